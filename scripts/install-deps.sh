@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs every Debian package the suite needs to build, test and run.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends \
+  build-essential cmake ninja-build ccache pkg-config git \
+  qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libgl-dev \
+  firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-common \
+  sqlite3 libsqlite3-dev \
+  libxml2-dev libxml2-utils libxslt1-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 \
+  libssl-dev openssl zlib1g-dev libcurl4-openssl-dev libqrencode-dev \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
