@@ -1,8 +1,13 @@
 # Helpers shared by every folder of the suite.
 
-# Adds each listed folder that already holds a CMakeLists.txt.
+# Adds each listed folder that already holds a CMakeLists.txt. VD_ONLY (a list of folders) limits the
+# build to those folders, for working on one part of the tree.
+set(VD_ONLY "" CACHE STRING "Build only these folders (empty: all)")
 function(vd_add_subdirs)
   foreach(dir IN LISTS ARGN)
+    if(VD_ONLY AND NOT dir IN_LIST VD_ONLY)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()

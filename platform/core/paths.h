@@ -1,0 +1,27 @@
+#pragma once
+// Where a program keeps its INI and TXT files, and how Windows paths from settings map onto this machine.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vd {
+
+// The installation folder: set by setProgramFolder (tests, the "--pasta=DIR" option), else the
+// environment variable VENDRINO_HOME, else the executable's folder. Always absolute, no trailing slash.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+// Takes "--pasta=DIR" out of the argument list and sets the program folder from it.
+void takeProgramFolderOption(QStringList& args);
+// A file of the program folder.
+QString programFile(const QString& name);
+
+// "C:\Vendrino\Dados" -> "<root>/C/Vendrino/Dados", where <root> is VENDRINO_DRIVES or the program
+// folder's "drives" sub-folder; backslashes become slashes; paths without a drive letter are returned
+// with slashes only. Relative results are taken relative to the program folder.
+QString mapWindowsPath(const QString& path);
+
+// Writes the whole file through a temporary file and a rename, so a reader never sees half of it.
+// Throws std::runtime_error with the reason on failure.
+void writeFileAtomic(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
+
+}  // namespace vd
