@@ -1,0 +1,111 @@
+#include "net/httpclient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace vd {
+namespace {
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t collect(char* data, size_t size, size_t count, void* target) {
+  static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+  return size * count;
+}
+
+}  // namespace
+
+HttpResponse HttpClient::send(const HttpRequest& request) const {
+  globalInit();
+  HttpResponse out;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    out.errorCode = CURLE_FAILED_INIT;
+    out.errorText = QStringLiteral("curl_easy_init");
+    return out;
+  }
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  const QByteArray url = request.url.toUtf8();
+  const QByteArray method = request.method.toUtf8();
+  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "");
+  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  if (method == "POST") {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
+  }
+
+  // The server's identity always counts: a tax document must never reach an impostor.
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  const QByteArray caFile = request.caFile.toLocal8Bit();
+  if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+
+  curl_blob certBlob{const_cast<char*>(request.clientCertPem.constData()),
+                     size_t(request.clientCertPem.size()), CURL_BLOB_COPY};
+  curl_blob keyBlob{const_cast<char*>(request.clientKeyPem.constData()),
+                    size_t(request.clientKeyPem.size()), CURL_BLOB_COPY};
+  if (!request.clientCertPem.isEmpty()) {
+    curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+    curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &certBlob);
+  }
+  if (!request.clientKeyPem.isEmpty()) {
+    curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+    curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &keyBlob);
+  }
+
+  QByteArray proxy, proxyUser, proxyPass;
+  if (!request.proxyHost.trimmed().isEmpty()) {
+    proxy = request.proxyHost.trimmed().toUtf8();
+    const QString port = request.proxyPort.trimmed();
+    if (!port.isEmpty() && port != QLatin1String("0")) proxy += ':' + port.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+    proxyUser = request.proxyUser.trimmed().toUtf8();
+    proxyPass = request.proxyPass.toUtf8();
+    if (!proxyUser.isEmpty()) {
+      curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+      curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPass.constData());
+    }
+  } else {
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");  // ignore *_proxy variables of the environment
+  }
+
+  if (request.timeoutMs > 0) {
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.timeoutMs));
+  }
+
+  curl_slist* headers = nullptr;
+  for (const QByteArray& h : request.headers) headers = curl_slist_append(headers, h.constData());
+  headers = curl_slist_append(headers, "Expect:");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out.body);
+
+  const CURLcode rc = curl_easy_perform(curl);
+  out.errorCode = int(rc);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.httpCode);
+  char* ct = nullptr;
+  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct) out.contentType = ct;
+  if (rc == CURLE_OK) {
+    out.transferred = true;
+  } else {
+    out.errorText = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)).trimmed();
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return out;
+}
+
+}  // namespace vd

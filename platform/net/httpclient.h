@@ -1,0 +1,39 @@
+#pragma once
+// One HTTP(S) POST over libcurl: client certificate and key from memory, a CA file for the
+// server's chain, proxy settings and a time-out. Peer and host verification are always on.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace vd {
+
+struct HttpRequest {
+  QString url;
+  QByteArray body;
+  QString method = QStringLiteral("POST");
+  QList<QByteArray> headers;   // complete header lines ("Name: value")
+  QByteArray clientCertPem;    // certificate (and chain) in PEM
+  QByteArray clientKeyPem;     // unencrypted private key in PEM
+  QString caFile;              // CA bundle; empty uses the system's store
+  QString proxyHost;
+  QString proxyPort;
+  QString proxyUser;
+  QString proxyPass;
+  int timeoutMs = 5000;
+};
+
+struct HttpResponse {
+  bool transferred = false;   // a complete HTTP response arrived
+  long httpCode = 0;          // status of the response, 0 when none
+  int errorCode = 0;          // libcurl's code of the last transfer, 0 on success
+  QString errorText;          // libcurl's explanation when errorCode != 0
+  QByteArray body;
+  QByteArray contentType;
+};
+
+class HttpClient {
+ public:
+  HttpResponse send(const HttpRequest& request) const;
+};
+
+}  // namespace vd
