@@ -61,7 +61,7 @@ Dec roundDec(Dec d, int decimals) {
   if (d.isZero()) return d;
   const int keep = d.exp + decimals;
   if (keep >= static_cast<int>(d.digits.size())) return d;
-  if (keep < 0) return Dec{d.negative, {}, 0};
+  if (keep < 0) return Dec{};
   const bool up = d.digits[keep] >= '5';
   d.digits.resize(keep);
   if (up) {
@@ -81,7 +81,7 @@ Dec truncDec(Dec d, int decimals) {
   if (d.isZero()) return d;
   const int keep = d.exp + decimals;
   if (keep >= static_cast<int>(d.digits.size())) return d;
-  if (keep <= 0) return Dec{d.negative, {}, 0};
+  if (keep <= 0) return Dec{};
   d.digits.resize(keep);
   stripTrailingZeros(d);
   return d;
