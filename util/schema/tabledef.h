@@ -169,7 +169,16 @@ struct TableDef {
     Condition condition = Condition::Always;
     std::vector<RepairStep> repairs;
     std::vector<SeedDef> seeds;
+    // Name of the primary-key constraint when it cannot bear the table's name (PRODUTOG's key is PRODUTOG0,
+    // as PRODUTOG already names an index of PRODUTO); nullptr: the table's name.
+    const char* primaryKeyName = nullptr;
 };
+
+// The name of a table's primary-key constraint.
+inline QString primaryKeyNameOf(const TableDef& t)
+{
+    return QString::fromLatin1(t.primaryKeyName ? t.primaryKeyName : t.name);
+}
 
 // An imperative builder part that is not a table (e.g. the Mix Fiscal views or the user-defined module
 // tables); runs after the builder's tables.
