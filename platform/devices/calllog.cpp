@@ -1,0 +1,29 @@
+#include "calllog.h"
+
+namespace vd::devices {
+
+void CallLog::add(const QString& call) {
+  std::lock_guard lock(mutex_);
+  calls_.append(call);
+}
+
+QStringList CallLog::calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+int CallLog::count(const QString& function) const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const QString& c : calls_) {
+    if (c == function || c.startsWith(function + u'(')) ++n;
+  }
+  return n;
+}
+
+void CallLog::clear() {
+  std::lock_guard lock(mutex_);
+  calls_.clear();
+}
+
+}  // namespace vd::devices
