@@ -222,6 +222,12 @@ public:
     virtual void reopen() = 0;                               // close and open the connection again
     virtual bool mixFiscal() const = 0;
     virtual void announce(const QString& text) = 0;          // progress: advance by one and show the text
+
+    // One transaction around several statements of a step (a seed that must not be left half written).
+    // The defaults run each statement on its own; a context over a real connection overrides them.
+    virtual void begin() {}
+    virtual void commit() {}
+    virtual void rollback() {}
 };
 
 // The whole catalogue, defined in util/schema/registry.cpp (see the contract at the top).
