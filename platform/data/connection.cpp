@@ -1,0 +1,68 @@
+#include "platform/data/connection.h"
+#include "platform/data/catalog.h"
+
+namespace vd {
+
+Connection::~Connection() = default;
+
+Catalog& Connection::catalog() {
+  if (!catalog_) catalog_ = createCatalog();
+  return *catalog_;
+}
+
+static QVariantList bindNamed(const ParsedSql& p, const Params& params) {
+  QVariantList args;
+  args.reserve(p.names.size());
+  for (const QString& n : p.names) {
+    if (!params.contains(n))
+      throw DbError(DbErrorCode::Other, QStringLiteral("No value for parameter '%1'").arg(n));
+    args.append(params.value(n));
+  }
+  return args;
+}
+
+ResultSet Connection::select(const QString& sql, const Params& params) {
+  if (isProceduralDdl(sql)) return selectPositional(sql, {});
+  ParsedSql p = parseNamedParams(sql);
+  return selectPositional(p.sql, bindNamed(p, params));
+}
+
+QVariant Connection::selectValue(const QString& sql, const Params& params) {
+  ResultSet r = select(sql, params);
+  if (r.rows.isEmpty() || r.rows.first().isEmpty()) return {};
+  return r.rows.first().first();
+}
+
+int Connection::execSQL(const QString& sql, const Params& params) {
+  if (isProceduralDdl(sql)) return execPositional(sql, {});
+  ParsedSql p = parseNamedParams(sql);
+  return execPositional(p.sql, bindNamed(p, params));
+}
+
+Transaction::Transaction(Connection& c) : c_(c) {
+  if (!c_.inTransaction()) {
+    c_.startTransaction();
+    owner_ = true;
+  }
+}
+
+Transaction::~Transaction() {
+  if (owner_ && !done_ && c_.inTransaction()) {
+    try {
+      c_.rollback();
+    } catch (...) {
+    }
+  }
+}
+
+void Transaction::commit() {
+  if (owner_ && !done_) c_.commit();
+  done_ = true;
+}
+
+void Transaction::rollback() {
+  if (owner_ && !done_) c_.rollback();
+  done_ = true;
+}
+
+}  // namespace vd

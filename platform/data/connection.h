@@ -1,0 +1,109 @@
+#pragma once
+// A session on one database: statements with named ":params", transactions, generators.
+// Both engines (Firebird, the local SQLite tables) answer through this one interface.
+#include "platform/data/dberror.h"
+#include "platform/data/types.h"
+#include <QString>
+#include <memory>
+
+namespace vd {
+
+class Catalog;
+
+class Connection {
+ public:
+  virtual ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  virtual Engine engine() const = 0;
+  // The database path (Firebird, with "host:" in server mode) or the local data folder.
+  virtual QString databaseName() const = 0;
+
+  // Runs a statement that returns rows and fetches all of them; the read transaction (when no
+  // explicit one is active) ends before this returns, so nothing stays open while rows are shown.
+  ResultSet select(const QString& sql, const Params& params = {});
+  // First column of the first row, a null QVariant when there is no row.
+  QVariant selectValue(const QString& sql, const Params& params = {});
+  // Runs any other statement (DML, DDL). Outside an explicit transaction it commits at once,
+  // so DDL takes effect before the next statement. Returns the rows affected (0 for DDL).
+  int execSQL(const QString& sql, const Params& params = {});
+
+  // The same with positional "?" markers.
+  virtual ResultSet selectPositional(const QString& sql, const QVariantList& args) = 0;
+  virtual int execPositional(const QString& sql, const QVariantList& args) = 0;
+
+  // One explicit transaction at a time; statements run inside it until commit or rollback.
+  virtual void startTransaction() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual bool inTransaction() const = 0;
+
+  // Next value of a generator (sequence); the name is checked and quoted.
+  virtual qint64 genId(const QString& generator, qint64 increment = 1) = 0;
+
+  // Tables, columns, indices, constraints, triggers, generators and domains of this database.
+  Catalog& catalog();
+
+  // Every SQL text handed to the engine is passed here first (tests, traces).
+  void setStatementLog(StatementLog log) { log_ = std::move(log); }
+
+  // Dialect pieces the table cursor builds its statements with.
+  virtual QString rowIdExpression() const = 0;  // a per-row identity when a table has no key
+  // "SELECT <columns> FROM ..." limited to n rows.
+  virtual QString selectFirst(int n, const QString& columns, const QString& fromAndRest) const = 0;
+
+ protected:
+  Connection() = default;
+  virtual std::unique_ptr<Catalog> createCatalog() = 0;
+  void logStatement(const QString& sql) const {
+    if (log_) log_(sql);
+  }
+
+ private:
+  StatementLog log_;
+  std::unique_ptr<Catalog> catalog_;
+};
+
+// Runs the statements of one unit of work in one transaction: rolls back on destruction unless
+// committed. Inside an already active transaction it joins it and leaves the outcome to its owner.
+class Transaction {
+ public:
+  explicit Transaction(Connection& c);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();
+  void rollback();
+
+ private:
+  Connection& c_;
+  bool owner_ = false;
+  bool done_ = false;
+};
+
+// Firebird connection settings. database: a local path (embedded engine, no server, no password),
+// "host:path" or "host/port:path" (server over TCP, port 3050 by default).
+struct FirebirdParams {
+  QString database;
+  QString user;      // empty: "SYSDBA"
+  QString password;  // never logged
+  QString role;
+};
+
+std::shared_ptr<Connection> openFirebird(const FirebirdParams& params);
+
+// Creates an empty Firebird database (dialect 3) with the given page size and default charset.
+// Fails with DbError when the file exists or the server refuses.
+void createFirebirdDatabase(const FirebirdParams& params, int pageSize = 4096,
+                            const QString& charset = QStringLiteral("WIN1252"));
+
+// The local engine: one SQLite file per table ("PRODUTO.DB") in the data folder. Refuses a folder
+// on a network filesystem (DbError NetworkShare) and a folder that does not exist (Connection).
+std::shared_ptr<Connection> openLocal(const QString& dataFolder);
+
+// Whether a path lies on a network filesystem, from a mount table in /proc/self/mounts form.
+bool isOnNetworkFilesystem(const QString& path, const QString& mountTable);
+bool isOnNetworkFilesystem(const QString& path);
+
+}  // namespace vd

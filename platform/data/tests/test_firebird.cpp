@@ -1,0 +1,245 @@
+// Firebird-specific behaviour: charset, types, errors with their codes, transactions, DDL,
+// generators and the catalogue.
+#include "platform/data/catalog.h"
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace vd;
+
+namespace {
+
+class FirebirdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = std::make_unique<test::TempFirebirdDatabase>();
+    c = db->connect();
+  }
+  std::unique_ptr<test::TempFirebirdDatabase> db;
+  std::shared_ptr<Connection> c;
+};
+
+DbErrorCode codeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DbError& e) {
+    return e.code();
+  }
+  ADD_FAILURE() << "no error";
+  return DbErrorCode::Other;
+}
+
+}  // namespace
+
+TEST_F(FirebirdTest, ValuesRoundTripThroughWin1252) {
+  c->execSQL("CREATE DOMAIN BOLEANO AS VARCHAR(5)");
+  c->execSQL("CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(10), C CHAR(6), D DATE, TS TIMESTAMP, TM TIME, "
+             "F DOUBLE PRECISION, N NUMERIC(15,2), B BOLEANO, M BLOB SUB_TYPE 1, BIN BLOB, BI BIGINT, "
+             "CONSTRAINT T PRIMARY KEY (K))");
+  const QString text = QString::fromUtf8("Ação çé€");
+  const QDateTime ts(QDate(2024, 2, 29), QTime(13, 45, 10, 250));
+  c->execSQL("INSERT INTO T (K, S, C, D, TS, TM, F, N, B, M, BIN, BI) VALUES "
+             "(:K, :S, :C, :D, :TS, :TM, :F, :N, :B, :M, :BIN, :BI)",
+             {{"K", 1}, {"S", text}, {"C", "ab"}, {"D", QDate(2023, 12, 31)}, {"TS", ts},
+              {"TM", QTime(8, 5, 3)}, {"F", 1234.5678}, {"N", 10.25}, {"B", true},
+              {"M", QString::fromUtf8("memo çã ") + QString(40000, u'x')}, {"BIN", QByteArray("\x00\x01\xff", 3)},
+              {"BI", qlonglong(9007199254740993LL)}});
+  Query q(*c, "SELECT * FROM T WHERE S = :S");
+  q.setParam("S", text);
+  q.open();
+  ASSERT_EQ(q.recordCount(), 1);
+  EXPECT_EQ(q.fieldByName("S").asString(), text);
+  EXPECT_EQ(q.fieldByName("S").size(), 10);
+  EXPECT_EQ(q.fieldByName("C").asString(), "ab");  // CHAR comes back right-trimmed
+  EXPECT_EQ(q.fieldByName("C").dataType(), FieldType::FixedChar);
+  EXPECT_EQ(q.fieldByName("D").asDate(), QDate(2023, 12, 31));
+  EXPECT_EQ(q.fieldByName("D").asString(), "31/12/2023");
+  EXPECT_EQ(q.fieldByName("TS").asDateTime(), ts);
+  EXPECT_EQ(q.fieldByName("TM").asTime(), QTime(8, 5, 3));
+  EXPECT_DOUBLE_EQ(q.fieldByName("F").asFloat(), 1234.5678);
+  EXPECT_EQ(q.fieldByName("F").asString(), "1234,5678");
+  EXPECT_EQ(q.fieldByName("N").asCurrency(), Currency::fromRaw(102500));
+  EXPECT_EQ(q.fieldByName("B").asString(), "True");
+  EXPECT_TRUE(q.fieldByName("B").asBoolean());
+  EXPECT_EQ(q.fieldByName("M").asString().size(), 40008);
+  EXPECT_TRUE(q.fieldByName("M").asString().startsWith(QString::fromUtf8("memo çã ")));
+  EXPECT_EQ(q.fieldByName("BIN").value().toByteArray(), QByteArray("\x00\x01\xff", 3));
+  EXPECT_EQ(q.fieldByName("BI").asInteger(), 9007199254740993LL);
+  // The server stored WIN1252: one byte per character.
+  EXPECT_EQ(c->selectValue("SELECT OCTET_LENGTH(S) FROM T").toInt(), 8);
+  EXPECT_EQ(c->selectValue("SELECT CHAR_LENGTH(M) FROM T").toInt(), 40008);
+}
+
+TEST_F(FirebirdTest, NullsAndEmptyResults) {
+  c->execSQL("CREATE TABLE T (K INTEGER, S VARCHAR(10))");
+  c->execSQL("INSERT INTO T (K, S) VALUES (:K, :S)", {{"K", 1}, {"S", QVariant()}});
+  Query q(*c, "SELECT S, K FROM T WHERE K = :K");
+  q.setParam("K", 1);
+  q.open();
+  EXPECT_TRUE(q.fieldByName("S").isNull());
+  EXPECT_EQ(q.fieldByName("S").asString(), "");
+  EXPECT_EQ(q.fieldByName("S").asInteger(), 0);
+  q.close();
+  q.setParam("K", 2);
+  q.open();
+  EXPECT_TRUE(q.isEmpty());
+  EXPECT_TRUE(q.eof());
+  EXPECT_FALSE(c->selectValue("SELECT S FROM T WHERE K = 99").isValid());
+}
+
+TEST_F(FirebirdTest, ErrorsCarryTheirCodeAndTheEngineText) {
+  c->execSQL("CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(3), CONSTRAINT T PRIMARY KEY (K))");
+  c->execSQL("INSERT INTO T (K) VALUES (1)");
+  try {
+    c->execSQL("INSERT INTO T (K) VALUES (1)");
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), DbErrorCode::KeyViolation);
+    EXPECT_EQ(e.engineCode(), 335544665);
+    EXPECT_TRUE(e.engineText().contains("violation of PRIMARY or UNIQUE KEY constraint \"T\"")) << e.what();
+  }
+  EXPECT_EQ(codeOf([&] { c->select("SELECT * FROM NAOEXISTE"); }), DbErrorCode::TableNotFound);
+  EXPECT_EQ(codeOf([&] { c->select("SELECT NAOEXISTE FROM T"); }), DbErrorCode::FieldNotFound);
+  EXPECT_EQ(codeOf([&] { c->execSQL("DROP INDEX NAOEXISTE"); }), DbErrorCode::IndexNotFound);
+  EXPECT_EQ(codeOf([&] { c->execSQL("INSERT INTO T (K) VALUES (NULL)"); }), DbErrorCode::NotNull);
+  EXPECT_EQ(codeOf([&] { c->execSQL("INSERT INTO T (K, S) VALUES (5, 'ABCD')"); }), DbErrorCode::Conversion);
+  EXPECT_EQ(codeOf([&] { c->execSQL("SELEKT 1 FROM RDB$DATABASE"); }), DbErrorCode::Syntax);
+  EXPECT_EQ(codeOf([&] { c->execSQL("SELECT * FROM T WHERE K = :K", {}); }), DbErrorCode::Other);
+  // Nothing of the failed statements stayed.
+  EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM T").toInt(), 1);
+}
+
+TEST_F(FirebirdTest, LockedRecordNamesItsHolder) {
+  c->execSQL("CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(3), CONSTRAINT T PRIMARY KEY (K))");
+  c->execSQL("INSERT INTO T (K, S) VALUES (1, 'a')");
+  auto other = db->connect();
+  other->startTransaction();
+  other->execSQL("UPDATE T SET S = 'b' WHERE K = 1");
+  try {
+    c->execSQL("UPDATE T SET S = 'c' WHERE K = 1");
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), DbErrorCode::RecordLocked) << e.what();
+    EXPECT_TRUE(e.lockedBy().startsWith("SYSDBA")) << e.lockedBy().toStdString();
+  }
+  other->rollback();
+  c->execSQL("UPDATE T SET S = 'c' WHERE K = 1");
+  EXPECT_EQ(other->selectValue("SELECT S FROM T").toString(), "c");
+}
+
+TEST_F(FirebirdTest, TransactionsCommitOrRollBackAsOne) {
+  c->execSQL("CREATE TABLE T (K INTEGER)");
+  {
+    Transaction t(*c);
+    c->execSQL("INSERT INTO T VALUES (1)");
+    c->execSQL("INSERT INTO T VALUES (2)");
+  }  // not committed: rolled back
+  EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM T").toInt(), 0);
+  {
+    Transaction t(*c);
+    c->execSQL("INSERT INTO T VALUES (1)");
+    {
+      Transaction inner(*c);  // joins the outer one
+      c->execSQL("INSERT INTO T VALUES (2)");
+      inner.commit();
+    }
+    EXPECT_TRUE(c->inTransaction());
+    t.commit();
+  }
+  EXPECT_FALSE(c->inTransaction());
+  auto other = db->connect();
+  EXPECT_EQ(other->selectValue("SELECT COUNT(*) FROM T").toInt(), 2);
+  EXPECT_EQ(codeOf([&] { c->commit(); }), DbErrorCode::State);
+}
+
+TEST_F(FirebirdTest, DdlOutsideATransactionTakesEffectAtOnce) {
+  std::vector<QString> log;
+  c->setStatementLog([&](const QString& s) { log.push_back(s); });
+  c->execSQL("CREATE TABLE T (K INTEGER)");
+  c->execSQL("ALTER TABLE T ADD S VARCHAR(5)");
+  c->execSQL("INSERT INTO T (K, S) VALUES (1, 'x')");
+  EXPECT_EQ(c->selectValue("SELECT S FROM T").toString(), "x");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[1], "ALTER TABLE T ADD S VARCHAR(5)");
+  EXPECT_EQ(log[3], "SELECT S FROM T");
+  // System tables are read-only in Firebird 3.
+  EXPECT_THROW(c->execSQL("UPDATE RDB$DATABASE SET RDB$DESCRIPTION = 'x'"), DbError);
+}
+
+TEST_F(FirebirdTest, GeneratorsAndTriggers) {
+  c->execSQL("CREATE TABLE T (K INTEGER, S VARCHAR(5))");
+  c->execSQL("CREATE GENERATOR GN_T");
+  EXPECT_EQ(c->genId("GN_T"), 1);
+  EXPECT_EQ(c->genId("gn_t", 10), 11);
+  EXPECT_THROW(c->genId("GN_T; DROP TABLE T"), DbError);
+  // Procedural text keeps its ":" untouched.
+  c->execSQL("CREATE TRIGGER T_BI0 FOR T BEFORE INSERT AS DECLARE V INTEGER; BEGIN "
+             "SELECT GEN_ID(GN_T, 1) FROM RDB$DATABASE INTO :V; NEW.K = V; END");
+  c->execSQL("INSERT INTO T (S) VALUES ('a')");
+  EXPECT_EQ(c->selectValue("SELECT K FROM T").toInt(), 12);
+}
+
+TEST_F(FirebirdTest, CatalogueDescribesTheSchema) {
+  c->execSQL("CREATE DOMAIN BOLEANO AS VARCHAR(5)");
+  c->execSQL("CREATE TABLE CLIENTE (CLI_EMPRESA VARCHAR(2) NOT NULL, CLI_CODIGO VARCHAR(6) NOT NULL, "
+             "CLI_NOME VARCHAR(40), CLI_ATIVO BOLEANO, CLI_LIMITE DOUBLE PRECISION, CLI_UF CHAR(2), "
+             "CONSTRAINT CLIENTE PRIMARY KEY (CLI_EMPRESA, CLI_CODIGO))");
+  c->execSQL("CREATE DESCENDING INDEX CLIENTEA ON CLIENTE (CLI_NOME, CLI_UF)");
+  c->execSQL("CREATE TABLE PEDIDO (PED_NUMERO INTEGER NOT NULL, PED_EMPRESA VARCHAR(2), PED_CLIENTE VARCHAR(6), "
+             "CONSTRAINT PEDIDO PRIMARY KEY (PED_NUMERO), CONSTRAINT PEDIDOFK FOREIGN KEY (PED_EMPRESA, PED_CLIENTE) "
+             "REFERENCES CLIENTE (CLI_EMPRESA, CLI_CODIGO))");
+  c->execSQL("CREATE GENERATOR GN_PEDIDO");
+  c->execSQL("CREATE TRIGGER PEDIDO_BI0 FOR PEDIDO BEFORE INSERT AS BEGIN END");
+  Catalog& cat = c->catalog();
+  EXPECT_EQ(cat.tables(), QStringList({"CLIENTE", "PEDIDO"}));
+  EXPECT_TRUE(cat.tableExists("cliente"));
+  EXPECT_FALSE(cat.tableExists("CLIENTES"));
+  QList<ColumnDef> cols = cat.columns("CLIENTE");
+  ASSERT_EQ(cols.size(), 6);
+  EXPECT_EQ(cols[0].name, "CLI_EMPRESA");
+  EXPECT_FALSE(cols[0].nullable);
+  EXPECT_EQ(cols[2].typeName, "VARCHAR");
+  EXPECT_EQ(cols[2].length, 40);
+  EXPECT_EQ(cols[2].byteLength, 40);
+  EXPECT_EQ(cols[3].domain, "BOLEANO");
+  EXPECT_EQ(cols[4].type, FieldType::Float);
+  EXPECT_EQ(cols[5].type, FieldType::FixedChar);
+  EXPECT_TRUE(cat.columnExists("CLIENTE", "CLI_NOME"));
+  EXPECT_FALSE(cat.columnExists("CLIENTE", "cli_nome"));  // stored names are upper case
+  auto pk = cat.primaryKey("CLIENTE");
+  ASSERT_TRUE(pk);
+  EXPECT_EQ(pk->name, "CLIENTE");
+  EXPECT_EQ(pk->fields, QStringList({"CLI_EMPRESA", "CLI_CODIGO"}));
+  auto a = cat.index("CLIENTEA");
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->descending);
+  EXPECT_FALSE(a->primary);
+  EXPECT_EQ(a->fields, QStringList({"CLI_NOME", "CLI_UF"}));
+  EXPECT_FALSE(cat.indexExists("NAOEXISTE"));
+  auto fk = cat.index("PEDIDOFK");
+  ASSERT_TRUE(fk);
+  EXPECT_EQ(fk->foreignKey, "CLIENTE");
+  QStringList types;
+  for (const ConstraintDef& k : cat.constraints("PEDIDO")) types << k.name + ":" + k.type;
+  EXPECT_TRUE(types.contains("PEDIDO:PRIMARY KEY"));
+  EXPECT_TRUE(types.contains("PEDIDOFK:FOREIGN KEY"));
+  EXPECT_TRUE(cat.generatorExists("GN_PEDIDO"));
+  EXPECT_TRUE(cat.triggerExists("PEDIDO_BI0"));
+  EXPECT_EQ(cat.triggers("PEDIDO").value(0).table, "PEDIDO");
+  EXPECT_TRUE(cat.domainExists("BOLEANO"));
+  EXPECT_EQ(cat.domain("BOLEANO")->length, 5);
+  EXPECT_TRUE(cat.columns("NAOEXISTE").isEmpty());
+}
+
+TEST(FirebirdCreate, RefusesAnExistingFileAndNamesLongIdentifiers) {
+  test::TempFirebirdDatabase db;
+  EXPECT_THROW(createFirebirdDatabase(db.params()), DbError);
+  auto c = db.connect();
+  EXPECT_NO_THROW(c->execSQL("CREATE TABLE " + QString(31, u'A') + " (K INTEGER)"));
+  EXPECT_THROW(c->execSQL("CREATE TABLE " + QString(32, u'B') + " (K INTEGER)"), DbError);
+  FirebirdParams missing;
+  missing.database = db.path() + ".none";
+  EXPECT_EQ(codeOf([&] { openFirebird(missing); }), DbErrorCode::Connection);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Plain value types shared by both engines: column descriptions, parameter lists, fetched rows.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+namespace vd {
+
+enum class Engine { Firebird, Local };
+
+enum class FieldType {
+  Unknown,
+  String,     // VARCHAR
+  FixedChar,  // CHAR: read back right-trimmed
+  SmallInt,
+  Integer,
+  BigInt,
+  Float,      // DOUBLE PRECISION, FLOAT, NUMERIC/DECIMAL
+  Date,
+  Time,
+  DateTime,   // TIMESTAMP
+  Memo,       // text BLOB
+  Blob,       // binary BLOB
+  Boolean,    // the engine's own boolean (not the "True"/"False" text columns)
+};
+
+bool isTextType(FieldType t);
+bool isIntegerType(FieldType t);
+
+struct ColumnInfo {
+  QString name;
+  FieldType type = FieldType::Unknown;
+  int size = 0;        // characters for text columns, 0 otherwise
+  int scale = 0;       // negative for NUMERIC/DECIMAL stored as integers
+  bool required = false;
+  QString domain;      // Firebird domain name when it is not a system one ("BOLEANO", "VALOR")
+};
+
+// Named parameters; names compare without regard to case, as the statement texts write them freely.
+class Params {
+ public:
+  Params() = default;
+  Params(std::initializer_list<std::pair<QString, QVariant>> items);
+
+  void set(const QString& name, const QVariant& value);
+  bool contains(const QString& name) const;
+  QVariant value(const QString& name) const;
+  QVariant& operator[](const QString& name);
+  bool isEmpty() const { return items_.isEmpty(); }
+  int size() const { return int(items_.size()); }
+  const QList<std::pair<QString, QVariant>>& items() const { return items_; }
+
+ private:
+  int indexOf(const QString& name) const;
+  QList<std::pair<QString, QVariant>> items_;
+};
+
+// A whole fetched result: the columns as the engine described them and every row.
+struct ResultSet {
+  QList<ColumnInfo> columns;
+  QList<QVariantList> rows;
+  int columnIndex(const QString& name) const;  // -1 when missing (case-insensitive)
+};
+
+// Statement text with its ":NAME" markers replaced by "?" and the names in order of appearance.
+struct ParsedSql {
+  QString sql;
+  QStringList names;
+};
+
+// Finds ":NAME" markers outside quoted strings, quoted identifiers and comments.
+ParsedSql parseNamedParams(const QString& sql);
+
+// True for statement texts whose ":" belong to procedural code (CREATE TRIGGER, EXECUTE BLOCK...)
+// and must reach the engine untouched.
+bool isProceduralDdl(const QString& sql);
+
+// Quotes an identifier for SQL text: "NAME" with inner quotes doubled.
+QString quoteIdentifier(const QString& name);
+// A plain SQL identifier: letters, digits, '_' and '$', not starting with a digit, at most 31 bytes.
+bool isPlainIdentifier(const QString& name);
+
+using StatementLog = std::function<void(const QString& sql)>;
+
+}  // namespace vd
