@@ -38,9 +38,9 @@ policy = anything
 copy_extensions = none
 unique_subject = no
 [ anything ]
-commonName = supplied
-organizationName = optional
 countryName = optional
+organizationName = optional
+commonName = supplied
 [ req ]
 distinguished_name = dn
 prompt = no

@@ -1,0 +1,59 @@
+#pragma once
+// Back-end on OpenSSL, xmlsec and libxml2: PKCS#12 certificates, XML-DSig signing, XSD validation
+// and the HTTPS post with the certificate as TLS client identity.
+#include "signing/dfessl.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace vd::nfe {
+
+struct InfoCertificado {
+  QString serie;       // upper-case hex, two digits per byte
+  QString titular;     // "C=BR, O=..., CN=..."
+  QString cnpj;
+  QDateTime vencimento;
+  QString arquivo;     // where it is kept (certificate store entries)
+};
+
+// The data of a PEM certificate; serie empty when the text holds none.
+InfoCertificado InfoDoCertificadoPem(const QByteArray& pem);
+
+class TDFeOpenSSL : public TDFeSSLClass {
+ public:
+  explicit TDFeOpenSSL(TDFeSSL& ssl) : TDFeSSLClass(ssl) {}
+  ~TDFeOpenSSL() override;
+  QString ClassName() const override { return QStringLiteral("TDFeOpenSSL"); }
+
+  QDateTime DataVencimentoCertificado() override;
+  QString SerieCertificado() override;
+  QString TitularCertificado() override;
+  QString CNPJCertificado() override;
+  int CodigoHTTP() override { return codigoHTTP_; }
+  int CodigoErroInterno() override { return codigoErroInterno_; }
+  QString Assinar(const QString& xml, const QString& docElement, const QString& infElement) override;
+  QString Enviar(const QString& envelope, const QString& url, const QString& soapAction,
+                 const QString& contentType) override;
+  bool Validar(const QString& xml, const QString& arqSchema, QString& msgErro) override;
+  bool ValidarAssinatura(const QString& xml, QString& msgErro) override;
+  void LerCertificado() override;
+  void LiberarCertificado() override;
+
+  // Once per process: libxml2 without network, DTD loading or entity substitution; xmlsec on
+  // OpenSSL with Base64 written without line breaks; OpenSSL's legacy provider for old PKCS#12.
+  static void IniciarXmlSec();
+
+ protected:
+  bool LerDadosPFX(const QByteArray& pfx);
+  // Takes the certificate and the (unencrypted) key in PEM and reads the certificate's data.
+  void DefinirMaterial(const QByteArray& certPem, const QByteArray& keyPem);
+
+  QByteArray certPem_, keyPem_;
+  QString cnpj_, serie_, titular_;
+  QDateTime vencimento_;
+  int codigoHTTP_ = 0;
+  int codigoErroInterno_ = 0;
+};
+
+}  // namespace vd::nfe

@@ -1,0 +1,54 @@
+#pragma once
+// The user's certificate store: a private folder (mode 0700) holding each certificate in PEM and
+// its key encrypted with the certificate's password, and the back-end that signs and posts with a
+// certificate of that store found by serial number.
+#include "signing/dfeopenssl.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vd::nfe {
+
+class RepositorioCertificados {
+ public:
+  explicit RepositorioCertificados(QString pasta = QString());
+  // VENDRINO_CERTIFICADOS, else the user's configuration folder + "/vendrino/certificados".
+  static QString PastaPadrao();
+  // Blanks out, upper case, a leading "00" dropped: serials compare equal however they were written.
+  static QString NormalizarSerie(const QString& serie);
+
+  QString Pasta() const { return pasta_; }
+  QList<InfoCertificado> Listar() const;
+  std::optional<InfoCertificado> Encontrar(const QString& serie) const;
+  // Keeps the certificate of a PKCS#12 file; the key is stored encrypted with the same password.
+  InfoCertificado ImportarPFX(const QByteArray& pfx, const QString& senha);
+  bool Remover(const QString& serie);
+  // The entry's certificate and unencrypted key in PEM; throws EOrbeDFeException.
+  QByteArray LerCertificadoPem(const InfoCertificado& info) const;
+  QByteArray LerChavePem(const InfoCertificado& info, const QString& senha) const;
+
+ private:
+  void Preparar() const;
+  QString pasta_;
+};
+
+class TDFeRepositorio : public TDFeOpenSSL {
+ public:
+  using Seletor = std::function<QString(const QList<InfoCertificado>&)>;
+
+  explicit TDFeRepositorio(TDFeSSL& ssl) : TDFeOpenSSL(ssl) {}
+  QString ClassName() const override { return QStringLiteral("TDFeRepositorio"); }
+  void LerCertificado() override;
+  QString SelecionarCertificado() override;
+
+  // How the user picks a certificate; by default the Qt selection dialog. Tests replace it.
+  static Seletor& SeletorCertificado();
+
+ private:
+  RepositorioCertificados Repositorio() const { return RepositorioCertificados(ssl_.PastaCertificados); }
+};
+
+}  // namespace vd::nfe

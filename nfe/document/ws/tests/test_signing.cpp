@@ -1,0 +1,218 @@
+#include "net/testing/testpki.h"
+#include "signing/dfeopenssl.h"
+#include "signing/dferepositorio.h"
+#include "signing/dfessl.h"
+#include "signing/dfeutil.h"
+#include "ws/tests/fixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vd::nfe;
+using vd::testing::TestPki;
+
+namespace {
+
+QString signWith(TDFeSSL& ssl, const QString& xml) { return ssl.Assinar(xml, "NFe", "infNFe"); }
+
+}  // namespace
+
+TEST(Facade, BaseBackendRefusesAndTemplateIsExact) {
+  TDFeSSL ssl;
+  EXPECT_EQ(ssl.SSLLib(), libNone);
+  try {
+    ssl.Assinar("<a/>", "a", "b");
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "TDFeSSLClass.Assinar, não implementado");
+  }
+  QString msg;
+  try {
+    ssl.Backend().Validar("<a/>", "x", msg);
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "\"Validar\" não suportado em: TDFeSSLClass");
+  }
+  const QString t = ssl.Backend().ModeloAssinatura("", false);
+  EXPECT_TRUE(t.contains("<Reference URI=\"\">"));
+  EXPECT_FALSE(t.contains("X509Data"));
+  EXPECT_TRUE(t.contains("<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"));
+  EXPECT_TRUE(ssl.Backend().ModeloAssinatura("NFe1", true).contains("<Reference URI=\"#NFe1\">"));
+}
+
+TEST(Facade, CertificateSettersReleaseAndKeepData) {
+  TDFeSSL ssl;
+  ssl.SetDadosPFX("abc");
+  ssl.SetArquivoPFX("/x.pfx");
+  EXPECT_TRUE(ssl.DadosPFX().isEmpty());
+  ssl.SetDadosPFX("abc");
+  ssl.SetArquivoPFX("/x.pfx");  // same file: data kept
+  EXPECT_EQ(ssl.DadosPFX(), "abc");
+  ssl.SetNumeroSerie("0a 1b 2c");
+  EXPECT_EQ(ssl.NumeroSerie(), "0A1B2C");
+  ssl.SetSenha("segredo");
+  EXPECT_EQ(ssl.LerSenha(), "segredo");
+  try {
+    ssl.Validar("<a/>", "", *new QString);
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "Arquivo de Schema não especificado");
+  }
+}
+
+TEST(OpenSSLBackend, ReadsCertificateDataFromPkcs12Files) {
+  const TestPki& pki = TestPki::shared();
+  ASSERT_TRUE(pki.error.isEmpty()) << pki.error.toStdString();
+  struct Case {
+    QString pfx;
+    QString cnpj;
+    QString serial;
+  };
+  for (const Case& c : {Case{pki.clientPfx, "12345678000195", pki.clientSerial},
+                        Case{pki.clientLegacyPfx, "12345678000195", pki.clientSerial},
+                        Case{pki.otherPfx, "98765432000110", pki.otherSerial}}) {
+    TDFeSSL ssl;
+    ssl.SetSSLLib(libOpenSSL);
+    ssl.SetArquivoPFX(c.pfx);
+    ssl.SetSenha(pki.password);
+    EXPECT_EQ(ssl.CNPJCertificado(), c.cnpj) << c.pfx.toStdString();
+    EXPECT_EQ(ssl.SerieCertificado(), c.serial);
+    EXPECT_TRUE(ssl.TitularCertificado().startsWith("C=BR, O=ICP-Brasil, CN="));
+    EXPECT_GT(ssl.DataVencimentoCertificado(), QDateTime::currentDateTime());
+  }
+  TDFeSSL ssl;
+  ssl.SetSSLLib(libOpenSSL);
+  ssl.SetArquivoPFX(pki.clientPfx);
+  ssl.SetSenha("errada");
+  try {
+    ssl.LerCertificado();
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+  }
+  TDFeSSL bySerial;
+  bySerial.SetSSLLib(libOpenSSL);
+  bySerial.SetNumeroSerie(pki.clientSerial);
+  try {
+    bySerial.LerCertificado();
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_TRUE(e.Message().startsWith("TDFeSSL não suporta carga de Certificado pelo número de série."));
+  }
+}
+
+TEST(OpenSSLBackend, SignedNFeVerifiesWithXmlsecAndValidates) {
+  const TestPki& pki = TestPki::shared();
+  TDFeSSL ssl;
+  ssl.SetSSLLib(libOpenSSL);
+  ssl.SetArquivoPFX(pki.clientPfx);
+  ssl.SetSenha(pki.password);
+  const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + fixtures::nfe(3, false);
+  const QString signedXml = signWith(ssl, xml);
+  EXPECT_TRUE(signedXml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe"));
+  EXPECT_EQ(signedXml.count("<Signature xmlns"), 1);
+  EXPECT_FALSE(signedXml.mid(signedXml.indexOf("<SignatureValue>")).contains('\n'));
+  EXPECT_TRUE(signedXml.contains("Açúcar"));
+
+  QString msg;
+  EXPECT_TRUE(ssl.ValidarAssinatura(signedXml, msg)) << msg.toStdString();
+  EXPECT_TRUE(ssl.Validar(signedXml, QString(VD_SCHEMA_DIR) + "/PL_008i2/nfe_v3.10.xsd", msg)) << msg.toStdString();
+  EXPECT_TRUE(fixtures::xmlsecVerify(signedXml, pki.caCert)) << "xmlsec1 --verify";
+
+  // Re-signing replaces the signature; changing signed content breaks it.
+  const QString again = signWith(ssl, signedXml);
+  EXPECT_EQ(again.count("<Signature xmlns"), 1);
+  EXPECT_TRUE(ssl.ValidarAssinatura(again, msg));
+  QString tampered = signedXml;
+  tampered.replace("Açúcar", "Acucar");
+  EXPECT_FALSE(ssl.ValidarAssinatura(tampered, msg));
+
+  QString broken = signedXml;
+  broken.replace("<cNF>", "<cNFx>").replace("</cNF>", "</cNFx>");
+  EXPECT_FALSE(ssl.Validar(broken, QString(VD_SCHEMA_DIR) + "/PL_008i2/nfe_v3.10.xsd", msg));
+  EXPECT_FALSE(msg.isEmpty());
+}
+
+TEST(OpenSSLBackend, ParsingNeverExpandsEntitiesOrLoadsDtds) {
+  const TestPki& pki = TestPki::shared();
+  TDFeSSL ssl;
+  ssl.SetSSLLib(libOpenSSL);
+  ssl.SetArquivoPFX(pki.clientPfx);
+  ssl.SetSenha(pki.password);
+  QTemporaryDir dir;
+  QFile secret(dir.filePath("segredo.txt"));
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("VAZOU");
+  secret.close();
+  const QString xml = QStringLiteral("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://%1\">]>"
+                                     "<NFe><infNFe Id=\"NFe1\"><a>&x;</a></infNFe></NFe>").arg(secret.fileName());
+  QString signedXml;
+  try {
+    signedXml = signWith(ssl, xml);
+  } catch (const EOrbeDFeException&) {
+  }
+  EXPECT_FALSE(signedXml.contains("VAZOU"));
+}
+
+TEST(CertificateStore, ImportFindBySerialAndSignThroughStoreBackend) {
+  const TestPki& pki = TestPki::shared();
+  QTemporaryDir dir;
+  const QString pasta = dir.filePath("certs");
+  RepositorioCertificados repo(pasta);
+  QFile f(pki.clientLegacyPfx);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const InfoCertificado info = repo.ImportarPFX(f.readAll(), pki.password);
+  EXPECT_EQ(info.serie, pki.clientSerial);
+  EXPECT_EQ(QFile::permissions(pasta) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+  const QByteArray key = [&] {
+    QFile k(pasta + "/" + info.serie + ".key");
+    k.open(QIODevice::ReadOnly);
+    return k.readAll();
+  }();
+  EXPECT_TRUE(key.contains("ENCRYPTED PRIVATE KEY"));
+
+  // Serial written in lower case, with blanks and a leading "00".
+  QString lower = "00" + pki.clientSerial.toLower();
+  for (int i = 2; i < lower.size(); i += 3) lower.insert(i, ' ');
+  EXPECT_TRUE(repo.Encontrar(lower).has_value());
+  EXPECT_FALSE(repo.Encontrar("ABCDEF").has_value());
+
+  TDFeSSL ssl;
+  ssl.SetSSLLib(libCapicomDelphiSoap);
+  ssl.PastaCertificados = pasta;
+  ssl.SetNumeroSerie(lower);
+  ssl.SetSenha(pki.password);
+  EXPECT_EQ(ssl.CNPJCertificado(), "12345678000195");
+  const QString signedXml = signWith(ssl, fixtures::nfe(1, false));
+  QString msg;
+  EXPECT_TRUE(ssl.ValidarAssinatura(signedXml, msg));
+
+  TDFeSSL missing;
+  missing.SetSSLLib(libCapicom);
+  missing.PastaCertificados = pasta;
+  missing.SetNumeroSerie("ABCDEF");
+  try {
+    missing.LerCertificado();
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "Certificado Digital não encontrado!");
+  }
+
+  // The user's choice goes through the selection hook and loads the chosen certificate.
+  QList<InfoCertificado> offered;
+  TDFeRepositorio::SeletorCertificado() = [&](const QList<InfoCertificado>& l) {
+    offered = l;
+    return l.value(0).serie;
+  };
+  TDFeSSL chooser;
+  chooser.SetSSLLib(libCapicomDelphiSoap);
+  chooser.PastaCertificados = pasta;
+  chooser.SetSenha(pki.password);
+  EXPECT_EQ(chooser.SelecionarCertificado(), pki.clientSerial);
+  EXPECT_EQ(offered.size(), 1);
+  EXPECT_EQ(chooser.CNPJCertificado(), "12345678000195");
+  TDFeRepositorio::SeletorCertificado() = [](const QList<InfoCertificado>&) { return QString(); };
+  EXPECT_EQ(chooser.SelecionarCertificado(), "");
+}
