@@ -1,0 +1,203 @@
+#include "xml/leitor.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "xml/auxiliar.h"
+
+namespace vd::nfe {
+
+QString MaiusculaAscii(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  return r;
+}
+
+void TLeitor::setArquivo(const QString& texto) {
+  arquivo_ = texto;
+  niveis_[0] = texto;
+}
+
+void TLeitor::setGrupo(const QString& texto) {
+  grupo_ = texto;
+  grupoMaiusculo_ = MaiusculaAscii(texto);
+}
+
+bool TLeitor::CarregarArquivo(const QString& caminho) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EConvertError(QStringLiteral("Não foi possível abrir o arquivo %1").arg(caminho));
+  QString texto = QString::fromUtf8(f.readAll());
+  static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+  QStringList linhas = texto.split(quebra);
+  if (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
+  QString r = linhas.join(QStringLiteral("\r\n"));
+  if (!linhas.isEmpty()) r += QStringLiteral("\r\n");
+  setArquivo(r);
+  return true;
+}
+
+namespace {
+// Position of the closing tag "</fim>" (or "</fim:"), and its length to the '>' inclusive.
+int acharFechamento(const QString& texto, const QString& fim, int de, int& tamanho) {
+  QString a = QStringLiteral("</") + fim + u'>';
+  int p = texto.indexOf(a, de);
+  if (p >= 0) {
+    tamanho = a.size();
+    return p;
+  }
+  QString b = QStringLiteral("</") + fim + u':';
+  p = texto.indexOf(b, de);
+  if (p >= 0) {
+    int gt = texto.indexOf(u'>', p);
+    tamanho = gt >= 0 ? gt - p + 1 : b.size();
+  }
+  return p;
+}
+}  // namespace
+
+QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& tagFimIn, int item) {
+  niveis_[0] = arquivo_;
+  const QString tag = tagIn.trimmed();
+  QString fim = tagFimIn.trimmed();
+  if (fim.isEmpty()) fim = tag;
+  if (nivel < 1 || nivel > 9) {
+    setGrupo(QString());
+    return {};
+  }
+  setGrupo(QString());
+  const QString& base = niveis_[nivel - 1];
+  // Skip item - 1 groups, working on positions instead of copies.
+  int inicio = 0;
+  const QString fechamento = QStringLiteral("</") + fim + u'>';
+  for (int i = 1; i < item; ++i) {
+    int p = base.indexOf(fechamento, inicio);
+    if (p < 0) return {};
+    inicio = p + fechamento.size();
+  }
+  int tamFecha = 0;
+  int pf = acharFechamento(base, fim, inicio, tamFecha);
+  if (pf < 0) return {};
+  int limite = pf + tamFecha;  // the opening tag must stand before the first closing one
+  QStringView janela = QStringView(base).mid(inicio, limite - inicio);
+  int pa = janela.indexOf(QString(u'<' + tag + u'>'));
+  if (pa < 0) pa = janela.indexOf(QString(u'<' + tag + u' '));
+  if (pa < 0) pa = janela.indexOf(QString(u'<' + tag + u':'));
+  if (pa < 0) return {};
+  int absInicio = inicio + pa;
+  int pf2 = acharFechamento(base, fim, absInicio, tamFecha);
+  if (pf2 < 0) return {};
+  QString r = base.mid(absInicio, pf2 + tamFecha - absInicio);
+  while (!r.isEmpty() && r.back().isSpace()) r.chop(1);
+  niveis_[nivel] = r;
+  setGrupo(r);
+  return r;
+}
+
+QString TLeitor::conteudo(const QString& tagIn, const QString& tagParada) const {
+  const QString tag = MaiusculaAscii(tagIn.trimmed());
+  const QString abre = u'<' + tag + u'>';
+  int p = grupoMaiusculo_.indexOf(abre);
+  if (p < 0) return {};
+  if (!tagParada.trimmed().isEmpty()) {
+    int ps = grupoMaiusculo_.indexOf(u'<' + MaiusculaAscii(tagParada.trimmed()) + u'>');
+    if (ps >= 0 && ps < p) return {};
+  }
+  int ini = p + abre.size();
+  int f = grupoMaiusculo_.indexOf(QStringLiteral("</") + tag + u'>', ini);
+  if (f < 0) return {};
+  return grupo_.mid(ini, f - ini).trimmed();
+}
+
+namespace {
+int numero(const QString& s, int pos, int tam) {
+  QString t = s.mid(pos, tam);
+  bool ok = t.size() == tam;
+  for (QChar c : t)
+    if (!c.isDigit()) ok = false;
+  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+  return t.toInt();
+}
+TDateTime data(int a, int m, int d) {
+  QDate dt(a, m, d);
+  if (!dt.isValid()) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+  return TDateTime::fromDate(dt);
+}
+TDateTime hora(int h, int m, int s) {
+  QTime t(h, m, s);
+  if (!t.isValid()) throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+  return TDateTime::fromTime(t);
+}
+}  // namespace
+
+Valor TLeitor::LerCampo(TTipoDadoCampo tipo, const QString& tag, const QString& tagParada) const {
+  const QString c = conteudo(tag, tagParada);
+  switch (tipo) {
+    case tdcTexto:
+      return c.isEmpty() ? QString() : DecodificarEntidadesXML(c);
+    case tdcDigitos:
+      return c;
+    case tdcInteiro: {
+      QString d = SomenteDigitos(c);
+      bool ok = false;
+      qint64 v = d.toLongLong(&ok);
+      return ok ? v : qint64(0);
+    }
+    case tdcData:
+      if (c.isEmpty()) return TDateTime{};
+      return data(numero(c, 0, 4), numero(c, 5, 2), numero(c, 8, 2));
+    case tdcDataHora: {
+      if (c.isEmpty()) return TDateTime{};
+      TDateTime d = data(numero(c, 0, 4), numero(c, 5, 2), numero(c, 8, 2));
+      TDateTime h = hora(numero(c, 11, 2), numero(c, 14, 2), numero(c, 17, 2));
+      return TDateTime::fromDateTime(QDateTime(d.toDate(), h.toTime()));
+    }
+    case tdcHora:
+      if (c.isEmpty()) return TDateTime{};
+      return hora(numero(c, 0, 2), numero(c, 3, 2), numero(c, 6, 2));
+    case tdcDataCompacta:
+      if (c.isEmpty()) return TDateTime{};
+      return data(numero(c, 0, 4), numero(c, 4, 2), numero(c, 6, 2));
+    case tdcHoraCompacta:
+      if (c.isEmpty()) return TDateTime{};
+      return hora(numero(c, 0, 2), numero(c, 2, 2), numero(c, 4, 2));
+    case tdcDataDMA:
+      if (c.isEmpty()) return TDateTime{};
+      return data(numero(c, 6, 4), numero(c, 3, 2), numero(c, 0, 2));
+    case tdcDecimal2:
+    case tdcDecimal3:
+    case tdcDecimal4:
+    case tdcDecimal6:
+    case tdcDecimal10: {
+      if (c.isEmpty()) return qint64(0);
+      QString t = c.trimmed();
+      t.replace(u',', u'.');
+      if (!LerDouble(t)) return qint64(0);
+      return t;  // kept as text so that amounts convert exactly
+    }
+  }
+  throw EConvertError(QStringLiteral("Tag <") + tag + QStringLiteral("> com conteúdo inválido. ") + c);
+}
+
+QString TLeitor::LerCampoCNPJCPF(const QString& tagParada) const {
+  QString r = LerCampo(tdcTexto, QStringLiteral("CNPJ"), tagParada).toString();
+  if (r.trimmed().isEmpty()) r = LerCampo(tdcTexto, QStringLiteral("CPF"), tagParada).toString();
+  return r;
+}
+
+QString TLeitor::LerAtributo(const QString& nomeIn) const {
+  const QString nome = nomeIn.trimmed();
+  int p = grupo_.indexOf(nome);
+  if (p < 0) return {};
+  QString resto = grupo_.mid(p + nome.size()).trimmed();
+  QChar aspas = resto.contains(u'"') ? u'"' : u'\'';
+  int q = resto.indexOf(aspas);
+  if (q < 0) return {};
+  resto = resto.mid(q + 1).trimmed();
+  int q2 = resto.indexOf(aspas);
+  if (q2 <= 0) return {};
+  return DecodificarEntidadesXML(resto.left(q2));
+}
+
+}  // namespace vd::nfe

@@ -1,0 +1,46 @@
+#pragma once
+// Reads fiscal-document XML by text search, without a parser: groups are cut out by their tag texts,
+// then fields and attributes are read from the current group and converted by their kind.
+#include <QString>
+#include <array>
+
+#include "xml/valor.h"
+
+namespace vd::nfe {
+
+class TLeitor {
+ public:
+  TLeitor() = default;
+
+  const QString& Arquivo() const { return arquivo_; }
+  void setArquivo(const QString& texto);
+  const QString& Grupo() const { return grupo_; }
+  void setGrupo(const QString& texto);
+
+  // Loads a file (lines joined with CR LF); throws EConvertError when it cannot be read.
+  bool CarregarArquivo(const QString& caminho);
+  QString ExtrairGrupo(int nivel, const QString& tag, const QString& tagFim = QString(), int item = 1);
+  Valor LerCampo(TTipoDadoCampo tipo, const QString& tag, const QString& tagParada = QString()) const;
+  QString LerCampoCNPJCPF(const QString& tagParada = QString()) const;
+  QString LerAtributo(const QString& nome) const;
+  // Convenience forms of LerCampo.
+  QString LerTexto(const QString& tag) const { return LerCampo(tdcTexto, tag).toString(); }
+  int LerInteiro(const QString& tag) const { return static_cast<int>(LerCampo(tdcInteiro, tag).toInt()); }
+  Currency LerCurrencyCampo(const QString& tag) const { return LerCampo(tdcDecimal4, tag).toCurrency(); }
+  double LerDoubleCampo(const QString& tag) const { return LerCampo(tdcDecimal10, tag).toDouble(); }
+  TDateTime LerData(const QString& tag) const { return LerCampo(tdcData, tag).toDateTime(); }
+  TDateTime LerDataHora(const QString& tag) const { return LerCampo(tdcDataHora, tag).toDateTime(); }
+  QString Nivel(int n) const { return niveis_[n]; }
+
+ private:
+  QString conteudo(const QString& tag, const QString& tagParada) const;
+  QString arquivo_;
+  QString grupo_;
+  QString grupoMaiusculo_;
+  std::array<QString, 10> niveis_;
+};
+
+// ASCII upper case: tag names are ASCII and the text keeps its length.
+QString MaiusculaAscii(const QString& s);
+
+}  // namespace vd::nfe
