@@ -1,0 +1,29 @@
+#pragma once
+// Keyboard and mouse input of the whole program held back while a device or card operation runs.
+// Only this program's windows are affected; the gate is released by the notices before they show and
+// by the silent-abort guard, so a failed operation never leaves the program deaf.
+#include <QObject>
+
+namespace vd {
+
+class InputGate : public QObject {
+  Q_OBJECT
+ public:
+  void block();
+  void unblock();
+  bool isBlocked() const { return blocked_; }
+  // Input events dropped while blocked (for tests and diagnostics).
+  int droppedEvents() const { return dropped_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool blocked_ = false;
+  bool installed_ = false;
+  int dropped_ = 0;
+};
+
+InputGate& inputGate();
+
+}  // namespace vd
