@@ -1,0 +1,78 @@
+#pragma once
+// Questions to the Firebird catalogue (the RDB$ tables). Every name is bound as a parameter, never
+// pasted into the statement text.
+#include "util/sqllink.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vd::util {
+
+struct IndexInfo {
+    bool exists = false;
+    QString table;
+    QStringList segments;  // in order
+    bool descending = false;
+    bool unique = false;
+};
+
+struct ColumnType {
+    bool exists = false;
+    QString type;        // normalised type text: "VARCHAR(40)", "INTEGER", "NUMERIC(12,0)", or the domain name
+    QString domain;      // user domain, empty for a system one
+    int fieldType = 0;   // RDB$FIELD_TYPE
+    int length = 0;      // RDB$FIELD_LENGTH (bytes)
+    int charLength = 0;  // declared characters of text columns
+    bool notNull = false;
+};
+
+class Catalog {
+public:
+    explicit Catalog(SqlLink& link) : link_(link) {}
+
+    bool tableExists(const QString& table);        // ignores case
+    bool relationExists(const QString& name);      // exact
+    bool columnExists(const QString& table, const QString& column);
+    bool indexExists(const QString& name);
+    bool triggerExists(const QString& name);
+    bool generatorExists(const QString& name);
+    bool domainExists(const QString& name);
+    int fieldLength(const QString& table, const QString& column);  // 0 when missing
+    ColumnType columnType(const QString& table, const QString& column);
+    IndexInfo index(const QString& name);
+    // The name of the table's primary-key constraint, empty when none.
+    QString primaryKeyName(const QString& table);
+    QString triggerSource(const QString& name);
+    qint64 rowCount(const QString& table);
+    bool hasRows(const QString& table);
+    // User relations (tables and views), in name order.
+    QStringList userRelations();
+    // Columns of a table in position order.
+    QStringList columns(const QString& table);
+    // Columns of the table named by any of its indices.
+    QStringList indexedColumns(const QString& table);
+    // First column by position; empty for a missing table.
+    QString firstColumn(const QString& table);
+
+    SqlLink& link() { return link_; }
+
+private:
+    bool any(const QString& sql, const QVariantList& params);
+    SqlLink& link_;
+};
+
+// Type text normalised for comparison: upper case, single blanks, without NOT NULL, character set and
+// collation; NUMERIC(p) -> NUMERIC(p,0); text blobs -> "BLOB SUB_TYPE 1"; other blobs "BLOB SUB_TYPE 0".
+QString normaliseType(const QString& typeText);
+// True when the type text declares NOT NULL.
+bool declaresNotNull(const QString& typeText);
+// Characters of a VARCHAR/CHAR type text, 0 for other types.
+int textLength(const QString& normalisedType);
+
+// An identifier from the definitions or the catalogue, checked before it goes into statement text.
+// Throws std::invalid_argument for anything but a plain identifier.
+QString checkedIdentifier(const QString& name);
+// Quoted upper-case form for generated DML.
+QString quotedUpper(const QString& name);
+
+}  // namespace vd::util
