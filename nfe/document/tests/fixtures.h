@@ -1,0 +1,28 @@
+#pragma once
+// Documents built in code for the tests: each one exercises a part of the layout.
+#include <functional>
+#include <QString>
+#include <vector>
+
+#include "xml/nfe.h"
+
+namespace vd::nfe::teste {
+
+// Fixed clock (10/12/2016 10:20:30) and a fixed UTC-3 zone, so that every text is reproducible.
+void fixarRelogio();
+TDateTime dataHora(int a, int m, int d, int h = 0, int mi = 0, int s = 0);
+
+TNFe nfeBase(int modelo);
+// A signature block with plausible Base64 values; the certificate is longer than 999 characters.
+void assinar(TNFe& nfe);
+
+struct Fixture {
+  const char* nome;
+  std::function<TNFe()> montar;
+};
+const std::vector<Fixture>& corpus();
+
+// The access key the writer builds for a document (used inside QR codes and events).
+QString chaveDe(const TNFe& nfe);
+
+}  // namespace vd::nfe::teste

@@ -1,0 +1,52 @@
+#include "xsd.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace vd::nfe::teste {
+
+namespace {
+void coletar(void* ctx, const xmlError* erro) {
+  auto* s = static_cast<QString*>(ctx);
+  *s += QString::fromUtf8(erro->message).trimmed() + QStringLiteral(" (linha ") + QString::number(erro->line) + u')' + u'\n';
+}
+
+xmlSchemaPtr schema(const QString& caminho, QString& erros) {
+  static std::mutex m;
+  static std::map<std::string, xmlSchemaPtr> cache;
+  std::lock_guard lock(m);
+  auto chave = caminho.toStdString();
+  auto it = cache.find(chave);
+  if (it != cache.end()) return it->second;
+  xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(chave.c_str());
+  xmlSchemaSetParserStructuredErrors(pc, reinterpret_cast<xmlStructuredErrorFunc>(coletar), &erros);
+  xmlSchemaPtr s = xmlSchemaParse(pc);
+  xmlSchemaFreeParserCtxt(pc);
+  cache[chave] = s;
+  return s;
+}
+}  // namespace
+
+QString caminhoSchema(const QString& relativo) { return QStringLiteral(VD_SCHEMA_DIR) + u'/' + relativo; }
+
+QString validar(const QString& xml, const QString& schemaRelativo) {
+  QString erros;
+  xmlSchemaPtr s = schema(caminhoSchema(schemaRelativo), erros);
+  if (!s) return QStringLiteral("schema não carregado: ") + schemaRelativo + u'\n' + erros;
+  QByteArray dados = xml.toUtf8();
+  xmlDocPtr doc = xmlReadMemory(dados.constData(), static_cast<int>(dados.size()), "doc.xml", "UTF-8", XML_PARSE_NONET);
+  if (!doc) return QStringLiteral("XML mal formado");
+  xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(s);
+  xmlSchemaSetValidStructuredErrors(vc, reinterpret_cast<xmlStructuredErrorFunc>(coletar), &erros);
+  int rc = xmlSchemaValidateDoc(vc, doc);
+  xmlSchemaFreeValidCtxt(vc);
+  xmlFreeDoc(doc);
+  if (rc != 0 && erros.isEmpty()) erros = QStringLiteral("inválido (código %1)").arg(rc);
+  return erros;
+}
+
+}  // namespace vd::nfe::teste

@@ -1,0 +1,23 @@
+#pragma once
+// Reads the XML of an NF-e / NFC-e (bare NFe or nfeProc) back into a TNFe.
+#include "xml/leitor.h"
+#include "xml/nfe.h"
+
+namespace vd::nfe {
+
+class TNFeR {
+ public:
+  explicit TNFeR(TNFe& nfe) : NFe(nfe) {}
+  // Reads Leitor.Arquivo into NFe. Throws ELeituraDocumento without an Id or a version, and
+  // EConvertError for malformed dates; in both cases the model is left exactly as it was.
+  bool LerXML();
+
+  TLeitor Leitor;
+  TNFe& NFe;
+
+ private:
+  void ler(TNFe& nfe);
+  void lerItem(TNFe& nfe, TDetCollectionItem& item);
+};
+
+}  // namespace vd::nfe
