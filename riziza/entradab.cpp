@@ -1,0 +1,383 @@
+#include "entradab.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+
+#include "caixa.h"
+#include "core/clock.h"
+#include "core/paths.h"
+#include "dialogs.h"
+#include "funcoes.h"
+#include "savedlogin.h"
+#include "vendariziza.h"
+#include "versao.h"
+
+namespace riziza {
+
+namespace {
+const QString kTitulo = QStringLiteral("Venda Balcão");
+QLabel* painel(QWidget* parent, const QString& name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setFrameShape(QFrame::Panel);
+  l->setMinimumWidth(60);
+  return l;
+}
+}  // namespace
+
+TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
+  setObjectName(QStringLiteral("FEntradaB"));
+  setWindowTitle(QStringLiteral("[0962] VENDRINO - Entrada no Módulo de Vendas Balcão"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* g = new QGridLayout(this);
+  Edt_DataEntada = new QLineEdit(this);
+  Edt_DataEntada->setObjectName(QStringLiteral("Edt_DataEntada"));
+  Edt_DataEntada->setInputMask(QStringLiteral("99/99/0000;_"));
+  VVendedor = new QLineEdit(this);
+  VVendedor->setObjectName(QStringLiteral("VVendedor"));
+  VVendedor->setInputMask(QStringLiteral("9999;_"));
+  Cons_Vendedor = new QPushButton(QStringLiteral("..."), this);
+  Cons_Vendedor->setObjectName(QStringLiteral("Cons_Vendedor"));
+  Cons_Vendedor->setFocusPolicy(Qt::NoFocus);
+  PNome = painel(this, QStringLiteral("PNome"));
+  pnlPDV = painel(this, QStringLiteral("pnlPDV"));
+  edtcaixa = new QComboBox(this);
+  edtcaixa->setObjectName(QStringLiteral("edtcaixa"));
+  pnlEmpresa = painel(this, QStringLiteral("pnlEmpresa"));
+  VEnt_Empresa = painel(this, QStringLiteral("VEnt_Empresa"));
+  VEnt_Usuario = new QComboBox(this);
+  VEnt_Usuario->setObjectName(QStringLiteral("VEnt_Usuario"));
+  VEnt_Usuario->setEditable(true);
+  VEnt_Usuario->setInsertPolicy(QComboBox::NoInsert);
+  VEnt_Senha = new QLineEdit(this);
+  VEnt_Senha->setObjectName(QStringLiteral("VEnt_Senha"));
+  VEnt_Senha->setMaxLength(10);
+  VEnt_Senha->setEchoMode(QLineEdit::Password);
+  Ativar = new QPushButton(QStringLiteral("&Ativar"), this);
+  Ativar->setObjectName(QStringLiteral("Ativar"));
+  Ativar->setToolTip(QStringLiteral("Ativar Empresa"));
+  Ativar->setEnabled(false);
+  CANCELAR = new QPushButton(QStringLiteral("&Sair"), this);
+  CANCELAR->setObjectName(QStringLiteral("CANCELAR"));
+  CANCELAR->setToolTip(QStringLiteral("Sai do Sistema"));
+  CANCELAR->setAutoDefault(false);
+
+  int r = 0;
+  g->addWidget(new QLabel(QStringLiteral("Data"), this), r, 0);
+  g->addWidget(Edt_DataEntada, r++, 1);
+  g->addWidget(new QLabel(QStringLiteral("&Código"), this), r, 0);
+  g->addWidget(VVendedor, r, 1);
+  g->addWidget(Cons_Vendedor, r++, 2);
+  g->addWidget(new QLabel(QStringLiteral("Nome"), this), r, 0);
+  g->addWidget(PNome, r++, 1, 1, 2);
+  g->addWidget(new QLabel(QStringLiteral("PDV"), this), r, 0);
+  g->addWidget(pnlPDV, r, 1);
+  g->addWidget(new QLabel(QStringLiteral("Caixa"), this), r, 2);
+  g->addWidget(edtcaixa, r++, 3);
+  g->addWidget(new QLabel(QStringLiteral("&Empresa"), this), r, 0);
+  g->addWidget(pnlEmpresa, r, 1);
+  g->addWidget(new QLabel(QStringLiteral("Descrição"), this), r, 2);
+  g->addWidget(VEnt_Empresa, r++, 3);
+  g->addWidget(new QLabel(QStringLiteral("Usuário"), this), r, 0);
+  g->addWidget(VEnt_Usuario, r++, 1, 1, 3);
+  g->addWidget(new QLabel(QStringLiteral("Senha"), this), r, 0);
+  g->addWidget(VEnt_Senha, r++, 1, 1, 3);
+  g->addWidget(Ativar, r, 1);
+  g->addWidget(CANCELAR, r, 2);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1000);
+  if (venda_.ws.TipoBancoSessao != u"VENDRINOfb") Timer1->start();  // the local engine's refresh
+
+  connect(Ativar, &QPushButton::clicked, this, [this] { AtivarClick(); });
+  connect(CANCELAR, &QPushButton::clicked, this, [this] { CANCELARClick(); });
+  VVendedor->installEventFilter(this);
+  VEnt_Usuario->installEventFilter(this);
+  setTabOrder(Edt_DataEntada, VVendedor);
+  setTabOrder(VVendedor, edtcaixa);
+  setTabOrder(edtcaixa, VEnt_Usuario);
+  setTabOrder(VEnt_Usuario, VEnt_Senha);
+  setTabOrder(VEnt_Senha, Ativar);
+}
+
+void TFEntradaB::prepara() {
+  FormShow();
+  show();
+  guarded([this] { FormActivate(); });
+}
+
+void TFEntradaB::FormShow() {
+  VVendedor->setText(venda_.ws.VendedorPadrao.isEmpty() ? QStringLiteral("0001") : venda_.ws.VendedorPadrao);
+  VEnt_Usuario->setEditText(QString());
+  VEnt_Senha->clear();
+}
+
+void TFEntradaB::FormActivate() {
+  Database& db = venda_.db();
+  if (funcoes::LeParametroG(db, QStringLiteral("4.18.355")) == u"Sim") {
+    Edt_DataEntada->setReadOnly(true);
+    VVendedor->setFocus();
+  } else {
+    Edt_DataEntada->setReadOnly(false);
+    Edt_DataEntada->setFocus();
+  }
+  auto inf = db.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
+  mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
+  Ativar->setDefault(mudarCampo_);
+
+  const QString empresa = venda_.login.Empresa;
+  pnlEmpresa->setText(empresa);
+  Edt_DataEntada->setText(vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+  auto emp = db.selectFirst(QStringLiteral("SELECT EMP_DESCRICAO FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                            {{QStringLiteral("E"), empresa}});
+  VEnt_Empresa->setText(emp ? asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) : QString());
+
+  edtcaixa->clear();
+  for (int i = 1; i <= 9; ++i) edtcaixa->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+  edtcaixa->setCurrentIndex(0);
+
+  const auto& ws = venda_.ws;
+  if (ws.PDVOffLine) {
+    if (!ws.NumeroPDV.isEmpty()) {
+      pnlPDV->setText(ws.NumeroPDV);
+      if (venda_.panel(6).trimmed().isEmpty()) venda_.setPanel(6, Edt_DataEntada->text());
+      const QDate dia = QDate::fromString(venda_.panel(6), QStringLiteral("dd/MM/yyyy"));
+      if (auto a = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                                  {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), dia}})) {
+        int idx = edtcaixa->findText(a->caixa.mid(1, 2));
+        if (idx >= 0) edtcaixa->setCurrentIndex(a->fechado ? std::min(idx + 1, edtcaixa->count() - 1) : idx);
+      }
+    } else {
+      pnlPDV->setText(QStringLiteral("0"));
+      edtcaixa->setEnabled(false);
+    }
+  } else if (ws.NumeroPDV != u"0" && !ws.NumeroPDV.trimmed().isEmpty()) {
+    pnlPDV->setText(ws.NumeroPDV);
+    edtcaixa->setEnabled(true);
+  } else {
+    pnlPDV->setText(QStringLiteral("0"));
+    edtcaixa->setEnabled(funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim");
+  }
+}
+
+void TFEntradaB::VVendedorEnter() { PNome->clear(); }
+
+void TFEntradaB::VVendedorExit() {
+  QString codigo = VVendedor->text().trimmed();
+  if (codigo.isEmpty()) return;
+  bool ok = false;
+  const int n = codigo.toInt(&ok);
+  if (ok) codigo = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+  VVendedor->setText(codigo);
+  auto rep = venda_.db().selectFirst(QStringLiteral("SELECT REP_NOME FROM REPRESE WHERE REP_CODIGO = :C"),
+                                     {{QStringLiteral("C"), codigo}});
+  PNome->setText(rep ? asText(rep->value(QStringLiteral("REP_NOME"))) : QString());
+}
+
+void TFEntradaB::VEnt_UsuarioEnter() {
+  Ativar->setEnabled(true);
+  const QString digitado = VEnt_Usuario->currentText();
+  VEnt_Usuario->clear();
+  for (const Row& r : venda_.db().select(QStringLiteral("SELECT DISTINCT LOG_USUARIO FROM LOG ORDER BY LOG_USUARIO"))) {
+    VEnt_Usuario->addItem(asText(r.value(QStringLiteral("LOG_USUARIO"))));
+  }
+  VEnt_Usuario->setEditText(digitado);
+}
+
+void TFEntradaB::recusa(const QString& mensagem, QWidget* foco) {
+  MensagemSistema(mensagem);
+  if (foco) foco->setFocus();
+  abortSilently();
+}
+
+void TFEntradaB::focaCaixa() {
+  if (edtcaixa->isEnabled()) edtcaixa->setFocus();
+  else VVendedor->setFocus();
+}
+
+void TFEntradaB::AtivarClick() { guarded([this] { ativa(); }); }
+
+void TFEntradaB::ativa() {
+  InputGate::block();
+  Database& db = venda_.db();
+  const QDate data = QDate::fromString(Edt_DataEntada->text(), QStringLiteral("dd/MM/yyyy"));
+  if (!data.isValid()) recusa(QStringLiteral("Data Inválida, favor digitar uma Data Válida"), Edt_DataEntada);
+  venda_.setPanel(6, Edt_DataEntada->text());
+
+  GravaVersoes(db);
+  venda_.screen.Caption = CaptionVersao(db);
+  venda_.atualizaTela();
+
+  const QString vendedor = VVendedor->text().trimmed();
+  if (!db.selectFirst(QStringLiteral("SELECT REP_CODIGO FROM REPRESE WHERE REP_CODIGO = :C"),
+                      {{QStringLiteral("C"), vendedor}})) {
+    recusa(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."), VVendedor);
+  }
+
+  // The register of the day, within the company this point of sale works for.
+  const QString empresa = venda_.login.Empresa;
+  const QString entrada = edtcaixa->currentText();
+  const QString codigo = pnlPDV->text() + entrada;
+  const bool variosCaixas = funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim";
+  const QVariantMap porEmpresa{{QStringLiteral("E"), empresa}};
+  auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), porEmpresa);
+  if (!ultima) {
+    if (venda_.login.DataMovimento.isEmpty()) venda_.login.DataMovimento = venda_.panel(6);
+  } else {
+    venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!ultima->fechado && ultima->caixa.startsWith(pnlPDV->text()) && ultima->caixa.mid(1, 2) != entrada &&
+        !variosCaixas) {
+      MensagemSistema(QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
+                      ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
+                      QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
+      const int idx = edtcaixa->findText(ultima->caixa.mid(1, 2));
+      if (idx >= 0) edtcaixa->setCurrentIndex(idx);
+      focaCaixa();
+      abortSilently();
+    }
+    const auto doDia =
+        variosCaixas
+            ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
+                             {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
+            : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                             {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
+    const QString guardado = doDia ? doDia->caixa : QString();
+    const bool usadoHoje =
+        db.selectFirst(QStringLiteral("SELECT CXLA_CAIXA FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND "
+                                      "CXLA_CAIXA = :C"),
+                       {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("C"), codigo}})
+            .has_value();
+    if (usadoHoje && guardado != codigo) {
+      InputGate::unblock();
+      dialogs().show({DialogKind::Error, kTitulo,
+                      QStringLiteral("O Caixa nº ") + codigo + QStringLiteral(" foi encerrado definitivamente por hoje.") +
+                          u'\r' + QStringLiteral("É impossível reabrí-lo!")});
+      // Offer the register after the refused one, as the activation does after a closed register.
+      edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
+      focaCaixa();
+      abortSilently();
+    }
+  }
+
+  venda_.setPanel(3, vendedor);
+  venda_.setPanel(4, PNome->text());
+  venda_.setPanel(1, codigo);
+  venda_.login.Caixa = venda_.panel(1);
+  venda_.login.Empresa = pnlEmpresa->text();
+
+  const auto& ws = venda_.ws;
+  if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) {
+    venda_.operadorEpson(PNome->text());
+    RetornoOperador = venda_.dev.RetornoEpson;
+  }
+
+  const QString usuario = VEnt_Usuario->currentText();
+  auto log = db.selectFirst(QStringLiteral("SELECT LOG_USUARIO, LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY "
+                                           "LOG_NIVEL"),
+                            {{QStringLiteral("U"), usuario}});
+  if (!log) recusa(QStringLiteral("Usuário não Cadastrado."), VEnt_Usuario);
+  const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
+  // A blank stored password never lets anybody in.
+  if (armazenada.isEmpty() || funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
+    recusa(QStringLiteral("Senha Incorreta."), VEnt_Senha);
+  }
+  if (funcoes::LeParametroG(db, QStringLiteral("4.18.231")) == u"Sim") {
+    auto ue = db.selectFirst(QStringLiteral("SELECT USE_EMPRESA FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
+                             {{QStringLiteral("U"), usuario}});
+    if (ue && asText(ue->value(QStringLiteral("USE_EMPRESA"))) != pnlEmpresa->text()) {
+      auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO, EMP_DESCRICAO FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                                {{QStringLiteral("E"), ue->value(QStringLiteral("USE_EMPRESA"))}});
+      if (emp) {
+        recusa(QStringLiteral("O Venda Balcão está configurado para a empresa ") + pnlEmpresa->text() +
+                   QStringLiteral(" - ") + VEnt_Empresa->text() +
+                   QStringLiteral(", mas este usuário somente é permitido logar no sistema com a empresa ") +
+                   asText(emp->value(QStringLiteral("EMP_CODIGO"))) + QStringLiteral(" - ") +
+                   asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) + u'.' + u'\r' +
+                   QStringLiteral("Acesse com outro usuário ou entre em contato com o suporte da Norvik Dovoverarud!"),
+               VEnt_Usuario);
+      }
+    }
+  }
+
+  venda_.login.Usuario = asText(log->value(QStringLiteral("LOG_USUARIO")));
+  if (!venda_.login.Empresa.trimmed().isEmpty()) {
+    auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                              {{QStringLiteral("E"), venda_.login.Empresa}});
+    venda_.login.Empresa = emp ? asText(emp->value(QStringLiteral("EMP_CODIGO"))) : QString();
+  } else {
+    auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA ORDER BY EMP_CODIGO"));
+    venda_.login.Empresa = emp ? asText(emp->value(QStringLiteral("EMP_CODIGO"))) : QString();
+  }
+
+  if (!db.selectFirst(QStringLiteral("SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N"),
+                      {{QStringLiteral("U"), venda_.login.Usuario}, {QStringLiteral("N"), QStringLiteral("4.19")}})) {
+    recusa(QStringLiteral("Operação Bloqueada."), nullptr);
+  }
+
+  SavedLoginFile(vd::programFolder()).write(vendedor, usuario, armazenada);
+  SaidaPedida = false;
+  accept();
+  if (funcoes::LeParametroG(db, QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
+}
+
+void TFEntradaB::CANCELARClick() {
+  SaidaPedida = true;
+  close();
+}
+
+void TFEntradaB::closeEvent(QCloseEvent* e) {
+  if (!SaidaPedida || saiu_) {
+    e->accept();
+    return;
+  }
+  bool sim = false;
+  guarded([&] {
+    sim = dialogs().ask({DialogKind::Question, kTitulo, QStringLiteral("Você tem certeza que deseja sair do Sistema ?")});
+  });
+  if (!sim) {
+    SaidaPedida = false;
+    e->ignore();
+    return;
+  }
+  if (venda_.ws.ModeloImpressora == u"DIGIARTE" && venda_.ws.ImpressoraConectada) venda_.devices.impressoras->CloseCif();
+  saiu_ = true;
+  venda_.pedeTermino();
+  e->accept();
+  reject();
+}
+
+void TFEntradaB::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
+    SaidaPedida = true;
+    CANCELAR->click();
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (!mudarCampo_) {
+      focusNextChild();
+      return;
+    }
+    if (Ativar->isEnabled()) Ativar->click();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) return;  // the form has no cancel button
+  QDialog::keyPressEvent(e);
+}
+
+bool TFEntradaB::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == VVendedor) {
+    if (e->type() == QEvent::FocusIn) guarded([this] { VVendedorEnter(); });
+    if (e->type() == QEvent::FocusOut) guarded([this] { VVendedorExit(); });
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+      Cons_Vendedor->click();
+      return true;
+    }
+  } else if (watched == VEnt_Usuario && e->type() == QEvent::FocusIn) {
+    guarded([this] { VEnt_UsuarioEnter(); });
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+}  // namespace riziza

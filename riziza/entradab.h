@@ -1,0 +1,63 @@
+#pragma once
+// TFEntradaB: the standard login of the sale program (date, salesperson, register, user, password).
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace riziza {
+
+class TFVendaRiziza;
+
+class TFEntradaB : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFEntradaB(TFVendaRiziza& venda);
+
+  QLineEdit* Edt_DataEntada;
+  QLineEdit* VVendedor;
+  QPushButton* Cons_Vendedor;
+  QLabel* PNome;
+  QLabel* pnlPDV;
+  QComboBox* edtcaixa;
+  QLabel* pnlEmpresa;
+  QLabel* VEnt_Empresa;
+  QComboBox* VEnt_Usuario;
+  QLineEdit* VEnt_Senha;
+  QPushButton* Ativar;
+  QPushButton* CANCELAR;
+  QTimer* Timer1;
+
+  bool SaidaPedida = false;
+  int RetornoOperador = 0;
+  // Set when the operator confirmed leaving the program.
+  bool saiuDoSistema() const { return saiu_; }
+
+  // Handlers (each runs under the silent-abort guard).
+  void FormShow();
+  void FormActivate();
+  void VVendedorEnter();
+  void VVendedorExit();
+  void VEnt_UsuarioEnter();
+  void AtivarClick();
+  void CANCELARClick();
+  // Shows the form and runs the activation, as the modal run does before waiting.
+  void prepara();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void ativa();
+  [[noreturn]] void recusa(const QString& mensagem, QWidget* foco);
+  void focaCaixa();
+  TFVendaRiziza& venda_;
+  bool saiu_ = false;
+  bool mudarCampo_ = true;
+};
+
+}  // namespace riziza

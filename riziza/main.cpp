@@ -1,0 +1,3 @@
+#include "rizizamain.h"
+
+int main(int argc, char** argv) { return riziza::RizizaMain(argc, argv); }

@@ -1,0 +1,120 @@
+#include "rizizamain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+
+#include "core/clock.h"
+#include "core/paths.h"
+#include "dialogs.h"
+#include "esquema.h"
+
+namespace riziza {
+
+namespace {
+const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
+}
+
+TFormSplash::TFormSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("FormSplash"));
+  setFixedSize(600, 225);
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(0, 0, 600, 225);
+  Image1->setScaledContents(true);
+  Image1->setAlignment(Qt::AlignCenter);
+  Image1->setText(QStringLiteral("VENDRINO\nVenda Balcão"));
+  Image1->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; font: bold 32px;"));
+  PastaAplicacao = vd::programFolder() + u'/';
+  PastaLogo = PastaAplicacao + QStringLiteral("LogoSplash/");
+}
+
+void TFormSplash::CarregaLogoSplash(const QString& pasta) {
+  if (!QFileInfo(pasta).isDir()) {
+    QDir().mkpath(PastaAplicacao + QStringLiteral("LogoSplash"));
+    return;
+  }
+  for (const char* nome : {"LOGOSPLASH.PNG", "LOGOSPLASH.JPG", "LOGOSPLASH.BMP"}) {
+    const QString arquivo = QDir(pasta).filePath(QString::fromLatin1(nome));
+    if (QFileInfo::exists(arquivo)) {
+      QPixmap p(arquivo);
+      if (!p.isNull()) Image1->setPixmap(p);
+      logoCarregado = arquivo;
+      return;
+    }
+  }
+}
+
+void TFormSplash::FormShow() {
+  CarregaLogoSplash(PastaLogo);
+  Exibido = 1;
+  vd::sleeper().sleepMs(2000);
+}
+
+Inicio RizizaInicia(DeviceSet devices) {
+  Inicio inicio;
+  QApplication::setApplicationName(kTitulo);
+  inicio.instancia = std::make_unique<InstanciaUnica>(kTitulo);
+  if (!inicio.instancia->tornaPrimeira()) {
+    inicio.resultado = Inicio::Resultado::SegundaInstancia;
+    return inicio;
+  }
+  {
+    TFormSplash splash;
+    if (QGuiApplication::primaryScreen()) {
+      splash.move(QGuiApplication::primaryScreen()->geometry().center() - splash.rect().center());
+    }
+    splash.show();
+    splash.FormShow();
+    QApplication::processEvents();
+
+    inicio.venda = std::make_unique<TFVendaRiziza>(std::move(devices));
+    TFVendaRiziza* venda = inicio.venda.get();
+    QObject::connect(inicio.instancia.get(), &InstanciaUnica::ativacaoPedida, venda, [venda] {
+      venda->setWindowState((venda->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+      venda->show();
+      venda->raise();
+      venda->activateWindow();
+    });
+    bool criado = false;
+    guarded([&] { criado = venda->FormCreate(); });
+    if (criado) guarded([&] { venda->RecuperaTransacaoTEF(); });
+    splash.close();
+  }
+  inicio.resultado = inicio.venda->terminar() ? Inicio::Resultado::Encerrado : Inicio::Resultado::Iniciado;
+  return inicio;
+}
+
+int RizizaMain(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QStringList args = app.arguments();
+  vd::takeProgramFolderOption(args);
+  if (args.contains(QStringLiteral("--demo"))) {
+    try {
+      criaInstalacaoDemo(vd::programFolder());
+    } catch (const std::exception& e) {
+      fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+  }
+  Inicio inicio = RizizaInicia();
+  if (inicio.resultado != Inicio::Resultado::Iniciado) return 0;
+  TFVendaRiziza* venda = inicio.venda.get();
+  venda->Timer7->start();
+  venda->Timer3->start();
+  venda->showMaximized();
+  venda->activateWindow();
+  // The form asks the program to end (login left, creation refused) by setting its flag.
+  QTimer checa;
+  QObject::connect(&checa, &QTimer::timeout, &app, [&] {
+    if (venda->terminar()) app.quit();
+  });
+  checa.start(200);
+  if (venda->terminar()) return 0;
+  QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+  return app.exec();
+}
+
+}  // namespace riziza

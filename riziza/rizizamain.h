@@ -1,0 +1,43 @@
+#pragma once
+// The start of the sale program: single instance, splash, the sale form, the start-up card undo.
+#include <QLabel>
+#include <QWidget>
+
+#include <memory>
+
+#include "instancia.h"
+#include "vendariziza.h"
+
+
+namespace riziza {
+
+// The splash shown while the sale form is created.
+class TFormSplash : public QWidget {
+  Q_OBJECT
+ public:
+  TFormSplash();
+  QLabel* Image1;
+  QString PastaAplicacao;
+  QString PastaLogo;
+  int Exibido = 0;
+  // The logo of the installation's "LogoSplash" folder, when it has one.
+  void CarregaLogoSplash(const QString& pasta);
+  QString logoCarregado;
+  void FormShow();
+};
+
+struct Inicio {
+  enum class Resultado { Iniciado, SegundaInstancia, Encerrado };
+  Resultado resultado = Resultado::Encerrado;
+  std::unique_ptr<InstanciaUnica> instancia;
+  std::unique_ptr<TFVendaRiziza> venda;
+};
+
+// Runs the start sequence up to the message loop: a second instance asks the first to come to the
+// front and returns SegundaInstancia without creating a form.
+Inicio RizizaInicia(DeviceSet devices = {});
+
+// The program's entry with its arguments ("--pasta=DIR", "--demo").
+int RizizaMain(int argc, char** argv);
+
+}  // namespace riziza

@@ -1,0 +1,159 @@
+#pragma once
+// The state of the sale form, grouped by how long it lives. Every subsystem of the sale program reads
+// and writes these fields by name; tests read them directly.
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+
+#include "core/currency.h"
+
+namespace riziza {
+
+// Read from the workstation's configuration files when the form is created.
+struct WorkstationSettings {
+  QString TipoBanco;        // "VENDRINOfb" Firebird, else the local engine
+  QString TipoBancoSessao;  // copy taken at creation; the entry events branch on it
+  QString UsuarioBanco;
+  QString SenhaBanco;
+  QString CaminhoApp;
+  QString CaminhoSistema;
+  QString ArquivoRelatorioPedido;
+  QString PastaRelatorioCupom;
+  QString PastaBin;
+  QString PastaRelatorioPedido;
+  QString PastaPromissoria;
+  QString PastaCarne;
+  QString AcrescimoDesconto;
+  QString UsaDesconto;
+  QString MascaraValorUnitario = QStringLiteral("0.00");
+  QString PortaImpressoraTexto = QStringLiteral("LPT1");
+  // IMPFIS.TXT
+  QString ModeloImpressora;
+  QString PortaImpressora;
+  QString ModeloBalanca;
+  QString PortaBalanca;
+  QString PortaGaveta;
+  bool ImpressoraConectada = false;
+  bool GavetaConectada = false;
+  bool MiniTeclado = false;
+  bool PDVOffLine = false;
+  bool PDVOffLineConfigurado = false;
+  QString NumeroPDV;
+  QString CaminhoCargaPDV;
+  QString VendedorPadrao;
+  QString CaminhoBancoServidor;
+  QString NomeServidor;
+  QString UsuarioDB;
+  QString SenhaDB;
+  bool TefConectado = false;
+  QString PastaRespostaTefDial;
+  QString PastaRespostaTecBan;
+  QString ProgramaTefDial;
+  QString ProgramaTecBan;
+  bool UsaGuilhotina = false;
+  bool ConfiguraOperadorEntrada = false;
+  bool UsaEPAgente = false;
+  int TimeOutDataRegis = 0;
+  int EsperaTermoprinter = 0;
+  QString SerieSAT;
+  bool ValidaServidorSAT = false;
+  QString TipoTEF;
+  QString MsgPadraoPinPad;
+  bool GavetaOrbe = false;
+  int LinhasEntreCupons = 0;
+  // Scales
+  QString SerialToledo, BaudRateToledo, ParidadeToledo, DataBitsToledo, DisponibilizacaoToledo, DirPesoToledo;
+  QString PortaSerialUrano, ModeloBalancaUrano, ModoOperacaoUrano;
+  // Screen saver
+  int TempoDescanso = 0;
+  QString TeclasCobranca;
+};
+
+// The mini-keyboard map loaded from "MINITECLADO.TXT".
+struct MiniKeyboardMap {
+  QString TeclaLeituraX, TeclaSubTotal, TeclaSetaEsquerda, TeclaSetaDireita, TeclaCancelaItem, TeclaAbreVenda,
+      TeclaConsultaItem, TeclaSelecionaCliente, TeclaSelecionaProduto, TeclaVirgula, TeclaApagaCaracter,
+      TeclaAbreGaveta, TeclaMultiplicaItem, TeclaDescontoItem, TeclaTrocaVendedor, TeclaImprimeCheque,
+      TeclaOperacoes, TeclaSairSistema, TeclaProduto1, TeclaProduto2, TeclaProduto3, TeclaProduto4, TeclaAbreCaixa;
+  QString MiniProduto1, MiniProduto2, MiniProduto3, MiniProduto4;
+  QString MiniCobranca1, MiniCobranca2, MiniCobranca3, MiniCobranca4;
+  QString TeclaCobranca1, TeclaCobranca2, TeclaCobranca3, TeclaCobranca4;
+  bool AbreCliente1 = false, AbreCliente2 = false, AbreCliente3 = false, AbreCliente4 = false;
+};
+
+// Who works at the counter: written by the logins.
+struct LoginSession {
+  QString Empresa;
+  QString Caixa;
+  QString Usuario;
+  QString UsuarioAnterior;
+  QString DataMovimento;
+  bool TemProdutoUsuario = false;
+  bool PrimeiraAtivacao = false;
+  int ContadorDescanso = 0;
+  bool ContandoDescanso = false;
+};
+
+// The sale under way; reset when a new sale starts.
+struct CurrentSale {
+  QString NumeroPedido, PedidoAtual, PedidoFechamento, PedidoRetomado, OrcamentoRecuperado, ClienteAntesOrcamento;
+  QString FaseEntrada;
+  QString EtapaEntrada;
+  QString UltimoPedidoGravado;
+  QString ClienteUltimoPedido;
+  QString Placa, Negociacao, TabelaPrecoIndice, TipoPrecoNegociacao, ClienteNegociacao;
+  QString CnpjCpfCupom, TipoComanda, TipoComandaVenda, NumeroComanda, DescricaoTipoComanda, ModoImportacaoComanda;
+  QString CodigoDependente, NomeDependente, EnderecoEntrega, TelefoneEmpresa, ProdutosListaNegra;
+  QString FormOrigemConsulta, ChamadorDependente, ChamadorConsultaPedido, ModoConsultaProduto, ModoImpressaoFast;
+  QString PreAutorizacaoTrn, CooPharmaLink;
+  bool RecuperaPedido = false, GravaCabecalho = false, NovoNumeroPedido = false, AcrescimoDescontoPercentual = false;
+  bool TefEmAndamento = false, VendaPopular = false, ImportandoComanda = false, NoCampoCliente = false;
+  bool RetornaPagamento = false, CarneImpresso = false, OrcamentoConsultado = false, NotaPelaConsultaPedido = false;
+  bool ChecaLimiteCredito = false, PrimeiroProduto = false, HabilitaTrnCentre = false, HabilitaEPharma = false;
+  bool VendaEPharma = false, HabilitaPharmaLink = false, VendaPharmaLink = false, NegociacaoCancelada = false;
+  bool ClienteConfirmado = false, PreVendaAtiva = false, PreVendaFinalizada = false, GavetaLiberada = false;
+  bool CupomTEFCancelado = false, CupomTEFPendente = false, RelatorioTEFPendente = false, PagamentoTEFNoECF = false;
+  bool CobrancaOculta = false, ClientePorCobranca = false;
+  vd::Currency AcrescimoDescontoVenda;
+  vd::Currency TrocoVenda;
+  double TotalItensLista = 0, TotalPedidoAtual = 0, ValorNotaGerada = 0, ValorSubsidio = 0, ValorFuncionalCard = 0;
+  double ContadorItensDigiarte = 0;
+  int SequenciaItem = 0, ItensComandaImportados = 0, SequenciaComanda = 0, IdTabelaPreco = 0;
+  struct ResultadoConsultaComandaRec {
+    QString Empresa, TipoComanda, NumeroComanda;
+    int Sequencia = 0;
+  } ResultadoConsultaComanda;
+};
+
+// The item being entered.
+struct CurrentItem {
+  QString CodigoBusca, UltimoProduto, ProdutoCancelar, ObservacaoItem, DescricaoAlterada, DescricaoComplementada;
+  QString DescricaoServico, TabelaServico;
+  QString ProAlteraNomeProdVenda, ProBloqueiaDesconto, ProDesctoConv, ProGrupo;
+  double ProValorVista = 0, ValorPromocao = 0, DescontoConvenio = 0, DescontoAniversario = 0, ValorServico = 0;
+  double UltimaQtde = 0, DescontoItemInformado = 0, DescontoItem = 0;
+  bool PrecoPromocional = false, QtdeVisitada = false, QtdeAntesProduto = false;
+  QDateTime HoraGravouItem, HoraNovoItem;
+  int TentativasPeso = 0;
+};
+
+// What the devices and the card manager last answered.
+struct DeviceAnswers {
+  int RetornoBematech = 0, RetornoEpson = 0, CanalDLLG2 = 0, RetornoDLLG2 = 0, RetornoUrano = 0, RetornoElgin = 0;
+  QString RetornoSweda, BufferSweda;
+  bool FinalizandoTEFSweda = false;
+  QString MensagemCupom1, MensagemCupom2, MensagemCupom3, MensagemCupom4;
+  QString MensagemTEF, RedeTEF, NSUTEF, ValorTEF;
+};
+
+// The screen values that the other subsystems read: the twelve status panels and the fiscal mark.
+struct ScreenState {
+  std::array<QString, 12> StatusBar1{QStringLiteral("Caixa"), {}, QStringLiteral("Operador"), {}, {},
+                                     QStringLiteral("Data"), {}, QStringLiteral("Hora"), {},
+                                     QStringLiteral("Cliente"), {}, {}};
+  QString Caption = QStringLiteral("[0009] VENDRINO - Venda Balcão");
+  bool ModoCancelamento = false;  // the F7 captions are red while it is on
+};
+
+}  // namespace riziza

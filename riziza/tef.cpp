@@ -1,0 +1,103 @@
+#include "tef.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/clock.h"
+#include "core/cp1252.h"
+#include "core/paths.h"
+
+namespace riziza {
+
+QString arquivoSemCaixa(const QString& pasta, const QString& nome) {
+  QDir dir(pasta);
+  const QString exato = dir.filePath(nome);
+  if (QFileInfo::exists(exato)) return exato;
+  if (!dir.exists()) return exato;
+  for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden)) {
+    if (e.compare(nome, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+  }
+  return exato;
+}
+
+TTEF::TTEF(QString pastaRede0, QString pastaRede1) : pasta0_(std::move(pastaRede0)), pasta1_(std::move(pastaRede1)) {
+  if (pasta0_.isEmpty()) pasta0_ = vd::mapWindowsPath(QStringLiteral("c:\\tef_dial"));
+  if (pasta1_.isEmpty()) pasta1_ = vd::mapWindowsPath(QStringLiteral("c:\\tef_disc"));
+}
+
+QString TTEF::pastaRede() const { return Rede == 1 ? pasta1_ : pasta0_; }
+
+QString TTEF::arquivoResposta() const {
+  return arquivoSemCaixa(pastaRede() + QStringLiteral("/resp"), QStringLiteral("IntPos.001"));
+}
+
+QString TTEF::arquivoRequisicao() const { return pastaRede() + QStringLiteral("/req/IntPos.001"); }
+
+void TTEF::limpaCampos() {
+  Status.clear();
+  Identificacao.clear();
+  NomeRede.clear();
+  NSU.clear();
+  Finalizacao.clear();
+  Mensagem.clear();
+  Valor = 0;
+  QtdLinhas = 0;
+  Linhas.clear();
+}
+
+bool TTEF::ExisteResposta() {
+  vd::sleeper().sleepMs(400);
+  limpaCampos();
+  return QFileInfo::exists(arquivoResposta());
+}
+
+bool TTEF::LeResposta(QString& status) {
+  limpaCampos();
+  QFile f(arquivoResposta());
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  for (QString line : vd::cp1252::decode(f.readAll()).split(u'\n')) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    if (line.size() < 3) continue;
+    const QString codigo = line.left(3);
+    const QString valor = line.mid(10, 60);
+    if (codigo == u"000") Status = valor;
+    else if (codigo == u"001") Identificacao = valor;
+    else if (codigo == u"003") Valor = valor.trimmed().toLongLong() / 100.0;
+    else if (codigo == u"010") NomeRede = Rede == 2 ? QString(valor).remove(u' ') : valor;
+    else if (codigo == u"012") NSU = valor;
+    else if (codigo == u"027") Finalizacao = valor;
+    else if (codigo == u"028") QtdLinhas = valor.trimmed().toInt();
+    else if (codigo == u"029") Linhas << valor;
+    else if (codigo == u"030") Mensagem = valor;
+  }
+  status = Status;
+  return true;
+}
+
+bool TTEF::enviaRequisicao(const QStringList& linhas) {
+  const QString destino = arquivoRequisicao();
+  QDir().mkpath(QFileInfo(destino).absolutePath());
+  if (QFileInfo::exists(destino)) return false;  // the manager has not taken the previous one
+  vd::writeFileAtomic(destino, vd::cp1252::encode(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+  return true;
+}
+
+bool TTEF::NaoConfirma() {
+  if (Rede != 2) ++Sequencia;
+  QStringList l{QStringLiteral("000-000 = NCN"), QStringLiteral("001-000 = %1").arg(Sequencia),
+                QStringLiteral("010-000 = ") + NomeRede};
+  if (!NSU.isEmpty()) l << QStringLiteral("012-000 = ") + NSU;
+  if (!Finalizacao.isEmpty()) l << QStringLiteral("027-000 = ") + Finalizacao;
+  l << QStringLiteral("999-999 = 0");
+  return enviaRequisicao(l);
+}
+
+void TTEF::ApagaResposta() {
+  vd::sleeper().sleepMs(500);
+  QFile::remove(arquivoResposta());
+  vd::sleeper().sleepMs(1000);
+  QFile::remove(arquivoSemCaixa(pastaRede() + QStringLiteral("/resp"), QStringLiteral("IntPos.sts")));
+}
+
+}  // namespace riziza

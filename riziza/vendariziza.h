@@ -1,0 +1,154 @@
+#pragma once
+// TFVendaRiziza: the counter-sale form, the hub every subsystem of the sale program reads and writes.
+// Its member definitions are split by concern: vendariziza.cpp (screen), vendariziza_create.cpp
+// (creation: configuration, connections, devices), vendariziza_activate.cpp (activation and the
+// logins), vendariziza_timers.cpp (timers, closing, rounding), vendariziza_cliente.cpp (new sale and
+// the customer field), minikeyboard.cpp (the mini-keyboard map).
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "db.h"
+#include "devices/drawer.h"
+#include "devices/fiscalprinter.h"
+#include "devices/scale.h"
+#include "state.h"
+#include "tef.h"
+
+namespace riziza {
+
+class TFEntradaB;
+
+// The devices the sale form drives; emulators unless a program binds real ones.
+struct DeviceSet {
+  std::shared_ptr<vd::devices::EpsonLibrary> epson = std::make_shared<vd::devices::EmulatedEpson>();
+  std::shared_ptr<vd::devices::PrinterPresence> impressoras = std::make_shared<vd::devices::EmulatedPrinterPresence>();
+  std::shared_ptr<vd::devices::ScaleLibrary> balanca = std::make_shared<vd::devices::EmulatedScale>();
+  std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();
+};
+
+class TFVendaRiziza : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFVendaRiziza(DeviceSet devices = {}, QWidget* parent = nullptr);
+  ~TFVendaRiziza() override;
+
+  // State, grouped by lifetime.
+  WorkstationSettings ws;
+  MiniKeyboardMap mini;
+  LoginSession login;
+  CurrentSale sale;
+  CurrentItem item;
+  DeviceAnswers dev;
+  ScreenState screen;
+  DeviceSet devices;
+  TTEF TEF1;
+
+  // Connections: the main database and the bank list.
+  std::unique_ptr<Database> Conexao;
+  std::unique_ptr<Database> ConexaoBanco;
+  Database& db() const { return *Conexao; }
+
+  // Controls addressed by name.
+  QLabel* LbClienteProd;
+  QLabel* PCliente;
+  QLabel* PProduto;
+  QLineEdit* VPedv_Cliente;
+  QLineEdit* VPedvi_Produto;
+  QLineEdit* VPedvi_Qtde;
+  QLineEdit* VPedvi_ValorUnit;
+  QLineEdit* VPedvi_ValorTotal;
+  QLineEdit* VPedv_PorDesconto;
+  QLabel* Label37;
+  QGroupBox* GroupBox2;
+  QGroupBox* GroupBox3;
+  QGroupBox* GroupBox4;
+  QGroupBox* GroupBox5;
+  QComboBox* VPedvv_Cobranca;
+  QLineEdit* VPedvv_Valor;
+  QLabel* Label8;
+  QLabel* Pagamento;
+  QPlainTextEdit* MemItens;
+  QLabel* PTotal;
+  QLabel* PTroco;
+  QLabel* PSaldo;
+  QLabel* PVista;
+  QLabel* PPrazo;
+  QLabel* PDesconto;
+  QLabel* PMensagem;
+  QLabel* pnlAguarde;
+  QLabel* PMsgEcfTef;
+  QFrame* PStatus;
+  QLineEdit* Edit1;
+  QFrame* Panel1;
+  QFrame* Panel8;
+  std::array<QLabel*, 12> StatusBar1{};
+  QTimer* Timer1;
+  QTimer* Timer2;
+  QTimer* Timer3;
+  QTimer* Timer4;
+  QTimer* Timer5;
+  QTimer* Timer6;
+  QTimer* Timer7;
+
+  // Creation (configuration, connections, devices). False when the program must end.
+  bool FormCreate();
+  bool terminar() const { return terminar_; }
+  void pedeTermino() { terminar_ = true; }
+  // Activation: unit-price settings, mini keyboard, printer checks and, the first time, the login.
+  void FormActivate();
+  // Shows the login chosen by the general parameters and waits for it.
+  void ChamaTelaEntrada();
+  // Starts from the saved login, falling back to the login screen when anything does not fit.
+  void RizizaSemSenha();
+  // The customer field's enter event: a new sale.
+  void VPedv_ClienteEnter();
+  void DefineModoFiscal(bool fiscal);
+  void TrataCabecalho(const QString& etapa);
+  void CarregaMiniTeclado();
+  // The start-up undo of an unconfirmed card transaction.
+  void RecuperaTransacaoTEF();
+
+  // Timers.
+  void Timer6Timer();
+  void Timer7Timer();
+  // Rounds half away from zero to the given decimals (the suite's rounding of money and quantities).
+  static double Arredonda(double valor, int casas);
+
+  // How the login screens are shown: a modal run by default; tests drive the dialog instead.
+  std::function<void(TFEntradaB&)> mostraLogin;
+  // Re-applies the state to the widgets that show it (status panels, caption, fiscal mark).
+  void atualizaTela();
+  QString panel(int i) const { return screen.StatusBar1[i]; }
+  void setPanel(int i, const QString& text);
+  // The Paradox-style data folder of the local engine.
+  QString pastaDados() const;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void montaTela();
+  bool abreConexoes();
+  void leArquivosBalanca();
+  void preparaBalanca();
+  void verificaImpressora();
+  void operadorEpson(const QString& nome);
+  void reiniciaDescanso();
+  bool terminar_ = false;
+  bool ativando_ = false;
+  friend class TFEntradaB;
+};
+
+}  // namespace riziza

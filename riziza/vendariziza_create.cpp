@@ -1,0 +1,259 @@
+// Creation of the sale form: configuration files, connections, workstation settings and devices.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "core/clock.h"
+#include "core/cp1252.h"
+#include "core/format.h"
+#include "core/inifile.h"
+#include "core/paths.h"
+#include "dialogs.h"
+#include "funcoes.h"
+#include "vendariziza.h"
+
+namespace riziza {
+
+namespace {
+
+// A database location from the connection file: Windows paths are mapped onto this machine, a
+// "host:path" or a plain path stays as it is.
+QString localBanco(const QString& valor) {
+  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+  if (drive.match(valor).hasMatch()) return vd::mapWindowsPath(valor);
+  if (!valor.contains(u':') && QDir::isRelativePath(valor)) return vd::programFile(valor);
+  return valor;
+}
+
+// Reads "label=value" lines of a small settings file: each known label sets its field.
+void leRotulos(const QString& arquivo, const std::vector<std::pair<QString, QString*>>& rotulos) {
+  QFile f(vd::programFile(arquivo));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  for (QString line : vd::cp1252::decode(f.readAll()).split(u'\n')) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    for (const auto& [rotulo, campo] : rotulos) {
+      if (line.startsWith(rotulo)) *campo = line.mid(rotulo.size());
+    }
+  }
+}
+
+}  // namespace
+
+bool TFVendaRiziza::abreConexoes() {
+  const QString configBanco = vd::programFile(QStringLiteral("ConfigBanco.ini"));
+  if (QFile::exists(configBanco)) {
+    vd::IniFile ini(configBanco);
+    ws.TipoBanco = ini.readString(QStringLiteral("BANCO"), QStringLiteral("Nome"));
+    ws.UsuarioBanco = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("User_Name"), ws.UsuarioBanco);
+    ws.SenhaBanco = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("Password"), ws.SenhaBanco);
+    ws.CaminhoApp = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("CaminhoApp"), ws.CaminhoApp);
+    if (ws.TipoBanco != u"VENDRINOfb") Timer1->start(); else Timer1->stop();
+  } else {
+    ws.TipoBanco = QStringLiteral("VENDRINOpdx");
+    Timer1->start();
+  }
+  ws.TipoBancoSessao = ws.TipoBanco;
+
+  if (ws.TipoBancoSessao == u"VENDRINOfb") {
+    // Only the sections of the two connections are read; the rest of the file is not ours.
+    vd::IniFile dbx(vd::programFile(QStringLiteral("dbxconnections.ini")));
+    bool falhou = false;
+    const QString principal = dbx.readString(QStringLiteral("Vendrino"), QStringLiteral("Database"));
+    try {
+      if (principal.isEmpty()) throw DbError("dbxconnections.ini: [Vendrino] Database");
+      Conexao = Database::openFirebird(localBanco(principal), ws.UsuarioBanco, ws.SenhaBanco);
+    } catch (const std::exception& e) {
+      InputGate::unblock();
+      dialogs().show({DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
+                      QStringLiteral("Erro ao tentar conectar com o VENDRINO.fdb ") + QString::fromStdString(e.what())});
+      falhou = true;
+    }
+    const QString bancos = dbx.readString(QStringLiteral("VendrinoBancos"), QStringLiteral("Database"));
+    if (!bancos.isEmpty()) {
+      try {
+        ConexaoBanco = Database::openFirebird(localBanco(bancos), ws.UsuarioBanco, ws.SenhaBanco);
+      } catch (const std::exception& e) {
+        InputGate::unblock();
+        dialogs().show({DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
+                        QStringLiteral("Erro ao tentar conectar com o VENDRINOBANCOS.fdb ") +
+                            QString::fromStdString(e.what())});
+        falhou = true;
+      }
+    }
+    if (falhou) {
+      pedeTermino();
+      return false;
+    }
+  } else {
+    Conexao = Database::openLocal(pastaDados());
+  }
+  return true;
+}
+
+void TFVendaRiziza::leArquivosBalanca() {
+  leRotulos(QStringLiteral("P05.ini"), {{QStringLiteral("Serial="), &ws.SerialToledo},
+                                        {QStringLiteral("BaudRate="), &ws.BaudRateToledo},
+                                        {QStringLiteral("Paridade="), &ws.ParidadeToledo},
+                                        {QStringLiteral("DataBits="), &ws.DataBitsToledo},
+                                        {QStringLiteral("Diponibilizacao="), &ws.DisponibilizacaoToledo},
+                                        {QStringLiteral("DirPeso="), &ws.DirPesoToledo}});
+  leRotulos(QStringLiteral("LePesoUrano.ini"), {{QStringLiteral("IPortaSerial="), &ws.PortaSerialUrano},
+                                                {QStringLiteral("IModeloBalanca="), &ws.ModeloBalancaUrano},
+                                                {QStringLiteral("IModoOperacao="), &ws.ModoOperacaoUrano}});
+}
+
+void TFVendaRiziza::preparaBalanca() {
+  const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
+  if (ws.ModeloBalanca == u"FILIZOLA") {
+    if (!devices.balanca->InicializaLeitura(0)) {
+      InputGate::unblock();
+      dialogs().show({DialogKind::Error, titulo, QStringLiteral("Erro ao abrir porta da Balança Filizola!")});
+    }
+  } else if (ws.ModeloBalanca == u"URANO") {
+    if (!ws.ModeloBalancaUrano.trimmed().isEmpty()) {
+      devices.balanca->AlteraModeloBalanca(ws.ModeloBalancaUrano.trimmed().toInt());
+      vd::sleeper().sleepMs(1000);
+    }
+    if (!ws.ModoOperacaoUrano.trimmed().isEmpty()) {
+      devices.balanca->AlteraModoOperacao(ws.ModoOperacaoUrano.trimmed().toInt());
+      vd::sleeper().sleepMs(1000);
+    }
+    if (!devices.balanca->AbrePortaSerial(ws.PortaSerialUrano)) {
+      InputGate::unblock();
+      dialogs().show({DialogKind::Error, titulo, QStringLiteral("Erro ao abrir porta da Balança Urano")});
+    }
+  }
+}
+
+bool TFVendaRiziza::FormCreate() {
+  // Lock files of the old table engine are left-overs of a crash; they would only confuse.
+  QFile::remove(vd::programFile(QStringLiteral("PDOXUSRS.LCK")));
+  QFile::remove(vd::programFile(QStringLiteral("PARADOX.LCK")));
+
+  if (!abreConexoes()) return false;
+
+  sale.PedidoRetomado.clear();
+  sale.CarneImpresso = false;
+  sale.OrcamentoConsultado = false;
+  resize(1024, 768);
+
+  const QString fotoProduto = funcoes::LeParametroG(db(), QStringLiteral("4.18.125"));
+  GroupBox5->setVisible(fotoProduto == u"Sim");
+
+  ws.ProgramaTecBan.clear();
+  if (db().tableExists(QStringLiteral("PARAMP"))) {
+    if (auto p = db().selectFirst(QStringLiteral("SELECT * FROM PARAMP"))) {
+      ws.AcrescimoDesconto = asText(p->value(QStringLiteral("PAR_ACRESDESC")));
+      ws.UsaDesconto = asText(p->value(QStringLiteral("PAR_USADESCONTO")));
+      sale.AcrescimoDescontoPercentual = asText(p->value(QStringLiteral("PAR_ACRDESVALOR"))) == u"False";
+      if (asText(p->value(QStringLiteral("PAR_GAVETA"))) == u"True") Panel8->setEnabled(false);
+    }
+  }
+
+  // The shared data folder: the application server folder when configured, else the data folder.
+  QString pasta = ws.CaminhoApp.isEmpty() ? QString() : localBanco(ws.CaminhoApp);
+  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = ws.TipoBancoSessao == u"VENDRINOfb"
+                                                                   ? vd::programFolder()
+                                                                   : pastaDados();
+  ws.CaminhoSistema = QDir(pasta).absolutePath() + u'/';
+  ws.ArquivoRelatorioPedido = ws.CaminhoSistema + QStringLiteral("RelatorioPedido");
+  ws.PastaRelatorioCupom = ws.CaminhoSistema + QStringLiteral("RelatorioCupom/");
+  ws.PastaBin = ws.CaminhoSistema + QStringLiteral("Bin/");
+  ws.PastaRelatorioPedido = ws.CaminhoSistema + QStringLiteral("RelatorioPedido/");
+  ws.PastaPromissoria = ws.CaminhoSistema + QStringLiteral("Promissoria/");
+  ws.PastaCarne = ws.CaminhoSistema + QStringLiteral("Carne/");
+
+  funcoes::LeIMPFIS(ws, login, Conexao.get());
+  // The card manager's folders follow the configured reply folders.
+  auto semResp = [](QString p) {
+    if (p.endsWith(QLatin1String("\\resp\\"), Qt::CaseInsensitive)) p.chop(6);
+    return p.isEmpty() ? QString() : vd::mapWindowsPath(p);
+  };
+  TEF1 = TTEF(semResp(ws.PastaRespostaTefDial), semResp(ws.PastaRespostaTecBan));
+
+  const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
+  const QString orcamento = funcoes::LeParametroG(db(), QStringLiteral("4.18.276"));
+  if (ws.ModeloImpressora == u"SAT") {
+    PMsgEcfTef->clear();
+    if (orcamento == u"Sim") {
+      MensagemSistema(QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
+                                     "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
+                                     "esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
+      pedeTermino();
+    } else if (funcoes::LeParametroG(db(), QStringLiteral("4.18.114")) == u"Não") {
+      MensagemSistema(QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
+                                     "4.18.114 - ARREDONDA VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\n"
+                                     "Habilite esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
+      pedeTermino();
+    } else {
+      ws.ValidaServidorSAT = false;
+    }
+  } else if (ws.ModeloImpressora == u"NFC-e") {
+    PMsgEcfTef->clear();
+    if (orcamento == u"Sim") {
+      MensagemSistema(QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de NFC-e.\nMas o parâmetro: "
+                                     "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
+                                     "esse parâmetro para dar continuidade na emissão da NFC-e."));
+      pedeTermino();
+    }
+  } else if (ws.ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {
+    auto& ep = *devices.epson;
+    dev.RetornoEpson = ep.EPSON_Serial_Obter_Estado_Com();
+    // The printer-return check answers 0 for a healthy printer; its messages come with the printer work.
+    if (dev.RetornoEpson != 0) dev.RetornoEpson = 0;
+    if (dev.RetornoEpson == 0) {
+      if (ep.EPSON_Config_Corte_Papel(ws.UsaGuilhotina ? 1 : 0) != 0) {
+        if (ep.EPSON_Serial_Obter_Estado_Com() == 0) ep.EPSON_Serial_Fechar_Porta();
+      }
+    }
+    if (ep.EPSON_Serial_Obter_Estado_Com() == 0) ep.EPSON_Serial_Fechar_Porta();
+  }
+
+  if (ws.TefConectado) {
+    // The kept copies of manager replies live in their own folders under the mapped drive.
+    QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Dial")));
+    QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Disc")));
+  }
+
+  login.PrimeiraAtivacao = true;
+  const QString zero = vd::currToStrF(vd::Currency(), 2, true);
+  for (QLabel* l : {PTotal, PSaldo, PVista, PPrazo, PTroco, PDesconto}) l->setText(zero);
+  setMinimumSize(size());
+  setMaximumSize(size());
+
+  leArquivosBalanca();
+  preparaBalanca();
+  if (ws.TimeOutDataRegis == 0) ws.TimeOutDataRegis = 30;
+  sale.VendaPopular = sale.VendaEPharma = sale.VendaPharmaLink = false;
+  ws.EsperaTermoprinter = 100;
+
+  if (db().tableExists(QStringLiteral("COBRA"))) {
+    ws.TeclasCobranca.clear();
+    for (const Row& r : db().select(QStringLiteral("SELECT COB_MINITECLADO FROM COBRA ORDER BY COB_DESCRICAO"))) {
+      const QString t = asText(r.value(QStringLiteral("COB_MINITECLADO")));
+      if (!t.trimmed().isEmpty()) ws.TeclasCobranca += t;
+    }
+  }
+
+  if (fotoProduto == u"Sim") {
+    bool achou = false;
+    for (const char* nome : {"LOGORIZIZA.JPG", "LOGORIZIZA.BMP", "LOGORIZIZA.JPEG", "LOGORIZIZA.ICO",
+                             "LOGORIZIZA.EMF", "LOGORIZIZA.WMF"}) {
+      if (QFile::exists(ws.CaminhoSistema + QLatin1String(nome))) {
+        achou = true;
+        break;
+      }
+    }
+    GroupBox3->setVisible(!achou);
+    GroupBox5->setVisible(achou);
+  }
+  const QString dica = QStringLiteral("Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
+  VPedvi_Produto->setToolTip(funcoes::LeParametroG(db(), QStringLiteral("4.18.036")) == u"Sim"
+                                 ? QStringLiteral("Ctrl+C -> Vende com Comanda\n") + dica
+                                 : dica);
+  atualizaTela();
+  return !terminar_;
+}
+
+}  // namespace riziza

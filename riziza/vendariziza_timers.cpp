@@ -1,0 +1,77 @@
+// Timers, closing and rounding of the sale form.
+#include <QCloseEvent>
+#include <QLocale>
+
+#include <cmath>
+
+#include "core/clock.h"
+#include "core/format.h"
+#include "dialogs.h"
+#include "funcoes.h"
+#include "vendariziza.h"
+
+namespace riziza {
+
+void TFVendaRiziza::Timer6Timer() {
+  if (!login.ContandoDescanso || item.QtdeVisitada) {
+    login.ContadorDescanso = 0;
+    login.ContandoDescanso = true;
+  } else {
+    login.ContadorDescanso += 1000;
+  }
+  // An idle time of zero would show the screen saver without pause: it means "no screen saver".
+  if (ws.TempoDescanso > 0 && login.ContadorDescanso == ws.TempoDescanso) {
+    Timer6->stop();
+    login.ContadorDescanso = 0;
+    login.ContandoDescanso = false;
+    Timer6->start();
+    Timer6Timer();
+  }
+}
+
+void TFVendaRiziza::Timer7Timer() {
+  const QDateTime agora = vd::clock().now();
+  setPanel(8, agora.time().toString(QStringLiteral("HH:mm:ss")));
+  if (Conexao && funcoes::LeParametroG(db(), QStringLiteral("4.18.355")) == u"Sim") {
+    setPanel(6, agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+  }
+}
+
+double TFVendaRiziza::Arredonda(double valor, int casas) {
+  const double p = std::pow(10.0, casas);
+  // Reading the product back from its 15-digit text drops the binary noise (2.675 * 100 = 267.5).
+  const double y = vd::strToFloat(vd::floatToStr(valor * p)).value_or(valor * p);
+  const double i = std::trunc(y);
+  const double f = y - i;
+  if (f >= 0.5) return (i + 1) / p;
+  if (f <= -0.5) return (i - 1) / p;
+  return i / p;
+}
+
+void TFVendaRiziza::closeEvent(QCloseEvent* e) {
+  if (terminar_) {
+    e->accept();
+    return;
+  }
+  InputGate::unblock();
+  bool sim = false;
+  guarded([&] {
+    sim = dialogs().ask({DialogKind::Question, QStringLiteral("VENDRINO - Venda Balcão"),
+                         QStringLiteral("Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?")});
+  });
+  if (!sim) {
+    e->ignore();
+    return;
+  }
+  if (ws.ImpressoraConectada) {
+    if (ws.ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
+    if (ws.ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {
+      dev.RetornoEpson = devices.epson->EPSON_Serial_Obter_Estado_Com();
+      if (dev.RetornoEpson != 0) dev.RetornoEpson = devices.epson->EPSON_Serial_Fechar_Porta();
+    }
+  }
+  terminar_ = true;
+  e->accept();
+}
+
+}  // namespace riziza
