@@ -1,0 +1,87 @@
+#pragma once
+// The sale screen's state the common routines read and write. The routines keep nothing of their own:
+// the sale form owns one instance (contexto()) and fills it at creation; tests fill it themselves.
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/data/connection.h"
+
+namespace funcoes {
+
+inline const QString kBancoFirebird = QStringLiteral("VENDRINOfb");
+inline const QString kBancoParadox = QStringLiteral("VENDRINOpdx");
+
+// Workstation device settings read from "IMPFIS.TXT" and "IMPORC.TXT".
+struct ConfiguracaoDispositivos {
+  QString ModeloImpressora;
+  bool ImpressoraConectada = false;
+  bool UsaGaveta = false;
+  QString PortaImpressora;
+  QString ModeloBalanca;
+  QString PortaBalanca;
+  QString NumeroFabricacao;
+  bool ImprimeCupom = false;
+  QString PortaGaveta;
+  bool ImpressoraMFD = false;
+  bool MiniTeclado = false;
+  bool SelecionaProduto = false;
+  bool TrabalharOffLine = false;
+  bool ModoOffLine = false;
+  QString IdentificacaoPDV;
+  QString VendedorPadrao;
+  QString CaminhoCarga;
+  int EspacoEntreCupons = 0;
+  bool TEFConectado = false;
+  QString ExecutavelTEFDial, PastaRespostaTEFDial, ExecutavelTEFDisc, PastaRespostaTEFDisc;
+  QString VersaoSweda;
+  bool GuilhotinaEpson = false, CupomAdicionalPrazo = false, OperadorNaEntrada = false;
+  int LinhasItemEpson = 0;
+  QString VersaoEprom;
+  bool GuilhotinaDataregis = false;
+  int TimeOutDataregis = 0;
+  bool TrnCentreConectado = false, PinPadTrnCentre = false;
+  QString ExecutavelTrnCentre, CaminhoTrnCentre;
+  bool EPharmaConectado = false;
+  QString ExecutavelEPharma, CaminhoEPharma;
+  bool PharmaLinkConectado = false;
+  QString PharmaLinkAutentica, PharmaLinkTerminal;
+  bool ModoCondensado = false;
+  QString ServidorNome, ServidorCaminhoBanco, ServidorUsuario, ServidorSenha;
+  QString ModeloImpressoraPadrao, SubModeloImpressoraPadrao;
+  bool GuilhotinaImpressoraPadrao = false;
+  int EspacoEntreCuponsPadrao = 0;
+};
+
+struct Contexto {
+  // The database of the sale screen: Firebird, or the local engine's data folder.
+  std::shared_ptr<vd::Connection> conexao;
+  QString TipoBancoDados = kBancoFirebird;
+  QString CaminhoApp;       // [VENDRINOfb] CaminhoApp of "ConfigBanco.ini"
+  QString CaminhoServidor;  // shared folder of the installation, ending in "\"
+  QString Empresa;
+  QString UsuarioLogado;
+  QString Caixa = QStringLiteral("001");
+  QDate DataVenda;          // the working date shown by the sale screen
+  ConfiguracaoDispositivos dispositivos;
+
+  // Hooks onto the sale screen; each may be left empty where a program has no such screen.
+  std::function<void(bool vermelho)> pintaStatus;             // PStatus: red / yellow
+  std::function<void(const QString&)> mensagemECF;            // PMsgEcfTef caption
+  std::function<QString(const QString&)> exibeMensagemSAT;     // SAT message line
+  std::function<int()> estadoImpressora;                       // ordinal of the printer state; throws on failure
+  std::function<bool()> aguardandoRespostaImpressora;
+  std::function<QString()> textoTotalVenda;                    // caption of PTroco
+  std::function<void()> abreGeradorVencimentos;               // the built-in instalment form
+  std::function<void()> mostraCabecalhoProduto;               // TrataCabecalho("PRODUTO") + focus on the product
+
+  bool ehFirebird() const { return TipoBancoDados == kBancoFirebird; }
+  bool ehParadox() const { return TipoBancoDados == kBancoParadox; }
+};
+
+Contexto& contexto();
+// Puts a fresh state in place (tests).
+void reiniciaContexto();
+
+}  // namespace funcoes
