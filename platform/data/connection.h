@@ -5,6 +5,7 @@
 #include "platform/data/types.h"
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace vd {
 
@@ -89,6 +90,9 @@ struct FirebirdParams {
   QString user;      // empty: "SYSDBA"
   QString password;  // never logged
   QString role;
+  // When set, changes the database's forced-writes mode (stored in the file) at attach. Test
+  // databases turn it off; production files keep the engine's default (on).
+  std::optional<bool> forcedWrites;
 };
 
 std::shared_ptr<Connection> openFirebird(const FirebirdParams& params);
@@ -101,6 +105,8 @@ void createFirebirdDatabase(const FirebirdParams& params, int pageSize = 4096,
 // The local engine: one SQLite file per table ("PRODUTO.DB") in the data folder. Refuses a folder
 // on a network filesystem (DbError NetworkShare) and a folder that does not exist (Connection).
 std::shared_ptr<Connection> openLocal(const QString& dataFolder);
+// How long a local session waits for a table file another process is writing (default 1000 ms).
+void setLocalBusyTimeout(int ms);
 
 // Whether a path lies on a network filesystem, from a mount table in /proc/self/mounts form.
 bool isOnNetworkFilesystem(const QString& path, const QString& mountTable);

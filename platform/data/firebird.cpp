@@ -151,6 +151,11 @@ class FbConnection final : public Connection {
     if (!p.password.isEmpty()) dpb += dpbString(isc_dpb_password, p.password.toUtf8());
     if (!p.role.isEmpty()) dpb += dpbString(isc_dpb_sql_role_name, p.role.toUtf8());
     dpb += dpbString(isc_dpb_lc_ctype, "UTF8");
+    if (p.forcedWrites) {
+      dpb += char(isc_dpb_force_write);
+      dpb += char(1);
+      dpb += char(*p.forcedWrites ? 1 : 0);
+    }
     dpb += char(isc_dpb_sql_dialect);
     dpb += char(4);
     dpb += char(3);

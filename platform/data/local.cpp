@@ -1,9 +1,793 @@
+// The local engine: one SQLite file per table ("PRODUTO.DB") in a data folder, in place of the
+// Paradox tables. A session attaches the table files its statements name; table and index
+// definitions live in each file's own schema. Rollback journal, so a file copy is a whole table.
+#include "platform/data/catalog.h"
 #include "platform/data/connection.h"
+#include "platform/data/local_p.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QTime>
 
 namespace vd {
 
-std::shared_ptr<Connection> openLocal(const QString& dataFolder) {
-  throw DbError(DbErrorCode::NotSupported, QStringLiteral("Local engine not available yet: ") + dataFolder);
+namespace {
+
+int gBusyTimeoutMs = 1000;
+
+// Table files held open by cursors of this process, so a drop can refuse them.
+QMutex gInUseMutex;
+QHash<QString, int> gInUse;
+
+struct Token {
+  QString text;  // identifier without quotes, or the symbol
+  int start = 0;
+  int end = 0;
+  bool ident = false;
+  bool quoted = false;
+};
+
+bool identStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool identChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+QList<Token> tokenize(const QString& s) {
+  QList<Token> out;
+  const int n = int(s.size());
+  int i = 0;
+  while (i < n) {
+    QChar c = s[i];
+    if (c.isSpace()) {
+      ++i;
+    } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+      while (i < n && s[i] != u'\n') ++i;
+    } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+      int j = s.indexOf(QStringLiteral("*/"), i + 2);
+      i = j < 0 ? n : j + 2;
+    } else if (c == u'\'') {
+      int j = i + 1;
+      while (j < n && !(s[j] == u'\'' && !(j + 1 < n && s[j + 1] == u'\''))) j += (s[j] == u'\'' ? 2 : 1);
+      out.append({s.mid(i, j - i + 1), i, qMin(j + 1, n), false, false});
+      i = j + 1;
+    } else if (c == u'"' || c == u'[' || c == u'`') {
+      QChar close = c == u'[' ? u']' : c;
+      int j = s.indexOf(close, i + 1);
+      if (j < 0) j = n;
+      out.append({s.mid(i + 1, j - i - 1), i, qMin(j + 1, n), true, true});
+      i = j + 1;
+    } else if (identStart(c)) {
+      int j = i;
+      while (j < n && identChar(s[j])) ++j;
+      out.append({s.mid(i, j - i), i, j, true, false});
+      i = j;
+    } else {
+      out.append({QString(c), i, i + 1, false, false});
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool is(const QList<Token>& t, int i, const char* word) {
+  return i < t.size() && t[i].ident && !t[i].quoted && t[i].text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// Firebird type texts the local engine stores under its own names.
+QString translateTypes(QString sql) {
+  static const QRegularExpression memo(
+      QStringLiteral("\\bBLOB\\s+SUB_TYPE\\s+(1|TEXT)(\\s+SEGMENT\\s+SIZE\\s+\\d+)?"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression blob(
+      QStringLiteral("\\bBLOB\\s+SUB_TYPE\\s+(0|BINARY)(\\s+SEGMENT\\s+SIZE\\s+\\d+)?"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression segment(QStringLiteral("\\bSEGMENT\\s+SIZE\\s+\\d+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression charset(QStringLiteral("\\bCHARACTER\\s+SET\\s+\\w+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  sql.replace(memo, QStringLiteral("MEMO"));
+  sql.replace(blob, QStringLiteral("BLOB"));
+  sql.replace(segment, QString());
+  sql.replace(charset, QString());
+  return sql;
+}
+
+QString utf8(const char* p) { return p ? QString::fromUtf8(p) : QString(); }
+
+}  // namespace
+
+void setLocalBusyTimeout(int ms) { gBusyTimeoutMs = ms; }
+
+void markTableInUse(const QString& file, bool inUse) {
+  QMutexLocker lock(&gInUseMutex);
+  if (inUse)
+    ++gInUse[file];
+  else if (--gInUse[file] <= 0)
+    gInUse.remove(file);
+}
+
+bool tableInUse(const QString& file) {
+  QMutexLocker lock(&gInUseMutex);
+  return gInUse.value(file) > 0;
+}
+
+ColumnDef parseDeclaredType(const QString& name, const QString& decl) {
+  ColumnDef c;
+  c.name = name;
+  QString d = decl.trimmed().toUpper();
+  static const QRegularExpression sized(QStringLiteral("^([A-Z_ ]+?)\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+  QString base = d;
+  int n1 = 0, n2 = 0;
+  if (auto m = sized.match(d); m.hasMatch()) {
+    base = m.captured(1).trimmed();
+    n1 = m.captured(2).toInt();
+    n2 = m.captured(3).toInt();
+  }
+  base = base.simplified();
+  if (base == QLatin1String("VARCHAR") || base == QLatin1String("CHARACTER VARYING") ||
+      base == QLatin1String("TEXT") || base == QLatin1String("ALPHA")) {
+    c.type = FieldType::String;
+    c.typeName = QStringLiteral("VARCHAR");
+    c.length = n1;
+  } else if (base == QLatin1String("CHAR") || base == QLatin1String("CHARACTER")) {
+    c.type = FieldType::FixedChar;
+    c.typeName = QStringLiteral("CHAR");
+    c.length = n1 ? n1 : 1;
+  } else if (base == QLatin1String("BOLEANO")) {
+    c.type = FieldType::FixedChar;
+    c.typeName = QStringLiteral("CHAR");
+    c.domain = QStringLiteral("BOLEANO");
+    c.length = 5;
+  } else if (base == QLatin1String("SMALLINT")) {
+    c.type = FieldType::SmallInt;
+    c.typeName = base;
+  } else if (base == QLatin1String("INTEGER") || base == QLatin1String("INT")) {
+    c.type = FieldType::Integer;
+    c.typeName = QStringLiteral("INTEGER");
+  } else if (base == QLatin1String("BIGINT")) {
+    c.type = FieldType::BigInt;
+    c.typeName = base;
+  } else if (base == QLatin1String("DOUBLE PRECISION") || base == QLatin1String("DOUBLE") ||
+             base == QLatin1String("FLOAT") || base == QLatin1String("REAL") || base == QLatin1String("NUMERIC") ||
+             base == QLatin1String("DECIMAL") || base == QLatin1String("MONEY") || base == QLatin1String("VALOR")) {
+    c.type = FieldType::Float;
+    c.typeName = base == QLatin1String("VALOR") ? QStringLiteral("DOUBLE PRECISION") : base;
+    if (base == QLatin1String("VALOR")) c.domain = base;
+    c.precision = n1;
+    c.scale = -n2;
+  } else if (base == QLatin1String("DATE")) {
+    c.type = FieldType::Date;
+    c.typeName = base;
+  } else if (base == QLatin1String("TIME") || base == QLatin1String("HORA")) {
+    c.type = FieldType::Time;
+    c.typeName = QStringLiteral("TIME");
+    if (base == QLatin1String("HORA")) c.domain = base;
+  } else if (base == QLatin1String("TIMESTAMP") || base == QLatin1String("DATETIME")) {
+    c.type = FieldType::DateTime;
+    c.typeName = QStringLiteral("TIMESTAMP");
+  } else if (base == QLatin1String("MEMO")) {
+    c.type = FieldType::Memo;
+    c.typeName = QStringLiteral("BLOB");
+    c.subType = 1;
+  } else if (base == QLatin1String("BLOB")) {
+    c.type = FieldType::Blob;
+    c.typeName = base;
+  } else if (base == QLatin1String("BOOLEAN") || base == QLatin1String("LOGICAL")) {
+    c.type = FieldType::Boolean;
+    c.typeName = QStringLiteral("BOOLEAN");
+  } else {
+    c.type = FieldType::Unknown;
+    c.typeName = base;
+  }
+  c.byteLength = c.length;
+  return c;
+}
+
+namespace {
+
+class LocalConnection;
+
+class LocalCatalog final : public Catalog {
+ public:
+  explicit LocalCatalog(LocalConnection& c) : c_(c) {}
+  QStringList tables() override;
+  QStringList views() override { return {}; }
+  QList<ColumnDef> columns(const QString& table) override;
+  QList<IndexDef> indices(const QString& table) override;
+  std::optional<IndexDef> index(const QString& name) override;
+  QList<ConstraintDef> constraints(const QString& table) override;
+  QList<TriggerDef> triggers(const QString&) override { return {}; }
+  QStringList generators() override { return {}; }
+  QStringList domains() override { return {}; }
+  std::optional<ColumnDef> domain(const QString&) override { return std::nullopt; }
+
+ private:
+  LocalConnection& c_;
+};
+
+class LocalConnection final : public Connection {
+ public:
+  explicit LocalConnection(const QString& folder) {
+    QFileInfo fi(folder);
+    if (!fi.exists() || !fi.isDir())
+      throw DbError(DbErrorCode::Connection, QStringLiteral("Data folder '%1' does not exist").arg(folder));
+    folder_ = fi.canonicalFilePath();
+    if (isOnNetworkFilesystem(folder_))
+      throw DbError(DbErrorCode::NetworkShare,
+                    QStringLiteral("The data folder '%1' is on a network share; local tables must be on this "
+                                   "machine's own disk")
+                        .arg(folder_));
+    // A file-backed main database lets SQLite commit a transaction over several table files atomically.
+    const QByteArray main = QFile::encodeName(QDir(folder_).filePath(QStringLiteral(".vdlocal")));
+    if (sqlite3_open_v2(main.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      QString msg = utf8(db_ ? sqlite3_errmsg(db_) : "cannot open");
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw DbError(DbErrorCode::Connection, msg);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, gBusyTimeoutMs);
+    raw(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    // LIKE compares case and all as on Firebird; case-blind searches say UPPER() themselves.
+    raw(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+  }
+
+  ~LocalConnection() override {
+    if (db_) {
+      if (inTx_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close_v2(db_);
+    }
+  }
+
+  Engine engine() const override { return Engine::Local; }
+  QString databaseName() const override { return folder_; }
+
+  QString tableFile(const QString& table) const {
+    return QDir(folder_).filePath(table.toUpper() + QStringLiteral(".DB"));
+  }
+
+  bool tableFileExists(const QString& table) const {
+    return !table.isEmpty() && isPlainIdentifier(table) && QFileInfo::exists(tableFile(table));
+  }
+
+  ResultSet selectPositional(const QString& sql, const QVariantList& args) override {
+    ResultSet rs;
+    runStatement(sql, args, &rs);
+    return rs;
+  }
+
+  int execPositional(const QString& sql, const QVariantList& args) override { return runStatement(sql, args, nullptr); }
+
+  void startTransaction() override {
+    if (inTx_) throw DbError(DbErrorCode::State, QStringLiteral("Transaction already active"));
+    raw(QStringLiteral("BEGIN"));
+    inTx_ = true;
+  }
+
+  void commit() override {
+    if (!inTx_) throw DbError(DbErrorCode::State, QStringLiteral("No transaction active"));
+    try {
+      raw(QStringLiteral("COMMIT"));
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      inTx_ = false;
+      throw;
+    }
+    inTx_ = false;
+  }
+
+  void rollback() override {
+    if (!inTx_) throw DbError(DbErrorCode::State, QStringLiteral("No transaction active"));
+    inTx_ = false;
+    raw(QStringLiteral("ROLLBACK"));
+  }
+
+  bool inTransaction() const override { return inTx_; }
+
+  qint64 genId(const QString& generator, qint64) override {
+    throw DbError(DbErrorCode::NotSupported,
+                  QStringLiteral("Generator '%1': the local engine has no generators").arg(generator));
+  }
+
+  QString rowIdExpression() const override { return QStringLiteral("rowid"); }
+
+  QString selectFirst(int n, const QString& columns, const QString& fromAndRest) const override {
+    return QStringLiteral("SELECT %1 %2 LIMIT %3").arg(columns, fromAndRest).arg(n);
+  }
+
+  // Attaches a table file under its table name; the caller checked the name.
+  void attach(const QString& table, bool create = false) {
+    const QString name = table.toUpper();
+    if (attached_.contains(name)) {
+      attached_.removeAll(name);
+      attached_.append(name);
+      return;
+    }
+    if (!create && !QFileInfo::exists(tableFile(name))) return;
+    // SQLite holds a handful of attachments; drop the least recently used outside a transaction.
+    while (attached_.size() >= kMaxAttached) {
+      if (inTx_)
+        throw DbError(DbErrorCode::Other, QStringLiteral("Too many tables in one local transaction"));
+      detach(attached_.first());
+    }
+    sqlite3_stmt* st = nullptr;
+    QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(name)).toUtf8();
+    check(sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr));
+    QByteArray path = QFile::encodeName(tableFile(name));
+    sqlite3_bind_text(st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) check(rc);
+    attached_.append(name);
+    raw(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quoteIdentifier(name)));
+  }
+
+  void detach(const QString& name) {
+    if (!attached_.contains(name)) return;
+    raw(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(name)));
+    attached_.removeAll(name);
+  }
+
+  ResultSet rawSelect(const QString& sql, const QVariantList& args = {}) {
+    ResultSet rs;
+    execute(sql, args, &rs);
+    return rs;
+  }
+
+ protected:
+  std::unique_ptr<Catalog> createCatalog() override { return std::make_unique<LocalCatalog>(*this); }
+
+ private:
+  static constexpr int kMaxAttached = 9;
+
+  void raw(const QString& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    QString msg = utf8(err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) throwError(rc, msg);
+  }
+
+  void check(int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throwError(rc, utf8(sqlite3_errmsg(db_)));
+  }
+
+  [[noreturn]] void throwError(int rc, const QString& msg) {
+    DbErrorCode code = DbErrorCode::Other;
+    switch (rc) {
+      case SQLITE_CONSTRAINT_PRIMARYKEY:
+      case SQLITE_CONSTRAINT_UNIQUE: code = DbErrorCode::KeyViolation; break;
+      case SQLITE_CONSTRAINT_NOTNULL: code = DbErrorCode::NotNull; break;
+      case SQLITE_CONSTRAINT_FOREIGNKEY: code = DbErrorCode::ForeignKey; break;
+      case SQLITE_CANTOPEN:
+      case SQLITE_NOTADB: code = DbErrorCode::Connection; break;
+      default:
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+          code = DbErrorCode::RecordLocked;
+        else if (msg.startsWith(QLatin1String("no such table")))
+          code = DbErrorCode::TableNotFound;
+        else if (msg.startsWith(QLatin1String("no such column")) || msg.contains(QLatin1String("has no column named")))
+          code = DbErrorCode::FieldNotFound;
+        else if (msg.startsWith(QLatin1String("no such index")))
+          code = DbErrorCode::IndexNotFound;
+        else if (msg.contains(QLatin1String("syntax error")))
+          code = DbErrorCode::Syntax;
+        break;
+    }
+    throw DbError(code, msg, rc);
+  }
+
+  // Statements that create or drop table files are handled here; everything else goes to SQLite
+  // with the table files it names attached.
+  int runStatement(const QString& sqlIn, const QVariantList& args, ResultSet* out) {
+    logStatement(sqlIn);
+    const QList<Token> t = tokenize(sqlIn);
+    if (is(t, 0, "CREATE")) {
+      int i = 1;
+      if (is(t, i, "TABLE")) return createTable(sqlIn, t, 2);
+      bool unique = false, desc = false;
+      if (is(t, i, "UNIQUE")) unique = true, ++i;
+      if (is(t, i, "ASC") || is(t, i, "ASCENDING")) ++i;
+      if (is(t, i, "DESC") || is(t, i, "DESCENDING")) desc = true, ++i;
+      if (is(t, i, "INDEX")) return createIndex(sqlIn, t, i + 1, unique, desc);
+    }
+    if (is(t, 0, "DROP") && is(t, 1, "TABLE") && t.size() >= 3) return dropTable(t[2].text);
+    if (is(t, 0, "DROP") && is(t, 1, "INDEX") && t.size() >= 3) return dropIndex(t[2].text);
+    if (is(t, 0, "ALTER") && is(t, 1, "TABLE") && t.size() >= 4) {
+      attach(t[2].text);
+      if (is(t, 3, "ADD") && !is(t, 4, "CONSTRAINT") && !is(t, 4, "PRIMARY") && !is(t, 4, "UNIQUE") &&
+          !is(t, 4, "FOREIGN")) {
+        const int at = is(t, 4, "COLUMN") ? t[4].end : t[3].end;
+        QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(qualified(t[2].text)) +
+                      translateTypes(sqlIn.mid(at)).trimmed();
+        if (sql.endsWith(u';')) sql.chop(1);
+        execute(sql, args, out);
+        return 0;
+      }
+      if (is(t, 3, "DROP") && !is(t, 4, "CONSTRAINT") && t.size() >= 5) {
+        const QString col = is(t, 4, "COLUMN") ? t.value(5).text : t[4].text;
+        execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified(t[2].text), quoteIdentifier(col)), {},
+                out);
+        return 0;
+      }
+      throw DbError(DbErrorCode::NotSupported,
+                    QStringLiteral("The local engine cannot run this table change: %1").arg(sqlIn.simplified()));
+    }
+    for (const Token& tok : t)
+      if (tok.ident && tableFileExists(tok.text)) attach(tok.text);
+    return execute(sqlIn, args, out);
+  }
+
+  QString qualified(const QString& table) const {
+    return quoteIdentifier(table.toUpper()) + u'.' + quoteIdentifier(table.toUpper());
+  }
+
+  int createTable(const QString& sql, const QList<Token>& t, int i) {
+    if (i >= t.size() || !t[i].ident || !isPlainIdentifier(t[i].text))
+      throw DbError(DbErrorCode::Syntax, QStringLiteral("Invalid table name in: %1").arg(sql.simplified()));
+    const QString name = t[i].text.toUpper();
+    const QString file = tableFile(name);
+    if (QFileInfo::exists(file))
+      throw DbError(DbErrorCode::Other, QStringLiteral("table %1 already exists").arg(name));
+    attach(name, true);
+    QString text = sql.left(t[i].start) + qualified(name) + translateTypes(sql.mid(t[i].end));
+    try {
+      execute(text, {}, nullptr);
+    } catch (...) {
+      detach(name);
+      QFile::remove(file);
+      throw;
+    }
+    writeIndexMarkers(name);
+    return 0;
+  }
+
+  int createIndex(const QString& sql, const QList<Token>& t, int i, bool unique, bool desc) {
+    // CREATE [UNIQUE] [DESC] INDEX name ON table (a, b)
+    if (i + 3 >= t.size() || !is(t, i + 1, "ON"))
+      throw DbError(DbErrorCode::Syntax, QStringLiteral("Invalid index statement: %1").arg(sql.simplified()));
+    const QString index = t[i].text;
+    const QString table = t[i + 2].text;
+    if (!tableFileExists(table)) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    attach(table);
+    QStringList cols;
+    for (int j = i + 3; j < t.size(); ++j) {
+      if (!t[j].ident) continue;
+      if (is(t, j, "ASC") || is(t, j, "DESC")) {
+        if (!cols.isEmpty()) cols.last() += u' ' + t[j].text.toUpper();
+        continue;
+      }
+      cols << quoteIdentifier(t[j].text.toUpper()) + (desc ? QStringLiteral(" DESC") : QString());
+    }
+    execute(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(table.toUpper()),
+                     quoteIdentifier(index.toUpper()), quoteIdentifier(table.toUpper()), cols.join(QStringLiteral(", "))),
+            {}, nullptr);
+    writeIndexMarkers(table.toUpper());
+    return 0;
+  }
+
+  int dropTable(const QString& table) {
+    if (!tableFileExists(table)) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    const QString name = table.toUpper();
+    const QString file = tableFile(name);
+    if (tableInUse(file)) throw DbError(DbErrorCode::TableInUse, QStringLiteral("Table is busy: %1").arg(name));
+    if (inTx_) throw DbError(DbErrorCode::State, QStringLiteral("Cannot drop a table inside a transaction"));
+    detach(name);
+    removeIndexMarkers(name);
+    QFile::remove(QDir(folder_).filePath(name + QStringLiteral(".PX")));
+    QFile::remove(file + QStringLiteral("-journal"));
+    if (!QFile::remove(file))
+      throw DbError(DbErrorCode::TableInUse, QStringLiteral("Cannot remove the table file %1").arg(file));
+    return 0;
+  }
+
+  QString tableOfIndex(const QString& index) {
+    const QString name = index.toUpper();
+    QStringList candidates;
+    for (int cut = 1; cut <= 3 && cut < name.size(); ++cut) candidates << name.left(name.size() - cut);
+    candidates << name;
+    for (const QString& t : catalog().tables())
+      if (!candidates.contains(t)) candidates << t;
+    for (const QString& t : candidates) {
+      if (!tableFileExists(t)) continue;
+      attach(t);
+      ResultSet r = rawSelect(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND name = ?")
+                                  .arg(quoteIdentifier(t)),
+                              {name});
+      if (!r.rows.isEmpty()) return t;
+    }
+    return {};
+  }
+
+  int dropIndex(const QString& index) {
+    const QString table = tableOfIndex(index);
+    if (table.isEmpty()) throw DbError(DbErrorCode::IndexNotFound, QStringLiteral("no such index: %1").arg(index));
+    execute(QStringLiteral("DROP INDEX %1.%2").arg(quoteIdentifier(table), quoteIdentifier(index.toUpper())), {},
+            nullptr);
+    writeIndexMarkers(table);
+    return 0;
+  }
+
+  void removeIndexMarkers(const QString& table) {
+    QDir dir(folder_);
+    const QStringList markers =
+        dir.entryList({table + QStringLiteral(".XG*"), table + QStringLiteral(".YG*")}, QDir::Files);
+    for (const QString& m : markers) dir.remove(m);
+  }
+
+  // Small files stand for the Paradox index files ("X.PX" for the key, "X.XGn"/"X.YGn" for the n-th
+  // secondary index), so the programs' checks by file name keep working.
+  void writeIndexMarkers(const QString& table) {
+    QDir dir(folder_);
+    removeIndexMarkers(table);
+    int n = 0;
+    for (const IndexDef& i : catalog().indices(table)) {
+      QStringList names;
+      if (i.primary)
+        names << table + QStringLiteral(".PX");
+      else {
+        const QString suffix = QString::number(n++, 36).toUpper();
+        names << table + QStringLiteral(".XG") + suffix << table + QStringLiteral(".YG") + suffix;
+      }
+      for (const QString& m : names) {
+        QFile f(dir.filePath(m));
+        if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write(i.name.toUtf8());
+      }
+    }
+  }
+
+  void bind(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+      sqlite3_bind_null(st, i);
+      return;
+    }
+    auto text = [&](const QString& s) {
+      QByteArray b = s.toUtf8();
+      sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    };
+    switch (v.typeId()) {
+      case QMetaType::Bool: text(v.toBool() ? QStringLiteral("True") : QStringLiteral("False")); break;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Long:
+      case QMetaType::ULong: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+      case QMetaType::Double:
+      case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); break;
+      case QMetaType::QDate: text(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))); break;
+      case QMetaType::QTime: text(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"))); break;
+      case QMetaType::QDateTime: text(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))); break;
+      case QMetaType::QByteArray: {
+        QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      default: text(v.toString()); break;
+    }
+  }
+
+  static QVariant readValue(sqlite3_stmt* st, int i, const ColumnInfo& c) {
+    const int kind = sqlite3_column_type(st, i);
+    if (kind == SQLITE_NULL) return {};
+    auto str = [&] {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    switch (c.type) {
+      case FieldType::FixedChar: {
+        QString s = str();
+        int n = int(s.size());
+        while (n > 0 && s[n - 1] == u' ') --n;
+        s.truncate(n);
+        return s;
+      }
+      case FieldType::String:
+      case FieldType::Memo: return str();
+      case FieldType::SmallInt:
+      case FieldType::Integer:
+        if (kind == SQLITE_INTEGER) return int(sqlite3_column_int64(st, i));
+        break;
+      case FieldType::BigInt:
+        if (kind == SQLITE_INTEGER) return qlonglong(sqlite3_column_int64(st, i));
+        break;
+      case FieldType::Float:
+        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) return sqlite3_column_double(st, i);
+        break;
+      case FieldType::Date: {
+        QDate d = QDate::fromString(str().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid()) return d;
+        break;
+      }
+      case FieldType::Time: {
+        QString s = str();
+        QTime t = QTime::fromString(s, s.size() > 8 ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+        if (t.isValid()) return t;
+        break;
+      }
+      case FieldType::DateTime: {
+        QString s = str();
+        QDateTime dt = QDateTime::fromString(s, s.size() > 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                              : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        if (dt.isValid()) return dt;
+        break;
+      }
+      case FieldType::Boolean:
+        if (kind == SQLITE_INTEGER) return sqlite3_column_int64(st, i) != 0;
+        return str().startsWith(u'T', Qt::CaseInsensitive);
+      case FieldType::Blob:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+      case FieldType::Unknown: break;
+    }
+    switch (kind) {
+      case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, i));
+      case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+      case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+      default: return str();
+    }
+  }
+
+  int execute(const QString& sql, const QVariantList& args, ResultSet* out) {
+    QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, &tail);
+    if (rc != SQLITE_OK) throwError(rc, utf8(sqlite3_errmsg(db_)));
+    if (!st) return 0;  // empty text
+    struct Fin {
+      sqlite3_stmt* s;
+      ~Fin() { sqlite3_finalize(s); }
+    } fin{st};
+    const int nParams = sqlite3_bind_parameter_count(st);
+    if (nParams != args.size())
+      throw DbError(DbErrorCode::Other,
+                    QStringLiteral("Statement expects %1 parameters, %2 given").arg(nParams).arg(args.size()));
+    for (int i = 0; i < nParams; ++i) bind(st, i + 1, args[i]);
+    const int nCols = sqlite3_column_count(st);
+    QList<ColumnInfo> cols;
+    for (int i = 0; i < nCols; ++i) {
+      ColumnDef d = parseDeclaredType(utf8(sqlite3_column_name(st, i)), utf8(sqlite3_column_decltype(st, i)));
+      cols.append(d.info());
+    }
+    bool typesFromValues = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      if (!out) continue;
+      QVariantList row;
+      row.reserve(nCols);
+      for (int i = 0; i < nCols; ++i) {
+        if (typesFromValues && cols[i].type == FieldType::Unknown) {
+          switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: cols[i].type = FieldType::BigInt; break;
+            case SQLITE_FLOAT: cols[i].type = FieldType::Float; break;
+            case SQLITE_TEXT: cols[i].type = FieldType::String; break;
+            case SQLITE_BLOB: cols[i].type = FieldType::Blob; break;
+            default: break;
+          }
+        }
+        row.append(readValue(st, i, cols[i]));
+      }
+      typesFromValues = false;
+      out->rows.append(row);
+    }
+    if (rc != SQLITE_DONE) throwError(sqlite3_extended_errcode(db_), utf8(sqlite3_errmsg(db_)));
+    if (out) out->columns = cols;
+    return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(db_);
+  }
+
+  QString folder_;
+  sqlite3* db_ = nullptr;
+  bool inTx_ = false;
+  QStringList attached_;
+  friend class LocalCatalog;
+};
+
+QStringList LocalCatalog::tables() {
+  QStringList out;
+  QDir dir(c_.databaseName());
+  for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.DB")}, QDir::Files, QDir::Name)) {
+    const QString name = fi.completeBaseName();
+    if (isPlainIdentifier(name) && name == name.toUpper()) out << name;
+  }
+  return out;
+}
+
+QList<ColumnDef> LocalCatalog::columns(const QString& table) {
+  if (!c_.tableFileExists(table)) return {};
+  const QString t = table.toUpper();
+  c_.attach(t);
+  ResultSet r = c_.rawSelect(
+      QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?)"), {t, t});
+  QList<ColumnDef> out;
+  int pos = 0;
+  for (const QVariantList& row : r.rows) {
+    ColumnDef c = parseDeclaredType(row[0].toString(), row[1].toString());
+    c.position = pos++;
+    c.nullable = row[2].toLongLong() == 0;
+    c.defaultSource = row[3].toString();
+    out.append(c);
+  }
+  return out;
+}
+
+QList<IndexDef> LocalCatalog::indices(const QString& table) {
+  if (!c_.tableFileExists(table)) return {};
+  const QString t = table.toUpper();
+  c_.attach(t);
+  QList<IndexDef> out;
+  ResultSet list = c_.rawSelect(
+      QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?, ?) ORDER BY name"), {t, t});
+  bool hasPk = false;
+  for (const QVariantList& row : list.rows) {
+    IndexDef d;
+    const QString sqliteName = row[0].toString();
+    d.table = t;
+    d.unique = row[1].toLongLong() != 0;
+    d.primary = row[2].toString() == QLatin1String("pk");
+    d.name = d.primary ? t : sqliteName;
+    hasPk = hasPk || d.primary;
+    ResultSet cols = c_.rawSelect(
+        QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"),
+        {sqliteName, t});
+    bool allDesc = !cols.rows.isEmpty();
+    for (const QVariantList& cr : cols.rows) {
+      d.fields << cr[0].toString();
+      allDesc = allDesc && cr[1].toLongLong() != 0;
+    }
+    d.descending = allDesc;
+    out.append(d);
+  }
+  if (!hasPk) {  // an INTEGER PRIMARY KEY lives in the row id and has no index of its own
+    ResultSet pk = c_.rawSelect(
+        QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {t, t});
+    if (!pk.rows.isEmpty()) {
+      IndexDef d;
+      d.name = t;
+      d.table = t;
+      d.primary = d.unique = true;
+      for (const QVariantList& row : pk.rows) d.fields << row[0].toString();
+      out.append(d);
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const IndexDef& a, const IndexDef& b) { return a.primary > b.primary; });
+  return out;
+}
+
+std::optional<IndexDef> LocalCatalog::index(const QString& name) {
+  const QString upper = name.toUpper();
+  for (const QString& t : tables())
+    for (const IndexDef& i : indices(t))
+      if (i.name == upper) return i;
+  return std::nullopt;
+}
+
+QList<ConstraintDef> LocalCatalog::constraints(const QString& table) {
+  QList<ConstraintDef> out;
+  for (const IndexDef& i : indices(table)) {
+    if (i.primary)
+      out.append({i.name, i.table, QStringLiteral("PRIMARY KEY"), i.name});
+    else if (i.unique)
+      out.append({i.name, i.table, QStringLiteral("UNIQUE"), i.name});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> openLocal(const QString& dataFolder) { return std::make_shared<LocalConnection>(dataFolder); }
+
+QString localTableFile(Connection& c, const QString& table) {
+  if (c.engine() != Engine::Local) return {};
+  return static_cast<LocalConnection&>(c).tableFile(table);
 }
 
 }  // namespace vd

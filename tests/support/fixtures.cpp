@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
+#include <cstdio>
 #include <unistd.h>
 
 namespace vd::test {
@@ -31,12 +32,32 @@ QString TempProgramFolder::write(const QString& name, const QByteArray& bytes) c
   return p;
 }
 
-TempFirebirdDatabase::TempFirebirdDatabase() {
+namespace {
+// Creating a database takes the engine about a second; one empty database is kept per user in the
+// temporary folder (made once, published by rename) and every fixture copies it.
+QString emptyTemplate() {
   ensureFirebirdLockFolder();
-  if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
-  path_ = dir_.filePath(QStringLiteral("test.fdb"));
-  createFirebirdDatabase(params());
+  static QString path;
+  if (!path.isEmpty()) return path;
+  const QString dir = QDir::temp().filePath(QStringLiteral("vendrino-fbtemplate-%1").arg(::getuid()));
+  QDir().mkpath(dir);
+  const QString target = QDir(dir).filePath(QStringLiteral("empty-ods12-4096-win1252.fdb"));
+  if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0) {
+    FirebirdParams p;
+    p.database = QDir(dir).filePath(QStringLiteral("making-%1.fdb").arg(::getpid()));
+    QFile::remove(p.database);
+    createFirebirdDatabase(p);
+    p.forcedWrites = false;  // test files need no flush to disk after every write
+    openFirebird(p).reset();
+    if (::rename(QFile::encodeName(p.database).constData(), QFile::encodeName(target).constData()) != 0)
+      QFile::remove(p.database);
+  }
+  path = target;
+  return path;
 }
+}  // namespace
+
+TempFirebirdDatabase::TempFirebirdDatabase() : TempFirebirdDatabase(emptyTemplate()) {}
 
 TempFirebirdDatabase::TempFirebirdDatabase(const QString& templateFile) {
   ensureFirebirdLockFolder();
