@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vd::nfe {
 
@@ -136,11 +137,13 @@ void TOrbeDFe::ObterServicoParams(const QString& prefixo, const QString& lugar, 
       url = LerServicoSecao(usar, servico, v);
     }
   }
+  // A schema of a newer revision of the same layout may raise the version (1.00 address, 1.01
+  // message); it never turns the message into another layout than the address serves (2.00 vs 3.10).
   const QString schema = NomeSchemaServico(servico);
   if (!schema.isEmpty()) {
-    double vs = versao;
+    double vs = v > 0 ? std::min(std::floor(v) + 0.99, versao) : versao;
     CaminhoSchema(schema, vs);
-    if (vs > 0) v = vs;
+    if (vs > 0 && (v <= 0 || std::floor(vs) == std::floor(v))) v = vs;
   }
   versao = v;
 }

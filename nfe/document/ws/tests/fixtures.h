@@ -122,6 +122,9 @@ inline QString schemaFolder() {
       for (const QString& f : src.entryList({"*.xsd"}, QDir::Files))
         QFile::copy(src.filePath(f), dir.filePath(f));
     }
+    // The events layout includes the basic types of revision 1.03, which are not shipped with it;
+    // every type it names is defined alike in the 3.10 basic types.
+    QFile::copy(QStringLiteral(VD_SCHEMA_DIR) + "/PL_008i2/tiposBasico_v3.10.xsd", dir.filePath("tiposBasico_v1.03.xsd"));
     return true;
   }();
   (void)copied;

@@ -1,0 +1,1238 @@
+#include "ws/nfewebservices.h"
+
+#include "platform/core/clock.h"
+#include "xml/auxiliar.h"
+#include "xml/nfens.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace vd::nfe {
+namespace {
+
+QString ns() { return QString::fromLatin1(kNamespaceNFe); }
+
+QString campo(const QString& xml, const QString& tag) { return ConteudoElemento(xml, tag).trimmed(); }
+
+int campoInt(const QString& xml, const QString& tag) { return campo(xml, tag).toInt(); }
+
+QDateTime campoDataHora(const QString& xml, const QString& tag) {
+  const QString s = campo(xml, tag);
+  if (s.isEmpty()) return {};
+  const QDateTime d = QDateTime::fromString(s, Qt::ISODate);
+  return d.isValid() ? d.toLocalTime() : QDateTime();
+}
+
+TdfeTipoAmbiente campoAmb(const QString& xml) { return campo(xml, QStringLiteral("tpAmb")) == QLatin1String("1") ? taProducao : taHomologacao; }
+
+QString el(const QString& tag, const QString& valor) {
+  return u'<' + tag + u'>' + valor + QStringLiteral("</") + tag + u'>';
+}
+
+QString escapar(const QString& s) {
+  QString r = s;
+  r.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+  return r;
+}
+
+// Every element of that name, whole (start tag to end tag), in document order.
+QStringList grupos(const QString& xml, const QString& nome) {
+  QStringList r;
+  const QString abre = u'<' + nome;
+  const QString fecha = QStringLiteral("</") + nome + u'>';
+  qsizetype p = 0;
+  while ((p = xml.indexOf(abre, p)) >= 0) {
+    const QChar c = p + abre.size() < xml.size() ? xml[p + abre.size()] : QChar();
+    if (c != u'>' && c != u' ') {
+      p += abre.size();
+      continue;
+    }
+    const qsizetype f = xml.indexOf(fecha, p);
+    if (f < 0) break;
+    r << xml.mid(p, f + fecha.size() - p);
+    p = f + fecha.size();
+  }
+  return r;
+}
+
+QString semDeclaracaoUTF8(const QString& xml) {
+  QString t = xml;
+  t.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  return t;
+}
+
+bool chaveValida(const QString& s) {
+  return s.size() == 44 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QString descricaoEvento(TdfeTpEvento t) {
+  switch (t) {
+    case teCCe: return QStringLiteral("Carta de Correcao");
+    case teCancelamento: return QStringLiteral("Cancelamento");
+    case teManifDestConfirmacao: return QStringLiteral("Confirmacao da Operacao");
+    case teManifDestCiencia: return QStringLiteral("Ciencia da Operacao");
+    case teManifDestDesconhecimento: return QStringLiteral("Desconhecimento da Operacao");
+    case teManifDestOperNaoRealizada: return QStringLiteral("Operacao nao Realizada");
+    case teEPECNFe: return QStringLiteral("EPEC");
+    default: return TpEventoToLiteral(t);
+  }
+}
+
+const QString kCondUso = QStringLiteral(
+    "A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 "
+    "e pode ser utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
+    "esteja relacionado com: I - as variaveis que determinam o valor do imposto tais como: base de calculo, "
+    "aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a correcao de dados "
+    "cadastrais que implique mudanca do remetente ou do destinatario; III - a data de emissao ou de saida.");
+
+}  // namespace
+
+// ---- frame -------------------------------------------------------------------------------------
+
+TNFeWebService::TNFeWebService(TOrbeNFe& owner) : TDFeWebService(owner), nfe_(owner) {}
+
+QString TNFeWebService::ExtrairModeloChave(const QString& chave) {
+  const QString d = SomenteDigitos(chave);
+  return ValidarChaveAcesso(d) ? d.mid(20, 2) : QString();
+}
+
+int TNFeWebService::ExtrairUFChave(const QString& chave) {
+  bool ok = false;
+  const int v = chave.left(2).toInt(&ok);
+  return ok ? v : 0;
+}
+
+void TNFeWebService::PrepararServico() {
+  TDFeWebService::PrepararServico();
+  nfe_.SetStatus(status_);
+}
+
+void TNFeWebService::DefinirURL() {
+  VersaoDados.clear();
+  URL.clear();
+  double v = 0;
+  nfe_.LerServicoLayout(Layout, URL, v);
+  VersaoDados = VersaoTexto(v);
+}
+
+void TNFeWebService::EncerrarServico() { nfe_.SetStatus(stParado); }
+
+QString TNFeWebService::GerarVersaoDadosSoap() {
+  if (VersaoDados.isEmpty()) VersaoDados = nfe_.LerVersaoLayout(Layout);
+  return QStringLiteral("<versaoDados>") + VersaoDados + QStringLiteral("</versaoDados>");
+}
+
+void TNFeWebService::DefinirServicoEAction() {
+  Servico = NamespaceWsdl() + NomeServico();
+  SoapAction = Servico + SufixoAction();
+}
+
+QString TNFeWebService::Resultado(const QStringList& nomes) const {
+  for (const QString& n : nomes) {
+    const QString r = ConteudoElemento(RetornoSoap, n);
+    if (!r.isEmpty()) return r;
+  }
+  return {};
+}
+
+bool TNFeWebService::UsaNomesBahia() const {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  return c.Geral().ModeloDF() == moNFe && c.Geral().VersaoDF == ve310 && c.WebServices().UFCodigo() == 29;
+}
+
+void TNFeWebService::DefinirURLDocumento(TdfeModeloDF modelo, int cUF, double versao, TdfeTipoAmbiente amb,
+                                         const QString& lugarFixo) {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  QString lugar = lugarFixo;
+  if (lugar.isEmpty()) {
+    lugar = CodigoUFParaSigla(cUF);
+    if (c.Geral().FormaEmissao() == teSVCAN) lugar = QStringLiteral("SVC-AN");
+    if (c.Geral().FormaEmissao() == teSVCRS) lugar = QStringLiteral("SVC-RS");
+  }
+  URL.clear();
+  nfe_.ObterServicoParams(ModeloDFToPrefixo(modelo), lugar, amb, LayOutToServico(Layout), versao, URL);
+  VersaoDados = VersaoTexto(versao);
+}
+
+TProtocoloNFe TNFeWebService::LerProtocolo(const QString& xmlProt) {
+  TProtocoloNFe p;
+  const QString inf = ConteudoElemento(xmlProt, QStringLiteral("infProt"));
+  p.tpAmb = campoAmb(inf);
+  p.verAplic = campo(inf, QStringLiteral("verAplic"));
+  p.chNFe = campo(inf, QStringLiteral("chNFe"));
+  p.dhRecbto = campoDataHora(inf, QStringLiteral("dhRecbto"));
+  p.nProt = campo(inf, QStringLiteral("nProt"));
+  p.digVal = campo(inf, QStringLiteral("digVal"));
+  p.cStat = campoInt(inf, QStringLiteral("cStat"));
+  p.xMotivo = campo(inf, QStringLiteral("xMotivo"));
+  p.XMLprotNFe = xmlProt;
+  return p;
+}
+
+QList<TProtocoloNFe> TNFeWebService::LerProtocolos(const QString& xml) {
+  QList<TProtocoloNFe> r;
+  for (const QString& g : grupos(xml, QStringLiteral("protNFe"))) r << LerProtocolo(g);
+  return r;
+}
+
+void TNFeWebService::EscreverProtocolo(NotaFiscal& nota, const TProtocoloNFe& prot, bool construirProc) {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  if (c.Geral().ValidarDigest && !prot.digVal.isEmpty() && prot.digVal != nota.NFe.signature.DigestValue)
+    throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
+  TProcNFe& p = nota.NFe.procNFe;
+  p.tpAmb = prot.tpAmb;
+  p.verAplic = prot.verAplic;
+  p.chNFe = prot.chNFe;
+  p.dhRecbto = TDateTime::fromDateTime(prot.dhRecbto);
+  p.nProt = prot.nProt;
+  p.digVal = prot.digVal;
+  p.cStat = prot.cStat;
+  p.xMotivo = prot.xMotivo;
+  if (!construirProc) return;
+  TProcNFe proc;
+  proc.XML_NFe = semDeclaracaoUTF8(nota.XMLAssinado());
+  proc.XML_prot = prot.XMLprotNFe;
+  proc.Versao = VersaoDados;
+  proc.GerarXML();
+  nota.SetXMLDocumento(proc.Gerador.ArquivoFormatoXML);
+  if (c.Arquivos().Salvar && (!c.Arquivos().SalvarApenasNFeProcessadas || nota.Processada())) {
+    if (!nota.NomeArquivo.isEmpty() && QFile::exists(nota.NomeArquivo))
+      owner_.GravarArquivo(nota.NomeArquivo, nota.XMLDocumento());
+    nota.GravarXML();
+  }
+}
+
+// ---- status ------------------------------------------------------------------------------------
+
+TNFeStatusServico::TNFeStatusServico(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stStatusServico;
+  Layout = loNfeStatusServico;
+  PrefixoEnvio = QStringLiteral("ped-sta");
+  PrefixoResposta = QStringLiteral("sta");
+}
+
+QString TNFeStatusServico::NomeServico() const {
+  return UsaNomesBahia() ? QStringLiteral("NfeStatusServico") : QStringLiteral("NfeStatusServico2");
+}
+QString TNFeStatusServico::SufixoAction() const {
+  return UsaNomesBahia() ? QStringLiteral("/NfeStatusServicoNF") : QString();
+}
+
+void TNFeStatusServico::DefinirDadosMsg() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  DadosMsg = QStringLiteral("<consStatServ xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
+             el(QStringLiteral("cUF"), QString::number(c.WebServices().UFCodigo())) +
+             el(QStringLiteral("xServ"), QStringLiteral("STATUS")) + QStringLiteral("</consStatServ>");
+}
+
+bool TNFeStatusServico::TratarResposta() {
+  RetornoDados = Resultado({QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult")});
+  const QString r = RetornoDados;
+  versao = ConteudoElemento(r, QStringLiteral("versao"));
+  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  tpAmb = campoAmb(r);
+  verAplic = campo(r, QStringLiteral("verAplic"));
+  cStat = campoInt(r, QStringLiteral("cStat"));
+  xMotivo = campo(r, QStringLiteral("xMotivo"));
+  cUF = campoInt(r, QStringLiteral("cUF"));
+  dhRecbto = campoDataHora(r, QStringLiteral("dhRecbto"));
+  TMed = campoInt(r, QStringLiteral("tMed"));
+  dhRetorno = campoDataHora(r, QStringLiteral("dhRetorno"));
+  xObs = campo(r, QStringLiteral("xObs"));
+  Mensagem = xMotivo + QStringLiteral("\r\n") + xObs;
+  TWebServicesConf& ws = nfe_.Configuracoes().WebServices();
+  if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = unsigned(TMed) * 1000;
+  return cStat == 107;
+}
+
+QString TNFeStatusServico::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), versao) +
+         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto)) + Linha(QStringLiteral("Tempo Médio: "), QString::number(TMed)) +
+         Linha(QStringLiteral("Retorno: "), DataHora(dhRetorno)) + Linha(QStringLiteral("Observação: "), xObs);
+}
+
+QString TNFeStatusServico::TextoErro(const std::exception&) {
+  return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// ---- batch submission --------------------------------------------------------------------------
+
+TNFeRecepcao::TNFeRecepcao(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stRecepcao;
+  Layout = loNfeRecepcao;
+  PrefixoEnvio = QStringLiteral("env-lot");
+  PrefixoResposta = QStringLiteral("rec");
+}
+
+static void definirURLLote(TOrbeNFe& nfe, TLayOutNFe autorizacao, TLayOutNFe antigo, TLayOutNFe& layout,
+                           TdfeModeloDF& modelo, int& cUF, double& versao, TdfeTipoAmbiente& amb) {
+  TConfiguracoesNFe& c = nfe.Configuracoes();
+  TNotasFiscais& nfs = nfe.NotasFiscais();
+  if (nfs.Count() == 0) {
+    modelo = c.Geral().ModeloDF();
+    cUF = c.WebServices().UFCodigo();
+    versao = VersaoDFToDbl(c.Geral().VersaoDF);
+  } else {
+    bool ok = false;
+    const TNFe& d = nfs[0].NFe;
+    modelo = StrToModeloDF(ok, QString::number(d.Ide.modelo));
+    cUF = d.Ide.cUF;
+    versao = d.infNFe.Versao();
+    if (d.Ide.tpAmb != c.WebServices().Ambiente())
+      throw EOrbeNFeException(QStringLiteral(
+          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)"));
+  }
+  amb = c.WebServices().Ambiente();
+  bool ok = false;
+  layout = TOrbeNFe::UsaNFeAutorizacao(DblToVersaoDF(ok, versao), modelo, cUF) ? autorizacao : antigo;
+}
+
+void TNFeRecepcao::DefinirURL() {
+  TdfeModeloDF modelo;
+  int uf;
+  double versao;
+  definirURLLote(nfe_, loNfeAutorizacao, loNfeRecepcao, Layout, modelo, uf, versao, tpAmb);
+  DefinirURLDocumento(modelo, uf, versao, tpAmb);
+}
+
+QString TNFeRecepcao::NomeServico() const {
+  return Layout == loNfeAutorizacao ? QStringLiteral("NfeAutorizacao") : QStringLiteral("NfeRecepcao2");
+}
+
+void TNFeRecepcao::DefinirDadosMsg() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  respostaSincrona_ = false;
+  PrefixoResposta = QStringLiteral("rec");
+  QString ind;
+  if (Layout == loNfeAutorizacao || c.Geral().ModeloDF() == moNFCe || c.Geral().VersaoDF == ve310)
+    ind = el(QStringLiteral("indSinc"), Sincrono ? QStringLiteral("1") : QStringLiteral("0"));
+  QString docs;
+  TNotasFiscais& nfs = nfe_.NotasFiscais();
+  for (int i = 0; i < nfs.Count(); ++i)
+    docs += QStringLiteral("<NFe") + ExtrairEntre(nfs[i].XMLAssinado(), QStringLiteral("<NFe"), QStringLiteral("</NFe>")) +
+            QStringLiteral("</NFe>");
+  DadosMsg = QStringLiteral("<enviNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) + el(QStringLiteral("idLote"), Lote) +
+             ind + docs + QStringLiteral("</enviNFe>");
+  if (DadosMsg.size() > 512000)
+    LevantarErro(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ") +
+                 QString::number(DadosMsg.size() / 1024) + QStringLiteral(" Kbytes"));
+  Recibo.clear();
+}
+
+bool TNFeRecepcao::TratarResposta() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  RetornoDados = Layout == loNfeAutorizacao
+                     ? Resultado({QStringLiteral("nfeAutorizacaoLoteResult"), QStringLiteral("nfeAutorizacaoResult")})
+                     : Resultado({QStringLiteral("nfeRecepcaoLote2Result")});
+  const QString r = RetornoDados;
+  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  tpAmb = campoAmb(r);
+  verAplic = campo(r, QStringLiteral("verAplic"));
+  cUF = campoInt(r, QStringLiteral("cUF"));
+  respostaSincrona_ = Sincrono && (c.Geral().ModeloDF() == moNFCe || c.Geral().VersaoDF == ve310);
+  if (!respostaSincrona_) {
+    cStat = campoInt(r, QStringLiteral("cStat"));
+    xMotivo = campo(r, QStringLiteral("xMotivo"));
+    const QString infRec = ConteudoElemento(r, QStringLiteral("infRec"));
+    Recibo = campo(infRec, QStringLiteral("nRec"));
+    dhRecbto = campoDataHora(r, QStringLiteral("dhRecbto"));
+    TMed = campoInt(infRec, QStringLiteral("tMed"));
+    Mensagem = xMotivo;
+    return cStat == 103;
+  }
+  // Synchronous: the reply carries the protocol itself.
+  const QList<TProtocoloNFe> prots = LerProtocolos(r);
+  const TProtocoloNFe prot = prots.value(0);
+  QString semProt = r;
+  for (const QString& g : grupos(r, QStringLiteral("protNFe"))) semProt.remove(g);
+  const int cStatLote = campoInt(semProt, QStringLiteral("cStat"));
+  Recibo = campo(semProt, QStringLiteral("nRec"));
+  dhRecbto = campoDataHora(semProt, QStringLiteral("dhRecbto"));
+  chNFe = prot.chNFe;
+  cStatProtocolo = prot.cStat;
+  cStat = prot.cStat > 0 ? prot.cStat : cStatLote;
+  xMotivo = !prot.xMotivo.isEmpty() ? prot.xMotivo : campo(semProt, QStringLiteral("xMotivo"));
+  Mensagem = xMotivo;
+  PrefixoResposta = Recibo.trimmed().isEmpty() ? QStringLiteral("pro-lot") : QStringLiteral("pro-rec");
+  const bool ok = cStatLote == 104 && TOrbeNFe::CstatProcessado(prot.cStat);
+  if (ok) {
+    TNotasFiscais& nfs = nfe_.NotasFiscais();
+    for (int i = 0; i < nfs.Count(); ++i) {
+      if (nfs[i].NumID() == SomenteDigitos(prot.chNFe)) {
+        TProtocoloNFe p = prot;
+        p.tpAmb = tpAmb;
+        p.verAplic = verAplic;
+        EscreverProtocolo(nfs[i], p, true);
+        break;
+      }
+    }
+  }
+  return ok;
+}
+
+QString TNFeRecepcao::PrefixoArquivo() {
+  if (respostaSincrona_ && !Recibo.trimmed().isEmpty()) return Recibo.trimmed();
+  return Lote.trimmed();
+}
+
+QString TNFeRecepcao::TextoLog() {
+  const QString amb = tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2");
+  if (respostaSincrona_)
+    return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Ambiente: "), amb) +
+           Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
+           Linha(QStringLiteral("Status Código: "), QString::number(cStatProtocolo)) +
+           Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+           Linha(QStringLiteral("dhRecbto: "), DataHora(dhRecbto)) + Linha(QStringLiteral("chNFe: "), chNFe);
+  return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Ambiente: "), amb) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("Recibo: "), Recibo) + Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto)) +
+         Linha(QStringLiteral("Tempo Médio: "), QString::number(TMed));
+}
+
+// ---- receipt -----------------------------------------------------------------------------------
+
+TNFeRetRecepcao::TNFeRetRecepcao(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stRetRecepcao;
+  Layout = loNfeRetRecepcao;
+  PrefixoEnvio = QStringLiteral("ped-rec");
+  PrefixoResposta = QStringLiteral("pro-rec");
+}
+
+void TNFeRetRecepcao::DefinirURL() {
+  TdfeModeloDF modelo;
+  int uf;
+  double versao;
+  definirURLLote(nfe_, loNfeRetAutorizacao, loNfeRetRecepcao, Layout, modelo, uf, versao, tpAmb);
+  DefinirURLDocumento(modelo, uf, versao, tpAmb);
+}
+
+QString TNFeRetRecepcao::NomeServico() const {
+  return Layout == loNfeRetAutorizacao ? QStringLiteral("NfeRetAutorizacao") : QStringLiteral("NfeRetRecepcao2");
+}
+
+void TNFeRetRecepcao::DefinirDadosMsg() {
+  DadosMsg = QStringLiteral("<consReciNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("tpAmb"), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+             el(QStringLiteral("nRec"), Recibo.trimmed()) + QStringLiteral("</consReciNFe>");
+}
+
+bool TNFeRetRecepcao::TratarResposta() {
+  RetornoDados = Layout == loNfeRetAutorizacao
+                     ? Resultado({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult")})
+                     : Resultado({QStringLiteral("nfeRetRecepcao2Result")});
+  const QString r = RetornoDados;
+  Protocolos = LerProtocolos(r);
+  QString semProt = r;
+  for (const QString& g : grupos(r, QStringLiteral("protNFe"))) semProt.remove(g);
+  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  tpAmb = campoAmb(semProt);
+  verAplic = campo(semProt, QStringLiteral("verAplic"));
+  cStat = campoInt(semProt, QStringLiteral("cStat"));
+  cUF = campoInt(semProt, QStringLiteral("cUF"));
+  xMotivo = campo(semProt, QStringLiteral("xMotivo"));
+  cMsg = campo(semProt, QStringLiteral("cMsg"));
+  xMsg = campo(semProt, QStringLiteral("xMsg"));
+  Mensagem = xMotivo;
+  return cStat == 105;
+}
+
+bool TNFeRetRecepcao::Processar() {
+  nfe_.SetStatus(stRetRecepcao);
+  struct Parar {
+    TOrbeNFe& n;
+    ~Parar() { n.SetStatus(stParado); }
+  } parar{nfe_};
+  TWebServicesConf& ws = nfe_.Configuracoes().WebServices();
+  Chamadas = 0;
+  if (ws.AguardarConsultaRet > 0) vd::sleeper().sleepMs(int(ws.AguardarConsultaRet));
+  const int intervalo = int(std::max(1000u, ws.IntervaloTentativas()));
+  int tentativas = 0;
+  ++Chamadas;
+  bool processando = TNFeWebService::Processar();
+  while (processando && tentativas < ws.Tentativas()) {
+    ++tentativas;
+    vd::sleeper().sleepMs(intervalo);
+    ++Chamadas;
+    processando = TNFeWebService::Processar();
+  }
+  if (cStat != 104) return false;
+  return ProcessarProtocolos();
+}
+
+bool TNFeRetRecepcao::ProcessarProtocolos() {
+  if (!Protocolos.isEmpty()) Mensagem = xMotivo = Protocolos[0].xMotivo;
+  TNotasFiscais& nfs = nfe_.NotasFiscais();
+  for (const TProtocoloNFe& p : Protocolos) {
+    for (int i = 0; i < nfs.Count(); ++i) {
+      if (nfs[i].NumID() != SomenteDigitos(p.chNFe)) continue;
+      const bool constroi = p.cStat == 100 || p.cStat == 110 || p.cStat == 150 || p.cStat == 301;
+      EscreverProtocolo(nfs[i], p, constroi);
+      break;
+    }
+  }
+  bool algumaConfirmada = false;
+  QString naoConfirmadas;
+  for (int i = 0; i < nfs.Count(); ++i) {
+    if (nfs[i].Confirmada()) algumaConfirmada = true;
+    else
+      naoConfirmadas += QString::number(nfs[i].NFe.Ide.nNF) + QStringLiteral("->") + nfs[i].NFe.procNFe.xMotivo +
+                        QStringLiteral("\r\n");
+  }
+  if (!naoConfirmadas.isEmpty()) Mensagem = QStringLiteral("Nota(s) não confirmadas:\r\n") + naoConfirmadas;
+  if (!Protocolos.isEmpty()) {
+    ChaveNFe = Protocolos[0].chNFe;
+    Protocolo = Protocolos[0].nProt;
+    cStat = Protocolos[0].cStat;
+  }
+  return algumaConfirmada;
+}
+
+QString TNFeRetRecepcao::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), versao) +
+         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Recibo: "), Recibo) +
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("cMsg: "), cMsg) + Linha(QStringLiteral("xMsg: "), xMsg);
+}
+
+TNFeRecibo::TNFeRecibo(TOrbeNFe& owner) : TNFeRetRecepcao(owner) { status_ = stRecibo; }
+
+bool TNFeRecibo::TratarResposta() {
+  TNFeRetRecepcao::TratarResposta();
+  return cStat == 104;
+}
+
+QString TNFeRecibo::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), versao) +
+         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Recibo: "), Recibo) +
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF));
+}
+
+// ---- situation query ---------------------------------------------------------------------------
+
+TNFeConsulta::TNFeConsulta(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stConsulta;
+  Layout = loNfeConsultaProtocolo;
+  PrefixoEnvio = QStringLiteral("ped-sit");
+  PrefixoResposta = QStringLiteral("sit");
+}
+
+QString TNFeConsulta::NomeServico() const {
+  return UsaNomesBahia() ? QStringLiteral("NfeConsulta") : QStringLiteral("NfeConsulta2");
+}
+
+void TNFeConsulta::DefinirURL() {
+  VersaoDados.clear();
+  URL.clear();
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  const QString mod = ExtrairModeloChave(NFeChave);
+  const TdfeModeloDF modelo = mod == QLatin1String("65") ? moNFCe : moNFe;
+  cUF = ExtrairUFChave(NFeChave);
+  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+  tpAmb = c.WebServices().Ambiente();
+  if (nfe_.NotasFiscais().Count() > 0) {
+    tpAmb = nfe_.NotasFiscais()[0].NFe.Ide.tpAmb;
+    versao = nfe_.NotasFiscais()[0].NFe.infNFe.Versao();
+  }
+  DefinirURLDocumento(modelo, cUF, versao, tpAmb);
+}
+
+void TNFeConsulta::DefinirDadosMsg() {
+  DadosMsg = QStringLiteral("<consSitNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("tpAmb"), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+             el(QStringLiteral("xServ"), QStringLiteral("CONSULTAR")) + el(QStringLiteral("chNFe"), NFeChave) +
+             QStringLiteral("</consSitNFe>");
+}
+
+bool TNFeConsulta::TratarResposta() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  RetornoDados = Resultado({QStringLiteral("NfeConsultaNF2Result"), QStringLiteral("NfeConsultaNFResult")});
+  const QString r = RetornoDados;
+  QString topo = r;
+  for (const QString& g : grupos(r, QStringLiteral("protNFe"))) topo.remove(g);
+  for (const QString& g : grupos(r, QStringLiteral("retCancNFe"))) topo.remove(g);
+  for (const QString& g : grupos(r, QStringLiteral("procEventoNFe"))) topo.remove(g);
+  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  tpAmb = campoAmb(topo);
+  verAplic = campo(topo, QStringLiteral("verAplic"));
+  cStat = campoInt(topo, QStringLiteral("cStat"));
+  xMotivo = campo(topo, QStringLiteral("xMotivo"));
+  cUF = campoInt(topo, QStringLiteral("cUF"));
+  const QString chave = campo(topo, QStringLiteral("chNFe"));
+  if (!chave.isEmpty()) NFeChave = chave;
+  Mensagem = xMotivo;
+  Protocolo.clear();
+  DhRecbto = QDateTime();
+  bool decidido = false;
+
+  retCancNFe = TProtocoloNFe();
+  const QString canc = grupos(r, QStringLiteral("retCancNFe")).value(0);
+  if (!canc.isEmpty() && campoInt(canc, QStringLiteral("cStat")) >= 1) {
+    const QString inf = ConteudoElemento(canc, QStringLiteral("infCanc"));
+    retCancNFe.tpAmb = campoAmb(inf);
+    retCancNFe.verAplic = campo(inf, QStringLiteral("verAplic"));
+    retCancNFe.cStat = campoInt(inf, QStringLiteral("cStat"));
+    retCancNFe.xMotivo = campo(inf, QStringLiteral("xMotivo"));
+    retCancNFe.chNFe = campo(inf, QStringLiteral("chNFe"));
+    retCancNFe.dhRecbto = campoDataHora(inf, QStringLiteral("dhRecbto"));
+    retCancNFe.nProt = campo(inf, QStringLiteral("nProt"));
+    Protocolo = retCancNFe.nProt;
+    DhRecbto = retCancNFe.dhRecbto;
+    decidido = true;
+  }
+  const QString protXml = grupos(r, QStringLiteral("protNFe")).value(0);
+  protNFe = protXml.isEmpty() ? TProtocoloNFe() : LerProtocolo(protXml);
+
+  procEventoNFe = grupos(r, QStringLiteral("procEventoNFe"));
+  for (const QString& ev : procEventoNFe) {
+    for (const QString& ret : grupos(ev, QStringLiteral("retEvento"))) {
+      const QString inf = ConteudoElemento(ret, QStringLiteral("infEvento"));
+      if (campo(inf, QStringLiteral("tpEvento")) != TpEventoToStr(teCancelamento)) continue;
+      Protocolo = campo(inf, QStringLiteral("nProt"));
+      DhRecbto = campoDataHora(inf, QStringLiteral("dhRegEvento"));
+      Mensagem = campo(inf, QStringLiteral("xMotivo"));
+      decidido = true;
+    }
+  }
+  if (!decidido && !protNFe.nProt.isEmpty()) {
+    Protocolo = protNFe.nProt;
+    DhRecbto = protNFe.dhRecbto;
+    Mensagem = protNFe.xMotivo;
+  }
+  const bool ok = cStat == 100 || cStat == 101 || cStat == 110 || cStat == 150 || cStat == 151 || cStat == 155;
+
+  TNotasFiscais& nfs = nfe_.NotasFiscais();
+  for (int i = 0; i < nfs.Count(); ++i) {
+    NotaFiscal& nota = nfs[i];
+    if (nota.NumID() != SomenteDigitos(NFeChave)) continue;
+    const bool cancelada = cStat == 101 || cStat == 151 || cStat == 155;
+    const bool atualiza = !protNFe.XMLprotNFe.isEmpty() && (!cancelada || c.Geral().AtualizarXMLCancelado);
+    if (c.Geral().ValidarDigest && !protNFe.digVal.isEmpty() && !nota.NFe.signature.DigestValue.isEmpty() &&
+        protNFe.digVal.compare(nota.NFe.signature.DigestValue, Qt::CaseInsensitive) != 0)
+      throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
+    nota.NFe.procNFe.cStat = cStat;
+    TProcNFe proc;
+    proc.XML_NFe = semDeclaracaoUTF8(nota.XMLNFe());
+    proc.XML_prot = protNFe.XMLprotNFe;
+    proc.Versao = VersaoDados;
+    const bool temProc = !protNFe.XMLprotNFe.isEmpty() && proc.GerarXML();
+    if (atualiza) {
+      TProcNFe& p = nota.NFe.procNFe;
+      p.tpAmb = tpAmb;
+      p.verAplic = verAplic;
+      p.chNFe = NFeChave;
+      p.dhRecbto = TDateTime::fromDateTime(DhRecbto);
+      p.nProt = Protocolo;
+      p.digVal = protNFe.digVal;
+      p.xMotivo = xMotivo;
+      nota.GerarXML();
+      // The signed NFe is kept as it is and wrapped with the protocol, so its signature still holds.
+      if (temProc) nota.SetXMLDocumento(proc.Gerador.ArquivoFormatoXML);
+    }
+    if (c.Arquivos().Salvar && (!c.Arquivos().SalvarApenasNFeProcessadas || nota.Processada())) {
+      XML_NFeDFe.clear();
+      const qsizetype pe = r.indexOf(QLatin1String("<procEventoNFe"));
+      if (pe >= 0 && temProc) {
+        const qsizetype fim = r.indexOf(QLatin1String("</retConsSitNFe"), pe);
+        const QString conteudoProc = ConteudoElemento(proc.Gerador.ArquivoFormatoXML, QStringLiteral("nfeProc"));
+        XML_NFeDFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"%1\">").arg(versao) +
+                     conteudoProc + QStringLiteral("</procNFe><procEventoNFe versao=\"%1\">").arg(versao) +
+                     r.mid(pe, (fim < 0 ? r.size() : fim) - pe) + QStringLiteral("</procEventoNFe></NFeDFe>");
+      }
+      TArquivosConfNFe& a = c.Arquivos();
+      const QString pasta = a.PastaNFe(a.EmissaoPathNFe ? nota.NFe.Ide.dEmi.toDateTime() : vd::clock().now(),
+                                       nota.NFe.Emit.CNPJCPF, nota.NFe.Ide.modelo);
+      if (!XML_NFeDFe.isEmpty() && c.Geral().Salvar && chaveValida(NFeChave))
+        owner_.GravarArquivo(NFeChave + QStringLiteral("-NFeDFe.xml"), XML_NFeDFe, pasta);
+      if (!nota.NomeArquivo.isEmpty() && QFile::exists(nota.NomeArquivo))
+        owner_.GravarArquivo(nota.NomeArquivo, nota.XMLDocumento());
+      nota.GravarXML();
+    }
+    break;
+  }
+  return ok;
+}
+
+QString TNFeConsulta::PrefixoArquivo() {
+  // The key names the saved files only when it is one: a reply cannot choose the file name.
+  const QString k = NFeChave.trimmed();
+  return chaveValida(k) ? k : TDFeWebService::PrefixoArquivo();
+}
+
+QString TNFeConsulta::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Identificador: "), NFeChave) +
+         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("Chave Acesso: "), NFeChave) + Linha(QStringLiteral("Recebimento: "), DataHora(DhRecbto)) +
+         Linha(QStringLiteral("Protocolo: "), Protocolo) + Linha(QStringLiteral("Digest Value: "), protNFe.digVal);
+}
+
+// ---- number voiding ----------------------------------------------------------------------------
+
+TNFeInutilizacao::TNFeInutilizacao(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stInutilizacao;
+  Layout = loNfeInutilizacao;
+  PrefixoEnvio = QStringLiteral("ped-inu");
+  PrefixoResposta = QStringLiteral("inu");
+}
+
+QString TNFeInutilizacao::NomeServico() const {
+  return UsaNomesBahia() ? QStringLiteral("NfeInutilizacao") : QStringLiteral("NfeInutilizacao2");
+}
+QString TNFeInutilizacao::SufixoAction() const { return UsaNomesBahia() ? QStringLiteral("/NfeInutilizacao") : QString(); }
+
+void TNFeInutilizacao::SetJustificativa(const QString& v) {
+  const QString t = v.trimmed();
+  if (t.isEmpty())
+    LevantarErro(QStringLiteral("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"));
+  else if (t.size() < 15)
+    LevantarErro(QStringLiteral(
+        "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres"));
+  else
+    justificativa_ = t;
+}
+
+void TNFeInutilizacao::DefinirDadosMsg() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  tpAmb = c.WebServices().Ambiente();
+  const int uf = c.WebServices().UFCodigo();
+  const QString cnpj = SomenteDigitos(CNPJ);
+  ID = QStringLiteral("ID%1%2%3%4%5%6%7")
+           .arg(uf, 2, 10, QChar(u'0'))
+           .arg(Ano % 100, 2, 10, QChar(u'0'))
+           .arg(cnpj)
+           .arg(Modelo, 2, 10, QChar(u'0'))
+           .arg(Serie, 3, 10, QChar(u'0'))
+           .arg(NumeroInicial, 9, 10, QChar(u'0'))
+           .arg(NumeroFinal, 9, 10, QChar(u'0'));
+  c.Geral().SetModeloDF(Modelo == 65 ? moNFCe : moNFe);
+  const QString xml =
+      QStringLiteral("<inutNFe xmlns=\"%1\" versao=\"%2\"><infInut Id=\"%3\">").arg(ns(), VersaoDados, ID) +
+      el(QStringLiteral("tpAmb"), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+      el(QStringLiteral("xServ"), QStringLiteral("INUTILIZAR")) + el(QStringLiteral("cUF"), QString::number(uf)) +
+      el(QStringLiteral("ano"), QStringLiteral("%1").arg(Ano % 100, 2, 10, QChar(u'0'))) + el(QStringLiteral("CNPJ"), cnpj) +
+      el(QStringLiteral("mod"), QString::number(Modelo)) + el(QStringLiteral("serie"), QString::number(Serie)) +
+      el(QStringLiteral("nNFIni"), QString::number(NumeroInicial)) + el(QStringLiteral("nNFFin"), QString::number(NumeroFinal)) +
+      el(QStringLiteral("xJust"), escapar(justificativa_)) + QStringLiteral("</infInut></inutNFe>");
+  AssinarDadosMsg(xml, QStringLiteral("inutNFe"), QStringLiteral("infInut"),
+                  QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
+}
+
+QString TNFeInutilizacao::PrefixoArquivo() { return SomenteDigitos(ID).trimmed(); }
+
+void TNFeInutilizacao::GravarRequisicao() {
+  TDFeWebService::GravarRequisicao();
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  if (c.Geral().Salvar)
+    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-ped-inu.xml"), DadosMsg, c.Arquivos().PastaInutilizacao(CNPJ));
+}
+
+void TNFeInutilizacao::GravarResposta() {
+  TDFeWebService::GravarResposta();
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  if (c.Geral().Salvar)
+    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-inu.xml"), RetornoDados, c.Arquivos().PastaInutilizacao(CNPJ));
+}
+
+bool TNFeInutilizacao::TratarResposta() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  RetornoDados = Resultado({QStringLiteral("nfeInutilizacaoNF2Result"), QStringLiteral("nfeInutilizacaoNFResult")});
+  const QString r = RetornoDados;
+  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  tpAmb = campoAmb(r);
+  verAplic = campo(r, QStringLiteral("verAplic"));
+  cStat = campoInt(r, QStringLiteral("cStat"));
+  xMotivo = campo(r, QStringLiteral("xMotivo"));
+  cUF = campoInt(r, QStringLiteral("cUF"));
+  dhRecbto = campoDataHora(r, QStringLiteral("dhRecbto"));
+  Protocolo = campo(r, QStringLiteral("nProt"));
+  Mensagem = xMotivo;
+  if (cStat == 102 || cStat == 563) {
+    QString corpo = DadosMsg;
+    if (corpo.startsWith(QLatin1String("<?xml"))) corpo = corpo.mid(corpo.indexOf(QLatin1String("?>")) + 2);
+    XML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"%1\" xmlns=\"%2\">")
+                          .arg(VersaoDados, ns()) +
+                      corpo + r + QStringLiteral("</ProcInutNFe>");
+    if (c.Arquivos().Salvar)
+      owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-procInutNFe.xml"), XML_ProcInutNFe,
+                           c.Arquivos().PastaInutilizacao(CNPJ));
+  }
+  return cStat == 102;
+}
+
+QString TNFeInutilizacao::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), versao) +
+         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto));
+}
+
+// ---- registry query ----------------------------------------------------------------------------
+
+TNFeConsultaCadastro::TNFeConsultaCadastro(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stCadastro;
+  Layout = loNfeConsultaCadastro;
+  PrefixoEnvio = QStringLiteral("ped-cad");
+  PrefixoResposta = QStringLiteral("cad");
+}
+
+void TNFeConsultaCadastro::DefinirURL() {
+  VersaoDados.clear();
+  URL.clear();
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+  if (UF.isEmpty()) UF = c.WebServices().UF();
+  nfe_.ObterServicoParams(nfe_.NomeModelo(), UF, c.WebServices().Ambiente(), LayOutToServico(Layout), versao, URL);
+  VersaoDados = VersaoTexto(versao);
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg() {
+  QString id;
+  if (!IE.isEmpty()) id = el(QStringLiteral("IE"), IE);
+  else if (!CNPJ.isEmpty()) id = el(QStringLiteral("CNPJ"), SomenteDigitos(CNPJ));
+  else id = el(QStringLiteral("CPF"), SomenteDigitos(CPF));
+  DadosMsg = QStringLiteral("<ConsCad xmlns=\"%1\" versao=\"%2\"><infCons>").arg(ns(), VersaoDados) +
+             el(QStringLiteral("xServ"), QStringLiteral("CONS-CAD")) + el(QStringLiteral("UF"), UF) + id +
+             QStringLiteral("</infCons></ConsCad>");
+}
+
+QString TNFeConsultaCadastro::MontarUFSoap() { return QStringLiteral("<cUF>%1</cUF>").arg(SiglaUFParaCodigo(UF)); }
+
+bool TNFeConsultaCadastro::TratarResposta() {
+  RetornoDados = Resultado({QStringLiteral("consultaCadastro2Result")});
+  const QString r = RetornoDados;
+  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  verAplic = campo(r, QStringLiteral("verAplic"));
+  cStat = campoInt(r, QStringLiteral("cStat"));
+  xMotivo = campo(r, QStringLiteral("xMotivo"));
+  dhCons = campoDataHora(r, QStringLiteral("dhCons"));
+  cUF = campoInt(r, QStringLiteral("cUF"));
+  Mensagem = xMotivo;
+  return cStat == 111 || cStat == 112;
+}
+
+QString TNFeConsultaCadastro::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) + Linha(QStringLiteral("Status Descrição: "), xMotivo) +
+         Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) + Linha(QStringLiteral("Consulta: "), DataHora(dhCons));
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+TNFeEnvEvento::TNFeEnvEvento(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stEvento;
+  Layout = loRecepcaoEventoUF;
+  PrefixoEnvio = QStringLiteral("ped-eve");
+  PrefixoResposta = QStringLiteral("eve");
+}
+
+void TNFeEnvEvento::DefinirURL() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  VersaoDados.clear();
+  Layout = loRecepcaoEventoUF;
+  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+  const QList<TEventoItem>& evs = nfe_.EventoNFe.Evento;
+  if (evs.isEmpty()) {
+    URL.clear();
+    return;
+  }
+  const TInfEvento& primeiro = evs[0].InfEvento;
+  CNPJ = primeiro.CNPJ;
+  tpAmb = primeiro.tpAmb;
+  const QString mod = ExtrairModeloChave(primeiro.chNFe);
+  QString prefixo = mod == QLatin1String("65") ? QStringLiteral("NFCe") : QStringLiteral("NFe");
+  QString lugar = CodigoUFParaSigla(ExtrairUFChave(primeiro.chNFe));
+  if (primeiro.tpEvento == teEPECNFe && c.WebServices().UFCodigo() == 35 && c.Geral().ModeloDF() == moNFCe) {
+    Layout = loEventoEPEC;
+  } else if (int(primeiro.tpEvento) > int(teCancelamento)) {
+    Layout = loRecepcaoEventoAN;
+    lugar = QStringLiteral("AN");
+  }
+  URL.clear();
+  nfe_.ObterServicoParams(prefixo, lugar, tpAmb, LayOutToServico(Layout), versao, URL);
+  VersaoDados = VersaoTexto(versao);
+}
+
+void TNFeEnvEvento::DefinirDadosMsg() {
+  TEventoNFe& lote = nfe_.EventoNFe;
+  const QString amb = tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2");
+  const QString cab = QStringLiteral("<envEvento xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+                      el(QStringLiteral("idLote"), QString::number(idLote));
+  QString corpo;
+  enviados_.clear();
+  for (TEventoItem& item : lote.Evento) {
+    TInfEvento& e = item.InfEvento;
+    const int cOrgao = e.cOrgao > 0 ? e.cOrgao
+                                    : (int(e.tpEvento) > int(teCancelamento) && e.tpEvento != teEPECNFe ? 91
+                                                                                                         : ExtrairUFChave(e.chNFe));
+    const QString codigo = TpEventoToStr(e.tpEvento);
+    e.Id = QStringLiteral("ID") + codigo + SomenteDigitos(e.chNFe) + QStringLiteral("%1").arg(e.nSeqEvento, 2, 10, QChar(u'0'));
+    const QDateTime quando = e.dhEvento.isValid() ? e.dhEvento : vd::clock().now();
+    QString det = el(QStringLiteral("descEvento"), descricaoEvento(e.tpEvento));
+    switch (e.tpEvento) {
+      case teCCe:
+        det += el(QStringLiteral("xCorrecao"), escapar(e.detEvento.xCorrecao)) +
+               el(QStringLiteral("xCondUso"), e.detEvento.xCondUso.isEmpty() ? kCondUso : escapar(e.detEvento.xCondUso));
+        break;
+      case teCancelamento:
+        det += el(QStringLiteral("nProt"), e.detEvento.nProt) + el(QStringLiteral("xJust"), escapar(e.detEvento.xJust));
+        break;
+      case teManifDestOperNaoRealizada: det += el(QStringLiteral("xJust"), escapar(e.detEvento.xJust)); break;
+      default: break;
+    }
+    const QString ev =
+        QStringLiteral("<evento xmlns=\"%1\" versao=\"%2\"><infEvento Id=\"%3\">").arg(ns(), e.versaoEvento, e.Id) +
+        el(QStringLiteral("cOrgao"), QString::number(cOrgao)) + el(QStringLiteral("tpAmb"), amb) +
+        (SomenteDigitos(e.CNPJ).size() == 11 ? el(QStringLiteral("CPF"), SomenteDigitos(e.CNPJ))
+                                             : el(QStringLiteral("CNPJ"), SomenteDigitos(e.CNPJ))) +
+        el(QStringLiteral("chNFe"), SomenteDigitos(e.chNFe)) +
+        el(QStringLiteral("dhEvento"), DateTimeTodhUTC(TDateTime::fromDateTime(quando))) +
+        el(QStringLiteral("tpEvento"), codigo) + el(QStringLiteral("nSeqEvento"), QString::number(e.nSeqEvento)) +
+        el(QStringLiteral("verEvento"), e.versaoEvento) +
+        QStringLiteral("<detEvento versao=\"%1\">").arg(e.versaoEvento) + det +
+        QStringLiteral("</detEvento></infEvento></evento>");
+    AssinarDadosMsg(ev, QStringLiteral("evento"), QStringLiteral("infEvento"),
+                    QStringLiteral("Falha ao assinar o Envio de Evento "));
+    QString assinado = DadosMsg;
+    assinado.remove(QStringLiteral("<?xml version=\"1.0\"?>"));
+    enviados_ << assinado;
+    corpo += assinado;
+  }
+  DadosMsg = cab + corpo + QStringLiteral("</envEvento>");
+  // A body the schema refuses is still sent: the authority's answer says what is wrong with it.
+  QString msg;
+  try {
+    if (!owner_.SSL().Validar(DadosMsg, nfe_.ObterSchemaLayout(Layout, VersaoDados.toDouble()), msg)) Mensagem = msg;
+  } catch (const EOrbeDFeException& e) {
+    LevantarErro(e.Message());
+  }
+}
+
+QString TNFeEnvEvento::pastaEventos() {
+  const TdfeTpEvento tipo = nfe_.EventoNFe.Evento.isEmpty() ? teCancelamento : nfe_.EventoNFe.Evento[0].InfEvento.tpEvento;
+  return nfe_.Configuracoes().Arquivos().PastaEvento(tipo, CNPJ, QDateTime());
+}
+
+void TNFeEnvEvento::GravarRequisicao() {
+  TDFeWebService::GravarRequisicao();
+  if (nfe_.Configuracoes().Geral().Salvar)
+    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-ped-eve.xml"), DadosMsg, pastaEventos());
+}
+
+void TNFeEnvEvento::GravarResposta() {
+  TDFeWebService::GravarResposta();
+  if (nfe_.Configuracoes().Geral().Salvar)
+    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-eve.xml"), RetornoDados, pastaEventos());
+}
+
+bool TNFeEnvEvento::TratarResposta() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  TEventoNFe& lote = nfe_.EventoNFe;
+  lote.idLote = idLote;
+  RetornoDados = Resultado({QStringLiteral("nfeRecepcaoEventoResult")});
+  const QString r = RetornoDados;
+  const QStringList respostas = grupos(r, QStringLiteral("retEvento"));
+  QString topo = r;
+  for (const QString& g : respostas) topo.remove(g);
+  cStat = campoInt(topo, QStringLiteral("cStat"));
+  xMotivo = campo(topo, QStringLiteral("xMotivo"));
+  verAplic = campo(topo, QStringLiteral("verAplic"));
+  tpAmb = campoAmb(topo);
+  Mensagem = xMotivo;
+  EventoRetorno.clear();
+  for (const QString& g : respostas) {
+    const QString inf = ConteudoElemento(g, QStringLiteral("infEvento"));
+    TRetInfEvento ri;
+    ri.tpAmb = campoAmb(inf);
+    ri.verAplic = campo(inf, QStringLiteral("verAplic"));
+    ri.cOrgao = campoInt(inf, QStringLiteral("cOrgao"));
+    ri.cStat = campoInt(inf, QStringLiteral("cStat"));
+    ri.xMotivo = campo(inf, QStringLiteral("xMotivo"));
+    ri.chNFe = campo(inf, QStringLiteral("chNFe"));
+    ri.tpEvento = campoInt(inf, QStringLiteral("tpEvento"));
+    ri.nSeqEvento = campoInt(inf, QStringLiteral("nSeqEvento"));
+    ri.dhRegEvento = campoDataHora(inf, QStringLiteral("dhRegEvento"));
+    ri.nProt = campo(inf, QStringLiteral("nProt"));
+    EventoRetorno << ri;
+  }
+  const bool ok = cStat == 128 || cStat == 135 || cStat == 136 || cStat == 155;
+  if (!ok) return false;
+  const QString versaoProc = nfe_.LerVersaoLayout(loRecepcaoEventoUF);
+  for (int n = 0; n < lote.Evento.size(); ++n) {
+    TEventoItem& item = lote.Evento[n];
+    const TInfEvento& e = item.InfEvento;
+    // The answer of an event is the one for its key, type and sequence, wherever it stands.
+    int m = -1;
+    for (int k = 0; k < EventoRetorno.size() && m < 0; ++k) {
+      const TRetInfEvento& ri = EventoRetorno[k];
+      if (ri.chNFe == SomenteDigitos(e.chNFe) && (ri.tpEvento == 0 || ri.tpEvento == TpEventoToStr(e.tpEvento).toInt()) &&
+          (ri.nSeqEvento == 0 || ri.nSeqEvento == e.nSeqEvento))
+        m = k;
+    }
+    if (m < 0) continue;
+    TRetInfEvento ri = EventoRetorno[m];
+    const QString enviado = enviados_.value(n);
+    const QString proof =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"%1\" xmlns=\"%2\">").arg(versaoProc, ns()) +
+        QStringLiteral("<evento versao=\"%1\">").arg(e.versaoEvento) + grupos(enviado, QStringLiteral("infEvento")).value(0) +
+        QStringLiteral("<Signature xmlns=\"%1\">").arg(QLatin1String(kNamespaceDSig)) +
+        grupos(enviado, QStringLiteral("SignedInfo")).value(0) + grupos(enviado, QStringLiteral("SignatureValue")).value(0) +
+        grupos(enviado, QStringLiteral("KeyInfo")).value(0) + QStringLiteral("</Signature></evento>") +
+        QStringLiteral("<retEvento versao=\"%1\">").arg(e.versaoEvento) +
+        grupos(respostas.value(m), QStringLiteral("infEvento")).value(0) + QStringLiteral("</retEvento></procEventoNFe>");
+    ri.XML = proof;
+    EventoRetorno[m].XML = proof;
+    item.RetInfEvento = ri;
+    const QString id = SomenteDigitos(e.Id);
+    if (c.Arquivos().Salvar && NomeArquivoSeguro(id))
+      owner_.GravarArquivo(id + QStringLiteral("-procEventoNFe.xml"), proof,
+                           c.Arquivos().PastaEvento(lote.Evento[0].InfEvento.tpEvento, e.CNPJ, QDateTime()));
+  }
+  return true;
+}
+
+QString TNFeEnvEvento::TextoLog() {
+  QString t = Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
+              Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+              Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
+              Linha(QStringLiteral("Status Código: "), QString::number(cStat)) + Linha(QStringLiteral("Status Descrição: "), xMotivo);
+  if (!EventoRetorno.isEmpty()) t += Linha(QStringLiteral("Recebimento: "), DataHora(EventoRetorno[0].dhRegEvento));
+  return t;
+}
+
+// ---- CSC administration ------------------------------------------------------------------------
+
+TAdministrarCSCNFCe::TAdministrarCSCNFCe(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stAdmCSC;
+  Layout = loAdministrarCSCNFCe;
+  PrefixoEnvio = QStringLiteral("ped-csc");
+  PrefixoResposta = QStringLiteral("csc");
+}
+
+void TAdministrarCSCNFCe::DefinirDadosMsg() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  const int op = indOP == ioConsultaCSC ? 1 : indOP == ioNovoCSC ? 2 : 3;
+  DadosMsg = QStringLiteral("<admCscNFCe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
+             el(QStringLiteral("indOp"), QString::number(op)) + el(QStringLiteral("raizCNPJ"), SomenteDigitos(RaizCNPJ).left(8));
+  if (indOP == ioRevogaCSC)
+    DadosMsg += QStringLiteral("<dadosCsc>") + el(QStringLiteral("idCsc"), idCsc) + el(QStringLiteral("codigoCsc"), codigoCsc) +
+                QStringLiteral("</dadosCsc>");
+  DadosMsg += QStringLiteral("</admCscNFCe>");
+}
+
+static QString semCodigosCsc(QString t) {
+  qsizetype p = 0;
+  while ((p = t.indexOf(QLatin1String("<codigoCsc>"), p)) >= 0) {
+    const qsizetype ini = p + 11;
+    const qsizetype fim = t.indexOf(QLatin1String("</codigoCsc>"), ini);
+    if (fim < 0) break;
+    t.replace(ini, fim - ini, QStringLiteral("********"));
+    p = ini;
+  }
+  return t;
+}
+
+QString TAdministrarCSCNFCe::DadosMsgParaArquivo() const { return semCodigosCsc(DadosMsg); }
+QString TAdministrarCSCNFCe::EnvelopeParaArquivo() const { return semCodigosCsc(EnvelopeSoap); }
+
+bool TAdministrarCSCNFCe::TratarResposta() {
+  RetornoDados = Resultado({QStringLiteral("admCscNFCeResult")});
+  cStat = campoInt(RetornoDados, QStringLiteral("cStat"));
+  xMotivo = campo(RetornoDados, QStringLiteral("xMotivo"));
+  Mensagem = xMotivo;
+  dadosCsc.clear();
+  for (const QString& g : grupos(RetornoDados, QStringLiteral("dadosCsc")))
+    dadosCsc.append({campo(g, QStringLiteral("idCsc")), campo(g, QStringLiteral("codigoCsc"))});
+  // What SEFAZ returns is the secret itself: the saved reply keeps only the identifiers.
+  RetornoDados = semCodigosCsc(RetornoDados);
+  RetornoSoap = semCodigosCsc(RetornoSoap);
+  return cStat >= 150 && cStat <= 153;
+}
+
+QString TAdministrarCSCNFCe::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
+         Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) + Linha(QStringLiteral("Status Descrição: "), xMotivo);
+}
+
+QString TAdministrarCSCNFCe::TextoErro(const std::exception&) {
+  return QStringLiteral("WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// ---- distribution ------------------------------------------------------------------------------
+
+TDistribuicaoDFe::TDistribuicaoDFe(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stDistDFe;
+  Layout = loNFeDistribuicaoDFe;
+  PrefixoEnvio = QStringLiteral("con-dist-dfe");
+  PrefixoResposta = QStringLiteral("dist-dfe");
+  ElementoCabecalho.clear();
+  ElementoCorpo = QStringLiteral("nfeDistDFeInteresse");
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  VersaoDados.clear();
+  URL.clear();
+  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+  nfe_.ObterServicoParams(nfe_.NomeModelo(), QStringLiteral("AN"), c.WebServices().Ambiente(), LayOutToServico(Layout),
+                          versao, URL);
+  VersaoDados = VersaoTexto(versao);
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  const QString doc = SomenteDigitos(CNPJCPF);
+  QString consulta;
+  if (!NSU.isEmpty())
+    consulta = QStringLiteral("<consNSU>") + el(QStringLiteral("NSU"), NSU.rightJustified(15, u'0')) + QStringLiteral("</consNSU>");
+  else
+    consulta = QStringLiteral("<distNSU>") + el(QStringLiteral("ultNSU"), ultNSU.rightJustified(15, u'0')) +
+               QStringLiteral("</distNSU>");
+  // The authority's operation takes the request inside its nfeDadosMsg parameter.
+  DadosMsg = QStringLiteral("<nfeDadosMsg><distDFeInt xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
+             (cUFAutor > 0 ? el(QStringLiteral("cUFAutor"), QString::number(cUFAutor)) : QString()) +
+             el(doc.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), doc) + consulta +
+             QStringLiteral("</distDFeInt></nfeDadosMsg>");
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  RetornoDados = Resultado({QStringLiteral("nfeDistDFeInteresseResult")});
+  const QString r = RetornoDados;
+  QString topo = r;
+  const qsizetype lote = topo.indexOf(QLatin1String("<loteDistDFeInt"));
+  if (lote >= 0) topo = topo.left(lote);
+  cStat = campoInt(topo, QStringLiteral("cStat"));
+  xMotivo = campo(topo, QStringLiteral("xMotivo"));
+  verAplic = campo(topo, QStringLiteral("verAplic"));
+  dhResp = campoDataHora(topo, QStringLiteral("dhResp"));
+  ultNSURetorno = campo(topo, QStringLiteral("ultNSU"));
+  maxNSU = campo(topo, QStringLiteral("maxNSU"));
+  Mensagem = xMotivo;
+  Documentos.clear();
+  for (const QString& g : grupos(r, QStringLiteral("docZip"))) {
+    Documento d;
+    d.NSU = ExtrairEntre(g, QStringLiteral("NSU=\""), QStringLiteral("\""));
+    d.schema = ExtrairEntre(g, QStringLiteral("schema=\""), QStringLiteral("\""));
+    const QString b64 = g.mid(g.indexOf(u'>') + 1, g.lastIndexOf(QLatin1String("</docZip>")) - g.indexOf(u'>') - 1);
+    try {
+      d.XML = QString::fromUtf8(DescompactarBase64Gzip(b64.trimmed()));
+    } catch (const std::exception&) {
+      d.XML.clear();   // a damaged document is skipped, the others are kept
+    }
+    Documentos << d;
+  }
+  const bool ok = cStat == 137 || cStat == 138;
+  for (Documento& d : Documentos) {
+    if (d.XML.isEmpty()) continue;
+    const TSchemaNFe sch = StrToSchemaNFe(d.schema);
+    QString nome, cnpj, xNome;
+    QDateTime data;
+    if (sch == schresNFe || sch == schprocNFe) {
+      const QString chave = campo(d.XML, QStringLiteral("chNFe"));
+      if (!chaveValida(chave)) continue;
+      nome = chave + (sch == schresNFe ? QStringLiteral("-resNFe.xml") : QStringLiteral("-nfe.xml"));
+      cnpj = sch == schresNFe ? campo(d.XML, QStringLiteral("CNPJ")) : chave.mid(6, 14);
+      if (cnpj.isEmpty()) cnpj = campo(d.XML, QStringLiteral("CPF"));
+      xNome = campo(d.XML, QStringLiteral("xNome"));
+      data = campoDataHora(d.XML, QStringLiteral("dhEmi"));
+    } else if (sch == schresEvento) {
+      const QString chave = campo(d.XML, QStringLiteral("chNFe"));
+      if (!chaveValida(chave)) continue;
+      nome = SomenteDigitos(campo(d.XML, QStringLiteral("tpEvento")) + chave +
+                            QStringLiteral("%1").arg(campoInt(d.XML, QStringLiteral("nSeqEvento")), 2, 10, QChar(u'0'))) +
+             QStringLiteral("-resEventoNFe.xml");
+      cnpj = campo(d.XML, QStringLiteral("CNPJ"));
+    } else if (sch == schprocEventoNFe) {
+      const QString id = SomenteDigitos(ExtrairEntre(d.XML, QStringLiteral("Id=\""), QStringLiteral("\"")));
+      if (id.isEmpty()) continue;
+      nome = id + QStringLiteral("-procEventoNFe.xml");
+      cnpj = campo(d.XML, QStringLiteral("CNPJ"));
+    } else {
+      continue;
+    }
+    if (!NomeArquivoSeguro(nome)) continue;
+    if (c.Arquivos().Salvar) {
+      const QString pasta = c.Arquivos().PastaDownload(xNome, cnpj, c.Arquivos().EmissaoPathNFe ? data : QDateTime());
+      if (owner_.GravarArquivo(nome, d.XML, pasta)) d.arquivo = pasta + u'/' + nome;
+    }
+  }
+  return ok;
+}
+
+QString TDistribuicaoDFe::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
+         Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("Resposta: "), DataHora(dhResp)) +
+         Linha(QStringLiteral("Último NSU: "), ultNSURetorno) + Linha(QStringLiteral("Máximo NSU: "), maxNSU);
+}
+
+QString TDistribuicaoDFe::TextoErro(const std::exception&) {
+  return QStringLiteral("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// ---- any prepared message ----------------------------------------------------------------------
+
+TNFeEnvioWebService::TNFeEnvioWebService(TOrbeNFe& owner) : TNFeWebService(owner) { status_ = stEnvioWebService; }
+
+void TNFeEnvioWebService::DefinirDadosMsg() {
+  versao_ = ExtrairEntre(XMLEnvio, QStringLiteral("versao=\""), QStringLiteral("\""));
+  DadosMsg = XMLEnvio;
+}
+
+bool TNFeEnvioWebService::TratarResposta() {
+  RetornoDados = ConteudoElemento(RetornoSoap, QStringLiteral("Body"));
+  return true;
+}
+
+QString TNFeEnvioWebService::TextoErro(const std::exception&) {
+  return QStringLiteral("WebService: ") + SoapActionEnvio + QStringLiteral("\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// ---- the clients together ----------------------------------------------------------------------
+
+TWebServices::TWebServices(TOrbeNFe& owner)
+    : StatusServico(owner), Recepcao(owner), RetRecepcao(owner), Recibo(owner), Consulta(owner), Inutilizacao(owner),
+      ConsultaCadastro(owner), EnvEvento(owner), AdministrarCSCNFCe(owner), DistribuicaoDFe(owner),
+      EnvioWebService(owner), owner_(owner) {}
+
+bool TWebServices::Envia(const QString& lote, bool sincrono) {
+  Recepcao.Lote = lote;
+  Recepcao.Sincrono = sincrono;
+  if (!Recepcao.Processar()) owner_.LevantarErro(Recepcao.Mensagem);
+  if (sincrono) return true;
+  RetRecepcao.Recibo = Recepcao.Recibo.trimmed();
+  if (!RetRecepcao.Processar()) owner_.LevantarErro(RetRecepcao.Mensagem);
+  return true;
+}
+
+void TWebServices::Inutiliza(const QString& cnpj, const QString& justificativa, int ano, int modelo, int serie,
+                             int inicial, int final) {
+  const QString d = SomenteDigitos(cnpj);
+  if (!ValidarCNPJ(d)) throw EOrbeNFeException(QStringLiteral("CNPJ: ") + d + QStringLiteral(", inválido."));
+  Inutilizacao.CNPJ = d;
+  Inutilizacao.Modelo = modelo;
+  Inutilizacao.Serie = serie;
+  Inutilizacao.Ano = ano;
+  Inutilizacao.NumeroInicial = inicial;
+  Inutilizacao.NumeroFinal = final;
+  Inutilizacao.SetJustificativa(justificativa);
+  if (!Inutilizacao.Processar()) owner_.LevantarErro(Inutilizacao.Mensagem);
+}
+
+}  // namespace vd::nfe

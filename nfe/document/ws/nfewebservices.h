@@ -1,0 +1,331 @@
+#pragma once
+// The SEFAZ clients of the NF-e layer on one frame: service names, versions and addresses from the
+// layouts, the component's activity status, and the two combined operations of the application.
+#include "ws/dfewebservice.h"
+#include "ws/orbenfe.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace vd::nfe {
+
+// A protocol of a document as the replies carry it.
+struct TProtocoloNFe {
+  TdfeTipoAmbiente tpAmb = taHomologacao;
+  QString verAplic;
+  QString chNFe;
+  QDateTime dhRecbto;
+  QString nProt;
+  QString digVal;
+  int cStat = 0;
+  QString xMotivo;
+  QString XMLprotNFe;   // the protNFe element as received
+};
+
+class TNFeWebService : public TDFeWebService {
+ public:
+  explicit TNFeWebService(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeWebService"); }
+  TLayOutNFe Layout = loNfeStatusServico;
+
+  static QString ExtrairModeloChave(const QString& chave);
+  static int ExtrairUFChave(const QString& chave);
+
+ protected:
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void EncerrarServico() override;
+  QString GerarVersaoDadosSoap() override;
+  void DefinirServicoEAction() override;
+  // The service name under the layout's namespace and the suffix of its SOAP action.
+  virtual QString NomeServico() const = 0;
+  virtual QString SufixoAction() const { return {}; }
+  // The content of the first named result element that is not empty.
+  QString Resultado(const QStringList& nomes) const;
+  // Address and version of a batch, query or event client from model, state and version.
+  void DefinirURLDocumento(TdfeModeloDF modelo, int cUF, double versao, TdfeTipoAmbiente amb, const QString& lugarFixo = QString());
+  bool UsaNomesBahia() const;
+  // Writes a protocol into a loaded document; builds and saves its nfeProc when asked.
+  void EscreverProtocolo(NotaFiscal& nota, const TProtocoloNFe& prot, bool construirProc);
+  static TProtocoloNFe LerProtocolo(const QString& xmlProt);
+  static QList<TProtocoloNFe> LerProtocolos(const QString& xml);
+  static QString Linha(const QString& rotulo, const QString& valor) { return rotulo + valor + QStringLiteral(" \r\n"); }
+  static QString DataHora(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString(); }
+
+  TOrbeNFe& nfe_;
+  TStatusNFe status_ = stParado;
+};
+
+class TNFeStatusServico : public TNFeWebService {
+ public:
+  explicit TNFeStatusServico(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeStatusServico"); }
+  QString versao, verAplic, xMotivo, xObs;
+  TdfeTipoAmbiente tpAmb = taHomologacao;
+  int cStat = 0, cUF = 0, TMed = 0;
+  QDateTime dhRecbto, dhRetorno;
+
+ protected:
+  QString NomeServico() const override;
+  QString SufixoAction() const override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  QString TextoLog() override;
+  QString TextoErro(const std::exception&) override;
+};
+
+class TNFeRecepcao : public TNFeWebService {
+ public:
+  explicit TNFeRecepcao(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeRecepcao"); }
+  QString Lote;
+  bool Sincrono = false;
+  QString versao, verAplic, xMotivo, Recibo, chNFe;
+  TdfeTipoAmbiente tpAmb = taHomologacao;
+  int cStat = 0, cUF = 0, TMed = 0, cStatProtocolo = 0;
+  QDateTime dhRecbto;
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  QString PrefixoArquivo() override;
+  QString TextoLog() override;
+
+ private:
+  bool respostaSincrona_ = false;
+};
+
+class TNFeRetRecepcao : public TNFeWebService {
+ public:
+  explicit TNFeRetRecepcao(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeRetRecepcao"); }
+  bool Processar() override;
+  QString Recibo;
+  QString versao, verAplic, xMotivo, cMsg, xMsg, Protocolo, ChaveNFe;
+  TdfeTipoAmbiente tpAmb = taHomologacao;
+  int cStat = 0, cUF = 0;
+  QList<TProtocoloNFe> Protocolos;
+  int Chamadas = 0;   // calls made by the last Processar
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  void EncerrarServico() override {}
+  QString PrefixoArquivo() override { return Recibo.trimmed(); }
+  QString TextoLog() override;
+  bool ProcessarProtocolos();
+};
+
+class TNFeRecibo : public TNFeRetRecepcao {
+ public:
+  explicit TNFeRecibo(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeRecibo"); }
+  bool Processar() override { return TNFeWebService::Processar(); }
+
+ protected:
+  bool TratarResposta() override;
+  void EncerrarServico() override { TNFeWebService::EncerrarServico(); }
+  QString PrefixoArquivo() override { return TDFeWebService::PrefixoArquivo(); }
+  QString TextoLog() override;
+};
+
+class TNFeConsulta : public TNFeWebService {
+ public:
+  explicit TNFeConsulta(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeConsulta"); }
+  QString NFeChave;
+  QString versao, verAplic, xMotivo, Protocolo;
+  TdfeTipoAmbiente tpAmb = taHomologacao;
+  int cStat = 0, cUF = 0;
+  QDateTime DhRecbto;
+  TProtocoloNFe protNFe;
+  TProtocoloNFe retCancNFe;
+  QStringList procEventoNFe;   // the registered events of the reply, each as received
+  QString XML_NFeDFe;
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override;
+  void DefinirDadosMsg() override;
+  QString MontarUFSoap() override { return QStringLiteral("<cUF>%1</cUF>").arg(cUF); }
+  bool TratarResposta() override;
+  QString PrefixoArquivo() override;
+  QString TextoLog() override;
+};
+
+class TNFeInutilizacao : public TNFeWebService {
+ public:
+  explicit TNFeInutilizacao(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeInutilizacao"); }
+  QString CNPJ;
+  int Modelo = 55, Serie = 1, Ano = 0, NumeroInicial = 0, NumeroFinal = 0;
+  QString Justificativa() const { return justificativa_; }
+  void SetJustificativa(const QString& v);
+  QString ID, versao, verAplic, xMotivo, Protocolo, XML_ProcInutNFe;
+  TdfeTipoAmbiente tpAmb = taHomologacao;
+  int cStat = 0, cUF = 0;
+  QDateTime dhRecbto;
+
+ protected:
+  QString NomeServico() const override;
+  QString SufixoAction() const override;
+  void DefinirDadosMsg() override;
+  void GravarRequisicao() override;
+  void GravarResposta() override;
+  bool TratarResposta() override;
+  QString PrefixoArquivo() override;
+  QString TextoLog() override;
+
+ private:
+  QString justificativa_;
+  QString prefixo_;
+};
+
+class TNFeConsultaCadastro : public TNFeWebService {
+ public:
+  explicit TNFeConsultaCadastro(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeConsultaCadastro"); }
+  QString UF, IE, CNPJ, CPF;
+  QString versao, verAplic, xMotivo;
+  int cStat = 0, cUF = 0;
+  QDateTime dhCons;
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override { return QStringLiteral("CadConsultaCadastro2"); }
+  void DefinirDadosMsg() override;
+  QString MontarUFSoap() override;
+  bool TratarResposta() override;
+  QString TextoLog() override;
+};
+
+class TNFeEnvEvento : public TNFeWebService {
+ public:
+  explicit TNFeEnvEvento(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeEnvEvento"); }
+  int idLote = 0;
+  int cStat = 0;
+  QString xMotivo, verAplic;
+  TdfeTipoAmbiente tpAmb = taHomologacao;
+  QString CNPJ;
+  QList<TRetInfEvento> EventoRetorno;   // the answers of the last reply, in the reply's order
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override { return QStringLiteral("RecepcaoEvento"); }
+  void DefinirDadosMsg() override;
+  void GravarRequisicao() override;
+  void GravarResposta() override;
+  bool TratarResposta() override;
+  // The batch being sent names its files (the component's batch number is updated by the reply).
+  QString PrefixoArquivo() override { return QString::number(idLote); }
+  QString TextoLog() override;
+
+ private:
+  QString pastaEventos();
+  QStringList enviados_;   // the signed evento elements, in batch order
+};
+
+class TAdministrarCSCNFCe : public TNFeWebService {
+ public:
+  explicit TAdministrarCSCNFCe(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TAdministrarCSCNFCe"); }
+  QString RaizCNPJ;
+  TdfeIndOperacao indOP = ioConsultaCSC;
+  QString idCsc;
+  QString codigoCsc;
+  int cStat = 0;
+  QString xMotivo;
+  QList<QPair<QString, QString>> dadosCsc;   // (idCsc, codigoCsc) returned by SEFAZ
+
+ protected:
+  QString NomeServico() const override { return QStringLiteral("CscNFCe"); }
+  QString SufixoAction() const override { return QStringLiteral("/admCscNFCe"); }
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  QString TextoLog() override;
+  QString TextoErro(const std::exception&) override;
+  QString DadosMsgParaArquivo() const override;
+  QString EnvelopeParaArquivo() const override;
+};
+
+class TDistribuicaoDFe : public TNFeWebService {
+ public:
+  explicit TDistribuicaoDFe(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TDistribuicaoDFe"); }
+  int cUFAutor = 0;
+  QString CNPJCPF, ultNSU, NSU;
+  int cStat = 0;
+  QString xMotivo, verAplic, ultNSURetorno, maxNSU;
+  QDateTime dhResp;
+  struct Documento {
+    QString NSU;
+    QString schema;
+    QString XML;
+    QString arquivo;   // where it was saved, empty when not saved
+  };
+  QList<Documento> Documentos;
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override { return QStringLiteral("NFeDistribuicaoDFe"); }
+  QString SufixoAction() const override { return QStringLiteral("/nfeDistDFeInteresse"); }
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  QString TextoLog() override;
+  QString TextoErro(const std::exception&) override;
+};
+
+class TNFeEnvioWebService : public TNFeWebService {
+ public:
+  explicit TNFeEnvioWebService(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeEnvioWebService"); }
+  QString XMLEnvio;
+  QString URLEnvio;
+  QString SoapActionEnvio;
+
+ protected:
+  void DefinirURL() override { URL = URLEnvio; }
+  void DefinirServicoEAction() override {
+    Servico = SoapActionEnvio;
+    SoapAction = SoapActionEnvio;
+  }
+  QString NomeServico() const override { return SoapActionEnvio; }
+  void DefinirDadosMsg() override;
+  QString GerarVersaoDadosSoap() override { return QStringLiteral("<versaoDados>") + versao_ + QStringLiteral("</versaoDados>"); }
+  bool TratarResposta() override;
+  QString TextoErro(const std::exception&) override;
+
+ private:
+  QString versao_;
+};
+
+class TWebServices {
+ public:
+  explicit TWebServices(TOrbeNFe& owner);
+  bool Envia(const QString& lote, bool sincrono = false);
+  void Inutiliza(const QString& cnpj, const QString& justificativa, int ano, int modelo, int serie, int inicial,
+                 int final);
+
+  TNFeStatusServico StatusServico;
+  TNFeRecepcao Recepcao;
+  TNFeRetRecepcao RetRecepcao;
+  TNFeRecibo Recibo;
+  TNFeConsulta Consulta;
+  TNFeInutilizacao Inutilizacao;
+  TNFeConsultaCadastro ConsultaCadastro;
+  TNFeEnvEvento EnvEvento;
+  TAdministrarCSCNFCe AdministrarCSCNFCe;
+  TDistribuicaoDFe DistribuicaoDFe;
+  TNFeEnvioWebService EnvioWebService;
+
+ private:
+  TOrbeNFe& owner_;
+};
+
+}  // namespace vd::nfe

@@ -1,0 +1,606 @@
+// The SEFAZ services against a loopback SEFAZ: one table of scenarios, each asserting the requests
+// it caused, its outcome, its waits and the files it left.
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "signing/dferepositorio.h"
+#include "ws/nfewebservices.h"
+#include "ws/orbenfe.h"
+#include "ws/tests/fixtures.h"
+#include "ws/tests/sefaz.h"
+#include "xml/auxiliar.h"
+
+#include <QDirIterator>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace vd::nfe;
+using fixtures::Chamada;
+using fixtures::Resposta;
+using fixtures::soap;
+using vd::testing::TestPki;
+
+namespace {
+
+const QString kNS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString kWsdl = kNS + QStringLiteral("/wsdl/");
+
+QString lerArquivo(const QString& p) {
+  QFile f(p);
+  f.open(QIODevice::ReadOnly);
+  return QString::fromUtf8(f.readAll());
+}
+
+struct Ambiente {
+  QTemporaryDir dir;
+  const TestPki& pki = TestPki::shared();
+  std::unique_ptr<fixtures::Sefaz> sefaz;
+  std::unique_ptr<TOrbeNFe> nfe;
+  std::shared_ptr<vd::FixedClock> relogio;
+  std::shared_ptr<vd::FakeSleeper> pausas;
+  QStringList log;
+  QList<TStatusNFe> estados;
+
+  explicit Ambiente(bool confiavel = true, const QString& pfx = QString()) {
+    vd::setProgramFolder(dir.path());
+    relogio = std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    vd::setClock(relogio);
+    pausas = std::make_shared<vd::FakeSleeper>(relogio);
+    vd::setSleeper(pausas);
+    setFusoHorario(QTimeZone(-3 * 3600));
+    sefaz = std::make_unique<fixtures::Sefaz>(pki, confiavel);
+    sefaz->iniciar();
+    nfe = std::make_unique<TOrbeNFe>();
+    TConfiguracoesNFe& c = nfe->Configuracoes();
+    // The certificate comes from the user's store, as the issuing program configures it.
+    RepositorioCertificados repo(dir.filePath("certs"));
+    QFile f(pfx.isEmpty() ? pki.clientPfx : pfx);
+    f.open(QIODevice::ReadOnly);
+    const InfoCertificado info = repo.ImportarPFX(f.readAll(), pki.password);
+    c.Certificados().SetPastaCertificados(dir.filePath("certs"));
+    c.Certificados().SetNumeroSerie(info.serie);
+    c.Certificados().SetSenha(pki.password);
+    c.WebServices().SetArquivoCA(pki.caCert);
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetAmbiente(taHomologacao);
+    c.WebServices().Params = sefaz->tabelaServicos();
+    c.Arquivos().SetPathSalvar(dir.filePath("Docs"));
+    c.Arquivos().SetPathSchemas(fixtures::schemaFolder());
+    c.Arquivos().PathNFe = dir.filePath("Docs/NFe");
+    c.Arquivos().PathInu = dir.filePath("Docs/Inu");
+    c.Arquivos().PathEvento = dir.filePath("Docs/Evento");
+    nfe->OnGerarLog = [this](const QString& l, bool&) { log << l; };
+    nfe->OnStatusChange = [this] { estados << nfe->Status(); };
+  }
+  ~Ambiente() {
+    sefaz.reset();
+    vd::setClock(nullptr);
+    vd::setSleeper(nullptr);
+  }
+  Ambiente(const Ambiente&) = delete;
+
+  QString docs() const { return dir.filePath("Docs"); }
+  QStringList arquivos() const {
+    QStringList r;
+    QDirIterator it(docs(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) r << QDir(docs()).relativeFilePath(it.next());
+    r.sort();
+    return r;
+  }
+  NotaFiscal& carregar(int nNF, bool nfce = false) {
+    nfe->NotasFiscais().CarregarTexto(fixtures::nfe(2, nfce, nNF));
+    return nfe->NotasFiscais()[nfe->NotasFiscais().Count() - 1];
+  }
+};
+
+QString retorno(const QString& raiz, const QString& versao, const QString& corpo) {
+  return QStringLiteral("<%1 versao=\"%2\" xmlns=\"%3\">%4</%1>").arg(raiz, versao, kNS, corpo);
+}
+
+// Digest of each NF-e of a batch, by access key, as SEFAZ reads it from the signed documents.
+QMap<QString, QString> digests(const QString& enviNFe) {
+  QMap<QString, QString> r;
+  for (const QString& parte : enviNFe.split("<NFe ").mid(1))
+    r[ExtrairEntre(parte, "Id=\"NFe", "\"")] = ExtrairEntre(parte, "<DigestValue>", "</DigestValue>");
+  return r;
+}
+
+QString protNFe(const QString& chave, const QString& digVal, int cStat, const QString& xMotivo, const QString& nProt) {
+  return QStringLiteral(
+             "<protNFe versao=\"3.10\"><infProt Id=\"ID%5\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic>"
+             "<chNFe>%1</chNFe><dhRecbto>2026-12-16T12:00:05-03:00</dhRecbto><nProt>%5</nProt><digVal>%2</digVal>"
+             "<cStat>%3</cStat><xMotivo>%4</xMotivo></infProt></protNFe>")
+      .arg(chave, digVal)
+      .arg(cStat)
+      .arg(xMotivo, nProt);
+}
+
+QString retConsSit(int cStat, const QString& xMotivo, const QString& chave, const QString& extra) {
+  return retorno("retConsSitNFe", "3.10",
+                 QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>%1</cStat><xMotivo>%2</xMotivo>"
+                                "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:09-03:00</dhRecbto><chNFe>%3</chNFe>")
+                         .arg(cStat)
+                         .arg(xMotivo, chave) +
+                     extra);
+}
+
+template <class F>
+QString erroDe(F&& f) {
+  try {
+    f();
+  } catch (const EOrbeDFeException& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+struct Cenario {
+  const char* nome;
+  std::function<void(Ambiente&)> executar;
+  bool sempreChamadasValidas = true;   // every request reached SEFAZ well formed and valid
+};
+
+void verificarChamadas(Ambiente& a) {
+  for (const Chamada& c : a.sefaz->chamadas()) {
+    SCOPED_TRACE(c.raiz.toStdString());
+    EXPECT_TRUE(c.envelopeOk);
+    EXPECT_EQ(c.req.method, "POST");
+    EXPECT_EQ(c.req.header("Content-Type"), "application/soap+xml; charset=utf-8");
+    EXPECT_TRUE(c.req.header("SOAPAction").startsWith('"'));
+    EXPECT_TRUE(c.soapAction.startsWith(c.servico)) << c.soapAction.toStdString();
+    EXPECT_EQ(c.req.clientSerial, a.pki.clientSerial.toLatin1());
+    if (!c.schemaErro.startsWith("no schema")) EXPECT_TRUE(c.schemaOk) << c.schemaErro.toStdString();
+    EXPECT_NE(c.assinaturaOk, 0);
+    if (c.raiz != "distDFeInt") {
+      EXPECT_EQ(c.cUF, "35");
+      EXPECT_EQ(c.versaoDados, c.versao);
+    }
+  }
+}
+
+const QList<Cenario>& cenarios() {
+  static const QList<Cenario> lista = {
+      {"StatusEmOperacao107",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("consStatServ", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                                                      retorno("retConsStatServ", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>107</cStat>"
+                                                              "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto><tMed>3</tMed>"))};
+                          }});
+         a.nfe->Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+         TNFeStatusServico& s = a.nfe->WebServices().StatusServico;
+         EXPECT_TRUE(s.Processar());
+         EXPECT_EQ(s.cStat, 107);
+         EXPECT_EQ(s.xMotivo, "Serviço em Operação");
+         EXPECT_EQ(a.nfe->Configuracoes().WebServices().AguardarConsultaRet, 3000u);
+         EXPECT_EQ(a.estados, (QList<TStatusNFe>{stStatusServico, stParado}));
+         const auto c = a.sefaz->chamadas();
+         ASSERT_EQ(c.size(), 1);
+         EXPECT_EQ(c[0].req.path, "/ws/nfe/NfeStatusServico.asmx");
+         EXPECT_EQ(c[0].soapAction, kWsdl + "NfeStatusServico2");
+         EXPECT_EQ(c[0].versaoDados, "3.10");
+         EXPECT_TRUE(c[0].req.body.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "));
+         EXPECT_EQ(a.arquivos(), (QStringList{"20261216120000-ped-sta.xml", "20261216120000-sta.xml"}));
+         EXPECT_TRUE(lerArquivo(a.docs() + "/20261216120000-sta.xml").contains("<cStat>107</cStat>"));
+         EXPECT_TRUE(a.log.join("").contains("Status Código: 107 \r\n"));
+       }},
+      {"AutorizacaoAssincrona103Depois105Depois104",
+       [](Ambiente& a) {
+         for (int n = 1; n <= 3; ++n) a.carregar(n);
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>103</cStat>"
+                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
+                                                              "<infRec><nRec>351000000000123</nRec><tMed>1</tMed></infRec>"))};
+                          }});
+         auto recibo = [](int cStat, const QString& prots) {
+           return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                     retorno("retConsReciNFe", "3.10",
+                                             QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic>"
+                                                            "<nRec>351000000000123</nRec><cStat>%1</cStat><xMotivo>%2</xMotivo>"
+                                                            "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:04-03:00</dhRecbto>")
+                                                     .arg(cStat)
+                                                     .arg(cStat == 105 ? "Lote em processamento" : "Lote processado") +
+                                                 prots))};
+         };
+         Ambiente* amb = &a;
+         a.sefaz->roteiro("consReciNFe",
+                          {[=](const Chamada&) { return recibo(105, ""); },
+                           [=](const Chamada&) {
+                             const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
+                             const QStringList k = d.keys();
+                             QString prots;
+                             prots += protNFe(fixtures::chave(55, 1), d[fixtures::chave(55, 1)], 100, "Autorizado o uso da NF-e", "135260000000001");
+                             prots += protNFe(fixtures::chave(55, 2), d[fixtures::chave(55, 2)], 110, "Uso Denegado", "135260000000002");
+                             prots += protNFe(fixtures::chave(55, 3), d[fixtures::chave(55, 3)], 302,
+                                              "Uso Denegado: Irregularidade fiscal do destinatario", "135260000000003");
+                             return recibo(104, prots);
+                           }});
+         TWebServicesConf& ws = a.nfe->Configuracoes().WebServices();
+         ws.AguardarConsultaRet = 2000;
+         ws.SetIntervaloTentativas(200);
+         EXPECT_TRUE(a.nfe->Enviar(7, false, false));
+         EXPECT_EQ(a.pausas->pauses, (std::vector<int>{2000, 1000}));
+         ASSERT_EQ(a.sefaz->chamadas("consReciNFe").size(), 2);
+         EXPECT_EQ(a.sefaz->chamadas("consReciNFe")[0].req.path, "/ws/nfe/NFeRetAutorizacao.asmx");
+         EXPECT_EQ(a.sefaz->chamadas("enviNFe")[0].soapAction, kWsdl + "NfeAutorizacao");
+         EXPECT_TRUE(a.sefaz->chamadas("enviNFe")[0].mensagem.contains("<indSinc>0</indSinc>"));
+         TNFeRetRecepcao& ret = a.nfe->WebServices().RetRecepcao;
+         EXPECT_EQ(ret.Protocolo, "135260000000001");
+         EXPECT_TRUE(ret.Mensagem.startsWith("Nota(s) não confirmadas:\r\n2->Uso Denegado\r\n3->"));
+         TNotasFiscais& nfs = a.nfe->NotasFiscais();
+         const QString proc = nfs[0].XMLDocumento();
+         EXPECT_TRUE(proc.contains("<nfeProc versao=\"3.10\""));
+         EXPECT_TRUE(fixtures::xmllintValid(proc, fixtures::schemaFolder() + "/procNFe_v3.10.xsd"));
+         EXPECT_TRUE(fixtures::xmlsecVerify(proc, a.pki.caCert));
+         EXPECT_TRUE(nfs[1].XMLDocumento().contains("<nfeProc"));    // 110 builds it
+         EXPECT_FALSE(nfs[2].XMLDocumento().contains("<nfeProc"));   // 302 does not
+         EXPECT_EQ(nfs[2].NFe.procNFe.cStat, 302);
+         const QStringList f = a.arquivos();
+         EXPECT_TRUE(f.contains("7-env-lot.xml") && f.contains("7-rec.xml"));
+         EXPECT_TRUE(f.contains("351000000000123-ped-rec.xml") && f.contains("351000000000123-pro-rec.xml"));
+         EXPECT_TRUE(f.contains("NFe/" + fixtures::chave(55, 2) + "-den.xml"));
+         EXPECT_TRUE(lerArquivo(a.docs() + "/NFe/" + fixtures::chave(55, 1) + "-nfe.xml").contains("<nfeProc"));
+       }},
+      {"NFCeSincronaComQRCode",
+       [](Ambiente& a) {
+         TGeralConfNFe& g = a.nfe->Configuracoes().Geral();
+         g.SetModeloDF(moNFCe);
+         g.IncluirQRCodeXMLNFCe = true;
+         g.SetIdCSC("1");
+         g.SetCSC("0123456789ABCDEF");
+         a.carregar(5, true);
+         Ambiente* amb = &a;
+         a.sefaz->roteiro("enviNFe", {[=](const Chamada& c) {
+                            const QString k = fixtures::chave(65, 5);
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>104</cStat>"
+                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
+                                                                  protNFe(k, digests(c.mensagem)[k], 100,
+                                                                          "Autorizado o uso da NF-e", "135260000000009")))};
+                            (void)amb;
+                          }});
+         EXPECT_TRUE(a.nfe->Enviar(8, false, true));
+         EXPECT_TRUE(a.sefaz->chamadas("consReciNFe").isEmpty());
+         const Chamada c = a.sefaz->chamadas("enviNFe").value(0);
+         EXPECT_EQ(c.req.path, "/ws/nfce/NfeAutorizacao.asmx");
+         EXPECT_TRUE(c.mensagem.contains("<indSinc>1</indSinc>"));
+         EXPECT_TRUE(c.mensagem.contains("<infNFeSupl><qrCode>"));
+         NotaFiscal& n = a.nfe->NotasFiscais()[0];
+         EXPECT_TRUE(n.NFe.infNFeSupl.qrCode.contains("&cHashQRCode="));
+         EXPECT_TRUE(n.XMLDocumento().contains("<nfeProc"));
+         EXPECT_TRUE(n.Confirmada());
+         // The QR code sits outside the signed group: the signature still verifies.
+         EXPECT_TRUE(fixtures::xmlsecVerify(n.XMLDocumento(), a.pki.caCert));
+         EXPECT_TRUE(fixtures::xmllintValid(n.XMLDocumento(), fixtures::schemaFolder() + "/procNFe_v3.10.xsd"));
+         EXPECT_TRUE(a.arquivos().contains("135260000000009-pro-rec.xml") == false);
+         EXPECT_TRUE(a.arquivos().contains("8-pro-lot.xml"));
+       }},
+      {"LoteRejeitado225",
+       [](Ambiente& a) {
+         a.carregar(1);
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>225</cStat>"
+                                                              "<xMotivo>Rejeição: Falha no Schema XML do lote de NFe</xMotivo>"
+                                                              "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"))};
+                          }});
+         EXPECT_EQ(erroDe([&] { a.nfe->Enviar(9, false, false); }), "Rejeição: Falha no Schema XML do lote de NFe");
+         EXPECT_TRUE(a.log.contains("ERRO: Rejeição: Falha no Schema XML do lote de NFe"));
+         EXPECT_TRUE(a.sefaz->chamadas("consReciNFe").isEmpty());
+         EXPECT_EQ(a.nfe->Status(), stParado);
+       }},
+      {"SituacaoAutorizada100",
+       [](Ambiente& a) {
+         NotaFiscal& n = a.carregar(1);
+         n.Assinar();
+         const QString k = n.NumID();
+         a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                      retConsSit(100, "Autorizado o uso da NF-e", k,
+                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                         "Autorizado o uso da NF-e", "135260000000011")))};
+                          }});
+         EXPECT_TRUE(a.nfe->Consultar());
+         TNFeConsulta& c = a.nfe->WebServices().Consulta;
+         EXPECT_EQ(c.cStat, 100);
+         EXPECT_EQ(c.Protocolo, "135260000000011");
+         EXPECT_EQ(a.sefaz->chamadas("consSitNFe")[0].req.path, "/ws/nfe/NfeConsultaProtocolo.asmx");
+         EXPECT_EQ(n.NFe.procNFe.nProt, "135260000000011");
+         // The rewritten document keeps a signature that verifies.
+         EXPECT_TRUE(n.XMLDocumento().contains("<nfeProc"));
+         EXPECT_TRUE(fixtures::xmlsecVerify(n.XMLDocumento(), a.pki.caCert));
+         EXPECT_TRUE(fixtures::xmllintValid(n.XMLDocumento(), fixtures::schemaFolder() + "/procNFe_v3.10.xsd"));
+         EXPECT_TRUE(a.arquivos().contains(k + "-ped-sit.xml"));
+         EXPECT_TRUE(a.arquivos().contains("NFe/" + k + "-nfe.xml"));
+       }},
+      {"SituacaoCanceladaPorEvento101",
+       [](Ambiente& a) {
+         NotaFiscal& n = a.carregar(1);
+         n.Assinar();
+         const QString assinado = n.XMLDocumento();
+         const QString k = n.NumID();
+         const QString evento = QStringLiteral(
+             "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111%101\"><cOrgao>35</cOrgao>"
+             "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+             "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+             "<chNFe>%1</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+             "<dhRegEvento>2026-12-16T11:30:00-03:00</dhRegEvento><nProt>135260000000099</nProt></infEvento>"
+             "</retEvento></procEventoNFe>").arg(k);
+         a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                      retConsSit(101, "Cancelamento de NF-e homologado", k,
+                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                         "Autorizado o uso da NF-e", "135260000000011") +
+                                                                     evento))};
+                          }});
+         a.nfe->Consultar();
+         TNFeConsulta& c = a.nfe->WebServices().Consulta;
+         EXPECT_EQ(c.cStat, 101);
+         EXPECT_EQ(c.Protocolo, "135260000000099");
+         EXPECT_EQ(c.DhRecbto, QDateTime(QDate(2026, 12, 16), QTime(11, 30), QTimeZone(-3 * 3600)).toLocalTime());
+         EXPECT_EQ(n.NFe.procNFe.cStat, 101);
+         EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());   // cancelled documents keep their XML by default
+         EXPECT_EQ(n.XMLDocumento(), assinado);
+         EXPECT_TRUE(a.arquivos().contains("NFe/" + k + "-NFeDFe.xml"));
+       }},
+      {"SituacaoDenegada110",
+       [](Ambiente& a) {
+         NotaFiscal& n = a.carregar(1);
+         n.Assinar();
+         const QString k = n.NumID();
+         a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                      retConsSit(110, "Uso Denegado", k,
+                                                                 protNFe(k, n.NFe.signature.DigestValue, 110, "Uso Denegado",
+                                                                         "135260000000012")))};
+                          }});
+         a.nfe->Consultar(k);
+         EXPECT_EQ(a.nfe->NotasFiscais().Count(), 0);   // a key given empties the documents first
+         EXPECT_EQ(a.nfe->WebServices().Consulta.cStat, 110);
+         EXPECT_EQ(a.nfe->WebServices().Consulta.Protocolo, "135260000000012");
+         EXPECT_FALSE(a.arquivos().contains("NFe/" + k + "-den.xml"));   // no document, no file
+       }},
+      {"Inutilizacao102",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("inutNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
+                                                      retorno("retInutNFe", "3.10",
+                                                              "<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>102</cStat>"
+                                                              "<xMotivo>Inutilização de número homologado</xMotivo><cUF>35</cUF>"
+                                                              "<ano>26</ano><CNPJ>12345678000195</CNPJ><mod>55</mod><serie>1</serie>"
+                                                              "<nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+                                                              "<dhRecbto>2026-12-16T12:00:03-03:00</dhRecbto><nProt>135260000000020</nProt>"
+                                                              "</infInut>"))};
+                          }});
+         a.nfe->WebServices().Inutiliza("12.345.678/0001-95", "Falha técnica no sistema emissor", 2026, 55, 1, 10, 12);
+         TNFeInutilizacao& i = a.nfe->WebServices().Inutilizacao;
+         EXPECT_EQ(i.cStat, 102);
+         EXPECT_EQ(i.Protocolo, "135260000000020");
+         EXPECT_EQ(i.ID, "ID35261234567800019555001000000010000000012");
+         const Chamada c = a.sefaz->chamadas("inutNFe").value(0);
+         EXPECT_EQ(c.assinaturaOk, 1);
+         EXPECT_TRUE(fixtures::xmlsecVerify(c.mensagem, a.pki.caCert, "infInut"));
+         const QString prefixo = "35261234567800019555001000000010000000012";
+         EXPECT_TRUE(a.arquivos().contains("Inu/" + prefixo + "-procInutNFe.xml"));
+         EXPECT_TRUE(a.arquivos().contains("Inu/" + prefixo + "-ped-inu.xml"));
+         EXPECT_TRUE(lerArquivo(a.docs() + "/Inu/" + prefixo + "-procInutNFe.xml").contains("<ProcInutNFe versao=\"3.10\""));
+         EXPECT_EQ(erroDe([&] { a.nfe->WebServices().Inutiliza("12345678000100", "Falha técnica no sistema", 2026, 55, 1, 1, 1); }),
+                   "CNPJ: 12345678000100, inválido.");
+         EXPECT_EQ(a.sefaz->chamadas("inutNFe").size(), 1);
+       }},
+      {"EventosCasadosPorChaveESequencia128",
+       [](Ambiente& a) {
+         const QString k = fixtures::chave(55, 1);
+         for (int seq : {1, 2}) {
+           TEventoItem e;
+           e.InfEvento.chNFe = k;
+           e.InfEvento.CNPJ = "12345678000195";
+           e.InfEvento.tpEvento = teCCe;
+           e.InfEvento.nSeqEvento = seq;
+           e.InfEvento.detEvento.xCorrecao = QStringLiteral("Correção %1 do endereço de entrega").arg(seq);
+           a.nfe->EventoNFe.Evento << e;
+         }
+         auto ret = [&](int seq, int cStat, const QString& motivo) {
+           return QStringLiteral(
+                      "<retEvento versao=\"1.00\"><infEvento Id=\"ID13526000000%1%2\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                      "<cOrgao>35</cOrgao><cStat>%2</cStat><xMotivo>%3</xMotivo><chNFe>%4</chNFe><tpEvento>110110</tpEvento>"
+                      "<nSeqEvento>%1</nSeqEvento><dhRegEvento>2026-12-16T12:00:06-03:00</dhRegEvento>"
+                      "<nProt>13526000000%1%2</nProt></infEvento></retEvento>")
+               .arg(seq)
+               .arg(cStat)
+               .arg(motivo, k);
+         };
+         // Answers come in the reverse order of the events.
+         const QString corpo = ret(2, 135, "Evento registrado e vinculado a NF-e") + ret(1, 573, "Rejeição: Duplicidade de Evento");
+         a.sefaz->roteiro("envEvento", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                                                      retorno("retEnvEvento", "1.00",
+                                                              "<idLote>5</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                                                              "<cOrgao>35</cOrgao><cStat>128</cStat>"
+                                                              "<xMotivo>Lote de Evento Processado</xMotivo>" + corpo))};
+                          }});
+         EXPECT_TRUE(a.nfe->EnviarEvento(5));
+         const auto& ev = a.nfe->EventoNFe.Evento;
+         EXPECT_EQ(ev[0].RetInfEvento.cStat, 573);
+         EXPECT_EQ(ev[1].RetInfEvento.cStat, 135);
+         EXPECT_EQ(ev[1].RetInfEvento.nProt, "13526000000" + QString("2135"));
+         const Chamada c = a.sefaz->chamadas("envEvento").value(0);
+         EXPECT_EQ(c.req.path, "/ws/nfe/RecepcaoEvento.asmx");
+         EXPECT_EQ(c.versaoDados, "1.00");
+         EXPECT_EQ(c.mensagem.count("<Signature xmlns"), 2);
+         const QString id2 = "110110" + k + "02";
+         const QString arq = "Evento/" + id2 + "-procEventoNFe.xml";
+         ASSERT_TRUE(a.arquivos().contains(arq)) << a.arquivos().join(",").toStdString();
+         EXPECT_TRUE(fixtures::xmlsecVerify(lerArquivo(a.docs() + "/" + arq), a.pki.caCert, "infEvento"));
+         EXPECT_TRUE(fixtures::xmllintValid(lerArquivo(a.docs() + "/" + arq), fixtures::schemaFolder() + "/procEventoNFe_v1.00.xsd"));
+         EXPECT_TRUE(a.arquivos().contains("Evento/5-ped-eve.xml"));
+       }},
+      {"Distribuicao138ComDocumentosCompactados",
+       [](Ambiente& a) {
+         const QString k1 = fixtures::chave(55, 40, "98765432000110");
+         const QString res = QStringLiteral(
+             "<resNFe versao=\"1.01\" xmlns=\"%1\"><chNFe>%2</chNFe><CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome>"
+             "<IE>111</IE><dhEmi>2026-12-10T09:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
+             "<dhRecbto>2026-12-10T09:00:01-03:00</dhRecbto><nProt>1</nProt><cSitNFe>1</cSitNFe></resNFe>").arg(kNS, k1);
+         const QString mau = QStringLiteral("<resNFe versao=\"1.01\"><chNFe>../../../etc/passwd</chNFe></resNFe>");
+         const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe/><protNFe><infProt><chNFe>%2</chNFe>"
+                                             "</infProt></protNFe></nfeProc>").arg(kNS, fixtures::chave(55, 41, "98765432000110"));
+         auto doc = [](const QString& nsu, const QString& schema, const QString& xml) {
+           return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>").arg(nsu, schema, CompactarGzipBase64(xml.toUtf8()));
+         };
+         const QString lote = doc("000000000000001", "resNFe_v1.01.xsd", res) + doc("000000000000002", "procNFe_v3.10.xsd", proc) +
+                              doc("000000000000003", "resNFe_v1.01.xsd", mau) + doc("000000000000004", "outro_v1.00.xsd", res) +
+                              QStringLiteral("<docZip NSU=\"000000000000005\" schema=\"resNFe_v1.01.xsd\">!!não é base64</docZip>");
+         a.sefaz->roteiro("distDFeInt", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+                                                      retorno("retDistDFeInt", "1.01",
+                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
+                                                              "<xMotivo>Documento(s) localizado(s)</xMotivo>"
+                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
+                                                              "<maxNSU>000000000000005</maxNSU><loteDistDFeInt>" + lote + "</loteDistDFeInt>"))};
+                          }});
+         TDistribuicaoDFe& d = a.nfe->WebServices().DistribuicaoDFe;
+         d.cUFAutor = 35;
+         d.CNPJCPF = "12345678000195";
+         d.ultNSU = "0";
+         EXPECT_TRUE(d.Processar());
+         EXPECT_EQ(d.cStat, 138);
+         EXPECT_EQ(d.Documentos.size(), 5);
+         const Chamada c = a.sefaz->chamadas("distDFeInt").value(0);
+         EXPECT_TRUE(c.cUF.isEmpty());   // no SOAP header
+         EXPECT_TRUE(c.req.body.contains("<soap12:Body><nfeDistDFeInteresse xmlns=\"" + kWsdl.toUtf8() + "NFeDistribuicaoDFe\">"));
+         EXPECT_EQ(c.versao, "1.01");
+         EXPECT_EQ(c.soapAction, kWsdl + "NFeDistribuicaoDFe/nfeDistDFeInteresse");
+         const QStringList f = a.arquivos().filter("-resNFe.xml") + a.arquivos().filter("-nfe.xml");
+         EXPECT_EQ(f, (QStringList{k1 + "-resNFe.xml", fixtures::chave(55, 41, "98765432000110") + "-nfe.xml"}));
+         EXPECT_EQ(lerArquivo(a.docs() + "/" + k1 + "-resNFe.xml").count("<chNFe>"), 1);
+       }},
+      {"Distribuicao137NadaEncontrado",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("distDFeInt", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+                                                      retorno("retDistDFeInt", "1.01",
+                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>137</cStat>"
+                                                              "<xMotivo>Nenhum documento localizado</xMotivo>"
+                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
+                                                              "<maxNSU>000000000000005</maxNSU>"))};
+                          }});
+         TDistribuicaoDFe& d = a.nfe->WebServices().DistribuicaoDFe;
+         d.CNPJCPF = "12345678000195";
+         d.ultNSU = "5";
+         EXPECT_TRUE(d.Processar());
+         EXPECT_TRUE(d.Documentos.isEmpty());
+         EXPECT_TRUE(a.sefaz->chamadas("distDFeInt")[0].mensagem.contains("<ultNSU>000000000000005</ultNSU>"));
+       }},
+      {"Http500ComSoapFault",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("consStatServ", {[](const Chamada&) { return Resposta{500, fixtures::soapFault("Erro interno do servidor")}; }});
+         const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
+         EXPECT_TRUE(e.startsWith("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                                  "Erro Interno: 0\r\nErro HTTP: 500")) << e.toStdString();
+         EXPECT_TRUE(a.log.last().startsWith("ERRO: WebService Consulta Status serviço:"));
+         EXPECT_EQ(a.nfe->Status(), stParado);
+         EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-sta.xml"});   // nothing saved as a reply
+       }},
+      {"CorpoVazio",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("consStatServ", {[](const Chamada&) { return Resposta{200, ""}; }});
+         const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
+         EXPECT_TRUE(e.contains("Erro Interno: 0\r\nErro HTTP: 200\r\nResposta vazia")) << e.toStdString();
+       }},
+      {"TempoEsgotado",
+       [](Ambiente& a) {
+         a.nfe->Configuracoes().WebServices().SetTimeOut(300);
+         a.sefaz->roteiro("consStatServ", {[](const Chamada&) { return Resposta{200, "", true}; }});
+         const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
+         EXPECT_TRUE(e.contains("Erro Interno: 28\r\nErro HTTP: 0")) << e.toStdString();
+       }},
+      {"RetentativaPeloEventoDeErro",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("consStatServ",
+                          {[](const Chamada&) { return Resposta{500, fixtures::soapFault("instável")}; },
+                           [](const Chamada&) {
+                             return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                                                       retorno("retConsStatServ", "3.10",
+                                                               "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat>"
+                                                               "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                                               "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto>"))};
+                           }});
+         QList<int> codigos;
+         a.nfe->OnTransmitError = [&](int http, int interno, const QString&, const QString&, const QString&, bool& retentar,
+                                      bool&) {
+           codigos << http << interno;
+           retentar = codigos.size() == 2;
+         };
+         EXPECT_TRUE(a.nfe->WebServices().StatusServico.Processar());
+         EXPECT_EQ(codigos, (QList<int>{500, 0}));
+         EXPECT_EQ(a.sefaz->chamadas().size(), 2);
+       }},
+      {"CSCRevogadoSemGuardarOSegredo",
+       [](Ambiente& a) {
+         a.nfe->Configuracoes().Geral().SetModeloDF(moNFCe);
+         a.nfe->Configuracoes().WebServices().Salvar = true;
+         a.sefaz->roteiro("admCscNFCe", {[](const Chamada&) {
+                            return Resposta{200, soap("admCscNFCeResult", "CscNFCe",
+                                                      retorno("retAdmCscNFCe", "1.00",
+                                                              "<tpAmb>2</tpAmb><indOp>3</indOp><cStat>152</cStat>"
+                                                              "<xMotivo>CSC revogado</xMotivo><dadosCsc><idCsc>000002</idCsc>"
+                                                              "<codigoCsc>NOVO-SEGREDO-42</codigoCsc></dadosCsc>"))};
+                          }});
+         TAdministrarCSCNFCe& s = a.nfe->WebServices().AdministrarCSCNFCe;
+         s.RaizCNPJ = "12345678";
+         s.indOP = ioRevogaCSC;
+         s.idCsc = "000001";
+         s.codigoCsc = "SEGREDO-ANTIGO-17";
+         EXPECT_TRUE(s.Processar());
+         EXPECT_EQ(s.dadosCsc.value(0).second, "NOVO-SEGREDO-42");
+         EXPECT_TRUE(a.sefaz->chamadas("admCscNFCe")[0].mensagem.contains("SEGREDO-ANTIGO-17"));
+         for (const QString& f : a.arquivos()) {
+           const QString t = lerArquivo(a.docs() + "/" + f);
+           EXPECT_FALSE(t.contains("SEGREDO")) << f.toStdString();
+         }
+         EXPECT_EQ(a.arquivos().size(), 4);
+         EXPECT_FALSE(a.log.join("").contains("SEGREDO"));
+       }},
+  };
+  return lista;
+}
+
+class Servicos : public ::testing::TestWithParam<int> {};
+
+TEST_P(Servicos, Cenario) {
+  const Cenario& c = cenarios()[GetParam()];
+  Ambiente a;
+  ASSERT_TRUE(a.pki.error.isEmpty()) << a.pki.error.toStdString();
+  c.executar(a);
+  verificarChamadas(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sefaz, Servicos, ::testing::Range(0, int(cenarios().size())),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(cenarios()[i.param].nome); });
+
+// The refusals that stop a call before SEFAZ sees any message.
+TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
+  {
+    Ambiente a(false);
+    const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
+    EXPECT_TRUE(e.contains("Erro Interno: 60")) << e.toStdString();   // peer certificate not trusted
+    EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
+    EXPECT_GE(a.sefaz->falhasHandshake(), 1);
+  }
+  {
+    Ambiente a(true, TestPki::shared().expiredPfx);
+    const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
+    EXPECT_TRUE(e.endsWith("Data de Validade do Certificado já expirou: 01/01/2021")) << e.toStdString();
+    EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
+  }
+}
+
+}  // namespace
