@@ -7,6 +7,8 @@
 #include <ibase.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QDateTime>
 #include <QTime>
 #include <cstdlib>
@@ -83,13 +85,13 @@ bool has(const StatusInfo& s, long long code) {
 // Maps a status vector to our code set; the first known code in order of specificity wins.
 std::pair<long long, DbErrorCode> classify(const StatusInfo& s) {
   static const std::pair<long long, DbErrorCode> table[] = {
+      {isc_obj_in_use, DbErrorCode::TableInUse},  // comes with a lock conflict; the object is what matters
       {isc_unique_key_violation, DbErrorCode::KeyViolation},
       {isc_no_dup, DbErrorCode::KeyViolation},
       {isc_foreign_key, DbErrorCode::ForeignKey},
       {isc_lock_conflict, DbErrorCode::RecordLocked},
       {isc_update_conflict, DbErrorCode::RecordLocked},
       {isc_concurrent_transaction, DbErrorCode::RecordLocked},
-      {isc_obj_in_use, DbErrorCode::TableInUse},
       {isc_dsql_relation_err, DbErrorCode::TableNotFound},
       {isc_dsql_table_not_found, DbErrorCode::TableNotFound},
       {isc_dsql_field_err, DbErrorCode::FieldNotFound},
@@ -116,6 +118,15 @@ std::pair<long long, DbErrorCode> classify(const StatusInfo& s) {
 }
 
 bool failed(const ISC_STATUS* st) { return st[0] == 1 && st[1] != 0; }
+
+// The embedded engine refuses to start when the lock folder named by FIREBIRD_LOCK is missing.
+void ensureLockFolder() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const QByteArray dir = qgetenv("FIREBIRD_LOCK");
+  if (!dir.isEmpty()) QDir().mkpath(QFile::decodeName(dir));
+}
 
 QByteArray dpbString(char tag, const QByteArray& s) {
   QByteArray b;
@@ -144,6 +155,7 @@ int bytesPerChar(short charset) {
 class FbConnection final : public Connection {
  public:
   explicit FbConnection(const FirebirdParams& p) : params_(p) {
+    ensureLockFolder();
     ISC_STATUS_ARRAY st;
     QByteArray dpb;
     dpb += char(isc_dpb_version1);
@@ -708,6 +720,7 @@ void createFirebirdDatabase(const FirebirdParams& params, int pageSize, const QS
                          quoteLiteral(params.user.isEmpty() ? QStringLiteral("SYSDBA") : params.user));
   if (!params.password.isEmpty()) sql += QStringLiteral(" PASSWORD %1").arg(quoteLiteral(params.password));
   sql += QStringLiteral(" PAGE_SIZE %1 DEFAULT CHARACTER SET %2").arg(pageSize).arg(charset.toUpper());
+  ensureLockFolder();
   ISC_STATUS_ARRAY st;
   isc_db_handle db = 0;
   isc_tr_handle tr = 0;

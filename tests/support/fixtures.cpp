@@ -10,7 +10,10 @@
 namespace vd::test {
 
 void ensureFirebirdLockFolder() {
-  if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+  if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
+    QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
+    return;
+  }
   const QString dir = QDir::temp().filePath(QStringLiteral("vendrino-fblock-%1").arg(::getuid()));
   QDir().mkpath(dir);
   qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));

@@ -243,3 +243,18 @@ TEST(FirebirdCreate, RefusesAnExistingFileAndNamesLongIdentifiers) {
   missing.database = db.path() + ".none";
   EXPECT_EQ(codeOf([&] { openFirebird(missing); }), DbErrorCode::Connection);
 }
+
+TEST_F(FirebirdTest, DroppingATableAnotherSessionUsesIsRefused) {
+  c->execSQL("CREATE TABLE T (K INTEGER)");
+  auto other = db->connect();
+  other->startTransaction();
+  other->execSQL("INSERT INTO T VALUES (1)");
+  try {
+    c->execSQL("DROP TABLE T");
+    FAIL() << "dropped";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), DbErrorCode::TableInUse) << e.what();
+  }
+  other->commit();
+  EXPECT_TRUE(c->catalog().tableExists("T"));
+}

@@ -1,0 +1,132 @@
+// The local engine's own promises: one file per table with its index markers, whole-file copies,
+// locks, and the refusals that keep table files safe.
+#include "platform/data/catalog.h"
+#include "platform/data/connection.h"
+#include "platform/data/query.h"
+#include "platform/data/table.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vd;
+
+namespace {
+
+class LocalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setLocalBusyTimeout(0);
+    c = folder.connect();
+  }
+  QStringList files() const {
+    QStringList l = QDir(folder.path()).entryList(QDir::Files);
+    l.removeAll(".vdlocal");
+    return l;
+  }
+  test::TempLocalDataFolder folder;
+  std::shared_ptr<Connection> c;
+};
+
+DbErrorCode codeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DbError& e) {
+    return e.code();
+  }
+  ADD_FAILURE() << "no error";
+  return DbErrorCode::Other;
+}
+
+}  // namespace
+
+TEST_F(LocalTest, OneFilePerTableWithIndexMarkers) {
+  c->execSQL("CREATE TABLE produto (PRO_CODIGO VARCHAR(7) NOT NULL, PRO_NOME VARCHAR(40), PRO_GRUPO VARCHAR(3), "
+             "CONSTRAINT PRODUTO PRIMARY KEY (PRO_CODIGO))");
+  EXPECT_EQ(files(), QStringList({"PRODUTO.DB", "PRODUTO.PX"}));
+  c->execSQL("CREATE INDEX PRODUTOA ON PRODUTO (PRO_NOME)");
+  c->execSQL("CREATE INDEX PRODUTOB ON PRODUTO (PRO_GRUPO, PRO_NOME)");
+  EXPECT_EQ(files(), QStringList({"PRODUTO.DB", "PRODUTO.PX", "PRODUTO.XG0", "PRODUTO.XG1", "PRODUTO.YG0",
+                                  "PRODUTO.YG1"}));
+  c->execSQL("DROP INDEX PRODUTOA");
+  EXPECT_EQ(files(), QStringList({"PRODUTO.DB", "PRODUTO.PX", "PRODUTO.XG0", "PRODUTO.YG0"}));
+  // Rollback journal: the file header says "legacy" (1, 1), never WAL (2, 2).
+  QFile f(folder.filePath("PRODUTO.DB"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray head = f.read(20);
+  EXPECT_EQ(head.left(15), QByteArray("SQLite format 3"));
+  EXPECT_EQ(int(head[18]), 1);
+  EXPECT_EQ(int(head[19]), 1);
+  f.close();
+  c->execSQL("DROP TABLE PRODUTO");
+  EXPECT_TRUE(files().isEmpty());
+  // A table that cannot be created leaves no file behind.
+  EXPECT_THROW(c->execSQL("CREATE TABLE RUIM (A VARCHAR(3), CONSTRAINT X PRIMARY KEY (NAOEXISTE))"), DbError);
+  EXPECT_TRUE(files().isEmpty());
+  c->execSQL("CREATE TABLE DUP (A INTEGER)");
+  EXPECT_THROW(c->execSQL("CREATE TABLE DUP (A INTEGER)"), DbError);
+}
+
+TEST_F(LocalTest, ACopiedFileIsAWholeTable) {
+  c->execSQL("CREATE TABLE VERSAO (VER_NUMERO VARCHAR(5) NOT NULL, VER_DATA DATE, VER_ATUALIZACOES MEMO, "
+             "CONSTRAINT VERSAO PRIMARY KEY (VER_NUMERO))");
+  {
+    Transaction t(*c);
+    for (int i = 0; i < 20; ++i)
+      c->execSQL("INSERT INTO VERSAO VALUES (:N, :D, :M)",
+                 {{"N", QString::number(i)}, {"D", QDate(2024, 1, 1).addDays(i)}, {"M", QString(500, u'x')}});
+    t.commit();
+  }
+  QTemporaryDir other;
+  ASSERT_TRUE(QFile::copy(folder.filePath("VERSAO.DB"), QDir(other.path()).filePath("VERSAO.DB")));
+  auto c2 = openLocal(other.path());
+  EXPECT_EQ(c2->selectValue("SELECT COUNT(*) FROM VERSAO").toInt(), 20);
+  Table t(*c2, "VERSAO");
+  t.open();
+  t.last();
+  EXPECT_EQ(t.fieldByName("VER_NUMERO").asString(), "9");  // text order
+  EXPECT_EQ(t.fieldByName("VER_DATA").asDate(), QDate(2024, 1, 10));
+  EXPECT_EQ(t.fieldByName("VER_ATUALIZACOES").dataType(), FieldType::Memo);
+}
+
+TEST_F(LocalTest, ManyTablesInOneSession) {
+  for (int i = 0; i < 14; ++i) {
+    c->execSQL(QString("CREATE TABLE T%1 (K INTEGER NOT NULL, V VARCHAR(5), CONSTRAINT T%1 PRIMARY KEY (K))").arg(i));
+    c->execSQL(QString("INSERT INTO T%1 VALUES (%1, 'v%1')").arg(i));
+  }
+  int sum = 0;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 14; ++i) sum += c->selectValue(QString("SELECT K FROM T%1").arg(i)).toInt();
+  EXPECT_EQ(sum, 2 * 91);
+  EXPECT_EQ(c->selectValue("SELECT T1.V || T2.V || T13.V FROM T1, T2, T13").toString(), "v1v2v13");
+  EXPECT_EQ(c->catalog().tables().size(), 14);
+}
+
+TEST_F(LocalTest, LocksAndTablesInUse) {
+  c->execSQL("CREATE TABLE CAIXA (K INTEGER NOT NULL, V DOUBLE PRECISION, CONSTRAINT CAIXA PRIMARY KEY (K))");
+  c->execSQL("INSERT INTO CAIXA VALUES (1, 10)");
+  auto other = folder.connect();
+  other->startTransaction();
+  other->execSQL("UPDATE CAIXA SET V = 20 WHERE K = 1");
+  EXPECT_EQ(codeOf([&] { c->execSQL("UPDATE CAIXA SET V = 30 WHERE K = 1"); }), DbErrorCode::RecordLocked);
+  other->rollback();
+  c->execSQL("UPDATE CAIXA SET V = 30 WHERE K = 1");
+  {
+    Table t(*other, "CAIXA");
+    t.open();
+    EXPECT_EQ(codeOf([&] { c->execSQL("DROP TABLE CAIXA"); }), DbErrorCode::TableInUse);
+  }
+  c->execSQL("DROP TABLE CAIXA");
+  EXPECT_FALSE(QFile::exists(folder.filePath("CAIXA.DB")));
+}
+
+TEST_F(LocalTest, RefusesWhatItCannotDo) {
+  EXPECT_EQ(codeOf([&] { openLocal(folder.filePath("naoexiste")); }), DbErrorCode::Connection);
+  c->execSQL("CREATE TABLE A (K INTEGER)");
+  EXPECT_EQ(codeOf([&] { c->execSQL("ALTER TABLE A ALTER K TYPE VARCHAR(5)"); }), DbErrorCode::NotSupported);
+  EXPECT_EQ(codeOf([&] { c->genId("GN_A"); }), DbErrorCode::NotSupported);
+  c->execSQL("ALTER TABLE A ADD B VARCHAR(3)");
+  c->execSQL("ALTER TABLE A DROP B");
+  EXPECT_FALSE(c->catalog().columnExists("A", "B"));
+}
