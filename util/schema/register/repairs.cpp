@@ -64,6 +64,21 @@ void fillKeyColumn(RepairContext& ctx, const QString& table, const QString& colu
         ctx.exec(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(table, column));
 }
 
+// True when the stored columns (names, in position order) are not those of the definition.
+bool layoutDiffers(RepairContext& ctx, const TableDef& t)
+{
+    QStringList stored;
+    for (const auto& row : ctx.query(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
+                                                    "WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                                     {str(t.name)}))
+        stored << row.first().toString().trimmed();
+    QStringList defined;
+    for (const ColumnDef& c : t.columns)
+        if (c.createType)
+            defined << str(c.name);
+    return stored != defined;
+}
+
 GenericListWriter g_list11Writer = nullptr;
 
 } // namespace
@@ -203,7 +218,9 @@ void estadosHabilitaIcms(RepairContext& ctx, const TableDef&)
 
 void dropWhenEmpty(RepairContext& ctx, const TableDef& t)
 {
-    ctx.dropTableIfEmpty(str(t.name));
+    // Only a table of another layout: one already in the current layout has nothing to gain from it.
+    if (ctx.tableExists(str(t.name)) && layoutDiffers(ctx, t))
+        ctx.dropTableIfEmpty(str(t.name));
 }
 
 void fechacombusRebuild(RepairContext& ctx, const TableDef& t)
@@ -256,7 +273,7 @@ void companyOfKeptRows(RepairContext& ctx, const TableDef& t)
 void mixFiscalDropEmpty(RepairContext& ctx, const TableDef& t)
 {
     const QString table = str(t.name);
-    if (ctx.tableExists(table) && ctx.rowCount(table) == 0)
+    if (ctx.tableExists(table) && ctx.rowCount(table) == 0 && layoutDiffers(ctx, t))
         ctx.exec(QStringLiteral("DROP TABLE ") + table);
 }
 

@@ -22,7 +22,7 @@ void produtoSittribWidth(RepairContext& ctx, const TableDef& t);
 // ESTADOS: the tax situation column is widened; the states that lack the ICMS switch get "Sim".
 void estadosSittribWidth(RepairContext& ctx, const TableDef& t);
 void estadosHabilitaIcms(RepairContext& ctx, const TableDef& t);
-// The table is dropped while it exists and holds no row, so that it is created in its current layout.
+// A table of another layout is dropped while it holds no row, so that it is created in its current layout.
 void dropWhenEmpty(RepairContext& ctx, const TableDef& t);
 // FECHACOMBUS: an empty table whose fuel code is not one character long is made anew.
 void fechacombusRebuild(RepairContext& ctx, const TableDef& t);
@@ -37,7 +37,8 @@ void tipoesIndPres(RepairContext& ctx, const TableDef& t);
 // column) is made anew while empty; kept rows get a company so that the key can be added.
 void companyLayoutRebuild(RepairContext& ctx, const TableDef& t);
 void companyOfKeptRows(RepairContext& ctx, const TableDef& t);
-// Mix Fiscal staging tables: made anew while empty; the entry table's step swallows its own failure.
+// Mix Fiscal staging tables: made anew while empty and of another layout; the entry table's step swallows
+// its own failure.
 void mixFiscalDropEmpty(RepairContext& ctx, const TableDef& t);
 void mixFiscalDropEmptyGuarded(RepairContext& ctx, const TableDef& t);
 // TABGENERICAI: the description is widened to 800 characters; then list 11 is written by its writer.
