@@ -1,5 +1,8 @@
 #include "xsd.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
@@ -31,7 +34,24 @@ xmlSchemaPtr schema(const QString& caminho, QString& erros) {
 }
 }  // namespace
 
-QString caminhoSchema(const QString& relativo) { return QStringLiteral(VD_SCHEMA_DIR) + u'/' + relativo; }
+QString caminhoSchema(const QString& relativo) {
+  const QString base = QStringLiteral(VD_SCHEMA_DIR);
+  if (!relativo.startsWith(QLatin1String("events_v1.00/")) ||
+      QFile::exists(base + QStringLiteral("/events_v1.00/tiposBasico_v1.03.xsd")))
+    return base + u'/' + relativo;
+  // The shared event schemas include basic types that the folder does not carry: validate from a
+  // copy that takes them from the 3.10 layout, which defines the same types.
+  static QTemporaryDir copia;
+  static const bool pronta = [&] {
+    QDir origem(base + QStringLiteral("/events_v1.00"));
+    for (const QString& f : origem.entryList(QDir::Files))
+      QFile::copy(origem.filePath(f), copia.filePath(f));
+    return QFile::copy(base + QStringLiteral("/PL_008i2/tiposBasico_v3.10.xsd"),
+                       copia.filePath(QStringLiteral("tiposBasico_v1.03.xsd")));
+  }();
+  (void)pronta;
+  return copia.filePath(relativo.mid(QStringLiteral("events_v1.00/").size()));
+}
 
 QString validar(const QString& xml, const QString& schemaRelativo) {
   QString erros;
