@@ -71,7 +71,7 @@ std::unique_ptr<Database> Database::openFirebird(const QString& database, const 
     db.setDatabaseName(database);
     db.setUserName(user);
     db.setPassword(password);
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252;ISC_DPB_SQL_DIALECT=3"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) {
       const QString err = db.lastError().text();
       db = QSqlDatabase();
@@ -115,13 +115,17 @@ QSqlQuery run(const QString& connection, const QString& sql, const QVariantMap& 
   return q;
 }
 
-QVariant normalise(const QVariant& v) {
+// Text blobs come back as bytes: the Firebird client speaks UTF-8 to this program (the engine converts
+// to and from the column's WIN1252), the local engine keeps Windows-1252 bytes.
+QVariant normalise(const QVariant& v, bool firebird) {
   if (v.typeId() == QMetaType::QString) {
     QString s = v.toString();
     while (s.endsWith(u' ')) s.chop(1);
     return s;
   }
-  if (v.typeId() == QMetaType::QByteArray) return vd::cp1252::decode(v.toByteArray());
+  if (v.typeId() == QMetaType::QByteArray) {
+    return firebird ? QString::fromUtf8(v.toByteArray()) : vd::cp1252::decode(v.toByteArray());
+  }
   if (v.typeId() == QMetaType::QDateTime) {
     const QDateTime dt = v.toDateTime();
     if (dt.time() == QTime(0, 0)) return dt.date();
@@ -137,7 +141,7 @@ std::vector<Row> Database::select(const QString& sql, const QVariantMap& params)
   while (q.next()) {
     const QSqlRecord rec = q.record();
     Row row;
-    for (int i = 0; i < rec.count(); ++i) row.insert(rec.fieldName(i).toUpper(), normalise(q.value(i)));
+    for (int i = 0; i < rec.count(); ++i) row.insert(rec.fieldName(i).toUpper(), normalise(q.value(i), isFirebird()));
     rows.push_back(std::move(row));
   }
   return rows;
@@ -161,7 +165,9 @@ int Database::exec(const QString& sql, const QVariantMap& params) {
   if (own && isFirebird()) db.transaction();
   try {
     QSqlQuery q = run(connection_, sql, params);
-    const int n = q.numRowsAffected();
+    const QString verbo = sql.trimmed().section(u' ', 0, 0).toUpper();
+    const bool dml = verbo == u"INSERT" || verbo == u"UPDATE" || verbo == u"DELETE";
+    const int n = dml ? q.numRowsAffected() : 0;
     q.finish();
     if (own && isFirebird() && !db.commit()) throw DbError(db.lastError().text().toStdString());
     return n;

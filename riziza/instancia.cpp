@@ -6,10 +6,14 @@
 
 #include <unistd.h>
 
+#include "core/paths.h"
+
 namespace riziza {
 
 InstanciaUnica::InstanciaUnica(const QString& nome, QObject* parent) : QObject(parent) {
-  const QByteArray h = QCryptographicHash::hash(nome.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  // Per installation folder as well, so that separate installations (and test runs) do not meet.
+  const QByteArray h =
+      QCryptographicHash::hash((nome + u'\n' + vd::programFolder()).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
   nome_ = QStringLiteral("vendrino-%1-%2").arg(getuid()).arg(QString::fromLatin1(h));
 }
 

@@ -1,0 +1,185 @@
+// Routines of the sale form: password scramble, rounding, the mini-keyboard map, the version history,
+// the workstation file and the start without login's refusals.
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "entradab.h"
+#include "fixture.h"
+#include "funcoes.h"
+#include "savedlogin.h"
+#include "vendariziza.h"
+#include "versao.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+
+namespace {
+
+TEST(Funcoes, EmbaralhaTextoIsItsOwnInverse) {
+  for (const QString& s : {QString("abc"), QString("Senha 123"), QString("ÇÃÕ-é"), QString()}) {
+    const QString e = funcoes::EmbaralhaTexto(s);
+    if (!s.isEmpty()) EXPECT_NE(e, s);
+    EXPECT_EQ(funcoes::EmbaralhaTexto(e), s);
+  }
+  EXPECT_EQ(funcoes::EmbaralhaTexto(QString(150, 'a')).size(), 99);
+}
+
+TEST(VendaRiziza, ArredondaRoundsHalfAwayFromZero) {
+  struct {
+    double valor;
+    int casas;
+    double esperado;
+  } casos[] = {{2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {2.674, 2, 2.67}, {0.5, 0, 1}, {-0.5, 0, -1},
+               {1.23456, 3, 1.235}};
+  for (const auto& c : casos) EXPECT_DOUBLE_EQ(TFVendaRiziza::Arredonda(c.valor, c.casas), c.esperado) << c.valor;
+}
+
+TEST(VendaRiziza, MiniKeyboardMapIsReadByLabel) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("IMPFIS.TXT", "Nome=\r\nEmpresa=01\r\nMini Teclado=1\r\n");
+  inst.escreve("MINITECLADO.TXT",
+               "[CONFIGURACAO]\r\nLeitura X=x\r\nSeta Esquerda=<\r\nSeta Direita=>\r\nOperações=o\r\n"
+               "Produto1=7891000100103XYZ\r\nTecla Produto1=1\r\nCobrança2=DINHEIRO       FIM\r\n"
+               "Tecla Cobrança2= d\r\nAbreCliente2=1\r\nAbreCliente3=0\r\nAbreCaixa= c\r\nLeitura X=y\r\n");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  EXPECT_TRUE(venda.ws.MiniTeclado);
+  venda.CarregaMiniTeclado();
+  EXPECT_EQ(venda.mini.TeclaLeituraX, "y");  // the later line wins
+  EXPECT_EQ(venda.mini.TeclaSetaEsquerda, "<");
+  EXPECT_EQ(venda.mini.TeclaOperacoes, "o");
+  EXPECT_EQ(venda.mini.MiniProduto1, "7891000100103");
+  EXPECT_EQ(venda.mini.TeclaProduto1, "1");
+  EXPECT_EQ(venda.mini.MiniCobranca2, "DINHEIRO       ");
+  EXPECT_EQ(venda.mini.TeclaCobranca2, "d");
+  EXPECT_TRUE(venda.mini.AbreCliente2);
+  EXPECT_FALSE(venda.mini.AbreCliente3);
+  EXPECT_EQ(venda.mini.TeclaAbreCaixa, "c");
+}
+
+TEST(VendaRiziza, MissingMiniKeyboardFileTurnsTheModeOff) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("IMPFIS.TXT", "Nome=\r\nEmpresa=01\r\nMini Teclado=1\r\n");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  inst.dialogos->answer(false);
+  EXPECT_THROW(venda.CarregaMiniTeclado(), SilentAbort);
+  EXPECT_FALSE(venda.ws.MiniTeclado);
+  EXPECT_EQ(inst.dialogos->texts(),
+            (QStringList{"Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?",
+                         "Modo MiniTeclado Desativado!"}));
+}
+
+TEST(Versao, HistoryKeepsRowsAndRewrites3136) {
+  Instalacao inst;
+  inst.db().exec("INSERT INTO VERSAO (VER_NUMERO, VER_DATA, VER_ATUALIZACOES) VALUES ('3136', :D, 'velho')",
+                 {{"D", QDate(2008, 3, 22)}});
+  inst.db().exec("INSERT INTO VERSAO (VER_NUMERO, VER_DATA, VER_ATUALIZACOES) VALUES ('3137', :D, 'mantido')",
+                 {{"D", QDate(2001, 1, 1)}});
+  GravaVersoes(inst.db(), 11);
+  EXPECT_EQ(CaptionVersao(inst.db()), "[0009] VENDRINO - Venda Balcão [Versão 3.1.4.1 - 05/09/2008]");
+  auto r = inst.db().selectFirst("SELECT VER_DATA, VER_ATUALIZACOES FROM VERSAO WHERE VER_NUMERO = '3136'");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(asDate(r->value("VER_DATA")), QDate(2008, 5, 14));
+  EXPECT_EQ(r->value("VER_ATUALIZACOES").toString(), "Customizações realizadas entre 04/03/2008 e 14/05/2008");
+  r = inst.db().selectFirst("SELECT VER_ATUALIZACOES FROM VERSAO WHERE VER_NUMERO = '3137'");
+  EXPECT_EQ(r->value("VER_ATUALIZACOES").toString(), "mantido");
+  GravaVersoes(inst.db());
+  EXPECT_EQ(inst.db().select("SELECT VER_NUMERO FROM VERSAO").size(), 24u);
+  EXPECT_EQ(CaptionVersao(inst.db()), "[0009] VENDRINO - Venda Balcão [Versão 4.1.0.0 - 10/10/2011]");
+}
+
+TEST(Workstation, ImpfisSettingsAndUnknownCompany) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("IMPFIS.TXT",
+               "Nome=DARUMA\r\nConectada=1\r\nGaveta=1\r\nPorta=COM2\r\nEmpresa=09\r\nBalança=TOLEDO\r\n"
+               "Porta Balança=COM3\r\nTrabalhar Off-Line=0\r\nIdentificação do PDV=5\r\nVendedor Padrão=0007\r\n"
+               "TEF=1\r\nCaminhoTEFTecBan=C:\\TEF_DISC\r\n");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  EXPECT_EQ(venda.ws.ModeloImpressora, "DARUMA");
+  EXPECT_TRUE(venda.ws.ImpressoraConectada);
+  EXPECT_TRUE(venda.ws.GavetaConectada);
+  EXPECT_EQ(venda.ws.PortaImpressora, "COM2");
+  EXPECT_EQ(venda.ws.ModeloBalanca, "TOLEDO");
+  EXPECT_EQ(venda.ws.PortaBalanca, "COM3");
+  EXPECT_EQ(venda.ws.NumeroPDV, "0");  // not off-line: the identification is ignored
+  EXPECT_EQ(venda.login.Caixa, "001");
+  EXPECT_EQ(venda.ws.VendedorPadrao, "0007");
+  EXPECT_TRUE(venda.ws.TefConectado);
+  EXPECT_EQ(venda.ws.PastaRespostaTecBan, "C:\\TEF_DISC\\resp\\");
+  EXPECT_EQ(venda.login.Empresa, "09");
+  EXPECT_EQ(inst.dialogos->texts(), QStringList{"A Empresa informada no arquivo IMPFIS.TXT não foi encontrada!"});
+  EXPECT_EQ(venda.ws.TimeOutDataRegis, 30);
+}
+
+TEST(Workstation, FirebirdConnectionFailureEndsTheStart) {
+  Instalacao inst;
+  inst.escreve("dbxconnections.ini", "[Vendrino]\r\nDatabase=/nao/existe/VENDRINO.FDB\r\n");
+  TFVendaRiziza venda;
+  EXPECT_FALSE(venda.FormCreate());
+  EXPECT_TRUE(venda.terminar());
+  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+  EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Erro ao tentar conectar com o VENDRINO.fdb "));
+  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Error);
+}
+
+struct CasoSemSenha {
+  const char* nome;
+  std::function<void(Instalacao&)> prepara;
+  QStringList mensagens;
+};
+void PrintTo(const CasoSemSenha& c, std::ostream* os) { *os << c.nome; }
+
+class SemSenha : public ::testing::TestWithParam<CasoSemSenha> {};
+
+TEST_P(SemSenha, RefusalShowsItsMessageThenTheLogin) {
+  Instalacao inst;
+  inst.parametro("4.18.126", "Não");
+  {
+    TFVendaRiziza v;
+    ASSERT_TRUE(v.FormCreate());
+    SavedLoginFile(inst.pasta()).write("0001", "ANA", funcoes::EmbaralhaTexto("abc"));
+  }
+  GetParam().prepara(inst);
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  int logins = 0;
+  venda.mostraLogin = [&](TFEntradaB&) { ++logins; };
+  venda.FormActivate();
+  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(inst.dialogos->texts(), GetParam().mensagens);
+}
+
+const CasoSemSenha kCasosSemSenha[] = {
+    {"CaixaDeOntem", [](Instalacao& i) { i.abreCaixa("001", QDate(2026, 3, 9), false); },
+     {"Caixa aberto não se refere à data atual"}},
+    {"CaixaFechado", [](Instalacao& i) { i.abreCaixa("001", Instalacao::hoje(), true); }, {"O Caixa 01  foi fechado."}},
+    {"SemCaixa", [](Instalacao&) {}, {}},
+    {"VendedorRemovido",
+     [](Instalacao& i) {
+       i.abreCaixa("001", Instalacao::hoje(), false);
+       i.db().exec("DELETE FROM REPRESE WHERE REP_CODIGO = '0001'");
+     },
+     {"Vendedor não Cadastrado,\rFavor informar um já Cadastrado."}},
+    {"SemDireito",
+     [](Instalacao& i) {
+       i.abreCaixa("001", Instalacao::hoje(), false);
+       i.db().exec("DELETE FROM LOG WHERE LOG_USUARIO = 'ANA' AND LOG_NIVEL = '4.19'");
+     },
+     {"Operação Bloqueada."}},
+    {"UsuarioRemovido", [](Instalacao& i) { i.db().exec("DELETE FROM LOG WHERE LOG_USUARIO = 'ANA'"); },
+     {"Usuário não Cadastrado."}},
+    {"VerificadorAdulterado",
+     [](Instalacao& i) {
+       i.abreCaixa("001", Instalacao::hoje(), false);
+       i.escreve("LOGRIZIZA.TXT", "REPRESENTANTE=0001\r\nUSUARIO=ANA\r\nSENHA=" + funcoes::EmbaralhaTexto("abc") + "\r\n");
+     },
+     {"Senha Incorreta."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, SemSenha, ::testing::ValuesIn(kCasosSemSenha),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
