@@ -106,6 +106,7 @@ const TableDef& tAuxili31()
             {.name = "AUXILI31A", .columns = {"AUX_DESCRICAO"}},
             {.name = "AUXILI31B", .columns = {"AUX_ZONA", "AUX_DESCRICAO"}},
         },
+        .addOrder = {"AUX_CLIENTE", "AUX_DESCRICAO", "AUX_VISTA", "AUX_PRAZO", "AUX_CONTAS", "AUX_RECBTO", "AUX_TOTAL", "AUX_COMISPAGAS", "AUX_CONTASPAGAS", "AUX_ZONA", "AUX_DESCONTOS"},
     };
     return t;
 }
@@ -126,6 +127,7 @@ const TableDef& tAuxili32()
             {"AUX_DESCONTOS", "VALOR"},
         },
         .primaryKey = {"AUX_DATA"},
+        .addOrder = {"AUX_DATA", "AUX_VISTA", "AUX_PRAZO", "AUX_CONTAS", "AUX_RECBTO", "AUX_TOTAL", "AUX_COMISPAGAS", "AUX_CONTASPAGAS", "AUX_DESCONTOS"},
     };
     return t;
 }

@@ -515,6 +515,15 @@ const UpgradeCase kCases[] = {
          EXPECT_EQ(d.type("MOVPROG", "MPG_TAM24"), "VALOR");
          EXPECT_EQ(d.count("MOVPROG"), 1);
      }},
+    {"AUXILI27 lacking both balance columns gains the settled one first",
+     {"CREATE TABLE AUXILI27 (AUX_FORNECEDOR VARCHAR(6) NOT NULL)", "INSERT INTO AUXILI27 VALUES ('000001')"},
+     {"AUXILI27"},
+     [](Database& d) {
+         const QStringList cols = d.catalog().columns("AUXILI27");
+         EXPECT_LT(cols.indexOf("AUX_BAIXADOS"), cols.indexOf("AUX_VENCIDOS"));
+         EXPECT_EQ(cols.size(), 17);
+         EXPECT_EQ(d.count("AUXILI27"), 1);
+     }},
     {"TABGENERICAI widens its description and rewrites only the lists that are rewritten",
      {"CREATE TABLE TABGENERICAI (TGI_IDTABGENERICA INTEGER NOT NULL, TGI_ID INTEGER NOT NULL, TGI_CODIGO INTEGER, "
       "TGI_DESCRICAO VARCHAR(500))",

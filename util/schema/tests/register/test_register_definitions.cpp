@@ -276,6 +276,22 @@ TEST(RegisterDefinitions, AddListDeviations)
                - order.begin();
     };
     EXPECT_LT(at("CLI_VENCIMENTO1"), at("CLI_CARENCIAMES1"));
+
+    auto orderOf = [](const char* name) {
+        QStringList out;
+        for (const char* c : table(name).addOrder)
+            out << s(c);
+        return out;
+    };
+    const QStringList aux31 = orderOf("AUXILI31");
+    EXPECT_EQ(aux31.indexOf("AUX_TOTAL"), aux31.indexOf("AUX_RECBTO") + 1);
+    const QStringList aux27 = orderOf("AUXILI27");
+    EXPECT_LT(aux27.indexOf("AUX_BAIXADOS"), aux27.indexOf("AUX_VENCIDOS"));
+    const QStringList movprog = orderOf("MOVPROG");
+    ASSERT_EQ(movprog.size(), 123);
+    EXPECT_EQ(movprog.mid(0, 8), QStringList({"MPG_EMPRESA", "MPG_PRODUTO", "MPG_DATA", "MPG_TAM1", "MPG_ANT1", "MPG_ENT1",
+                                              "MPG_SAI1", "MPG_ATU1"}));
+    EXPECT_EQ(movprog.last(), "MPG_ATU24");
 }
 
 namespace {
