@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QLockFile>
 
 namespace vd::testing {
 namespace {
@@ -148,13 +148,43 @@ bool TestPki::create(const QString& folder) {
 }
 
 const TestPki& TestPki::shared() {
-  static QTemporaryDir tmp;
+  // Made once per machine and user and reused by every test process: the openssl runs take seconds.
   static TestPki pki;
-  static bool made = [] {
-    const bool ok = pki.create(tmp.path());
-    return ok;
+  static bool feito = [] {
+    const QString base = QDir::tempPath() + QStringLiteral("/vd-testpki-%1-v1").arg(qEnvironmentVariable("USER", "u"));
+    QLockFile trava(base + QStringLiteral(".lock"));
+    trava.setStaleLockTime(120000);
+    trava.lock();
+    const QString pronto = base + QStringLiteral("/pronto");
+    if (!QFile::exists(pronto)) {
+      QDir(base).removeRecursively();
+      if (!pki.create(base)) return false;
+      QFile f(pronto);
+      f.open(QIODevice::WriteOnly);
+      f.write((pki.clientSerial + u'\n' + pki.otherSerial + u'\n' + pki.expiredSerial + u'\n').toLatin1());
+      return true;
+    }
+    QFile f(pronto);
+    f.open(QIODevice::ReadOnly);
+    const QStringList serials = QString::fromLatin1(f.readAll()).split(u'\n');
+    pki.dir = base;
+    pki.clientSerial = serials.value(0);
+    pki.otherSerial = serials.value(1);
+    pki.expiredSerial = serials.value(2);
+    pki.caCert = base + "/ca.crt";
+    pki.serverCert = base + "/server.crt";
+    pki.serverKey = base + "/server.key";
+    pki.untrustedCert = base + "/untrusted.crt";
+    pki.untrustedKey = base + "/untrusted.key";
+    pki.clientPfx = base + "/client.pfx";
+    pki.clientLegacyPfx = base + "/client-legacy.pfx";
+    pki.clientCertPem = base + "/client.crt";
+    pki.clientKeyPem = base + "/client.key";
+    pki.otherPfx = base + "/other.pfx";
+    pki.expiredPfx = base + "/expired.pfx";
+    return true;
   }();
-  (void)made;
+  (void)feito;
   return pki;
 }
 

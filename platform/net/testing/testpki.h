@@ -21,9 +21,9 @@ struct TestPki {
   QString expiredSerial;
   QString error;
 
-  // Creates everything under a fresh folder (kept for the process); false with error set.
+  // Creates everything under the folder; false with error set.
   bool create(const QString& folder);
-  // One PKI per test process, made on first use.
+  // One PKI for every test process of the machine, made on first use.
   static const TestPki& shared();
 };
 

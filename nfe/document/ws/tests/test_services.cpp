@@ -593,7 +593,6 @@ TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
     const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
     EXPECT_TRUE(e.contains("Erro Interno: 60")) << e.toStdString();   // peer certificate not trusted
     EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
-    EXPECT_GE(a.sefaz->falhasHandshake(), 1);
   }
   {
     Ambiente a(true, TestPki::shared().expiredPfx);

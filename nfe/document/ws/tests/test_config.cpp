@@ -1,0 +1,276 @@
+// Configuration, services table, file writing, SOAP base and utility routines of the document layer.
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "signing/dfeutil.h"
+#include "ws/dfewebservice.h"
+#include "ws/orbenfe.h"
+#include "ws/tests/fixtures.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vd::nfe;
+
+namespace {
+
+struct Componente {
+  QTemporaryDir dir;
+  std::unique_ptr<TOrbeNFe> nfe;
+  QStringList log;
+  Componente() {
+    vd::setProgramFolder(dir.path());
+    nfe = std::make_unique<TOrbeNFe>();
+    nfe->OnGerarLog = [this](const QString& l, bool&) { log << l; };
+  }
+  TConfiguracoesNFe& cfg() { return nfe->Configuracoes(); }
+};
+
+QString ler(const QString& p) {
+  QFile f(p);
+  f.open(QIODevice::ReadOnly);
+  return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+TEST(Configuracao, SettersDeriveNormaliseAndForward) {
+  Componente c;
+  TWebServicesConf& ws = c.cfg().WebServices();
+  for (auto [dado, esperado] : {std::pair{0, 5}, {-3, 5}, {7, 7}}) {
+    ws.SetTentativas(dado);
+    EXPECT_EQ(ws.Tentativas(), esperado);
+  }
+  ws.SetIntervaloTentativas(200);
+  EXPECT_EQ(ws.IntervaloTentativas(), 1000u);
+  ws.SetUF("mg");
+  EXPECT_EQ(ws.UF(), "SP");
+  EXPECT_EQ(ws.UFCodigo(), 35);
+  ws.SetUF("MG");
+  EXPECT_EQ(ws.UFCodigo(), 31);
+  EXPECT_EQ(ws.AmbienteCodigo(), 2);
+  ws.SetProxyHost("proxy.local");
+  EXPECT_EQ(c.nfe->SSL().ProxyHost, "proxy.local");
+  ws.SetTimeOut(9000);
+  EXPECT_EQ(c.nfe->SSL().TimeOut, 9000);
+
+  TGeralConfNFe& g = c.cfg().Geral();
+  for (auto [dado, esperado] : {std::pair{"12", "000012"}, {"abc", "000000"}, {"12345678", "123456"}}) {
+    g.SetIdCSC(dado);
+    EXPECT_EQ(g.IdCSC(), esperado) << dado;
+  }
+  g.SetCSC("  segredo  ");
+  EXPECT_EQ(g.CSC(), "segredo");
+  EXPECT_EQ(g.FormaEmissaoCodigo(), 1);
+  g.SetFormaEmissao(teSVCRS);
+  EXPECT_EQ(g.FormaEmissaoCodigo(), 7);
+  g.SetFormatoAlerta("sem marcadores");
+  EXPECT_EQ(g.FormatoAlerta(), "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+  g.SetFormatoAlerta("%MSG%!");
+  EXPECT_EQ(g.FormatoAlerta(), "%MSG%!");
+  EXPECT_EQ(c.nfe->SSL().SSLLib(), libCapicomDelphiSoap);
+
+  TCertificadosConf& cert = c.cfg().Certificados();
+  cert.SetNumeroSerie("0a 1b 2c 3d");
+  EXPECT_EQ(cert.NumeroSerie(), "0A1B2C3D");
+  EXPECT_EQ(c.nfe->SSL().NumeroSerie(), "0A1B2C3D");
+  cert.SetSenha("minha senha");
+  EXPECT_EQ(cert.Senha(), "minha senha");
+  EXPECT_EQ(c.nfe->SSL().LerSenha(), "minha senha");
+}
+
+TEST(Configuracao, CopiarFollowsTheSettersAndSkipsTimeOut) {
+  Componente a, b;
+  a.cfg().WebServices().SetUF("RS");
+  a.cfg().WebServices().SetTimeOut(1234);
+  a.cfg().WebServices().SetTentativas(9);
+  a.cfg().Certificados().SetSenha("x1");
+  a.cfg().Arquivos().SetPathSalvar("/tmp/a");
+  b.cfg().Copiar(a.cfg());
+  EXPECT_EQ(b.cfg().WebServices().UF(), "RS");
+  EXPECT_EQ(b.cfg().WebServices().UFCodigo(), 43);
+  EXPECT_EQ(b.cfg().WebServices().Tentativas(), 9);
+  EXPECT_EQ(b.cfg().WebServices().TimeOut(), 5000);
+  EXPECT_EQ(b.cfg().Certificados().Senha(), "x1");
+  EXPECT_EQ(b.cfg().Arquivos().PathSalvar(), "/tmp/a/");
+}
+
+TEST(Configuracao, FoldersOfDocuments) {
+  Componente c;
+  vd::setClock(std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 0))));
+  TArquivosConfNFe& a = c.cfg().Arquivos();
+  EXPECT_EQ(a.PathSalvar(), c.dir.path() + "/Docs/");
+  a.SetPathSalvar("  " + c.dir.path() + "/Saida  ");
+  EXPECT_EQ(a.PathSalvar(), c.dir.path() + "/Saida/");
+  EXPECT_EQ(a.IniServicos(), c.dir.path() + "/OrbeNFeServicos.ini");
+
+  a.SepararPorMes = true;
+  a.SepararPorCNPJ = true;
+  a.AdicionarLiteral = true;
+  const QDateTime dia(QDate(2026, 11, 3), QTime(10, 0));
+  EXPECT_EQ(a.PastaNFe(dia, "12.345.678/0001-95", 55), c.dir.path() + "/Saida/12345678000195/202611/NFe");
+  // A base that already names the month and ends with the literal gets neither again.
+  a.PathNFe = c.dir.path() + "/x202611/NFe";
+  a.SepararPorCNPJ = false;
+  EXPECT_EQ(a.PastaNFe(dia, "", 55), c.dir.path() + "/x202611/NFe");
+  EXPECT_TRUE(QDir(c.dir.path() + "/x202611/NFe").exists());
+  // A zero date takes the month of today.
+  EXPECT_EQ(a.PastaInutilizacao(""), c.dir.path() + "/Saida/202612/Inu");
+  // A name from a reply never leaves the download folder.
+  a.SepararPorMes = false;
+  a.DownloadNFe.SepararPorNome = true;
+  EXPECT_EQ(a.PastaDownload("../../Fornecedor Ação", "", QDateTime()), c.dir.path() + "/Saida/.. .. Fornecedor Acao/Down");
+  vd::setClock(nullptr);
+}
+
+TEST(TabelaServicos, LookupsOfTheBuiltInTable) {
+  Componente c;
+  c.cfg().Arquivos().SetPathSchemas(fixtures::schemaFolder());
+  const QString tabela = TabelaServicosEmbutida("OrbeNFeServicos");
+  EXPECT_EQ(tabela.count(QRegularExpression("^\\[", QRegularExpression::MultilineOption)), 122);
+
+  struct Caso {
+    QString prefixo, lugar;
+    TdfeTipoAmbiente amb;
+    QString servico;
+    double pedida;
+    QString urlContem;   // empty: no URL
+    double versao;
+  };
+  const QList<Caso> casos = {
+      // Table 2.00 and only a 3.10 schema: the 2.00 address gets a 2.00 message, never a 3.10 one.
+      {"NFe", "MG", taProducao, "NfeStatusServico", 3.10, "nfe.sefaz.mg.gov.br/ws/NfeStatusServico/NfeStatusServico200", 2.00},
+      {"NFe", "SP", taHomologacao, "NfeStatusServico", 3.10, "homologacao.nfe.sefaz.sp.gov.br", 3.10},
+      {"NFe", "RJ", taProducao, "NfeAutorizacao", 3.10, "nfe.sefaz.svrs.gov.br", 3.10},
+      {"NFe", "ES", taProducao, "NfeConsultaCadastro", 2.00, "nfe.sefaz.es.gov.br", 2.00},
+      {"NFCe", "MG", taProducao, "NfeAutorizacao", 3.10, "", 0},
+      {"NFe", "MG", taProducao, "NfeConsultaCadastro", 2.00, "NfeConsultaCadastro20", 2.00},
+      {"NFCe", "SP", taHomologacao, "URL-QRCode", 0, "/qrcode", 0},
+      {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.10, "NFeRetAutorizacao310", 3.10},
+      {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.00, "", 0},
+      {"NFe", "AN", taProducao, "NFeDistribuicaoDFe", 3.10, "nfe.sefaz.an.gov.br", 1.01},
+  };
+  for (const Caso& k : casos) {
+    double v = k.pedida;
+    QString url;
+    c.nfe->ObterServicoParams(k.prefixo, k.lugar, k.amb, k.servico, v, url);
+    SCOPED_TRACE((k.prefixo + " " + k.lugar + " " + k.servico).toStdString());
+    if (k.urlContem.isEmpty()) EXPECT_TRUE(url.isEmpty()) << url.toStdString();
+    else EXPECT_TRUE(url.contains(k.urlContem)) << url.toStdString();
+    if (!k.servico.startsWith("URL") && !(k.prefixo == "NFCe" && k.lugar == "MG") && k.pedida != 3.00)
+      EXPECT_DOUBLE_EQ(v, k.versao);
+  }
+}
+
+TEST(TabelaServicos, FileReplacesTheBuiltInTableAndSchemasAreFound) {
+  Componente c;
+  QFile ini(c.dir.path() + "/OrbeNFeServicos.ini");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("; propria\r\n[NFe_SP_H]\r\nNfeStatusServico_3.10=https://127.0.0.1/status\r\n");
+  ini.close();
+  c.cfg().Arquivos().SetPathSchemas(fixtures::schemaFolder());
+  double v = 3.10;
+  QString url;
+  c.nfe->ObterServicoParams("NFe", "SP", taHomologacao, "NfeStatusServico", v, url);
+  EXPECT_EQ(url, "https://127.0.0.1/status");
+
+  double s = 3.10;
+  EXPECT_EQ(c.nfe->CaminhoSchema("consStatServ", s), fixtures::schemaFolder() + "/consStatServ_v3.10.xsd");
+  s = 4.00;
+  EXPECT_TRUE(c.nfe->CaminhoSchema("consStatServ", s).endsWith("consStatServ_v3.10.xsd"));
+  EXPECT_DOUBLE_EQ(s, 3.10);
+  s = 2.00;
+  EXPECT_TRUE(c.nfe->CaminhoSchema("consStatServ", s).isEmpty());
+  EXPECT_DOUBLE_EQ(s, 0);
+
+  Componente vazio;
+  vazio.cfg().Arquivos().SetPathSchemas(vazio.dir.path() + "/nada");
+  s = 3.10;
+  try {
+    vazio.nfe->CaminhoSchema("consStatServ", s);
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_TRUE(e.Message().startsWith("Nenhum arquivo de Schema encontrado na pasta: \r\n"));
+  }
+}
+
+TEST(GravarArquivo, NamesFoldersDeclarationsAndErrors) {
+  Componente c;
+  EXPECT_TRUE(c.nfe->GravarArquivo("a.xml", "<a>ç</a>"));
+  EXPECT_EQ(ler(c.dir.path() + "/Docs/a.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ç</a>");
+  const QString declarado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><b/>";
+  EXPECT_TRUE(c.nfe->GravarArquivo("b.xml", declarado, c.dir.path() + "/outra"));
+  EXPECT_EQ(ler(c.dir.path() + "/outra/b.xml"), declarado);
+  EXPECT_TRUE(c.nfe->GravarArquivo(c.dir.path() + "/direto/c.xml", "<c><-><-></c>"));
+  EXPECT_TRUE(ler(c.dir.path() + "/direto/c.xml").endsWith("<c></c>"));
+  try {
+    c.nfe->GravarArquivo("", "<x/>");
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "Erro ao salvar.\r\nNome de arquivo não informado");
+  }
+  EXPECT_EQ(c.log.last(), "ERRO: Erro ao salvar.\r\nNome de arquivo não informado");
+  c.nfe->OnGerarLog = [](const QString&, bool& tratado) { tratado = true; };
+  EXPECT_FALSE(c.nfe->GravarArquivo("", "<x/>"));
+}
+
+TEST(SoapBase, EnvelopeDecodingAndUnimplementedSteps) {
+  Componente c;
+  TDFeWebService base(*c.nfe);
+  try {
+    base.Processar();
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "DefinirURL não implementado para: TDFeWebService");
+  }
+  // The ampersand goes first, so a twice-escaped sign ends as the sign itself.
+  EXPECT_EQ(DecodificarRetorno("&amp;lt;a&gt; &ccedil;&atilde;o &apos;x&#39;"), "<a> ção 'x'");
+  EXPECT_EQ(ConteudoElemento("<s:Body><r:Res a=\"1\"><x/></r:Res></s:Body>", "res"), "<x/>");
+  EXPECT_EQ(ConteudoElemento("<a><bb>1</bb><b>2</b></a>", "b"), "2");
+  EXPECT_EQ(ConteudoElemento("<a><b/></a>", "b"), "");
+}
+
+TEST(Utilitarios, FormattersChecksAndSignatureHelpers) {
+  using namespace OrbeDFeUtil;
+  vd::setClock(std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 6, 1), QTime(8, 0))));
+  EXPECT_EQ(FormatarNumeroDocumentoFiscal("1234"), "000.001.234");
+  EXPECT_EQ(FormatarNumeroDocumentoFiscal("1234567890"), "123.456.789");
+  EXPECT_EQ(FormatarChaveAcesso("3526-1212345678000195550010000000011123456780").count(' '), 10);
+  struct Caso {
+    bool (*f)(const QString&);
+    QString numero;
+    bool valido;
+  };
+  // Check digits computed by hand: 2-26-1234567 with weights 2..9 from the right.
+  const QString di = "2261234567";
+  const QString diOk = di + QString::number(DigitoModulo11(di, 2, 9));
+  const QString dr = "26123456";
+  const QString drOk = dr + QString::number(DigitoModulo11(dr, 2, 9));
+  for (const Caso& k : QList<Caso>{{ValidaNumeroDI, diOk, true},
+                                   {ValidaNumeroDI, "3" + diOk.mid(1), false},
+                                   {ValidaNumeroDI, "2" + QString("30") + diOk.mid(3), false},
+                                   {ValidaNumeroRE, "261234567001", true},
+                                   {ValidaNumeroRE, "261234567000", false},
+                                   {ValidaNumeroDrawback, drOk, true},
+                                   {ValidaNumeroDrawback, "99" + drOk, true},
+                                   {ValidaNumeroDrawback, drOk.left(8) + QString::number((drOk[8].digitValue() + 1) % 10), false},
+                                   {ValidaNVE, "qualquer", true}})
+    EXPECT_EQ(k.f(k.numero), k.valido) << k.numero.toStdString();
+  const QString r18 = "123456789012345678";
+  const QString r19 = r18 + QString::number(DigitoModulo11(r18, 1, 18));
+  EXPECT_TRUE(ValidaRECOPI(r19 + QString::number(DigitoModulo11(r19, 1, 18))));
+  EXPECT_FALSE(ValidaRECOPI(r19 + QString::number((DigitoModulo11(r19, 1, 18) + 1) % 10)));
+
+  EXPECT_EQ(ExtraiURI("<NFe><infNFe Id=\"NFe123\">"), "NFe123");
+  EXPECT_EQ(ExtraiURI("Id=\"x\" <a/>"), "");   // within the first five characters
+  try {
+    ExtraiURI("<NFe><infNFe Id=\"NFe123>");
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "Não encontrei inicio do URI: aspas final");
+  }
+  EXPECT_TRUE(XmlEstaAssinado("<a><!-- <SIGNATURE --></a>"));
+  EXPECT_FALSE(XmlEstaAssinado("<a/>"));
+  vd::setClock(nullptr);
+}
