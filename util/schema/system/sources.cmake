@@ -38,6 +38,7 @@ list(APPEND VD_SCHEMA_SOURCES
 list(APPEND VD_SCHEMA_TEST_SOURCES
   tests/system/general_parameters_test.cpp
   tests/system/system_definitions_test.cpp
+  tests/system/system_update_test.cpp
 )
 
 # The table definitions name only the fields they set; the others keep their defaults on purpose.

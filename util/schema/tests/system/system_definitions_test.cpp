@@ -137,8 +137,9 @@ TEST(SystemDefinitions, KeysAndIndicesNameColumnsOfTheirTable)
         }
         for (const char* c : t->addOrder)
             EXPECT_NE(column(*t, c), nullptr) << t->name << " add order " << c;
-        if (!t->addOrder.empty())
+        if (!t->addOrder.empty()) {
             EXPECT_EQ(t->addOrder.size(), t->columns.size()) << t->name;
+        }
     }
 }
 
@@ -212,10 +213,12 @@ TEST(SystemDefinitions, RepairPositionsPointAtTheirColumns)
     for (const TableDef* t : everyTable())
         for (const RepairStep& r : t->repairs) {
             EXPECT_NE(r.run, nullptr) << r.name;
-            if (r.place == RepairPlace::AfterColumn)
+            if (r.place == RepairPlace::AfterColumn) {
                 EXPECT_TRUE(r.position >= 0 && r.position < int(t->columns.size())) << r.name;
-            if (s(r.name).contains("layout without"))
+            }
+            if (s(r.name).contains("layout without")) {
                 EXPECT_NE(repair::signColumnOf(t->name), nullptr) << t->name;
+            }
         }
     for (const char* name : {"LHH", "LMC", "LFISICA", "LEITURAE", "LEITURAB", "AFERIR", "NFITENSCUPOM", "CTEENTRADA",
                              "COBRADESCO"})
@@ -241,8 +244,9 @@ TEST(SystemDefinitions, SeedRowsFitTheirColumns)
             ++family418;
         EXPECT_LE(s(d.code).size(), 10) << d.code;
         EXPECT_LE(s(d.name).size(), 100) << d.code;
-        if (d.value)
+        if (d.value) {
             EXPECT_LE(s(d.value).size(), 20) << d.code;
+        }
     }
     EXPECT_EQ(family418, 574);
     for (const char* c : retiredParameterCodes())
