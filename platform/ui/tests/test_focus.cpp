@@ -45,7 +45,9 @@ struct EntryForm {
     fc->setDefaultButton(ok);
     fc->setCancelButton(cancel);
     form.show();
+    form.activateWindow();
     QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
     code->setFocus();
   }
   QWidget* focus() const { return QApplication::focusWidget(); }
@@ -78,11 +80,13 @@ TEST(FocusController, ExitThatAbortsKeepsTheFocusAndEnterRuns) {
   QStringList log;
   f.fc->onExit(f.code, [&] {
     log << "exit code";
-    if (f.code->text().trimmed().isEmpty()) vd::abortSilently();
+    if (f.code->text().trimmed().isEmpty()) {
+      vd::inputGate().block();  // as a device operation would, before it gives up
+      vd::abortSilently();
+    }
   });
   f.fc->onEnter(f.qty, [&] { log << "enter qty"; });
   vdtest::ScriptedDialogs script;  // the silent abort shows nothing
-  vd::inputGate().block();
   QTest::keyClick(f.code, Qt::Key_Return);
   EXPECT_EQ(f.focus(), f.code);
   EXPECT_FALSE(vd::inputGate().isBlocked());
