@@ -33,7 +33,23 @@ QVariant Connection::selectValue(const QString& sql, const Params& params) {
   return r.rows.first().first();
 }
 
+// "COMMIT" and "ROLLBACK" typed as statements (an SQL console) end this session's own
+// transaction instead of pulling it from under the session.
+static int transactionStatement(Connection& c, const QString& sql) {
+  const QString s = sql.simplified().toUpper().remove(u';');
+  if (s == QLatin1String("COMMIT") || s == QLatin1String("COMMIT WORK")) {
+    if (c.inTransaction()) c.commit();
+    return 1;
+  }
+  if (s == QLatin1String("ROLLBACK") || s == QLatin1String("ROLLBACK WORK")) {
+    if (c.inTransaction()) c.rollback();
+    return 1;
+  }
+  return 0;
+}
+
 int Connection::execSQL(const QString& sql, const Params& params) {
+  if (transactionStatement(*this, sql)) return 0;
   if (isProceduralDdl(sql)) return execPositional(sql, {});
   ParsedSql p = parseNamedParams(sql);
   return execPositional(p.sql, bindNamed(p, params));

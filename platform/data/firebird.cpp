@@ -142,6 +142,18 @@ QString quoteLiteral(const QString& s) {
   return u'\'' + q + u'\'';
 }
 
+bool isNumericType(short sqltype) {
+  switch (sqltype) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return true;
+    default: return false;
+  }
+}
+
 int bytesPerChar(short charset) {
   switch (charset) {
     case kCharsetUtf8: return 4;
@@ -695,9 +707,21 @@ class FbConnection final : public Connection {
         case QMetaType::QByteArray:
           setText(a.toByteArray(), kCharsetOctets);
           break;
-        default:
+        default: {
+          // Amounts typed by users come as text with a decimal comma; the server reads only the
+          // dot, so numbers are converted here, as the platform's own client did.
+          const QString text = a.toString().trimmed();
+          if (isNumericType(base) && !text.isEmpty()) {
+            bool ok = false;
+            const double d = QString(text).replace(u',', u'.').toDouble(&ok);
+            if (ok) {
+              setFixed(SQL_DOUBLE, &d, 8);
+              break;
+            }
+          }
           setText(a.toString().toUtf8(), kCharsetUtf8);
           break;
+        }
       }
     }
     v.sqldata = buf.data();

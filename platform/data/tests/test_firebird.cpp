@@ -258,3 +258,20 @@ TEST_F(FirebirdTest, DroppingATableAnotherSessionUsesIsRefused) {
   other->commit();
   EXPECT_TRUE(c->catalog().tableExists("T"));
 }
+
+TEST_F(FirebirdTest, TextNumbersWithACommaAndTransactionStatements) {
+  c->execSQL("CREATE TABLE T (K INTEGER, V DOUBLE PRECISION, N NUMERIC(15,2))");
+  c->execSQL("INSERT INTO T (K, V, N) VALUES (:K, :V, :N)", {{"K", "7"}, {"V", "12,5"}, {"N", " 3,25 "}});
+  Query q(*c, "SELECT K, V, N FROM T");
+  q.open();
+  EXPECT_EQ(q.fieldByName("K").asInteger(), 7);
+  EXPECT_DOUBLE_EQ(q.fieldByName("V").asFloat(), 12.5);
+  EXPECT_DOUBLE_EQ(q.fieldByName("N").asFloat(), 3.25);
+  EXPECT_EQ(codeOf([&] { c->execSQL("UPDATE T SET V = :V", {{"V", "doze"}}); }), DbErrorCode::Conversion);
+  c->startTransaction();
+  c->execSQL("DELETE FROM T");
+  c->execSQL("ROLLBACK");
+  EXPECT_FALSE(c->inTransaction());
+  c->execSQL("COMMIT");  // nothing to end: no error
+  EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM T").toInt(), 1);
+}
