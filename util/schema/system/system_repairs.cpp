@@ -243,9 +243,11 @@ void widenEntrapSitTrib(RepairContext& ctx, const TableDef& table)
 // the update goes on without it, and nothing is half-done since it is one statement.
 void fillEntrapConvertedQuantity(RepairContext& ctx, const TableDef& table)
 {
+    const QString t = str(table.name);
     try {
-        ctx.exec(QStringLiteral("UPDATE %1 SET ENTP_QTDECONVERSAO = ENTP_QUANTIDADE WHERE ENTP_QTDECONVERSAO IS NULL")
-                     .arg(str(table.name)));
+        const QString missing = QStringLiteral("ENTP_QTDECONVERSAO IS NULL AND ENTP_QUANTIDADE IS NOT NULL");
+        if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(t, missing)).isEmpty())
+            ctx.exec(QStringLiteral("UPDATE %1 SET ENTP_QTDECONVERSAO = ENTP_QUANTIDADE WHERE %2").arg(t, missing));
     } catch (...) {
     }
 }
@@ -348,8 +350,10 @@ void fillParameterHelpTexts(RepairContext& ctx, const TableDef&)
 // Menu entries written before the entry kind existed are reports.
 void defaultMenuEntryKind(RepairContext& ctx, const TableDef& table)
 {
-    ctx.exec(QStringLiteral("UPDATE %1 SET MENREL_TIPO = ? WHERE MENREL_TIPO IS NULL").arg(str(table.name)),
-             {QStringLiteral("RELATORIO")});
+    const QString t = str(table.name);
+    if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE MENREL_TIPO IS NULL").arg(t)).isEmpty())
+        ctx.exec(QStringLiteral("UPDATE %1 SET MENREL_TIPO = ? WHERE MENREL_TIPO IS NULL").arg(t),
+                 {QStringLiteral("RELATORIO")});
 }
 
 } // namespace vd::schema

@@ -217,8 +217,8 @@ TEST_F(SystemFreshDatabase, SecondRunChangesNothing)
     Updater again(*db_);
     again.all();
     EXPECT_EQ(catalogueSnapshot(*db_->link), before);
-    EXPECT_TRUE(matching(again.log, "^(CREATE|DROP|ALTER|INSERT|DELETE)").isEmpty())
-        << matching(again.log, "^(CREATE|DROP|ALTER|INSERT|DELETE)").join("\n").toStdString();
+    EXPECT_TRUE(matching(again.log, "^(CREATE|DROP|ALTER|INSERT|UPDATE|DELETE)").isEmpty())
+        << matching(again.log, "^(CREATE|DROP|ALTER|INSERT|UPDATE|DELETE)").join("\n").toStdString();
     EXPECT_EQ(parameterRows(*db_), paramsBefore);
     EXPECT_EQ(db_->value("SELECT COUNT(*) FROM MODULOS").toInt(), 1);
     // Every table announced, but the second PIS/COFINS instalment table keeps the previous name.
@@ -261,7 +261,7 @@ void runCase(const UpgradeCase& c)
     Updater again(db);
     for (const char* t : c.tables)
         again.engine->runTable(def(t));
-    EXPECT_TRUE(matching(again.log, "^(CREATE|DROP|ALTER|INSERT|DELETE)").isEmpty())
+    EXPECT_TRUE(matching(again.log, "^(CREATE|DROP|ALTER|INSERT|UPDATE|DELETE)").isEmpty())
         << again.log.join("\n").toStdString();
 }
 
