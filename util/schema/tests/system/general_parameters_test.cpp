@@ -119,3 +119,69 @@ TEST(GeneralParameters, AnsiUpperCaseAndTypeWidths)
     EXPECT_EQ(repair::declaredLength("VALOR"), 0);
     EXPECT_EQ(repair::declaredLength("BLOB SUB_TYPE 1 SEGMENT SIZE 80"), 0);
 }
+
+namespace {
+
+// A context over rows held in memory: enough for the seed, which reads the table once and then writes.
+class MemoryContext : public RepairContext {
+public:
+    QList<QVariantList> stored;
+    QStringList calls;
+    int failAt = -1; // the exec that the "database" refuses, counted from 0
+    int execs = 0;
+
+    bool tableExists(const QString&) override { return true; }
+    bool columnExists(const QString&, const QString&) override { return true; }
+    bool indexExists(const QString&) override { return true; }
+    bool triggerExists(const QString&) override { return false; }
+    bool generatorExists(const QString&) override { return false; }
+    int fieldLength(const QString&, const QString&) override { return 0; }
+    QString storedType(const QString&, const QString&) override { return {}; }
+    qint64 rowCount(const QString&) override { return stored.size(); }
+    void exec(const QString& sql, const QVariantList&) override
+    {
+        if (execs++ == failAt)
+            throw std::runtime_error("refused");
+        calls << sql.section(' ', 0, 0);
+    }
+    QList<QVariantList> query(const QString&, const QVariantList&) override { return stored; }
+    void dropConstraints(const QString&) override {}
+    bool dropTableIfEmpty(const QString&) override { return false; }
+    void reopen() override {}
+    bool mixFiscal() const override { return false; }
+    void announce(const QString&) override {}
+    void begin() override { calls << "BEGIN"; }
+    void commit() override { calls << "COMMIT"; }
+    void rollback() override { calls << "ROLLBACK"; }
+};
+
+const TableDef& paramg()
+{
+    return *generalParametersTable().front();
+}
+
+} // namespace
+
+TEST(GeneralParameters, SeedIsOneTransactionAndWritesOnlyWhatDiffers)
+{
+    MemoryContext fresh;
+    seedGeneralParameters(fresh, paramg());
+    ASSERT_EQ(fresh.calls.size(), 583 + 2);
+    EXPECT_EQ(fresh.calls.first(), "BEGIN");
+    EXPECT_EQ(fresh.calls.last(), "COMMIT");
+    EXPECT_EQ(fresh.calls.count("INSERT"), 583);
+
+    // An up-to-date table: nothing written.
+    MemoryContext current;
+    for (const auto& [code, row] : seededParameters({}))
+        current.stored << QVariantList{code, row.name, row.value};
+    seedGeneralParameters(current, paramg());
+    EXPECT_EQ(current.calls, QStringList({"BEGIN", "COMMIT"}));
+
+    // A refused write rolls everything back and stops the update.
+    MemoryContext refused;
+    refused.failAt = 10;
+    EXPECT_THROW(seedGeneralParameters(refused, paramg()), std::runtime_error);
+    EXPECT_EQ(refused.calls.last(), "ROLLBACK");
+    EXPECT_EQ(refused.calls.count("COMMIT"), 0);
+}
