@@ -149,7 +149,9 @@ void tabprecosLayout(RepairContext& ctx, const TableDef& t)
         return;
     const bool hasCompany = ctx.columnExists(table, QStringLiteral("TAB_EMPRESA"));
     const bool hasClass = ctx.columnExists(table, QStringLiteral("TAB_CLASSE"));
-    if (hasCompany && hasClass)
+    // A repair that stopped half way (columns added, rows not yet filled) is taken up again.
+    if (hasCompany && hasClass && columnIsNotNull(ctx, table, QStringLiteral("TAB_EMPRESA"))
+        && columnIsNotNull(ctx, table, QStringLiteral("TAB_CLASSE")))
         return;
     // Added nullable and filled before NOT NULL is set, so that a table with rows takes them too.
     if (!hasCompany)

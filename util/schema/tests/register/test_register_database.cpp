@@ -347,6 +347,17 @@ const UpgradeCase kCases[] = {
          EXPECT_EQ(d.count("TABPRECOS"), 2);
          EXPECT_EQ(d.value("SELECT TAB_VALORVAREJO FROM TABPRECOS WHERE TAB_ZONA = '002' AND TAB_EMPRESA = '03'").toDouble(), 11.5);
      }},
+    {"TABPRECOS whose layout repair stopped after adding the columns is taken up again",
+     {"CREATE TABLE TABPRECOS (TAB_ZONA VARCHAR(3) NOT NULL, TAB_GRUPO VARCHAR(2) NOT NULL, "
+      "TAB_SGRUPO VARCHAR(2) NOT NULL, TAB_EMPRESA VARCHAR(2), TAB_CLASSE VARCHAR(2))",
+      "INSERT INTO TABPRECOS (TAB_ZONA, TAB_GRUPO, TAB_SGRUPO) VALUES ('001', '01', '02')", kCompanies,
+      "INSERT INTO EMPRESA VALUES ('04', 'D')"},
+     {"TABPRECOS"},
+     [](Database& d) {
+         EXPECT_EQ(d.catalog().columns("TABPRECOS").first(), "TAB_EMPRESA");
+         EXPECT_EQ(d.value("SELECT TAB_EMPRESA FROM TABPRECOS").toString(), "04");
+         EXPECT_EQ(d.catalog().index("TABPRECOS").segments.size(), 5);
+     }},
     {"TERMINAIS without the terminal number numbers its rows",
      {"CREATE TABLE TERMINAIS (TER_DESCRICAO VARCHAR(50))", "INSERT INTO TERMINAIS VALUES ('Caixa')",
       "INSERT INTO TERMINAIS VALUES ('Balcao')"},
