@@ -66,26 +66,6 @@ bool chaveValida(const QString& s) {
   return s.size() == 44 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
 }
 
-QString descricaoEvento(TdfeTpEvento t) {
-  switch (t) {
-    case teCCe: return QStringLiteral("Carta de Correcao");
-    case teCancelamento: return QStringLiteral("Cancelamento");
-    case teManifDestConfirmacao: return QStringLiteral("Confirmacao da Operacao");
-    case teManifDestCiencia: return QStringLiteral("Ciencia da Operacao");
-    case teManifDestDesconhecimento: return QStringLiteral("Desconhecimento da Operacao");
-    case teManifDestOperNaoRealizada: return QStringLiteral("Operacao nao Realizada");
-    case teEPECNFe: return QStringLiteral("EPEC");
-    default: return TpEventoToLiteral(t);
-  }
-}
-
-const QString kCondUso = QStringLiteral(
-    "A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 "
-    "e pode ser utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
-    "esteja relacionado com: I - as variaveis que determinam o valor do imposto tais como: base de calculo, "
-    "aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a correcao de dados "
-    "cadastrais que implique mudanca do remetente ou do destinatario; III - a data de emissao ou de saida.");
-
 }  // namespace
 
 // ---- frame -------------------------------------------------------------------------------------
@@ -842,8 +822,8 @@ void TNFeEnvEvento::DefinirURL() {
   VersaoDados.clear();
   Layout = loRecepcaoEventoUF;
   double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-  const QList<TEventoItem>& evs = nfe_.EventoNFe.Evento;
-  if (evs.isEmpty()) {
+  const TInfEventoCollection& evs = nfe_.EventoNFe.Evento;
+  if (evs.Count() == 0) {
     URL.clear();
     return;
   }
@@ -851,7 +831,7 @@ void TNFeEnvEvento::DefinirURL() {
   CNPJ = primeiro.CNPJ;
   tpAmb = primeiro.tpAmb;
   const QString mod = ExtrairModeloChave(primeiro.chNFe);
-  QString prefixo = mod == QLatin1String("65") ? QStringLiteral("NFCe") : QStringLiteral("NFe");
+  const QString prefixo = mod == QLatin1String("65") ? QStringLiteral("NFCe") : QStringLiteral("NFe");
   QString lugar = CodigoUFParaSigla(ExtrairUFChave(primeiro.chNFe));
   if (primeiro.tpEvento == teEPECNFe && c.WebServices().UFCodigo() == 35 && c.Geral().ModeloDF() == moNFCe) {
     Layout = loEventoEPEC;
@@ -865,62 +845,95 @@ void TNFeEnvEvento::DefinirURL() {
 }
 
 void TNFeEnvEvento::DefinirDadosMsg() {
-  TEventoNFe& lote = nfe_.EventoNFe;
-  const QString amb = tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2");
-  const QString cab = QStringLiteral("<envEvento xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-                      el(QStringLiteral("idLote"), QString::number(idLote));
-  QString corpo;
-  enviados_.clear();
-  for (TEventoItem& item : lote.Evento) {
-    TInfEvento& e = item.InfEvento;
-    const int cOrgao = e.cOrgao > 0 ? e.cOrgao
-                                    : (int(e.tpEvento) > int(teCancelamento) && e.tpEvento != teEPECNFe ? 91
-                                                                                                         : ExtrairUFChave(e.chNFe));
-    const QString codigo = TpEventoToStr(e.tpEvento);
-    e.Id = QStringLiteral("ID") + codigo + SomenteDigitos(e.chNFe) + QStringLiteral("%1").arg(e.nSeqEvento, 2, 10, QChar(u'0'));
-    const QDateTime quando = e.dhEvento.isValid() ? e.dhEvento : vd::clock().now();
-    QString det = el(QStringLiteral("descEvento"), descricaoEvento(e.tpEvento));
-    switch (e.tpEvento) {
+  TEventoNFe& eventos = nfe_.EventoNFe;
+  TEventoNFe lote;
+  lote.idLote = idLote;
+  lote.Versao = VersaoDados;
+  for (const TInfEventoCollectionItem& item : eventos.Evento) {
+    TInfEvento& e = lote.Evento.Add().InfEvento;
+    const TInfEvento& o = item.InfEvento;
+    e.tpAmb = tpAmb;
+    e.CNPJ = o.CNPJ;
+    e.cOrgao = o.cOrgao;
+    e.chNFe = o.chNFe;
+    e.dhEvento = o.dhEvento.isEmpty() ? vd::TDateTime::fromDateTime(vd::clock().now()) : o.dhEvento;
+    e.tpEvento = o.tpEvento;
+    e.nSeqEvento = o.nSeqEvento;
+    e.verEvento = o.verEvento;
+    switch (o.tpEvento) {
       case teCCe:
-        det += el(QStringLiteral("xCorrecao"), escapar(e.detEvento.xCorrecao)) +
-               el(QStringLiteral("xCondUso"), e.detEvento.xCondUso.isEmpty() ? kCondUso : escapar(e.detEvento.xCondUso));
+        e.detEvento.xCorrecao = o.detEvento.xCorrecao;
+        e.detEvento.SetxCondUso(o.detEvento.xCondUso());
         break;
       case teCancelamento:
-        det += el(QStringLiteral("nProt"), e.detEvento.nProt) + el(QStringLiteral("xJust"), escapar(e.detEvento.xJust));
+        e.detEvento.nProt = o.detEvento.nProt;
+        e.detEvento.xJust = o.detEvento.xJust;
         break;
-      case teManifDestOperNaoRealizada: det += el(QStringLiteral("xJust"), escapar(e.detEvento.xJust)); break;
+      case teManifDestOperNaoRealizada: e.detEvento.xJust = o.detEvento.xJust; break;
+      case teEPECNFe: {
+        const TDetEvento& d = o.detEvento;
+        e.detEvento.cOrgaoAutor = d.cOrgaoAutor;
+        e.detEvento.tpAutor = d.tpAutor;
+        e.detEvento.verAplic = d.verAplic;
+        e.detEvento.dhEmi = d.dhEmi;
+        e.detEvento.tpNF = d.tpNF;
+        e.detEvento.IE = d.IE;
+        e.detEvento.dest = d.dest;
+        e.detEvento.vNF = d.vNF;
+        e.detEvento.vICMS = d.vICMS;
+        e.detEvento.vST = d.vST;
+        break;
+      }
+      case tePedProrrog1:
+      case tePedProrrog2:
+        e.detEvento.nProt = o.detEvento.nProt;
+        e.detEvento.itemPedido = o.detEvento.itemPedido;
+        break;
+      case teCanPedProrrog1:
+      case teCanPedProrrog2:
+        e.detEvento.idPedidoCancelado = o.detEvento.idPedidoCancelado;
+        e.detEvento.nProt = o.detEvento.nProt;
+        break;
       default: break;
     }
-    const QString ev =
-        QStringLiteral("<evento xmlns=\"%1\" versao=\"%2\"><infEvento Id=\"%3\">").arg(ns(), e.versaoEvento, e.Id) +
-        el(QStringLiteral("cOrgao"), QString::number(cOrgao)) + el(QStringLiteral("tpAmb"), amb) +
-        (SomenteDigitos(e.CNPJ).size() == 11 ? el(QStringLiteral("CPF"), SomenteDigitos(e.CNPJ))
-                                             : el(QStringLiteral("CNPJ"), SomenteDigitos(e.CNPJ))) +
-        el(QStringLiteral("chNFe"), SomenteDigitos(e.chNFe)) +
-        el(QStringLiteral("dhEvento"), DateTimeTodhUTC(TDateTime::fromDateTime(quando))) +
-        el(QStringLiteral("tpEvento"), codigo) + el(QStringLiteral("nSeqEvento"), QString::number(e.nSeqEvento)) +
-        el(QStringLiteral("verEvento"), e.versaoEvento) +
-        QStringLiteral("<detEvento versao=\"%1\">").arg(e.versaoEvento) + det +
-        QStringLiteral("</detEvento></infEvento></evento>");
+  }
+  try {
+    lote.GerarXML();
+  } catch (const std::exception& e) {
+    LevantarErro(QStringLiteral("Falha ao gerar o Envio de Evento "), &e);
+  }
+  const QString texto = lote.Gerador.ArquivoFormatoXML;
+  const qsizetype inicio = texto.indexOf(QLatin1String("<evento "));
+  QString cabeca = inicio < 0 ? texto : texto.left(inicio);
+  QString declaracao;
+  if (cabeca.startsWith(QLatin1String("<?xml"))) {
+    declaracao = cabeca.left(cabeca.indexOf(QLatin1String("?>")) + 2);
+    cabeca = cabeca.mid(declaracao.size());
+  }
+  QString corpo;
+  enviados_.clear();
+  for (const QString& ev : grupos(texto, QStringLiteral("evento"))) {
     AssinarDadosMsg(ev, QStringLiteral("evento"), QStringLiteral("infEvento"),
                     QStringLiteral("Falha ao assinar o Envio de Evento "));
     QString assinado = DadosMsg;
     assinado.remove(QStringLiteral("<?xml version=\"1.0\"?>"));
+    if (assinado.startsWith(QLatin1String("<?xml"))) assinado = assinado.mid(assinado.indexOf(QLatin1String("?>")) + 2);
     enviados_ << assinado;
     corpo += assinado;
   }
-  DadosMsg = cab + corpo + QStringLiteral("</envEvento>");
+  // The message travels inside the SOAP body: no declaration of its own.
+  DadosMsg = cabeca + corpo + QStringLiteral("</envEvento>");
+  for (int i = 0; i < eventos.Evento.Count() && i < lote.Evento.Count(); ++i)
+    eventos.Evento[i].InfEvento.Id = lote.Evento[i].InfEvento.Id;
   // A body the schema refuses is still sent: the authority's answer says what is wrong with it.
   QString msg;
-  try {
-    if (!owner_.SSL().Validar(DadosMsg, nfe_.ObterSchemaLayout(Layout, VersaoDados.toDouble()), msg)) Mensagem = msg;
-  } catch (const EOrbeDFeException& e) {
-    LevantarErro(e.Message());
-  }
+  const QString schema = nfe_.ObterSchemaLayout(Layout, VersaoDados.toDouble());
+  if (!owner_.SSL().Validar(DadosMsg, schema, msg)) Mensagem = msg;
 }
 
 QString TNFeEnvEvento::pastaEventos() {
-  const TdfeTpEvento tipo = nfe_.EventoNFe.Evento.isEmpty() ? teCancelamento : nfe_.EventoNFe.Evento[0].InfEvento.tpEvento;
+  const TdfeTpEvento tipo =
+      nfe_.EventoNFe.Evento.Count() == 0 ? teCancelamento : nfe_.EventoNFe.Evento[0].InfEvento.tpEvento;
   return nfe_.Configuracoes().Arquivos().PastaEvento(tipo, CNPJ, QDateTime());
 }
 
@@ -954,29 +967,34 @@ bool TNFeEnvEvento::TratarResposta() {
   for (const QString& g : respostas) {
     const QString inf = ConteudoElemento(g, QStringLiteral("infEvento"));
     TRetInfEvento ri;
+    bool ok = false;
+    ri.Id = ExtrairEntre(g, QStringLiteral("Id=\""), QStringLiteral("\""));
     ri.tpAmb = campoAmb(inf);
     ri.verAplic = campo(inf, QStringLiteral("verAplic"));
     ri.cOrgao = campoInt(inf, QStringLiteral("cOrgao"));
     ri.cStat = campoInt(inf, QStringLiteral("cStat"));
     ri.xMotivo = campo(inf, QStringLiteral("xMotivo"));
     ri.chNFe = campo(inf, QStringLiteral("chNFe"));
-    ri.tpEvento = campoInt(inf, QStringLiteral("tpEvento"));
+    ri.tpEvento = StrToTpEvento(ok, campo(inf, QStringLiteral("tpEvento")));
+    ri.xEvento = campo(inf, QStringLiteral("xEvento"));
     ri.nSeqEvento = campoInt(inf, QStringLiteral("nSeqEvento"));
-    ri.dhRegEvento = campoDataHora(inf, QStringLiteral("dhRegEvento"));
+    const QDateTime reg = campoDataHora(inf, QStringLiteral("dhRegEvento"));
+    ri.dhRegEvento = reg.isValid() ? vd::TDateTime::fromDateTime(reg) : vd::TDateTime{};
     ri.nProt = campo(inf, QStringLiteral("nProt"));
     EventoRetorno << ri;
   }
   const bool ok = cStat == 128 || cStat == 135 || cStat == 136 || cStat == 155;
   if (!ok) return false;
   const QString versaoProc = nfe_.LerVersaoLayout(loRecepcaoEventoUF);
-  for (int n = 0; n < lote.Evento.size(); ++n) {
-    TEventoItem& item = lote.Evento[n];
+  for (int n = 0; n < lote.Evento.Count(); ++n) {
+    TInfEventoCollectionItem& item = lote.Evento[n];
     const TInfEvento& e = item.InfEvento;
     // The answer of an event is the one for its key, type and sequence, wherever it stands.
     int m = -1;
     for (int k = 0; k < EventoRetorno.size() && m < 0; ++k) {
       const TRetInfEvento& ri = EventoRetorno[k];
-      if (ri.chNFe == SomenteDigitos(e.chNFe) && (ri.tpEvento == 0 || ri.tpEvento == TpEventoToStr(e.tpEvento).toInt()) &&
+      const QString tipo = ExtrairEntre(respostas[k], QStringLiteral("<tpEvento>"), QStringLiteral("</tpEvento>")).trimmed();
+      if (ri.chNFe == SomenteDigitos(e.chNFe) && (tipo.isEmpty() || ri.tpEvento == e.tpEvento) &&
           (ri.nSeqEvento == 0 || ri.nSeqEvento == e.nSeqEvento))
         m = k;
     }
@@ -985,11 +1003,11 @@ bool TNFeEnvEvento::TratarResposta() {
     const QString enviado = enviados_.value(n);
     const QString proof =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"%1\" xmlns=\"%2\">").arg(versaoProc, ns()) +
-        QStringLiteral("<evento versao=\"%1\">").arg(e.versaoEvento) + grupos(enviado, QStringLiteral("infEvento")).value(0) +
+        QStringLiteral("<evento versao=\"%1\">").arg(e.GetVersaoEvento()) + grupos(enviado, QStringLiteral("infEvento")).value(0) +
         QStringLiteral("<Signature xmlns=\"%1\">").arg(QLatin1String(kNamespaceDSig)) +
         grupos(enviado, QStringLiteral("SignedInfo")).value(0) + grupos(enviado, QStringLiteral("SignatureValue")).value(0) +
         grupos(enviado, QStringLiteral("KeyInfo")).value(0) + QStringLiteral("</Signature></evento>") +
-        QStringLiteral("<retEvento versao=\"%1\">").arg(e.versaoEvento) +
+        QStringLiteral("<retEvento versao=\"%1\">").arg(e.GetVersaoEvento()) +
         grupos(respostas.value(m), QStringLiteral("infEvento")).value(0) + QStringLiteral("</retEvento></procEventoNFe>");
     ri.XML = proof;
     EventoRetorno[m].XML = proof;
@@ -1007,7 +1025,9 @@ QString TNFeEnvEvento::TextoLog() {
               Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
               Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
               Linha(QStringLiteral("Status Código: "), QString::number(cStat)) + Linha(QStringLiteral("Status Descrição: "), xMotivo);
-  if (!EventoRetorno.isEmpty()) t += Linha(QStringLiteral("Recebimento: "), DataHora(EventoRetorno[0].dhRegEvento));
+  if (!EventoRetorno.isEmpty())
+    t += Linha(QStringLiteral("Recebimento: "),
+               EventoRetorno[0].dhRegEvento.isEmpty() ? QString() : DataHora(EventoRetorno[0].dhRegEvento.toDateTime()));
   return t;
 }
 

@@ -492,13 +492,13 @@ bool TOrbeNFe::Consultar(const QString& chave) {
 
 bool TOrbeNFe::EnviarEvento(int lote) {
   TEventoNFe& ev = EventoNFe;
-  if (ev.Evento.isEmpty()) LevantarErro(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
-  if (ev.Evento.size() > 20)
+  if (ev.Evento.Count() == 0) LevantarErro(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+  if (ev.Evento.Count() > 20)
     LevantarErro(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: ") +
-                 QString::number(ev.Evento.size()));
+                 QString::number(ev.Evento.Count()));
   WebServices().EnvEvento.idLote = lote;
   TNotasFiscais& nfs = NotasFiscais();
-  for (TEventoItem& e : ev.Evento) {
+  for (TInfEventoCollectionItem& e : ev.Evento) {
     if (e.InfEvento.nSeqEvento == 0) e.InfEvento.nSeqEvento = 1;
     e.InfEvento.tpAmb = Configuracoes().WebServices().Ambiente();
     if (nfs.Count() == 0) continue;

@@ -3,6 +3,7 @@
 // around them (batch submission, situation query, events, QR code of the NFC-e, contingency key).
 #include "signing/dfeutil.h"
 #include "ws/orbedfe.h"
+#include "xml/eventos.h"
 #include "xml/nfe.h"
 
 #include <QDateTime>
@@ -96,48 +97,6 @@ class TNotasFiscais {
  private:
   TOrbeNFe& owner_;
   std::deque<std::unique_ptr<NotaFiscal>> itens_;
-};
-
-// The event batch of the component.
-struct TDetEvento {
-  QString descEvento;
-  QString nProt;
-  QString xJust;
-  QString xCorrecao;
-  QString xCondUso;
-};
-struct TRetInfEvento {
-  TdfeTipoAmbiente tpAmb = taHomologacao;
-  QString verAplic;
-  int cOrgao = 0;
-  int cStat = 0;
-  QString xMotivo;
-  QString chNFe;
-  int tpEvento = 0;
-  int nSeqEvento = 0;
-  QDateTime dhRegEvento;
-  QString nProt;
-  QString XML;
-};
-struct TInfEvento {
-  QString Id;
-  int cOrgao = 0;
-  TdfeTipoAmbiente tpAmb = taHomologacao;
-  QString CNPJ;
-  QString chNFe;
-  QDateTime dhEvento;
-  TdfeTpEvento tpEvento = teCancelamento;
-  int nSeqEvento = 0;
-  QString versaoEvento = QStringLiteral("1.00");
-  TDetEvento detEvento;
-};
-struct TEventoItem {
-  TInfEvento InfEvento;
-  TRetInfEvento RetInfEvento;
-};
-struct TEventoNFe {
-  int idLote = 0;
-  QList<TEventoItem> Evento;
 };
 
 class TOrbeNFe : public TOrbeDFe {

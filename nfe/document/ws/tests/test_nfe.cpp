@@ -69,10 +69,11 @@ TEST(ComponenteNFe, BatchAndEventLimits) {
   EXPECT_EQ(erroDe([&] { c.nfe->Enviar(1); }),
             "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
   EXPECT_EQ(erroDe([&] { c.nfe->EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
-  for (int i = 0; i < 21; ++i) c.nfe->EventoNFe.Evento << TEventoItem{};
+  for (int i = 0; i < 21; ++i) c.nfe->EventoNFe.Evento.Add();
   EXPECT_EQ(erroDe([&] { c.nfe->EnviarEvento(1); }),
             "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
-  c.nfe->EventoNFe.Evento.resize(1);
+  c.nfe->EventoNFe.Evento.Clear();
+  c.nfe->EventoNFe.Evento.Add();
   c.nfe->EventoNFe.Evento[0].InfEvento.chNFe = fixtures::chave(55, 999);
   EXPECT_EQ(erroDe([&] { c.nfe->EnviarEvento(1); }),
             "Não existe NFe com a chave [" + fixtures::chave(55, 999) + "] carregada");

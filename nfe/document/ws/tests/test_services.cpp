@@ -399,13 +399,12 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          const QString k = fixtures::chave(55, 1);
          for (int seq : {1, 2}) {
-           TEventoItem e;
-           e.InfEvento.chNFe = k;
-           e.InfEvento.CNPJ = "12345678000195";
-           e.InfEvento.tpEvento = teCCe;
-           e.InfEvento.nSeqEvento = seq;
-           e.InfEvento.detEvento.xCorrecao = QStringLiteral("Correção %1 do endereço de entrega").arg(seq);
-           a.nfe->EventoNFe.Evento << e;
+           TInfEvento& e = a.nfe->EventoNFe.Evento.Add().InfEvento;
+           e.chNFe = k;
+           e.CNPJ = "12345678000195";
+           e.tpEvento = teCCe;
+           e.nSeqEvento = seq;
+           e.detEvento.xCorrecao = QStringLiteral("Correção %1 do endereço de entrega").arg(seq);
          }
          auto ret = [&](int seq, int cStat, const QString& motivo) {
            return QStringLiteral(
