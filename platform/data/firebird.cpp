@@ -191,6 +191,11 @@ class FbConnection final : public Connection {
       db_ = 0;
       throwStatus(st);
     }
+    const QString charset = selectPositional(QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"), {})
+                                .rows.value(0)
+                                .value(0)
+                                .toString();
+    ansi_ = charset == QLatin1String("WIN1252");
   }
 
   ~FbConnection() override {
@@ -654,7 +659,7 @@ class FbConnection final : public Connection {
       buf = QByteArray(v.sqllen + 8, '\0');
     } else if (base == SQL_BLOB) {
       const bool text = v.sqlsubtype == 1;
-      QByteArray bytes = a.typeId() == QMetaType::QByteArray ? a.toByteArray() : a.toString().toUtf8();
+      QByteArray bytes = a.typeId() == QMetaType::QByteArray ? a.toByteArray() : ansiText(a.toString()).toUtf8();
       ISC_QUAD id = writeBlob(tr, bytes, text && a.typeId() != QMetaType::QByteArray, short(v.sqlscale));
       buf = QByteArray(reinterpret_cast<const char*>(&id), sizeof id);
       v.sqltype = SQL_BLOB | 1;
@@ -719,7 +724,7 @@ class FbConnection final : public Connection {
               break;
             }
           }
-          setText(a.toString().toUtf8(), kCharsetUtf8);
+          setText(ansiText(a.toString()).toUtf8(), kCharsetUtf8);
           break;
         }
       }
@@ -727,7 +732,15 @@ class FbConnection final : public Connection {
     v.sqldata = buf.data();
   }
 
+  // Text a WIN1252 database cannot hold becomes '?' here, as it did in the platform's ANSI
+  // strings, instead of failing the whole statement.
+  QString ansiText(const QString& s) const {
+    if (!ansi_ || cp1252::representable(s)) return s;
+    return cp1252::decode(cp1252::encode(s));
+  }
+
   FirebirdParams params_;
+  bool ansi_ = false;
   isc_db_handle db_ = 0;
   isc_tr_handle tr_ = 0;
 };

@@ -1,6 +1,7 @@
 // The local engine: one SQLite file per table ("PRODUTO.DB") in a data folder, in place of the
 // Paradox tables. A session attaches the table files its statements name; table and index
 // definitions live in each file's own schema. Rollback journal, so a file copy is a whole table.
+#include "platform/core/cp1252.h"
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 #include "platform/data/local_p.h"
@@ -572,7 +573,12 @@ class LocalConnection final : public Connection {
         sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
       }
-      default: text(v.toString()); break;
+      default: {
+        // The tables stand in for ANSI files: what Windows-1252 cannot hold is stored as '?'.
+        const QString s = v.toString();
+        text(cp1252::representable(s) ? s : cp1252::decode(cp1252::encode(s)));
+        break;
+      }
     }
   }
 

@@ -110,6 +110,13 @@ TEST_P(Conformance, QueriesBindAndConvertValues) {
   EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM CLIENTE WHERE CLI_NASC < :D", {{"D", QDate(1990, 1, 1)}}).toInt(), 1);
   EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM CLIENTE WHERE CLI_UF = :U", {{"U", "SP"}}).toInt(), 3);
   EXPECT_EQ(c->execSQL("UPDATE PEDIDO SET PED_TOTAL = 0 WHERE PED_EMPRESA = '01'"), 3);
+  // What Windows-1252 cannot hold arrives as '?', not as a failed statement.
+  c->execSQL("UPDATE CLIENTE SET CLI_NOME = :N, CLI_OBS = :N WHERE CLI_EMPRESA = '02'",
+             {{"N", QString::fromUtf8("Ação ő €")}});
+  EXPECT_EQ(c->selectValue("SELECT CLI_NOME FROM CLIENTE WHERE CLI_CODIGO = '000004'").toString(),
+            QString::fromUtf8("Ação ? €"));
+  EXPECT_EQ(c->selectValue("SELECT CLI_OBS FROM CLIENTE WHERE CLI_CODIGO = '000004'").toString(),
+            QString::fromUtf8("Ação ? €"));
 }
 
 TEST_P(Conformance, EngineErrorsShareOneCodeSet) {
