@@ -283,7 +283,9 @@ TEST_P(Conformance, FindKeyFindNearestAndLocate) {
   for (const Case& k : cases) {
     bool found = t.locate(k.fields, k.values, {k.ci, k.partial});
     EXPECT_EQ(found, k.expect != nullptr) << k.fields << k.values.value(0).toString().toStdString();
-    if (found && k.expect) EXPECT_EQ(t.fieldByName("CLI_NOME").asString(), k.expect);
+    if (found && k.expect) {
+      EXPECT_EQ(t.fieldByName("CLI_NOME").asString(), k.expect);
+    }
   }
   EXPECT_EQ(codeOf([&] { t.locate("CLI_NOPE", {1}); }), DbErrorCode::FieldNotFound);
 }

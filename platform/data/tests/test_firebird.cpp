@@ -275,3 +275,14 @@ TEST_F(FirebirdTest, TextNumbersWithACommaAndTransactionStatements) {
   c->execSQL("COMMIT");  // nothing to end: no error
   EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM T").toInt(), 1);
 }
+
+TEST_F(FirebirdTest, StatementsMayEndWithASemicolon) {
+  c->execSQL("CREATE TABLE TERMINAIS (TER_ID INTEGER NOT NULL, TER_NOME VARCHAR(20));");
+  c->execSQL("ALTER TABLE TERMINAIS ADD CONSTRAINT TERMINAIS PRIMARY KEY (TER_ID);");
+  c->execSQL("CREATE INDEX TERMINAISA ON TERMINAIS (TER_NOME);");
+  c->execSQL("ALTER TABLE TERMINAIS ADD TER_OBS  VARCHAR(5);");
+  c->execSQL("CREATE TRIGGER TERMINAIS_BI0 FOR TERMINAIS BEFORE INSERT AS BEGIN NEW.TER_OBS = 'x'; END;");
+  c->execSQL("INSERT INTO TERMINAIS (TER_ID) VALUES (:ID);", {{"ID", 1}});
+  EXPECT_EQ(c->selectValue("SELECT TER_OBS FROM TERMINAIS;").toString(), "x");
+  EXPECT_TRUE(c->catalog().indexExists("TERMINAIS"));
+}

@@ -130,3 +130,23 @@ TEST_F(LocalTest, RefusesWhatItCannotDo) {
   c->execSQL("ALTER TABLE A DROP B");
   EXPECT_FALSE(c->catalog().columnExists("A", "B"));
 }
+
+TEST_F(LocalTest, SchemaStatementsOfTheUpdateRun) {
+  c->execSQL("CREATE TABLE TIPOINVENTARIOFISCAL (TIN_CODIGO       VARCHAR(4) NOT NULL,TIN_DESCRICAO    VARCHAR(50) "
+             "NOT NULL, TIN_OBS BLOB SUB_TYPE TEXT SEGMENT SIZE 80, TIN_QTD NUMERIC(12), TIN_HORA HORA, "
+             "TIN_ATIVO BOLEANO, TIN_VALOR VALOR, CONSTRAINT TIPOINVENTARIOFISCAL PRIMARY KEY (TIN_CODIGO));");
+  c->execSQL("CREATE INDEX TIPOINVENTARIOFISCALA ON TIPOINVENTARIOFISCAL (TIN_DESCRICAO);");
+  c->execSQL("ALTER TABLE TIPOINVENTARIOFISCAL ADD TIN_EXTRA  VARCHAR(10);");
+  QStringList types;
+  for (const ColumnDef& d : c->catalog().columns("TIPOINVENTARIOFISCAL"))
+    types << d.name + ":" + fieldTypeName(d.type) + ":" + QString::number(d.length) + ":" + d.domain;
+  EXPECT_EQ(types, QStringList({"TIN_CODIGO:VARCHAR:4:", "TIN_DESCRICAO:VARCHAR:50:", "TIN_OBS:BLOB SUB_TYPE 1:0:",
+                                "TIN_QTD:DOUBLE PRECISION:0:", "TIN_HORA:TIME:0:HORA", "TIN_ATIVO:CHAR:5:BOLEANO",
+                                "TIN_VALOR:DOUBLE PRECISION:0:VALOR", "TIN_EXTRA:VARCHAR:10:"}));
+  EXPECT_TRUE(c->catalog().indexExists("TIPOINVENTARIOFISCALA"));
+  c->execSQL("INSERT INTO TIPOINVENTARIOFISCAL (TIN_CODIGO, TIN_DESCRICAO, TIN_HORA) VALUES ('1', 'x', :H);",
+             {{"H", QTime(10, 30)}});
+  Table t(*c, "TIPOINVENTARIOFISCAL");
+  t.open();
+  EXPECT_EQ(t.fieldByName("TIN_HORA").asTime(), QTime(10, 30));
+}
