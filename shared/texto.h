@@ -66,6 +66,6 @@ char* EmbaralhaPChar(char* buffer);
 // installation must use the same one.
 uint8_t ChaveEmbaralhamento();
 void DefineChaveEmbaralhamento(std::optional<uint8_t> chave);  // tests; nullopt: read the file again
-inline constexpr uint8_t kChaveEmbaralhamentoPadrao = 0x0B;
+inline constexpr uint8_t kChaveEmbaralhamentoPadrao = 0x1F;
 
 }  // namespace funcoes

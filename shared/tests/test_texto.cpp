@@ -155,9 +155,9 @@ TEST(Embaralha, ReversibleWholeAndConfigurable) {
     }
     EXPECT_EQ(EmbaralhaTexto(e), s);
   }
-  EXPECT_EQ(EmbaralhaTexto(u("abc")), u("jih"));  // 0x0B: the stored form older programs wrote
+  EXPECT_EQ(EmbaralhaTexto(u("abc")), u("~}|"));  // the stored form the other programs write
   char buf[] = "abc";
-  EXPECT_STREQ(EmbaralhaPChar(buf), "jih");
+  EXPECT_STREQ(EmbaralhaPChar(buf), "~}|");
   EXPECT_STREQ(EmbaralhaPChar(buf), "abc");
 
   pasta.write("ConfigBanco.ini", "[SEGURANCA]\r\nChaveSenha=32\r\n");
