@@ -1,9 +1,11 @@
 #include "xml/nfew.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "xml/auxiliar.h"
+#include "xml/layouttxt.h"
 #include "xml/nfens.h"
 
 namespace vd::nfe {
@@ -91,8 +93,12 @@ bool TNFeW::GerarXML() {
     ide.cNF = ExtrairCodigoNumericoChave(chave, V_);
   }
 
-  // The government TXT rendering is not produced by this system: its layout list stays empty.
   Gerador.LayoutArquivoTXT.clear();
+  if (Opcoes.GerarTXTSimultaneamente) {
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    Gerador.LayoutArquivoTXT = CarregarLayoutTXT(NFe.infNFe.VersaoStr().mid(8, 4)).split(quebra);
+    if (Gerador.LayoutArquivoTXT.size() == 1 && Gerador.LayoutArquivoTXT[0].isEmpty()) Gerador.LayoutArquivoTXT.clear();
+  }
   Gerador.ArquivoFormatoXML.clear();
   Gerador.ArquivoFormatoTXT.clear();
 
