@@ -1206,6 +1206,121 @@ QString TDistribuicaoDFe::TextoErro(const std::exception&) {
   return QStringLiteral("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// ---- documents addressed to the company and their download ------------------------------------
+
+TNFeConsNFeDest::TNFeConsNFeDest(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stConsNFeDest;
+  Layout = loNfeConsultaDest;
+  PrefixoEnvio = QStringLiteral("con-nfe-dest");
+  PrefixoResposta = QStringLiteral("nfe-dest");
+}
+
+static void definirURLNacional(TOrbeNFe& nfe, TLayOutNFe layout, QString& url, QString& versaoDados) {
+  TConfiguracoesNFe& c = nfe.Configuracoes();
+  versaoDados.clear();
+  url.clear();
+  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+  nfe.ObterServicoParams(nfe.NomeModelo(), QStringLiteral("AN"), c.WebServices().Ambiente(), LayOutToServico(layout),
+                         versao, url);
+  versaoDados = VersaoTexto(versao);
+}
+
+void TNFeConsNFeDest::DefinirURL() { definirURLNacional(nfe_, Layout, URL, VersaoDados); }
+
+void TNFeConsNFeDest::DefinirDadosMsg() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  DadosMsg = QStringLiteral("<consNFeDest xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
+             el(QStringLiteral("xServ"), QStringLiteral("CONSULTAR NFE DEST")) + el(QStringLiteral("CNPJ"), SomenteDigitos(CNPJ)) +
+             el(QStringLiteral("indNFe"), IndNFeToStr(indNFe)) + el(QStringLiteral("indEmi"), IndEmiToStr(indEmi)) +
+             el(QStringLiteral("ultNSU"), ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU) + QStringLiteral("</consNFeDest>");
+}
+
+bool TNFeConsNFeDest::TratarResposta() {
+  RetornoDados = Resultado({QStringLiteral("nfeConsultaNFDestResult")});
+  const QString r = RetornoDados;
+  QString topo = r;
+  const qsizetype ret = topo.indexOf(QLatin1String("<ret"), 1);
+  if (ret > 0) topo = topo.left(ret);
+  cStat = campoInt(topo, QStringLiteral("cStat"));
+  xMotivo = campo(topo, QStringLiteral("xMotivo"));
+  verAplic = campo(topo, QStringLiteral("verAplic"));
+  dhResp = campoDataHora(topo, QStringLiteral("dhResp"));
+  indCont = campo(topo, QStringLiteral("indCont")) == QLatin1String("1");
+  ultNSURetorno = campo(topo, QStringLiteral("ultNSU"));
+  Mensagem = xMotivo;
+  return cStat == 137 || cStat == 138;
+}
+
+QString TNFeConsNFeDest::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
+         Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("Recebimento: "), DataHora(dhResp)) +
+         Linha(QStringLiteral("Ind. Continuação: "), indCont ? QStringLiteral("1") : QStringLiteral("0")) +
+         Linha(QStringLiteral("Último NSU: "), ultNSURetorno);
+}
+
+QString TNFeConsNFeDest::TextoErro(const std::exception&) {
+  return QStringLiteral("WebService Consulta NF-e Destinadas:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+TNFeDownloadNFe::TNFeDownloadNFe(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stDownloadNFe;
+  Layout = loNfeDownloadNF;
+  PrefixoEnvio = QStringLiteral("ped-down-nfe");
+  PrefixoResposta = QStringLiteral("down-nfe");
+}
+
+void TNFeDownloadNFe::DefinirURL() { definirURLNacional(nfe_, Layout, URL, VersaoDados); }
+
+void TNFeDownloadNFe::DefinirDadosMsg() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  QString chaves;
+  for (const QString& k : Chaves.mid(0, 10)) chaves += el(QStringLiteral("chNFe"), SomenteDigitos(k));
+  DadosMsg = QStringLiteral("<downloadNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
+             el(QStringLiteral("xServ"), QStringLiteral("DOWNLOAD NFE")) + el(QStringLiteral("CNPJ"), SomenteDigitos(CNPJ)) +
+             chaves + QStringLiteral("</downloadNFe>");
+}
+
+bool TNFeDownloadNFe::TratarResposta() {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  RetornoDados = Resultado({QStringLiteral("nfeDownloadNFResult")});
+  const QString r = RetornoDados;
+  const QStringList docs = grupos(r, QStringLiteral("retNFe"));
+  QString topo = r;
+  for (const QString& g : docs) topo.remove(g);
+  cStat = campoInt(topo, QStringLiteral("cStat"));
+  xMotivo = campo(topo, QStringLiteral("xMotivo"));
+  verAplic = campo(topo, QStringLiteral("verAplic"));
+  dhResp = campoDataHora(topo, QStringLiteral("dhResp"));
+  Mensagem = xMotivo;
+  Salvos.clear();
+  for (const QString& g : docs) {
+    if (campoInt(g, QStringLiteral("cStat")) != 140) continue;
+    const QString chave = campo(g, QStringLiteral("chNFe"));
+    if (!chaveValida(chave)) continue;   // the key names the file: nothing else may
+    const QString proc = grupos(g, QStringLiteral("nfeProc")).value(0);
+    const QString conteudo = proc.isEmpty() ? ConteudoElemento(g, QStringLiteral("procNFe")) : proc;
+    const QDateTime data = c.Arquivos().EmissaoPathNFe ? campoDataHora(conteudo, QStringLiteral("dhEmi")) : QDateTime();
+    const QString pasta = c.Arquivos().PastaDownload(QString(), chave.mid(6, 14), data);
+    if (owner_.GravarArquivo(chave + QStringLiteral("-nfe.xml"), conteudo, pasta)) Salvos << pasta + u'/' + chave + QStringLiteral("-nfe.xml");
+  }
+  return cStat == 139;
+}
+
+QString TNFeDownloadNFe::TextoLog() {
+  return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
+         Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("Recebimento: "), DataHora(dhResp));
+}
+
+QString TNFeDownloadNFe::TextoErro(const std::exception&) {
+  return QStringLiteral("WebService Download de NF-e:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ---- any prepared message ----------------------------------------------------------------------
 
 TNFeEnvioWebService::TNFeEnvioWebService(TOrbeNFe& owner) : TNFeWebService(owner) { status_ = stEnvioWebService; }
@@ -1228,7 +1343,7 @@ QString TNFeEnvioWebService::TextoErro(const std::exception&) {
 
 TWebServices::TWebServices(TOrbeNFe& owner)
     : StatusServico(owner), Recepcao(owner), RetRecepcao(owner), Recibo(owner), Consulta(owner), Inutilizacao(owner),
-      ConsultaCadastro(owner), EnvEvento(owner), AdministrarCSCNFCe(owner), DistribuicaoDFe(owner),
+      ConsultaCadastro(owner), EnvEvento(owner), ConsNFeDest(owner), DownloadNFe(owner), AdministrarCSCNFCe(owner), DistribuicaoDFe(owner),
       EnvioWebService(owner), owner_(owner) {}
 
 bool TWebServices::Envia(const QString& lote, bool sincrono) {

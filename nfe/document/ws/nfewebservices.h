@@ -281,6 +281,50 @@ class TDistribuicaoDFe : public TNFeWebService {
   QString TextoErro(const std::exception&) override;
 };
 
+class TNFeConsNFeDest : public TNFeWebService {
+ public:
+  explicit TNFeConsNFeDest(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeConsNFeDest"); }
+  QString CNPJ;
+  TdfeIndicadorNFe indNFe = inTodas;
+  TdfeIndicadorEmissor indEmi = ieTodos;
+  QString ultNSU;
+  int cStat = 0;
+  QString xMotivo, verAplic, ultNSURetorno;
+  bool indCont = false;
+  QDateTime dhResp;
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override { return QStringLiteral("NfeConsultaDest"); }
+  QString SufixoAction() const override { return QStringLiteral("/nfeConsultaNFDest"); }
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  QString TextoLog() override;
+  QString TextoErro(const std::exception&) override;
+};
+
+class TNFeDownloadNFe : public TNFeWebService {
+ public:
+  explicit TNFeDownloadNFe(TOrbeNFe& owner);
+  QString ClassName() const override { return QStringLiteral("TNFeDownloadNFe"); }
+  QString CNPJ;
+  QStringList Chaves;   // at most 10
+  int cStat = 0;
+  QString xMotivo, verAplic;
+  QDateTime dhResp;
+  QStringList Salvos;   // files written by the last call
+
+ protected:
+  void DefinirURL() override;
+  QString NomeServico() const override { return QStringLiteral("NfeDownloadNF"); }
+  QString SufixoAction() const override { return QStringLiteral("/nfeDownloadNF"); }
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  QString TextoLog() override;
+  QString TextoErro(const std::exception&) override;
+};
+
 class TNFeEnvioWebService : public TNFeWebService {
  public:
   explicit TNFeEnvioWebService(TOrbeNFe& owner);
@@ -320,6 +364,8 @@ class TWebServices {
   TNFeInutilizacao Inutilizacao;
   TNFeConsultaCadastro ConsultaCadastro;
   TNFeEnvEvento EnvEvento;
+  TNFeConsNFeDest ConsNFeDest;
+  TNFeDownloadNFe DownloadNFe;
   TAdministrarCSCNFCe AdministrarCSCNFCe;
   TDistribuicaoDFe DistribuicaoDFe;
   TNFeEnvioWebService EnvioWebService;

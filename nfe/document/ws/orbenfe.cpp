@@ -4,6 +4,7 @@
 #include "ws/nfewebservices.h"
 #include "xml/auxiliar.h"
 #include "xml/nfens.h"
+#include "xml/nfer.h"
 #include "xml/nfew.h"
 
 #include <QCryptographicHash>
@@ -247,7 +248,15 @@ void NotaFiscal::LerCamposDoTexto(const QString& xml) {
 }
 
 bool NotaFiscal::LerXML(const QString& xml) {
-  LerCamposDoTexto(xml);
+  // The whole model through the document reader; a text it refuses still gives the fields the
+  // services need.
+  TNFeR leitor(NFe);
+  leitor.Leitor.setArquivo(xml);
+  try {
+    leitor.LerXML();
+  } catch (const std::exception&) {
+    LerCamposDoTexto(xml);
+  }
   SetXMLDocumento(xml);
   doTexto_ = true;
   return true;

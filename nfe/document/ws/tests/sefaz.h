@@ -100,7 +100,8 @@ class Sefaz {
       if (modelo == QLatin1String("NFCe")) linhas << QStringLiteral("URL-QRCode=http://homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx");
     }
     linhas << QStringLiteral("[NFe_AN_H]") << QStringLiteral("RecepcaoEvento_1.00=") + url(QStringLiteral("/ws/an/RecepcaoEvento.asmx"))
-           << QStringLiteral("NFeDistribuicaoDFe_1.00=") + url(QStringLiteral("/ws/an/NFeDistribuicaoDFe.asmx"));
+           << QStringLiteral("NFeDistribuicaoDFe_1.00=") + url(QStringLiteral("/ws/an/NFeDistribuicaoDFe.asmx"))
+           << QStringLiteral("NfeDownloadNF_1.00=") + url(QStringLiteral("/ws/an/NfeDownloadNF.asmx"));
     return linhas;
   }
 

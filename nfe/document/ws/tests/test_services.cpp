@@ -498,6 +498,58 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(d.Documentos.isEmpty());
          EXPECT_TRUE(a.sefaz->chamadas("distDFeInt")[0].mensagem.contains("<ultNSU>000000000000005</ultNSU>"));
        }},
+      {"Recibo105AteEsgotarAsTentativas",
+       [](Ambiente& a) {
+         a.carregar(1);
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
+                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
+                                                              "<infRec><nRec>351000000000777</nRec><tMed>1</tMed></infRec>"))};
+                          }});
+         a.sefaz->roteiro("consReciNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000777</nRec>"
+                                                              "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"))};
+                          }});
+         a.nfe->Configuracoes().WebServices().AguardarConsultaRet = 500;
+         const QDateTime antes = vd::clock().now();
+         EXPECT_EQ(erroDe([&] { a.nfe->Enviar(11, false, false); }), "Lote em processamento");
+         EXPECT_EQ(a.sefaz->chamadas("consReciNFe").size(), 6);
+         EXPECT_EQ(a.pausas->pauses, (std::vector<int>{500, 1000, 1000, 1000, 1000, 1000}));
+         EXPECT_EQ(antes.msecsTo(vd::clock().now()), 5500);   // the injected clock moved, nobody waited
+         EXPECT_EQ(a.nfe->WebServices().RetRecepcao.Chamadas, 6);
+         EXPECT_EQ(a.nfe->Status(), stParado);
+       }},
+      {"DownloadNFe139",
+       [](Ambiente& a) {
+         const QString k = fixtures::chave(55, 50, "98765432000110");
+         const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe/></nfeProc>").arg(kNS);
+         a.sefaz->roteiro("downloadNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeDownloadNFResult", "NfeDownloadNF",
+                                                      retorno("retDownloadNFe", "1.00",
+                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>139</cStat>"
+                                                              "<xMotivo>Pedido de Download processado</xMotivo>"
+                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp>"
+                                                              "<retNFe><chNFe>" + k + "</chNFe><cStat>140</cStat>"
+                                                              "<xMotivo>Download disponibilizado</xMotivo><procNFe>" + proc +
+                                                                  "</procNFe></retNFe>"
+                                                              "<retNFe><chNFe>../x</chNFe><cStat>140</cStat><procNFe>" + proc +
+                                                                  "</procNFe></retNFe>"))};
+                          }});
+         a.nfe->Configuracoes().Arquivos().Salvar = false;   // downloads are saved whatever this says
+         TNFeDownloadNFe& d = a.nfe->WebServices().DownloadNFe;
+         d.CNPJ = "12345678000195";
+         d.Chaves = {k};
+         EXPECT_TRUE(d.Processar());
+         EXPECT_EQ(a.sefaz->chamadas("downloadNFe")[0].req.path, "/ws/an/NfeDownloadNF.asmx");
+         EXPECT_EQ(a.sefaz->chamadas("downloadNFe")[0].soapAction, kWsdl + "NfeDownloadNF/nfeDownloadNF");
+         EXPECT_EQ(d.Salvos.size(), 1);
+         EXPECT_TRUE(a.arquivos().contains(k + "-nfe.xml"));
+       }},
       {"Http500ComSoapFault",
        [](Ambiente& a) {
          a.sefaz->roteiro("consStatServ", {[](const Chamada&) { return Resposta{500, fixtures::soapFault("Erro interno do servidor")}; }});
@@ -586,6 +638,14 @@ INSTANTIATE_TEST_SUITE_P(Sefaz, Servicos, ::testing::Range(0, int(cenarios().siz
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(cenarios()[i.param].nome); });
 
 // The refusals that stop a call before SEFAZ sees any message.
+TEST(ServicosRecusas, ServicoSemEnderecoNaoMudaOEstado) {
+  Ambiente a;
+  a.nfe->Configuracoes().WebServices().Params = QStringList{"[NFe_SP_H]"};
+  EXPECT_EQ(erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); }), "URL não definida para: TNFeStatusServico");
+  EXPECT_TRUE(a.estados.isEmpty());
+  EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
+}
+
 TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
   {
     Ambiente a(false);
