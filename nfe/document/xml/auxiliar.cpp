@@ -357,8 +357,13 @@ QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirar
       default: e += c;
     }
   }
-  if (retirarEspacos)
-    while (e.contains(QLatin1String("  "))) e.replace(QLatin1String("  "), QLatin1String(" "));
+  if (retirarEspacos && e.contains(QLatin1String("  "))) {
+    QString c;
+    c.reserve(e.size());
+    for (QChar ch : e)
+      if (!(ch == u' ' && c.endsWith(u' '))) c += ch;
+    e = c;
+  }
   if (quebraLinha) {
     e = e.trimmed();
     e.replace(QLatin1String("\r\n"), QLatin1String(";"));
@@ -423,11 +428,18 @@ QString AjustarNumeroEndereco(bool ajustar, const QString& nro) {
 }
 
 bool TextoEmLista(const QString& tag, const QString& lista) {
-  if (lista.isEmpty()) return false;
-  QString t = u'|' + tag;
-  const QStringList entradas = lista.split(u'|', Qt::SkipEmptyParts);
-  for (const QString& e : entradas)
-    if (t.startsWith(u'|' + e)) return true;
+  // Walks the "|a|b|" list in place: the writer asks this for every group it opens.
+  int i = 0;
+  while (i < lista.size()) {
+    if (lista[i] == u'|') {
+      ++i;
+      continue;
+    }
+    int fim = lista.indexOf(u'|', i);
+    if (fim < 0) fim = lista.size();
+    if (QStringView(tag).startsWith(QStringView(lista).mid(i, fim - i))) return true;
+    i = fim;
+  }
   return false;
 }
 

@@ -99,6 +99,17 @@ QString DateTimeTodh(TDateTime dt);
 // yyyy-mm-ddThh:nn:ss followed by the zone's offset at that moment.
 QString DateTimeTodhUTC(TDateTime dt);
 
+// Other names the callers of the document layer use for the same routines.
+inline QString DataHoraParaXML(TDateTime dt) { return DateTimeTodh(dt); }
+inline QString FusoHorarioLocal() { return GetUTC(); }
+inline QString ZerosEsquerda(qint64 numero, int n) { return IntToStrZero(numero, n); }
+inline QString CUFToUF(int codigo) { return CodigoUFParaSigla(codigo); }
+inline bool ValidarModeloNF(int modelo) { return ValidarModeloNFReferenciada(modelo); }
+template <class T>
+T IIf(bool condicao, const T& seVerdade, const T& seFalso) {
+  return condicao ? seVerdade : seFalso;
+}
+
 // ---- compressed documents ---------------------------------------------------------------------------
 // Base64 of one gzip member, inflated; throws EConvertError on bad Base64, a damaged member or an
 // inflated size above the cap.

@@ -108,9 +108,10 @@ bool TEventoNFe::GerarXML() {
   g.ArquivoFormatoXML.clear();
   const QString ns = QString::fromLatin1(kNamespaceNFe);
   const QString CPF = QStringLiteral("CPF"), CNPJ = QStringLiteral("CNPJ");
+  const QString versao = PrepararTextoXML(false, Versao, false, false);
   const QString invalido = QStringLiteral("Conteúdo inválido");
   try {
-    g.GerarGrupo(QStringLiteral("envEvento xmlns=\"") + ns + QStringLiteral("\" versao=\"") + Versao + u'"');
+    g.GerarGrupo(QStringLiteral("envEvento xmlns=\"") + ns + QStringLiteral("\" versao=\"") + versao + u'"');
     g.GerarCampo(tdcInteiro, QStringLiteral("HP03"), QStringLiteral("idLote"), 1, 15, 1, idLote, QStringLiteral("Numero do Lote"));
     for (auto& item : Evento) {
       TInfEvento& ev = item.InfEvento;
@@ -119,7 +120,7 @@ bool TEventoNFe::GerarXML() {
       ev.Id = QStringLiteral("ID") + tipo + digitosChave + IntToStrZero(ev.nSeqEvento, qMax(2, int(QString::number(ev.nSeqEvento).size())));
       const int cOrgao = ev.GetcOrgao();
       const QString desc = ev.GetDescEvento();
-      g.GerarGrupo(QStringLiteral("evento xmlns=\"") + ns + QStringLiteral("\" versao=\"") + Versao + u'"');
+      g.GerarGrupo(QStringLiteral("evento xmlns=\"") + ns + QStringLiteral("\" versao=\"") + versao + u'"');
       g.GerarGrupo(QStringLiteral("infEvento Id=\"") + ev.Id + u'"');
       if (ev.Id.size() < 54) g.AdicionarAlerta(QStringLiteral("HP07"), QStringLiteral("ID"), QString(), QStringLiteral("ID de Evento inválido"));
       g.GerarCampo(tdcInteiro, QStringLiteral("HP08"), QStringLiteral("cOrgao"), 1, 2, 1, cOrgao);
@@ -139,7 +140,7 @@ bool TEventoNFe::GerarXML() {
       g.GerarCampo(tdcInteiro, QStringLiteral("HP14"), QStringLiteral("tpEvento"), 6, 6, 1, tipo);
       g.GerarCampo(tdcInteiro, QStringLiteral("HP15"), QStringLiteral("nSeqEvento"), 1, 2, 1, ev.nSeqEvento);
       g.GerarCampo(tdcTexto, QStringLiteral("HP16"), QStringLiteral("verEvento"), 1, 4, 1, ev.GetVersaoEvento());
-      g.GerarGrupo(QStringLiteral("detEvento versao=\"") + Versao + u'"');
+      g.GerarGrupo(QStringLiteral("detEvento versao=\"") + versao + u'"');
       g.GerarCampo(tdcTexto, QStringLiteral("HP19"), QStringLiteral("descEvento"), 5, 60, 1, desc);
       const TDetEvento& d = ev.detEvento;
       switch (ev.tpEvento) {

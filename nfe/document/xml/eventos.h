@@ -128,6 +128,15 @@ class TEventoNFe {
   QString Versao;
 };
 
+// Correction-letter batch kept by the component; correction letters are sent as event requests.
+class TCCeNFe {
+ public:
+  TGerador Gerador;
+  int idLote = 0;
+  TInfEventoCollection Evento;
+  QString Versao;
+};
+
 struct TRetInfEventoCollectionItem {
   TRetInfEvento RetInfEvento;
 };

@@ -14,8 +14,9 @@ const QString kAmbiente = QStringLiteral("Identificação do Ambiente");
 const QString kServico = QStringLiteral("Descrição do serviço");
 
 QString raiz(const char* nome, const QString& versao) {
-  return S(nome) + QStringLiteral(" xmlns=\"") + QLatin1String(kNamespaceNFe) + QStringLiteral("\" versao=\"") + versao +
-         u'"';
+  // The version comes from the caller's settings: escaped like any attribute value.
+  return S(nome) + QStringLiteral(" xmlns=\"") + QLatin1String(kNamespaceNFe) + QStringLiteral("\" versao=\"") +
+         PrepararTextoXML(false, versao, false, false) + u'"';
 }
 
 // Field readers over one TLeitor.
