@@ -224,10 +224,16 @@ public:
     virtual void announce(const QString& text) = 0;          // progress: advance by one and show the text
 
     // One transaction around several statements of a step (a seed that must not be left half written).
-    // The defaults run each statement on its own; a context over a real connection overrides them.
+    // The defaults run each statement on its own; a context over a real connection overrides them. When
+    // the context already runs the whole block in one transaction, the step's work simply joins it.
     virtual void begin() {}
     virtual void commit() {}
     virtual void rollback() {}
+    // Makes what the step changed so far visible to the statements that follow (a column just added before
+    // the rows are filled, a table just dropped before it is created again). A context that runs the block
+    // in one transaction commits the work done and goes on in a new one; the default does nothing, as
+    // every statement is then committed on its own.
+    virtual void checkpoint() {}
 };
 
 // The whole catalogue, defined in util/schema/registry.cpp (see the contract at the top).
