@@ -105,6 +105,9 @@ void createFirebirdDatabase(const FirebirdParams& params, int pageSize = 4096,
 // The local engine: one SQLite file per table ("PRODUTO.DB") in the data folder. Refuses a folder
 // on a network filesystem (DbError NetworkShare) and a folder that does not exist (Connection).
 std::shared_ptr<Connection> openLocal(const QString& dataFolder);
+// A private in-memory database of the local engine for datasets kept only while a form runs
+// (the platform's client datasets): create its tables with SQL and walk them with vd::Table.
+std::shared_ptr<Connection> openMemory();
 // How long a local session waits for a table file another process is writing (default 1000 ms).
 void setLocalBusyTimeout(int ms);
 

@@ -239,6 +239,16 @@ class LocalConnection final : public Connection {
     raw(QStringLiteral("PRAGMA case_sensitive_like=ON"));
   }
 
+  struct Memory {};
+  // A private in-memory database: tables live in it and vanish with the connection.
+  explicit LocalConnection(Memory) : memory_(true) {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+      throw DbError(DbErrorCode::Connection, QStringLiteral("Cannot open an in-memory database"));
+    sqlite3_extended_result_codes(db_, 1);
+    raw(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+  }
+
   ~LocalConnection() override {
     if (db_) {
       if (inTx_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -254,7 +264,22 @@ class LocalConnection final : public Connection {
   }
 
   bool tableFileExists(const QString& table) const {
-    return !table.isEmpty() && isPlainIdentifier(table) && QFileInfo::exists(tableFile(table));
+    return !memory_ && !table.isEmpty() && isPlainIdentifier(table) && QFileInfo::exists(tableFile(table));
+  }
+
+  bool isMemory() const { return memory_; }
+
+  // Whether the table exists, as a file or (in memory) in the main schema.
+  bool hasTable(const QString& table) {
+    if (!memory_) return tableFileExists(table);
+    return !rawSelect(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                      {table})
+                .rows.isEmpty();
+  }
+
+  QString schemaFor(const QString& table) const { return memory_ ? QStringLiteral("main") : table.toUpper(); }
+  void ensureTable(const QString& table) {
+    if (!memory_) attach(table);
   }
 
   ResultSet selectPositional(const QString& sql, const QVariantList& args) override {
@@ -389,6 +414,18 @@ class LocalConnection final : public Connection {
   int runStatement(const QString& sqlIn, const QVariantList& args, ResultSet* out) {
     logStatement(sqlIn);
     const QList<Token> t = tokenize(sqlIn);
+    if (memory_) {
+      if (is(t, 0, "CREATE") && !is(t, 1, "TABLE")) {
+        int i = 1;
+        bool unique = false, desc = false;
+        if (is(t, i, "UNIQUE")) unique = true, ++i;
+        if (is(t, i, "ASC") || is(t, i, "ASCENDING")) ++i;
+        if (is(t, i, "DESC") || is(t, i, "DESCENDING")) desc = true, ++i;
+        if (is(t, i, "INDEX")) return createIndex(sqlIn, t, i + 1, unique, desc);
+      }
+      const bool ddl = is(t, 0, "CREATE") || is(t, 0, "ALTER");
+      return execute(ddl ? translateTypes(sqlIn) : sqlIn, args, out);
+    }
     if (is(t, 0, "CREATE")) {
       int i = 1;
       if (is(t, i, "TABLE")) return createTable(sqlIn, t, 2);
@@ -426,7 +463,7 @@ class LocalConnection final : public Connection {
   }
 
   QString qualified(const QString& table) const {
-    return quoteIdentifier(table.toUpper()) + u'.' + quoteIdentifier(table.toUpper());
+    return quoteIdentifier(schemaFor(table)) + u'.' + quoteIdentifier(table.toUpper());
   }
 
   int createTable(const QString& sql, const QList<Token>& t, int i) {
@@ -455,8 +492,8 @@ class LocalConnection final : public Connection {
       throw DbError(DbErrorCode::Syntax, QStringLiteral("Invalid index statement: %1").arg(sql.simplified()));
     const QString index = t[i].text;
     const QString table = t[i + 2].text;
-    if (!tableFileExists(table)) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
-    attach(table);
+    if (!hasTable(table)) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    ensureTable(table);
     QStringList cols;
     for (int j = i + 3; j < t.size(); ++j) {
       if (!t[j].ident) continue;
@@ -467,7 +504,7 @@ class LocalConnection final : public Connection {
       cols << quoteIdentifier(t[j].text.toUpper()) + (desc ? QStringLiteral(" DESC") : QString());
     }
     execute(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(table.toUpper()),
+                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(schemaFor(table)),
                      quoteIdentifier(index.toUpper()), quoteIdentifier(table.toUpper()), cols.join(QStringLiteral(", "))),
             {}, nullptr);
     writeIndexMarkers(table.toUpper());
@@ -526,6 +563,7 @@ class LocalConnection final : public Connection {
   // Small files stand for the Paradox index files ("X.PX" for the key, "X.XGn"/"X.YGn" for the n-th
   // secondary index), so the programs' checks by file name keep working.
   void writeIndexMarkers(const QString& table) {
+    if (memory_) return;
     QDir dir(folder_);
     removeIndexMarkers(table);
     int n = 0;
@@ -691,6 +729,7 @@ class LocalConnection final : public Connection {
   }
 
   QString folder_;
+  bool memory_ = false;
   sqlite3* db_ = nullptr;
   bool inTx_ = false;
   QStringList attached_;
@@ -699,6 +738,12 @@ class LocalConnection final : public Connection {
 
 QStringList LocalCatalog::tables() {
   QStringList out;
+  if (c_.isMemory()) {
+    for (const QVariantList& row :
+         c_.rawSelect(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name")).rows)
+      out << row[0].toString();
+    return out;
+  }
   QDir dir(c_.databaseName());
   for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("*.DB")}, QDir::Files, QDir::Name)) {
     const QString name = fi.completeBaseName();
@@ -708,11 +753,12 @@ QStringList LocalCatalog::tables() {
 }
 
 QList<ColumnDef> LocalCatalog::columns(const QString& table) {
-  if (!c_.tableFileExists(table)) return {};
+  if (!c_.hasTable(table)) return {};
   const QString t = table.toUpper();
-  c_.attach(t);
+  c_.ensureTable(t);
+  const QString schema = c_.schemaFor(t);
   ResultSet r = c_.rawSelect(
-      QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?)"), {t, t});
+      QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?)"), {t, schema});
   QList<ColumnDef> out;
   int pos = 0;
   for (const QVariantList& row : r.rows) {
@@ -726,12 +772,13 @@ QList<ColumnDef> LocalCatalog::columns(const QString& table) {
 }
 
 QList<IndexDef> LocalCatalog::indices(const QString& table) {
-  if (!c_.tableFileExists(table)) return {};
+  if (!c_.hasTable(table)) return {};
   const QString t = table.toUpper();
-  c_.attach(t);
+  c_.ensureTable(t);
+  const QString schema = c_.schemaFor(t);
   QList<IndexDef> out;
   ResultSet list = c_.rawSelect(
-      QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?, ?) ORDER BY name"), {t, t});
+      QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?, ?) ORDER BY name"), {t, schema});
   bool hasPk = false;
   for (const QVariantList& row : list.rows) {
     IndexDef d;
@@ -743,7 +790,7 @@ QList<IndexDef> LocalCatalog::indices(const QString& table) {
     hasPk = hasPk || d.primary;
     ResultSet cols = c_.rawSelect(
         QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"),
-        {sqliteName, t});
+        {sqliteName, schema});
     bool allDesc = !cols.rows.isEmpty();
     for (const QVariantList& cr : cols.rows) {
       d.fields << cr[0].toString();
@@ -754,7 +801,7 @@ QList<IndexDef> LocalCatalog::indices(const QString& table) {
   }
   if (!hasPk) {  // an INTEGER PRIMARY KEY lives in the row id and has no index of its own
     ResultSet pk = c_.rawSelect(
-        QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {t, t});
+        QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {t, schema});
     if (!pk.rows.isEmpty()) {
       IndexDef d;
       d.name = t;
@@ -790,6 +837,8 @@ QList<ConstraintDef> LocalCatalog::constraints(const QString& table) {
 }  // namespace
 
 std::shared_ptr<Connection> openLocal(const QString& dataFolder) { return std::make_shared<LocalConnection>(dataFolder); }
+
+std::shared_ptr<Connection> openMemory() { return std::make_shared<LocalConnection>(LocalConnection::Memory{}); }
 
 QString localTableFile(Connection& c, const QString& table) {
   if (c.engine() != Engine::Local) return {};

@@ -39,15 +39,18 @@ void Query::open() {
   fields_.clear();
   for (int i = 0; i < rs_.columns.size(); ++i) fields_.emplace_back(this, i, rs_.columns[i]);
   active_ = true;
+  listeners_.notify(DataEvent::Opened);
   first();
 }
 
 void Query::close() {
+  const bool was = active_;
   active_ = false;
   rs_ = ResultSet();
   fields_.clear();
   pos_ = -1;
   eof_ = bof_ = true;
+  if (was) listeners_.notify(DataEvent::Closed);
 }
 
 int Query::execSQL() {
@@ -64,6 +67,7 @@ void Query::first() {
   pos_ = rs_.rows.isEmpty() ? -1 : 0;
   bof_ = true;
   eof_ = rs_.rows.isEmpty();
+  listeners_.notify(DataEvent::Scrolled);
 }
 
 void Query::last() {
@@ -71,24 +75,29 @@ void Query::last() {
   pos_ = int(rs_.rows.size()) - 1;
   eof_ = true;
   bof_ = rs_.rows.isEmpty();
+  listeners_.notify(DataEvent::Scrolled);
 }
 
 void Query::next() {
   requireActive();
   bof_ = false;
-  if (pos_ + 1 < rs_.rows.size())
+  if (pos_ + 1 < rs_.rows.size()) {
     ++pos_;
-  else
+    listeners_.notify(DataEvent::Scrolled);
+  } else {
     eof_ = true;
+  }
 }
 
 void Query::prior() {
   requireActive();
   eof_ = false;
-  if (pos_ > 0)
+  if (pos_ > 0) {
     --pos_;
-  else
+    listeners_.notify(DataEvent::Scrolled);
+  } else {
     bof_ = true;
+  }
 }
 
 void Query::moveBy(int n) {

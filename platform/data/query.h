@@ -54,6 +54,9 @@ class Query : public FieldOwner {
   QVariant fieldValue(int index) const override;
   void setFieldValue(int index, const QVariant& value) override;
 
+  int addListener(DataListeners::Listener l) { return listeners_.add(std::move(l)); }
+  void removeListener(int id) { listeners_.remove(id); }
+
  private:
   void requireActive() const;
   Connection* conn_;
@@ -66,6 +69,7 @@ class Query : public FieldOwner {
   int pos_ = -1;
   bool eof_ = true;
   bool bof_ = true;
+  DataListeners listeners_;
 };
 
 }  // namespace vd

@@ -65,6 +65,7 @@ void Table::open() {
     if (filtered_ && !filterText_.isEmpty()) filterSql_ = compileFilter(filterText_, cols_, filterOptions_, conn_->engine() == Engine::Firebird);
     if (master_) lastMasterValues_ = masterValues();
     rebuildKeys();
+    listeners_.notify(DataEvent::Opened);
     first();
   } catch (...) {
     close();
@@ -85,6 +86,7 @@ void Table::close() {
   eof_ = bof_ = true;
   editBuf_.clear();
   fields_.clear();
+  listeners_.notify(DataEvent::Closed);
 }
 
 void Table::refresh() {
@@ -334,6 +336,7 @@ void Table::rebuildKeys() {
     }
   }
   keysStale_ = false;
+  if (isActive()) listeners_.notify(DataEvent::DataChanged);
 }
 
 void Table::ensureKeys() {
@@ -671,6 +674,7 @@ void Table::append() {
   editBuf_ = QVariantList(cols_.size());
   editOrig_.clear();
   state_ = State::Insert;
+  listeners_.notify(DataEvent::StateChanged);
   if (master_ && master_->isActive()) {
     const QStringList detail = detailFields_.isEmpty() ? orderFields_ : detailFields_;
     const QVariantList values = masterValues();
@@ -693,6 +697,7 @@ void Table::edit() {
   editBuf_ = row->mid(0, cols_.size());
   editOrig_ = editBuf_;
   state_ = State::Edit;
+  listeners_.notify(DataEvent::StateChanged);
 }
 
 void Table::cancel() {
@@ -700,6 +705,7 @@ void Table::cancel() {
   state_ = State::Browse;
   editBuf_.clear();
   editOrig_.clear();
+  listeners_.notify(DataEvent::StateChanged);
 }
 
 void Table::post() {
@@ -766,6 +772,8 @@ void Table::post() {
   currentKey_ = newKey;
   keysStale_ = true;
   bof_ = eof_ = false;
+  listeners_.notify(DataEvent::StateChanged);
+  listeners_.notify(DataEvent::DataChanged);
   notifyDetails();
 }
 
@@ -797,6 +805,7 @@ void Table::deleteRecord() {
   keys_.removeAt(at);
   keyIndex_.clear();
   for (int i = 0; i < keys_.size(); ++i) keyIndex_.insert(keyString(keys_[i]), i);
+  listeners_.notify(DataEvent::DataChanged);
   setPosition(qMin(at, int(keys_.size()) - 1));
   eof_ = keys_.isEmpty() || at >= keys_.size();
   bof_ = keys_.isEmpty();
@@ -837,6 +846,7 @@ void Table::setMasterSource(Table* master, const QString& masterFields, const QS
 
 void Table::notifyDetails() {
   for (Table* d : details_) d->masterChanged();
+  listeners_.notify(DataEvent::Scrolled);
 }
 
 void Table::masterChanged() {

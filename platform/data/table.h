@@ -108,6 +108,10 @@ class Table : public FieldOwner {
   QVariant fieldValue(int index) const override;
   void setFieldValue(int index, const QVariant& value) override;
 
+  // Views (grids, bound edits) follow the cursor through these; returns an id for removeListener.
+  int addListener(DataListeners::Listener l) { return listeners_.add(std::move(l)); }
+  void removeListener(int id) { listeners_.remove(id); }
+
  private:
   struct Where {
     QStringList parts;
@@ -183,6 +187,7 @@ class Table : public FieldOwner {
   QVariantList editBuf_;
   QVariantList editOrig_;
   const QVariantList* filterRow_ = nullptr;
+  DataListeners listeners_;
 };
 
 }  // namespace vd

@@ -86,4 +86,34 @@ bool isPlainIdentifier(const QString& name);
 
 using StatementLog = std::function<void(const QString& sql)>;
 
+// What a dataset tells the views that show it.
+enum class DataEvent {
+  Opened,
+  Closed,
+  Scrolled,      // another record is current
+  StateChanged,  // browse / edit / insert
+  DataChanged,   // rows or their order changed (post, delete, refresh, range, filter, index)
+};
+
+class DataListeners {
+ public:
+  using Listener = std::function<void(DataEvent)>;
+  int add(Listener l) {
+    items_.append({next_, std::move(l)});
+    return next_++;
+  }
+  void remove(int id) {
+    for (int i = 0; i < items_.size(); ++i)
+      if (items_[i].first == id) items_.removeAt(i--);
+  }
+  void notify(DataEvent e) const {
+    const auto copy = items_;  // a listener may add or remove listeners
+    for (const auto& [id, l] : copy) l(e);
+  }
+
+ private:
+  QList<std::pair<int, Listener>> items_;
+  int next_ = 1;
+};
+
 }  // namespace vd

@@ -150,3 +150,38 @@ TEST_F(LocalTest, SchemaStatementsOfTheUpdateRun) {
   t.open();
   EXPECT_EQ(t.fieldByName("TIN_HORA").asTime(), QTime(10, 30));
 }
+
+TEST(MemoryDataSet, TablesLiveOnlyInTheSession) {
+  auto m = openMemory();
+  m->execSQL("CREATE TABLE ITENS (IT_SEQ INTEGER NOT NULL, IT_DESCRICAO VARCHAR(10), IT_VALOR VALOR, "
+             "CONSTRAINT ITENS PRIMARY KEY (IT_SEQ))");
+  m->execSQL("CREATE DESCENDING INDEX ITENSA ON ITENS (IT_VALOR)");
+  EXPECT_EQ(m->catalog().tables(), QStringList({"ITENS"}));
+  Table t(*m, "ITENS");
+  t.open();
+  std::vector<DataEvent> events;
+  int id = t.addListener([&](DataEvent e) { events.push_back(e); });
+  t.appendRecord({1, "arroz integral tipo 1", 10.5});
+  t.appendRecord({2, "feijao", 7.25});
+  t.appendRecord({3, "sal", 2});
+  EXPECT_EQ(t.fieldByName("IT_DESCRICAO").asString(), "sal");
+  t.first();
+  EXPECT_EQ(t.fieldByName("IT_DESCRICAO").asString(), "arroz inte");
+  t.setIndexName("ITENSA");
+  t.setFilter("IT_VALOR < 10");
+  t.setFiltered(true);
+  QStringList names;
+  for (t.first(); !t.eof(); t.next()) names << t.fieldByName("IT_DESCRICAO").asString();
+  EXPECT_EQ(names, QStringList({"feijao", "sal"}));
+  EXPECT_NE(std::find(events.begin(), events.end(), DataEvent::StateChanged), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), DataEvent::DataChanged), events.end());
+  events.clear();
+  t.first();
+  t.next();
+  t.next();  // already on the last record: nothing moves
+  t.removeListener(id);
+  t.first();
+  EXPECT_EQ(events, std::vector<DataEvent>({DataEvent::Scrolled, DataEvent::Scrolled}));
+  auto other = openMemory();
+  EXPECT_TRUE(other->catalog().tables().isEmpty());
+}
