@@ -2,6 +2,8 @@
 // The sale screen's state the common routines read and write. The routines keep nothing of their own:
 // the sale form owns one instance (contexto()) and fills it at creation; tests fill it themselves.
 #include <QDate>
+#include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -66,6 +68,13 @@ struct Contexto {
   QDate DataVenda;          // the working date shown by the sale screen
   ConfiguracaoDispositivos dispositivos;
 
+  // Surcharge/discount of the sale (from PARAMP) and the two controls that show it.
+  QPointer<QLabel> Label37;
+  QPointer<QWidget> VPedv_PorDesconto;
+  bool DescontoPercentual = false;
+  QString ParAcresDesc, ParAcrDesValor, ParUsaDesconto;
+  bool VendaFuncionalCard = false;
+
   // Hooks onto the sale screen; each may be left empty where a program has no such screen.
   std::function<void(bool vermelho)> pintaStatus;             // PStatus: red / yellow
   std::function<void(const QString&)> mensagemECF;            // PMsgEcfTef caption
@@ -75,6 +84,14 @@ struct Contexto {
   std::function<QString()> textoTotalVenda;                    // caption of PTroco
   std::function<void()> abreGeradorVencimentos;               // the built-in instalment form
   std::function<void()> mostraCabecalhoProduto;               // TrataCabecalho("PRODUTO") + focus on the product
+  std::function<bool()> statusVermelho;                       // PStatus is red (a sale with a fiscal document)
+  std::function<bool()> itensVendaVazios;                     // the current order has no items
+  std::function<void()> abreMovimentoCaixa;                   // shows the cash-movement screen modally
+  // Enters one imported item as the operator would (product, quantity and unit price, then the exit
+  // handlers of the product and item-total fields); returns the item total. Errors are thrown.
+  std::function<double(const QString& codigoBarras, double quantidade, double valorUnitario)> lancaItemImportado;
+  std::function<void(const QString&)> mostraTotal;            // PTotal caption
+  std::function<void()> focaDesconto;                         // focus on VPedv_PorDesconto
 
   bool ehFirebird() const { return TipoBancoDados == kBancoFirebird; }
   bool ehParadox() const { return TipoBancoDados == kBancoParadox; }
