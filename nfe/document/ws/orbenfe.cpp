@@ -305,7 +305,10 @@ bool TNotasFiscais::CarregarTexto(const QString& texto, bool regerar) {
     resto = resto.mid(p).trimmed();
     NotaFiscal& n = Add();
     n.LerXML(peca);
-    if (regerar) n.GerarXML();
+    if (regerar) {
+      n.doTexto_ = false;   // from now on the model is the document's truth
+      n.GerarXML();
+    }
   }
   return Count() > 0;
 }

@@ -213,6 +213,17 @@ TEST(DocumentosNFe, SigningChecksTheCompanyAndValidationReports) {
   EXPECT_EQ(erroDe([&] { nfs.Validar(); }), nfs[0].ErroValidacao);
 }
 
+TEST(DocumentosNFe, DocumentWrittenFromTheModelIsSignedAndValidated) {
+  Componente c;
+  TNotasFiscais& nfs = c.nfe->NotasFiscais();
+  nfs.CarregarTexto(fixtures::nfe(3, false, 21), true);
+  NotaFiscal& n = nfs[0];
+  ASSERT_TRUE(n.XMLDocumento().contains("<infNFe")) << n.Alertas.toStdString();
+  n.Assinar();
+  EXPECT_NO_THROW(n.Validar()) << n.ErroValidacaoDetalhado.toStdString();
+  EXPECT_TRUE(fixtures::xmlsecVerify(n.XMLAssinado(), TestPki::shared().caCert));
+}
+
 TEST(DialogoCertificado, ShowsTheStoreAndReturnsTheChosenSerial) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
