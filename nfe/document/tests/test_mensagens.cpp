@@ -326,6 +326,51 @@ TEST_F(Mensagens, EventRulesAndFailures) {
   EXPECT_TRUE(epec.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<vNF>10.00</vNF><vICMS>0.00</vICMS></detEvento>")));
 }
 
+TEST_F(Mensagens, EpecAndExtensionRequestContent) {
+  TEventoNFe ev;
+  ev.Versao = QStringLiteral("1.00");
+  TInfEvento& p = ev.Evento.Add().InfEvento;
+  p.chNFe = kChave;
+  p.tpEvento = teEPECNFe;
+  p.nSeqEvento = 1;
+  p.detEvento.cOrgaoAutor = 35;
+  p.detEvento.verAplic = QStringLiteral("1.0");
+  p.detEvento.IE = QStringLiteral("123456789012");
+  p.detEvento.dest.UF = QStringLiteral("EX");
+  p.detEvento.vNF = C("100");
+  p.detEvento.vST = C("1.5");
+  EXPECT_FALSE(ev.GerarXML());  // idEstrangeiro is required abroad, even when empty
+  const QString x = ev.Gerador.ArquivoFormatoXML;
+  EXPECT_TRUE(x.contains(QStringLiteral("<dest><UF>EX</UF><idEstrangeiro/><vNF>100.00</vNF><vICMS>0.00</vICMS><vST>1.50</vST></dest>")));
+  EXPECT_TRUE(ev.Gerador.ListaDeAlertas.join(u'\n').contains(QStringLiteral("ID:P30/idEstrangeiro() - Nenhum valor informado")));
+
+  TRetEventoNFe lido;
+  lido.Leitor.setArquivo(QStringLiteral("<procEventoNFe>") + x.mid(x.indexOf(QStringLiteral("<evento "))).replace(
+                             QStringLiteral("</envEvento>"), QString()) +
+                         QStringLiteral("<retEvento><infEvento><cStat>136</cStat></infEvento></retEvento></procEventoNFe>"));
+  ASSERT_TRUE(lido.LerXML());
+  EXPECT_EQ(lido.InfEvento.detEvento.dest.UF, QStringLiteral("EX"));
+  EXPECT_EQ(lido.InfEvento.detEvento.vST, C("1.5"));
+  EXPECT_EQ(lido.InfEvento.detEvento.cOrgaoAutor, 35);
+
+  TEventoNFe pr;
+  pr.Versao = QStringLiteral("1.00");
+  TInfEvento& e = pr.Evento.Add().InfEvento;
+  e.chNFe = kChave;
+  e.tpEvento = tePedProrrog1;
+  e.nSeqEvento = 10;
+  e.detEvento.nProt = QStringLiteral("135160000123456");
+  for (int i = 1; i <= 2; ++i) {
+    auto& it = e.detEvento.itemPedido.Add();
+    it.numItem = i;
+    it.qtdeItem = C("2.5");
+  }
+  pr.GerarXML();
+  EXPECT_TRUE(pr.Gerador.ArquivoFormatoXML.contains(
+      QStringLiteral("<itemPedido numItem=\"1\"><qtdeItem>2.50</qtdeItem></itemPedido><itemPedido numItem=\"2\">")));
+  EXPECT_TRUE(e.Id.endsWith(QStringLiteral("10")));
+}
+
 TEST_F(Mensagens, EventReplyOfABatch) {
   const QString resp = QStringLiteral(
       "<retEnvEvento versao=\"1.00\"><idLote>7</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
