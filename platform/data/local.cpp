@@ -17,15 +17,20 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace vd {
 
 namespace {
 
 int gBusyTimeoutMs = 1000;
 
-// Table files held open by cursors of this process, so a drop can refuse them.
+// Cursors hold a shared advisory lock (flock) on their table file, so a drop from any process
+// can tell the table is open. SQLite's own locks are POSIX record locks and do not meet these.
 QMutex gInUseMutex;
-QHash<QString, int> gInUse;
+QHash<QString, QList<int>> gInUse;
 
 struct Token {
   QString text;  // identifier without quotes, or the symbol
@@ -106,15 +111,31 @@ void setLocalBusyTimeout(int ms) { gBusyTimeoutMs = ms; }
 
 void markTableInUse(const QString& file, bool inUse) {
   QMutexLocker lock(&gInUseMutex);
-  if (inUse)
-    ++gInUse[file];
-  else if (--gInUse[file] <= 0)
-    gInUse.remove(file);
+  if (inUse) {
+    int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+    gInUse[file].append(fd);
+  } else {
+    QList<int>& fds = gInUse[file];
+    if (!fds.isEmpty()) {
+      const int fd = fds.takeLast();
+      if (fd >= 0) ::close(fd);
+    }
+    if (fds.isEmpty()) gInUse.remove(file);
+  }
 }
 
-bool tableInUse(const QString& file) {
-  QMutexLocker lock(&gInUseMutex);
-  return gInUse.value(file) > 0;
+int lockTableExclusive(const QString& file) {
+  int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -2;  // no file: nothing holds it
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 ColumnDef parseDeclaredType(const QString& name, const QString& decl) {
@@ -515,8 +536,15 @@ class LocalConnection final : public Connection {
     if (!tableFileExists(table)) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
     const QString name = table.toUpper();
     const QString file = tableFile(name);
-    if (tableInUse(file)) throw DbError(DbErrorCode::TableInUse, QStringLiteral("Table is busy: %1").arg(name));
     if (inTx_) throw DbError(DbErrorCode::State, QStringLiteral("Cannot drop a table inside a transaction"));
+    const int lockFd = lockTableExclusive(file);
+    if (lockFd == -1) throw DbError(DbErrorCode::TableInUse, QStringLiteral("Table is busy: %1").arg(name));
+    struct Unlock {
+      int fd;
+      ~Unlock() {
+        if (fd >= 0) ::close(fd);
+      }
+    } unlock{lockFd};
     detach(name);
     removeIndexMarkers(name);
     QFile::remove(QDir(folder_).filePath(name + QStringLiteral(".PX")));

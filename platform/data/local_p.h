@@ -5,9 +5,12 @@
 
 namespace vd {
 
-// Counts the cursors of this process that hold a table file open (DROP TABLE refuses those).
+// Cursors hold a shared lock on their table file while open (DROP TABLE refuses those, from any
+// process).
 void markTableInUse(const QString& file, bool inUse);
-bool tableInUse(const QString& file);
+// An exclusive lock on a table file: its descriptor, -1 when a cursor holds the file, -2 when the
+// file does not exist.
+int lockTableExclusive(const QString& file);
 // The column a declared SQLite type stands for ("VARCHAR(40)", "BOLEANO", "MEMO"...).
 ColumnDef parseDeclaredType(const QString& name, const QString& decl);
 // The table file of a local connection, empty for other engines.

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace vd;
@@ -117,6 +118,15 @@ TEST_F(LocalTest, LocksAndTablesInUse) {
     t.open();
     EXPECT_EQ(codeOf([&] { c->execSQL("DROP TABLE CAIXA"); }), DbErrorCode::TableInUse);
   }
+  // A cursor in another process holds the table as well.
+  QProcess holder;
+  holder.start("flock", {"--shared", folder.filePath("CAIXA.DB"), "cat"});
+  ASSERT_TRUE(holder.waitForStarted());
+  holder.write("x");  // cat echoes once flock holds the lock
+  ASSERT_TRUE(holder.waitForReadyRead(60000));
+  EXPECT_EQ(codeOf([&] { c->execSQL("DROP TABLE CAIXA"); }), DbErrorCode::TableInUse);
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(60000));
   c->execSQL("DROP TABLE CAIXA");
   EXPECT_FALSE(QFile::exists(folder.filePath("CAIXA.DB")));
 }
