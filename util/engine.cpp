@@ -65,7 +65,7 @@ public:
         e_.exec(QStringLiteral("DROP TABLE ") + checkedIdentifier(t.toUpper()));
         return true;
     }
-    void reopen() override { e_.link().reopen(); }
+    void reopen() override { e_.reopen(); }
     bool mixFiscal() const override { return e_.options().mixFiscal; }
     void announce(const QString& text) override
     {
@@ -108,6 +108,29 @@ void SchemaEngine::exec(const QString& sql, const QVariantList& params)
     }
 }
 
+void SchemaEngine::checkpoint()
+{
+    if (!link_.inTransaction())
+        return;
+    try {
+        link_.commit();
+    } catch (const std::exception& e) {
+        throw UpdateError(QString::fromUtf8(e.what()));
+    }
+    link_.begin();
+}
+
+void SchemaEngine::reopen()
+{
+    const bool open = link_.inTransaction();
+    checkpoint();
+    if (open)
+        link_.commit();
+    link_.reopen();
+    if (open)
+        link_.begin();
+}
+
 void SchemaEngine::commit(Transaction& tx, const QString& what)
 {
     try {
@@ -121,6 +144,7 @@ void SchemaEngine::commit(Transaction& tx, const QString& what)
 
 void SchemaEngine::createGenerators()
 {
+    Transaction all(link_);
     static const char* const names[] = {"GN_LOGOPERACAO", "GN_SELFPRECOS", "GN_TRANSACAO", "GN_TERMINAIS",
                                         "GN_TABELASRECENVREPLICADOR"};
     for (const char* n : names) {
@@ -137,10 +161,12 @@ void SchemaEngine::createGenerators()
         exec(QStringLiteral("CREATE GENERATOR \"%1\"").arg(name));
         commit(tx, name);
     }
+    commit(all, QStringLiteral("CREATE GENERATOR"));
 }
 
 void SchemaEngine::createDomains()
 {
+    Transaction all(link_);
     static const std::pair<const char*, const char*> domains[] = {
         {"BOLEANO", "CREATE DOMAIN BOLEANO AS CHAR(5) CHARACTER SET WIN1252 CHECK (value = 'True' OR Value = 'False') "},
         {"VALOR", "CREATE DOMAIN VALOR AS DOUBLE PRECISION"},
@@ -152,6 +178,7 @@ void SchemaEngine::createDomains()
         if (!catalog_.domainExists(u(n)))
             exec(u(sql));
     }
+    commit(all, QStringLiteral("CREATE DOMAIN"));
 }
 
 // ---------------------------------------------------------------- table blocks
@@ -208,6 +235,9 @@ void SchemaEngine::runTable(const TableDef& t)
         return;
 
     EngineContext ctx(*this);
+    // The whole block is one transaction: its catalogue questions cost no commits of their own, and a
+    // refused statement leaves the table as it was before the block.
+    Transaction block(link_);
     const bool existedAtStart = catalog_.tableExists(name);
     runRepairs(t, ctx, RepairPlace::BeforeBlock, existedAtStart);
     const bool existed = catalog_.tableExists(name);
@@ -226,9 +256,12 @@ void SchemaEngine::runTable(const TableDef& t)
     runRepairs(t, ctx, RepairPlace::AfterKey, existed);
     ensureIndices(t);
     runRepairs(t, ctx, RepairPlace::AfterIndices, existed);
+    if (!t.seeds.empty())
+        checkpoint();  // rows go into a table whose definition is committed
     for (const SeedDef& s : t.seeds)
         writeSeeds(t, s);
     runRepairs(t, ctx, RepairPlace::AfterSeeds, existed);
+    commit(block, name);
 }
 
 void SchemaEngine::completeColumns(const TableDef& t, RepairContext& ctx)
@@ -269,6 +302,7 @@ void SchemaEngine::addColumn(const QString& table, const QString& column, const 
     QString bare = type;
     bare.remove(QRegularExpression(QStringLiteral("\\s*NOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption));
     exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3;").arg(table, column, bare.trimmed()));
+    checkpoint();  // the new column must exist before its rows can be filled
     makeNotNull(table, column);
 }
 
@@ -288,6 +322,7 @@ void SchemaEngine::makeNotNull(const QString& table, const QString& column)
             return;
         }
         exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(t, c, def));
+        checkpoint();  // the NOT NULL check at commit reads the committed rows
     }
     exec(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(t, c));
 }
@@ -320,7 +355,7 @@ void SchemaEngine::ensurePrimaryKey(const TableDef& t, bool existed)
     exec(add);
     commit(tx, add);
     if (t.reopenBeforeKey)
-        link_.reopen();
+        reopen();
     (void)existed;
 }
 
@@ -487,6 +522,7 @@ void SchemaEngine::validate()
     progress_.setRange(int(relations.size()));
     for (const QString& table : relations) {
         progress_.chama(QStringLiteral("Validando Campos e Indices - Tabela: ") + table);
+        Transaction perTable(link_);
         const QStringList indexed = catalog_.indexedColumns(table);
         if (!indexed.isEmpty()) {
             checkedIdentifier(table);
@@ -518,6 +554,7 @@ void SchemaEngine::validate()
                 }
             }
         }
+        commit(perTable, table);
         progress_.step();
     }
     progress_.setPosition(0);

@@ -70,6 +70,10 @@ public:
     void note(const QString& text);
     // Commits; a refusal at commit time (DDL takes effect there) becomes UpdateError naming `what`.
     void commit(Transaction& tx, const QString& what);
+    // Commits the work so far (when a transaction is open) and goes on in a new one.
+    void checkpoint();
+    // Closes and opens the connection again, keeping an open transaction's work (committed first).
+    void reopen();
 
     // Text of the "_BI0" trigger the validation pass gives a table; empty when it gets none.
     QString defaultTriggerText(const QString& table);

@@ -26,12 +26,17 @@ public:
 };
 
 // Commits on commit(), rolls back when left without it (a failed block leaves nothing half done).
+// Inside an already active transaction it joins it and leaves the outcome to its owner.
 class Transaction {
 public:
-    explicit Transaction(SqlLink& link) : link_(link) { link_.begin(); }
+    explicit Transaction(SqlLink& link) : link_(link), owner_(!link.inTransaction())
+    {
+        if (owner_)
+            link_.begin();
+    }
     ~Transaction()
     {
-        if (!done_) {
+        if (owner_ && !done_) {
             try {
                 link_.rollback();
             } catch (...) {
@@ -40,14 +45,24 @@ public:
     }
     void commit()
     {
-        link_.commit();
+        if (owner_)
+            link_.commit();
         done_ = true;
+    }
+    // Commits what was done so far and goes on in a new transaction (DDL takes effect at commit).
+    void checkpoint()
+    {
+        if (link_.inTransaction()) {
+            link_.commit();
+            link_.begin();
+        }
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
 private:
     SqlLink& link_;
+    bool owner_;
     bool done_ = false;
 };
 

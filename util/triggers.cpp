@@ -324,6 +324,7 @@ QString triggerBody(const QString& text)
 
 void SchemaEngine::createTriggers()
 {
+    Transaction all(link_);
     for (const TriggerStep& st : changeQueueTriggers(catalog_)) {
         progress_.step();
         progress_.chama(QStringLiteral("Trigger ") + st.name);
@@ -356,6 +357,7 @@ void SchemaEngine::createTriggers()
         exec(st.text);
         commit(tx, st.text);
     }
+    commit(all, QStringLiteral("CREATE TRIGGER"));
 }
 
 }  // namespace vd::util
