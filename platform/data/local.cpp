@@ -96,6 +96,10 @@ QString translateTypes(QString sql) {
                                           QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression charset(QStringLiteral("\\bCHARACTER\\s+SET\\s+\\w+"),
                                           QRegularExpression::CaseInsensitiveOption);
+  // CHAR compares without its trailing blanks, as Firebird pads it.
+  static const QRegularExpression fixed(QStringLiteral("\\b(CHAR(?:ACTER)?\\s*\\(\\s*\\d+\\s*\\)|BOLEANO\\b)(?!\\s*COLLATE)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  sql.replace(fixed, QStringLiteral("\\1 COLLATE RTRIM"));
   sql.replace(memo, QStringLiteral("MEMO"));
   sql.replace(blob, QStringLiteral("BLOB"));
   sql.replace(segment, QString());

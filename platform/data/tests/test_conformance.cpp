@@ -110,6 +110,11 @@ TEST_P(Conformance, QueriesBindAndConvertValues) {
   EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM CLIENTE WHERE CLI_NASC < :D", {{"D", QDate(1990, 1, 1)}}).toInt(), 1);
   EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM CLIENTE WHERE CLI_UF = :U", {{"U", "SP"}}).toInt(), 3);
   EXPECT_EQ(c->execSQL("UPDATE PEDIDO SET PED_TOTAL = 0 WHERE PED_EMPRESA = '01'"), 3);
+  // CHAR ignores trailing blanks in comparisons and keys.
+  c->execSQL("UPDATE CLIENTE SET CLI_UF = 'MG ' WHERE CLI_EMPRESA = '01' AND CLI_CODIGO = '000001'");
+  EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM CLIENTE WHERE CLI_UF = 'MG'").toInt(), 2);
+  EXPECT_EQ(c->selectValue("SELECT CLI_UF FROM CLIENTE WHERE CLI_CODIGO = '000001' AND CLI_EMPRESA = '01'").toString(),
+            "MG");
   // What Windows-1252 cannot hold arrives as '?', not as a failed statement.
   c->execSQL("UPDATE CLIENTE SET CLI_NOME = :N, CLI_OBS = :N WHERE CLI_EMPRESA = '02'",
              {{"N", QString::fromUtf8("Ação ő €")}});
