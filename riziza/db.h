@@ -1,6 +1,6 @@
 #pragma once
 // The sale program's access to its database: Firebird (embedded on a file or over TCP) or the local
-// engine, through one small interface with named, bound parameters. Column names come back in upper
+// engine, through the data layer's sessions, with named, bound parameters. Column names come back in upper
 // case; CHAR values are right-trimmed; dates come back as QDate on both engines.
 #include <QDate>
 #include <QString>
@@ -13,6 +13,10 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+namespace vd {
+class Connection;
+}
 
 namespace riziza {
 
@@ -50,12 +54,13 @@ class Database {
   // Runs the work as one transaction: committed when it returns, rolled back when it throws.
   void transaction(const std::function<void()>& work);
   bool tableExists(const QString& table) const;
+  // The data layer's session underneath, for code that works with its cursors directly.
+  vd::Connection& conexao() const { return *conn_; }
 
  private:
-  Database(Engine engine, QString connectionName);
+  Database(Engine engine, std::shared_ptr<vd::Connection> conn);
   Engine engine_;
-  QString connection_;
-  int depth_ = 0;
+  std::shared_ptr<vd::Connection> conn_;
 };
 
 // Helpers for values read from either engine.

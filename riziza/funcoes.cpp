@@ -5,28 +5,19 @@
 #include "core/cp1252.h"
 #include "core/paths.h"
 #include "db.h"
+#include "shared/texto.h"
 #include "dialogs.h"
 #include "state.h"
 
 namespace riziza::funcoes {
 
 namespace {
-constexpr ushort kEmbaralha = 0x1F;
 
 // The value from a 1-based column onwards, or `len` characters of it.
 QString col(const QString& line, int from, int len = -1) { return line.mid(from - 1, len); }
 }  // namespace
 
-QString EmbaralhaTexto(const QString& text) {
-  QString out;
-  const QString t = text.left(99);
-  for (QChar c : t) {
-    const ushort v = c.unicode() ^ kEmbaralha;
-    if (v == 0) break;
-    out += QChar(v);
-  }
-  return out;
-}
+QString EmbaralhaTexto(const QString& text) { return ::funcoes::EmbaralhaTexto(text); }
 
 QString LeParametroG(const Database& db, const QString& codigo) {
   auto row = db.selectFirst(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),

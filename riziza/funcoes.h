@@ -10,8 +10,7 @@ struct LoginSession;
 
 namespace funcoes {
 
-// The suite's reversible password scramble: every character is exclusive-or'ed with one constant,
-// so applying it twice gives the text back. A character turned into zero ends the text there.
+// The suite's reversible password scramble (the common routines' own, so every program agrees).
 QString EmbaralhaTexto(const QString& text);
 
 // PARG_STATUS of a general parameter; empty when the row does not exist.

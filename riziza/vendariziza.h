@@ -149,6 +149,7 @@ class TFVendaRiziza : public QWidget {
   bool terminar_ = false;
   bool ativando_ = false;
   friend class TFEntradaB;
+  friend class TFVendedor;
 };
 
 }  // namespace riziza

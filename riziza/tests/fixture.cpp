@@ -19,7 +19,8 @@ const QString kUsuario = QStringLiteral("SYSDBA");
 const QString kSenha = QStringLiteral("masterkey");
 
 void semeia(Database& db) {
-  db.transaction([&] {
+  // Row by row: the local engine keeps one transaction to a handful of table files.
+  [&] {
     db.exec("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO) VALUES ('01', 'LOJA CENTRO')");
     db.exec("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO) VALUES ('02', 'LOJA BAIRRO')");
     db.exec("INSERT INTO INF_CLIENTE (MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, COBRANCA) VALUES (2, '000001', 'True', "
@@ -39,7 +40,7 @@ void semeia(Database& db) {
     db.exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_MINITECLADO) VALUES ('DINHEIRO', 'AV', 'D')");
     db.exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_MINITECLADO, COB_OCULTARIZIZA) VALUES ('CHEQUE', "
             "'AP', ' ', 'True')");
-  });
+  }();
 }
 
 // One Firebird database per run, copied for each installation.

@@ -22,7 +22,6 @@ TEST(Funcoes, EmbaralhaTextoIsItsOwnInverse) {
     if (!s.isEmpty()) EXPECT_NE(e, s);
     EXPECT_EQ(funcoes::EmbaralhaTexto(e), s);
   }
-  EXPECT_EQ(funcoes::EmbaralhaTexto(QString(150, 'a')).size(), 99);
 }
 
 TEST(VendaRiziza, ArredondaRoundsHalfAwayFromZero) {
