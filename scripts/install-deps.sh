@@ -13,7 +13,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libxml2-dev libxml2-utils libxslt1-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 \
   libssl-dev openssl zlib1g-dev libcurl4-openssl-dev libqrencode-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-# riziza reaches Firebird through Qt's InterBase SQL driver until the data layer carries it.
-$SUDO apt-get install -y --no-install-recommends libqt6sql6-ibase
 # The data layer tests server mode against a private Firebird server it starts on 127.0.0.1.
 $SUDO apt-get install -y --no-install-recommends firebird3.0-server
