@@ -86,7 +86,7 @@ void ConfirmaGeraVencimentos(bool pergunta, const QString& pedido, const QString
                      {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No}, 0, vd::mrYes) != vd::mrYes)
       return;
   }
-  VerificaPermissao(QStringLiteral("4.19.04.001"));
+  ExigePermissao(QStringLiteral("4.19.04.001"));
   GeraVencimentos(pedido, texto2, dias, total);
 }
 

@@ -161,7 +161,7 @@ QString VerificaPermissaoSupervisor(const QString& codigo, const QString& textoR
   return l.UsuarioSupervisor;
 }
 
-void VerificaPermissao(const QString& codigo) {
+void ExigePermissao(const QString& codigo) {
   if (TemPermissao(contexto().UsuarioLogado, codigo)) return;
   MensagemSistema(QStringLiteral("Operação Bloqueada."));
   vd::abortSilently();

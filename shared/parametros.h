@@ -38,8 +38,9 @@ void DefineDialogoSupervisor(std::function<Liberacao(const QString& codigo, cons
 // silent abort.
 QString VerificaPermissaoSupervisor(const QString& codigo, const QString& textoRecusa,
                                     const QString& titulo = kTituloSenhaSupervisor);
-// The plain check: "Operação Bloqueada." and the silent abort when the logged-in user lacks the right.
-void VerificaPermissao(const QString& codigo);
+// The plain check without a supervisor: "Operação Bloqueada." and the silent abort when the logged-in
+// user lacks the right.
+void ExigePermissao(const QString& codigo);
 
 // Refuses a closed connection: message naming it, silent abort.
 vd::Connection& ValidaConexaoFB(const std::shared_ptr<vd::Connection>& conexao, const QString& nome);

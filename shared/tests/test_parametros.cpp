@@ -151,8 +151,8 @@ TEST_P(Permissoes, RefusalIsShownAndAbortsSilently) {
   EXPECT_THROW(VerificaPermissaoSupervisor(u("4.19.02.099"), u("Usuário sem permissão para Abrir a tela de Movimento de Caixa")),
                vd::SilentAbort);
   script->expect(u("VENDRINO - Sistemas Comerciais"), u("Operação Bloqueada.\r\r")).press("OK");
-  EXPECT_THROW(VerificaPermissao(u("4.19.02.016")), vd::SilentAbort);
-  EXPECT_NO_THROW(VerificaPermissao(u("4.19.04.001")));
+  EXPECT_THROW(ExigePermissao(u("4.19.02.016")), vd::SilentAbort);
+  EXPECT_NO_THROW(ExigePermissao(u("4.19.04.001")));
   EXPECT_EQ(VerificaPermissaoSupervisor(u("4.19.04.001"), u("x")), u("CAIXA"));
 }
 

@@ -1,0 +1,139 @@
+#include "shared/comuns.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <cxxabi.h>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/core/format.h"
+#include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
+#include "shared/contexto.h"
+#include "shared/parametros.h"
+
+namespace funcoes {
+
+namespace {
+vd::Connection& banco() {
+  auto& c = contexto().conexao;
+  if (!c) throw std::runtime_error("Nenhuma conexão com o banco de dados");
+  return *c;
+}
+}  // namespace
+
+QString NomeDaClasse(const std::exception& e) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+  return QString::fromLatin1(status == 0 && nome ? nome.get() : typeid(e).name());
+}
+
+QString FormataQuantidade(double quantidade) {
+  if (quantidade == std::trunc(quantidade)) return vd::formatFloat(u"0", quantidade);
+  const QString p = LeParametroG(QStringLiteral("4.18.090"));
+  static const QString mascaras[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                     QStringLiteral("0.000"), QStringLiteral("0.0000")};
+  if (p.size() == 1 && p[0] >= u'0' && p[0] <= u'4') return vd::formatFloat(mascaras[p[0].unicode() - u'0'], quantidade);
+  return vd::floatToStr(quantidade);
+}
+
+QString RemoveZerosEsquerda(const QString& texto) {
+  int i = 0;
+  while (i < texto.size() && texto[i] == u'0') ++i;
+  return texto.mid(i);
+}
+
+QString AlinhaDireita(const QString& texto, int largura) {
+  return texto.size() >= largura ? texto : QString(largura - texto.size(), u' ') + texto;
+}
+
+QString RemoveSeparadorFinal(const QString& texto) {
+  if (texto.size() >= 3 && texto[texto.size() - 3] == u'/') return texto.left(texto.size() - 3) + u'?';
+  return texto;
+}
+
+double ArredondaValor(int decimais, double valor) { return vd::roundDecimalText(valor, decimais); }
+
+QString FormataValorDecimais(double valor) {
+  const QVariant v = banco().selectValue(QStringLiteral("SELECT MASCVALORPRO FROM INF_CLIENTE"));
+  const int n = v.isNull() ? 0 : static_cast<int>(v.toDouble());
+  return vd::formatFloat(QStringLiteral("0.") + QString(std::max(0, n), u'0'), valor);
+}
+
+double ValorEtiquetaBalanca(const QString& etiqueta, double valorUnitario, double quantidade) {
+  const auto bruto = vd::strToFloat(etiqueta.mid(5, 7));
+  if (!bruto) return 0;
+  const double valorEtiqueta = *bruto / 100;
+  if (quantidade == std::trunc(quantidade)) return valorEtiqueta;
+  if (valorUnitario == 0) return 0;
+  const double q = vd::strToFloat(vd::formatFloat(u"#0.000", *bruto / valorUnitario / 100)).value_or(0);
+  const QString total = vd::formatFloat(u"#0.000", valorUnitario * q);
+  const int virgula = total.indexOf(u',');
+  const QString cortado = virgula < 0 ? total : total.left(virgula + 3);
+  return vd::strToFloat(cortado).value_or(0);
+}
+
+bool VerificaPermissao(const QString& codigo) {
+  if (TemPermissao(contexto().UsuarioLogado, codigo)) return true;
+  static const QStringList silenciosos = {"1.10.06.005", "1.10.10.008", "4.01.11.011", "4.01.11.012", "4.01.11.015",
+                                          "5.02.10.010", "4.01.10.008", "4.01.12.014", "4.27.01.014"};
+  if (!silenciosos.contains(codigo)) MensagemSistema(QStringLiteral("Operação Bloqueada"));
+  return false;
+}
+
+bool ExisteProdutoUsuario(const QString& usuario) {
+  return !banco()
+              .select(QStringLiteral("SELECT PROUS_USUARIO FROM PRODUTOUSUARIO WHERE PROUS_EMPRESA = :EMP AND PROUS_USUARIO = :USU"),
+                      {{"EMP", contexto().Empresa}, {"USU", usuario}})
+              .rows.isEmpty();
+}
+
+double PrecoTabelaProduto(int idTabela, const QString& produto, const QString& cliente, double padrao) {
+  Q_UNUSED(cliente);
+  const QVariant v = banco().selectValue(
+      QStringLiteral("SELECT TPP_VALORVENDA FROM TABELAPRECOPRODUTOS WHERE TPP_EMPRESA =:EMPRESA AND TPP_PRODUTO =:PRODUTO "
+                     "AND TPP_IDTABELAPRECO=:ID1"),
+      {{"EMPRESA", contexto().Empresa}, {"PRODUTO", produto}, {"ID1", idTabela}});
+  return v.isNull() ? padrao : v.toDouble();
+}
+
+bool VerificaArquivosSiTef(const QString& pasta) {
+  const QString local = vd::mapWindowsPath(pasta);
+  for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"}) {
+    if (!QFileInfo(local + u'/' + QString::fromLatin1(nome)).isFile()) {
+      vd::messageBox(QStringLiteral("Arquivo ") + QString::fromLatin1(nome) + QStringLiteral(" não encontrado no diretório ") + pasta,
+                     kTituloVendaBalcao, vd::BoxIcon::Error);
+      return false;
+    }
+  }
+  return true;
+}
+
+QString DadosUltimaVendaProduto(const QString& empresa, const QString& pedido, const QString& produto) {
+  if (!contexto().ehFirebird()) return {};
+  const auto rs = banco().select(
+      QStringLiteral("SELECT FIRST 1 PEDV_NUMERO, PEDV_DATA, PEDV_NEGOCIACAO, PEDVI_PRODUTO, PRO_DESCRICAO, "
+                     "PEDVI_QTDE, PEDVI_VALORUNIT, PEDVI_VALORTOTAL FROM PEDIVE "
+                     "INNER JOIN PEDIVEI ON PEDVI_NUMEROPED = PEDV_NUMERO "
+                     "INNER JOIN PRODUTO ON PRO_CODIGO = PEDVI_PRODUTO "
+                     "WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO <>   :PEDIDO AND PEDVI_PRODUTO  = :PRODUTO "
+                     "ORDER BY PEDV_DATA DESC, PEDV_NUMERO DESC"),
+      {{"EMPRESA", empresa}, {"PEDIDO", pedido}, {"PRODUTO", produto}});
+  if (rs.rows.isEmpty()) return {};
+  const QVariantList& r = rs.rows.first();
+  auto texto = [&](int i) -> QString {
+    const QVariant& v = r.value(i);
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::Double) return vd::floatToStr(v.toDouble());
+    return v.toString();
+  };
+  const QString crlf = QStringLiteral("\r\n");
+  return QStringLiteral("Dados da última venda:") + crlf + QStringLiteral("Pedido..........: ") + texto(0) + crlf +
+         QStringLiteral("Data..............: ") + texto(1) + crlf + QStringLiteral("Negociação.: ") + texto(2) + crlf +
+         QStringLiteral("Produto.........: ") + texto(3) + u' ' + texto(4) + crlf + QStringLiteral("Quantidade...: ") +
+         texto(5) + crlf + QStringLiteral("Vlr. Unit.........: ") + texto(6) + crlf + QStringLiteral("Vlr. Total.......: ") +
+         texto(7);
+}
+
+}  // namespace funcoes

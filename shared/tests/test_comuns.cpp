@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <stdexcept>
+
+#include "bancotest.h"
+#include "shared/comuns.h"
+#include "shared/contexto.h"
+#include "sharedtest.h"
+
+using namespace funcoes;
+using sharedtest::u;
+
+namespace {
+
+TEST(Comuns, TextHelpers) {
+  EXPECT_EQ(RemoveZerosEsquerda(u("000123")), u("123"));
+  EXPECT_EQ(RemoveZerosEsquerda(u("0000")), QString());
+  EXPECT_EQ(RemoveZerosEsquerda(u("1020")), u("1020"));
+  EXPECT_EQ(AlinhaDireita(u("12"), 5), u("   12"));
+  EXPECT_EQ(AlinhaDireita(u("123456"), 5), u("123456"));
+  EXPECT_EQ(RemoveSeparadorFinal(u("Sim/Não/ ?")), u("Sim/Não?"));
+  EXPECT_EQ(RemoveSeparadorFinal(u("Sim/Não/?")), u("Sim/Não/?"));
+  EXPECT_EQ(RemoveSeparadorFinal(u("Sim?")), u("Sim?"));
+  EXPECT_DOUBLE_EQ(ArredondaValor(2, 2.675), 2.68);
+  EXPECT_DOUBLE_EQ(ArredondaValor(2, -2.675), -2.68);
+  EXPECT_DOUBLE_EQ(ArredondaValor(0, 2.5), 3);
+}
+
+TEST(Comuns, WeighedItemLabel) {
+  const struct { const char* etiqueta; double unit; double qtde; double total; } casos[] = {
+      {"2123400012505", 10.0, 1, 12.50},       // whole quantity: the label's amount
+      {"2123400012505", 9.99, 1.5, 12.49},     // 1.251 kg x 9.99 = 12.497... cut to 12.49
+      {"2123400010000", 10.0, 0.5, 10.00},
+      {"21234ABCDEFG5", 10.0, 1, 0},
+      {"2123400012505", 0, 0.5, 0},
+  };
+  for (const auto& c : casos)
+    EXPECT_DOUBLE_EQ(ValorEtiquetaBalanca(u(c.etiqueta), c.unit, c.qtde), c.total) << c.etiqueta << " " << c.unit;
+}
+
+struct DataSetFalso {
+  bool ativo = false;
+  bool falha = false;
+  int fechamentos = 0;
+  bool isActive() const { return ativo; }
+  void open() {
+    if (falha) throw std::runtime_error("tabela em uso");
+    ativo = true;
+  }
+  void close() {
+    ativo = false;
+    ++fechamentos;
+  }
+};
+
+class ComunsBanco : public sharedtest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    db->execSQL("CREATE TABLE PRODUTOUSUARIO (PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_PRODUTO VARCHAR(14) NOT NULL, "
+                "PROUS_USUARIO VARCHAR(15) NOT NULL, CONSTRAINT PRODUTOUSUARIO PRIMARY KEY (PROUS_EMPRESA, PROUS_PRODUTO, PROUS_USUARIO))");
+    db->execSQL("CREATE TABLE TABELAPRECOPRODUTOS (TPP_EMPRESA VARCHAR(2) NOT NULL, TPP_IDTABELAPRECO INTEGER NOT NULL, "
+                "TPP_PRODUTO VARCHAR(14) NOT NULL, TPP_VALORVENDA DOUBLE PRECISION, "
+                "CONSTRAINT TABELAPRECOPRODUTOS PRIMARY KEY (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO))");
+  }
+};
+
+TEST_P(ComunsBanco, QuantitiesRightsAndPrices) {
+  const struct { const char* param; double q; const char* texto; } casos[] = {
+      {"3", 1.5, "1,500"}, {"0", 1.5, "2"}, {"2", 2, "2"}, {"9", 1.25, "1,25"}, {"", 0.125, "0,125"}};
+  for (const auto& c : casos) {
+    param("4.18.090", u(c.param));
+    EXPECT_EQ(FormataQuantidade(c.q), u(c.texto)) << c.param;
+  }
+  db->execSQL("INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO) VALUES ('X', 3)");
+  EXPECT_EQ(FormataValorDecimais(2.5), u("2,500"));
+
+  db->execSQL("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA', '4.27.01.009')");
+  sharedtest::ScriptedDialogs script;
+  EXPECT_TRUE(VerificaPermissao(u("4.27.01.009")));
+  EXPECT_FALSE(VerificaPermissao(u("4.27.01.014")));  // refused without a word
+  script->expect(u("VENDRINO - Sistemas Comerciais"), u("Operação Bloqueada\r\r")).press("OK");
+  EXPECT_FALSE(VerificaPermissao(u("4.27.01.013")));
+
+  EXPECT_FALSE(ExisteProdutoUsuario(u("CAIXA")));
+  db->execSQL("INSERT INTO PRODUTOUSUARIO (PROUS_EMPRESA, PROUS_PRODUTO, PROUS_USUARIO) VALUES ('02', 'P1', 'CAIXA')");
+  EXPECT_FALSE(ExisteProdutoUsuario(u("CAIXA")));
+  db->execSQL("INSERT INTO PRODUTOUSUARIO (PROUS_EMPRESA, PROUS_PRODUTO, PROUS_USUARIO) VALUES ('01', 'P1', 'CAIXA')");
+  EXPECT_TRUE(ExisteProdutoUsuario(u("CAIXA")));
+
+  db->execSQL("INSERT INTO TABELAPRECOPRODUTOS (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO, TPP_VALORVENDA) VALUES ('01', 3, 'P1', 8.9)");
+  EXPECT_DOUBLE_EQ(PrecoTabelaProduto(3, u("P1"), u("000001"), 10), 8.9);
+  EXPECT_DOUBLE_EQ(PrecoTabelaProduto(4, u("P1"), u("000001"), 10), 10);
+
+  DataSetFalso ok, ruim;
+  ruim.falha = true;
+  EXPECT_TRUE(AbreDataSet(ok));
+  EXPECT_TRUE(ok.isActive());
+  script->expect(std::nullopt, u("Houve um erro na classe: std::runtime_error com a seguinte mensagem: tabela em uso\r\r")).press("OK");
+  EXPECT_FALSE(AbreDataSet(ruim));
+  EXPECT_EQ(ruim.fechamentos, 1);
+}
+
+TEST_P(ComunsBanco, LatestOtherSaleOfTheProduct) {
+  db->execSQL("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO) VALUES ('01', 'P1', 'CAFE 500G')");
+  const struct { const char* num; QDate data; double qtde; } pedidos[] = {
+      {"000001", QDate(2026, 3, 1), 2}, {"000002", QDate(2026, 3, 2), 3}, {"000003", QDate(2026, 3, 3), 1}};
+  for (const auto& p : pedidos) {
+    db->execSQL("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_DATA, PEDV_NEGOCIACAO) VALUES ('01', :N, :D, 'A VISTA')",
+                {{"N", p.num}, {"D", p.data}});
+    db->execSQL("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_ORDEM, PEDVI_PRODUTO, PEDVI_QTDE, PEDVI_VALORUNIT, "
+                "PEDVI_VALORTOTAL) VALUES ('01', :N, 1, 'P1', :Q, 12.5, :T)",
+                {{"N", p.num}, {"Q", p.qtde}, {"T", p.qtde * 12.5}});
+  }
+  const QString texto = DadosUltimaVendaProduto(u("01"), u("000003"), u("P1"));
+  if (!firebird()) {
+    EXPECT_EQ(texto, QString());
+    return;
+  }
+  EXPECT_EQ(texto, u("Dados da última venda:\r\nPedido..........: 000002\r\nData..............: 02/03/2026\r\n"
+                     "Negociação.: A VISTA\r\nProduto.........: P1 CAFE 500G\r\nQuantidade...: 3\r\n"
+                     "Vlr. Unit.........: 12,5\r\nVlr. Total.......: 37,5"));
+  EXPECT_EQ(DadosUltimaVendaProduto(u("01"), u("000003"), u("P9")), QString());
+}
+
+TEST(Comuns, CardManagerFiles) {
+  vd::test::TempProgramFolder programa;
+  sharedtest::ScriptedDialogs script;
+  const QString pasta = programa.filePath("sitef");
+  QDir().mkpath(pasta);
+  for (const char* f : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll"}) programa.write(QStringLiteral("sitef/") + f, "x");
+  script->expect(u("VENDRINO - Venda Balcão"), u("Arquivo CliSiTef.ini não encontrado no diretório ") + pasta).press("OK");
+  EXPECT_FALSE(VerificaArquivosSiTef(pasta));
+  programa.write("sitef/CliSiTef.ini", "[x]");
+  EXPECT_TRUE(VerificaArquivosSiTef(pasta));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ComunsBanco, ::testing::Values(vd::Engine::Firebird, vd::Engine::Local),
+                         sharedtest::engineName);
+
+}  // namespace
