@@ -12,6 +12,7 @@
 #include "platform/ui/focuscontroller.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "shared/contexto.h"
 #include "shared/parametros.h"
 
 namespace funcoes {
@@ -20,7 +21,16 @@ namespace {
 
 const QString kCR = QStringLiteral("\r");
 
-bool pedeCodigo() { return ParametroIgual(QStringLiteral("4.18.381"), QStringLiteral("Sim")); }
+// A notice must show even when the database cannot be read (it may be telling just that): then no
+// code is asked for.
+bool pedeCodigo() {
+  if (!contexto().conexao) return false;
+  try {
+    return ParametroIgual(QStringLiteral("4.18.381"), QStringLiteral("Sim"));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 QFont negrito(int pontos) {
   QFont f;

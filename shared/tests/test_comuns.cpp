@@ -5,6 +5,7 @@
 
 #include "bancotest.h"
 #include "shared/comuns.h"
+#include "shared/parametros.h"
 #include "shared/contexto.h"
 #include "sharedtest.h"
 
@@ -138,5 +139,35 @@ TEST(Comuns, CardManagerFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ComunsBanco, ::testing::Values(vd::Engine::Firebird, vd::Engine::Local),
                          sharedtest::engineName);
+
+}  // namespace
+
+namespace {
+
+TEST(Caminhos, DatabaseFolderFromTheAliasOrTheApplicationServer) {
+  sharedtest::ScriptedDialogs script;
+  auto existe = [](const QStringList& pastas) {
+    return [pastas](const QString& p) { return pastas.contains(p); };
+  };
+  const QStringList paradox{u("PATH=C:\\VENDRINO\\DADOS")};
+  const QStringList local{u("SERVER NAME=localhost:C:\\Dados\\VENDRINO.FDB"), u("USER NAME=SYSDBA")};
+  const QStringList remoto{u("SERVER NAME=SRV:C:\\Dados\\VENDRINO.FDB")};
+  EXPECT_EQ(CaminhoBancoDados(paradox, kBancoParadox, {}, {}, existe({})), u("C:\\VENDRINO\\DADOS"));
+  EXPECT_EQ(CaminhoBancoDados(local, kBancoFirebird, {}, {}, existe({})), u("C:\\Dados\\"));
+  EXPECT_EQ(CaminhoBancoDados(remoto, kBancoFirebird, {}, {}, existe({u("\\\\SRV\\C\\Dados\\")})), u("\\\\SRV\\C\\Dados\\"));
+  EXPECT_EQ(CaminhoBancoDados(remoto, kBancoFirebird, {}, {}, existe({u("\\\\SRV\\Dados\\")})), u("\\\\SRV\\Dados\\"));
+  script->expect(std::nullopt, u("Não foi possível encontrar o Diretório do arquivo VENDRINO.FDB nas configurações do BDE!\r\r")).press("OK");
+  EXPECT_EQ(CaminhoBancoDados(remoto, kBancoFirebird, {}, u("antes"), existe({})), u("antes"));
+  // With the application-server folder the alias is not consulted for the result.
+  EXPECT_EQ(CaminhoBancoDados(paradox, kBancoFirebird, u("\\\\APP\\Vendrino"), {}, existe({u("\\\\APP\\Vendrino")})),
+            u("\\\\APP\\Vendrino\\"));
+  script->expect(std::nullopt, u("Não foi possível encontrar o diretório do servidor de aplicativos, por favor verifique as configurações no Util!\r\r"))
+      .press("OK");
+  EXPECT_EQ(CaminhoBancoDados(paradox, kBancoFirebird, u("\\\\APP\\X"), u("antes"), existe({})), u("antes"));
+  EXPECT_THROW(CaminhoBancoDados({}, kBancoParadox, {}, {}, existe({})), std::runtime_error);
+  EXPECT_EQ(IncluiBarraFinal(u("C:\\A\\")), u("C:\\A\\"));
+  EXPECT_EQ(IncluiBarraFinal(u("C:\\A")), u("C:\\A\\"));
+  EXPECT_EQ(IncluiBarraFinal(QString()), u("\\"));
+}
 
 }  // namespace
