@@ -550,6 +550,45 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(d.Salvos.size(), 1);
          EXPECT_TRUE(a.arquivos().contains(k + "-nfe.xml"));
        }},
+      {"CancelamentoConsultaOProtocoloAntes",
+       [](Ambiente& a) {
+         NotaFiscal& n = a.carregar(1);
+         n.Assinar();
+         const QString k = n.NumID();
+         a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                      retConsSit(100, "Autorizado o uso da NF-e", k,
+                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                         "Autorizado o uso da NF-e", "135260000000031")))};
+                          }});
+         a.sefaz->roteiro("envEvento", {[=](const Chamada& c) {
+                            const QString ret = QStringLiteral(
+                                "<retEvento versao=\"1.00\"><infEvento Id=\"ID135260000000032\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                                "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+                                "<chNFe>%1</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+                                "<dhRegEvento>2026-12-16T12:00:06-03:00</dhRegEvento><nProt>135260000000032</nProt></infEvento>"
+                                "</retEvento>").arg(k);
+                            // The cancellation carries the authorisation protocol the query found.
+                            EXPECT_TRUE(c.mensagem.contains("<nProt>135260000000031</nProt>"));
+                            return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                                                      retorno("retEnvEvento", "1.00",
+                                                              "<idLote>6</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                                                              "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>" + ret))};
+                          }});
+         TInfEvento& e = a.nfe->EventoNFe.Evento.Add().InfEvento;
+         e.tpEvento = teCancelamento;
+         e.detEvento.xJust = "Cancelamento por erro de digitação no pedido";
+         EXPECT_TRUE(a.nfe->EnviarEvento(6));
+         EXPECT_EQ(a.sefaz->chamadas("consSitNFe").size(), 1);
+         EXPECT_EQ(e.chNFe, k);
+         EXPECT_EQ(e.CNPJ, "12345678000195");
+         EXPECT_EQ(a.nfe->EventoNFe.Evento[0].RetInfEvento.nProt, "135260000000032");
+         EXPECT_EQ(a.sefaz->chamadas("envEvento")[0].req.path, "/ws/nfe/RecepcaoEvento.asmx");
+         // A second cancellation of a document whose protocol is known goes without a query.
+         a.nfe->EventoNFe.Evento[0].InfEvento.detEvento.nProt.clear();
+         EXPECT_TRUE(a.nfe->EnviarEvento(7));
+         EXPECT_EQ(a.sefaz->chamadas("consSitNFe").size(), 1);
+       }},
       {"Http500ComSoapFault",
        [](Ambiente& a) {
          a.sefaz->roteiro("consStatServ", {[](const Chamada&) { return Resposta{500, fixtures::soapFault("Erro interno do servidor")}; }});
