@@ -90,6 +90,14 @@ TEST_F(Escritor, AttributeValuesAreEscaped) {
   r.Leitor.setArquivo(xml);
   r.LerXML();
   EXPECT_EQ(lido.InfAdic.obsCont[0].xCampo, o.xCampo);
+  // The taxpayer's field name keeps its blanks; the tax authority's is trimmed.
+  o.xCampo = QStringLiteral(" Campo ");
+  auto& f = n.InfAdic.obsFisco.Add();
+  f.xCampo = QStringLiteral(" Fisco ");
+  f.xTexto = QStringLiteral("T");
+  const QString x2 = escrever(n, true);
+  EXPECT_TRUE(x2.contains(QStringLiteral("<obsCont xCampo=\" Campo \">")));
+  EXPECT_TRUE(x2.contains(QStringLiteral("<obsFisco xCampo=\"Fisco\">")));
 }
 
 TEST_F(Escritor, FrameProtocolAndKey) {

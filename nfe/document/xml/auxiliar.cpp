@@ -373,6 +373,11 @@ QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirar
   return e.trimmed();
 }
 
+QString EscaparAtributoXML(const QString& texto, bool retirarAcentos) {
+  // Escaping never adds blanks, so a sentinel keeps the leading and trailing ones from the trim.
+  return PrepararTextoXML(false, u'|' + texto + u'|', retirarAcentos, false).chopped(1).mid(1);
+}
+
 qint64 HexParaInteiro(const QString& hex) {
   bool ok = false;
   qint64 v = hex.trimmed().toLongLong(&ok, 16);

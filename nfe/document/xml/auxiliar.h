@@ -70,6 +70,8 @@ bool ValidaNVE(const QString& s);
 // ---- text -------------------------------------------------------------------------------------------
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool quebraLinha);
 QString DecodificarEntidadesXML(const QString& texto);
+// An attribute value escaped like element text, accents removed as asked, blanks kept as they are.
+QString EscaparAtributoXML(const QString& texto, bool retirarAcentos);
 QString SomenteDigitos(const QString& s);
 QString IntToStrZero(qint64 numero, int n);
 QString AjustarNumeroEndereco(bool ajustar, const QString& nro);

@@ -1274,7 +1274,7 @@ void TNFeW::gerarInfAdic() {
       // Attribute values are escaped like element text.
       QString xc = aparar ? o.xCampo.trimmed() : o.xCampo;
       grupo(QString::fromLatin1(tag) + QStringLiteral(" xCampo=\"") +
-                PrepararTextoXML(false, xc, Gerador.Opcoes.RetirarAcentos, false) + u'"',
+                EscaparAtributoXML(xc, Gerador.Opcoes.RetirarAcentos) + u'"',
             id);
       const int tam = o.xCampo.trimmed().size();
       if (tam > 20)
