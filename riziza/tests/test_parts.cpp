@@ -6,7 +6,10 @@
 
 #include "entradab.h"
 #include "fixture.h"
+#include "core/paths.h"
+#include "esquema.h"
 #include "funcoes.h"
+#include "funcoesutil.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
 #include "versao.h"
@@ -180,5 +183,73 @@ const CasoSemSenha kCasosSemSenha[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casos, SemSenha, ::testing::ValuesIn(kCasosSemSenha),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+
+namespace {
+
+TEST(FuncoesComanda, PrefixFileAndTabNumbers) {
+  Instalacao inst(Motor::Local);
+  EXPECT_EQ(TFuncoesComanda::LeCaracterPadrao(), "C");
+  EXPECT_TRUE(QFile::exists(inst.arquivo("CaracterPadraoCodigoBarraComanda.ini")));
+  EXPECT_EQ(TFuncoesComanda::ExtraiCodigoComanda("c123", "C"), "000123");
+  EXPECT_EQ(TFuncoesComanda::ExtraiCodigoComanda("C000045999", "C"), "000045");
+  EXPECT_EQ(TFuncoesComanda::ExtraiCodigoComanda("   ", "C"), "");
+  try {
+    TFuncoesComanda::ExtraiCodigoComanda("X123", "cm");
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(QString::fromStdString(e.what()),
+              "Código informado não inicia com o caracter padrão configurado para leitura de código de barras da "
+              "comanda que é: ( CM ) ");
+  }
+  EXPECT_THROW(TFuncoesComanda::ExtraiCodigoComanda("C12A", "C"), std::runtime_error);
+  inst.escreve("CaracterPadraoCodigoBarraComanda.ini", "[CODIGO]\r\nCARACTER=CM\r\n");
+  EXPECT_TRUE(TFuncoesComanda::IniciaComCaracterPadrao("cm000001"));
+  EXPECT_FALSE(TFuncoesComanda::IniciaComCaracterPadrao("C000001"));
+  EXPECT_TRUE(TFuncoesComanda::IniciaComLetra(""));
+  EXPECT_FALSE(TFuncoesComanda::IniciaComLetra("7891"));
+}
+
+TEST(FuncoesUtil, ParameterMustExistAndDecimalsAreCut) {
+  Instalacao inst(Motor::Local);
+  inst.parametro("4.18.001", "Sim");
+  EXPECT_EQ(TFuncoesUtil::LeParametro(inst.db(), "4.18.001"), "Sim");
+  try {
+    TFuncoesUtil::LeParametro(inst.db(), "4.18.999");
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(QString::fromStdString(e.what()), "Atenção!\r\nParâmetro: '4.18.999' não localizado!\r\nOperação será cancelada!");
+  }
+  EXPECT_DOUBLE_EQ(TFuncoesUtil::TruncaDecimais(2, 2.789), 2.78);
+  EXPECT_DOUBLE_EQ(TFuncoesUtil::TruncaDecimais(2, 2.7), 2.7);
+  EXPECT_DOUBLE_EQ(TFuncoesUtil::TruncaDecimais(2, -1.999), -1.99);
+  EXPECT_DOUBLE_EQ(TFuncoesUtil::TruncaDecimais(2, 5), 5);
+}
+
+TEST(Demo, InstallationLogsInWithItsUser) {
+  Instalacao inst(Motor::Local);  // only for the clock, dialogs and program folder
+  QTemporaryDir pasta;
+  vd::setProgramFolder(pasta.path());
+  criaInstalacaoDemo(pasta.path());
+  criaInstalacaoDemo(pasta.path());  // a second run keeps what is there
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  EXPECT_TRUE(venda.db().isFirebird());
+  EXPECT_EQ(venda.db().select("SELECT PRO_CODIGO FROM PRODUTO").size(), 4u);
+  venda.mostraLogin = [](TFEntradaB& e) {
+    e.VVendedorExit();
+    e.VEnt_UsuarioEnter();
+    e.VEnt_Usuario->setEditText("ADMIN");
+    e.VEnt_Senha->setText("123");
+    e.AtivarClick();
+  };
+  venda.FormActivate();
+  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(venda.login.Usuario, "ADMIN");
+  EXPECT_EQ(venda.login.Empresa, "01");
+  EXPECT_EQ(venda.panel(4), "VENDEDOR BALCÃO");
+  vd::setProgramFolder(inst.pasta());
+}
 
 }  // namespace
