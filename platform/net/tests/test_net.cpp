@@ -3,6 +3,12 @@
 #include "net/testing/testpki.h"
 
 #include <QFile>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -108,4 +114,92 @@ TEST(HttpClient, TimesOutOnAServerThatNeverAnswers) {
   EXPECT_FALSE(resp.transferred);
   EXPECT_EQ(resp.errorCode, 28);  // operation timed out
   server.stop();
+}
+
+namespace {
+
+// A CONNECT proxy on 127.0.0.1 that records the request head and then relays bytes both ways.
+class ProxyConnect {
+ public:
+  ProxyConnect() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 4);
+    socklen_t n = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { servir(); });
+  }
+  ~ProxyConnect() {
+    thread_.join();
+    ::close(fd_);
+  }
+  quint16 port() const { return port_; }
+  QByteArray cabecalho;
+
+ private:
+  void servir() {
+    const int c = ::accept(fd_, nullptr, nullptr);
+    if (c < 0) return;
+    char buf[8192];
+    while (!cabecalho.contains("\r\n\r\n")) {
+      const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      cabecalho.append(buf, n);
+    }
+    const QByteArray alvo = cabecalho.split(' ').value(1);
+    const int d = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(alvo.split(':').value(1).toUShort());
+    ::connect(d, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    const char ok[] = "HTTP/1.1 200 Connection established\r\n\r\n";
+    ::send(c, ok, sizeof ok - 1, 0);
+    pollfd fds[2] = {{c, POLLIN, 0}, {d, POLLIN, 0}};
+    for (;;) {
+      if (::poll(fds, 2, 5000) <= 0) break;
+      bool fim = false;
+      for (int i = 0; i < 2; ++i) {
+        if (!fds[i].revents) continue;
+        const ssize_t n = ::recv(fds[i].fd, buf, sizeof buf, 0);
+        if (n <= 0) {
+          fim = true;
+          break;
+        }
+        ::send(fds[1 - i].fd, buf, size_t(n), 0);
+      }
+      if (fim) break;
+    }
+    ::close(d);
+    ::close(c);
+  }
+  int fd_ = -1;
+  quint16 port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace
+
+TEST(HttpClient, GoesThroughTheConfiguredProxyWithItsCredentials) {
+  const TestPki& pki = TestPki::shared();
+  Recorder rec;
+  rec.reply.body = "<ok/>";
+  LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
+  ASSERT_TRUE(server.start());
+  ProxyConnect proxy;
+  HttpRequest req = clientRequest(pki, server.url("/ws"));
+  req.proxyHost = "127.0.0.1";
+  req.proxyPort = QString::number(proxy.port());
+  req.proxyUser = "usuario";
+  req.proxyPass = "s3nha";
+  const auto resp = HttpClient().send(req);
+  EXPECT_TRUE(resp.transferred) << resp.errorText.toStdString();
+  EXPECT_EQ(resp.body, "<ok/>");
+  EXPECT_TRUE(proxy.cabecalho.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.port())));
+  EXPECT_TRUE(proxy.cabecalho.contains("Proxy-Authorization: Basic " + QByteArray("usuario:s3nha").toBase64()));
+  EXPECT_EQ(rec.seen.size(), 1);
 }
