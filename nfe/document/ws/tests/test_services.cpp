@@ -395,6 +395,25 @@ const QList<Cenario>& cenarios() {
                    "CNPJ: 12345678000100, inválido.");
          EXPECT_EQ(a.sefaz->chamadas("inutNFe").size(), 1);
        }},
+      {"InutilizacaoDuplicada563",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("inutNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
+                                                      retorno("retInutNFe", "3.10",
+                                                              "<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>563</cStat>"
+                                                              "<xMotivo>Rejeição: Já existe pedido de Inutilização com a mesma "
+                                                              "faixa de inutilização</xMotivo><cUF>35</cUF></infInut>"))};
+                          }});
+         const QString e = erroDe([&] {
+           a.nfe->WebServices().Inutiliza("12345678000195", "Falha técnica no sistema emissor", 2026, 55, 1, 20, 20);
+         });
+         EXPECT_TRUE(e.startsWith("Rejeição: Já existe pedido de Inutilização")) << e.toStdString();
+         EXPECT_FALSE(a.nfe->WebServices().Inutilizacao.XML_ProcInutNFe.isEmpty());
+         EXPECT_TRUE(a.arquivos().contains("Inu/35261234567800019555001000000020000000020-procInutNFe.xml"));
+         EXPECT_EQ(erroDe([&] { a.nfe->WebServices().Inutiliza("12345678000195", "curta demais", 2026, 55, 1, 1, 1); }),
+                   "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
+         EXPECT_EQ(a.sefaz->chamadas("inutNFe").size(), 1);
+       }},
       {"EventosCasadosPorChaveESequencia128",
        [](Ambiente& a) {
          const QString k = fixtures::chave(55, 1);
