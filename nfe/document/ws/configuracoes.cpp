@@ -1,6 +1,7 @@
 #include "ws/configuracoes.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "signing/dfeutil.h"
 #include "ws/orbedfe.h"
@@ -128,7 +129,7 @@ QString TWebServicesConf::LerServicosArquivo() {
   const QByteArray bytes = f.readAll();
   // The table is written as Windows-1252 text; a UTF-8 file is read as such.
   QString t = QString::fromUtf8(bytes);
-  if (t.contains(QChar::ReplacementCharacter)) t = QString::fromLatin1(bytes);
+  if (t.contains(QChar::ReplacementCharacter)) t = vd::cp1252::decode(bytes);
   return t;
 }
 
