@@ -75,6 +75,10 @@ struct Contexto {
   QString ParAcresDesc, ParAcrDesValor, ParUsaDesconto;
   bool VendaFuncionalCard = false;
 
+  // Approximate taxes of the order, for the coupon's closing lines.
+  double TributoBase = 0, TributoFederal = 0, TributoEstadual = 0, TributoMunicipal = 0;
+  QString ChaveIBPT, FonteIBPT;
+
   // Hooks onto the sale screen; each may be left empty where a program has no such screen.
   std::function<void(bool vermelho)> pintaStatus;             // PStatus: red / yellow
   std::function<void(const QString&)> mensagemECF;            // PMsgEcfTef caption
