@@ -202,6 +202,7 @@ void TFVendaRiziza::montaTela() {
     Timer3->stop();
     InputGate::unblock();
   });
+  connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
   connect(Timer6, &QTimer::timeout, this, [this] { guarded([this] { Timer6Timer(); }); });
   connect(Timer7, &QTimer::timeout, this, [this] { guarded([this] { Timer7Timer(); }); });
 

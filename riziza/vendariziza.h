@@ -119,6 +119,7 @@ class TFVendaRiziza : public QWidget {
   void RecuperaTransacaoTEF();
 
   // Timers.
+  void Timer1Timer();
   void Timer6Timer();
   void Timer7Timer();
   // Rounds half away from zero to the given decimals (the suite's rounding of money and quantities).

@@ -37,6 +37,28 @@ void TFVendaRiziza::Timer7Timer() {
   }
 }
 
+void TFVendaRiziza::Timer1Timer() {
+  const QDateTime agora = vd::clock().now();
+  setPanel(8, agora.time().toString(QStringLiteral("HH:mm:ss")));
+  if (!Conexao) return;
+  Database& d = db();
+  if (funcoes::LeParametroG(d, QStringLiteral("4.18.355")) == u"Sim") {
+    setPanel(6, agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+  }
+  if (funcoes::LeParametroG(d, QStringLiteral("4.18.266")) != u"Não" || !sale.NovoNumeroPedido) return;
+  // The next order number of the company; the company is a bound value, never part of the text.
+  QString proximo = QStringLiteral("000001");
+  try {
+    const auto r = d.selectFirst(QStringLiteral("SELECT MAX(PEDV_NUMERO) AS PEDV_NUMERO FROM PEDIVE WHERE PEDV_EMPRESA = :E"),
+                                 {{QStringLiteral("E"), login.Empresa}});
+    bool ok = false;
+    const qlonglong ultimo = r ? asText(r->value(QStringLiteral("PEDV_NUMERO"))).trimmed().toLongLong(&ok) : 0;
+    if (ok) proximo = QStringLiteral("%1").arg(ultimo + 1, 6, 10, QLatin1Char('0'));
+  } catch (const std::exception&) {
+  }
+  sale.PedidoAtual = proximo;
+}
+
 double TFVendaRiziza::Arredonda(double valor, int casas) {
   const double p = std::pow(10.0, casas);
   // Reading the product back from its 15-digit text drops the binary noise (2.675 * 100 = 267.5).

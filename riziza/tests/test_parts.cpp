@@ -1,6 +1,7 @@
 // Routines of the sale form: password scramble, rounding, the mini-keyboard map, the version history,
 // the workstation file and the start without login's refusals.
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "esquema.h"
 #include "funcoes.h"
 #include "funcoesutil.h"
+#include "rizizamain.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
 #include "versao.h"
@@ -250,6 +252,60 @@ TEST(Demo, InstallationLogsInWithItsUser) {
   EXPECT_EQ(venda.login.Empresa, "01");
   EXPECT_EQ(venda.panel(4), "VENDEDOR BALCÃO");
   vd::setProgramFolder(inst.pasta());
+}
+
+}  // namespace
+
+namespace {
+
+class NumeroPedido : public ::testing::TestWithParam<Motor> {};
+
+TEST_P(NumeroPedido, NextOrderNumberOfTheCompany) {
+  Instalacao inst(GetParam());
+  inst.db().exec("CREATE TABLE PEDIVE (PEDV_EMPRESA VARCHAR(2) NOT NULL, PEDV_NUMERO VARCHAR(6) NOT NULL, "
+                 "PRIMARY KEY (PEDV_EMPRESA, PEDV_NUMERO))");
+  if (GetParam() == Motor::Local) QFile::remove(inst.arquivo("ConfigBanco.ini"));
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.login.Empresa = "01";
+  venda.sale.NovoNumeroPedido = true;
+  venda.Timer1Timer();
+  EXPECT_EQ(venda.panel(8), "10:00:00");
+  EXPECT_EQ(venda.sale.PedidoAtual, "");  // 4.18.266 missing: the timer leaves the number alone
+  inst.parametro("4.18.266", "Não");
+  venda.Timer1Timer();
+  EXPECT_EQ(venda.sale.PedidoAtual, "000001");
+  inst.db().exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO) VALUES ('01', '000041')");
+  inst.db().exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO) VALUES ('02', '000099')");
+  venda.Timer1Timer();
+  EXPECT_EQ(venda.sale.PedidoAtual, "000042");
+  venda.login.Empresa = "0' OR '1'='1";  // a company text is a value, not SQL
+  venda.Timer1Timer();
+  EXPECT_EQ(venda.sale.PedidoAtual, "000001");
+  venda.sale.NovoNumeroPedido = false;
+  venda.sale.PedidoAtual = "000777";
+  venda.Timer1Timer();
+  EXPECT_EQ(venda.sale.PedidoAtual, "000777");
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, NumeroPedido, ::testing::Values(Motor::Firebird, Motor::Local),
+                         [](const auto& info) { return info.param == Motor::Firebird ? "Firebird" : "Local"; });
+
+TEST(Splash, FirstLogoFileOfTheFolderIsShown) {
+  Instalacao inst(Motor::Local);
+  {
+    TFormSplash s;
+    s.CarregaLogoSplash(s.PastaLogo);  // missing folder: created, built-in picture stays
+    EXPECT_TRUE(QFileInfo(inst.arquivo("LogoSplash")).isDir());
+    EXPECT_TRUE(s.logoCarregado.isEmpty());
+  }
+  inst.escreve("LogoSplash/LOGOSPLASH.BMP", "x");
+  inst.escreve("LogoSplash/LOGOSPLASH.JPG", "x");
+  TFormSplash s;
+  s.FormShow();
+  EXPECT_TRUE(s.logoCarregado.endsWith("LOGOSPLASH.JPG"));
+  EXPECT_EQ(s.Exibido, 1);
+  EXPECT_EQ(inst.sono->pauses, std::vector<int>{2000});
 }
 
 }  // namespace
