@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "xml/auxiliar.h"
+#include "xml/mensagens.h"
 #include "xml/nfens.h"
 
 #include <QFile>
@@ -30,12 +31,6 @@ QString el(const QString& tag, const QString& valor) {
   return u'<' + tag + u'>' + valor + QStringLiteral("</") + tag + u'>';
 }
 
-QString escapar(const QString& s) {
-  QString r = s;
-  r.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
-  return r;
-}
-
 // Every element of that name, whole (start tag to end tag), in document order.
 QStringList grupos(const QString& xml, const QString& nome) {
   QStringList r;
@@ -59,6 +54,13 @@ QStringList grupos(const QString& xml, const QString& nome) {
 QString semDeclaracaoUTF8(const QString& xml) {
   QString t = xml;
   t.remove(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  return t;
+}
+
+// A request as it travels inside the SOAP body: without a declaration of its own.
+QString corpoDaMensagem(const QString& xml) {
+  QString t = xml.trimmed();
+  if (t.startsWith(QLatin1String("<?xml"))) t = t.mid(t.indexOf(QLatin1String("?>")) + 2).trimmed();
   return t;
 }
 
@@ -201,10 +203,12 @@ QString TNFeStatusServico::SufixoAction() const {
 
 void TNFeStatusServico::DefinirDadosMsg() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
-  DadosMsg = QStringLiteral("<consStatServ xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
-             el(QStringLiteral("cUF"), QString::number(c.WebServices().UFCodigo())) +
-             el(QStringLiteral("xServ"), QStringLiteral("STATUS")) + QStringLiteral("</consStatServ>");
+  TConsStatServ m;
+  m.tpAmb = c.WebServices().Ambiente();
+  m.cUF = c.WebServices().UFCodigo();
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 bool TNFeStatusServico::TratarResposta() {
@@ -397,9 +401,12 @@ QString TNFeRetRecepcao::NomeServico() const {
 }
 
 void TNFeRetRecepcao::DefinirDadosMsg() {
-  DadosMsg = QStringLiteral("<consReciNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-             el(QStringLiteral("tpAmb"), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
-             el(QStringLiteral("nRec"), Recibo.trimmed()) + QStringLiteral("</consReciNFe>");
+  TConsReciNFe m;
+  m.tpAmb = tpAmb;
+  m.nRec = Recibo.trimmed();
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 bool TNFeRetRecepcao::TratarResposta() {
@@ -527,10 +534,12 @@ void TNFeConsulta::DefinirURL() {
 }
 
 void TNFeConsulta::DefinirDadosMsg() {
-  DadosMsg = QStringLiteral("<consSitNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-             el(QStringLiteral("tpAmb"), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
-             el(QStringLiteral("xServ"), QStringLiteral("CONSULTAR")) + el(QStringLiteral("chNFe"), NFeChave) +
-             QStringLiteral("</consSitNFe>");
+  TConsSitNFe m;
+  m.tpAmb = tpAmb;
+  m.chNFe = NFeChave;
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 bool TNFeConsulta::TratarResposta() {
@@ -685,27 +694,24 @@ void TNFeInutilizacao::SetJustificativa(const QString& v) {
 void TNFeInutilizacao::DefinirDadosMsg() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   tpAmb = c.WebServices().Ambiente();
-  const int uf = c.WebServices().UFCodigo();
-  const QString cnpj = SomenteDigitos(CNPJ);
-  ID = QStringLiteral("ID%1%2%3%4%5%6%7")
-           .arg(uf, 2, 10, QChar(u'0'))
-           .arg(Ano % 100, 2, 10, QChar(u'0'))
-           .arg(cnpj)
-           .arg(Modelo, 2, 10, QChar(u'0'))
-           .arg(Serie, 3, 10, QChar(u'0'))
-           .arg(NumeroInicial, 9, 10, QChar(u'0'))
-           .arg(NumeroFinal, 9, 10, QChar(u'0'));
+  TinutNFe m;
+  m.tpAmb = tpAmb;
+  m.cUF = c.WebServices().UFCodigo();
+  m.ano = Ano;
+  m.CNPJ = SomenteDigitos(CNPJ);
+  m.modelo = Modelo;
+  m.serie = Serie;
+  m.nNFIni = NumeroInicial;
+  m.nNFFin = NumeroFinal;
+  m.xJust = justificativa_;
+  // The address of this call was chosen with the model configured before it.
   c.Geral().SetModeloDF(Modelo == 65 ? moNFCe : moNFe);
-  const QString xml =
-      QStringLiteral("<inutNFe xmlns=\"%1\" versao=\"%2\"><infInut Id=\"%3\">").arg(ns(), VersaoDados, ID) +
-      el(QStringLiteral("tpAmb"), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
-      el(QStringLiteral("xServ"), QStringLiteral("INUTILIZAR")) + el(QStringLiteral("cUF"), QString::number(uf)) +
-      el(QStringLiteral("ano"), QStringLiteral("%1").arg(Ano % 100, 2, 10, QChar(u'0'))) + el(QStringLiteral("CNPJ"), cnpj) +
-      el(QStringLiteral("mod"), QString::number(Modelo)) + el(QStringLiteral("serie"), QString::number(Serie)) +
-      el(QStringLiteral("nNFIni"), QString::number(NumeroInicial)) + el(QStringLiteral("nNFFin"), QString::number(NumeroFinal)) +
-      el(QStringLiteral("xJust"), escapar(justificativa_)) + QStringLiteral("</infInut></inutNFe>");
-  AssinarDadosMsg(xml, QStringLiteral("inutNFe"), QStringLiteral("infInut"),
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  AssinarDadosMsg(corpoDaMensagem(m.Gerador.ArquivoFormatoXML), QStringLiteral("inutNFe"), QStringLiteral("infInut"),
                   QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
+  DadosMsg = corpoDaMensagem(DadosMsg);
+  ID = m.ID();
 }
 
 QString TNFeInutilizacao::PrefixoArquivo() { return SomenteDigitos(ID).trimmed(); }
@@ -778,13 +784,14 @@ void TNFeConsultaCadastro::DefinirURL() {
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
-  QString id;
-  if (!IE.isEmpty()) id = el(QStringLiteral("IE"), IE);
-  else if (!CNPJ.isEmpty()) id = el(QStringLiteral("CNPJ"), SomenteDigitos(CNPJ));
-  else id = el(QStringLiteral("CPF"), SomenteDigitos(CPF));
-  DadosMsg = QStringLiteral("<ConsCad xmlns=\"%1\" versao=\"%2\"><infCons>").arg(ns(), VersaoDados) +
-             el(QStringLiteral("xServ"), QStringLiteral("CONS-CAD")) + el(QStringLiteral("UF"), UF) + id +
-             QStringLiteral("</infCons></ConsCad>");
+  TConsCad m;
+  m.UF = UF;
+  m.IE = IE;
+  m.CNPJ = CNPJ;
+  m.CPF = CPF;
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 QString TNFeConsultaCadastro::MontarUFSoap() { return QStringLiteral("<cUF>%1</cUF>").arg(SiglaUFParaCodigo(UF)); }
