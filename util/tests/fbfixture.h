@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 #include "util/fblink.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -23,6 +24,8 @@ struct TempDatabase {
         vd::FirebirdParams p;
         p.database = path;
         vd::createFirebirdDatabase(p);
+        // Test databases need no flush to disk at every commit; the engine's behaviour is the same.
+        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), path});
         link = std::make_unique<FbLink>(p);
     }
     QList<QVariantList> rows(const QString& sql, const QVariantList& params = {}) { return link->query(sql, params); }
