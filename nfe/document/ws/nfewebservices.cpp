@@ -1048,15 +1048,15 @@ TAdministrarCSCNFCe::TAdministrarCSCNFCe(TOrbeNFe& owner) : TNFeWebService(owner
 }
 
 void TAdministrarCSCNFCe::DefinirDadosMsg() {
-  TConfiguracoesNFe& c = nfe_.Configuracoes();
-  const int op = indOP == ioConsultaCSC ? 1 : indOP == ioNovoCSC ? 2 : 3;
-  DadosMsg = QStringLiteral("<admCscNFCe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
-             el(QStringLiteral("indOp"), QString::number(op)) + el(QStringLiteral("raizCNPJ"), SomenteDigitos(RaizCNPJ).left(8));
-  if (indOP == ioRevogaCSC)
-    DadosMsg += QStringLiteral("<dadosCsc>") + el(QStringLiteral("idCsc"), idCsc) + el(QStringLiteral("codigoCsc"), codigoCsc) +
-                QStringLiteral("</dadosCsc>");
-  DadosMsg += QStringLiteral("</admCscNFCe>");
+  TAdmCSCNFCe m;
+  m.tpAmb = nfe_.Configuracoes().WebServices().Ambiente();
+  m.indOP = indOP;
+  m.raizCNPJ = SomenteDigitos(RaizCNPJ).left(8);
+  m.idCsc = idCsc.toInt();
+  m.codigoCsc = codigoCsc;
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 static QString semCodigosCsc(QString t) {
@@ -1120,20 +1120,17 @@ void TDistribuicaoDFe::DefinirURL() {
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-  TConfiguracoesNFe& c = nfe_.Configuracoes();
-  const QString doc = SomenteDigitos(CNPJCPF);
-  QString consulta;
-  if (!NSU.isEmpty())
-    consulta = QStringLiteral("<consNSU>") + el(QStringLiteral("NSU"), NSU.rightJustified(15, u'0')) + QStringLiteral("</consNSU>");
-  else
-    consulta = QStringLiteral("<distNSU>") + el(QStringLiteral("ultNSU"), ultNSU.rightJustified(15, u'0')) +
-               QStringLiteral("</distNSU>");
-  // The authority's operation takes the request inside its nfeDadosMsg parameter.
-  DadosMsg = QStringLiteral("<nfeDadosMsg><distDFeInt xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
-             (cUFAutor > 0 ? el(QStringLiteral("cUFAutor"), QString::number(cUFAutor)) : QString()) +
-             el(doc.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"), doc) + consulta +
-             QStringLiteral("</distDFeInt></nfeDadosMsg>");
+  TDistDFeInt m;
+  m.tpAmb = nfe_.Configuracoes().WebServices().Ambiente();
+  // The layout requires the author's state: the configured one unless another was given.
+  m.cUFAutor = cUFAutor > 0 ? cUFAutor : nfe_.Configuracoes().WebServices().UFCodigo();
+  m.CNPJCPF = SomenteDigitos(CNPJCPF);
+  m.ultNSU = ultNSU;
+  m.NSU = NSU;
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  // The message class writes the request inside the nfeDadosMsg parameter of the operation.
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 bool TDistribuicaoDFe::TratarResposta() {
@@ -1235,12 +1232,15 @@ static void definirURLNacional(TOrbeNFe& nfe, TLayOutNFe layout, QString& url, Q
 void TNFeConsNFeDest::DefinirURL() { definirURLNacional(nfe_, Layout, URL, VersaoDados); }
 
 void TNFeConsNFeDest::DefinirDadosMsg() {
-  TConfiguracoesNFe& c = nfe_.Configuracoes();
-  DadosMsg = QStringLiteral("<consNFeDest xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
-             el(QStringLiteral("xServ"), QStringLiteral("CONSULTAR NFE DEST")) + el(QStringLiteral("CNPJ"), SomenteDigitos(CNPJ)) +
-             el(QStringLiteral("indNFe"), IndNFeToStr(indNFe)) + el(QStringLiteral("indEmi"), IndEmiToStr(indEmi)) +
-             el(QStringLiteral("ultNSU"), ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU) + QStringLiteral("</consNFeDest>");
+  TConsNFeDest m;
+  m.tpAmb = nfe_.Configuracoes().WebServices().Ambiente();
+  m.CNPJ = SomenteDigitos(CNPJ);
+  m.indNFe = indNFe;
+  m.indEmi = indEmi;
+  m.ultNSU = ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU;
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 bool TNFeConsNFeDest::TratarResposta() {
@@ -1282,13 +1282,13 @@ TNFeDownloadNFe::TNFeDownloadNFe(TOrbeNFe& owner) : TNFeWebService(owner) {
 void TNFeDownloadNFe::DefinirURL() { definirURLNacional(nfe_, Layout, URL, VersaoDados); }
 
 void TNFeDownloadNFe::DefinirDadosMsg() {
-  TConfiguracoesNFe& c = nfe_.Configuracoes();
-  QString chaves;
-  for (const QString& k : Chaves.mid(0, 10)) chaves += el(QStringLiteral("chNFe"), SomenteDigitos(k));
-  DadosMsg = QStringLiteral("<downloadNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
-             el(QStringLiteral("tpAmb"), QString::number(c.WebServices().AmbienteCodigo())) +
-             el(QStringLiteral("xServ"), QStringLiteral("DOWNLOAD NFE")) + el(QStringLiteral("CNPJ"), SomenteDigitos(CNPJ)) +
-             chaves + QStringLiteral("</downloadNFe>");
+  TDownloadNFe m;
+  m.tpAmb = nfe_.Configuracoes().WebServices().Ambiente();
+  m.CNPJ = SomenteDigitos(CNPJ);
+  for (const QString& k : Chaves.mid(0, 10)) m.Chaves.Add().chNFe = SomenteDigitos(k);
+  m.Versao = VersaoDados;
+  m.GerarXML();
+  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
 }
 
 bool TNFeDownloadNFe::TratarResposta() {
