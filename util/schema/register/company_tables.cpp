@@ -189,6 +189,7 @@ const TableDef& tEmpresaicmsinterpart()
         .primaryKey = {"EMPP_EMPRESA", "EMPP_ANO"},
         .existing = ExistingColumns::Redeclared,
         .repairs = {
+            {.name = "EMPRESAICMSINTERPART key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
             {.name = "EMPRESAICMSINTERPART rows", .place = RepairPlace::AfterIndices, .run = &icmsInterPartRows},
         },
     };

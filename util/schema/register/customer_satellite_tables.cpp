@@ -218,6 +218,9 @@ const TableDef& tClientecobra()
         },
         .primaryKey = {"CLIC_CLIENTE", "CLIC_COBRANCA"},
         .existing = ExistingColumns::Redeclared,
+        .repairs = {
+            {.name = "CLIENTECOBRA key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
+        },
     };
     return t;
 }
@@ -239,6 +242,9 @@ const TableDef& tReclamacao()
             {.name = "RECLAMACAOA", .columns = {"REC_CLIENTE", "REC_ID"}},
         },
         .existing = ExistingColumns::Redeclared,
+        .repairs = {
+            {.name = "RECLAMACAO key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
+        },
     };
     return t;
 }
@@ -257,6 +263,9 @@ const TableDef& tReclamacaohist()
         },
         .primaryKey = {"RECH_IDRECLAMACAO", "RECH_ID"},
         .existing = ExistingColumns::Redeclared,
+        .repairs = {
+            {.name = "RECLAMACAOHIST key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
+        },
     };
     return t;
 }

@@ -67,6 +67,9 @@ const TableDef& tClasfisicmsufdestino()
         },
         .primaryKey = {"CFISD_CLASFIS", "CFISD_UF"},
         .existing = ExistingColumns::Redeclared,
+        .repairs = {
+            {.name = "CLASFISICMSUFDESTINO key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
+        },
     };
     return t;
 }

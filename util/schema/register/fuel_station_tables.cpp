@@ -106,6 +106,9 @@ const TableDef& tEncerrantes()
             {.name = "ENCERRANTESA", .columns = {"ENC_EMPRESA", "ENC_BICO", "ENC_BOMBA", "ENC_DATA"}},
         },
         .existing = ExistingColumns::Redeclared,
+        .repairs = {
+            {.name = "ENCERRANTES key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
+        },
     };
     return t;
 }

@@ -209,6 +209,9 @@ const TableDef& tProdutoicmsufdestino()
         },
         .primaryKey = {"PROD_EMPRESA", "PROD_PRODUTO", "PROD_UF"},
         .existing = ExistingColumns::Redeclared,
+        .repairs = {
+            {.name = "PRODUTOICMSUFDESTINO key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
+        },
     };
     return t;
 }

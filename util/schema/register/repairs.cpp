@@ -37,7 +37,7 @@ void dropInsertTrigger(RepairContext& ctx, const QString& table)
     const QString trigger = table + QStringLiteral("_BI0");
     if (ctx.triggerExists(trigger)) {
         ctx.exec(QStringLiteral("DROP TRIGGER ") + trigger);
-        ctx.reopen();
+        ctx.checkpoint();
     }
 }
 
@@ -59,9 +59,13 @@ void fillKeyColumn(RepairContext& ctx, const QString& table, const QString& colu
 {
     if (!ctx.columnExists(table, column))
         return;
+    ctx.checkpoint(); // a column added in this block takes values only once it is committed
     ctx.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(table, column), {value});
-    if (!columnIsNotNull(ctx, table, column))
+    if (!columnIsNotNull(ctx, table, column)) {
+        ctx.checkpoint(); // the NOT NULL check reads the committed rows
         ctx.exec(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(table, column));
+        ctx.checkpoint();
+    }
 }
 
 // True when the stored columns (names, in position order) are not those of the definition.
@@ -104,8 +108,54 @@ bool widenTextColumn(RepairContext& ctx, const TableDef& t, const QString& colum
         if (contains(ix.columns, column) && ctx.indexExists(str(ix.name)))
             ctx.exec(QStringLiteral("DROP INDEX ") + str(ix.name));
     dropInsertTrigger(ctx, table);
+    ctx.checkpoint();
     ctx.exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE VARCHAR(%3)").arg(table, column).arg(length));
+    ctx.checkpoint();
     return true;
+}
+
+namespace {
+
+// Type text reduced for comparison: upper case, single blanks, without NOT NULL.
+QString plainType(QString type)
+{
+    type = type.toUpper().simplified();
+    type.remove(QRegularExpression(QStringLiteral("\\s*NOT NULL$")));
+    type.remove(u' ');
+    return type;
+}
+
+} // namespace
+
+void redeclaredKeyColumns(RepairContext& ctx, const TableDef& t)
+{
+    const QString table = str(t.name);
+    if (t.primaryKey.empty() || !ctx.tableExists(table))
+        return;
+    bool retype = false;
+    for (const char* k : t.primaryKey) {
+        const ColumnDef* def = nullptr;
+        for (const ColumnDef& c : t.columns)
+            if (QLatin1String(c.name) == QLatin1String(k))
+                def = &c;
+        const QString stored = ctx.storedType(table, str(k));
+        const QString wanted = def ? addTypeOf(*def) : QString();
+        if (stored.isEmpty() || wanted.isEmpty() || plainType(stored) == plainType(wanted))
+            continue;
+        const int have = textTypeLength(stored);
+        const int want = textTypeLength(wanted);
+        if (have > 0 && want > 0 && want < have)
+            continue; // never narrowed: the column keeps its width
+        retype = true;
+    }
+    if (!retype)
+        return;
+    // Firebird refuses to retype a column under its key: the key goes first and comes back after the
+    // columns; the insert trigger that reads the column is made again by the validation pass.
+    if (ctx.indexExists(primaryKeyNameOf(t)))
+        ctx.dropConstraints(primaryKeyNameOf(t));
+    dropInsertTrigger(ctx, table);
+    ctx.checkpoint();
 }
 
 void empresaCertificado(RepairContext& ctx, const TableDef& t)
@@ -115,12 +165,15 @@ void empresaCertificado(RepairContext& ctx, const TableDef& t)
         return;
     if (!ctx.columnExists(table, QStringLiteral("EMP_NUMEROCERTIFICADO"))) {
         ctx.exec(QStringLiteral("ALTER TABLE EMPRESA ALTER EMP_NUMEROCERTIFICACAO TO EMP_NUMEROCERTIFICADO"));
+        ctx.checkpoint();
         return;
     }
     // Both exist: the old column's values fill the new one where it is empty before the old one goes.
     ctx.exec(QStringLiteral("UPDATE EMPRESA SET EMP_NUMEROCERTIFICADO = EMP_NUMEROCERTIFICACAO "
                             "WHERE EMP_NUMEROCERTIFICADO IS NULL"));
+    ctx.checkpoint(); // the values are safe before the old column goes
     ctx.exec(QStringLiteral("ALTER TABLE EMPRESA DROP EMP_NUMEROCERTIFICACAO"));
+    ctx.checkpoint();
 }
 
 void icmsInterPartRows(RepairContext& ctx, const TableDef&)
@@ -129,6 +182,7 @@ void icmsInterPartRows(RepairContext& ctx, const TableDef&)
         return;
     // The destination state's provisional share of the interstate ICMS (pICMSInterPart) per year.
     static const int years[][2] = {{2016, 40}, {2017, 60}, {2018, 80}, {2019, 100}};
+    ctx.checkpoint(); // the table may have been made in this block
     for (const auto& y : years)
         ctx.exec(QStringLiteral("INSERT INTO EMPRESAICMSINTERPART (EMPP_EMPRESA, EMPP_ANO, EMPP_ICMSINTERPART) "
                                 "SELECT E.EMP_CODIGO, CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION) FROM EMPRESA E "
@@ -158,6 +212,7 @@ void tabprecosLayout(RepairContext& ctx, const TableDef& t)
         ctx.exec(QStringLiteral("ALTER TABLE TABPRECOS ADD TAB_EMPRESA VARCHAR(2)"));
     if (!hasClass)
         ctx.exec(QStringLiteral("ALTER TABLE TABPRECOS ADD TAB_CLASSE VARCHAR(2)"));
+    ctx.checkpoint();
     fillKeyColumn(ctx, table, QStringLiteral("TAB_EMPRESA"), defaultCompany(ctx));
     fillKeyColumn(ctx, table, QStringLiteral("TAB_CLASSE"), QString());
     static const char* const order[] = {"TAB_EMPRESA", "TAB_ZONA", "TAB_GRUPO", "TAB_SGRUPO",
@@ -168,11 +223,13 @@ void tabprecosLayout(RepairContext& ctx, const TableDef& t)
             ctx.exec(QStringLiteral("ALTER TABLE TABPRECOS ALTER %1 POSITION %2").arg(str(column)).arg(position));
         ++position;
     }
+    ctx.checkpoint();
 }
 
 void terminaisNumbering(RepairContext& ctx, const TableDef& t)
 {
     const QString table = str(t.name);
+    ctx.checkpoint(); // the number column may have been added in this block
     const auto nulls = ctx.query(QStringLiteral("SELECT COUNT(*) FROM TERMINAIS WHERE TER_ID IS NULL"));
     if (!nulls.isEmpty() && nulls.first().first().toLongLong() > 0) {
         const auto top = ctx.query(QStringLiteral("SELECT COALESCE(MAX(TER_ID), 0) FROM TERMINAIS"));
@@ -184,8 +241,11 @@ void terminaisNumbering(RepairContext& ctx, const TableDef& t)
             ctx.exec(QStringLiteral("ALTER SEQUENCE GN_TERMINAIS RESTART WITH %1").arg(max));
         ctx.exec(QStringLiteral("UPDATE TERMINAIS SET TER_ID = GEN_ID(GN_TERMINAIS, 1) WHERE TER_ID IS NULL"));
     }
-    if (ctx.columnExists(table, QStringLiteral("TER_ID")) && !columnIsNotNull(ctx, table, QStringLiteral("TER_ID")))
+    if (ctx.columnExists(table, QStringLiteral("TER_ID")) && !columnIsNotNull(ctx, table, QStringLiteral("TER_ID"))) {
+        ctx.checkpoint();
         ctx.exec(QStringLiteral("ALTER TABLE TERMINAIS ALTER TER_ID SET NOT NULL"));
+        ctx.checkpoint();
+    }
 }
 
 void produtoIndexP(RepairContext& ctx, const TableDef&)
@@ -197,6 +257,7 @@ void produtoIndexP(RepairContext& ctx, const TableDef&)
         && columnIsNotNull(ctx, QStringLiteral("PRODUTO"), QStringLiteral("PRO_CODIGOANP")))
         ctx.exec(QStringLiteral("ALTER TABLE PRODUTO ALTER PRO_CODIGOANP DROP NOT NULL"));
     ctx.exec(QStringLiteral("DROP INDEX PRODUTOP"));
+    ctx.checkpoint();
 }
 
 void produtoSittribWidth(RepairContext& ctx, const TableDef& t)
@@ -222,14 +283,15 @@ void dropWhenEmpty(RepairContext& ctx, const TableDef& t)
 {
     // Only a table of another layout: one already in the current layout has nothing to gain from it.
     if (ctx.tableExists(str(t.name)) && layoutDiffers(ctx, t))
-        ctx.dropTableIfEmpty(str(t.name));
+        if (ctx.dropTableIfEmpty(str(t.name)))
+            ctx.checkpoint();
 }
 
 void fechacombusRebuild(RepairContext& ctx, const TableDef& t)
 {
     const QString table = str(t.name);
-    if (ctx.tableExists(table) && ctx.fieldLength(table, QStringLiteral("FCOM_COMBUS")) != 1)
-        ctx.dropTableIfEmpty(table);
+    if (ctx.tableExists(table) && ctx.fieldLength(table, QStringLiteral("FCOM_COMBUS")) != 1 && ctx.dropTableIfEmpty(table))
+        ctx.checkpoint();
     // A wider fuel code in a table with rows stays as it is: narrowing it could cut stored codes.
 }
 
@@ -259,14 +321,15 @@ void companyLayoutRebuild(RepairContext& ctx, const TableDef& t)
 {
     const QString table = str(t.name);
     const QString company = str(t.primaryKey.front());
-    if (ctx.tableExists(table) && !ctx.columnExists(table, company))
-        ctx.dropTableIfEmpty(table);
+    if (ctx.tableExists(table) && !ctx.columnExists(table, company) && ctx.dropTableIfEmpty(table))
+        ctx.checkpoint();
 }
 
 void companyOfKeptRows(RepairContext& ctx, const TableDef& t)
 {
     const QString table = str(t.name);
     const QString company = str(t.primaryKey.front());
+    ctx.checkpoint(); // the company column may have been added in this block
     const auto rows = ctx.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL").arg(table, company));
     if (!rows.isEmpty() && rows.first().first().toLongLong() > 0)
         fillKeyColumn(ctx, table, company, defaultCompany(ctx));
@@ -275,8 +338,10 @@ void companyOfKeptRows(RepairContext& ctx, const TableDef& t)
 void mixFiscalDropEmpty(RepairContext& ctx, const TableDef& t)
 {
     const QString table = str(t.name);
-    if (ctx.tableExists(table) && ctx.rowCount(table) == 0 && layoutDiffers(ctx, t))
+    if (ctx.tableExists(table) && ctx.rowCount(table) == 0 && layoutDiffers(ctx, t)) {
         ctx.exec(QStringLiteral("DROP TABLE ") + table);
+        ctx.checkpoint();
+    }
 }
 
 void mixFiscalDropEmptyGuarded(RepairContext& ctx, const TableDef& t)

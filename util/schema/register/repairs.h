@@ -6,6 +6,9 @@
 
 namespace vd::schema::reg {
 
+// Tables whose columns are declared again on every update: when a key column is to change its type, the key
+// is dropped first (the engine adds it again after the columns).
+void redeclaredKeyColumns(RepairContext& ctx, const TableDef& t);
 // EMPRESA: the certificate-number column once had another name; its values move to the new one.
 void empresaCertificado(RepairContext& ctx, const TableDef& t);
 // EMPRESAICMSINTERPART: every company gets its interstate ICMS share for 2016 to 2019.

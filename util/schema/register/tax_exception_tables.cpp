@@ -176,6 +176,9 @@ const TableDef& tTipoesicmsufdestino()
         },
         .primaryKey = {"TESD_EMPRESA", "TESD_TIPOES", "TESD_UF"},
         .existing = ExistingColumns::Redeclared,
+        .repairs = {
+            {.name = "TIPOESICMSUFDESTINO key before a retype", .place = RepairPlace::BeforeBlock, .run = &redeclaredKeyColumns, .onlyWhenTableExisted = true},
+        },
     };
     return t;
 }
