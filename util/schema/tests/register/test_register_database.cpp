@@ -279,6 +279,11 @@ struct UpgradeCase {
     bool mixFiscal = false;
 };
 
+void PrintTo(const UpgradeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const char* const kCompanies = "CREATE TABLE EMPRESA (EMP_CODIGO VARCHAR(2) NOT NULL, EMP_DESCRICAO VARCHAR(30))";
 
 const UpgradeCase kCases[] = {
