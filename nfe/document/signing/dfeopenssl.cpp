@@ -1,5 +1,6 @@
 #include "signing/dfeopenssl.h"
 
+#include "platform/core/paths.h"
 #include "platform/net/httpclient.h"
 #include "signing/dfeutil.h"
 
@@ -238,7 +239,8 @@ void TDFeOpenSSL::LerCertificado() {
     throw EOrbeDFeException(QStringLiteral("TDFeSSL não suporta carga de Certificado pelo número de série.\r\n") + usar);
   }
   if (!ssl_.ArquivoPFX().isEmpty()) {
-    QFile f(ssl_.ArquivoPFX());
+    const QString arquivo = ssl_.ArquivoPFX();
+    QFile f(arquivo.contains(u'\\') || (arquivo.size() > 1 && arquivo[1] == u':') ? vd::mapWindowsPath(arquivo) : arquivo);
     if (f.exists() && f.open(QIODevice::ReadOnly)) {
       ssl_.SetDadosPFX(f.readAll());
     } else if (ssl_.DadosPFX().isEmpty()) {

@@ -22,8 +22,15 @@ constexpr UFCod kUFs[] = {{"AC", 12}, {"AL", 27}, {"AP", 16}, {"AM", 13}, {"BA",
                           {"PB", 25}, {"PR", 41}, {"PE", 26}, {"PI", 22}, {"RJ", 33}, {"RN", 24}, {"RS", 43},
                           {"RO", 11}, {"RR", 14}, {"SC", 42}, {"SP", 35}, {"SE", 28}, {"TO", 17}};
 
+// Folders from the settings may be written the Windows way ("C:\\NFe\\Docs"): they map to this machine.
+QString local(const QString& s) {
+  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+  const QString t = s.trimmed();
+  return t.contains(u'\\') || drive.match(t).hasMatch() ? vd::mapWindowsPath(t) : t;
+}
+
 QString comBarra(QString s) {
-  s = s.trimmed();
+  s = local(s);
   if (!s.endsWith(u'/')) s += u'/';
   return s;
 }
@@ -212,7 +219,7 @@ QString TArquivosConf::PathSchemas() {
 QString TArquivosConf::IniServicos() {
   if (iniServicos_.isEmpty())
     iniServicos_ = vd::programFolder() + u'/' + cfg_.WebServices().ResourceName + QStringLiteral(".ini");
-  return iniServicos_;
+  return local(iniServicos_);
 }
 
 void TArquivosConf::Copiar(const TArquivosConf& o) {
@@ -229,7 +236,7 @@ void TArquivosConf::Copiar(const TArquivosConf& o) {
 
 QString TArquivosConf::PastaDocumento(const QString& base, const QString& literal, const QString& cnpj,
                                       const QDateTime& data) {
-  QString pasta = base.isEmpty() ? PathSalvar() : base;
+  QString pasta = base.isEmpty() ? PathSalvar() : local(base);
   if (SepararPorCNPJ) {
     QString d = OrbeDFeUtil::SoNumeros(cnpj);
     if (d.isEmpty()) {

@@ -117,8 +117,8 @@ inline bool xmllintValid(const QString& xml, const QString& schema) {
 inline QString schemaFolder() {
   static QTemporaryDir dir;
   static const bool copied = [] {
-    for (const QString sub : {QStringLiteral("PL_008i2"), QStringLiteral("events_v1.00")}) {
-      const QDir src(QStringLiteral(VD_SCHEMA_DIR) + "/" + sub);
+    for (const char* sub : {"PL_008i2", "events_v1.00"}) {
+      const QDir src(QStringLiteral(VD_SCHEMA_DIR) + "/" + QLatin1String(sub));
       for (const QString& f : src.entryList({"*.xsd"}, QDir::Files))
         QFile::copy(src.filePath(f), dir.filePath(f));
     }

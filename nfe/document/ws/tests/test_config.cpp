@@ -104,6 +104,8 @@ TEST(Configuracao, FoldersOfDocuments) {
   a.SetPathSalvar("  " + c.dir.path() + "/Saida  ");
   EXPECT_EQ(a.PathSalvar(), c.dir.path() + "/Saida/");
   EXPECT_EQ(a.IniServicos(), c.dir.path() + "/OrbeNFeServicos.ini");
+  a.SetPathSchemas("C:\\Vendrino\\Schemas");
+  EXPECT_EQ(a.PathSchemas(), vd::mapWindowsPath("C:\\Vendrino\\Schemas") + "/");
 
   a.SepararPorMes = true;
   a.SepararPorCNPJ = true;
@@ -156,8 +158,11 @@ TEST(TabelaServicos, LookupsOfTheBuiltInTable) {
     QString url;
     c.nfe->ObterServicoParams(k.prefixo, k.lugar, k.amb, k.servico, v, url);
     SCOPED_TRACE((k.prefixo + " " + k.lugar + " " + k.servico).toStdString());
-    if (k.urlContem.isEmpty()) EXPECT_TRUE(url.isEmpty()) << url.toStdString();
-    else EXPECT_TRUE(url.contains(k.urlContem)) << url.toStdString();
+    if (k.urlContem.isEmpty()) {
+      EXPECT_TRUE(url.isEmpty()) << url.toStdString();
+    } else {
+      EXPECT_TRUE(url.contains(k.urlContem)) << url.toStdString();
+    }
     if (!k.servico.startsWith("URL") && !(k.prefixo == "NFCe" && k.lugar == "MG") && k.pedida != 3.00)
       EXPECT_DOUBLE_EQ(v, k.versao);
   }
