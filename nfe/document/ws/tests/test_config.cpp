@@ -163,8 +163,9 @@ TEST(TabelaServicos, LookupsOfTheBuiltInTable) {
     } else {
       EXPECT_TRUE(url.contains(k.urlContem)) << url.toStdString();
     }
-    if (!k.servico.startsWith("URL") && !(k.prefixo == "NFCe" && k.lugar == "MG") && k.pedida != 3.00)
+    if (!k.servico.startsWith("URL") && !(k.prefixo == "NFCe" && k.lugar == "MG") && k.pedida != 3.00) {
       EXPECT_DOUBLE_EQ(v, k.versao);
+    }
   }
 }
 

@@ -148,7 +148,9 @@ void verificarChamadas(Ambiente& a) {
     EXPECT_TRUE(c.req.header("SOAPAction").startsWith('"'));
     EXPECT_TRUE(c.soapAction.startsWith(c.servico)) << c.soapAction.toStdString();
     EXPECT_EQ(c.req.clientSerial, a.pki.clientSerial.toLatin1());
-    if (!c.schemaErro.startsWith("no schema")) EXPECT_TRUE(c.schemaOk) << c.schemaErro.toStdString();
+    if (!c.schemaErro.startsWith("no schema")) {
+      EXPECT_TRUE(c.schemaOk) << c.schemaErro.toStdString();
+    }
     EXPECT_NE(c.assinaturaOk, 0);
     if (c.raiz != "distDFeInt") {
       EXPECT_EQ(c.cUF, "35");
