@@ -66,6 +66,26 @@ public:
         return true;
     }
     void reopen() override { e_.reopen(); }
+    void checkpoint() override { e_.checkpoint(); }
+    // A step's own transaction joins the block's when one is open.
+    void begin() override
+    {
+        own_ = !e_.link().inTransaction();
+        if (own_)
+            e_.link().begin();
+    }
+    void commit() override
+    {
+        if (own_)
+            e_.link().commit();
+        own_ = false;
+    }
+    void rollback() override
+    {
+        if (own_)
+            e_.link().rollback();
+        own_ = false;
+    }
     bool mixFiscal() const override { return e_.options().mixFiscal; }
     void announce(const QString& text) override
     {
@@ -75,6 +95,7 @@ public:
 
 private:
     SchemaEngine& e_;
+    bool own_ = false;
 };
 
 bool startsWithBlob(const QString& type)
