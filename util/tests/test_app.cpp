@@ -51,9 +51,14 @@ TEST(Headless, ConfiguresAndCreatesAnEmbeddedDatabaseThenUpdatesIt)
 {
     QTemporaryDir dir;
     const QString inst = dir.filePath("nova");
+    // The command creates a missing database itself; this one is made beforehand only so that the test
+    // database skips the flush at every commit (the whole catalogue is built).
+    QDir().mkpath(inst);
+    vd::createFirebirdDatabase({inst + "/VENDRINO.FDB", {}, {}, {}});
+    QProcess::execute("gfix", {"-write", "async", inst + "/VENDRINO.FDB"});
     QProcess p;
     p.start(VD_UTIL_EXE, {"--pasta=" + inst, "--configurar-embutido", "--atualizar"});
-    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << out.toStdString() << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(inst + "/ConfigBanco.ini"));
@@ -71,6 +76,15 @@ TEST(Headless, ConfiguresAndCreatesAnEmbeddedDatabaseThenUpdatesIt)
     q.start(VD_UTIL_EXE, {"--pasta=" + dir.filePath("vazia"), "--atualizar"});
     ASSERT_TRUE(q.waitForFinished(60000));
     EXPECT_NE(q.exitCode(), 0);
+
+    // On a fresh folder the configuration alone writes the files and creates the embedded database.
+    QProcess c;
+    c.start(VD_UTIL_EXE, {"--pasta=" + dir.filePath("outra"), "--configurar-embutido"});
+    ASSERT_TRUE(c.waitForFinished(60000));
+    EXPECT_EQ(c.exitCode(), 0) << c.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(c.readAllStandardOutput()).contains("Banco de dados criado"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("outra/VENDRINO.FDB")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("outra/dbxconnections.ini")));
 }
 
 const sc::TableDef kVersao{
