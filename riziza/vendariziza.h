@@ -27,6 +27,7 @@
 namespace riziza {
 
 class TFEntradaB;
+class TFEntradaPersonalizada;
 
 // The devices the sale form drives; emulators unless a program binds real ones.
 struct DeviceSet {
@@ -127,6 +128,7 @@ class TFVendaRiziza : public QWidget {
 
   // How the login screens are shown: a modal run by default; tests drive the dialog instead.
   std::function<void(TFEntradaB&)> mostraLogin;
+  std::function<void(TFEntradaPersonalizada&)> mostraLoginPersonalizado;
   // Re-applies the state to the widgets that show it (status panels, caption, fiscal mark).
   void atualizaTela();
   QString panel(int i) const { return screen.StatusBar1[i]; }
@@ -151,6 +153,7 @@ class TFVendaRiziza : public QWidget {
   bool ativando_ = false;
   friend class TFEntradaB;
   friend class TFVendedor;
+  friend class TFEntradaPersonalizada;
 };
 
 }  // namespace riziza

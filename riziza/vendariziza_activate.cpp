@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "dialogs.h"
 #include "entradab.h"
+#include "entradapersonalizada.h"
 #include "funcoes.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
@@ -127,9 +128,22 @@ void TFVendaRiziza::reiniciaDescanso() {
 }
 
 void TFVendaRiziza::ChamaTelaEntrada() {
-  // The customised login is not built yet: every choice shows the standard one.
-  TFEntradaB entrada(*this);
   InputGate::unblock();
+  if (funcoes::LeParametroG(db(), QStringLiteral("4.18.433")) == u"PERSONALIZADA") {
+    TFEntradaPersonalizada entrada(*this);
+    if (mostraLoginPersonalizado) {
+      entrada.prepara();
+      mostraLoginPersonalizado(entrada);
+    } else {
+      entrada.FormShow();
+      QTimer::singleShot(0, &entrada, [&entrada] { guarded([&entrada] { entrada.FormActivate(); }); });
+      entrada.exec();
+    }
+    InputGate::unblock();
+    login.TemProdutoUsuario = funcoes::ExisteProdutoUsuario(db(), login.Empresa, login.Usuario);
+    return;
+  }
+  TFEntradaB entrada(*this);
   if (mostraLogin) {
     entrada.prepara();
     mostraLogin(entrada);

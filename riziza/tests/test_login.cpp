@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "entradab.h"
+#include "entradapersonalizada.h"
 #include "fixture.h"
 #include "vendariziza.h"
 
@@ -173,6 +174,128 @@ TEST(Login, EpsonOperatorIsSetWhenConfigured) {
   EXPECT_EQ(epson->operador(), "MARIA");
   EXPECT_FALSE(epson->portOpen());
   EXPECT_EQ(epson->log().count("EPSON_Config_Operador"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Personalizada {
+  const char* nome;
+  std::function<void(Instalacao&)> prepara;
+  const char* usuario;
+  const char* senha;
+  QString mensagem;  // empty: the login passes
+  const char* foco;
+};
+void PrintTo(const Personalizada& p, std::ostream* os) { *os << p.nome; }
+
+void ligaEmpresaDoUsuario(Instalacao& i) {
+  i.parametro("4.18.231", "Sim");
+  i.db().exec("UPDATE EMPRESA SET EMP_PROCESSATRANSACAO = 'True' WHERE EMP_CODIGO = '02'");
+  i.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '02')");
+  i.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('CAIO', '02')");
+}
+
+const Personalizada kPersonalizadas[] = {
+    {"EntraNaEmpresaDoUsuario", ligaEmpresaDoUsuario, "ANA", "abc", "", ""},
+    {"ParametroDesligado", [](Instalacao& i) { i.db().exec("INSERT INTO USUARIOEMPRESA VALUES ('ANA', '02')"); },
+     "ANA", "abc",
+     "Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar igual a "
+     "\"Sim\".\rAltere o parâmetro em Utilitário\\Parâmetros do Sistema\\Paleta Parâmetros gerais ou entre em contato "
+     "com o \rsuporte da Norvik Dovoverarud!",
+     "VEnt_Usuario"},
+    {"SemEmpresa", [](Instalacao& i) { i.parametro("4.18.231", "Sim"); }, "ANA", "abc",
+     "Este usuário não está relacionado a nenhuma empresa. \rAcesse com outro usuário ou \rpelo módulo Ruvirozor em "
+     "Utilitário\\Manutenção de Usuário faça o relacionamento \rou entre em contato com o suporte da Norvik Dovoverarud.",
+     "VEnt_Usuario"},
+    {"EmpresaSemTransacao",
+     [](Instalacao& i) {
+       i.parametro("4.18.231", "Sim");
+       i.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '02')");
+     },
+     "ANA", "abc",
+     "Empresa 01 - LOJA BAIRRO relacionada ao usuário inválida!\rCampo PROC. TRANSAÇÃO está desmarcado no cadastro de "
+     "EMPRESAS.\rEntre em contato com o suporte da Norvik Dovoverarud.",
+     "VEnt_Usuario"},
+    {"SenhaArmazenadaEmBranco", ligaEmpresaDoUsuario, "CAIO", "", "Senha Incorreta.", "VEnt_Senha"},
+    {"OutroCaixaAberto",
+     [](Instalacao& i) {
+       ligaEmpresaDoUsuario(i);
+       i.parametro("4.18.060", "Não");
+       i.abreCaixa("001", Instalacao::hoje(), false, 1, "02");
+     },
+     "ANA", "abc", "", "edtcaixa"},
+};
+
+class LoginPersonalizado : public ::testing::TestWithParam<Personalizada> {};
+
+TEST_P(LoginPersonalizado, ChecksUserCompanyAndRegister) {
+  const Personalizada& p = GetParam();
+  Instalacao inst;
+  p.prepara(inst);
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaPersonalizada e(venda);
+  e.prepara();
+  e.VEnt_Usuario->setText(p.usuario);
+  e.VEnt_Senha->setText(p.senha);
+  const bool outroCaixa = QString(p.nome) == "OutroCaixaAberto";
+  if (outroCaixa) e.edtcaixa->setCurrentIndex(e.edtcaixa->findText("003"));
+  e.btnAtivarClick();
+  if (outroCaixa) {
+    ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+    EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Não é possível abrir o caixa nº 003 pois o caixa nº 01"));
+    EXPECT_EQ(e.edtcaixa->currentText(), "001");
+    EXPECT_NE(e.result(), QDialog::Accepted);
+    return;
+  }
+  if (p.mensagem.isEmpty()) {
+    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(venda.login.Empresa, "02");  // the user's company, not the workstation's
+    EXPECT_EQ(venda.login.Usuario, "ANA");
+    EXPECT_EQ(venda.login.Caixa, "001");
+    EXPECT_EQ(venda.panel(6), "10/03/2026");
+    EXPECT_EQ(venda.panel(4), "JOÃO VENDEDOR");
+    EXPECT_TRUE(QFile::exists(inst.arquivo("LOGRIZIZA.TXT")));
+  } else {
+    EXPECT_EQ(inst.dialogos->texts(), QStringList{p.mensagem});
+    ASSERT_NE(e.focusWidget(), nullptr);
+    EXPECT_EQ(e.focusWidget()->objectName(), p.foco);
+    EXPECT_NE(e.result(), QDialog::Accepted);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LoginPersonalizado, ::testing::ValuesIn(kPersonalizadas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(LoginPersonalizado, ButtonFollowsThePasswordAndTheParameterChoosesTheForm) {
+  Instalacao inst;
+  ligaEmpresaDoUsuario(inst);
+  inst.parametro("4.18.433", "PERSONALIZADA");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  int vezes = 0;
+  venda.mostraLogin = [](TFEntradaB&) { ADD_FAILURE() << "standard login shown"; };
+  venda.mostraLoginPersonalizado = [&](TFEntradaPersonalizada& e) {
+    ++vezes;
+    e.VEnt_Usuario->setText("ANA");
+    e.VEnt_Senha->setText("ab");
+    EXPECT_FALSE(e.btnAtivar->isEnabled());
+    e.VEnt_Senha->setText("abc");
+    EXPECT_TRUE(e.btnAtivar->isEnabled());
+    e.VEnt_Usuario->setText("CAIO");
+    e.VEnt_Senha->setText("");
+    EXPECT_FALSE(e.btnAtivar->isEnabled());  // a blank stored password never lights the button
+    e.VEnt_Usuario->setText("ANA");
+    e.VEnt_Senha->setText("abc");
+    e.btnAtivarClick();
+  };
+  venda.FormActivate();
+  EXPECT_EQ(vezes, 1);
+  EXPECT_EQ(venda.login.Usuario, "ANA");
+  EXPECT_EQ(venda.login.Empresa, "02");
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+#include "entradapersonalizada.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "caixa.h"
+#include "core/clock.h"
+#include "core/paths.h"
+#include "dialogs.h"
+#include "funcoes.h"
+#include "savedlogin.h"
+#include "vendariziza.h"
+#include "versao.h"
+
+namespace riziza {
+
+TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
+  setObjectName(QStringLiteral("FEntradaPersonalizada"));
+  setWindowTitle(QStringLiteral("[1295] VENDRINO - Entrada no Sistema"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* g = new QGridLayout(this);
+  VEnt_Usuario = new QLineEdit(this);
+  VEnt_Usuario->setObjectName(QStringLiteral("VEnt_Usuario"));
+  VEnt_Usuario->setMaxLength(15);
+  VEnt_Senha = new QLineEdit(this);
+  VEnt_Senha->setObjectName(QStringLiteral("VEnt_Senha"));
+  VEnt_Senha->setMaxLength(10);
+  VEnt_Senha->setEchoMode(QLineEdit::Password);
+  edtcaixa = new QComboBox(this);
+  edtcaixa->setObjectName(QStringLiteral("edtcaixa"));
+  btnAtivar = new QPushButton(QStringLiteral("&Ativar"), this);
+  btnAtivar->setObjectName(QStringLiteral("btnAtivar"));
+  btnAtivar->setToolTip(QStringLiteral("Ativar Empresa"));
+  btnAtivar->setEnabled(false);
+  btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+  btnSair->setObjectName(QStringLiteral("btnSair"));
+  btnSair->setToolTip(QStringLiteral("Sair do Sistema"));
+  btnSair->setAutoDefault(false);
+  g->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 0);
+  g->addWidget(VEnt_Usuario, 0, 1);
+  g->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
+  g->addWidget(VEnt_Senha, 1, 1);
+  g->addWidget(new QLabel(QStringLiteral("Caixa"), this), 2, 0);
+  g->addWidget(edtcaixa, 2, 1);
+  g->addWidget(btnAtivar, 3, 0);
+  g->addWidget(btnSair, 3, 1);
+  EmpresaLogin = venda_.login.Empresa;
+  DataLogin = vd::clock().now().date();
+  connect(VEnt_Usuario, &QLineEdit::textChanged, this, [this] { guarded([this] { pcdHabilitaBtnAtivar(); }); });
+  connect(VEnt_Senha, &QLineEdit::textChanged, this, [this] { guarded([this] { pcdHabilitaBtnAtivar(); }); });
+  connect(btnAtivar, &QPushButton::clicked, this, [this] { btnAtivarClick(); });
+  connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
+}
+
+void TFEntradaPersonalizada::prepara() {
+  FormShow();
+  show();
+  guarded([this] { FormActivate(); });
+}
+
+void TFEntradaPersonalizada::FormShow() {
+  VEnt_Usuario->clear();
+  VEnt_Senha->clear();
+  VendedorLogin = venda_.ws.VendedorPadrao.isEmpty() ? QStringLiteral("0001") : venda_.ws.VendedorPadrao;
+  PDVLogin = venda_.ws.NumeroPDV.isEmpty() ? QStringLiteral("0") : venda_.ws.NumeroPDV;
+  VEnt_Usuario->setFocus();
+}
+
+void TFEntradaPersonalizada::FormActivate() {
+  Database& db = venda_.db();
+  auto inf = db.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
+  mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
+  btnAtivar->setDefault(mudarCampo_);
+  edtcaixa->clear();
+  for (int i = 1; i <= 9; ++i) edtcaixa->addItem(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+  edtcaixa->setCurrentIndex(0);
+  if (!venda_.ws.PDVOffLine) {
+    edtcaixa->setEnabled((PDVLogin != u"0" && !PDVLogin.trimmed().isEmpty()) ||
+                         funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim");
+  } else if (auto a = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                                     {{QStringLiteral("E"), venda_.login.Empresa}, {QStringLiteral("D"), DataLogin}})) {
+    const int idx = edtcaixa->findText(u'0' + a->caixa.mid(1, 2));
+    if (idx >= 0) edtcaixa->setCurrentIndex(a->fechado ? std::min(idx + 1, edtcaixa->count() - 1) : idx);
+  }
+}
+
+void TFEntradaPersonalizada::pcdHabilitaBtnAtivar() {
+  auto log = venda_.db().selectFirst(QStringLiteral("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY LOG_NIVEL"),
+                                     {{QStringLiteral("U"), VEnt_Usuario->text()}});
+  const QString armazenada = log ? asText(log->value(QStringLiteral("LOG_SENHA"))) : QString();
+  // A blank stored password never matches, as in the standard login.
+  const bool confere = log && !armazenada.isEmpty() && funcoes::EmbaralhaTexto(armazenada) == VEnt_Senha->text();
+  VEnt_Senha->setStyleSheet(confere ? QStringLiteral("background: lime") : QString());
+  btnAtivar->setEnabled(confere);
+}
+
+void TFEntradaPersonalizada::recusa(const QString& mensagem, QWidget* foco) {
+  MensagemSistema(mensagem);
+  if (foco) foco->setFocus();
+  abortSilently();
+}
+
+void TFEntradaPersonalizada::btnAtivarClick() { guarded([this] { confirma(); }); }
+
+void TFEntradaPersonalizada::confirma() {
+  Database& db = venda_.db();
+  GravaVersoes(db);
+  venda_.screen.Caption = CaptionVersao(db);
+  venda_.atualizaTela();
+  auto rep = db.selectFirst(QStringLiteral("SELECT REP_NOME FROM REPRESE WHERE REP_CODIGO = :C"),
+                            {{QStringLiteral("C"), VendedorLogin}});
+  if (!rep) {
+    SaidaPedida = false;
+    recusa(QStringLiteral("Vendedor com código ") + VendedorLogin + QStringLiteral(" não Cadastrado,") +
+               QStringLiteral("\rconfigure um vendedor já cadastrado."),
+           nullptr);
+  }
+  venda_.setPanel(3, VendedorLogin);
+  venda_.setPanel(4, asText(rep->value(QStringLiteral("REP_NOME"))));
+  if (!fncValidaUsuario()) abortSilently();
+  pcdValidaAberturaCaixa();
+  pcdCarregaParametros();
+  SaidaPedida = false;
+  accept();
+  if (funcoes::LeParametroG(db, QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
+}
+
+bool TFEntradaPersonalizada::fncValidaUsuario() {
+  Database& db = venda_.db();
+  const QString usuario = VEnt_Usuario->text();
+  auto log = db.selectFirst(QStringLiteral("SELECT LOG_USUARIO, LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY "
+                                           "LOG_NIVEL"),
+                            {{QStringLiteral("U"), usuario}});
+  if (!log) recusa(QStringLiteral("Usuário não Cadastrado."), VEnt_Usuario);
+  const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
+  if (armazenada.isEmpty() || funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
+    recusa(QStringLiteral("Senha Incorreta."), VEnt_Senha);
+  }
+  if (funcoes::LeParametroG(db, QStringLiteral("4.18.231")) != u"Sim") {
+    recusa(QStringLiteral("Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar "
+                          "igual a \"Sim\".\rAltere o parâmetro em Utilitário\\Parâmetros do Sistema\\Paleta Parâmetros "
+                          "gerais ou entre em contato com o \rsuporte da Norvik Dovoverarud!"),
+           VEnt_Usuario);
+  }
+  auto ue = db.selectFirst(QStringLiteral("SELECT USE_EMPRESA FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
+                           {{QStringLiteral("U"), usuario}});
+  if (!ue) {
+    recusa(QStringLiteral("Este usuário não está relacionado a nenhuma empresa. \rAcesse com outro usuário ou \rpelo "
+                          "módulo Ruvirozor em Utilitário\\Manutenção de Usuário faça o relacionamento \rou entre em "
+                          "contato com o suporte da Norvik Dovoverarud."),
+           VEnt_Usuario);
+  }
+  const QString empresaUsuario = asText(ue->value(QStringLiteral("USE_EMPRESA")));
+  // The flag of the user's own company decides: that is the company the login is about to choose.
+  auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO, EMP_DESCRICAO, EMP_PROCESSATRANSACAO FROM EMPRESA WHERE "
+                                           "EMP_CODIGO = :E"),
+                            {{QStringLiteral("E"), empresaUsuario}});
+  if (!emp || asText(emp->value(QStringLiteral("EMP_PROCESSATRANSACAO"))) != u"True") {
+    recusa(QStringLiteral("Empresa ") + EmpresaLogin + QStringLiteral(" - ") +
+               (emp ? asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) : QString()) +
+               QStringLiteral(" relacionada ao usuário inválida!") + u'\r' +
+               QStringLiteral("Campo PROC. TRANSAÇÃO está desmarcado no cadastro de EMPRESAS.") + u'\r' +
+               QStringLiteral("Entre em contato com o suporte da Norvik Dovoverarud."),
+           VEnt_Usuario);
+  }
+  EmpresaLogin = empresaUsuario;
+  venda_.login.Usuario = asText(log->value(QStringLiteral("LOG_USUARIO")));
+  venda_.login.Empresa = asText(emp->value(QStringLiteral("EMP_CODIGO")));
+  if (!db.selectFirst(QStringLiteral("SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N"),
+                      {{QStringLiteral("U"), venda_.login.Usuario}, {QStringLiteral("N"), QStringLiteral("4.19")}})) {
+    recusa(QStringLiteral("Operação Bloqueada."), nullptr);
+  }
+  SavedLoginFile(vd::programFolder()).write(VendedorLogin, usuario, armazenada);
+  return true;
+}
+
+void TFEntradaPersonalizada::pcdValidaAberturaCaixa() {
+  Database& db = venda_.db();
+  const QString empresa = venda_.login.Empresa;
+  const QString codigo = PDVLogin + edtcaixa->currentText().right(2);
+  auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
+  if (!ultima) return;
+  venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
+  const QString varios = funcoes::LeParametroG(db, QStringLiteral("4.18.060"));
+  auto foca = [&] {
+    SaidaPedida = false;
+    if (edtcaixa->isEnabled()) edtcaixa->setFocus();
+    else VEnt_Usuario->setFocus();
+  };
+  if (!ultima->fechado && ultima->caixa.startsWith(PDVLogin) && ultima->caixa != codigo && varios == u"Não") {
+    MensagemSistema(QStringLiteral("Não é possível abrir o caixa nº ") + edtcaixa->currentText() +
+                    QStringLiteral(" pois o caixa nº ") + ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") +
+                    u'\r' + QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
+    const int idx = edtcaixa->findText(u'0' + ultima->caixa.mid(1, 2));
+    if (idx >= 0) edtcaixa->setCurrentIndex(idx);
+    foca();
+    abortSilently();
+  }
+  const auto doDia = varios == u"Sim"
+                         ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
+                                          {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
+                         : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                                          {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}});
+  const QString guardado = doDia ? doDia->caixa : QString();
+  const bool usadoHoje =
+      db.selectFirst(QStringLiteral("SELECT CXLA_CAIXA FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND "
+                                    "CXLA_CAIXA = :C"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}, {QStringLiteral("C"), codigo}})
+          .has_value();
+  if (usadoHoje && guardado != codigo) {
+    MensagemSistema(QStringLiteral("O Caixa nº ") + codigo + QStringLiteral(" foi encerrado definitivamente por hoje.") +
+                    u'\r' + QStringLiteral("É impossível reabrí-lo!"));
+    edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
+    foca();
+    abortSilently();
+  }
+}
+
+void TFEntradaPersonalizada::pcdCarregaParametros() {
+  const QString codigo = PDVLogin + edtcaixa->currentText().right(2);
+  venda_.setPanel(1, codigo);
+  venda_.login.Caixa = codigo;
+  venda_.setPanel(6, DataLogin.toString(QStringLiteral("dd/MM/yyyy")));
+  venda_.login.Empresa = EmpresaLogin;
+  const auto& ws = venda_.ws;
+  if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) {
+    venda_.operadorEpson(venda_.panel(4));
+    RetornoOperador = venda_.dev.RetornoEpson;
+  }
+}
+
+void TFEntradaPersonalizada::btnSairClick() {
+  bool sim = false;
+  guarded([&] {
+    sim = dialogs().ask({DialogKind::Question, QStringLiteral("VENDRINO"),
+                         QStringLiteral("Você tem certeza de que deseja sair do Sistema ?")});
+  });
+  if (!sim) return;
+  venda_.pedeTermino();
+  SaidaPedida = false;
+  reject();
+}
+
+void TFEntradaPersonalizada::closeEvent(QCloseEvent* e) {
+  if (!SaidaPedida) {
+    e->accept();
+    return;
+  }
+  bool sim = false;
+  guarded([&] {
+    sim = dialogs().ask({DialogKind::Question, QStringLiteral("Venda Balcão"),
+                         QStringLiteral("Você tem certeza que deseja sair do Sistema ?")});
+  });
+  if (!sim) {
+    SaidaPedida = false;
+    e->ignore();
+    return;
+  }
+  venda_.pedeTermino();
+  e->accept();
+}
+
+void TFEntradaPersonalizada::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
+    SaidaPedida = true;
+    btnSair->click();
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (!mudarCampo_) focusNextChild();
+    else if (btnAtivar->isEnabled()) btnAtivar->click();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(e);
+}
+
+}  // namespace riziza
