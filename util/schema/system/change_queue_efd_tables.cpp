@@ -239,6 +239,7 @@ const std::vector<const TableDef*>& changeQueueEfdTables()
         },
         .repairs = {
             {.name = "LFISICA layout without company", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "LFISICA added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 

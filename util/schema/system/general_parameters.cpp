@@ -78,6 +78,7 @@ ParameterRows seededParameters(const ParameterRows& before)
 void seedGeneralParameters(RepairContext& ctx, const TableDef& table)
 {
     const QString t = QString::fromUtf8(table.name);
+    ctx.checkpoint(); // the table may have been created in this block
     repair::ParameterRows before;
     for (const QVariantList& r : ctx.query(QStringLiteral("SELECT PARG_CODIGO, PARG_NOME, PARG_STATUS FROM %1").arg(t))) {
         const QVariant name = r.value(1);

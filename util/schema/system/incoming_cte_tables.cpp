@@ -21,6 +21,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEFE_EMPRESA", "CTEFE_ID"},
         .repairs = {
             {.name = "CTEFATURAENTRADA layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEFATURAENTRADA added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -147,6 +148,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEE_EMPRESA", "CTEE_IDCTEFATURA", "CTEE_ID"},
         .repairs = {
             {.name = "CTEENTRADA layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADA added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -181,6 +183,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEEP_EMPRESA", "CTEEP_IDCTEFATURA", "CTEEP_IDCTEENTRADA", "CTEEP_ID"},
         .repairs = {
             {.name = "CTEENTRADAPESSOAS layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADAPESSOAS added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -198,6 +201,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEEOC_EMPRESA", "CTEEOC_IDCTEFATURA", "CTEEOC_IDCTEENTRADA", "CTEEOC_ID"},
         .repairs = {
             {.name = "CTEENTRADAOBSCONTRIBUINTE layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADAOBSCONTRIBUINTE added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -215,6 +219,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEEOF_EMPRESA", "CTEEOF_IDCTEFATURA", "CTEEOF_IDCTEENTRADA", "CTEEOF_ID"},
         .repairs = {
             {.name = "CTEENTRADAOBSFISCO layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADAOBSFISCO added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -232,6 +237,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEES_EMPRESA", "CTEES_IDCTEFATURA", "CTEES_IDCTEENTRADA", "CTEES_ID"},
         .repairs = {
             {.name = "CTEENTRADASERVICOS layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADASERVICOS added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -250,6 +256,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEIC_EMPRESA", "CTEIC_IDCTEFATURA", "CTEIC_IDCTEENTRADA", "CTEIC_ID"},
         .repairs = {
             {.name = "CTEENTRADAINFCARGA layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADAINFCARGA added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -281,6 +288,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEIDNF_EMPRESA", "CTEIDNF_IDCTEFATURA", "CTEIDNF_IDCTEENTRADA", "CTEIDNF_ID"},
         .repairs = {
             {.name = "CTEENTRADAINFDOCNF layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADAINFDOCNF added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -299,6 +307,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEIDNFE_EMPRESA", "CTEIDNFE_IDCTEFATURA", "CTEIDNFE_IDCTEENTRADA", "CTEIDNFE_ID"},
         .repairs = {
             {.name = "CTEENTRADAINFDOCNFE layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADAINFDOCNFE added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -320,6 +329,7 @@ const std::vector<const TableDef*>& incomingCteTables()
         .primaryKey = {"CTEIDOUT_EMPRESA", "CTEIDOUT_IDCTEFATURA", "CTEIDOUT_IDCTEENTRADA", "CTEIDOUT_ID"},
         .repairs = {
             {.name = "CTEENTRADAINFDOCOUTROS layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "CTEENTRADAINFDOCOUTROS added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 

@@ -26,6 +26,7 @@ const std::vector<const TableDef*>& invoiceSatellitePickingSatTables()
         .primaryKey = {"NFC_EMPRESA", "NFC_NFISCAL", "NFC_NFTIPO", "NFC_PEDIDO", "NFC_PRODUTO"},
         .repairs = {
             {.name = "NFITENSCUPOM layout without sign column", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "NFITENSCUPOM added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 

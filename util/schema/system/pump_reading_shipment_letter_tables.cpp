@@ -24,6 +24,7 @@ const std::vector<const TableDef*>& pumpReadingShipmentLetterTables()
         },
         .repairs = {
             {.name = "LEITURAE layout without company", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "LEITURAE added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -61,6 +62,7 @@ const std::vector<const TableDef*>& pumpReadingShipmentLetterTables()
             {.name = "LEITURAB LB_QTDES presence", .place = RepairPlace::BeforeBlock, .run = &noteLeiturabTextQuantity},
             {.name = "LEITURAB LB_HORA width", .place = RepairPlace::AfterColumn, .position = 3, .run = &widenLeiturabHora, .onlyWhenTableExisted = true},
             {.name = "LEITURAB LB_QTDES fill", .place = RepairPlace::AfterColumns, .run = &fillLeiturabTextQuantity, .onlyWhenTableExisted = true},
+            {.name = "LEITURAB added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -81,6 +83,7 @@ const std::vector<const TableDef*>& pumpReadingShipmentLetterTables()
         },
         .repairs = {
             {.name = "AFERIR layout without company", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "AFERIR added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 

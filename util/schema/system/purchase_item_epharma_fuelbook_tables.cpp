@@ -125,6 +125,7 @@ const std::vector<const TableDef*>& purchaseItemEpharmaFuelbookTables()
         .primaryKey = {"LHH_EMPRESA", "LHH_DATA", "LHH_HORA"},
         .repairs = {
             {.name = "LHH layout without company", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "LHH added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 
@@ -152,6 +153,7 @@ const std::vector<const TableDef*>& purchaseItemEpharmaFuelbookTables()
         },
         .repairs = {
             {.name = "LMC layout without company", .place = RepairPlace::BeforeBlock, .run = &rebuildWhenEmptyWithoutSignColumn},
+            {.name = "LMC added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 

@@ -86,10 +86,37 @@ bool widenTextColumn(RepairContext& ctx, const TableDef& table, const char* colu
     }
     // Firebird refuses to retype a column under its key constraint.
     const QString keyName = primaryKeyNameOf(table);
-    if (inPrimaryKey(table, column) && ctx.indexExists(keyName))
+    if (inPrimaryKey(table, column) && ctx.indexExists(keyName)) {
         ctx.dropConstraints(keyName);
+        ctx.checkpoint();
+    }
     ctx.exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3").arg(t, c, type));
     return true;
+}
+
+void dropObsoleteColumn(RepairContext& ctx, const TableDef& table, const QString& column)
+{
+    const QString t = str(table.name);
+    const QList<QVariantList> indices = ctx.query(
+        QStringLiteral("SELECT DISTINCT TRIM(I.RDB$INDEX_NAME), TRIM(COALESCE(C.RDB$CONSTRAINT_NAME, '')) "
+                       "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                       "LEFT JOIN RDB$RELATION_CONSTRAINTS C ON C.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                       "WHERE I.RDB$RELATION_NAME = ? AND S.RDB$FIELD_NAME = ?"),
+        {t, column});
+    for (const QVariantList& r : indices) {
+        const QString index = r.value(0).toString().trimmed();
+        const QString constraint = r.value(1).toString().trimmed();
+        if (!constraint.isEmpty())
+            ctx.dropConstraints(constraint);
+        else if (ctx.indexExists(index))
+            ctx.exec(QStringLiteral("DROP INDEX %1").arg(index));
+    }
+    for (const QString& trigger : {t + QStringLiteral("_BI0"), t + QStringLiteral("_AIUDO")})
+        if (ctx.triggerExists(trigger))
+            ctx.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger));
+    ctx.checkpoint();
+    ctx.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, column));
+    ctx.checkpoint();
 }
 
 bool layoutOutdated(RepairContext& ctx, const TableDef& table)
@@ -173,8 +200,10 @@ void rebuildWhenEmptyAndOutdated(RepairContext& ctx, const TableDef& table)
     const QString t = str(table.name);
     if (!ctx.tableExists(t) || ctx.rowCount(t) > 0)
         return;
-    if (repair::layoutOutdated(ctx, table))
+    if (repair::layoutOutdated(ctx, table)) {
         ctx.exec(QStringLiteral("DROP TABLE %1").arg(t));
+        ctx.checkpoint();
+    }
 }
 
 // The older layout lacks the sign column; while such a table is empty it is dropped and created anew.
@@ -186,8 +215,16 @@ void rebuildWhenEmptyWithoutSignColumn(RepairContext& ctx, const TableDef& table
     const QString t = str(table.name);
     if (!sign || !ctx.tableExists(t) || ctx.columnExists(t, str(sign)))
         return;
-    if (ctx.rowCount(t) == 0)
+    if (ctx.rowCount(t) == 0) {
         ctx.exec(QStringLiteral("DROP TABLE %1").arg(t));
+        ctx.checkpoint();
+    }
+}
+
+// Key columns an older table just gained must be committed before the key step fills and locks them.
+void commitAddedColumns(RepairContext& ctx, const TableDef&)
+{
+    ctx.checkpoint();
 }
 
 // ---- operations tables ----------------------------------------------------------------------------------
@@ -202,8 +239,10 @@ void moveNfiscalCancelledKey(RepairContext& ctx, const TableDef& table)
     if (!ctx.tableExists(t) || !ctx.columnExists(t, oldColumn))
         return;
     const QString newType = definedType(table, "NF_CHAVEACESSONFECANC");
-    if (!ctx.columnExists(t, newColumn))
+    if (!ctx.columnExists(t, newColumn)) {
         ctx.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, newColumn, newType));
+        ctx.checkpoint();
+    }
     const int room = ctx.fieldLength(t, newColumn);
     const QList<QVariantList> tooLong = ctx.query(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CHAR_LENGTH(%2) > ?").arg(t, oldColumn),
@@ -211,7 +250,7 @@ void moveNfiscalCancelledKey(RepairContext& ctx, const TableDef& table)
     if (!tooLong.isEmpty() && tooLong.first().value(0).toLongLong() > 0)
         return;
     ctx.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL AND %3 IS NOT NULL").arg(t, newColumn, oldColumn));
-    ctx.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, oldColumn));
+    repair::dropObsoleteColumn(ctx, table, oldColumn);
 }
 
 void widenNfiscalBairro(RepairContext& ctx, const TableDef& table)
@@ -244,6 +283,7 @@ void widenEntrapSitTrib(RepairContext& ctx, const TableDef& table)
 void fillEntrapConvertedQuantity(RepairContext& ctx, const TableDef& table)
 {
     const QString t = str(table.name);
+    ctx.checkpoint();
     try {
         const QString missing = QStringLiteral("ENTP_QTDECONVERSAO IS NULL AND ENTP_QUANTIDADE IS NOT NULL");
         if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(t, missing)).isEmpty())
@@ -296,6 +336,7 @@ void fillLeiturabTextQuantity(RepairContext& ctx, const TableDef& table)
     if (leiturabHadTextQuantity)
         return;
     leiturabHadTextQuantity = true;
+    ctx.checkpoint();
     ctx.exec(QStringLiteral("UPDATE %1 SET LB_QTDES = CAST(LB_QTDE AS NUMERIC(15,3))").arg(str(table.name)));
 }
 
@@ -322,12 +363,14 @@ void moveCargawebOldColumns(RepairContext& ctx, const TableDef& table)
         const QString newColumn = str(m.newColumn);
         if (!ctx.columnExists(t, oldColumn))
             continue;
-        if (!ctx.columnExists(t, newColumn))
+        if (!ctx.columnExists(t, newColumn)) {
             ctx.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t, newColumn, definedType(table, m.newColumn)));
+            ctx.checkpoint();
+        }
         const QString value = str(m.value).arg(oldColumn);
         ctx.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL AND %4 IS NOT NULL")
                      .arg(t, newColumn, value, oldColumn));
-        ctx.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, oldColumn));
+        repair::dropObsoleteColumn(ctx, table, oldColumn);
     }
 }
 
@@ -335,6 +378,7 @@ void moveCargawebOldColumns(RepairContext& ctx, const TableDef& table)
 
 void fillPermissionCatalogue(RepairContext& ctx, const TableDef&)
 {
+    ctx.checkpoint(); // the rows go into a table this block may just have created
     if (seedHooks().insereNiveis)
         seedHooks().insereNiveis(ctx);
     if (seedHooks().insereNiveis2)
@@ -343,6 +387,7 @@ void fillPermissionCatalogue(RepairContext& ctx, const TableDef&)
 
 void fillParameterHelpTexts(RepairContext& ctx, const TableDef&)
 {
+    ctx.checkpoint(); // the rows go into a table this block may just have created
     if (seedHooks().processaParamGModulo)
         seedHooks().processaParamGModulo(ctx);
 }
@@ -351,6 +396,7 @@ void fillParameterHelpTexts(RepairContext& ctx, const TableDef&)
 void defaultMenuEntryKind(RepairContext& ctx, const TableDef& table)
 {
     const QString t = str(table.name);
+    ctx.checkpoint();
     if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE MENREL_TIPO IS NULL").arg(t)).isEmpty())
         ctx.exec(QStringLiteral("UPDATE %1 SET MENREL_TIPO = ? WHERE MENREL_TIPO IS NULL").arg(t),
                  {QStringLiteral("RELATORIO")});

@@ -28,6 +28,12 @@ int declaredLength(const QString& type);
 bool widenTextColumn(RepairContext& ctx, const TableDef& table, const char* column,
                      std::initializer_list<const char*> triggers = {});
 
+// Drops a column that the definitions no longer have, after its values were copied elsewhere. Indices
+// over it go first (the key too: the block's key step adds it again), and the update's own triggers that
+// read it ("_BI0", "_AIUDO", which the update creates again); any other object that depends on it makes
+// the drop fail, and the update stops with the database's message.
+void dropObsoleteColumn(RepairContext& ctx, const TableDef& table, const QString& column);
+
 // True when an existing table's stored columns differ from the definition: other names or order, or a
 // text column of another width.
 bool layoutOutdated(RepairContext& ctx, const TableDef& table);
@@ -56,6 +62,7 @@ ParameterRows seededParameters(const ParameterRows& before);
 // ---- steps named by the table definitions ---------------------------------------------------------------
 void rebuildWhenEmptyAndOutdated(RepairContext& ctx, const TableDef& table);
 void rebuildWhenEmptyWithoutSignColumn(RepairContext& ctx, const TableDef& table);
+void commitAddedColumns(RepairContext& ctx, const TableDef& table);
 
 void moveNfiscalCancelledKey(RepairContext& ctx, const TableDef& table);
 void widenNfiscalBairro(RepairContext& ctx, const TableDef& table);

@@ -76,6 +76,7 @@ const std::vector<const TableDef*>& webshopQueueSaleSatelliteTables()
         .reopenBeforeKey = true,
         .repairs = {
             {.name = "CARGAWEB old columns", .place = RepairPlace::BeforeBlock, .run = &moveCargawebOldColumns},
+            {.name = "CARGAWEB added key columns committed", .place = RepairPlace::AfterColumns, .run = &commitAddedColumns, .onlyWhenTableExisted = true},
         },
     };
 

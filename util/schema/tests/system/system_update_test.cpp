@@ -388,7 +388,11 @@ TEST(SystemUpgrade, RepairsKeepRows)
          {"CARGAWEB"},
          {"CREATE TABLE CARGAWEB (CWEB_TABELA VARCHAR(30) NOT NULL, CWEB_CHAVE1 VARCHAR(20) NOT NULL, CWEB_CHAVE2 "
           "VARCHAR(20) NOT NULL, CWEB_CHAVE3 VARCHAR(20) NOT NULL, CWEB_CHAVE4 VARCHAR(20) NOT NULL, CWEB_CHAVE5 "
-          "VARCHAR(20) NOT NULL, CWEBCHAVE6 VARCHAR(20), CPDV_OPERACAO INTEGER)",
+          "VARCHAR(20) NOT NULL, CWEBCHAVE6 VARCHAR(20), CPDV_OPERACAO INTEGER NOT NULL)",
+          "ALTER TABLE CARGAWEB ADD CONSTRAINT CARGAWEB PRIMARY KEY (CWEB_TABELA, CWEB_CHAVE1, CPDV_OPERACAO)",
+          "CREATE INDEX CARGAWEBA ON CARGAWEB (CWEBCHAVE6)",
+          "CREATE TRIGGER CARGAWEB_BI0 FOR CARGAWEB BEFORE INSERT AS BEGIN IF (NEW.CWEBCHAVE6 IS NULL) THEN "
+          "NEW.CWEBCHAVE6 = ''; END",
           "INSERT INTO CARGAWEB VALUES ('PRODUTO', '0000001', '', '', '', '', 'X', 3)",
           "INSERT INTO CARGAWEB VALUES ('PRODUTO', '0000002', '', '', '', '', NULL, 1)"},
          [](TempDatabase& db, Catalog& cat, const QStringList&) {
@@ -403,6 +407,7 @@ TEST(SystemUpgrade, RepairsKeepRows)
              EXPECT_EQ(r[1][3].toString(), QString(""));
              EXPECT_FALSE(r[1][3].isNull());
              EXPECT_TRUE(cat.columnType("CARGAWEB", "CWEB_CHAVE7").notNull);
+             EXPECT_FALSE(cat.indexExists("CARGAWEBA"));
          }},
         {"Empty tables of an older layout are rebuilt, those with rows completed",
          {"ATENDIMG", "NFITENSCUPOM", "CTEENTRADA", "EFDPISCOFINS", "COBRADESCO", "RELATORIOSSQLPARAM"},
