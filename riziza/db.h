@@ -56,6 +56,7 @@ class Database {
   bool tableExists(const QString& table) const;
   // The data layer's session underneath, for code that works with its cursors directly.
   vd::Connection& conexao() const { return *conn_; }
+  std::shared_ptr<vd::Connection> conexaoCompartilhada() const { return conn_; }
 
  private:
   Database(Engine engine, std::shared_ptr<vd::Connection> conn);

@@ -1,8 +1,11 @@
 #include "dialogs.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/modalresult.h"
+#include "shared/dialogos.h"
 
 #include <stdexcept>
 
@@ -20,27 +23,20 @@ int& gateDepth() {
 }  // namespace
 
 void WidgetDialogs::show(const DialogRequest& r) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  // The suite's own notice and boxes, through the dialog host every program shares.
   switch (r.kind) {
-    case DialogKind::Error: icon = QMessageBox::Critical; break;
-    case DialogKind::Information: icon = QMessageBox::Information; break;
-    case DialogKind::Warning: icon = QMessageBox::Warning; break;
-    default: break;
+    case DialogKind::Notice: ::funcoes::MensagemSistema(r.text); break;
+    case DialogKind::Error: vd::messageBox(r.text, r.title, vd::BoxIcon::Error); break;
+    case DialogKind::Warning: vd::messageBox(r.text, r.title, vd::BoxIcon::Warning); break;
+    default: vd::messageBox(r.text, r.title, vd::BoxIcon::Information); break;
   }
-  QMessageBox box(icon, r.title, r.text, QMessageBox::Ok, QApplication::activeWindow());
-  if (r.kind == DialogKind::Notice) {
-    QFont f = box.font();
-    f.setBold(true);
-    f.setPointSize(12);
-    box.setFont(f);
-    box.setMinimumSize(600, 250);
-  }
-  box.exec();
 }
 
 bool WidgetDialogs::ask(const DialogRequest& r) {
-  return QMessageBox::question(QApplication::activeWindow(), r.title, r.text, QMessageBox::Yes | QMessageBox::No) ==
-         QMessageBox::Yes;
+  vd::MessageDialog d(r.text, vd::MsgDlgType::Confirmation, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No},
+                      QApplication::activeWindow());
+  d.setWindowTitle(r.title);
+  return vd::dialogHost().exec(d) == vd::mrYes;
 }
 
 void ScriptedDialogs::show(const DialogRequest& r) {

@@ -37,7 +37,7 @@ class Dialogs {
   virtual bool ask(const DialogRequest& request) = 0;
 };
 
-// Real message boxes.
+// The suite's dialogs through the shared dialog host (what the running program uses).
 class WidgetDialogs final : public Dialogs {
  public:
   void show(const DialogRequest& request) override;

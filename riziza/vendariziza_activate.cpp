@@ -11,6 +11,7 @@
 #include "entradab.h"
 #include "entradapersonalizada.h"
 #include "funcoes.h"
+#include "shared/contexto.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
 #include "versao.h"
@@ -45,6 +46,11 @@ void TFVendaRiziza::FormActivate() {
       VPedv_Cliente->selectAll();
     });
     login.TemProdutoUsuario = funcoes::ExisteProdutoUsuario(db(), login.Empresa, login.Usuario);
+    auto& ctx = ::funcoes::contexto();
+    ctx.Empresa = login.Empresa;
+    ctx.UsuarioLogado = login.Usuario;
+    ctx.Caixa = login.Caixa;
+    ctx.DataVenda = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
   }
 
   setPanel(1, login.Caixa);

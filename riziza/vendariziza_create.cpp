@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "dialogs.h"
 #include "funcoes.h"
+#include "shared/contexto.h"
 #include "vendariziza.h"
 
 namespace riziza {
@@ -132,6 +133,11 @@ bool TFVendaRiziza::FormCreate() {
   QFile::remove(vd::programFile(QStringLiteral("PARADOX.LCK")));
 
   if (!abreConexoes()) return false;
+  // The common routines work on the same session.
+  auto& ctx = ::funcoes::contexto();
+  ctx.conexao = Conexao->conexaoCompartilhada();
+  ctx.TipoBancoDados = ws.TipoBancoSessao == u"VENDRINOfb" ? ::funcoes::kBancoFirebird : ::funcoes::kBancoParadox;
+  ctx.CaminhoApp = ws.CaminhoApp;
 
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "esquema.h"
 #include "funcoes.h"
+#include "shared/contexto.h"
 
 namespace riziza::teste {
 
@@ -84,6 +85,7 @@ Instalacao::Instalacao(Motor m) : motor(m) {
 
 Instalacao::~Instalacao() {
   db_.reset();
+  ::funcoes::reiniciaContexto();
   setDialogs(nullptr);
   vd::setClock(nullptr);
   vd::setSleeper(nullptr);

@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "rizizamain.h"
 #include "funcoes.h"
+#include "shared/contexto.h"
 #include "savedlogin.h"
 
 using namespace riziza;
@@ -82,6 +83,9 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   EXPECT_EQ(venda.screen.Caption, "[0009] VENDRINO - Venda Balcão [Versão 4.1.0.0 - 10/10/2011]");
   EXPECT_EQ(venda.windowTitle(), venda.screen.Caption);
   EXPECT_FALSE(venda.login.PrimeiraAtivacao);
+  EXPECT_EQ(::funcoes::contexto().UsuarioLogado, "ANA");
+  EXPECT_EQ(::funcoes::contexto().Caixa, "001");
+  EXPECT_EQ(::funcoes::contexto().conexao, venda.db().conexaoCompartilhada());
 
   const auto versoes = inst.db().select("SELECT VER_NUMERO, VER_DATA FROM VERSAO ORDER BY VER_NUMERO");
   ASSERT_EQ(versoes.size(), 24u);
