@@ -121,8 +121,25 @@ protected:
     static void SetUpTestSuite()
     {
         db_ = new TempDatabase;
+        // The seed code plugs its fills in here; each must find its table ready for rows.
+        sc::SeedHooks& hooks = sc::seedHooks();
+        const sc::SeedHooks saved = hooks;
+        hooks.insereNiveis = [](sc::RepairContext& ctx) {
+            ctx.exec("INSERT INTO NIVEIS (NIV_NIVEL, NIV_DESCRICAO, NIV_ATIVADO) VALUES (?, ?, ?)",
+                     {QStringLiteral("4.27"), QStringLiteral("Teste"), QStringLiteral("Sim")});
+        };
+        hooks.insereNiveis2 = [](sc::RepairContext& ctx) {
+            ctx.exec("UPDATE NIVEIS SET NIV_MENU = 'True' WHERE NIV_NIVEL = '4.27'");
+        };
+        hooks.processaParamGModulo = [](sc::RepairContext& ctx) {
+            ctx.exec("INSERT INTO PARAMGMODULOS (PARGM_PARAMETRO, PARGM_MODULO) VALUES ('4.18.001', '0055')");
+        };
+        hooks.insereTabelasSisPag = [](sc::RepairContext& ctx) {
+            ctx.exec("INSERT INTO SPGTIPOPAG (SPGTP_CODBANCO, SPGTP_CODIGO) VALUES ('341', '20')");
+        };
         Updater u(*db_);
         u.all();
+        hooks = saved;
         firstLog_ = new QStringList(u.log);
     }
     static void TearDownTestSuite()
@@ -204,6 +221,10 @@ TEST_F(SystemFreshDatabase, SeedRowsOfANewDatabase)
     EXPECT_EQ(db_->value("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.004'").toString(), QString(""));
     EXPECT_FALSE(db_->value("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.004'").isNull());
     EXPECT_EQ(db_->value("SELECT COUNT(*) FROM PARAMG WHERE PARG_CODIGO = '4.18.046'").toInt(), 0);
+    // The fills of the permission catalogue, the help texts and the bank payment-file codes ran once each.
+    EXPECT_EQ(db_->value("SELECT NIV_MENU FROM NIVEIS WHERE NIV_NIVEL = '4.27'").toString(), "True");
+    EXPECT_EQ(db_->value("SELECT COUNT(*) FROM PARAMGMODULOS").toInt(), 1);
+    EXPECT_EQ(db_->value("SELECT COUNT(*) FROM SPGTIPOPAG").toInt(), 1);
     const auto modulos = db_->rows("SELECT MOD_CODIGO, MOD_DESCRICAO, MOD_ATIVO FROM MODULOS");
     ASSERT_EQ(modulos.size(), 1);
     EXPECT_EQ(modulos[0][1].toString(), QStringLiteral("SERVIÇO SOCIAL"));
