@@ -25,7 +25,6 @@ class Instalacao {
   Database& db() { return *db_; }
   void parametro(const QString& codigo, const QString& status);
   void abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem = 1, const QString& empresa = "01");
-  // The login's typed fields, as an operator fills them.
   Motor motor;
   std::shared_ptr<ScriptedDialogs> dialogos = std::make_shared<ScriptedDialogs>();
   std::shared_ptr<vd::FixedClock> relogio;
