@@ -2,7 +2,9 @@
 // script through isql-fb and once as a loop of single statements through the client. Prints the ratios
 // (the goal: the engine costs at most 1.5 times the bare DDL).
 //
-//   bench_update [tables]    (the catalogue of util/schema when it has tables, else `tables` synthetic ones)
+//   bench_update [tables] [--sem-ddl-puro]
+//   (the catalogue of util/schema when it has tables, else `tables` synthetic ones; the second option stops
+//   after the engine's two runs)
 #include "platform/data/connection.h"
 #include "util/engine.h"
 #include "util/fblink.h"
@@ -109,6 +111,31 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "update failed: %s\n%s\n", qPrintable(r.message), qPrintable(r.statement));
             return 1;
         }
+    }
+    {
+        // A second run over the up-to-date database: nothing should be issued.
+        FbLink link({engineDb, {}, {}, {}});
+        SilentProgress progress;
+        QStringList again;
+        UpdateRun run;
+        run.link = &link;
+        run.progress = &progress;
+        run.builders = builders;
+        run.options.statementLog = [&](const QString& s) { again << s; };
+        QElapsedTimer t;
+        t.start();
+        const UpdateResult r = runFirebirdUpdate(run);
+        QStringList issued;
+        for (const QString& s : again)
+            if (!s.startsWith(QLatin1String("--")))  // repair step markers, not statements
+                issued << s;
+        std::printf("second run: %lld ms, %lld statements%s\n", (long long)t.elapsed(), (long long)issued.size(),
+                    r.ok ? "" : " (failed)");
+        for (int i = 0; i < issued.size() && i < 10; ++i)
+            std::printf("  %s\n", qPrintable(issued[i].left(160)));
+        std::fflush(stdout);
+        if (argc > 2 && QByteArray(argv[2]) == "--sem-ddl-puro")
+            return 0;
     }
     QStringList ddl;
     for (const QString& s : statements)

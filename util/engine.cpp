@@ -678,7 +678,8 @@ UpdateResult runFirebirdUpdate(const UpdateRun& run)
         engine.validate();
         result.ok = true;
         try {
-            stampVersion(*run.link, run.options.statementLog);
+            if (run.stampVersion)
+                stampVersion(*run.link, run.options.statementLog);
         } catch (const std::exception& e) {
             if (run.options.memo)
                 run.options.memo(QString::fromUtf8(e.what()));

@@ -135,6 +135,9 @@ struct UpdateRun {
     EngineOptions options;
     // The builders in update order (normally schema::allBuilders()).
     const std::vector<schema::BuilderDef>* builders = nullptr;
+    // The version rows are written after a run that went through, unless the data folder's alias could
+    // not be read (first run).
+    bool stampVersion = true;
 };
 
 // The Firebird path from the progress window on: generators, domains, builders (the connection reopened

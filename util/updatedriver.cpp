@@ -73,6 +73,7 @@ DriverOutcome runAtualizar(const DriverEnvironment& env)
             run.options.mixFiscal = env.mixFiscal.trimmed() == QLatin1String("True");
             run.options.statementLog = env.statementLog;
             run.options.memo = env.memo;
+            run.stampVersion = !env.erroCaminho;
             const UpdateResult r = runFirebirdUpdate(run);
             if (!r.ok) {
                 // Stops here: no success message and no version stamp.
