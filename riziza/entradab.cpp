@@ -95,6 +95,8 @@ TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
   connect(CANCELAR, &QPushButton::clicked, this, [this] { CANCELARClick(); });
   VVendedor->installEventFilter(this);
   VEnt_Usuario->installEventFilter(this);
+  VEnt_Usuario->lineEdit()->installEventFilter(this);
+  edtcaixa->installEventFilter(this);
   setTabOrder(Edt_DataEntada, VVendedor);
   setTabOrder(VVendedor, edtcaixa);
   setTabOrder(edtcaixa, VEnt_Usuario);
@@ -184,6 +186,19 @@ void TFEntradaB::VEnt_UsuarioEnter() {
     VEnt_Usuario->addItem(asText(r.value(QStringLiteral("LOG_USUARIO"))));
   }
   VEnt_Usuario->setEditText(digitado);
+}
+
+bool TFEntradaB::teclaSeta(QComboBox* lista, const QString& tecla) {
+  const auto& m = venda_.mini;
+  if (!venda_.ws.MiniTeclado || tecla.isEmpty()) return false;
+  const QString t = tecla.toUpper();
+  int passo = 0;
+  if (!m.TeclaSetaEsquerda.isEmpty() && t == m.TeclaSetaEsquerda.toUpper()) passo = -1;
+  else if (!m.TeclaSetaDireita.isEmpty() && t == m.TeclaSetaDireita.toUpper()) passo = 1;
+  if (passo == 0) return false;
+  const int idx = lista->currentIndex() + passo;
+  if (idx >= 0 && idx < lista->count()) lista->setCurrentIndex(idx);
+  return true;
 }
 
 void TFEntradaB::recusa(const QString& mensagem, QWidget* foco) {
@@ -376,6 +391,12 @@ bool TFEntradaB::eventFilter(QObject* watched, QEvent* e) {
     }
   } else if (watched == VEnt_Usuario && e->type() == QEvent::FocusIn) {
     guarded([this] { VEnt_UsuarioEnter(); });
+  }
+  if (e->type() == QEvent::KeyPress) {
+    QComboBox* lista = watched == edtcaixa ? edtcaixa
+                       : (watched == VEnt_Usuario || watched == VEnt_Usuario->lineEdit()) ? VEnt_Usuario
+                                                                                         : nullptr;
+    if (lista && teclaSeta(lista, static_cast<QKeyEvent*>(e)->text())) return true;
   }
   return QDialog::eventFilter(watched, e);
 }

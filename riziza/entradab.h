@@ -43,6 +43,8 @@ class TFEntradaB : public QDialog {
   void VEnt_UsuarioEnter();
   void AtivarClick();
   void CANCELARClick();
+  // The mini keyboard's arrow keys move a list one entry; true when the key was one of them.
+  bool teclaSeta(QComboBox* lista, const QString& tecla);
   // Shows the form and runs the activation, as the modal run does before waiting.
   void prepara();
 

@@ -1,6 +1,7 @@
 // The refusals of the login screen: each message and where the focus goes.
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 
 #include <functional>
 
@@ -296,6 +297,33 @@ TEST(LoginPersonalizado, ButtonFollowsThePasswordAndTheParameterChoosesTheForm) 
   EXPECT_EQ(vezes, 1);
   EXPECT_EQ(venda.login.Usuario, "ANA");
   EXPECT_EQ(venda.login.Empresa, "02");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Login, MiniKeyboardArrowsMoveTheRegisterList) {
+  Instalacao inst;
+  inst.parametro("4.18.060", "Sim");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.ws.MiniTeclado = true;
+  venda.mini.TeclaSetaEsquerda = "e";
+  venda.mini.TeclaSetaDireita = "d";
+  TFEntradaB e(venda);
+  e.prepara();
+  ASSERT_EQ(e.edtcaixa->currentText(), "01");
+  QKeyEvent direita(QEvent::KeyPress, Qt::Key_D, Qt::ShiftModifier, "D");
+  QApplication::sendEvent(e.edtcaixa, &direita);
+  QApplication::sendEvent(e.edtcaixa, &direita);
+  EXPECT_EQ(e.edtcaixa->currentText(), "03");
+  QKeyEvent esquerda(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
+  QApplication::sendEvent(e.edtcaixa, &esquerda);
+  EXPECT_EQ(e.edtcaixa->currentText(), "02");
+  venda.ws.MiniTeclado = false;
+  EXPECT_FALSE(e.teclaSeta(e.edtcaixa, "d"));
+  EXPECT_EQ(e.edtcaixa->currentText(), "02");
 }
 
 }  // namespace
