@@ -98,15 +98,27 @@ double PrecoTabelaProduto(int idTabela, const QString& produto, const QString& c
 }
 
 bool VerificaArquivosSiTef(const QString& pasta) {
-  const QString local = vd::mapWindowsPath(pasta);
-  for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"}) {
-    if (!QFileInfo(local + u'/' + QString::fromLatin1(nome)).isFile()) {
-      vd::messageBox(QStringLiteral("Arquivo ") + QString::fromLatin1(nome) + QStringLiteral(" não encontrado no diretório ") + pasta,
-                     kTituloVendaBalcao, vd::BoxIcon::Error);
+  auto erro = [](const QString& texto) {
+    vd::MessageDialog d(texto, vd::MsgDlgType::Error, {vd::MsgDlgBtn::OK});
+    vd::dialogHost().exec(d);
+  };
+  try {
+    for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"}) {
+      const QString n = QString::fromLatin1(nome);
+      if (QFileInfo(vd::mapWindowsPath(pasta + n)).isFile()) continue;
+      if (n.endsWith(QStringLiteral(".ini")))
+        erro(QStringLiteral("Arquivo INI \"") + n + QStringLiteral("\" não encontrado na pasta : ") + pasta +
+             QStringLiteral("\r\nPor favor copie o INI do servidor SiTef ou entre em contato com o Suporte."));
+      else
+        erro(QStringLiteral("Arquivo DLL \"") + n + QStringLiteral("\" não encontrado na pasta : ") + pasta +
+             QStringLiteral("\r\nPor favor copie a DLL do servidor SiTef ou entre em contato com o Suporte."));
       return false;
     }
+    return true;
+  } catch (const std::exception& e) {
+    erro(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+    return false;
   }
-  return true;
 }
 
 QString DadosUltimaVendaProduto(const QString& empresa, const QString& pedido, const QString& produto) {

@@ -25,7 +25,8 @@ bool VerificaPermissao(const QString& codigo);
 bool ExisteProdutoUsuario(const QString& usuario);
 // The product's price in a price table, or the default when the table has no row for it.
 double PrecoTabelaProduto(int idTabela, const QString& produto, const QString& cliente, double padrao);
-// Whether the card manager's client files are all in the folder; names the first one missing.
+// Whether the card manager's client files are all in the folder (given with its trailing separator);
+// names the first one missing.
 bool VerificaArquivosSiTef(const QString& pasta);
 // The latest other order with the product, as a text of labelled lines (Firebird only).
 QString DadosUltimaVendaProduto(const QString& empresa, const QString& pedido, const QString& produto);

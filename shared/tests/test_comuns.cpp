@@ -128,10 +128,16 @@ TEST_P(ComunsBanco, LatestOtherSaleOfTheProduct) {
 TEST(Comuns, CardManagerFiles) {
   vd::test::TempProgramFolder programa;
   sharedtest::ScriptedDialogs script;
-  const QString pasta = programa.filePath("sitef");
+  const QString pasta = programa.filePath("sitef") + u("/");
   QDir().mkpath(pasta);
+  script->expect(u("Error"), u("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta : ") + pasta +
+                                 u("\r\nPor favor copie a DLL do servidor SiTef ou entre em contato com o Suporte."))
+      .press("OK");
+  EXPECT_FALSE(VerificaArquivosSiTef(pasta));
   for (const char* f : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll"}) programa.write(QStringLiteral("sitef/") + f, "x");
-  script->expect(u("VENDRINO - Venda Balcão"), u("Arquivo CliSiTef.ini não encontrado no diretório ") + pasta).press("OK");
+  script->expect(u("Error"), u("Arquivo INI \"CliSiTef.ini\" não encontrado na pasta : ") + pasta +
+                                 u("\r\nPor favor copie o INI do servidor SiTef ou entre em contato com o Suporte."))
+      .press("OK");
   EXPECT_FALSE(VerificaArquivosSiTef(pasta));
   programa.write("sitef/CliSiTef.ini", "[x]");
   EXPECT_TRUE(VerificaArquivosSiTef(pasta));
