@@ -129,10 +129,14 @@ int main(int argc, char** argv)
         for (const QString& s : again)
             if (!s.startsWith(QLatin1String("--")))  // repair step markers, not statements
                 issued << s;
-        std::printf("second run: %lld ms, %lld statements%s\n", (long long)t.elapsed(), (long long)issued.size(),
-                    r.ok ? "" : " (failed)");
-        for (int i = 0; i < issued.size() && i < 10; ++i)
-            std::printf("  %s\n", qPrintable(issued[i].left(160)));
+        QStringList secondDdl;
+        for (const QString& s : issued)
+            if (isDdl(s))
+                secondDdl << s;
+        std::printf("second run: %lld ms, %lld statements, %lld DDL%s\n", (long long)t.elapsed(),
+                    (long long)issued.size(), (long long)secondDdl.size(), r.ok ? "" : " (failed)");
+        for (int i = 0; i < secondDdl.size() && i < 10; ++i)
+            std::printf("  %s\n", qPrintable(secondDdl[i].left(160)));
         std::fflush(stdout);
         if (argc > 2 && QByteArray(argv[2]) == "--sem-ddl-puro")
             return 0;
