@@ -22,7 +22,7 @@ const std::vector<BuilderDef>& allBuilders()
         {Builder::Operacoes5, "AtualizaTabelasOperacoes5", &operacoes5Tables(), nullptr},
         {Builder::Operacoes6, "AtualizaTabelasOperacoes6", &operacoes6Tables(), nullptr},
         {Builder::Operacoes7, "AtualizaTabelasOperacoes7", &operacoes7Tables(), nullptr},
-        {Builder::Operacoes8, "AtualizaTabelasOperacoes8", &operacoes8Tables(), nullptr},
+        {Builder::Operacoes8, "AtualizaTabelasOperacoes8", &operacoes8Tables(), &operacoes8After},
         {Builder::Utilitario1, "AtualizaTabelasUtilitario1", &utilitario1Tables(), nullptr},
         {Builder::Utilitario2, "AtualizaTabelasUtilitario2", &utilitario2Tables(), nullptr},
         {Builder::Tabela1, "AtualizaTabelasTabela1", &tabela1Tables(), nullptr},

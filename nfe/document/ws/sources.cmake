@@ -12,11 +12,3 @@ if(BUILD_TESTING)
     LIBS vd_nfedoc vd_net vd_net_testing Qt6::Widgets LibXml2::LibXml2)
   target_include_directories(test_nfews PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
-
-# Benchmark of signing plus validation against the xmlsec1 and xmllint command lines; never a test.
-if(EXISTS ${CMAKE_SOURCE_DIR}/bench/bench_nfe_assinatura.cpp)
-  add_executable(bench_nfe_assinatura ${CMAKE_SOURCE_DIR}/bench/bench_nfe_assinatura.cpp)
-  target_link_libraries(bench_nfe_assinatura PRIVATE vd_nfedoc vd_net_testing)
-  target_include_directories(bench_nfe_assinatura PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(bench_nfe_assinatura PRIVATE VD_SCHEMA_DIR="${CMAKE_SOURCE_DIR}/../shared/nfe-schemas")
-endif()
