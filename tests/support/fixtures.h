@@ -42,6 +42,13 @@ class TempFirebirdDatabase {
   QString path_;
 };
 
+// A database file with the suite's whole schema and seed rows, as util's update leaves a new
+// installation. It is made once per build folder by running util, shared by every test process (a lock
+// file orders them) and made again when util changes. Never write to it: open a copy, e.g.
+// TempFirebirdDatabase(fullSchemaTemplate()). Test binaries using it call vd_use_full_schema(target) in
+// CMake. Throws std::runtime_error when util is not part of the build or its update fails.
+QString fullSchemaTemplate();
+
 // An empty data folder of the local engine.
 class TempLocalDataFolder {
  public:
