@@ -12,6 +12,7 @@
 #include "esquema.h"
 #include "funcoes.h"
 #include "shared/contexto.h"
+#include "tests/support/fixtures.h"
 
 namespace riziza::teste {
 
@@ -19,44 +20,31 @@ namespace {
 const QString kUsuario = QStringLiteral("SYSDBA");
 const QString kSenha = QStringLiteral("masterkey");
 
+// The rows every test starts from, written with bound values.
 void semeia(Database& db) {
-  // Row by row: the local engine keeps one transaction to a handful of table files.
-  [&] {
-    db.exec("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO) VALUES ('01', 'LOJA CENTRO')");
-    db.exec("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO) VALUES ('02', 'LOJA BAIRRO')");
-    db.exec("INSERT INTO INF_CLIENTE (MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, COBRANCA) VALUES (2, '000001', 'True', "
-            "'DINHEIRO')");
-    db.exec("INSERT INTO PARAMP (PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA) VALUES ('D', 'True', "
-            "'False', 'False')");
-    auto usuario = [&](const QString& nome, const QString& senha, const QString& nivel) {
-      db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
-              {{"U", nome}, {"N", nivel}, {"S", senha.isEmpty() ? QString() : funcoes::EmbaralhaTexto(senha)}});
-    };
-    usuario("ANA", "abc", "4.19");
-    usuario("ANA", "abc", "4.01");
-    usuario("BIA", "xyz", "4.01");  // no counter-sale right
-    usuario("CAIO", "", "4.19");    // blank stored password
-    db.exec("INSERT INTO REPRESE (REP_CODIGO, REP_NOME) VALUES ('0001', 'JOÃO VENDEDOR')");
-    db.exec("INSERT INTO REPRESE (REP_CODIGO, REP_NOME) VALUES ('0007', 'MARIA')");
-    db.exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_MINITECLADO) VALUES ('DINHEIRO', 'AV', 'D')");
-    db.exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_MINITECLADO, COB_OCULTARIZIZA) VALUES ('CHEQUE', "
-            "'AP', ' ', 'True')");
-  }();
+  auto linha = [&](const char* sql, const QVariantMap& valores) { db.exec(QString::fromLatin1(sql), valores); };
+  linha("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO) VALUES (:C, :D)", {{"C", "01"}, {"D", "LOJA CENTRO"}});
+  linha("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO) VALUES (:C, :D)", {{"C", "02"}, {"D", "LOJA BAIRRO"}});
+  linha("INSERT INTO INF_CLIENTE (MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, COBRANCA) VALUES (:M, :V, :U, :C)",
+        {{"M", 2}, {"V", "000001"}, {"U", "True"}, {"C", "DINHEIRO"}});
+  linha("INSERT INTO PARAMP (PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA) VALUES (:A, :U, :V, :G)",
+        {{"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}});
+  auto usuario = [&](const QString& nome, const QString& senha, const QString& nivel) {
+    linha("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
+          {{"U", nome}, {"N", nivel}, {"S", senha.isEmpty() ? QString() : funcoes::EmbaralhaTexto(senha)}});
+  };
+  usuario("ANA", "abc", "4.19");
+  usuario("ANA", "abc", "4.01");
+  usuario("BIA", "xyz", "4.01");  // no counter-sale right
+  usuario("CAIO", "", "4.19");    // blank stored password
+  linha("INSERT INTO REPRESE (REP_CODIGO, REP_NOME) VALUES (:C, :N)", {{"C", "0001"}, {"N", "JOÃO VENDEDOR"}});
+  linha("INSERT INTO REPRESE (REP_CODIGO, REP_NOME) VALUES (:C, :N)", {{"C", "0007"}, {"N", "MARIA"}});
+  linha("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_MINITECLADO) VALUES (:D, :T, :M)",
+        {{"D", "DINHEIRO"}, {"T", "AV"}, {"M", "D"}});
+  linha("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_MINITECLADO, COB_OCULTARIZIZA) VALUES (:D, :T, :M, :O)",
+        {{"D", "CHEQUE"}, {"T", "AP"}, {"M", " "}, {"O", "True"}});
 }
 
-// One Firebird database per run, copied for each installation.
-QString modeloFirebird() {
-  static QTemporaryDir dir;
-  static QString caminho;
-  if (caminho.isEmpty()) {
-    caminho = dir.filePath("MODELO.FDB");
-    Database::createFirebird(caminho, kUsuario, kSenha);
-    auto db = Database::openFirebird(caminho, kUsuario, kSenha);
-    criaTabelasBasicas(*db);
-    semeia(*db);
-  }
-  return caminho;
-}
 }  // namespace
 
 Instalacao::Instalacao(Motor m) : motor(m) {
@@ -69,14 +57,18 @@ Instalacao::Instalacao(Motor m) : motor(m) {
   qputenv("VENDRINO_DRIVES", QFile::encodeName(dir_.filePath("drives")));
   escreve("IMPFIS.TXT", "Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n");
   if (motor == Motor::Firebird) {
+    // The whole schema as util's update leaves a new installation, then this suite's rows.
     const QString banco = dir_.filePath("Dados/VENDRINO.FDB");
     QDir().mkpath(dir_.filePath("Dados"));
-    if (!QFile::copy(modeloFirebird(), banco)) throw std::runtime_error("copy");
+    if (!QFile::copy(vd::test::fullSchemaTemplate(), banco)) throw std::runtime_error("copy");
     QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
     escreve("ConfigBanco.ini", "[BANCO]\r\nNome=VENDRINOfb\r\n[VENDRINOfb]\r\nUser_Name=SYSDBA\r\nPassword=masterkey\r\n");
     escreve("dbxconnections.ini", "[Outra]\r\nDatabase=/nao/existe.fdb\r\n[Vendrino]\r\nDatabase=" + banco + "\r\n");
     db_ = Database::openFirebird(banco, kUsuario, kSenha);
+    db_->transaction([&] { semeia(*db_); });
   } else {
+    // The local engine's tables are still the stand-ins until its own schema is built; one row at a time,
+    // as it keeps a transaction to a handful of table files.
     db_ = Database::openLocal(dir_.filePath("Dados"));
     criaTabelasBasicas(*db_);
     semeia(*db_);
@@ -98,8 +90,10 @@ void Instalacao::escreve(const QString& nome, const QString& texto) const {
 }
 
 void Instalacao::parametro(const QString& codigo, const QString& status) {
-  db_->exec("DELETE FROM PARAMG WHERE PARG_CODIGO = :C", {{"C", codigo}});
-  db_->exec("INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES (:C, :S)", {{"C", codigo}, {"S", status}});
+  // The update seeds most parameters with their defaults; a missing one gets its code as its name.
+  if (db_->exec("UPDATE PARAMG SET PARG_STATUS = :S WHERE PARG_CODIGO = :C", {{"C", codigo}, {"S", status}}) == 0)
+    db_->exec("INSERT INTO PARAMG (PARG_CODIGO, PARG_NOME, PARG_STATUS) VALUES (:C, :C, :S)",
+              {{"C", codigo}, {"S", status}});
 }
 
 void Instalacao::abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem, const QString& empresa) {

@@ -200,7 +200,7 @@ void ligaEmpresaDoUsuario(Instalacao& i) {
 
 const Personalizada kPersonalizadas[] = {
     {"EntraNaEmpresaDoUsuario", ligaEmpresaDoUsuario, "ANA", "abc", "", ""},
-    {"ParametroDesligado", [](Instalacao& i) { i.db().exec("INSERT INTO USUARIOEMPRESA VALUES ('ANA', '02')"); },
+    {"ParametroDesligado", [](Instalacao& i) { i.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '02')"); },
      "ANA", "abc",
      "Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar igual a "
      "\"Sim\".\rAltere o parâmetro em Utilitário\\Parâmetros do Sistema\\Paleta Parâmetros gerais ou entre em contato "

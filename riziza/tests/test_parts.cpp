@@ -77,6 +77,8 @@ TEST(VendaRiziza, MissingMiniKeyboardFileTurnsTheModeOff) {
 
 TEST(Versao, HistoryKeepsRowsAndRewrites3136) {
   Instalacao inst;
+  // The update's own versions would decide the caption; the history alone is under test here.
+  inst.db().exec("DELETE FROM VERSAO");
   inst.db().exec("INSERT INTO VERSAO (VER_NUMERO, VER_DATA, VER_ATUALIZACOES) VALUES ('3136', :D, 'velho')",
                  {{"D", QDate(2008, 3, 22)}});
   inst.db().exec("INSERT INTO VERSAO (VER_NUMERO, VER_DATA, VER_ATUALIZACOES) VALUES ('3137', :D, 'mantido')",
@@ -262,9 +264,12 @@ class NumeroPedido : public ::testing::TestWithParam<Motor> {};
 
 TEST_P(NumeroPedido, NextOrderNumberOfTheCompany) {
   Instalacao inst(GetParam());
-  inst.db().exec("CREATE TABLE PEDIVE (PEDV_EMPRESA VARCHAR(2) NOT NULL, PEDV_NUMERO VARCHAR(6) NOT NULL, "
-                 "PRIMARY KEY (PEDV_EMPRESA, PEDV_NUMERO))");
-  if (GetParam() == Motor::Local) QFile::remove(inst.arquivo("ConfigBanco.ini"));
+  if (GetParam() == Motor::Local) {
+    inst.db().exec("CREATE TABLE PEDIVE (PEDV_EMPRESA VARCHAR(2) NOT NULL, PEDV_NUMERO VARCHAR(6) NOT NULL, "
+                   "PRIMARY KEY (PEDV_EMPRESA, PEDV_NUMERO))");
+    QFile::remove(inst.arquivo("ConfigBanco.ini"));
+  }
+  inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = :C", {{"C", "4.18.266"}});
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   venda.login.Empresa = "01";

@@ -44,6 +44,9 @@ class InicioPrograma : public ::testing::TestWithParam<Motor> {};
 TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   Instalacao inst(GetParam());
   if (GetParam() == Motor::Local) QFile::remove(inst.arquivo("ConfigBanco.ini"));
+  // Versions after the sale program's own history are the update's; without them the caption shows the
+  // history's last one.
+  inst.db().exec("DELETE FROM VERSAO WHERE VER_NUMERO > :N", {{"N", "4100"}});
 
   auto primeiro = RizizaInicia();
   ASSERT_EQ(primeiro.resultado, riziza::Inicio::Resultado::Iniciado);
