@@ -170,8 +170,8 @@ static SeedDef pisCofinsItems()
     };
 }
 
-// List 10 (IPI legal framework codes): the description is written again on every update. Item 28 holds
-// code 121 with the text of code 122; code 122 has no item of its own.
+// List 10 (IPI legal framework codes): the items whose published text we hold are written again on every
+// update. Item 28 holds code 121 with the text of code 122; code 122 has no item of its own.
 static SeedDef ipiFrameworkItems()
 {
     return SeedDef{
@@ -181,13 +181,30 @@ static SeedDef ipiFrameworkItems()
         .updateColumns = {"TGI_DESCRICAO"},
         .rows = {
             {"10", "1", "1", "LIVROS, JORNAIS, PERIÓDICOS E O PAPEL DESTINADO À SUA IMPRESSÃO -  ART. 18 INCISO I DO DECRETO 7.212/2010"},
+            {"10", "8", "101", "ÓLEO DE MENTA EM BRUTO, PRODUZIDO POR LAVRADORES - ART. 43 INCISO I DO DECRETO 7.212/2010"},
+            {"10", "28", "121", "MATÉRIAS-PRIMAS (MP), PRODUTOS INTERMEDIÁRIOS (PI) E MATERIAL DE EMBALAGEM (ME) DESTINADOS A ESTABELECIMENTO QUE SE DEDIQUE À ELABORAÇÃO DE PRODUTOS CLASSIFICADOS NOS CÓDIGOS PREVISTOS NO ART. 25 DA LEI 10.684/2003 - ART. 46 INCISO I DO DECRETO 7.212/2010"},
+            {"10", "66", "301", "PRODUTOS INDUSTRIALIZADOS POR INSTITUIÇÕES DE EDUCAÇÃO OU DE ASSISTÊNCIA SOCIAL, DESTINADOS A USO PRÓPRIO OU A DISTRIBUIÇÃO GRATUITA A SEUS EDUCANDOS OU ASSISTIDOS - ART. 54 INCISO I DO DECRETO 7.212/2010"},
+            {"10", "124", "608", "PATVD - ART. 158 DO DECRETO 7.212/2010"},
+            {"10", "125", "999", "TRIBUTAÇÃO NORMAL IPI; OUTROS"},
+        },
+    };
+}
+
+// The other items of list 10 are only added when missing, with the code's group and number as a label:
+// an existing database keeps the published text it already holds.
+static SeedDef ipiFrameworkLabelledItems()
+{
+    return SeedDef{
+        .rule = SeedRule::InsertMissing,
+        .columns = {"TGI_IDTABGENERICA", "TGI_ID", "TGI_CODIGO", "TGI_DESCRICAO"},
+        .keyCount = 2,
+        .rows = {
             {"10", "2", "2", "IMUNIDADE - CÓDIGO DE ENQUADRAMENTO LEGAL 002"},
             {"10", "3", "3", "IMUNIDADE - CÓDIGO DE ENQUADRAMENTO LEGAL 003"},
             {"10", "4", "4", "IMUNIDADE - CÓDIGO DE ENQUADRAMENTO LEGAL 004"},
             {"10", "5", "5", "IMUNIDADE - CÓDIGO DE ENQUADRAMENTO LEGAL 005"},
             {"10", "6", "6", "IMUNIDADE - CÓDIGO DE ENQUADRAMENTO LEGAL 006"},
             {"10", "7", "7", "IMUNIDADE - CÓDIGO DE ENQUADRAMENTO LEGAL 007"},
-            {"10", "8", "101", "ÓLEO DE MENTA EM BRUTO, PRODUZIDO POR LAVRADORES - ART. 43 INCISO I DO DECRETO 7.212/2010"},
             {"10", "9", "102", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 102"},
             {"10", "10", "103", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 103"},
             {"10", "11", "104", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 104"},
@@ -207,7 +224,6 @@ static SeedDef ipiFrameworkItems()
             {"10", "25", "118", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 118"},
             {"10", "26", "119", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 119"},
             {"10", "27", "120", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 120"},
-            {"10", "28", "121", "MATÉRIAS-PRIMAS (MP), PRODUTOS INTERMEDIÁRIOS (PI) E MATERIAL DE EMBALAGEM (ME) DESTINADOS A ESTABELECIMENTO QUE SE DEDIQUE À ELABORAÇÃO DE PRODUTOS CLASSIFICADOS NOS CÓDIGOS PREVISTOS NO ART. 25 DA LEI 10.684/2003 - ART. 46 INCISO I DO DECRETO 7.212/2010"},
             {"10", "29", "123", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 123"},
             {"10", "30", "124", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 124"},
             {"10", "31", "125", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 125"},
@@ -245,7 +261,6 @@ static SeedDef ipiFrameworkItems()
             {"10", "63", "157", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 157"},
             {"10", "64", "158", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 158"},
             {"10", "65", "159", "SUSPENSÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 159"},
-            {"10", "66", "301", "PRODUTOS INDUSTRIALIZADOS POR INSTITUIÇÕES DE EDUCAÇÃO OU DE ASSISTÊNCIA SOCIAL, DESTINADOS A USO PRÓPRIO OU A DISTRIBUIÇÃO GRATUITA A SEUS EDUCANDOS OU ASSISTIDOS - ART. 54 INCISO I DO DECRETO 7.212/2010"},
             {"10", "67", "302", "ISENÇÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 302"},
             {"10", "68", "303", "ISENÇÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 303"},
             {"10", "69", "304", "ISENÇÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 304"},
@@ -303,15 +318,13 @@ static SeedDef ipiFrameworkItems()
             {"10", "121", "605", "REDUÇÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 605"},
             {"10", "122", "606", "REDUÇÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 606"},
             {"10", "123", "607", "REDUÇÃO - CÓDIGO DE ENQUADRAMENTO LEGAL 607"},
-            {"10", "124", "608", "PATVD - ART. 158 DO DECRETO 7.212/2010"},
-            {"10", "125", "999", "TRIBUTAÇÃO NORMAL IPI; OUTROS"},
         },
     };
 }
 
 std::vector<SeedDef> tabGenericaiSeeds()
 {
-    return {insertOnlyItems(), pisCofinsItems(), ipiFrameworkItems()};
+    return {insertOnlyItems(), pisCofinsItems(), ipiFrameworkItems(), ipiFrameworkLabelledItems()};
 }
 
 } // namespace vd::schema::reg
