@@ -1,36 +1,15 @@
 #include "signing/dfeutil.h"
 
 #include "platform/core/clock.h"
+#include "xml/auxiliar.h"
 
 namespace vd::nfe::OrbeDFeUtil {
 
-QString SoNumeros(const QString& s) {
-  QString r;
-  for (QChar c : s)
-    if (c >= u'0' && c <= u'9') r += c;
-  return r;
-}
+QString SoNumeros(const QString& s) { return SomenteDigitos(s); }
 
 int AnoCorrente2() { return vd::clock().now().date().year() % 100; }
 
-int DigitoModulo11(const QString& digitos, int pesoIni, int pesoFim) {
-  int soma = 0, peso = pesoIni;
-  for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-    soma += digitos[i].digitValue() * peso;
-    peso = peso >= pesoFim ? pesoIni : peso + 1;
-  }
-  const int r = soma % 11;
-  return r <= 1 ? 0 : 11 - r;
-}
-
-namespace {
-bool anoValido(const QString& dois) {
-  bool ok = false;
-  const int a = dois.toInt(&ok);
-  const int y = AnoCorrente2();
-  return ok && a >= y - 1 && a <= y + 1;
-}
-}  // namespace
+int DigitoModulo11(const QString& digitos, int pesoIni, int pesoFim) { return Modulo11(digitos, pesoIni, pesoFim); }
 
 QString FormatarNumeroDocumentoFiscal(const QString& numero) {
   QString t = numero.trimmed();
@@ -39,42 +18,18 @@ QString FormatarNumeroDocumentoFiscal(const QString& numero) {
 }
 
 QString FormatarChaveAcesso(const QString& chave) {
-  const QString d = SoNumeros(chave);
+  const QString d = SomenteDigitos(chave);
   QString r;
   for (qsizetype i = 0; i < d.size(); i += 4) r += d.mid(i, 4) + u' ';
   return r.trimmed();
 }
 
-bool ValidaNumeroDI(const QString& numero) {
-  const QString d = SoNumeros(numero);
-  if (d.size() != 11 && d.size() != 12) return false;
-  if (d[0] != u'2' && d[0] != u'4') return false;
-  if (!anoValido(d.mid(1, 2))) return false;
-  return d.back().digitValue() == DigitoModulo11(d.left(d.size() - 1), 2, 9);
-}
-
-bool ValidaNumeroRE(const QString& numero) {
-  const QString d = SoNumeros(numero);
-  if (d.size() != 12 || !anoValido(d.left(2))) return false;
-  const int n = d.mid(9, 3).toInt();
-  return n >= 1 && n <= 999;
-}
-
-bool ValidaNumeroDrawback(const QString& numero) {
-  QString d = SoNumeros(numero);
-  if (d.size() == 11) d = d.mid(2);
-  if (d.size() != 9 || !anoValido(d.left(2))) return false;
-  return d[8].digitValue() == DigitoModulo11(d.left(8), 2, 9);
-}
-
-bool ValidaRECOPI(const QString& numero) {
-  const QString d = SoNumeros(numero);
-  if (d.size() != 20) return false;
-  return d[18].digitValue() == DigitoModulo11(d.left(18), 1, 18) &&
-         d[19].digitValue() == DigitoModulo11(d.left(19), 1, 18);
-}
-
-bool ValidaNVE(const QString&) { return true; }
+// The foreign-trade number checks live with the writer, which must not depend on this layer.
+bool ValidaNumeroDI(const QString& numero) { return vd::nfe::ValidaNumeroDI(numero); }
+bool ValidaNumeroRE(const QString& numero) { return vd::nfe::ValidaNumeroRE(numero); }
+bool ValidaNumeroDrawback(const QString& numero) { return vd::nfe::ValidaNumeroDrawback(numero); }
+bool ValidaRECOPI(const QString& numero) { return vd::nfe::ValidaRECOPI(numero); }
+bool ValidaNVE(const QString& numero) { return vd::nfe::ValidaNVE(numero); }
 
 QString ExtraiURI(const QString& xml) {
   const qsizetype p = xml.indexOf(QLatin1String("Id="), 5);

@@ -64,6 +64,26 @@ QString corpoDaMensagem(const QString& xml) {
   return t;
 }
 
+// The reply without the named groups: what is left are the fields of the reply itself.
+QString semGrupos(const QString& xml, std::initializer_list<const char*> nomes) {
+  QString t = xml;
+  for (const char* n : nomes)
+    for (const QString& g : grupos(xml, QString::fromLatin1(n))) t.remove(g);
+  return t;
+}
+
+QString versaoAtributo(const QString& xml) { return ExtrairEntre(xml, QStringLiteral("versao=\""), QStringLiteral("\"")); }
+
+QString textoAmbiente(TdfeTipoAmbiente amb) { return amb == taProducao ? QStringLiteral("1") : QStringLiteral("2"); }
+
+// Writes a request message at the given version and returns it ready for the SOAP body.
+template <class Mensagem>
+QString mensagemGerada(Mensagem& m, const QString& versao) {
+  m.Versao = versao;
+  m.GerarXML();
+  return corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+}
+
 bool chaveValida(const QString& s) {
   return s.size() == 44 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
 }
@@ -137,6 +157,22 @@ void TNFeWebService::DefinirURLDocumento(TdfeModeloDF modelo, int cUF, double ve
   VersaoDados = VersaoTexto(versao);
 }
 
+void TNFeWebService::DefinirURLServico(const QString& lugar) {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  VersaoDados.clear();
+  URL.clear();
+  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
+  nfe_.ObterServicoParams(nfe_.NomeModelo(), lugar, c.WebServices().Ambiente(), LayOutToServico(Layout), versao, URL);
+  VersaoDados = VersaoTexto(versao);
+}
+
+QString TNFeWebService::LinhasStatus(const QString& versao, const QString& ambiente, const QString& verAplic, int cStat,
+                                     const QString& xMotivo) {
+  return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Ambiente: "), ambiente) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo);
+}
+
 TProtocoloNFe TNFeWebService::LerProtocolo(const QString& xmlProt) {
   TProtocoloNFe p;
   const QString inf = ConteudoElemento(xmlProt, QStringLiteral("infProt"));
@@ -206,16 +242,13 @@ void TNFeStatusServico::DefinirDadosMsg() {
   TConsStatServ m;
   m.tpAmb = c.WebServices().Ambiente();
   m.cUF = c.WebServices().UFCodigo();
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 bool TNFeStatusServico::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult")});
   const QString r = RetornoDados;
-  versao = ConteudoElemento(r, QStringLiteral("versao"));
-  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  versao = versaoAtributo(r);
   tpAmb = campoAmb(r);
   verAplic = campo(r, QStringLiteral("verAplic"));
   cStat = campoInt(r, QStringLiteral("cStat"));
@@ -232,10 +265,7 @@ bool TNFeStatusServico::TratarResposta() {
 }
 
 QString TNFeStatusServico::TextoLog() {
-  return Linha(QStringLiteral("Versão Layout: "), versao) +
-         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+  return LinhasStatus(versao, textoAmbiente(tpAmb), verAplic, cStat, xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
          Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto)) + Linha(QStringLiteral("Tempo Médio: "), QString::number(TMed)) +
          Linha(QStringLiteral("Retorno: "), DataHora(dhRetorno)) + Linha(QStringLiteral("Observação: "), xObs);
 }
@@ -253,10 +283,12 @@ TNFeRecepcao::TNFeRecepcao(TOrbeNFe& owner) : TNFeWebService(owner) {
   PrefixoResposta = QStringLiteral("rec");
 }
 
-static void definirURLLote(TOrbeNFe& nfe, TLayOutNFe autorizacao, TLayOutNFe antigo, TLayOutNFe& layout,
-                           TdfeModeloDF& modelo, int& cUF, double& versao, TdfeTipoAmbiente& amb) {
-  TConfiguracoesNFe& c = nfe.Configuracoes();
-  TNotasFiscais& nfs = nfe.NotasFiscais();
+void TNFeWebService::DefinirURLLote(TLayOutNFe autorizacao, TLayOutNFe antigo, TdfeTipoAmbiente& amb) {
+  TConfiguracoesNFe& c = nfe_.Configuracoes();
+  TNotasFiscais& nfs = nfe_.NotasFiscais();
+  TdfeModeloDF modelo;
+  int cUF;
+  double versao;
   if (nfs.Count() == 0) {
     modelo = c.Geral().ModeloDF();
     cUF = c.WebServices().UFCodigo();
@@ -273,15 +305,12 @@ static void definirURLLote(TOrbeNFe& nfe, TLayOutNFe autorizacao, TLayOutNFe ant
   }
   amb = c.WebServices().Ambiente();
   bool ok = false;
-  layout = TOrbeNFe::UsaNFeAutorizacao(DblToVersaoDF(ok, versao), modelo, cUF) ? autorizacao : antigo;
+  Layout = TOrbeNFe::UsaNFeAutorizacao(DblToVersaoDF(ok, versao), modelo, cUF) ? autorizacao : antigo;
+  DefinirURLDocumento(modelo, cUF, versao, amb);
 }
 
 void TNFeRecepcao::DefinirURL() {
-  TdfeModeloDF modelo;
-  int uf;
-  double versao;
-  definirURLLote(nfe_, loNfeAutorizacao, loNfeRecepcao, Layout, modelo, uf, versao, tpAmb);
-  DefinirURLDocumento(modelo, uf, versao, tpAmb);
+  DefinirURLLote(loNfeAutorizacao, loNfeRecepcao, tpAmb);
 }
 
 QString TNFeRecepcao::NomeServico() const {
@@ -314,7 +343,7 @@ bool TNFeRecepcao::TratarResposta() {
                      ? Resultado({QStringLiteral("nfeAutorizacaoLoteResult"), QStringLiteral("nfeAutorizacaoResult")})
                      : Resultado({QStringLiteral("nfeRecepcaoLote2Result")});
   const QString r = RetornoDados;
-  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  versao = versaoAtributo(r);
   tpAmb = campoAmb(r);
   verAplic = campo(r, QStringLiteral("verAplic"));
   cUF = campoInt(r, QStringLiteral("cUF"));
@@ -332,8 +361,7 @@ bool TNFeRecepcao::TratarResposta() {
   // Synchronous: the reply carries the protocol itself.
   const QList<TProtocoloNFe> prots = LerProtocolos(r);
   const TProtocoloNFe prot = prots.value(0);
-  QString semProt = r;
-  for (const QString& g : grupos(r, QStringLiteral("protNFe"))) semProt.remove(g);
+  const QString semProt = semGrupos(r, {"protNFe"});
   const int cStatLote = campoInt(semProt, QStringLiteral("cStat"));
   Recibo = campo(semProt, QStringLiteral("nRec"));
   dhRecbto = campoDataHora(semProt, QStringLiteral("dhRecbto"));
@@ -365,16 +393,11 @@ QString TNFeRecepcao::PrefixoArquivo() {
 }
 
 QString TNFeRecepcao::TextoLog() {
-  const QString amb = tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2");
+  const QString amb = textoAmbiente(tpAmb);
   if (respostaSincrona_)
-    return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Ambiente: "), amb) +
-           Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
-           Linha(QStringLiteral("Status Código: "), QString::number(cStatProtocolo)) +
-           Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+    return LinhasStatus(versao, amb, verAplic, cStatProtocolo, xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
            Linha(QStringLiteral("dhRecbto: "), DataHora(dhRecbto)) + Linha(QStringLiteral("chNFe: "), chNFe);
-  return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Ambiente: "), amb) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+  return LinhasStatus(versao, amb, verAplic, cStat, xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
          Linha(QStringLiteral("Recibo: "), Recibo) + Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto)) +
          Linha(QStringLiteral("Tempo Médio: "), QString::number(TMed));
 }
@@ -389,11 +412,7 @@ TNFeRetRecepcao::TNFeRetRecepcao(TOrbeNFe& owner) : TNFeWebService(owner) {
 }
 
 void TNFeRetRecepcao::DefinirURL() {
-  TdfeModeloDF modelo;
-  int uf;
-  double versao;
-  definirURLLote(nfe_, loNfeRetAutorizacao, loNfeRetRecepcao, Layout, modelo, uf, versao, tpAmb);
-  DefinirURLDocumento(modelo, uf, versao, tpAmb);
+  DefinirURLLote(loNfeRetAutorizacao, loNfeRetRecepcao, tpAmb);
 }
 
 QString TNFeRetRecepcao::NomeServico() const {
@@ -404,9 +423,7 @@ void TNFeRetRecepcao::DefinirDadosMsg() {
   TConsReciNFe m;
   m.tpAmb = tpAmb;
   m.nRec = Recibo.trimmed();
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 bool TNFeRetRecepcao::TratarResposta() {
@@ -415,9 +432,8 @@ bool TNFeRetRecepcao::TratarResposta() {
                      : Resultado({QStringLiteral("nfeRetRecepcao2Result")});
   const QString r = RetornoDados;
   Protocolos = LerProtocolos(r);
-  QString semProt = r;
-  for (const QString& g : grupos(r, QStringLiteral("protNFe"))) semProt.remove(g);
-  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  const QString semProt = semGrupos(r, {"protNFe"});
+  versao = versaoAtributo(r);
   tpAmb = campoAmb(semProt);
   verAplic = campo(semProt, QStringLiteral("verAplic"));
   cStat = campoInt(semProt, QStringLiteral("cStat"));
@@ -480,13 +496,16 @@ bool TNFeRetRecepcao::ProcessarProtocolos() {
   return algumaConfirmada;
 }
 
-QString TNFeRetRecepcao::TextoLog() {
+QString TNFeRetRecepcao::LinhasRecibo() const {
   return Linha(QStringLiteral("Versão Layout: "), versao) +
-         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+         Linha(QStringLiteral("Ambiente: "), textoAmbiente(tpAmb)) +
          Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Recibo: "), Recibo) +
          Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
-         Linha(QStringLiteral("cMsg: "), cMsg) + Linha(QStringLiteral("xMsg: "), xMsg);
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF));
+}
+
+QString TNFeRetRecepcao::TextoLog() {
+  return LinhasRecibo() + Linha(QStringLiteral("cMsg: "), cMsg) + Linha(QStringLiteral("xMsg: "), xMsg);
 }
 
 TNFeRecibo::TNFeRecibo(TOrbeNFe& owner) : TNFeRetRecepcao(owner) { status_ = stRecibo; }
@@ -496,13 +515,7 @@ bool TNFeRecibo::TratarResposta() {
   return cStat == 104;
 }
 
-QString TNFeRecibo::TextoLog() {
-  return Linha(QStringLiteral("Versão Layout: "), versao) +
-         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Recibo: "), Recibo) +
-         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF));
-}
+QString TNFeRecibo::TextoLog() { return LinhasRecibo(); }
 
 // ---- situation query ---------------------------------------------------------------------------
 
@@ -537,20 +550,15 @@ void TNFeConsulta::DefinirDadosMsg() {
   TConsSitNFe m;
   m.tpAmb = tpAmb;
   m.chNFe = NFeChave;
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 bool TNFeConsulta::TratarResposta() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   RetornoDados = Resultado({QStringLiteral("NfeConsultaNF2Result"), QStringLiteral("NfeConsultaNFResult")});
   const QString r = RetornoDados;
-  QString topo = r;
-  for (const QString& g : grupos(r, QStringLiteral("protNFe"))) topo.remove(g);
-  for (const QString& g : grupos(r, QStringLiteral("retCancNFe"))) topo.remove(g);
-  for (const QString& g : grupos(r, QStringLiteral("procEventoNFe"))) topo.remove(g);
-  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  const QString topo = semGrupos(r, {"protNFe", "retCancNFe", "procEventoNFe"});
+  versao = versaoAtributo(r);
   tpAmb = campoAmb(topo);
   verAplic = campo(topo, QStringLiteral("verAplic"));
   cStat = campoInt(topo, QStringLiteral("cStat"));
@@ -659,7 +667,7 @@ QString TNFeConsulta::PrefixoArquivo() {
 
 QString TNFeConsulta::TextoLog() {
   return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Identificador: "), NFeChave) +
-         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
+         Linha(QStringLiteral("Ambiente: "), textoAmbiente(tpAmb)) +
          Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
          Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
          Linha(QStringLiteral("Chave Acesso: "), NFeChave) + Linha(QStringLiteral("Recebimento: "), DataHora(DhRecbto)) +
@@ -706,9 +714,7 @@ void TNFeInutilizacao::DefinirDadosMsg() {
   m.xJust = justificativa_;
   // The address of this call was chosen with the model configured before it.
   c.Geral().SetModeloDF(Modelo == 65 ? moNFCe : moNFe);
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  AssinarDadosMsg(corpoDaMensagem(m.Gerador.ArquivoFormatoXML), QStringLiteral("inutNFe"), QStringLiteral("infInut"),
+  AssinarDadosMsg(mensagemGerada(m, VersaoDados), QStringLiteral("inutNFe"), QStringLiteral("infInut"),
                   QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
   DadosMsg = corpoDaMensagem(DadosMsg);
   ID = m.ID();
@@ -734,7 +740,7 @@ bool TNFeInutilizacao::TratarResposta() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   RetornoDados = Resultado({QStringLiteral("nfeInutilizacaoNF2Result"), QStringLiteral("nfeInutilizacaoNFResult")});
   const QString r = RetornoDados;
-  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  versao = versaoAtributo(r);
   tpAmb = campoAmb(r);
   verAplic = campo(r, QStringLiteral("verAplic"));
   cStat = campoInt(r, QStringLiteral("cStat"));
@@ -757,11 +763,8 @@ bool TNFeInutilizacao::TratarResposta() {
 }
 
 QString TNFeInutilizacao::TextoLog() {
-  return Linha(QStringLiteral("Versão Layout: "), versao) +
-         Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
-         Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto));
+  return LinhasStatus(versao, textoAmbiente(tpAmb), verAplic, cStat, xMotivo) +
+         Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) + Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto));
 }
 
 // ---- registry query ----------------------------------------------------------------------------
@@ -774,13 +777,8 @@ TNFeConsultaCadastro::TNFeConsultaCadastro(TOrbeNFe& owner) : TNFeWebService(own
 }
 
 void TNFeConsultaCadastro::DefinirURL() {
-  VersaoDados.clear();
-  URL.clear();
-  TConfiguracoesNFe& c = nfe_.Configuracoes();
-  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-  if (UF.isEmpty()) UF = c.WebServices().UF();
-  nfe_.ObterServicoParams(nfe_.NomeModelo(), UF, c.WebServices().Ambiente(), LayOutToServico(Layout), versao, URL);
-  VersaoDados = VersaoTexto(versao);
+  if (UF.isEmpty()) UF = nfe_.Configuracoes().WebServices().UF();
+  DefinirURLServico(UF);
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
@@ -789,9 +787,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg() {
   m.IE = IE;
   m.CNPJ = CNPJ;
   m.CPF = CPF;
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 QString TNFeConsultaCadastro::MontarUFSoap() { return QStringLiteral("<cUF>%1</cUF>").arg(SiglaUFParaCodigo(UF)); }
@@ -799,7 +795,7 @@ QString TNFeConsultaCadastro::MontarUFSoap() { return QStringLiteral("<cUF>%1</c
 bool TNFeConsultaCadastro::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("consultaCadastro2Result")});
   const QString r = RetornoDados;
-  versao = ExtrairEntre(r, QStringLiteral("versao=\""), QStringLiteral("\""));
+  versao = versaoAtributo(r);
   verAplic = campo(r, QStringLiteral("verAplic"));
   cStat = campoInt(r, QStringLiteral("cStat"));
   xMotivo = campo(r, QStringLiteral("xMotivo"));
@@ -1028,10 +1024,7 @@ bool TNFeEnvEvento::TratarResposta() {
 }
 
 QString TNFeEnvEvento::TextoLog() {
-  QString t = Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
-              Linha(QStringLiteral("Ambiente: "), tpAmb == taProducao ? QStringLiteral("1") : QStringLiteral("2")) +
-              Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
-              Linha(QStringLiteral("Status Código: "), QString::number(cStat)) + Linha(QStringLiteral("Status Descrição: "), xMotivo);
+  QString t = LinhasStatus(VersaoDados, textoAmbiente(tpAmb), verAplic, cStat, xMotivo);
   if (!EventoRetorno.isEmpty())
     t += Linha(QStringLiteral("Recebimento: "),
                EventoRetorno[0].dhRegEvento.isEmpty() ? QString() : DataHora(EventoRetorno[0].dhRegEvento.toDateTime()));
@@ -1054,9 +1047,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg() {
   m.raizCNPJ = SomenteDigitos(RaizCNPJ).left(8);
   m.idCsc = idCsc.toInt();
   m.codigoCsc = codigoCsc;
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 static QString semCodigosCsc(QString t) {
@@ -1109,15 +1100,7 @@ TDistribuicaoDFe::TDistribuicaoDFe(TOrbeNFe& owner) : TNFeWebService(owner) {
   ElementoCorpo = QStringLiteral("nfeDistDFeInteresse");
 }
 
-void TDistribuicaoDFe::DefinirURL() {
-  TConfiguracoesNFe& c = nfe_.Configuracoes();
-  VersaoDados.clear();
-  URL.clear();
-  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-  nfe_.ObterServicoParams(nfe_.NomeModelo(), QStringLiteral("AN"), c.WebServices().Ambiente(), LayOutToServico(Layout),
-                          versao, URL);
-  VersaoDados = VersaoTexto(versao);
-}
+void TDistribuicaoDFe::DefinirURL() { DefinirURLServico(QStringLiteral("AN")); }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
   TDistDFeInt m;
@@ -1127,10 +1110,8 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
   m.CNPJCPF = SomenteDigitos(CNPJCPF);
   m.ultNSU = ultNSU;
   m.NSU = NSU;
-  m.Versao = VersaoDados;
-  m.GerarXML();
   // The message class writes the request inside the nfeDadosMsg parameter of the operation.
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 bool TDistribuicaoDFe::TratarResposta() {
@@ -1199,10 +1180,9 @@ bool TDistribuicaoDFe::TratarResposta() {
 }
 
 QString TDistribuicaoDFe::TextoLog() {
-  return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
-         Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("Resposta: "), DataHora(dhResp)) +
+  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic, cStat,
+                      xMotivo) +
+         Linha(QStringLiteral("Resposta: "), DataHora(dhResp)) +
          Linha(QStringLiteral("Último NSU: "), ultNSURetorno) + Linha(QStringLiteral("Máximo NSU: "), maxNSU);
 }
 
@@ -1219,17 +1199,7 @@ TNFeConsNFeDest::TNFeConsNFeDest(TOrbeNFe& owner) : TNFeWebService(owner) {
   PrefixoResposta = QStringLiteral("nfe-dest");
 }
 
-static void definirURLNacional(TOrbeNFe& nfe, TLayOutNFe layout, QString& url, QString& versaoDados) {
-  TConfiguracoesNFe& c = nfe.Configuracoes();
-  versaoDados.clear();
-  url.clear();
-  double versao = VersaoDFToDbl(c.Geral().VersaoDF);
-  nfe.ObterServicoParams(nfe.NomeModelo(), QStringLiteral("AN"), c.WebServices().Ambiente(), LayOutToServico(layout),
-                         versao, url);
-  versaoDados = VersaoTexto(versao);
-}
-
-void TNFeConsNFeDest::DefinirURL() { definirURLNacional(nfe_, Layout, URL, VersaoDados); }
+void TNFeConsNFeDest::DefinirURL() { DefinirURLServico(QStringLiteral("AN")); }
 
 void TNFeConsNFeDest::DefinirDadosMsg() {
   TConsNFeDest m;
@@ -1238,9 +1208,7 @@ void TNFeConsNFeDest::DefinirDadosMsg() {
   m.indNFe = indNFe;
   m.indEmi = indEmi;
   m.ultNSU = ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU;
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 bool TNFeConsNFeDest::TratarResposta() {
@@ -1260,10 +1228,9 @@ bool TNFeConsNFeDest::TratarResposta() {
 }
 
 QString TNFeConsNFeDest::TextoLog() {
-  return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
-         Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("Recebimento: "), DataHora(dhResp)) +
+  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic, cStat,
+                      xMotivo) +
+         Linha(QStringLiteral("Recebimento: "), DataHora(dhResp)) +
          Linha(QStringLiteral("Ind. Continuação: "), indCont ? QStringLiteral("1") : QStringLiteral("0")) +
          Linha(QStringLiteral("Último NSU: "), ultNSURetorno);
 }
@@ -1279,16 +1246,14 @@ TNFeDownloadNFe::TNFeDownloadNFe(TOrbeNFe& owner) : TNFeWebService(owner) {
   PrefixoResposta = QStringLiteral("down-nfe");
 }
 
-void TNFeDownloadNFe::DefinirURL() { definirURLNacional(nfe_, Layout, URL, VersaoDados); }
+void TNFeDownloadNFe::DefinirURL() { DefinirURLServico(QStringLiteral("AN")); }
 
 void TNFeDownloadNFe::DefinirDadosMsg() {
   TDownloadNFe m;
   m.tpAmb = nfe_.Configuracoes().WebServices().Ambiente();
   m.CNPJ = SomenteDigitos(CNPJ);
   for (const QString& k : Chaves.mid(0, 10)) m.Chaves.Add().chNFe = SomenteDigitos(k);
-  m.Versao = VersaoDados;
-  m.GerarXML();
-  DadosMsg = corpoDaMensagem(m.Gerador.ArquivoFormatoXML);
+  DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
 bool TNFeDownloadNFe::TratarResposta() {
@@ -1318,10 +1283,9 @@ bool TNFeDownloadNFe::TratarResposta() {
 }
 
 QString TNFeDownloadNFe::TextoLog() {
-  return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
-         Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
-         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("Recebimento: "), DataHora(dhResp));
+  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic, cStat,
+                      xMotivo) +
+         Linha(QStringLiteral("Recebimento: "), DataHora(dhResp));
 }
 
 QString TNFeDownloadNFe::TextoErro(const std::exception&) {
@@ -1333,7 +1297,7 @@ QString TNFeDownloadNFe::TextoErro(const std::exception&) {
 TNFeEnvioWebService::TNFeEnvioWebService(TOrbeNFe& owner) : TNFeWebService(owner) { status_ = stEnvioWebService; }
 
 void TNFeEnvioWebService::DefinirDadosMsg() {
-  versao_ = ExtrairEntre(XMLEnvio, QStringLiteral("versao=\""), QStringLiteral("\""));
+  versao_ = versaoAtributo(XMLEnvio);
   DadosMsg = XMLEnvio;
 }
 

@@ -45,6 +45,10 @@ class TNFeWebService : public TDFeWebService {
   QString Resultado(const QStringList& nomes) const;
   // Address and version of a batch, query or event client from model, state and version.
   void DefinirURLDocumento(TdfeModeloDF modelo, int cUF, double versao, TdfeTipoAmbiente amb, const QString& lugarFixo = QString());
+  // The same for a batch and its receipt: the first document (or the configuration) picks the layout.
+  void DefinirURLLote(TLayOutNFe autorizacao, TLayOutNFe antigo, TdfeTipoAmbiente& amb);
+  // Address and version at one fixed place (a state or the national environment) from the configuration.
+  void DefinirURLServico(const QString& lugar);
   bool UsaNomesBahia() const;
   // Writes a protocol into a loaded document; builds and saves its nfeProc when asked.
   void EscreverProtocolo(NotaFiscal& nota, const TProtocoloNFe& prot, bool construirProc);
@@ -52,6 +56,9 @@ class TNFeWebService : public TDFeWebService {
   static QList<TProtocoloNFe> LerProtocolos(const QString& xml);
   static QString Linha(const QString& rotulo, const QString& valor) { return rotulo + valor + QStringLiteral(" \r\n"); }
   static QString DataHora(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString(); }
+  // The lines every log starts with: layout, environment, application and status.
+  static QString LinhasStatus(const QString& versao, const QString& ambiente, const QString& verAplic, int cStat,
+                              const QString& xMotivo);
 
   TOrbeNFe& nfe_;
   TStatusNFe status_ = stParado;
@@ -118,6 +125,8 @@ class TNFeRetRecepcao : public TNFeWebService {
   void EncerrarServico() override {}
   QString PrefixoArquivo() override { return Recibo.trimmed(); }
   QString TextoLog() override;
+  // The log of the receipt query without the message lines the batch client adds.
+  QString LinhasRecibo() const;
   bool ProcessarProtocolos();
 };
 

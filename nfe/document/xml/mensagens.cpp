@@ -32,7 +32,27 @@ struct R {
     return StrToTpAmb(ok, texto("tpAmb"));
   }
   bool grupo(int nivel, const char* t, int item = 1) const { return !l.ExtrairGrupo(nivel, S(t), QString(), item).isEmpty(); }
+  QString cnpjCpf() const { return l.LerCampoCNPJCPF(); }
 };
+
+// The fields of an infProt group, into a protocol of the receipt or of the situation reply.
+template <class P>
+void lerInfProt(const R& r, P& p) {
+  p.tpAmb = r.amb();
+  p.verAplic = r.texto("verAplic");
+  p.chNFe = r.texto("chNFe");
+  p.dhRecbto = r.dh("dhRecbto");
+  p.nProt = r.texto("nProt");
+  p.digVal = r.texto("digVal");
+  p.cStat = r.inteiro("cStat");
+  p.xMotivo = r.texto("xMotivo");
+}
+
+// A taxpayer's CNPJ field with its check: a wrong number is reported, still written as given.
+void gerarCNPJ(TGerador& g, const char* id, const QString& cnpj) {
+  g.GerarCampo(tdcTexto, S(id), S("CNPJ"), 14, 14, 1, cnpj, S("CNPJ(MF)"));
+  if (!ValidarCNPJ(cnpj)) g.AdicionarAlerta(S(id), S("CNPJ"), S("CNPJ(MF)"), kInvalido);
+}
 
 // Reads into a fresh holder and keeps it only when the whole text was read: a reading never
 // appends to an earlier one and a failed one leaves the holder as it was.
@@ -145,8 +165,7 @@ bool TinutNFe::GerarXML() {
   if (!ValidarCodigoUF(cUF)) Gerador.AdicionarAlerta(S("DP07"), S("cUF"), S("Código do UF (Unidade da Federação)"), kInvalido);
   if (ano > 2000) ano -= 2000;
   Gerador.GerarCampo(tdcInteiro, S("DP08"), S("ano"), 2, 2, 1, ano, S("Ano"));
-  Gerador.GerarCampo(tdcTexto, S("DP09"), S("CNPJ"), 14, 14, 1, cnpj, S("CNPJ(MF)"));
-  if (!ValidarCNPJ(cnpj)) Gerador.AdicionarAlerta(S("DP09"), S("CNPJ"), S("CNPJ(MF)"), kInvalido);
+  gerarCNPJ(Gerador, "DP09", cnpj);
   Gerador.GerarCampo(tdcInteiro, S("DP10"), S("mod"), 2, 2, 1, modelo, S("Modelo"));
   Gerador.GerarCampo(tdcInteiro, S("DP11"), S("serie"), 1, 3, 1, serie, S("Série do Documento Fiscal"));
   Gerador.GerarCampo(tdcInteiro, S("DP12"), S("nNFIni"), 1, 9, 1, nNFIni, S("Numero inicial"));
@@ -234,16 +253,7 @@ bool TRetConsReciNFe::LerXML() {
       for (int n = 1; r.grupo(1, "protNFe", n); ++n) {
         auto& p = h.ProtNFe.Add();
         p.XMLprotNFe = h.Leitor.Grupo();
-        if (r.grupo(2, "infProt")) {
-          p.tpAmb = r.amb();
-          p.verAplic = r.texto("verAplic");
-          p.chNFe = r.texto("chNFe");
-          p.dhRecbto = r.dh("dhRecbto");
-          p.nProt = r.texto("nProt");
-          p.digVal = r.texto("digVal");
-          p.cStat = r.inteiro("cStat");
-          p.xMotivo = r.texto("xMotivo");
-        }
+        if (r.grupo(2, "infProt")) lerInfProt(r, p);
       }
     }
     return true;
@@ -268,16 +278,7 @@ bool TRetConsSitNFe::LerXML() {
     if (std::find(std::begin(comProtocolo), std::end(comProtocolo), h.cStat) != std::end(comProtocolo) &&
         r.grupo(1, "protNFe")) {
       h.XMLprotNFe = h.Leitor.Grupo();
-      if (r.grupo(2, "infProt")) {
-        h.protNFe.tpAmb = r.amb();
-        h.protNFe.verAplic = r.texto("verAplic");
-        h.protNFe.chNFe = r.texto("chNFe");
-        h.protNFe.dhRecbto = r.dh("dhRecbto");
-        h.protNFe.nProt = r.texto("nProt");
-        h.protNFe.digVal = r.texto("digVal");
-        h.protNFe.cStat = r.inteiro("cStat");
-        h.protNFe.xMotivo = r.texto("xMotivo");
-      }
+      if (r.grupo(2, "infProt")) lerInfProt(r, h.protNFe);
     }
     h.retCancNFe.cStat = 0;
     if ((h.cStat == 101 || h.cStat == 151 || h.cStat == 155) && r.grupo(1, "infCanc")) {
@@ -355,8 +356,7 @@ bool TConsNFeDest::GerarXML() {
   Gerador.GerarGrupo(raiz("consNFeDest", Versao));
   Gerador.GerarCampo(tdcTexto, S("IP03"), S("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb), kAmbiente);
   Gerador.GerarCampo(tdcTexto, S("IP04"), S("xServ"), 18, 18, 1, S("CONSULTAR NFE DEST"), kServico);
-  Gerador.GerarCampo(tdcTexto, S("IP05"), S("CNPJ"), 14, 14, 1, cnpj, S("CNPJ(MF)"));
-  if (!ValidarCNPJ(cnpj)) Gerador.AdicionarAlerta(S("IP05"), S("CNPJ"), S("CNPJ(MF)"), kInvalido);
+  gerarCNPJ(Gerador, "IP05", cnpj);
   Gerador.GerarCampo(tdcTexto, S("IP06"), S("indNFe"), 1, 1, 1, IndNFeToStr(indNFe), S("Indicador de NF-e consultada"));
   Gerador.GerarCampo(tdcTexto, S("IP07"), S("indEmi"), 1, 1, 1, IndEmiToStr(indEmi), S("Indicador do Emissor da NF-e"));
   Gerador.GerarCampo(tdcTexto, S("IP08"), S("ultNSU"), 1, 15, 1, ultNSU.isEmpty() ? S("0") : ultNSU,
@@ -382,8 +382,7 @@ bool TRetConsNFeDest::LerXML() {
     auto resumo = [&](TresNFeDest& s) {
       s.NSU = h.Leitor.LerAtributo(S("NSU"));
       s.chNFe = r.texto("chNFe");
-      s.CNPJCPF = r.texto("CNPJ");
-      if (s.CNPJCPF.isEmpty()) s.CNPJCPF = r.texto("CPF");
+      s.CNPJCPF = r.cnpjCpf();
       s.xNome = r.texto("xNome");
       s.IE = r.texto("IE");
       s.dEmi = r.data("dEmi");
@@ -423,8 +422,7 @@ bool TDownloadNFe::GerarXML() {
   Gerador.GerarGrupo(raiz("downloadNFe", Versao));
   Gerador.GerarCampo(tdcTexto, S("JP03"), S("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb), kAmbiente);
   Gerador.GerarCampo(tdcTexto, S("JP04"), S("xServ"), 12, 12, 1, S("DOWNLOAD NFE"), kServico);
-  Gerador.GerarCampo(tdcTexto, S("JP05"), S("CNPJ"), 14, 14, 1, cnpj, S("CNPJ(MF)"));
-  if (!ValidarCNPJ(cnpj)) Gerador.AdicionarAlerta(S("JP05"), S("CNPJ"), S("CNPJ(MF)"), kInvalido);
+  gerarCNPJ(Gerador, "JP05", cnpj);
   for (const auto& c : Chaves) Gerador.GerarCampo(tdcTexto, S("JP06"), S("chNFe"), 44, 44, 1, c.chNFe);
   if (Chaves.Count() > 10)
     Gerador.AdicionarAlerta(S("JP06"), S("chNFe"), S("Numero do item"),
@@ -596,8 +594,7 @@ bool TRetDistDFeInt::LerXML() {
       item.XML = comDeclaracao(doc.Grupo());
       auto& s = item.resNFe;
       s.chNFe = d.texto("chNFe");
-      s.CNPJCPF = d.texto("CNPJ");
-      if (s.CNPJCPF.isEmpty()) s.CNPJCPF = d.texto("CPF");
+      s.CNPJCPF = d.cnpjCpf();
       s.xNome = d.texto("xNome");
       s.IE = d.texto("IE");
       s.dhEmi = d.dh("dhEmi");
@@ -612,8 +609,7 @@ bool TRetDistDFeInt::LerXML() {
       item.XML = comDeclaracao(doc.Grupo());
       auto& s = item.resEvento;
       s.cOrgao = d.inteiro("cOrgao");
-      s.CNPJCPF = d.texto("CNPJ");
-      if (s.CNPJCPF.isEmpty()) s.CNPJCPF = d.texto("CPF");
+      s.CNPJCPF = d.cnpjCpf();
       s.chNFe = d.texto("chNFe");
       s.dhEvento = d.dh("dhEvento");
       s.tpEvento = StrToTpEvento(ok, d.texto("tpEvento"));
@@ -631,8 +627,7 @@ bool TRetDistDFeInt::LerXML() {
         if (p >= 0) s.chNFe = gi.mid(p + 7, 44);
       }
       if (d.grupo(1, "emit")) {
-        s.CNPJCPF = d.texto("CNPJ");
-        if (s.CNPJCPF.isEmpty()) s.CNPJCPF = d.texto("CPF");
+        s.CNPJCPF = d.cnpjCpf();
         s.xNome = d.texto("xNome");
         s.IE = d.texto("IE");
       }

@@ -64,6 +64,13 @@ void lerLocal(const Ler& r, TLocal& l) {
   l.xMun = r.texto("xMun");
   l.UF = r.texto("UF");
 }
+// The towing vehicle and each trailer carry the same three fields.
+template <class V>
+void lerVeiculo(const Ler& r, V& v) {
+  v.placa = r.texto("placa");
+  v.UF = r.texto("UF");
+  v.RNTC = r.texto("RNTC");
+}
 }  // namespace
 
 bool TNFeR::LerXML() {
@@ -303,18 +310,9 @@ void TNFeR::ler(TNFe& nfe) {
       t.retTransp.CFOP = r.bruto("CFOP");
       t.retTransp.cMunFG = r.texto("cMunFG").toInt();
     }
-    if (r.grupo(2, "veicTransp")) {
-      t.veicTransp.placa = r.texto("placa");
-      t.veicTransp.UF = r.texto("UF");
-      t.veicTransp.RNTC = r.texto("RNTC");
-    }
+    if (r.grupo(2, "veicTransp")) lerVeiculo(r, t.veicTransp);
     t.Reboque.Clear();
-    for (int i = 1; r.grupo(2, "reboque", i); ++i) {
-      auto& rb = t.Reboque.Add();
-      rb.placa = r.texto("placa");
-      rb.UF = r.texto("UF");
-      rb.RNTC = r.texto("RNTC");
-    }
+    for (int i = 1; r.grupo(2, "reboque", i); ++i) lerVeiculo(r, t.Reboque.Add());
     t.Vol.Clear();
     for (int i = 1; r.grupo(2, "vol", i); ++i) {
       auto& v = t.Vol.Add();
