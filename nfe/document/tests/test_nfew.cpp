@@ -155,6 +155,37 @@ TEST_F(Escritor, TaxSituationsRefinedInTheModel) {
   valido(xml);
 }
 
+TEST_F(Escritor, SubstitutionPisAndCofinsByRateOrByQuantity) {
+  TNFe n = comItem();
+  TImposto& imp = n.Det[0].Imposto;
+  imp.PISST.vBc = C("10");
+  imp.PISST.pPis = C("1.65");
+  imp.PISST.vPIS = C("0.17");
+  imp.COFINSST.qBCProd = C("2");
+  imp.COFINSST.vAliqProd = C("0.5");
+  imp.COFINSST.vCOFINS = C("1");
+  const QString xml = escrever(n);
+  EXPECT_TRUE(xml.contains(QStringLiteral("<PISST><vBC>10.00</vBC><pPIS>1.6500</pPIS><vPIS>0.17</vPIS></PISST>"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<COFINSST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd><vCOFINS>1.00</vCOFINS></COFINSST>")));
+  valido(xml);
+  TNFe lido;
+  TNFeR r(lido);
+  r.Leitor.setArquivo(xml);
+  ASSERT_TRUE(r.LerXML());
+  ASSERT_EQ(lido.Det.Count(), 1);
+  EXPECT_EQ(lido.Det[0].Imposto.PISST.pPis, C("1.65"));
+  EXPECT_EQ(lido.Det[0].Imposto.COFINSST.vAliqProd, C("0.5"));
+  // Both forms at once: each group is written and the mix is reported.
+  imp.COFINSST.vBC = C("10");
+  imp.COFINSST.pCOFINS = C("7.6");
+  TNFeW w(n);
+  EXPECT_FALSE(w.GerarXML());
+  EXPECT_EQ(w.Gerador.ArquivoFormatoXML.count(QStringLiteral("<COFINSST>")), 2);
+  EXPECT_TRUE(w.Gerador.ListaDeAlertas.join(u'\n').contains(
+      QStringLiteral("As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>")));
+}
+
 TEST_F(Escritor, CountsAboveTheMaximumAreReportedNotCut) {
   TNFe n = comItem();
   for (int i = 0; i < 9; ++i) n.Det[0].Prod.NVE.Add().NVE = QStringLiteral("AA0001");

@@ -35,6 +35,16 @@ struct R {
   QString cnpjCpf() const { return l.LerCampoCNPJCPF(); }
 };
 
+// The fields every reply of the authority opens with.
+template <class H>
+void lerSituacao(const R& r, H& h) {
+  h.versao = h.Leitor.LerAtributo(S("versao"));
+  h.tpAmb = r.amb();
+  h.verAplic = r.texto("verAplic");
+  h.cStat = r.inteiro("cStat");
+  h.xMotivo = r.texto("xMotivo");
+}
+
 // The fields of an infProt group, into a protocol of the receipt or of the situation reply.
 template <class P>
 void lerInfProt(const R& r, P& p) {
@@ -132,11 +142,7 @@ bool TRetConsStatServ::LerXML() {
   return lerTransacional(*this, [](TRetConsStatServ& h) {
     R r{h.Leitor};
     if (!r.grupo(1, "retConsStatServ")) return false;
-    h.versao = h.Leitor.LerAtributo(S("versao"));
-    h.tpAmb = r.amb();
-    h.verAplic = r.texto("verAplic");
-    h.cStat = r.inteiro("cStat");
-    h.xMotivo = r.texto("xMotivo");
+    lerSituacao(r, h);
     h.cUF = r.inteiro("cUF");
     h.dhRecbto = r.dh("dhRecbto");
     h.tMed = r.inteiro("tMed");
@@ -198,12 +204,7 @@ bool TRetInutNFe::LerXML() {
     h.Id = idAnterior;
     if (r.grupo(1, "inutNFe")) h.Id = h.Leitor.LerAtributo(S("Id"));
     if (!r.grupo(1, "retInutNFe") && !r.grupo(1, "infInut")) return false;
-    bool ok = false;
-    h.versao = h.Leitor.LerAtributo(S("versao"));
-    h.tpAmb = StrToTpAmb(ok, r.texto("tpAmb"));
-    h.verAplic = r.texto("verAplic");
-    h.cStat = r.inteiro("cStat");
-    h.xMotivo = r.texto("xMotivo");
+    lerSituacao(r, h);
     h.cUF = r.inteiro("cUF");
     h.ano = r.inteiro("ano");
     h.CNPJ = r.texto("CNPJ");
@@ -223,11 +224,7 @@ bool TretEnvNFe::LerXML() {
   return lerTransacional(*this, [](TretEnvNFe& h) {
     R r{h.Leitor};
     if (!r.grupo(1, "retEnviNFe")) return false;
-    h.versao = h.Leitor.LerAtributo(S("versao"));
-    h.tpAmb = r.amb();
-    h.verAplic = r.texto("verAplic");
-    h.cStat = r.inteiro("cStat");
-    h.xMotivo = r.texto("xMotivo");
+    lerSituacao(r, h);
     h.cUF = r.inteiro("cUF");
     h.infRec.nRec = r.texto("nRec");
     h.infRec.dhRecbto = r.dh("dhRecbto");
@@ -240,12 +237,8 @@ bool TRetConsReciNFe::LerXML() {
   return lerTransacional(*this, [](TRetConsReciNFe& h) {
     R r{h.Leitor};
     if (!r.grupo(1, "retConsReciNFe")) return false;
-    h.versao = h.Leitor.LerAtributo(S("versao"));
-    h.tpAmb = r.amb();
-    h.verAplic = r.texto("verAplic");
+    lerSituacao(r, h);
     h.nRec = r.texto("nRec");
-    h.cStat = r.inteiro("cStat");
-    h.xMotivo = r.texto("xMotivo");
     h.cUF = r.inteiro("cUF");
     h.cMsg = r.inteiro("cMsg");
     h.xMsg = r.texto("xMsg");
@@ -265,12 +258,8 @@ bool TRetConsSitNFe::LerXML() {
   return lerTransacional(*this, [](TRetConsSitNFe& h) {
     R r{h.Leitor};
     if (!r.grupo(1, "retConsSitNFe")) return false;
-    h.versao = h.Leitor.LerAtributo(S("versao"));
-    h.tpAmb = r.amb();
-    h.verAplic = r.texto("verAplic");
+    lerSituacao(r, h);
     h.nRec = r.texto("nRec");
-    h.cStat = r.inteiro("cStat");
-    h.xMotivo = r.texto("xMotivo");
     h.cUF = r.inteiro("cUF");
     h.dhRecbto = r.dh("dhRecbto");
     h.chNfe = r.texto("chNFe");
@@ -371,11 +360,7 @@ bool TRetConsNFeDest::LerXML() {
     h.XML = h.Leitor.Arquivo();
     if (!r.grupo(1, "retConsNFeDest")) return false;
     bool ok = false;
-    h.versao = h.Leitor.LerAtributo(S("versao"));
-    h.tpAmb = r.amb();
-    h.verAplic = r.texto("verAplic");
-    h.cStat = r.inteiro("cStat");
-    h.xMotivo = r.texto("xMotivo");
+    lerSituacao(r, h);
     h.dhResp = r.dh("dhResp");
     h.indCont = StrToIndCont(ok, r.texto("indCont"));
     h.ultNSU = r.texto("ultNSU");
@@ -454,11 +439,7 @@ bool TRetDownloadNFe::LerXML() {
     R r{h.Leitor};
     h.XML = h.Leitor.Arquivo();
     if (!r.grupo(1, "retDownloadNFe")) return false;
-    h.versao = h.Leitor.LerAtributo(S("versao"));
-    h.tpAmb = r.amb();
-    h.verAplic = r.texto("verAplic");
-    h.cStat = r.inteiro("cStat");
-    h.xMotivo = r.texto("xMotivo");
+    lerSituacao(r, h);
     h.dhResp = r.dh("dhResp");
     for (int n = 1; r.grupo(2, "retNFe", n); ++n) {
       auto& item = h.retNFe.Add();
@@ -569,11 +550,7 @@ bool TRetDistDFeInt::LerXML() {
   if (!r.grupo(1, "retDistDFeInt")) return false;
   bool ok = false;
   // Errors go to the caller; the holder keeps its earlier state since the reading is done apart.
-  h.versao = h.Leitor.LerAtributo(S("versao"));
-  h.tpAmb = r.amb();
-  h.verAplic = r.texto("verAplic");
-  h.cStat = r.inteiro("cStat");
-  h.xMotivo = r.texto("xMotivo");
+  lerSituacao(r, h);
   h.dhResp = r.dh("dhResp");
   h.ultNSU = r.texto("ultNSU");
   h.maxNSU = r.texto("maxNSU");

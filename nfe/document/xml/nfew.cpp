@@ -1001,46 +1001,51 @@ void TNFeW::gerarCOFINS(const TCOFINS& c) {
       [this](const char* id, const char* tag, const QString& m) { alerta(id, tag, QString(), m); });
 }
 
-void TNFeW::gerarPISST(const TPISST& p) {
-  const bool v = (p.pPis + p.vBc).raw() > 0;
-  const bool q = (p.vAliqProd + p.qBCProd).raw() > 0;
-  if (!(positivo(p.vBc) || positivo(p.pPis) || positivo(p.qBCProd) || positivo(p.vAliqProd) || positivo(p.vPIS))) return;
-  if (v && q) alerta("R01", "PISST", QString(), QString::fromUtf8(kPis.alerta));
+struct TNFeW::PisCofinsST {
+  const char* grupo;
+  const char* fim;
+  const char* idGrupo;
+  const char* idVBC;
+  const char* tagTaxa;
+  const char* idTaxa;
+  const char* idQBC;
+  const char* idVAliq;
+  const char* tagValor;
+  const char* idValor;
+  const char* alerta;
+};
+
+void TNFeW::gerarPisCofinsST(const PisCofinsST& d, Currency vBC, Currency pAliq, Currency qBCProd, Currency vAliqProd,
+                             Currency valor) {
+  const bool v = (pAliq + vBC).raw() > 0;
+  const bool q = (vAliqProd + qBCProd).raw() > 0;
+  if (!(positivo(vBC) || positivo(pAliq) || positivo(qBCProd) || positivo(vAliqProd) || positivo(valor))) return;
+  if (v && q) alerta(d.idGrupo, d.grupo, QString(), QString::fromUtf8(d.alerta));
   if (v) {
-    grupo(QStringLiteral("PISST"), "R01");
-    campo(tdcDecimal2, "R02", "vBC", 1, 15, 1, p.vBc);
-    taxa("R03", "pPIS", 1, p.pPis);
-    campo(tdcDecimal2, "R06", "vPIS", 1, 15, 1, p.vPIS);
-    grupo(QStringLiteral("/PISST"));
+    grupo(QString::fromLatin1(d.grupo), d.idGrupo);
+    campo(tdcDecimal2, d.idVBC, "vBC", 1, 15, 1, vBC);
+    taxa(d.idTaxa, d.tagTaxa, 1, pAliq);
+    campo(tdcDecimal2, d.idValor, d.tagValor, 1, 15, 1, valor);
+    grupo(QString::fromLatin1(d.fim));
   }
   if (q) {
-    grupo(QStringLiteral("PISST"), "R01");
-    campo(tdcDecimal4, "R04", "qBCProd", 1, 16, 1, p.qBCProd);
-    campo(tdcDecimal4, "R05", "vAliqProd", 1, 15, 1, p.vAliqProd);
-    campo(tdcDecimal2, "R06", "vPIS", 1, 15, 1, p.vPIS);
-    grupo(QStringLiteral("/PISST"));
+    grupo(QString::fromLatin1(d.grupo), d.idGrupo);
+    campo(tdcDecimal4, d.idQBC, "qBCProd", 1, 16, 1, qBCProd);
+    campo(tdcDecimal4, d.idVAliq, "vAliqProd", 1, 15, 1, vAliqProd);
+    campo(tdcDecimal2, d.idValor, d.tagValor, 1, 15, 1, valor);
+    grupo(QString::fromLatin1(d.fim));
   }
 }
 
+void TNFeW::gerarPISST(const TPISST& p) {
+  static const PisCofinsST d{"PISST", "/PISST", "R01", "R02", "pPIS", "R03", "R04", "R05", "vPIS", "R06", kPis.alerta};
+  gerarPisCofinsST(d, p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS);
+}
+
 void TNFeW::gerarCOFINSST(const TCOFINSST& c) {
-  const bool v = (c.pCOFINS + c.vBC).raw() > 0;
-  const bool q = (c.vAliqProd + c.qBCProd).raw() > 0;
-  if (!(positivo(c.vBC) || positivo(c.pCOFINS) || positivo(c.qBCProd) || positivo(c.vAliqProd) || positivo(c.vCOFINS))) return;
-  if (v && q) alerta("T01", "COFINSST", QString(), QString::fromUtf8(kCofins.alerta));
-  if (v) {
-    grupo(QStringLiteral("COFINSST"), "T01");
-    campo(tdcDecimal2, "T02", "vBC", 1, 15, 1, c.vBC);
-    taxa("T03", "pCOFINS", 1, c.pCOFINS);
-    campo(tdcDecimal2, "T06", "vCOFINS", 1, 15, 1, c.vCOFINS);
-    grupo(QStringLiteral("/COFINSST"));
-  }
-  if (q) {
-    grupo(QStringLiteral("COFINSST"), "T01");
-    campo(tdcDecimal4, "T04", "qBCProd", 1, 16, 1, c.qBCProd);
-    campo(tdcDecimal4, "T05", "vAliqProd", 1, 15, 1, c.vAliqProd);
-    campo(tdcDecimal2, "T06", "vCOFINS", 1, 15, 1, c.vCOFINS);
-    grupo(QStringLiteral("/COFINSST"));
-  }
+  static const PisCofinsST d{"COFINSST", "/COFINSST", "T01", "T02", "pCOFINS", "T03", "T04", "T05", "vCOFINS", "T06",
+                             kCofins.alerta};
+  gerarPisCofinsST(d, c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
 }
 
 void TNFeW::gerarISSQN(const TISSQN& i) {

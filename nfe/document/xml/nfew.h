@@ -52,6 +52,10 @@ class TNFeW {
   void gerarPISST(const TPISST& p);
   void gerarCOFINS(const TCOFINS& c);
   void gerarCOFINSST(const TCOFINSST& c);
+  // PISST and COFINSST: the same two forms (by rate, by quantity) under their own ids and tags.
+  struct PisCofinsST;
+  void gerarPisCofinsST(const PisCofinsST& d, Currency vBC, Currency taxa, Currency qBCProd, Currency vAliqProd,
+                        Currency valor);
   void gerarISSQN(const TISSQN& i);
   void gerarTotal();
   void gerarTransp();
