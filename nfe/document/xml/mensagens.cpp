@@ -45,19 +45,6 @@ void lerSituacao(const R& r, H& h) {
   h.xMotivo = r.texto("xMotivo");
 }
 
-// The fields of an infProt group, into a protocol of the receipt or of the situation reply.
-template <class P>
-void lerInfProt(const R& r, P& p) {
-  p.tpAmb = r.amb();
-  p.verAplic = r.texto("verAplic");
-  p.chNFe = r.texto("chNFe");
-  p.dhRecbto = r.dh("dhRecbto");
-  p.nProt = r.texto("nProt");
-  p.digVal = r.texto("digVal");
-  p.cStat = r.inteiro("cStat");
-  p.xMotivo = r.texto("xMotivo");
-}
-
 // A taxpayer's CNPJ field with its check: a wrong number is reported, still written as given.
 void gerarCNPJ(TGerador& g, const char* id, const QString& cnpj) {
   g.GerarCampo(tdcTexto, S(id), S("CNPJ"), 14, 14, 1, cnpj, S("CNPJ(MF)"));
@@ -246,7 +233,7 @@ bool TRetConsReciNFe::LerXML() {
       for (int n = 1; r.grupo(1, "protNFe", n); ++n) {
         auto& p = h.ProtNFe.Add();
         p.XMLprotNFe = h.Leitor.Grupo();
-        if (r.grupo(2, "infProt")) lerInfProt(r, p);
+        if (r.grupo(2, "infProt")) LerInfProt(h.Leitor, p);
       }
     }
     return true;
@@ -267,7 +254,7 @@ bool TRetConsSitNFe::LerXML() {
     if (std::find(std::begin(comProtocolo), std::end(comProtocolo), h.cStat) != std::end(comProtocolo) &&
         r.grupo(1, "protNFe")) {
       h.XMLprotNFe = h.Leitor.Grupo();
-      if (r.grupo(2, "infProt")) lerInfProt(r, h.protNFe);
+      if (r.grupo(2, "infProt")) LerInfProt(h.Leitor, h.protNFe);
     }
     h.retCancNFe.cStat = 0;
     if ((h.cStat == 101 || h.cStat == 151 || h.cStat == 155) && r.grupo(1, "infCanc")) {

@@ -13,6 +13,22 @@
 
 namespace vd::nfe {
 
+// The fields of a protocol's infProt group (the reader's current group), into any holder of them:
+// the receipt's protocols, the situation reply and a document's own procNFe.
+template <class P>
+void LerInfProt(const TLeitor& l, P& p) {
+  auto texto = [&l](const char* tag) { return l.LerCampo(tdcTexto, QString::fromLatin1(tag)).toString(); };
+  bool ok = false;
+  p.tpAmb = StrToTpAmb(ok, texto("tpAmb"));
+  p.verAplic = texto("verAplic");
+  p.chNFe = texto("chNFe");
+  p.dhRecbto = l.LerCampo(tdcDataHora, QStringLiteral("dhRecbto")).toDateTime();
+  p.nProt = texto("nProt");
+  p.digVal = texto("digVal");
+  p.cStat = static_cast<int>(l.LerCampo(tdcInteiro, QStringLiteral("cStat")).toInt());
+  p.xMotivo = texto("xMotivo");
+}
+
 // ---- query requests ---------------------------------------------------------------------------------
 class TConsStatServ {
  public:

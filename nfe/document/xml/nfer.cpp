@@ -1,6 +1,7 @@
 #include "xml/nfer.h"
 
 #include "xml/auxiliar.h"
+#include "xml/mensagens.h"
 
 namespace vd::nfe {
 
@@ -439,17 +440,7 @@ void TNFeR::ler(TNFe& nfe) {
     nfe.infNFeSupl.qrCode = q;
   }
 
-  if (r.grupo(1, "protNFe")) {
-    TProcNFe& p = nfe.procNFe;
-    p.tpAmb = r.code(StrToTpAmb, "tpAmb");
-    p.verAplic = r.texto("verAplic");
-    p.chNFe = r.texto("chNFe");
-    p.dhRecbto = r.dh("dhRecbto");
-    p.nProt = r.texto("nProt");
-    p.digVal = r.texto("digVal");
-    p.cStat = r.inteiro("cStat");
-    p.xMotivo = r.texto("xMotivo");
-  }
+  if (r.grupo(1, "protNFe")) LerInfProt(L, nfe.procNFe);
 }
 
 void TNFeR::lerItem(TNFe& nfe, TDetCollectionItem& item) {
