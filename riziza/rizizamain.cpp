@@ -9,7 +9,7 @@
 #include "core/clock.h"
 #include "core/paths.h"
 #include "dialogs.h"
-#include "esquema.h"
+#include "demo.h"
 
 namespace riziza {
 
@@ -93,7 +93,7 @@ int RizizaMain(int argc, char** argv) {
   vd::takeProgramFolderOption(args);
   if (args.contains(QStringLiteral("--demo"))) {
     try {
-      criaInstalacaoDemo(vd::programFolder());
+      semeiaInstalacaoDemo(vd::programFolder());
     } catch (const std::exception& e) {
       fprintf(stderr, "%s\n", e.what());
       return 1;

@@ -37,7 +37,8 @@ struct Inicio {
 // front and returns SegundaInstancia without creating a form.
 Inicio RizizaInicia(DeviceSet devices = {});
 
-// The program's entry with its arguments ("--pasta=DIR", "--demo").
+// The program's entry with its arguments ("--pasta=DIR"; "--demo" first seeds the demo rows into the
+// installation util prepared).
 int RizizaMain(int argc, char** argv);
 
 }  // namespace riziza

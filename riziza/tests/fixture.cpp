@@ -9,7 +9,6 @@
 
 #include "core/cp1252.h"
 #include "core/paths.h"
-#include "esquema.h"
 #include "funcoes.h"
 #include "shared/contexto.h"
 #include "tests/support/fixtures.h"
@@ -17,6 +16,46 @@
 namespace riziza::teste {
 
 namespace {
+// The local engine's tables, until that engine gets the suite's own schema: the columns the sale form's
+// start and logins read, with the widths of the real tables.
+struct Tabela {
+  const char* nome;
+  const char* colunas;
+};
+const Tabela kTabelas[] = {
+    {"EMPRESA", "EMP_CODIGO VARCHAR(2) NOT NULL, EMP_DESCRICAO VARCHAR(30), EMP_TRANSACAO INTEGER, EMP_PROCESSATRANSACAO VARCHAR(5), "
+                "PRIMARY KEY (EMP_CODIGO)"},
+    {"INF_CLIENTE", "MASCVALORPRO INTEGER, CLIENTEVISTA VARCHAR(6), MENSAGEM VARCHAR(160), MUDARCAMPO VARCHAR(5), "
+                    "VLRUNITARIO VARCHAR(5), VLRTOTAL VARCHAR(5), CODIGORIZIZA VARCHAR(1), COBRANCA VARCHAR(20)"},
+    {"PARAMP", "PAR_ACRESDESC VARCHAR(1), PAR_USADESCONTO VARCHAR(5), PAR_ACRDESVALOR VARCHAR(5), "
+               "PAR_GAVETA VARCHAR(5), PAR_ALTERAQTDE VARCHAR(5)"},
+    {"PARAMG", "PARG_CODIGO VARCHAR(10) NOT NULL, PARG_NOME VARCHAR(100), PARG_STATUS VARCHAR(20), "
+               "PRIMARY KEY (PARG_CODIGO)"},
+    {"LOG", "LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
+            "LOG_LOCAL VARCHAR(1), PRIMARY KEY (LOG_USUARIO, LOG_NIVEL)"},
+    {"USUARIOEMPRESA", "USE_USUARIO VARCHAR(15) NOT NULL, USE_EMPRESA VARCHAR(2) NOT NULL, "
+                       "PRIMARY KEY (USE_USUARIO)"},
+    {"REPRESE", "REP_CODIGO VARCHAR(4) NOT NULL, REP_NOME VARCHAR(30), PRIMARY KEY (REP_CODIGO)"},
+    {"CAIXALA", "CXLA_EMPRESA VARCHAR(2) NOT NULL, CXLA_CAIXA VARCHAR(3) NOT NULL, CXLA_DATA DATE NOT NULL, "
+                "CXLA_ORDEM INTEGER NOT NULL, CXLA_FECHADO VARCHAR(5), "
+                "PRIMARY KEY (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM)"},
+    {"VERSAO", "VER_NUMERO VARCHAR(5) NOT NULL, VER_DATA DATE, VER_ATUALIZACOES TEXT, PRIMARY KEY (VER_NUMERO)"},
+    {"PRODUTOUSUARIO", "PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_USUARIO VARCHAR(15) NOT NULL, "
+                       "PROUS_PRODUTO VARCHAR(7) NOT NULL, PRIMARY KEY (PROUS_EMPRESA, PROUS_USUARIO, PROUS_PRODUTO)"},
+    {"COBRA", "COB_DESCRICAO VARCHAR(15) NOT NULL, COB_TIPOCOB VARCHAR(2), COB_MINITECLADO VARCHAR(1), "
+              "COB_OCULTARIZIZA VARCHAR(5), COB_IMPRIMEVINCULADO VARCHAR(5), PRIMARY KEY (COB_DESCRICAO)"},
+    {"PRODUTO", "PRO_EMPRESA VARCHAR(2) NOT NULL, PRO_CODIGO VARCHAR(7) NOT NULL, PRO_CODIGOBARRA VARCHAR(13), "
+                "PRO_DESCRICAO VARCHAR(50), PRO_VALORVISTA NUMERIC(15,4), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO)"},
+};
+
+void criaTabelasBasicas(Database& db) {
+  for (const Tabela& t : kTabelas) {
+    const QString nome = QString::fromLatin1(t.nome);
+    if (db.tableExists(nome)) continue;
+    db.exec(QStringLiteral("CREATE TABLE ") + nome + QStringLiteral(" (") + QString::fromLatin1(t.colunas) + u')');
+  }
+}
+
 const QString kUsuario = QStringLiteral("SYSDBA");
 const QString kSenha = QStringLiteral("masterkey");
 

@@ -95,7 +95,9 @@ TEST_P(RecusaLogin, ShowsItsMessageAndFocusesTheField) {
   ASSERT_EQ(inst.dialogos->shown.size(), 1u) << inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_EQ(inst.dialogos->shown[0].text, r.mensagem);
   EXPECT_EQ(inst.dialogos->shown[0].kind, r.tipo);
-  if (r.tipo == DialogKind::Error) EXPECT_EQ(inst.dialogos->shown[0].title, "Venda Balcão");
+  if (r.tipo == DialogKind::Error) {
+    EXPECT_EQ(inst.dialogos->shown[0].title, "Venda Balcão");
+  }
   if (QString(r.foco).isEmpty()) {
     EXPECT_EQ(e.focusWidget(), antes);
   } else {

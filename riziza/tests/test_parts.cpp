@@ -2,19 +2,22 @@
 // the workstation file and the start without login's refusals.
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "entradab.h"
 #include "fixture.h"
 #include "core/paths.h"
-#include "esquema.h"
+#include "demo.h"
 #include "funcoes.h"
 #include "funcoesutil.h"
 #include "rizizamain.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
 #include "versao.h"
+#include "tests/support/fixtures.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -24,7 +27,9 @@ namespace {
 TEST(Funcoes, EmbaralhaTextoIsItsOwnInverse) {
   for (const QString& s : {QString("abc"), QString("Senha 123"), QString("ÇÃÕ-é"), QString()}) {
     const QString e = funcoes::EmbaralhaTexto(s);
-    if (!s.isEmpty()) EXPECT_NE(e, s);
+    if (!s.isEmpty()) {
+      EXPECT_NE(e, s);
+    }
     EXPECT_EQ(funcoes::EmbaralhaTexto(e), s);
   }
 }
@@ -231,16 +236,58 @@ TEST(FuncoesUtil, ParameterMustExistAndDecimalsAreCut) {
   EXPECT_DOUBLE_EQ(TFuncoesUtil::TruncaDecimais(2, 5), 5);
 }
 
-TEST(Demo, InstallationLogsInWithItsUser) {
+#ifdef VD_UTIL_EXE
+// Runs util on an installation folder; answers its exit code.
+int util(const QString& pasta, const QString& comando) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(VD_UTIL_EXE, {"--pasta=" + pasta, comando});
+  if (!p.waitForFinished(-1)) return -1;
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   Instalacao inst(Motor::Local);  // only for the clock, dialogs and program folder
-  QTemporaryDir pasta;
-  vd::setProgramFolder(pasta.path());
-  criaInstalacaoDemo(pasta.path());
-  criaInstalacaoDemo(pasta.path());  // a second run keeps what is there
+  QTemporaryDir raiz;
+  auto recusa = [](const QString& pasta, const QString& trecho) {
+    try {
+      semeiaInstalacaoDemo(pasta);
+      ADD_FAILURE() << "seeded " << pasta.toStdString();
+    } catch (const std::runtime_error& e) {
+      const QString texto = QString::fromStdString(e.what());
+      EXPECT_TRUE(texto.contains(trecho)) << e.what();
+      EXPECT_TRUE(texto.contains("util --pasta=" + pasta + " --configurar-embutido --atualizar")) << e.what();
+    }
+  };
+  // Without util's connection files, and with a database util created but has not updated yet.
+  const QString semConfig = raiz.filePath("sem-config");
+  QDir().mkpath(semConfig);
+  recusa(semConfig, "Arquivos de conexão não encontrados");
+  const QString semTabelas = raiz.filePath("sem-tabelas");
+  ASSERT_EQ(util(semTabelas, "--configurar-embutido"), 0);
+  recusa(semTabelas, "A tabela EMPRESA não existe");
+  EXPECT_FALSE(QFile::exists(semTabelas + "/IMPFIS.TXT"));
+
+  // The update's result stands in for "--atualizar" (made once per run); util configures the folder.
+  const QString pasta = raiz.filePath("demo");
+  QDir().mkpath(pasta);
+  ASSERT_TRUE(QFile::copy(vd::test::fullSchemaTemplate(), pasta + "/VENDRINO.FDB"));
+  QFile::setPermissions(pasta + "/VENDRINO.FDB", QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_EQ(util(pasta, "--configurar-embutido"), 0);
+  vd::setProgramFolder(pasta);
+  semeiaInstalacaoDemo(pasta);
+  semeiaInstalacaoDemo(pasta);  // a second run keeps what is there
+  ASSERT_TRUE(QFile::exists(pasta + "/IMPFIS.TXT"));
+
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   EXPECT_TRUE(venda.db().isFirebird());
-  EXPECT_EQ(venda.db().select("SELECT PRO_CODIGO FROM PRODUTO").size(), 4u);
+  const auto produtos = venda.db().select("SELECT PRO_CODIGO, PRO_VALORVISTA FROM PRODUTO ORDER BY PRO_CODIGO");
+  ASSERT_EQ(produtos.size(), 4u);
+  EXPECT_DOUBLE_EQ(produtos[1].value("PRO_VALORVISTA").toDouble(), 8.49);
+  const auto senha = venda.db().selectFirst("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U", {{"U", "ADMIN"}});
+  ASSERT_TRUE(senha);
+  EXPECT_EQ(funcoes::EmbaralhaTexto(senha->value("LOG_SENHA").toString()), "123");
   venda.mostraLogin = [](TFEntradaB& e) {
     e.VVendedorExit();
     e.VEnt_UsuarioEnter();
@@ -252,9 +299,11 @@ TEST(Demo, InstallationLogsInWithItsUser) {
   EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_EQ(venda.login.Usuario, "ADMIN");
   EXPECT_EQ(venda.login.Empresa, "01");
+  EXPECT_EQ(venda.login.Caixa, "001");
   EXPECT_EQ(venda.panel(4), "VENDEDOR BALCÃO");
   vd::setProgramFolder(inst.pasta());
 }
+#endif
 
 }  // namespace
 
