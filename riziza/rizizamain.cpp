@@ -56,8 +56,9 @@ void TFormSplash::FormShow() {
 Inicio RizizaInicia(DeviceSet devices) {
   Inicio inicio;
   QApplication::setApplicationName(kTitulo);
-  inicio.instancia = std::make_unique<InstanciaUnica>(kTitulo);
-  if (!inicio.instancia->tornaPrimeira()) {
+  // One per installation folder as well, so that separate installations (and test runs) do not meet.
+  inicio.instancia = std::make_unique<vd::SingleInstance>(kTitulo + u'\n' + vd::programFolder());
+  if (!inicio.instancia->tryBecomeFirst()) {
     inicio.resultado = Inicio::Resultado::SegundaInstancia;
     return inicio;
   }
@@ -72,7 +73,7 @@ Inicio RizizaInicia(DeviceSet devices) {
 
     inicio.venda = std::make_unique<TFVendaRiziza>(std::move(devices));
     TFVendaRiziza* venda = inicio.venda.get();
-    QObject::connect(inicio.instancia.get(), &InstanciaUnica::ativacaoPedida, venda, [venda] {
+    QObject::connect(inicio.instancia.get(), &vd::SingleInstance::activationRequested, venda, [venda] {
       venda->setWindowState((venda->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
       venda->show();
       venda->raise();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "instancia.h"
+#include "core/singleinstance.h"
 #include "vendariziza.h"
 
 
@@ -29,7 +29,7 @@ class TFormSplash : public QWidget {
 struct Inicio {
   enum class Resultado { Iniciado, SegundaInstancia, Encerrado };
   Resultado resultado = Resultado::Encerrado;
-  std::unique_ptr<InstanciaUnica> instancia;
+  std::unique_ptr<vd::SingleInstance> instancia;
   std::unique_ptr<TFVendaRiziza> venda;
 };
 

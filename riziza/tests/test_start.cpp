@@ -178,7 +178,9 @@ TEST(Instancia, SecondStartBringsTheFirstForwardWithoutAForm) {
   Instalacao inst;
   auto primeiro = RizizaInicia();
   ASSERT_EQ(primeiro.resultado, riziza::Inicio::Resultado::Iniciado);
-  QSignalSpy pedido(primeiro.instancia.get(), &InstanciaUnica::ativacaoPedida);
+  // Coming to the front activates the form, whose first activation shows the login: left unanswered here.
+  primeiro.venda->mostraLogin = [](TFEntradaB&) {};
+  QSignalSpy pedido(primeiro.instancia.get(), &vd::SingleInstance::activationRequested);
   auto segundo = RizizaInicia();
   EXPECT_EQ(segundo.resultado, riziza::Inicio::Resultado::SegundaInstancia);
   EXPECT_EQ(segundo.venda, nullptr);
