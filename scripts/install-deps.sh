@@ -15,3 +15,6 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 # The data layer tests server mode against a private Firebird server it starts on 127.0.0.1.
 $SUDO apt-get install -y --no-install-recommends firebird3.0-server
+# Certificates on hardware tokens: PKCS#11 headers and OpenSSL's PKCS#11 engine; SoftHSM and
+# pkcs11-tool stand in for a token in the tests.
+$SUDO apt-get install -y --no-install-recommends libp11-kit-dev libengine-pkcs11-openssl softhsm2 opensc

@@ -1,6 +1,11 @@
 #include "net/httpclient.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <mutex>
 
@@ -15,6 +20,34 @@ void globalInit() {
 size_t collect(char* data, size_t size, size_t count, void* target) {
   static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
   return size * count;
+}
+
+// The client identity when the key is a handle: libcurl only loads keys from files or bytes, so
+// the certificate (with its chain) and the key are put on the TLS context before the handshake.
+struct KeyHandleIdentity {
+  const QByteArray* certPem;
+  EVP_PKEY* key;
+};
+
+CURLcode useKeyHandle(CURL*, void* sslCtx, void* data) {
+  const auto* id = static_cast<const KeyHandleIdentity*>(data);
+  SSL_CTX* ctx = static_cast<SSL_CTX*>(sslCtx);
+  BIO* bio = BIO_new_mem_buf(id->certPem->constData(), int(id->certPem->size()));
+  X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  bool ok = cert && SSL_CTX_use_certificate(ctx, cert) == 1;
+  while (ok) {
+    X509* extra = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    if (!extra) break;
+    if (SSL_CTX_add0_chain_cert(ctx, extra) != 1) {
+      X509_free(extra);
+      ok = false;
+    }
+  }
+  X509_free(cert);
+  BIO_free(bio);
+  ERR_clear_error();   // the end of the PEM text is queued as an error
+  ok = ok && SSL_CTX_use_PrivateKey(ctx, id->key) == 1 && SSL_CTX_check_private_key(ctx) == 1;
+  return ok ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
 }
 
 }  // namespace
@@ -56,11 +89,15 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
                      size_t(request.clientCertPem.size()), CURL_BLOB_COPY};
   curl_blob keyBlob{const_cast<char*>(request.clientKeyPem.constData()),
                     size_t(request.clientKeyPem.size()), CURL_BLOB_COPY};
-  if (!request.clientCertPem.isEmpty()) {
+  KeyHandleIdentity keyHandle{&request.clientCertPem, request.clientKey};
+  if (request.clientKey) {
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, useKeyHandle);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &keyHandle);
+  } else if (!request.clientCertPem.isEmpty()) {
     curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
     curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &certBlob);
   }
-  if (!request.clientKeyPem.isEmpty()) {
+  if (!request.clientKey && !request.clientKeyPem.isEmpty()) {
     curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
     curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &keyBlob);
   }

@@ -1,9 +1,12 @@
 #pragma once
-// One HTTP(S) POST over libcurl: client certificate and key from memory, a CA file for the
-// server's chain, proxy settings and a time-out. Peer and host verification are always on.
+// One HTTP(S) POST over libcurl: client certificate and key from memory (or a key held elsewhere,
+// such as on a token), a CA file for the server's chain, proxy settings and a time-out. Peer and
+// host verification are always on.
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+struct evp_pkey_st;   // OpenSSL's EVP_PKEY
 
 namespace vd {
 
@@ -14,6 +17,9 @@ struct HttpRequest {
   QList<QByteArray> headers;   // complete header lines ("Name: value")
   QByteArray clientCertPem;    // certificate (and chain) in PEM
   QByteArray clientKeyPem;     // unencrypted private key in PEM
+  // A key handle used instead of clientKeyPem (for instance a token's key, which cannot be
+  // exported); not owned, it must outlive send(). clientCertPem then holds its certificate.
+  evp_pkey_st* clientKey = nullptr;
   QString caFile;              // CA bundle; empty uses the system's store
   QString proxyHost;
   QString proxyPort;
