@@ -14,24 +14,12 @@ namespace {
 
 QString ns() { return QString::fromLatin1(kNamespaceNFe); }
 
-QString campo(const QString& xml, const QString& tag) { return ConteudoElemento(xml, tag).trimmed(); }
-
-int campoInt(const QString& xml, const QString& tag) { return campo(xml, tag).toInt(); }
-
-QDateTime campoDataHora(const QString& xml, const QString& tag) {
-  const QString s = campo(xml, tag);
-  if (s.isEmpty()) return {};
-  const QDateTime d = QDateTime::fromString(s, Qt::ISODate);
-  return d.isValid() ? d.toLocalTime() : QDateTime();
-}
-
-TdfeTipoAmbiente campoAmb(const QString& xml) { return campo(xml, QStringLiteral("tpAmb")) == QLatin1String("1") ? taProducao : taHomologacao; }
-
 QString el(const QString& tag, const QString& valor) {
   return u'<' + tag + u'>' + valor + QStringLiteral("</") + tag + u'>';
 }
 
-// Every element of that name, whole (start tag to end tag), in document order.
+// Every element of that name in a text this client wrote (the signed event batch), whole (start
+// tag to end tag), in document order.
 QStringList grupos(const QString& xml, const QString& nome) {
   QStringList r;
   const QString abre = u'<' + nome;
@@ -63,16 +51,6 @@ QString corpoDaMensagem(const QString& xml) {
   if (t.startsWith(QLatin1String("<?xml"))) t = t.mid(t.indexOf(QLatin1String("?>")) + 2).trimmed();
   return t;
 }
-
-// The reply without the named groups: what is left are the fields of the reply itself.
-QString semGrupos(const QString& xml, std::initializer_list<const char*> nomes) {
-  QString t = xml;
-  for (const char* n : nomes)
-    for (const QString& g : grupos(xml, QString::fromLatin1(n))) t.remove(g);
-  return t;
-}
-
-QString versaoAtributo(const QString& xml) { return ExtrairEntre(xml, QStringLiteral("versao=\""), QStringLiteral("\"")); }
 
 QString textoAmbiente(TdfeTipoAmbiente amb) { return amb == taProducao ? QStringLiteral("1") : QStringLiteral("2"); }
 
@@ -173,28 +151,25 @@ QString TNFeWebService::LinhasStatus(const QString& versao, const QString& ambie
          Linha(QStringLiteral("Status Descrição: "), xMotivo);
 }
 
-TProtocoloNFe TNFeWebService::LerProtocolo(const QString& xmlProt) {
-  TProtocoloNFe p;
-  const QString inf = ConteudoElemento(xmlProt, QStringLiteral("infProt"));
-  p.tpAmb = campoAmb(inf);
-  p.verAplic = campo(inf, QStringLiteral("verAplic"));
-  p.chNFe = campo(inf, QStringLiteral("chNFe"));
-  p.dhRecbto = campoDataHora(inf, QStringLiteral("dhRecbto"));
-  p.nProt = campo(inf, QStringLiteral("nProt"));
-  p.digVal = campo(inf, QStringLiteral("digVal"));
-  p.cStat = campoInt(inf, QStringLiteral("cStat"));
-  p.xMotivo = campo(inf, QStringLiteral("xMotivo"));
-  p.XMLprotNFe = xmlProt;
-  return p;
+template <class R>
+void TNFeWebService::LerResposta(R& resposta, const char* raiz) {
+  R lida;
+  if constexpr (requires { lida.LimiteDescompactado; }) lida.LimiteDescompactado = resposta.LimiteDescompactado;
+  lida.Leitor.setArquivo(RetornoDados);
+  bool ok = false;
+  QString detalhe;
+  try {
+    ok = lida.LerXML();
+  } catch (const std::exception& e) {
+    detalhe = QString::fromUtf8(e.what());
+  }
+  if (!ok)
+    throw EOrbeNFeException(QStringLiteral("Resposta do WebService inválida: não foi possível ler ") + QLatin1String(raiz) +
+                            (detalhe.isEmpty() ? QString() : QStringLiteral(" (") + detalhe + u')'));
+  resposta = lida;
 }
 
-QList<TProtocoloNFe> TNFeWebService::LerProtocolos(const QString& xml) {
-  QList<TProtocoloNFe> r;
-  for (const QString& g : grupos(xml, QStringLiteral("protNFe"))) r << LerProtocolo(g);
-  return r;
-}
-
-void TNFeWebService::EscreverProtocolo(NotaFiscal& nota, const TProtocoloNFe& prot, bool construirProc) {
+void TNFeWebService::EscreverProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& prot, bool construirProc) {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   if (c.Geral().ValidarDigest && !prot.digVal.isEmpty() && prot.digVal != nota.NFe.signature.DigestValue)
     throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
@@ -202,7 +177,7 @@ void TNFeWebService::EscreverProtocolo(NotaFiscal& nota, const TProtocoloNFe& pr
   p.tpAmb = prot.tpAmb;
   p.verAplic = prot.verAplic;
   p.chNFe = prot.chNFe;
-  p.dhRecbto = TDateTime::fromDateTime(prot.dhRecbto);
+  p.dhRecbto = prot.dhRecbto;
   p.nProt = prot.nProt;
   p.digVal = prot.digVal;
   p.cStat = prot.cStat;
@@ -247,20 +222,21 @@ void TNFeStatusServico::DefinirDadosMsg() {
 
 bool TNFeStatusServico::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult")});
-  const QString r = RetornoDados;
-  versao = versaoAtributo(r);
-  tpAmb = campoAmb(r);
-  verAplic = campo(r, QStringLiteral("verAplic"));
-  cStat = campoInt(r, QStringLiteral("cStat"));
-  xMotivo = campo(r, QStringLiteral("xMotivo"));
-  cUF = campoInt(r, QStringLiteral("cUF"));
-  dhRecbto = campoDataHora(r, QStringLiteral("dhRecbto"));
-  TMed = campoInt(r, QStringLiteral("tMed"));
-  dhRetorno = campoDataHora(r, QStringLiteral("dhRetorno"));
-  xObs = campo(r, QStringLiteral("xObs"));
+  TRetConsStatServ r;
+  LerResposta(r, "retConsStatServ");
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  dhRecbto = Momento(r.dhRecbto);
+  TMed = r.tMed;
+  dhRetorno = Momento(r.dhRetorno);
+  xObs = r.xObs;
   Mensagem = xMotivo + QStringLiteral("\r\n") + xObs;
   TWebServicesConf& ws = nfe_.Configuracoes().WebServices();
-  if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = unsigned(TMed) * 1000;
+  if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = unsigned(std::max(TMed, 0)) * 1000;
   return cStat == 107;
 }
 
@@ -342,41 +318,64 @@ bool TNFeRecepcao::TratarResposta() {
   RetornoDados = Layout == loNfeAutorizacao
                      ? Resultado({QStringLiteral("nfeAutorizacaoLoteResult"), QStringLiteral("nfeAutorizacaoResult")})
                      : Resultado({QStringLiteral("nfeRecepcaoLote2Result")});
-  const QString r = RetornoDados;
-  versao = versaoAtributo(r);
-  tpAmb = campoAmb(r);
-  verAplic = campo(r, QStringLiteral("verAplic"));
-  cUF = campoInt(r, QStringLiteral("cUF"));
   respostaSincrona_ = Sincrono && (c.Geral().ModeloDF() == moNFCe || c.Geral().VersaoDF == ve310);
   if (!respostaSincrona_) {
-    cStat = campoInt(r, QStringLiteral("cStat"));
-    xMotivo = campo(r, QStringLiteral("xMotivo"));
-    const QString infRec = ConteudoElemento(r, QStringLiteral("infRec"));
-    Recibo = campo(infRec, QStringLiteral("nRec"));
-    dhRecbto = campoDataHora(r, QStringLiteral("dhRecbto"));
-    TMed = campoInt(infRec, QStringLiteral("tMed"));
+    TretEnvNFe r;
+    LerResposta(r, "retEnviNFe");
+    versao = r.versao;
+    tpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    cUF = r.cUF;
+    Recibo = r.infRec.nRec;
+    dhRecbto = Momento(r.infRec.dhRecbto);
+    TMed = r.infRec.tMed;
     Mensagem = xMotivo;
     return cStat == 103;
   }
-  // Synchronous: the reply carries the protocol itself.
-  const QList<TProtocoloNFe> prots = LerProtocolos(r);
-  const TProtocoloNFe prot = prots.value(0);
-  const QString semProt = semGrupos(r, {"protNFe"});
-  const int cStatLote = campoInt(semProt, QStringLiteral("cStat"));
-  Recibo = campo(semProt, QStringLiteral("nRec"));
-  dhRecbto = campoDataHora(semProt, QStringLiteral("dhRecbto"));
+  // Synchronous: the reply carries the protocol itself and is read as a situation reply.
+  const QString retornoOriginal = RetornoDados;
+  if (RetornoDados.contains(QLatin1String("retEnviNFe"), Qt::CaseInsensitive))
+    RetornoDados.replace(QStringLiteral("retEnviNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
+  else
+    RetornoDados.replace(QStringLiteral("retConsReciNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
+  TRetConsSitNFe r;
+  try {
+    LerResposta(r, "retEnviNFe");
+  } catch (...) {
+    RetornoDados = retornoOriginal;
+    throw;
+  }
+  RetornoDados = retornoOriginal;   // what is saved is the reply as received
+  TProtNFeCollectionItem prot;
+  prot.tpAmb = r.protNFe.tpAmb;
+  prot.verAplic = r.protNFe.verAplic;
+  prot.chNFe = r.protNFe.chNFe;
+  prot.dhRecbto = r.protNFe.dhRecbto;
+  prot.nProt = r.protNFe.nProt;
+  prot.digVal = r.protNFe.digVal;
+  prot.cStat = r.protNFe.cStat;
+  prot.xMotivo = r.protNFe.xMotivo;
+  prot.XMLprotNFe = r.XMLprotNFe;
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  Recibo = r.nRec;
+  cUF = r.cUF;
+  dhRecbto = Momento(r.dhRecbto);
   chNFe = prot.chNFe;
   cStatProtocolo = prot.cStat;
-  cStat = prot.cStat > 0 ? prot.cStat : cStatLote;
-  xMotivo = !prot.xMotivo.isEmpty() ? prot.xMotivo : campo(semProt, QStringLiteral("xMotivo"));
+  cStat = prot.cStat > 0 ? prot.cStat : r.cStat;
+  xMotivo = !prot.xMotivo.isEmpty() ? prot.xMotivo : r.xMotivo;
   Mensagem = xMotivo;
   PrefixoResposta = Recibo.trimmed().isEmpty() ? QStringLiteral("pro-lot") : QStringLiteral("pro-rec");
-  const bool ok = cStatLote == 104 && TOrbeNFe::CstatProcessado(prot.cStat);
+  const bool ok = r.cStat == 104 && TOrbeNFe::CstatProcessado(prot.cStat);
   if (ok) {
     TNotasFiscais& nfs = nfe_.NotasFiscais();
     for (int i = 0; i < nfs.Count(); ++i) {
       if (nfs[i].NumID() == SomenteDigitos(prot.chNFe)) {
-        TProtocoloNFe p = prot;
+        TProtNFeCollectionItem p = prot;
         p.tpAmb = tpAmb;
         p.verAplic = verAplic;
         EscreverProtocolo(nfs[i], p, true);
@@ -430,17 +429,16 @@ bool TNFeRetRecepcao::TratarResposta() {
   RetornoDados = Layout == loNfeRetAutorizacao
                      ? Resultado({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult")})
                      : Resultado({QStringLiteral("nfeRetRecepcao2Result")});
-  const QString r = RetornoDados;
-  Protocolos = LerProtocolos(r);
-  const QString semProt = semGrupos(r, {"protNFe"});
-  versao = versaoAtributo(r);
-  tpAmb = campoAmb(semProt);
-  verAplic = campo(semProt, QStringLiteral("verAplic"));
-  cStat = campoInt(semProt, QStringLiteral("cStat"));
-  cUF = campoInt(semProt, QStringLiteral("cUF"));
-  xMotivo = campo(semProt, QStringLiteral("xMotivo"));
-  cMsg = campo(semProt, QStringLiteral("cMsg"));
-  xMsg = campo(semProt, QStringLiteral("xMsg"));
+  LerResposta(RetConsReciNFe, "retConsReciNFe");
+  const TRetConsReciNFe& r = RetConsReciNFe;
+  versao = r.versao;
+  tpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  cUF = r.cUF;
+  xMotivo = r.xMotivo;
+  cMsg = r.cMsg == 0 ? QString() : QString::number(r.cMsg);
+  xMsg = r.xMsg;
   Mensagem = xMotivo;
   return cStat == 105;
 }
@@ -469,9 +467,10 @@ bool TNFeRetRecepcao::Processar() {
 }
 
 bool TNFeRetRecepcao::ProcessarProtocolos() {
-  if (!Protocolos.isEmpty()) Mensagem = xMotivo = Protocolos[0].xMotivo;
+  const TProtNFeCollection& protocolos = RetConsReciNFe.ProtNFe;
+  if (protocolos.Count() > 0) Mensagem = xMotivo = protocolos[0].xMotivo;
   TNotasFiscais& nfs = nfe_.NotasFiscais();
-  for (const TProtocoloNFe& p : Protocolos) {
+  for (const TProtNFeCollectionItem& p : protocolos) {
     for (int i = 0; i < nfs.Count(); ++i) {
       if (nfs[i].NumID() != SomenteDigitos(p.chNFe)) continue;
       const bool constroi = p.cStat == 100 || p.cStat == 110 || p.cStat == 150 || p.cStat == 301;
@@ -488,10 +487,10 @@ bool TNFeRetRecepcao::ProcessarProtocolos() {
                         QStringLiteral("\r\n");
   }
   if (!naoConfirmadas.isEmpty()) Mensagem = QStringLiteral("Nota(s) não confirmadas:\r\n") + naoConfirmadas;
-  if (!Protocolos.isEmpty()) {
-    ChaveNFe = Protocolos[0].chNFe;
-    Protocolo = Protocolos[0].nProt;
-    cStat = Protocolos[0].cStat;
+  if (protocolos.Count() > 0) {
+    ChaveNFe = protocolos[0].chNFe;
+    Protocolo = protocolos[0].nProt;
+    cStat = protocolos[0].cStat;
   }
   return algumaConfirmada;
 }
@@ -557,52 +556,45 @@ bool TNFeConsulta::TratarResposta() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   RetornoDados = Resultado({QStringLiteral("NfeConsultaNF2Result"), QStringLiteral("NfeConsultaNFResult")});
   const QString r = RetornoDados;
-  const QString topo = semGrupos(r, {"protNFe", "retCancNFe", "procEventoNFe"});
-  versao = versaoAtributo(r);
-  tpAmb = campoAmb(topo);
-  verAplic = campo(topo, QStringLiteral("verAplic"));
-  cStat = campoInt(topo, QStringLiteral("cStat"));
-  xMotivo = campo(topo, QStringLiteral("xMotivo"));
-  cUF = campoInt(topo, QStringLiteral("cUF"));
-  const QString chave = campo(topo, QStringLiteral("chNFe"));
-  if (!chave.isEmpty()) NFeChave = chave;
+  TRetConsSitNFe ret;
+  LerResposta(ret, "retConsSitNFe");
+  versao = ret.versao;
+  tpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  // The key names files and picks the document: an empty one in the reply keeps the one asked.
+  if (!ret.chNfe.isEmpty()) NFeChave = ret.chNfe;
   Mensagem = xMotivo;
   Protocolo.clear();
   DhRecbto = QDateTime();
   bool decidido = false;
 
-  retCancNFe = TProtocoloNFe();
-  const QString canc = grupos(r, QStringLiteral("retCancNFe")).value(0);
-  if (!canc.isEmpty() && campoInt(canc, QStringLiteral("cStat")) >= 1) {
-    const QString inf = ConteudoElemento(canc, QStringLiteral("infCanc"));
-    retCancNFe.tpAmb = campoAmb(inf);
-    retCancNFe.verAplic = campo(inf, QStringLiteral("verAplic"));
-    retCancNFe.cStat = campoInt(inf, QStringLiteral("cStat"));
-    retCancNFe.xMotivo = campo(inf, QStringLiteral("xMotivo"));
-    retCancNFe.chNFe = campo(inf, QStringLiteral("chNFe"));
-    retCancNFe.dhRecbto = campoDataHora(inf, QStringLiteral("dhRecbto"));
-    retCancNFe.nProt = campo(inf, QStringLiteral("nProt"));
+  retCancNFe = TRetCancNFe();
+  if (ret.retCancNFe.cStat >= 1) {
+    retCancNFe = ret.retCancNFe;
     Protocolo = retCancNFe.nProt;
-    DhRecbto = retCancNFe.dhRecbto;
+    DhRecbto = Momento(retCancNFe.dhRecbto);
     decidido = true;
   }
-  const QString protXml = grupos(r, QStringLiteral("protNFe")).value(0);
-  protNFe = protXml.isEmpty() ? TProtocoloNFe() : LerProtocolo(protXml);
+  protNFe = ret.protNFe;
+  protNFe.XML_prot = ret.XMLprotNFe;
 
-  procEventoNFe = grupos(r, QStringLiteral("procEventoNFe"));
-  for (const QString& ev : procEventoNFe) {
-    for (const QString& ret : grupos(ev, QStringLiteral("retEvento"))) {
-      const QString inf = ConteudoElemento(ret, QStringLiteral("infEvento"));
-      if (campo(inf, QStringLiteral("tpEvento")) != TpEventoToStr(teCancelamento)) continue;
-      Protocolo = campo(inf, QStringLiteral("nProt"));
-      DhRecbto = campoDataHora(inf, QStringLiteral("dhRegEvento"));
-      Mensagem = campo(inf, QStringLiteral("xMotivo"));
+  procEventoNFe = ret.procEventoNFe;
+  for (const TRetEventoNFeCollectionItem& ev : procEventoNFe) {
+    for (const TRetInfEventoCollectionItem& item : ev.RetEventoNFe.retEvento) {
+      const TRetInfEvento& inf = item.RetInfEvento;
+      if (inf.tpEvento != teCancelamento) continue;
+      Protocolo = inf.nProt;
+      DhRecbto = Momento(inf.dhRegEvento);
+      Mensagem = inf.xMotivo;
       decidido = true;
     }
   }
   if (!decidido && !protNFe.nProt.isEmpty()) {
     Protocolo = protNFe.nProt;
-    DhRecbto = protNFe.dhRecbto;
+    DhRecbto = Momento(protNFe.dhRecbto);
     Mensagem = protNFe.xMotivo;
   }
   const bool ok = cStat == 100 || cStat == 101 || cStat == 110 || cStat == 150 || cStat == 151 || cStat == 155;
@@ -612,16 +604,16 @@ bool TNFeConsulta::TratarResposta() {
     NotaFiscal& nota = nfs[i];
     if (nota.NumID() != SomenteDigitos(NFeChave)) continue;
     const bool cancelada = cStat == 101 || cStat == 151 || cStat == 155;
-    const bool atualiza = !protNFe.XMLprotNFe.isEmpty() && (!cancelada || c.Geral().AtualizarXMLCancelado);
+    const bool atualiza = !protNFe.XML_prot.isEmpty() && (!cancelada || c.Geral().AtualizarXMLCancelado);
     if (c.Geral().ValidarDigest && !protNFe.digVal.isEmpty() && !nota.NFe.signature.DigestValue.isEmpty() &&
         protNFe.digVal.compare(nota.NFe.signature.DigestValue, Qt::CaseInsensitive) != 0)
       throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
     nota.NFe.procNFe.cStat = cStat;
     TProcNFe proc;
     proc.XML_NFe = semDeclaracaoUTF8(nota.XMLNFe());
-    proc.XML_prot = protNFe.XMLprotNFe;
+    proc.XML_prot = protNFe.XML_prot;
     proc.Versao = VersaoDados;
-    const bool temProc = !protNFe.XMLprotNFe.isEmpty() && proc.GerarXML();
+    const bool temProc = !protNFe.XML_prot.isEmpty() && proc.GerarXML();
     if (atualiza) {
       TProcNFe& p = nota.NFe.procNFe;
       p.tpAmb = tpAmb;
@@ -740,14 +732,16 @@ bool TNFeInutilizacao::TratarResposta() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   RetornoDados = Resultado({QStringLiteral("nfeInutilizacaoNF2Result"), QStringLiteral("nfeInutilizacaoNFResult")});
   const QString r = RetornoDados;
-  versao = versaoAtributo(r);
-  tpAmb = campoAmb(r);
-  verAplic = campo(r, QStringLiteral("verAplic"));
-  cStat = campoInt(r, QStringLiteral("cStat"));
-  xMotivo = campo(r, QStringLiteral("xMotivo"));
-  cUF = campoInt(r, QStringLiteral("cUF"));
-  dhRecbto = campoDataHora(r, QStringLiteral("dhRecbto"));
-  Protocolo = campo(r, QStringLiteral("nProt"));
+  TRetInutNFe ret;
+  LerResposta(ret, "retInutNFe");
+  versao = ret.versao;
+  tpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+  dhRecbto = Momento(ret.dhRecbto);
+  Protocolo = ret.nProt;
   Mensagem = xMotivo;
   if (cStat == 102 || cStat == 563) {
     QString corpo = DadosMsg;
@@ -794,13 +788,13 @@ QString TNFeConsultaCadastro::MontarUFSoap() { return QStringLiteral("<cUF>%1</c
 
 bool TNFeConsultaCadastro::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("consultaCadastro2Result")});
-  const QString r = RetornoDados;
-  versao = versaoAtributo(r);
-  verAplic = campo(r, QStringLiteral("verAplic"));
-  cStat = campoInt(r, QStringLiteral("cStat"));
-  xMotivo = campo(r, QStringLiteral("xMotivo"));
-  dhCons = campoDataHora(r, QStringLiteral("dhCons"));
-  cUF = campoInt(r, QStringLiteral("cUF"));
+  LerResposta(RetConsCad, "retConsCad");
+  versao = RetConsCad.versao;
+  verAplic = RetConsCad.verAplic;
+  cStat = RetConsCad.cStat;
+  xMotivo = RetConsCad.xMotivo;
+  dhCons = Momento(RetConsCad.dhCons);
+  cUF = RetConsCad.cUF;
   Mensagem = xMotivo;
   return cStat == 111 || cStat == 112;
 }
@@ -957,52 +951,35 @@ bool TNFeEnvEvento::TratarResposta() {
   TEventoNFe& lote = nfe_.EventoNFe;
   lote.idLote = idLote;
   RetornoDados = Resultado({QStringLiteral("nfeRecepcaoEventoResult")});
-  const QString r = RetornoDados;
-  const QStringList respostas = grupos(r, QStringLiteral("retEvento"));
-  QString topo = r;
-  for (const QString& g : respostas) topo.remove(g);
-  cStat = campoInt(topo, QStringLiteral("cStat"));
-  xMotivo = campo(topo, QStringLiteral("xMotivo"));
-  verAplic = campo(topo, QStringLiteral("verAplic"));
-  tpAmb = campoAmb(topo);
+  LerResposta(EventoRetorno, "retEnvEvento");
+  cStat = EventoRetorno.cStat;
+  xMotivo = EventoRetorno.xMotivo;
+  verAplic = EventoRetorno.verAplic;
+  tpAmb = EventoRetorno.tpAmb;
   Mensagem = xMotivo;
-  EventoRetorno.clear();
-  for (const QString& g : respostas) {
-    const QString inf = ConteudoElemento(g, QStringLiteral("infEvento"));
-    TRetInfEvento ri;
-    bool ok = false;
-    ri.Id = ExtrairEntre(g, QStringLiteral("Id=\""), QStringLiteral("\""));
-    ri.tpAmb = campoAmb(inf);
-    ri.verAplic = campo(inf, QStringLiteral("verAplic"));
-    ri.cOrgao = campoInt(inf, QStringLiteral("cOrgao"));
-    ri.cStat = campoInt(inf, QStringLiteral("cStat"));
-    ri.xMotivo = campo(inf, QStringLiteral("xMotivo"));
-    ri.chNFe = campo(inf, QStringLiteral("chNFe"));
-    ri.tpEvento = StrToTpEvento(ok, campo(inf, QStringLiteral("tpEvento")));
-    ri.xEvento = campo(inf, QStringLiteral("xEvento"));
-    ri.nSeqEvento = campoInt(inf, QStringLiteral("nSeqEvento"));
-    const QDateTime reg = campoDataHora(inf, QStringLiteral("dhRegEvento"));
-    ri.dhRegEvento = reg.isValid() ? vd::TDateTime::fromDateTime(reg) : vd::TDateTime{};
-    ri.nProt = campo(inf, QStringLiteral("nProt"));
-    EventoRetorno << ri;
-  }
   const bool ok = cStat == 128 || cStat == 135 || cStat == 136 || cStat == 155;
   if (!ok) return false;
+  TRetInfEventoCollection& respostas = EventoRetorno.retEvento;
+  // The answers' infEvento groups as received, before each becomes the proof of its event.
+  QStringList gruposResposta;
+  for (const TRetInfEventoCollectionItem& r : respostas) gruposResposta << r.RetInfEvento.XML;
   const QString versaoProc = nfe_.LerVersaoLayout(loRecepcaoEventoUF);
   for (int n = 0; n < lote.Evento.Count(); ++n) {
     TInfEventoCollectionItem& item = lote.Evento[n];
     const TInfEvento& e = item.InfEvento;
-    // The answer of an event is the one for its key, type and sequence, wherever it stands.
+    // The answer of an event is the one for its key, type and sequence, wherever it stands; an
+    // answer that leaves out the type or the sequence matches any.
     int m = -1;
-    for (int k = 0; k < EventoRetorno.size() && m < 0; ++k) {
-      const TRetInfEvento& ri = EventoRetorno[k];
-      const QString tipo = ExtrairEntre(respostas[k], QStringLiteral("<tpEvento>"), QStringLiteral("</tpEvento>")).trimmed();
-      if (ri.chNFe == SomenteDigitos(e.chNFe) && (tipo.isEmpty() || ri.tpEvento == e.tpEvento) &&
+    for (int k = 0; k < respostas.Count() && m < 0; ++k) {
+      const TRetInfEvento& ri = respostas[k].RetInfEvento;
+      TLeitor l;
+      l.setGrupo(gruposResposta[k]);
+      const bool semTipo = l.LerTexto(QStringLiteral("tpEvento")).isEmpty();
+      if (ri.chNFe == SomenteDigitos(e.chNFe) && (semTipo || ri.tpEvento == e.tpEvento) &&
           (ri.nSeqEvento == 0 || ri.nSeqEvento == e.nSeqEvento))
         m = k;
     }
     if (m < 0) continue;
-    TRetInfEvento ri = EventoRetorno[m];
     const QString enviado = enviados_.value(n);
     const QString proof =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"%1\" xmlns=\"%2\">").arg(versaoProc, ns()) +
@@ -1010,11 +987,10 @@ bool TNFeEnvEvento::TratarResposta() {
         QStringLiteral("<Signature xmlns=\"%1\">").arg(QLatin1String(kNamespaceDSig)) +
         grupos(enviado, QStringLiteral("SignedInfo")).value(0) + grupos(enviado, QStringLiteral("SignatureValue")).value(0) +
         grupos(enviado, QStringLiteral("KeyInfo")).value(0) + QStringLiteral("</Signature></evento>") +
-        QStringLiteral("<retEvento versao=\"%1\">").arg(e.GetVersaoEvento()) +
-        grupos(respostas.value(m), QStringLiteral("infEvento")).value(0) + QStringLiteral("</retEvento></procEventoNFe>");
-    ri.XML = proof;
-    EventoRetorno[m].XML = proof;
-    item.RetInfEvento = ri;
+        QStringLiteral("<retEvento versao=\"%1\">").arg(e.GetVersaoEvento()) + gruposResposta[m] +
+        QStringLiteral("</retEvento></procEventoNFe>");
+    respostas[m].RetInfEvento.XML = proof;
+    item.RetInfEvento = respostas[m].RetInfEvento;
     const QString id = SomenteDigitos(e.Id);
     if (c.Arquivos().Salvar && NomeArquivoSeguro(id))
       owner_.GravarArquivo(id + QStringLiteral("-procEventoNFe.xml"), proof,
@@ -1025,9 +1001,8 @@ bool TNFeEnvEvento::TratarResposta() {
 
 QString TNFeEnvEvento::TextoLog() {
   QString t = LinhasStatus(VersaoDados, textoAmbiente(tpAmb), verAplic, cStat, xMotivo);
-  if (!EventoRetorno.isEmpty())
-    t += Linha(QStringLiteral("Recebimento: "),
-               EventoRetorno[0].dhRegEvento.isEmpty() ? QString() : DataHora(EventoRetorno[0].dhRegEvento.toDateTime()));
+  if (EventoRetorno.retEvento.Count() > 0)
+    t += Linha(QStringLiteral("Recebimento: "), DataHora(Momento(EventoRetorno.retEvento[0].RetInfEvento.dhRegEvento)));
   return t;
 }
 
@@ -1067,15 +1042,19 @@ QString TAdministrarCSCNFCe::EnvelopeParaArquivo() const { return semCodigosCsc(
 
 bool TAdministrarCSCNFCe::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("admCscNFCeResult")});
-  cStat = campoInt(RetornoDados, QStringLiteral("cStat"));
-  xMotivo = campo(RetornoDados, QStringLiteral("xMotivo"));
+  // What SEFAZ returns is the secret itself: the saved reply keeps only the identifiers, also when
+  // the reply cannot be read.
+  struct Mascarar {
+    TAdministrarCSCNFCe& s;
+    ~Mascarar() {
+      s.RetornoDados = semCodigosCsc(s.RetornoDados);
+      s.RetornoSoap = semCodigosCsc(s.RetornoSoap);
+    }
+  } mascarar{*this};
+  LerResposta(retAdmCSCNFCe, "retAdmCscNFCe");
+  cStat = retAdmCSCNFCe.cStat;
+  xMotivo = retAdmCSCNFCe.xMotivo;
   Mensagem = xMotivo;
-  dadosCsc.clear();
-  for (const QString& g : grupos(RetornoDados, QStringLiteral("dadosCsc")))
-    dadosCsc.append({campo(g, QStringLiteral("idCsc")), campo(g, QStringLiteral("codigoCsc"))});
-  // What SEFAZ returns is the secret itself: the saved reply keeps only the identifiers.
-  RetornoDados = semCodigosCsc(RetornoDados);
-  RetornoSoap = semCodigosCsc(RetornoSoap);
   return cStat >= 150 && cStat <= 153;
 }
 
@@ -1117,63 +1096,46 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 bool TDistribuicaoDFe::TratarResposta() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   RetornoDados = Resultado({QStringLiteral("nfeDistDFeInteresseResult")});
-  const QString r = RetornoDados;
-  QString topo = r;
-  const qsizetype lote = topo.indexOf(QLatin1String("<loteDistDFeInt"));
-  if (lote >= 0) topo = topo.left(lote);
-  cStat = campoInt(topo, QStringLiteral("cStat"));
-  xMotivo = campo(topo, QStringLiteral("xMotivo"));
-  verAplic = campo(topo, QStringLiteral("verAplic"));
-  dhResp = campoDataHora(topo, QStringLiteral("dhResp"));
-  ultNSURetorno = campo(topo, QStringLiteral("ultNSU"));
-  maxNSU = campo(topo, QStringLiteral("maxNSU"));
+  Salvos.clear();
+  LerResposta(retDistDFeInt, "retDistDFeInt");
+  const TRetDistDFeInt& r = retDistDFeInt;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  verAplic = r.verAplic;
+  dhResp = Momento(r.dhResp);
+  ultNSURetorno = r.ultNSU;
+  maxNSU = r.maxNSU;
   Mensagem = xMotivo;
-  Documentos.clear();
-  for (const QString& g : grupos(r, QStringLiteral("docZip"))) {
-    Documento d;
-    d.NSU = ExtrairEntre(g, QStringLiteral("NSU=\""), QStringLiteral("\""));
-    d.schema = ExtrairEntre(g, QStringLiteral("schema=\""), QStringLiteral("\""));
-    const QString b64 = g.mid(g.indexOf(u'>') + 1, g.lastIndexOf(QLatin1String("</docZip>")) - g.indexOf(u'>') - 1);
-    try {
-      d.XML = QString::fromUtf8(DescompactarBase64Gzip(b64.trimmed()));
-    } catch (const std::exception&) {
-      d.XML.clear();   // a damaged document is skipped, the others are kept
-    }
-    Documentos << d;
-  }
   const bool ok = cStat == 137 || cStat == 138;
-  for (Documento& d : Documentos) {
-    if (d.XML.isEmpty()) continue;
-    const TSchemaNFe sch = StrToSchemaNFe(d.schema);
+  for (const TdocZipCollectionItem& d : r.docZip) {
+    if (d.InfZip.isEmpty()) continue;
     QString nome, cnpj, xNome;
-    QDateTime data;
-    if (sch == schresNFe || sch == schprocNFe) {
-      const QString chave = campo(d.XML, QStringLiteral("chNFe"));
-      if (!chaveValida(chave)) continue;
-      nome = chave + (sch == schresNFe ? QStringLiteral("-resNFe.xml") : QStringLiteral("-nfe.xml"));
-      cnpj = sch == schresNFe ? campo(d.XML, QStringLiteral("CNPJ")) : chave.mid(6, 14);
-      if (cnpj.isEmpty()) cnpj = campo(d.XML, QStringLiteral("CPF"));
-      xNome = campo(d.XML, QStringLiteral("xNome"));
-      data = campoDataHora(d.XML, QStringLiteral("dhEmi"));
-    } else if (sch == schresEvento) {
-      const QString chave = campo(d.XML, QStringLiteral("chNFe"));
-      if (!chaveValida(chave)) continue;
-      nome = SomenteDigitos(campo(d.XML, QStringLiteral("tpEvento")) + chave +
-                            QStringLiteral("%1").arg(campoInt(d.XML, QStringLiteral("nSeqEvento")), 2, 10, QChar(u'0'))) +
+    TDateTime data;
+    if (d.schema == schresNFe || d.schema == schprocNFe) {
+      if (!chaveValida(d.resNFe.chNFe)) continue;
+      nome = d.resNFe.chNFe + (d.schema == schresNFe ? QStringLiteral("-resNFe.xml") : QStringLiteral("-nfe.xml"));
+      cnpj = d.resNFe.CNPJCPF;
+      xNome = d.resNFe.xNome;
+      data = d.resNFe.dhEmi;
+    } else if (d.schema == schresEvento) {
+      if (!chaveValida(d.resEvento.chNFe)) continue;
+      nome = SomenteDigitos(TpEventoToStr(d.resEvento.tpEvento) + d.resEvento.chNFe +
+                            QStringLiteral("%1").arg(d.resEvento.nSeqEvento, 2, 10, QChar(u'0'))) +
              QStringLiteral("-resEventoNFe.xml");
-      cnpj = campo(d.XML, QStringLiteral("CNPJ"));
-    } else if (sch == schprocEventoNFe) {
-      const QString id = SomenteDigitos(ExtrairEntre(d.XML, QStringLiteral("Id=\""), QStringLiteral("\"")));
+      cnpj = d.resEvento.CNPJCPF;
+    } else if (d.schema == schprocEventoNFe) {
+      const QString id = SomenteDigitos(d.procEvento.Id);
       if (id.isEmpty()) continue;
       nome = id + QStringLiteral("-procEventoNFe.xml");
-      cnpj = campo(d.XML, QStringLiteral("CNPJ"));
+      cnpj = d.procEvento.CNPJ;
     } else {
       continue;
     }
     if (!NomeArquivoSeguro(nome)) continue;
     if (c.Arquivos().Salvar) {
-      const QString pasta = c.Arquivos().PastaDownload(xNome, cnpj, c.Arquivos().EmissaoPathNFe ? data : QDateTime());
-      if (owner_.GravarArquivo(nome, d.XML, pasta)) d.arquivo = pasta + u'/' + nome;
+      const QString pasta =
+          c.Arquivos().PastaDownload(xNome, cnpj, c.Arquivos().EmissaoPathNFe ? Momento(data) : QDateTime());
+      if (owner_.GravarArquivo(nome, d.InfZip, pasta)) Salvos << pasta + u'/' + nome;
     }
   }
   return ok;
@@ -1213,16 +1175,14 @@ void TNFeConsNFeDest::DefinirDadosMsg() {
 
 bool TNFeConsNFeDest::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("nfeConsultaNFDestResult")});
-  const QString r = RetornoDados;
-  QString topo = r;
-  const qsizetype ret = topo.indexOf(QLatin1String("<ret"), 1);
-  if (ret > 0) topo = topo.left(ret);
-  cStat = campoInt(topo, QStringLiteral("cStat"));
-  xMotivo = campo(topo, QStringLiteral("xMotivo"));
-  verAplic = campo(topo, QStringLiteral("verAplic"));
-  dhResp = campoDataHora(topo, QStringLiteral("dhResp"));
-  indCont = campo(topo, QStringLiteral("indCont")) == QLatin1String("1");
-  ultNSURetorno = campo(topo, QStringLiteral("ultNSU"));
+  LerResposta(retConsNFeDest, "retConsNFeDest");
+  const TRetConsNFeDest& r = retConsNFeDest;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  verAplic = r.verAplic;
+  dhResp = Momento(r.dhResp);
+  indCont = r.indCont == icPossuiMaisDocumentos;
+  ultNSURetorno = r.ultNSU;
   Mensagem = xMotivo;
   return cStat == 137 || cStat == 138;
 }
@@ -1259,25 +1219,21 @@ void TNFeDownloadNFe::DefinirDadosMsg() {
 bool TNFeDownloadNFe::TratarResposta() {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   RetornoDados = Resultado({QStringLiteral("nfeDownloadNFResult")});
-  const QString r = RetornoDados;
-  const QStringList docs = grupos(r, QStringLiteral("retNFe"));
-  QString topo = r;
-  for (const QString& g : docs) topo.remove(g);
-  cStat = campoInt(topo, QStringLiteral("cStat"));
-  xMotivo = campo(topo, QStringLiteral("xMotivo"));
-  verAplic = campo(topo, QStringLiteral("verAplic"));
-  dhResp = campoDataHora(topo, QStringLiteral("dhResp"));
-  Mensagem = xMotivo;
   Salvos.clear();
-  for (const QString& g : docs) {
-    if (campoInt(g, QStringLiteral("cStat")) != 140) continue;
-    const QString chave = campo(g, QStringLiteral("chNFe"));
-    if (!chaveValida(chave)) continue;   // the key names the file: nothing else may
-    const QString proc = grupos(g, QStringLiteral("nfeProc")).value(0);
-    const QString conteudo = proc.isEmpty() ? ConteudoElemento(g, QStringLiteral("procNFe")) : proc;
-    const QDateTime data = c.Arquivos().EmissaoPathNFe ? campoDataHora(conteudo, QStringLiteral("dhEmi")) : QDateTime();
-    const QString pasta = c.Arquivos().PastaDownload(QString(), chave.mid(6, 14), data);
-    if (owner_.GravarArquivo(chave + QStringLiteral("-nfe.xml"), conteudo, pasta)) Salvos << pasta + u'/' + chave + QStringLiteral("-nfe.xml");
+  LerResposta(retDownloadNFe, "retDownloadNFe");
+  const TRetDownloadNFe& r = retDownloadNFe;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  verAplic = r.verAplic;
+  dhResp = Momento(r.dhResp);
+  Mensagem = xMotivo;
+  for (const TRetNFeCollectionItem& doc : r.retNFe) {
+    if (doc.cStat != 140) continue;
+    if (!chaveValida(doc.chNFe)) continue;   // the key names the file: nothing else may
+    const QDateTime data = c.Arquivos().EmissaoPathNFe ? Momento(doc.dhEmi) : QDateTime();
+    const QString pasta = c.Arquivos().PastaDownload(QString(), doc.chNFe.mid(6, 14), data);
+    const QString nome = doc.chNFe + QStringLiteral("-nfe.xml");
+    if (owner_.GravarArquivo(nome, doc.procNFe, pasta)) Salvos << pasta + u'/' + nome;
   }
   return cStat == 139;
 }
@@ -1297,7 +1253,9 @@ QString TNFeDownloadNFe::TextoErro(const std::exception&) {
 TNFeEnvioWebService::TNFeEnvioWebService(TOrbeNFe& owner) : TNFeWebService(owner) { status_ = stEnvioWebService; }
 
 void TNFeEnvioWebService::DefinirDadosMsg() {
-  versao_ = versaoAtributo(XMLEnvio);
+  TLeitor l;
+  l.setGrupo(XMLEnvio);
+  versao_ = l.LerAtributo(QStringLiteral("versao"));
   DadosMsg = XMLEnvio;
 }
 

@@ -3,25 +3,13 @@
 // layouts, the component's activity status, and the two combined operations of the application.
 #include "ws/dfewebservice.h"
 #include "ws/orbenfe.h"
+#include "xml/mensagens.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 namespace vd::nfe {
-
-// A protocol of a document as the replies carry it.
-struct TProtocoloNFe {
-  TdfeTipoAmbiente tpAmb = taHomologacao;
-  QString verAplic;
-  QString chNFe;
-  QDateTime dhRecbto;
-  QString nProt;
-  QString digVal;
-  int cStat = 0;
-  QString xMotivo;
-  QString XMLprotNFe;   // the protNFe element as received
-};
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -51,9 +39,13 @@ class TNFeWebService : public TDFeWebService {
   void DefinirURLServico(const QString& lugar);
   bool UsaNomesBahia() const;
   // Writes a protocol into a loaded document; builds and saves its nfeProc when asked.
-  void EscreverProtocolo(NotaFiscal& nota, const TProtocoloNFe& prot, bool construirProc);
-  static TProtocoloNFe LerProtocolo(const QString& xmlProt);
-  static QList<TProtocoloNFe> LerProtocolos(const QString& xml);
+  void EscreverProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& prot, bool construirProc);
+  // Reads the result element into a reply holder; a reply the holder cannot read raises, so nothing
+  // of it is used or saved.
+  template <class R>
+  void LerResposta(R& resposta, const char* raiz);
+  // A reply's date-time as the clients publish it: invalid when the reply left it empty.
+  static QDateTime Momento(TDateTime d) { return d.isEmpty() ? QDateTime() : d.toDateTime(); }
   static QString Linha(const QString& rotulo, const QString& valor) { return rotulo + valor + QStringLiteral(" \r\n"); }
   static QString DataHora(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString(); }
   // The lines every log starts with: layout, environment, application and status.
@@ -114,7 +106,7 @@ class TNFeRetRecepcao : public TNFeWebService {
   QString versao, verAplic, xMotivo, cMsg, xMsg, Protocolo, ChaveNFe;
   TdfeTipoAmbiente tpAmb = taHomologacao;
   int cStat = 0, cUF = 0;
-  QList<TProtocoloNFe> Protocolos;
+  TRetConsReciNFe RetConsReciNFe;   // the last reply, with its protocols
   int Chamadas = 0;   // calls made by the last Processar
 
  protected:
@@ -152,9 +144,9 @@ class TNFeConsulta : public TNFeWebService {
   TdfeTipoAmbiente tpAmb = taHomologacao;
   int cStat = 0, cUF = 0;
   QDateTime DhRecbto;
-  TProtocoloNFe protNFe;
-  TProtocoloNFe retCancNFe;
-  QStringList procEventoNFe;   // the registered events of the reply, each as received
+  TProcNFe protNFe;   // the reply's authorisation protocol; XML_prot holds its protNFe element
+  TRetCancNFe retCancNFe;
+  TRetEventoNFeCollection procEventoNFe;   // the registered events of the reply
   QString XML_NFeDFe;
 
  protected:
@@ -203,6 +195,7 @@ class TNFeConsultaCadastro : public TNFeWebService {
   QString versao, verAplic, xMotivo;
   int cStat = 0, cUF = 0;
   QDateTime dhCons;
+  TRetConsCad RetConsCad;   // the last reply, with one entry per registration found
 
  protected:
   void DefinirURL() override;
@@ -222,7 +215,7 @@ class TNFeEnvEvento : public TNFeWebService {
   QString xMotivo, verAplic;
   TdfeTipoAmbiente tpAmb = taHomologacao;
   QString CNPJ;
-  QList<TRetInfEvento> EventoRetorno;   // the answers of the last reply, in the reply's order
+  TRetEventoNFe EventoRetorno;   // the last reply, its answers in the reply's order
 
  protected:
   void DefinirURL() override;
@@ -250,7 +243,7 @@ class TAdministrarCSCNFCe : public TNFeWebService {
   QString codigoCsc;
   int cStat = 0;
   QString xMotivo;
-  QList<QPair<QString, QString>> dadosCsc;   // (idCsc, codigoCsc) returned by SEFAZ
+  TRetAdmCSCNFCe retAdmCSCNFCe;   // the last reply; its dadosCsc hold the codes SEFAZ returned
 
  protected:
   QString NomeServico() const override { return QStringLiteral("CscNFCe"); }
@@ -272,13 +265,8 @@ class TDistribuicaoDFe : public TNFeWebService {
   int cStat = 0;
   QString xMotivo, verAplic, ultNSURetorno, maxNSU;
   QDateTime dhResp;
-  struct Documento {
-    QString NSU;
-    QString schema;
-    QString XML;
-    QString arquivo;   // where it was saved, empty when not saved
-  };
-  QList<Documento> Documentos;
+  TRetDistDFeInt retDistDFeInt;   // the last reply, its documents unpacked
+  QStringList Salvos;             // files written by the last call
 
  protected:
   void DefinirURL() override;
@@ -302,6 +290,7 @@ class TNFeConsNFeDest : public TNFeWebService {
   QString xMotivo, verAplic, ultNSURetorno;
   bool indCont = false;
   QDateTime dhResp;
+  TRetConsNFeDest retConsNFeDest;   // the last reply
 
  protected:
   void DefinirURL() override;
@@ -322,6 +311,7 @@ class TNFeDownloadNFe : public TNFeWebService {
   int cStat = 0;
   QString xMotivo, verAplic;
   QDateTime dhResp;
+  TRetDownloadNFe retDownloadNFe;   // the last reply
   QStringList Salvos;   // files written by the last call
 
  protected:

@@ -10,6 +10,7 @@
 #include "xml/auxiliar.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -346,7 +347,7 @@ const QList<Cenario>& cenarios() {
          TNFeConsulta& c = a.nfe->WebServices().Consulta;
          EXPECT_EQ(c.cStat, 101);
          EXPECT_EQ(c.Protocolo, "135260000000099");
-         EXPECT_EQ(c.DhRecbto, QDateTime(QDate(2026, 12, 16), QTime(11, 30), QTimeZone(-3 * 3600)).toLocalTime());
+         EXPECT_EQ(c.DhRecbto, QDateTime(QDate(2026, 12, 16), QTime(11, 30)));   // as SEFAZ wrote it
          EXPECT_EQ(n.NFe.procNFe.cStat, 101);
          EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());   // cancelled documents keep their XML by default
          EXPECT_EQ(n.XMLDocumento(), assinado);
@@ -465,26 +466,35 @@ const QList<Cenario>& cenarios() {
       {"Distribuicao138ComDocumentosCompactados",
        [](Ambiente& a) {
          const QString k1 = fixtures::chave(55, 40, "98765432000110");
+         const QString k2 = fixtures::chave(55, 41, "98765432000110");
          const QString res = QStringLiteral(
              "<resNFe versao=\"1.01\" xmlns=\"%1\"><chNFe>%2</chNFe><CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome>"
              "<IE>111</IE><dhEmi>2026-12-10T09:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
              "<dhRecbto>2026-12-10T09:00:01-03:00</dhRecbto><nProt>1</nProt><cSitNFe>1</cSitNFe></resNFe>").arg(kNS, k1);
          const QString mau = QStringLiteral("<resNFe versao=\"1.01\"><chNFe>../../../etc/passwd</chNFe></resNFe>");
-         const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe/><protNFe><infProt><chNFe>%2</chNFe>"
-                                             "</infProt></protNFe></nfeProc>").arg(kNS, fixtures::chave(55, 41, "98765432000110"));
+         const QString proc = QStringLiteral(
+             "<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe><infNFe Id=\"NFe%2\" versao=\"3.10\"><ide><tpNF>1</tpNF>"
+             "<dhEmi>2026-12-11T10:00:00-03:00</dhEmi></ide><emit><CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome>"
+             "<IE>111</IE></emit><total><ICMSTot><vNF>20.00</vNF></ICMSTot></total></infNFe></NFe><protNFe versao=\"3.10\">"
+             "<infProt><chNFe>%2</chNFe><dhRecbto>2026-12-11T10:00:01-03:00</dhRecbto><nProt>2</nProt><digVal>y</digVal>"
+             "<cStat>100</cStat></infProt></protNFe></nfeProc>").arg(kNS, k2);
+         const QString evento = QStringLiteral(
+             "<resEvento versao=\"1.01\" xmlns=\"%1\"><cOrgao>35</cOrgao><CNPJ>98765432000110</CNPJ><chNFe>%2</chNFe>"
+             "<dhEvento>2026-12-12T08:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+             "<xEvento>Cancelamento</xEvento><dhRecbto>2026-12-12T08:00:01-03:00</dhRecbto><nProt>3</nProt></resEvento>").arg(kNS, k2);
          auto doc = [](const QString& nsu, const QString& schema, const QString& xml) {
            return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>").arg(nsu, schema, CompactarGzipBase64(xml.toUtf8()));
          };
          const QString lote = doc("000000000000001", "resNFe_v1.01.xsd", res) + doc("000000000000002", "procNFe_v3.10.xsd", proc) +
                               doc("000000000000003", "resNFe_v1.01.xsd", mau) + doc("000000000000004", "outro_v1.00.xsd", res) +
-                              QStringLiteral("<docZip NSU=\"000000000000005\" schema=\"resNFe_v1.01.xsd\">!!não é base64</docZip>");
+                              doc("000000000000005", "resEvento_v1.01.xsd", evento);
          a.sefaz->roteiro("distDFeInt", {[=](const Chamada&) {
                             return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
                                                       retorno("retDistDFeInt", "1.01",
                                                               "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
                                                               "<xMotivo>Documento(s) localizado(s)</xMotivo>"
                                                               "<dhResp>2026-12-16T12:00:07-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
-                                                              "<maxNSU>000000000000005</maxNSU><loteDistDFeInt>" + lote + "</loteDistDFeInt>"))};
+                                                              "<maxNSU>000000000000009</maxNSU><loteDistDFeInt>" + lote + "</loteDistDFeInt>"))};
                           }});
          TDistribuicaoDFe& d = a.nfe->WebServices().DistribuicaoDFe;
          d.cUFAutor = 35;
@@ -492,15 +502,50 @@ const QList<Cenario>& cenarios() {
          d.ultNSU = "0";
          EXPECT_TRUE(d.Processar());
          EXPECT_EQ(d.cStat, 138);
-         EXPECT_EQ(d.Documentos.size(), 5);
+         EXPECT_EQ(d.ultNSURetorno, "000000000000005");
+         EXPECT_EQ(d.maxNSU, "000000000000009");
+         ASSERT_EQ(d.retDistDFeInt.docZip.Count(), 5);
+         EXPECT_EQ(d.retDistDFeInt.docZip[1].resNFe.chNFe, k2);
+         EXPECT_EQ(d.retDistDFeInt.docZip[4].resEvento.tpEvento, teCancelamento);
          const Chamada c = a.sefaz->chamadas("distDFeInt").value(0);
          EXPECT_TRUE(c.cUF.isEmpty());   // no SOAP header
          EXPECT_TRUE(c.req.body.contains("<soap12:Body><nfeDistDFeInteresse xmlns=\"" + kWsdl.toUtf8() + "NFeDistribuicaoDFe\">"));
          EXPECT_EQ(c.versao, "1.01");
          EXPECT_EQ(c.soapAction, kWsdl + "NFeDistribuicaoDFe/nfeDistDFeInteresse");
-         const QStringList f = a.arquivos().filter("-resNFe.xml") + a.arquivos().filter("-nfe.xml");
-         EXPECT_EQ(f, (QStringList{k1 + "-resNFe.xml", fixtures::chave(55, 41, "98765432000110") + "-nfe.xml"}));
-         EXPECT_EQ(lerArquivo(a.docs() + "/" + k1 + "-resNFe.xml").count("<chNFe>"), 1);
+         // The unsafe key and the unknown schema name no file.
+         const QStringList f = a.arquivos().filter(QRegularExpression("-(resNFe|nfe|resEventoNFe)\\.xml$"));
+         EXPECT_EQ(f, (QStringList{"110111" + k2 + "01-resEventoNFe.xml", k1 + "-resNFe.xml", k2 + "-nfe.xml"}));
+         EXPECT_EQ(d.Salvos.size(), 3);
+         EXPECT_TRUE(lerArquivo(a.docs() + "/" + k1 + "-resNFe.xml").endsWith(res));
+         EXPECT_TRUE(lerArquivo(a.docs() + "/" + k2 + "-nfe.xml").endsWith(proc));
+       }},
+      {"DistribuicaoComDocumentoDanificadoNaoGravaNada",
+       [](Ambiente& a) {
+         const QString k1 = fixtures::chave(55, 40, "98765432000110");
+         const QString res = QStringLiteral("<resNFe versao=\"1.01\" xmlns=\"%1\"><chNFe>%2</chNFe><CNPJ>98765432000110</CNPJ>"
+                                            "<dhEmi>2026-12-10T09:00:00-03:00</dhEmi></resNFe>").arg(kNS, k1);
+         const QString lote = QStringLiteral("<docZip NSU=\"000000000000001\" schema=\"resNFe_v1.01.xsd\">%1</docZip>"
+                                             "<docZip NSU=\"000000000000002\" schema=\"resNFe_v1.01.xsd\">!!não é base64</docZip>")
+                                  .arg(CompactarGzipBase64(res.toUtf8()));
+         a.sefaz->roteiro("distDFeInt", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+                                                      retorno("retDistDFeInt", "1.01",
+                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
+                                                              "<xMotivo>Documento(s) localizado(s)</xMotivo><ultNSU>000000000000002</ultNSU>"
+                                                              "<maxNSU>000000000000002</maxNSU><loteDistDFeInt>" + lote + "</loteDistDFeInt>"))};
+                          }});
+         TDistribuicaoDFe& d = a.nfe->WebServices().DistribuicaoDFe;
+         d.CNPJCPF = "12345678000195";
+         const QString e = erroDe([&] { d.Processar(); });
+         EXPECT_TRUE(e.startsWith("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                                  "Resposta do WebService inválida: não foi possível ler retDistDFeInt"))
+             << e.toStdString();
+         // Neither the reply nor any of its documents was kept: the same NSU can be asked again.
+         EXPECT_EQ(a.arquivos().filter("dist-dfe"), QStringList{"20261216120000-con-dist-dfe.xml"});
+         EXPECT_TRUE(a.arquivos().filter("resNFe").isEmpty());
+         EXPECT_EQ(d.retDistDFeInt.docZip.Count(), 0);
+         EXPECT_TRUE(d.Salvos.isEmpty());
+         EXPECT_EQ(a.nfe->Status(), stParado);
        }},
       {"Distribuicao137NadaEncontrado",
        [](Ambiente& a) {
@@ -516,7 +561,7 @@ const QList<Cenario>& cenarios() {
          d.CNPJCPF = "12345678000195";
          d.ultNSU = "5";
          EXPECT_TRUE(d.Processar());
-         EXPECT_TRUE(d.Documentos.isEmpty());
+         EXPECT_EQ(d.retDistDFeInt.docZip.Count(), 0);
          EXPECT_TRUE(a.sefaz->chamadas("distDFeInt")[0].mensagem.contains("<ultNSU>000000000000005</ultNSU>"));
        }},
       {"Recibo105AteEsgotarAsTentativas",
@@ -548,7 +593,9 @@ const QList<Cenario>& cenarios() {
       {"DownloadNFe139",
        [](Ambiente& a) {
          const QString k = fixtures::chave(55, 50, "98765432000110");
-         const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe/></nfeProc>").arg(kNS);
+         const QString outra = fixtures::chave(55, 51, "98765432000110");
+         const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe><infNFe><ide><dhEmi>2026-12-09T08:00:00-03:00"
+                                             "</dhEmi></ide></infNFe></NFe></nfeProc>").arg(kNS);
          a.sefaz->roteiro("downloadNFe", {[=](const Chamada&) {
                             return Resposta{200, soap("nfeDownloadNFResult", "NfeDownloadNF",
                                                       retorno("retDownloadNFe", "1.00",
@@ -559,17 +606,49 @@ const QList<Cenario>& cenarios() {
                                                               "<xMotivo>Download disponibilizado</xMotivo><procNFe>" + proc +
                                                                   "</procNFe></retNFe>"
                                                               "<retNFe><chNFe>../x</chNFe><cStat>140</cStat><procNFe>" + proc +
-                                                                  "</procNFe></retNFe>"))};
+                                                                  "</procNFe></retNFe>"
+                                                              "<retNFe><chNFe>" + outra + "</chNFe><cStat>632</cStat>"
+                                                              "<xMotivo>Rejeição: Solicitação fora de prazo</xMotivo></retNFe>"))};
                           }});
          a.nfe->Configuracoes().Arquivos().Salvar = false;   // downloads are saved whatever this says
          TNFeDownloadNFe& d = a.nfe->WebServices().DownloadNFe;
          d.CNPJ = "12345678000195";
-         d.Chaves = {k};
+         d.Chaves = {k, outra};
          EXPECT_TRUE(d.Processar());
          EXPECT_EQ(a.sefaz->chamadas("downloadNFe")[0].req.path, "/ws/an/NfeDownloadNF.asmx");
          EXPECT_EQ(a.sefaz->chamadas("downloadNFe")[0].soapAction, kWsdl + "NfeDownloadNF/nfeDownloadNF");
+         ASSERT_EQ(d.retDownloadNFe.retNFe.Count(), 3);
+         EXPECT_EQ(d.retDownloadNFe.retNFe[2].cStat, 632);
+         EXPECT_EQ(d.dhResp, QDateTime(QDate(2026, 12, 16), QTime(12, 0, 7)));
          EXPECT_EQ(d.Salvos.size(), 1);
-         EXPECT_TRUE(a.arquivos().contains(k + "-nfe.xml"));
+         EXPECT_EQ(a.arquivos().filter(QRegularExpression("^\\d{44}-nfe.xml$")), QStringList{k + "-nfe.xml"});
+         EXPECT_TRUE(a.arquivos().contains("20261216120000-down-nfe.xml"));
+         EXPECT_TRUE(lerArquivo(a.docs() + "/" + k + "-nfe.xml").endsWith(proc));
+       }},
+      {"DownloadIlegivelNaoGravaNada",
+       [](Ambiente& a) {
+         const QString k = fixtures::chave(55, 50, "98765432000110");
+         // A document without its date of issue cannot be read: the whole reply is refused.
+         const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe/></nfeProc>").arg(kNS);
+         a.sefaz->roteiro("downloadNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeDownloadNFResult", "NfeDownloadNF",
+                                                      retorno("retDownloadNFe", "1.00",
+                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>139</cStat>"
+                                                              "<xMotivo>Pedido de Download processado</xMotivo>"
+                                                              "<retNFe><chNFe>" + k + "</chNFe><cStat>140</cStat><procNFe>" + proc +
+                                                                  "</procNFe></retNFe>"))};
+                          }});
+         a.nfe->Configuracoes().Arquivos().Salvar = false;
+         TNFeDownloadNFe& d = a.nfe->WebServices().DownloadNFe;
+         d.CNPJ = "12345678000195";
+         d.Chaves = {k};
+         const QString e = erroDe([&] { d.Processar(); });
+         EXPECT_TRUE(e.startsWith("WebService Download de NF-e:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                                  "Resposta do WebService inválida: não foi possível ler retDownloadNFe"))
+             << e.toStdString();
+         EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-down-nfe.xml"});   // the request only
+         EXPECT_TRUE(d.Salvos.isEmpty());
+         EXPECT_NE(d.cStat, 139);
        }},
       {"CancelamentoConsultaOProtocoloAntes",
        [](Ambiente& a) {
@@ -619,6 +698,23 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(a.log.last().startsWith("ERRO: WebService Consulta Status serviço:"));
          EXPECT_EQ(a.nfe->Status(), stParado);
          EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-sta.xml"});   // nothing saved as a reply
+       }},
+      {"RespostaDeOutroServicoEhRecusada",
+       [](Ambiente& a) {
+         // A result element holding another reply: nothing of it is taken as the status.
+         a.sefaz->roteiro("consStatServ", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                                                      retorno("retConsSitNFe", "3.10", "<tpAmb>2</tpAmb><cStat>107</cStat>"
+                                                                                       "<xMotivo>Serviço em Operação</xMotivo>"))};
+                          }});
+         TNFeStatusServico& s = a.nfe->WebServices().StatusServico;
+         const QString e = erroDe([&] { s.Processar(); });
+         EXPECT_EQ(e, "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                      "Resposta do WebService inválida: não foi possível ler retConsStatServ");
+         EXPECT_EQ(s.cStat, 0);
+         EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-sta.xml"});
+         EXPECT_TRUE(a.log.last().startsWith("ERRO: "));
+         EXPECT_EQ(a.nfe->Status(), stParado);
        }},
       {"CorpoVazio",
        [](Ambiente& a) {
@@ -671,7 +767,9 @@ const QList<Cenario>& cenarios() {
          s.idCsc = "000001";
          s.codigoCsc = "SEGREDO-ANTIGO-17";
          EXPECT_TRUE(s.Processar());
-         EXPECT_EQ(s.dadosCsc.value(0).second, "NOVO-SEGREDO-42");
+         ASSERT_EQ(s.retAdmCSCNFCe.dadosCsc.Count(), 1);
+         EXPECT_EQ(s.retAdmCSCNFCe.dadosCsc[0].idCsc, 2);
+         EXPECT_EQ(s.retAdmCSCNFCe.dadosCsc[0].codigoCsc, "NOVO-SEGREDO-42");
          EXPECT_TRUE(a.sefaz->chamadas("admCscNFCe")[0].mensagem.contains("SEGREDO-ANTIGO-17"));
          for (const QString& f : a.arquivos()) {
            const QString t = lerArquivo(a.docs() + "/" + f);
