@@ -10,7 +10,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "db.h"
-#include "funcoes.h"
+#include "shared/texto.h"
 
 namespace riziza {
 
@@ -74,7 +74,7 @@ void semeia(Database& db) {
   // "4.19" is the counter sale's right; "4.19.02.013" opens the register's cash-movement screen.
   for (const char* nivel : {"4.19", "4.19.02.013"}) {
     linha("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
-          {{"U", "ADMIN"}, {"N", QString::fromLatin1(nivel)}, {"S", funcoes::EmbaralhaTexto(QStringLiteral("123"))}});
+          {{"U", "ADMIN"}, {"N", QString::fromLatin1(nivel)}, {"S", ::funcoes::EmbaralhaTexto(QStringLiteral("123"))}});
   }
   linha("INSERT INTO REPRESE (REP_CODIGO, REP_NOME, REP_USUARIO) VALUES (:C, :N, :U)",
         {{"C", "0001"}, {"N", QStringLiteral("VENDEDOR BALCÃO")}, {"U", "ADMIN"}});

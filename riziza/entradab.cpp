@@ -8,7 +8,8 @@
 #include "core/clock.h"
 #include "core/paths.h"
 #include "dialogs.h"
-#include "funcoes.h"
+#include "shared/parametros.h"
+#include "shared/texto.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
 #include "versao.h"
@@ -118,7 +119,7 @@ void TFEntradaB::FormShow() {
 
 void TFEntradaB::FormActivate() {
   Database& db = venda_.db();
-  if (funcoes::LeParametroG(db, QStringLiteral("4.18.355")) == u"Sim") {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.355")) == u"Sim") {
     Edt_DataEntada->setReadOnly(true);
     VVendedor->setFocus();
   } else {
@@ -160,7 +161,7 @@ void TFEntradaB::FormActivate() {
     edtcaixa->setEnabled(true);
   } else {
     pnlPDV->setText(QStringLiteral("0"));
-    edtcaixa->setEnabled(funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim");
+    edtcaixa->setEnabled(::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim");
   }
 }
 
@@ -235,7 +236,7 @@ void TFEntradaB::ativa() {
   const QString empresa = venda_.login.Empresa;
   const QString entrada = edtcaixa->currentText();
   const QString codigo = pnlPDV->text() + entrada;
-  const bool variosCaixas = funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim";
+  const bool variosCaixas = ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim";
   const QVariantMap porEmpresa{{QStringLiteral("E"), empresa}};
   auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), porEmpresa);
   if (!ultima) {
@@ -295,10 +296,10 @@ void TFEntradaB::ativa() {
   if (!log) recusa(QStringLiteral("Usuário não Cadastrado."), VEnt_Usuario);
   const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
   // A blank stored password never lets anybody in.
-  if (armazenada.isEmpty() || funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
+  if (armazenada.isEmpty() || ::funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
     recusa(QStringLiteral("Senha Incorreta."), VEnt_Senha);
   }
-  if (funcoes::LeParametroG(db, QStringLiteral("4.18.231")) == u"Sim") {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.231")) == u"Sim") {
     auto ue = db.selectFirst(QStringLiteral("SELECT USE_EMPRESA FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
                              {{QStringLiteral("U"), usuario}});
     if (ue && asText(ue->value(QStringLiteral("USE_EMPRESA"))) != pnlEmpresa->text()) {
@@ -334,7 +335,7 @@ void TFEntradaB::ativa() {
   SavedLoginFile(vd::programFolder()).write(vendedor, usuario, armazenada);
   SaidaPedida = false;
   accept();
-  if (funcoes::LeParametroG(db, QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
 }
 
 void TFEntradaB::CANCELARClick() {

@@ -9,7 +9,8 @@
 #include "core/clock.h"
 #include "core/paths.h"
 #include "dialogs.h"
-#include "funcoes.h"
+#include "shared/parametros.h"
+#include "shared/texto.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
 #include "versao.h"
@@ -78,7 +79,7 @@ void TFEntradaPersonalizada::FormActivate() {
   edtcaixa->setCurrentIndex(0);
   if (!venda_.ws.PDVOffLine) {
     edtcaixa->setEnabled((PDVLogin != u"0" && !PDVLogin.trimmed().isEmpty()) ||
-                         funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim");
+                         ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim");
   } else if (auto a = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
                                      {{QStringLiteral("E"), venda_.login.Empresa}, {QStringLiteral("D"), DataLogin}})) {
     const int idx = edtcaixa->findText(u'0' + a->caixa.mid(1, 2));
@@ -91,7 +92,7 @@ void TFEntradaPersonalizada::pcdHabilitaBtnAtivar() {
                                      {{QStringLiteral("U"), VEnt_Usuario->text()}});
   const QString armazenada = log ? asText(log->value(QStringLiteral("LOG_SENHA"))) : QString();
   // A blank stored password never matches, as in the standard login.
-  const bool confere = log && !armazenada.isEmpty() && funcoes::EmbaralhaTexto(armazenada) == VEnt_Senha->text();
+  const bool confere = log && !armazenada.isEmpty() && ::funcoes::EmbaralhaTexto(armazenada) == VEnt_Senha->text();
   VEnt_Senha->setStyleSheet(confere ? QStringLiteral("background: lime") : QString());
   btnAtivar->setEnabled(confere);
 }
@@ -124,7 +125,7 @@ void TFEntradaPersonalizada::confirma() {
   pcdCarregaParametros();
   SaidaPedida = false;
   accept();
-  if (funcoes::LeParametroG(db, QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
 }
 
 bool TFEntradaPersonalizada::fncValidaUsuario() {
@@ -135,10 +136,10 @@ bool TFEntradaPersonalizada::fncValidaUsuario() {
                             {{QStringLiteral("U"), usuario}});
   if (!log) recusa(QStringLiteral("Usuário não Cadastrado."), VEnt_Usuario);
   const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
-  if (armazenada.isEmpty() || funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
+  if (armazenada.isEmpty() || ::funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
     recusa(QStringLiteral("Senha Incorreta."), VEnt_Senha);
   }
-  if (funcoes::LeParametroG(db, QStringLiteral("4.18.231")) != u"Sim") {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.231")) != u"Sim") {
     recusa(QStringLiteral("Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar "
                           "igual a \"Sim\".\rAltere o parâmetro em Utilitário\\Parâmetros do Sistema\\Paleta Parâmetros "
                           "gerais ou entre em contato com o \rsuporte da Norvik Dovoverarud!"),
@@ -183,7 +184,7 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa() {
   auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
   if (!ultima) return;
   venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
-  const QString varios = funcoes::LeParametroG(db, QStringLiteral("4.18.060"));
+  const QString varios = ::funcoes::LeParametroG(QStringLiteral("4.18.060"));
   auto foca = [&] {
     SaidaPedida = false;
     if (edtcaixa->isEnabled()) edtcaixa->setFocus();

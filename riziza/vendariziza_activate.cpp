@@ -10,13 +10,26 @@
 #include "dialogs.h"
 #include "entradab.h"
 #include "entradapersonalizada.h"
-#include "funcoes.h"
+#include "shared/comuns.h"
+#include "shared/parametros.h"
 #include "shared/contexto.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
 #include "versao.h"
 
 namespace riziza {
+
+namespace {
+// The common routines read the company and the user from the shared state: bring it up to date with
+// whoever just logged in before asking.
+bool temProdutoUsuario(const LoginSession& login) {
+  auto& ctx = ::funcoes::contexto();
+  ctx.Empresa = login.Empresa;
+  ctx.UsuarioLogado = login.Usuario;
+  ctx.Caixa = login.Caixa;
+  return ::funcoes::ExisteProdutoUsuario(login.Usuario);
+}
+}  // namespace
 
 void TFVendaRiziza::FormActivate() {
   if (!Conexao) return;
@@ -31,26 +44,22 @@ void TFVendaRiziza::FormActivate() {
   if (login.PrimeiraAtivacao) {
     login.PrimeiraAtivacao = false;
     if (inf) VPedv_Cliente->setText(asText(inf->value(QStringLiteral("CLIENTEVISTA"))));
-    const bool semSenha = funcoes::LeParametroG(db(), QStringLiteral("4.18.126")) == u"Não";
+    const bool semSenha = ::funcoes::LeParametroG(QStringLiteral("4.18.126")) == u"Não";
     if (semSenha && SavedLoginFile(vd::programFolder()).exists()) {
       RizizaSemSenha();
     } else {
       ChamaTelaEntrada();
     }
     if (terminar_) return;
-    if (semSenha && funcoes::LeParametroG(db(), QStringLiteral("4.18.124")) == u"Sim") reiniciaDescanso();
+    if (semSenha && ::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") reiniciaDescanso();
     // The customer field takes the focus once the activation has finished: that starts a new sale.
     QTimer::singleShot(0, VPedv_Cliente, [this] {
       activateWindow();
       VPedv_Cliente->setFocus(Qt::OtherFocusReason);
       VPedv_Cliente->selectAll();
     });
-    login.TemProdutoUsuario = funcoes::ExisteProdutoUsuario(db(), login.Empresa, login.Usuario);
-    auto& ctx = ::funcoes::contexto();
-    ctx.Empresa = login.Empresa;
-    ctx.UsuarioLogado = login.Usuario;
-    ctx.Caixa = login.Caixa;
-    ctx.DataVenda = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
+    login.TemProdutoUsuario = temProdutoUsuario(login);
+    ::funcoes::contexto().DataVenda = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
   }
 
   setPanel(1, login.Caixa);
@@ -135,7 +144,7 @@ void TFVendaRiziza::reiniciaDescanso() {
 
 void TFVendaRiziza::ChamaTelaEntrada() {
   InputGate::unblock();
-  if (funcoes::LeParametroG(db(), QStringLiteral("4.18.433")) == u"PERSONALIZADA") {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.433")) == u"PERSONALIZADA") {
     TFEntradaPersonalizada entrada(*this);
     if (mostraLoginPersonalizado) {
       entrada.prepara();
@@ -146,7 +155,7 @@ void TFVendaRiziza::ChamaTelaEntrada() {
       entrada.exec();
     }
     InputGate::unblock();
-    login.TemProdutoUsuario = funcoes::ExisteProdutoUsuario(db(), login.Empresa, login.Usuario);
+    login.TemProdutoUsuario = temProdutoUsuario(login);
     return;
   }
   TFEntradaB entrada(*this);
@@ -159,7 +168,7 @@ void TFVendaRiziza::ChamaTelaEntrada() {
     entrada.exec();
   }
   InputGate::unblock();
-  login.TemProdutoUsuario = funcoes::ExisteProdutoUsuario(db(), login.Empresa, login.Usuario);
+  login.TemProdutoUsuario = temProdutoUsuario(login);
 }
 
 void TFVendaRiziza::RizizaSemSenha() {
@@ -233,7 +242,7 @@ void TFVendaRiziza::RizizaSemSenha() {
   login.Caixa = panel(1);
   login.Empresa = abertura->empresa;
   if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) operadorEpson(nome);
-  if (funcoes::LeParametroG(d, QStringLiteral("4.18.124")) == u"Sim") reiniciaDescanso();
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") reiniciaDescanso();
 }
 
 }  // namespace riziza

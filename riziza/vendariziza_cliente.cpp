@@ -3,7 +3,7 @@
 
 #include "core/format.h"
 #include "dialogs.h"
-#include "funcoes.h"
+#include "shared/parametros.h"
 #include "vendariziza.h"
 
 namespace riziza {
@@ -38,7 +38,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   sale.CodigoDependente.clear();
   sale.NomeDependente.clear();
   sale.PedidoAtual.clear();
-  if (funcoes::LeParametroG(d, QStringLiteral("4.18.281")) == u"Não") {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.281")) == u"Não") {
     PTotal->setText(vd::currToStrF(vd::Currency(), 2, true));
   }
   sale.UltimoPedidoGravado = QStringLiteral("Inicio");
@@ -99,9 +99,9 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   VPedvv_Valor->setText(QStringLiteral("0"));
   sale.TipoComanda.clear();
 
-  if (funcoes::LeParametroG(d, QStringLiteral("4.18.059")) == u"Sim") Timer4->start(); else Timer4->stop();
-  if (funcoes::LeParametroG(d, QStringLiteral("4.18.187")) == u"Sim") VPedv_Cliente->selectAll();
-  if (!item.QtdeVisitada) DefineModoFiscal(funcoes::LeParametroG(d, QStringLiteral("4.18.276")) != u"Sim");
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.059")) == u"Sim") Timer4->start(); else Timer4->stop();
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.187")) == u"Sim") VPedv_Cliente->selectAll();
+  if (!item.QtdeVisitada) DefineModoFiscal(::funcoes::LeParametroG(QStringLiteral("4.18.276")) != u"Sim");
   InputGate::unblock();
 }
 

@@ -10,8 +10,10 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "dialogs.h"
-#include "funcoes.h"
+#include "shared/parametros.h"
 #include "shared/contexto.h"
+#include "shared/dispositivos.h"
+#include "shared/texto.h"
 #include "vendariziza.h"
 
 namespace riziza {
@@ -25,6 +27,40 @@ QString localBanco(const QString& valor) {
   if (drive.match(valor).hasMatch()) return vd::mapWindowsPath(valor);
   if (!valor.contains(u':') && QDir::isRelativePath(valor)) return vd::programFile(valor);
   return valor;
+}
+
+// The workstation's device settings: the common routines read "IMPFIS.TXT" into the shared state
+// (company and register included); the sale form keeps its own copy of what it uses.
+void copiaDispositivos(WorkstationSettings& ws, LoginSession& login) {
+  const auto& ctx = ::funcoes::contexto();
+  const auto& d = ctx.dispositivos;
+  ws.ModeloImpressora = d.ModeloImpressora;
+  ws.ImpressoraConectada = d.ImpressoraConectada;
+  ws.GavetaConectada = d.UsaGaveta;
+  ws.PortaImpressora = d.PortaImpressora;
+  ws.ModeloBalanca = d.ModeloBalanca;
+  ws.PortaBalanca = d.PortaBalanca;
+  ws.PortaGaveta = d.PortaGaveta;
+  ws.MiniTeclado = d.MiniTeclado;
+  ws.PDVOffLineConfigurado = d.TrabalharOffLine;
+  ws.PDVOffLine = d.ModoOffLine;
+  ws.NumeroPDV = d.IdentificacaoPDV;
+  ws.VendedorPadrao = d.VendedorPadrao;
+  ws.CaminhoCargaPDV = d.CaminhoCarga;
+  ws.TefConectado = d.TEFConectado;
+  ws.ProgramaTefDial = d.ExecutavelTEFDial;
+  ws.PastaRespostaTefDial = d.PastaRespostaTEFDial;
+  ws.ProgramaTecBan = d.ExecutavelTEFDisc;
+  ws.PastaRespostaTecBan = d.PastaRespostaTEFDisc;
+  ws.UsaGuilhotina = d.GuilhotinaEpson;
+  ws.ConfiguraOperadorEntrada = d.OperadorNaEntrada;
+  ws.TimeOutDataRegis = d.TimeOutDataregis;
+  ws.NomeServidor = d.ServidorNome;
+  ws.CaminhoBancoServidor = d.ServidorCaminhoBanco;
+  ws.UsuarioDB = d.ServidorUsuario;
+  ws.SenhaDB = d.ServidorSenha;
+  login.Empresa = ctx.Empresa;
+  login.Caixa = ctx.Caixa;
 }
 
 // Reads "label=value" lines of a small settings file: each known label sets its field.
@@ -144,7 +180,7 @@ bool TFVendaRiziza::FormCreate() {
   sale.OrcamentoConsultado = false;
   resize(1024, 768);
 
-  const QString fotoProduto = funcoes::LeParametroG(db(), QStringLiteral("4.18.125"));
+  const QString fotoProduto = ::funcoes::LeParametroG(QStringLiteral("4.18.125"));
   GroupBox5->setVisible(fotoProduto == u"Sim");
 
   ws.ProgramaTecBan.clear();
@@ -170,7 +206,20 @@ bool TFVendaRiziza::FormCreate() {
   ws.PastaPromissoria = ws.CaminhoSistema + QStringLiteral("Promissoria/");
   ws.PastaCarne = ws.CaminhoSistema + QStringLiteral("Carne/");
 
-  funcoes::LeIMPFIS(ws, login, Conexao.get());
+  // The register is only set by the file (off-line identification): start from the form's own.
+  ctx.Empresa = login.Empresa;
+  ctx.Caixa = login.Caixa;
+  try {
+    ::funcoes::LeIMPFIS();
+  } catch (const ::funcoes::ErroConversao& e) {
+    // What was read before the bad line stays; the operator learns which value is wrong.
+    MensagemRiziza(QString::fromStdString(e.what()), QStringLiteral("E"));
+  }
+  copiaDispositivos(ws, login);
+  // The EPSON agent switch is the sale program's own line of the file.
+  QString epAgente;
+  if (ws.ModeloImpressora == u"EPSON") leRotulos(QStringLiteral("IMPFIS.TXT"), {{QStringLiteral("Utilizar EPAgente"), &epAgente}});
+  ws.UsaEPAgente = epAgente.section(u'=', 1).trimmed() == u"1";
   // The card manager's folders follow the configured reply folders.
   auto semResp = [](QString p) {
     if (p.endsWith(QLatin1String("\\resp\\"), Qt::CaseInsensitive)) p.chop(6);
@@ -179,7 +228,7 @@ bool TFVendaRiziza::FormCreate() {
   TEF1 = TTEF(semResp(ws.PastaRespostaTefDial), semResp(ws.PastaRespostaTecBan));
 
   const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
-  const QString orcamento = funcoes::LeParametroG(db(), QStringLiteral("4.18.276"));
+  const QString orcamento = ::funcoes::LeParametroG(QStringLiteral("4.18.276"));
   if (ws.ModeloImpressora == u"SAT") {
     PMsgEcfTef->clear();
     if (orcamento == u"Sim") {
@@ -187,7 +236,7 @@ bool TFVendaRiziza::FormCreate() {
                                      "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
                                      "esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
       pedeTermino();
-    } else if (funcoes::LeParametroG(db(), QStringLiteral("4.18.114")) == u"Não") {
+    } else if (::funcoes::LeParametroG(QStringLiteral("4.18.114")) == u"Não") {
       MensagemSistema(QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
                                      "4.18.114 - ARREDONDA VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\n"
                                      "Habilite esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
@@ -255,7 +304,7 @@ bool TFVendaRiziza::FormCreate() {
     GroupBox5->setVisible(achou);
   }
   const QString dica = QStringLiteral("Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
-  VPedvi_Produto->setToolTip(funcoes::LeParametroG(db(), QStringLiteral("4.18.036")) == u"Sim"
+  VPedvi_Produto->setToolTip(::funcoes::LeParametroG(QStringLiteral("4.18.036")) == u"Sim"
                                  ? QStringLiteral("Ctrl+C -> Vende com Comanda\n") + dica
                                  : dica);
   atualizaTela();

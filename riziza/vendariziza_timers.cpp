@@ -7,7 +7,7 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "dialogs.h"
-#include "funcoes.h"
+#include "shared/parametros.h"
 #include "vendariziza.h"
 
 namespace riziza {
@@ -32,7 +32,7 @@ void TFVendaRiziza::Timer6Timer() {
 void TFVendaRiziza::Timer7Timer() {
   const QDateTime agora = vd::clock().now();
   setPanel(8, agora.time().toString(QStringLiteral("HH:mm:ss")));
-  if (Conexao && funcoes::LeParametroG(db(), QStringLiteral("4.18.355")) == u"Sim") {
+  if (Conexao && ::funcoes::LeParametroG(QStringLiteral("4.18.355")) == u"Sim") {
     setPanel(6, agora.date().toString(QStringLiteral("dd/MM/yyyy")));
   }
 }
@@ -42,10 +42,10 @@ void TFVendaRiziza::Timer1Timer() {
   setPanel(8, agora.time().toString(QStringLiteral("HH:mm:ss")));
   if (!Conexao) return;
   Database& d = db();
-  if (funcoes::LeParametroG(d, QStringLiteral("4.18.355")) == u"Sim") {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.355")) == u"Sim") {
     setPanel(6, agora.date().toString(QStringLiteral("dd/MM/yyyy")));
   }
-  if (funcoes::LeParametroG(d, QStringLiteral("4.18.266")) != u"Não" || !sale.NovoNumeroPedido) return;
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.266")) != u"Não" || !sale.NovoNumeroPedido) return;
   // The next order number of the company; the company is a bound value, never part of the text.
   QString proximo = QStringLiteral("000001");
   try {

@@ -6,7 +6,7 @@
 
 #include "caixa.h"
 #include "dialogs.h"
-#include "funcoes.h"
+#include "shared/parametros.h"
 #include "vendariziza.h"
 
 namespace riziza {
@@ -74,7 +74,7 @@ void TFVendedor::FormActivate() {
     edtcaixa->setEnabled(true);
   } else {
     Label5->setText(QStringLiteral("0"));
-    edtcaixa->setEnabled(funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim");
+    edtcaixa->setEnabled(::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim");
   }
 }
 
@@ -112,7 +112,7 @@ void TFVendedor::confirma() {
   const QString entrada = edtcaixa->currentText();
   const QString codigo = Label5->text() + entrada;
   const QDate data = QDate::fromString(venda_.panel(6), QStringLiteral("dd/MM/yyyy"));
-  const bool variosCaixas = funcoes::LeParametroG(db, QStringLiteral("4.18.060")) == u"Sim";
+  const bool variosCaixas = ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim";
   auto recusa = [&](const QString& texto) {
     InputGate::unblock();
     dialogs().show({DialogKind::Error, QStringLiteral("Venda Balcão"), texto});

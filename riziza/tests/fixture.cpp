@@ -9,8 +9,10 @@
 
 #include "core/cp1252.h"
 #include "core/paths.h"
-#include "funcoes.h"
+#include "shared/texto.h"
 #include "shared/contexto.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/dialogscript.h"
 #include "tests/support/fixtures.h"
 
 namespace riziza::teste {
@@ -48,6 +50,25 @@ const Tabela kTabelas[] = {
                 "PRO_DESCRICAO VARCHAR(50), PRO_VALORVISTA NUMERIC(15,4), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO)"},
 };
 
+// The common routines show their boxes through the platform's dialog host; in these tests they land in
+// the same record as the sale program's own dialogs (a message box counts as an error box, any other
+// dialog as a notice) and are answered with OK.
+class HostRegistrado final : public vd::DialogHost {
+ public:
+  explicit HostRegistrado(std::shared_ptr<ScriptedDialogs> d) : dialogos_(std::move(d)) {}
+  int exec(QDialog& dialog) override {
+    const bool caixa = qobject_cast<vd::MessageDialog*>(&dialog) != nullptr;
+    dialogos_->show({caixa ? DialogKind::Error : DialogKind::Notice, dialog.windowTitle(),
+                     vd::DialogScript::textOf(dialog)});
+    return vd::mrOk;
+  }
+  void showModeless(QWidget&) override {}
+  void processEvents() override {}
+
+ private:
+  std::shared_ptr<ScriptedDialogs> dialogos_;
+};
+
 void criaTabelasBasicas(Database& db) {
   for (const Tabela& t : kTabelas) {
     const QString nome = QString::fromLatin1(t.nome);
@@ -70,7 +91,7 @@ void semeia(Database& db) {
         {{"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}});
   auto usuario = [&](const QString& nome, const QString& senha, const QString& nivel) {
     linha("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
-          {{"U", nome}, {"N", nivel}, {"S", senha.isEmpty() ? QString() : funcoes::EmbaralhaTexto(senha)}});
+          {{"U", nome}, {"N", nivel}, {"S", senha.isEmpty() ? QString() : ::funcoes::EmbaralhaTexto(senha)}});
   };
   usuario("ANA", "abc", "4.19");
   usuario("ANA", "abc", "4.01");
@@ -92,6 +113,7 @@ Instalacao::Instalacao(Motor m) : motor(m) {
   vd::setClock(relogio);
   vd::setSleeper(sono);
   setDialogs(dialogos);
+  hostAnterior_ = vd::setDialogHost(std::make_shared<HostRegistrado>(dialogos));
   vd::setProgramFolder(dir_.path());
   qputenv("VENDRINO_DRIVES", QFile::encodeName(dir_.filePath("drives")));
   escreve("IMPFIS.TXT", "Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n");
@@ -118,6 +140,7 @@ Instalacao::~Instalacao() {
   db_.reset();
   ::funcoes::reiniciaContexto();
   setDialogs(nullptr);
+  vd::setDialogHost(hostAnterior_);
   vd::setClock(nullptr);
   vd::setSleeper(nullptr);
 }

@@ -11,6 +11,10 @@
 #include "db.h"
 #include "dialogs.h"
 
+namespace vd {
+class DialogHost;
+}
+
 namespace riziza::teste {
 
 enum class Motor { Firebird, Local };
@@ -33,6 +37,7 @@ class Instalacao {
 
  private:
   QTemporaryDir dir_;
+  std::shared_ptr<vd::DialogHost> hostAnterior_;
   std::unique_ptr<Database> db_;
 };
 

@@ -11,7 +11,7 @@
 #include "fixture.h"
 #include "core/paths.h"
 #include "demo.h"
-#include "funcoes.h"
+#include "shared/texto.h"
 #include "funcoesutil.h"
 #include "rizizamain.h"
 #include "savedlogin.h"
@@ -26,11 +26,11 @@ namespace {
 
 TEST(Funcoes, EmbaralhaTextoIsItsOwnInverse) {
   for (const QString& s : {QString("abc"), QString("Senha 123"), QString("ÇÃÕ-é"), QString()}) {
-    const QString e = funcoes::EmbaralhaTexto(s);
+    const QString e = ::funcoes::EmbaralhaTexto(s);
     if (!s.isEmpty()) {
       EXPECT_NE(e, s);
     }
-    EXPECT_EQ(funcoes::EmbaralhaTexto(e), s);
+    EXPECT_EQ(::funcoes::EmbaralhaTexto(e), s);
   }
 }
 
@@ -151,7 +151,7 @@ TEST_P(SemSenha, RefusalShowsItsMessageThenTheLogin) {
   {
     TFVendaRiziza v;
     ASSERT_TRUE(v.FormCreate());
-    SavedLoginFile(inst.pasta()).write("0001", "ANA", funcoes::EmbaralhaTexto("abc"));
+    SavedLoginFile(inst.pasta()).write("0001", "ANA", ::funcoes::EmbaralhaTexto("abc"));
   }
   GetParam().prepara(inst);
   TFVendaRiziza venda;
@@ -185,7 +185,7 @@ const CasoSemSenha kCasosSemSenha[] = {
     {"VerificadorAdulterado",
      [](Instalacao& i) {
        i.abreCaixa("001", Instalacao::hoje(), false);
-       i.escreve("LOGRIZIZA.TXT", "REPRESENTANTE=0001\r\nUSUARIO=ANA\r\nSENHA=" + funcoes::EmbaralhaTexto("abc") + "\r\n");
+       i.escreve("LOGRIZIZA.TXT", "REPRESENTANTE=0001\r\nUSUARIO=ANA\r\nSENHA=" + ::funcoes::EmbaralhaTexto("abc") + "\r\n");
      },
      {"Senha Incorreta."}},
 };
@@ -287,7 +287,7 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   EXPECT_DOUBLE_EQ(produtos[1].value("PRO_VALORVISTA").toDouble(), 8.49);
   const auto senha = venda.db().selectFirst("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U", {{"U", "ADMIN"}});
   ASSERT_TRUE(senha);
-  EXPECT_EQ(funcoes::EmbaralhaTexto(senha->value("LOG_SENHA").toString()), "123");
+  EXPECT_EQ(::funcoes::EmbaralhaTexto(senha->value("LOG_SENHA").toString()), "123");
   venda.mostraLogin = [](TFEntradaB& e) {
     e.VVendedorExit();
     e.VEnt_UsuarioEnter();

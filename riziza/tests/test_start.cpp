@@ -9,7 +9,7 @@
 #include "entradab.h"
 #include "fixture.h"
 #include "rizizamain.h"
-#include "funcoes.h"
+#include "shared/texto.h"
 #include "shared/contexto.h"
 #include "savedlogin.h"
 
@@ -101,7 +101,7 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   EXPECT_EQ(salvo[1], "USUARIO=ANA");
   EXPECT_TRUE(salvo[2].startsWith("SENHA="));
   EXPECT_FALSE(salvo[2].contains("abc"));
-  EXPECT_NE(salvo[2].mid(6), riziza::funcoes::EmbaralhaTexto("abc"));
+  EXPECT_NE(salvo[2].mid(6), ::funcoes::EmbaralhaTexto("abc"));
   EXPECT_EQ(QFile::permissions(inst.arquivo("LOGRIZIZA.TXT")) & 0x0077, 0);
   EXPECT_EQ(QFile::permissions(inst.arquivo("LOGRIZIZA.KEY")) & 0x0077, 0);
 
@@ -158,7 +158,7 @@ TEST(InicioSemLogin, ChangedPasswordFallsBackToTheLogin) {
     ASSERT_EQ(i.venda->login.Usuario, "ANA");
     i.venda->pedeTermino();
   }
-  inst.db().exec("UPDATE LOG SET LOG_SENHA = :S WHERE LOG_USUARIO = 'ANA'", {{"S", riziza::funcoes::EmbaralhaTexto("nova")}});
+  inst.db().exec("UPDATE LOG SET LOG_SENHA = :S WHERE LOG_USUARIO = 'ANA'", {{"S", ::funcoes::EmbaralhaTexto("nova")}});
   auto i = RizizaInicia();
   int logins = 0;
   i.venda->mostraLogin = [&](TFEntradaB& e) {
