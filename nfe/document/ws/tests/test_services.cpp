@@ -417,6 +417,98 @@ const QList<Cenario>& cenarios() {
                    "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
          EXPECT_EQ(a.sefaz->chamadas("inutNFe").size(), 1);
        }},
+      {"CadastroComDuasInscricoes112",
+       [](Ambiente& a) {
+         const QString infCad1 = QStringLiteral(
+             "<infCad><IE>110042490114</IE><CNPJ>12345678000195</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+             "<indCredCTe>4</indCredCTe><xNome>MERCADO EXEMPLO LTDA</xNome><xFant>MERCADINHO</xFant>"
+             "<xRegApur>NORMAL - REGIME PERIÓDICO DE APURAÇÃO</xRegApur><CNAE>4711302</CNAE><dIniAtiv>2001-02-03</dIniAtiv>"
+             "<dUltSit>2010-05-06</dUltSit><IEUnica>110042490114</IEUnica><IEAtual>110042490114</IEAtual><ender>"
+             "<xLgr>AV PAULISTA</xLgr><nro>1000</nro><xCpl>LOJA 2</xCpl><xBairro>BELA VISTA</xBairro><cMun>3550308</cMun>"
+             "<xMun>SAO PAULO</xMun><CEP>01310100</CEP></ender></infCad>");
+         const QString infCad2 = QStringLiteral(
+             "<infCad><IE>110042490115</IE><CNPJ>2345678000195</CNPJ><UF>SP</UF><cSit>0</cSit><indCredNFe>0</indCredNFe>"
+             "<indCredCTe>0</indCredCTe><xNome>MERCADO EXEMPLO LTDA - FILIAL &amp; CIA</xNome><xRegApur>SIMPLES NACIONAL</xRegApur>"
+             "<CNAE>4712100</CNAE><dIniAtiv>2015-07-08</dIniAtiv><dUltSit>2020-09-10</dUltSit><dBaixa>2020-09-10</dBaixa>"
+             "<ender><xLgr>RUA DAS FLORES</xLgr><nro>S/N</nro><xBairro>CENTRO</xBairro><cMun>3509502</cMun>"
+             "<xMun>CAMPINAS</xMun><CEP>13010000</CEP></ender></infCad>");
+         a.sefaz->roteiro("ConsCad", {[=](const Chamada&) {
+                            return Resposta{200, soap("consultaCadastro2Result", "CadConsultaCadastro2",
+                                                      retorno("retConsCad", "2.00",
+                                                              "<infCons><verAplic>SP-CAD_PL_100</verAplic><cStat>112</cStat>"
+                                                              "<xMotivo>Consulta cadastro com mais de uma ocorrência</xMotivo>"
+                                                              "<UF>SP</UF><CNPJ>12345678000195</CNPJ>"
+                                                              "<dhCons>2026-12-16T12:00:03-03:00</dhCons><cUF>35</cUF>" +
+                                                                  infCad1 + infCad2 + "</infCons>"))};
+                          }});
+         TNFeConsultaCadastro& cad = a.nfe->WebServices().ConsultaCadastro;
+         cad.CNPJ = "12345678000195";
+         EXPECT_TRUE(cad.Processar());
+         const Chamada c = a.sefaz->chamadas("ConsCad").value(0);
+         EXPECT_EQ(c.req.path, "/ws/nfe/NfeConsultaCadastro.asmx");
+         EXPECT_EQ(c.soapAction, kWsdl + "CadConsultaCadastro2");
+         EXPECT_TRUE(c.mensagem.contains("<UF>SP</UF><CNPJ>12345678000195</CNPJ>"));
+         EXPECT_EQ(cad.cStat, 112);
+         EXPECT_EQ(cad.versao, "2.00");
+         EXPECT_EQ(cad.verAplic, "SP-CAD_PL_100");
+         EXPECT_EQ(cad.cUF, 35);
+         EXPECT_EQ(cad.dhCons, QDateTime(QDate(2026, 12, 16), QTime(12, 0, 3)));
+         EXPECT_EQ(cad.Mensagem, "Consulta cadastro com mais de uma ocorrência");
+         const TInfCadCollection& inf = cad.RetConsCad.InfCad;
+         ASSERT_EQ(inf.Count(), 2);
+         const TInfCadCollectionItem& m = inf[0];
+         EXPECT_EQ(m.IE, "110042490114");
+         EXPECT_EQ(m.CNPJ, "12345678000195");
+         EXPECT_EQ(m.CPF, "");
+         EXPECT_EQ(m.UF, "SP");
+         EXPECT_EQ(m.cSit, 1);
+         EXPECT_EQ(m.indCredNFe, 1);
+         EXPECT_EQ(m.indCredCTe, 4);
+         EXPECT_EQ(m.xNome, "MERCADO EXEMPLO LTDA");
+         EXPECT_EQ(m.xFant, "MERCADINHO");
+         EXPECT_EQ(m.xRegApur, "NORMAL - REGIME PERIÓDICO DE APURAÇÃO");
+         EXPECT_EQ(m.CNAE, 4711302);
+         EXPECT_EQ(m.dIniAtiv.toDate(), QDate(2001, 2, 3));
+         EXPECT_EQ(m.dUltSit.toDate(), QDate(2010, 5, 6));
+         EXPECT_TRUE(m.dBaixa.isEmpty());
+         EXPECT_EQ(m.IEUnica, "110042490114");
+         EXPECT_EQ(m.IEAtual, "110042490114");
+         EXPECT_EQ(m.xLgr, "AV PAULISTA");
+         EXPECT_EQ(m.nro, "1000");
+         EXPECT_EQ(m.xCpl, "LOJA 2");
+         EXPECT_EQ(m.xBairro, "BELA VISTA");
+         EXPECT_EQ(m.cMun, 3550308);
+         EXPECT_EQ(m.xMun, "SAO PAULO");
+         EXPECT_EQ(m.CEP, 1310100);
+         const TInfCadCollectionItem& f = inf[1];
+         EXPECT_EQ(f.IE, "110042490115");
+         EXPECT_EQ(f.CNPJ, "02345678000195");   // filled to 14 digits
+         EXPECT_EQ(f.cSit, 0);
+         EXPECT_EQ(f.xNome, "MERCADO EXEMPLO LTDA - FILIAL & CIA");
+         EXPECT_TRUE(f.xFant.isEmpty() && f.xCpl.isEmpty() && f.IEUnica.isEmpty());
+         EXPECT_EQ(f.xRegApur, "SIMPLES NACIONAL");
+         EXPECT_EQ(f.CNAE, 4712100);
+         EXPECT_EQ(f.dBaixa.toDate(), QDate(2020, 9, 10));
+         EXPECT_EQ(f.xLgr, "RUA DAS FLORES");
+         EXPECT_EQ(f.nro, "S/N");
+         EXPECT_EQ(f.cMun, 3509502);
+         EXPECT_EQ(f.xMun, "CAMPINAS");
+         EXPECT_EQ(f.CEP, 13010000);
+         EXPECT_TRUE(a.log.join("").contains("UF: SP \r\nConsulta: 16/12/2026 12:00:03 \r\n"));
+         // A second query replaces the entries instead of adding to them.
+         a.sefaz->roteiro("ConsCad", {[=](const Chamada&) {
+                            return Resposta{200, soap("consultaCadastro2Result", "CadConsultaCadastro2",
+                                                      retorno("retConsCad", "2.00",
+                                                              "<infCons><verAplic>SP-CAD_PL_100</verAplic><cStat>259</cStat>"
+                                                              "<xMotivo>Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF"
+                                                              "</xMotivo><UF>SP</UF><cUF>35</cUF></infCons>"))};
+                          }});
+         cad.CNPJ = "11222333000181";
+         EXPECT_FALSE(cad.Processar());
+         EXPECT_EQ(cad.cStat, 259);
+         ASSERT_EQ(cad.RetConsCad.InfCad.Count(), 1);   // one empty entry when none was found
+         EXPECT_TRUE(cad.RetConsCad.InfCad[0].xNome.isEmpty());
+       }},
       {"EventosCasadosPorChaveESequencia128",
        [](Ambiente& a) {
          const QString k = fixtures::chave(55, 1);
