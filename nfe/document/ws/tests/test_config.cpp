@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace vd::nfe;
@@ -142,16 +143,16 @@ TEST(TabelaServicos, LookupsOfTheBuiltInTable) {
   };
   const QList<Caso> casos = {
       // Table 2.00 and only a 3.10 schema: the 2.00 address gets a 2.00 message, never a 3.10 one.
-      {"NFe", "MG", taProducao, "NfeStatusServico", 3.10, "nfe.sefaz.mg.gov.br/ws/NfeStatusServico/NfeStatusServico200", 2.00},
-      {"NFe", "SP", taHomologacao, "NfeStatusServico", 3.10, "homologacao.nfe.sefaz.sp.gov.br", 3.10},
-      {"NFe", "RJ", taProducao, "NfeAutorizacao", 3.10, "nfe.sefaz.svrs.gov.br", 3.10},
-      {"NFe", "ES", taProducao, "NfeConsultaCadastro", 2.00, "nfe.sefaz.es.gov.br", 2.00},
+      {"NFe", "MG", taProducao, "NfeStatusServico", 3.10, "https://nfe.fazenda.mg.gov.br/nfe2/services/NfeStatus2", 2.00},
+      {"NFe", "SP", taHomologacao, "NfeStatusServico", 3.10, "https://homologacao.nfe.fazenda.sp.gov.br/ws/", 3.10},
+      {"NFe", "RJ", taProducao, "NfeAutorizacao", 3.10, "https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/", 3.10},
+      {"NFe", "ES", taProducao, "NfeConsultaCadastro", 2.00, "https://app.sefaz.es.gov.br/", 2.00},
       {"NFCe", "MG", taProducao, "NfeAutorizacao", 3.10, "", 0},
-      {"NFe", "MG", taProducao, "NfeConsultaCadastro", 2.00, "NfeConsultaCadastro20", 2.00},
-      {"NFCe", "SP", taHomologacao, "URL-QRCode", 0, "/qrcode", 0},
-      {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.10, "NFeRetAutorizacao310", 3.10},
+      {"NFe", "MG", taProducao, "NfeConsultaCadastro", 2.00, "nfe.fazenda.mg.gov.br/nfe2/services/cadconsultacadastro2", 2.00},
+      {"NFCe", "SP", taHomologacao, "URL-QRCode", 0, "homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx", 0},
+      {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.10, "https://nfe.fazenda.sp.gov.br/ws/nferetautorizacao.asmx", 3.10},
       {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.00, "", 0},
-      {"NFe", "AN", taProducao, "NFeDistribuicaoDFe", 3.10, "nfe.sefaz.an.gov.br", 1.01},
+      {"NFe", "AN", taProducao, "NFeDistribuicaoDFe", 3.10, "nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx", 1.01},
   };
   for (const Caso& k : casos) {
     double v = k.pedida;
@@ -166,6 +167,66 @@ TEST(TabelaServicos, LookupsOfTheBuiltInTable) {
     if (!k.servico.startsWith("URL") && !(k.prefixo == "NFCe" && k.lugar == "MG") && k.pedida != 3.00) {
       EXPECT_DOUBLE_EQ(v, k.versao);
     }
+  }
+}
+
+TEST(TabelaServicos, EveryAddressOfTheBuiltInTableIsAWellFormedUrl) {
+  const QStringList linhas = TabelaServicosEmbutida("OrbeNFeServicos").split('\n');
+  static const QRegularExpression secaoRe("^\\[(NFe|NFCe)_[A-Z]+(-[A-Z]+)?_[PH]\\]$");
+  static const QRegularExpression chaveRe("^[A-Za-z]+_\\d\\.\\d{1,2}$");
+  QStringList secoes, usados;
+  QString secao;
+  int enderecos = 0;
+  for (const QString& bruta : linhas) {
+    const QString l = bruta.trimmed();
+    if (l.isEmpty() || l.startsWith(';')) continue;
+    if (l.startsWith('[')) {
+      EXPECT_TRUE(secaoRe.match(l).hasMatch()) << l.toStdString();
+      secao = l.mid(1, l.size() - 2);
+      EXPECT_FALSE(secoes.contains(secao)) << l.toStdString();
+      secoes << secao;
+      continue;
+    }
+    SCOPED_TRACE((secao + " " + l).toStdString());
+    ASSERT_FALSE(secao.isEmpty());
+    const qsizetype igual = l.indexOf('=');
+    ASSERT_GT(igual, 0);
+    const QString chave = l.left(igual), valor = l.mid(igual + 1);
+    if (chave == "Usar") {
+      usados << valor;
+      EXPECT_EQ(valor.section('_', 0, 0), secao.section('_', 0, 0));   // same model
+      EXPECT_EQ(valor.section('_', -1), secao.section('_', -1));       // same environment
+      continue;
+    }
+    ++enderecos;
+    const QUrl url(valor, QUrl::StrictMode);
+    EXPECT_TRUE(url.isValid()) << url.errorString().toStdString();
+    EXPECT_FALSE(valor.contains(' '));
+    EXPECT_TRUE(url.host().endsWith(".gov.br")) << url.host().toStdString();
+    EXPECT_TRUE(url.userInfo().isEmpty() && url.port() == -1 && url.fragment().isEmpty());
+    if (chave == "URL-QRCode" || chave == "URL-ConsultaNFCe") {
+      EXPECT_TRUE(secao.startsWith("NFCe_"));
+      EXPECT_TRUE(url.scheme() == "http" || url.scheme() == "https") << valor.toStdString();
+    } else {
+      // Services carry signed fiscal documents and the client certificate: never plain HTTP.
+      EXPECT_TRUE(chaveRe.match(chave).hasMatch());
+      EXPECT_EQ(url.scheme(), "https") << valor.toStdString();
+      EXPECT_FALSE(url.path().isEmpty() || url.path() == "/");
+    }
+  }
+  EXPECT_EQ(secoes.size(), 122);
+  EXPECT_GT(enderecos, 300);
+  for (const QString& u : usados) EXPECT_TRUE(secoes.contains(u)) << u.toStdString();
+  // Production and homologation are different servers.
+  Componente c;
+  c.cfg().Arquivos().SetPathSchemas(fixtures::schemaFolder());
+  for (const char* uf : {"SP", "MG", "RS", "AM", "BA", "PR", "RJ", "MA"}) {
+    double vp = 3.10, vh = 3.10;
+    QString p, h;
+    c.nfe->ObterServicoParams("NFe", uf, taProducao, "NfeStatusServico", vp, p);
+    c.nfe->ObterServicoParams("NFe", uf, taHomologacao, "NfeStatusServico", vh, h);
+    EXPECT_FALSE(p.isEmpty()) << uf;
+    EXPECT_NE(p, h) << uf;
   }
 }
 
