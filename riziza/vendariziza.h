@@ -19,6 +19,7 @@
 
 #include "db.h"
 #include "devices/drawer.h"
+#include "devices/ecflibraries.h"
 #include "devices/fiscalprinter.h"
 #include "devices/scale.h"
 #include "state.h"
@@ -35,6 +36,9 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::PrinterPresence> impressoras = std::make_shared<vd::devices::EmulatedPrinterPresence>();
   std::shared_ptr<vd::devices::ScaleLibrary> balanca = std::make_shared<vd::devices::EmulatedScale>();
   std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();
+  std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
+  std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
+  std::shared_ptr<vd::devices::DLLG2Library> dllg2 = std::make_shared<vd::devices::EmulatedDLLG2>();
 };
 
 class TFVendaRiziza : public QWidget {
@@ -118,6 +122,9 @@ class TFVendaRiziza : public QWidget {
   void CarregaMiniTeclado();
   // The start-up undo of an unconfirmed card transaction.
   void RecuperaTransacaoTEF();
+  // Shows the message of a failed Dataregis library call (-1 to -5; -3 reads the printer's status for
+  // it) in the "Erro Dataregis" box and hides the waiting panel. Returns the result as given.
+  int TrataRetornoDataRegis(int resultado);
 
   // Timers.
   void Timer1Timer();

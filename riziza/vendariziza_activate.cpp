@@ -1,12 +1,14 @@
 // Activation of the sale form: unit-price settings, mini keyboard, printer checks and the logins.
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QTimer>
 
 #include "caixa.h"
 #include "core/clock.h"
 #include "core/cp1252.h"
 #include "core/paths.h"
+#include "ui/modalresult.h"
 #include "dialogs.h"
 #include "entradab.h"
 #include "entradapersonalizada.h"
@@ -86,7 +88,60 @@ void TFVendaRiziza::verificaImpressora() {
   };
   auto& p = *devices.impressoras;
   const QString& m = ws.ModeloImpressora;
-  if (m == u"URANO 2EFC") {
+  const QString falhaEstado = QStringLiteral("Falha ao obter estado interno da impressora");
+  if (m == u"DATAREGIS") {
+    InputGate::unblock();
+    auto& dr = *devices.dataregis;
+    if (TrataRetornoDataRegis(dr.IF_Abre_Serial(ws.PortaImpressora)) < 0) return erro(falhaEstado);
+    QString status;
+    // One box per failure: a status that cannot be read is not reported a second time as blank.
+    if (TrataRetornoDataRegis(dr.IF_Le_Status(status)) < 0 || status.trimmed().isEmpty()) return erro(falhaEstado);
+    if (status.startsWith(u'L')) {
+      auto inf = db().selectFirst(QStringLiteral("SELECT MENSAGEM FROM INF_CLIENTE"));
+      const QString mensagem = inf ? asText(inf->value(QStringLiteral("MENSAGEM"))) : QString();
+      QString* linhas[] = {&dev.MensagemCupom1, &dev.MensagemCupom2, &dev.MensagemCupom3, &dev.MensagemCupom4};
+      for (int i = 0; i < 4; ++i) {
+        *linhas[i] = mensagem.mid(i * 40, 40);
+        if (linhas[i]->trimmed().isEmpty()) *linhas[i] = QStringLiteral(" ");
+      }
+      const std::pair<QString, QString> promo[] = {
+          {QStringLiteral("S"), dev.MensagemCupom1}, {QStringLiteral("S"), dev.MensagemCupom2},
+          {QStringLiteral("S"), dev.MensagemCupom3}, {QStringLiteral("S"), dev.MensagemCupom4},
+          {QStringLiteral("N"), QStringLiteral(" ")},  {QStringLiteral("N"), QStringLiteral(" ")}};
+      for (const auto& [imprime, linha] : promo) {
+        if (dr.IF_Prog_Promo(imprime, linha) < 0) return erro(falhaEstado);
+      }
+    }
+  } else if (m == u"SWEDA") {
+    if (!dev.FinalizandoTEFSweda) {
+      auto& sw = *devices.sweda;
+      const QString numero = ws.PortaImpressora.mid(3, 1);
+      const int porta = numero.toInt();
+      sw.FechaPorta(porta);
+      vd::sleeper().sleepMs(2000);
+      // While the card manager holds the port the failure is expected and not reported.
+      if (!sw.AbrePorta(porta, 5) && !ws.TefConectado) {
+        InputGate::unblock();
+        dialogs().show({DialogKind::Error, vd::defaultTitle(vd::MsgDlgType::Error),
+                        QStringLiteral("Não foi possivel abrir a porta da ECG na COM") + numero});
+      }
+    }
+    dev.BufferSweda = QString(513, u' ');
+  } else if (m == u"DATAREGIS MFD" || m == u"TERMOPRINTER") {
+    auto& g = *devices.dllg2;
+    dev.CanalDLLG2 = g.DLLG2_IniciaDriver(ws.PortaImpressora);
+    dev.RetornoDLLG2 = g.DLLG2_DefineTimeout(dev.CanalDLLG2, ws.TimeOutDataRegis);
+    if (dev.CanalDLLG2 < 0) {
+      erro(QStringLiteral("Erro ao iniciar driver de comunicação"));
+      pnlAguarde->hide();
+    }
+    g.DLLG2_SetaArquivoLog(vd::programFile(QStringLiteral("LogECFQuick.txt")));
+    // A driver that never started has no channel to close.
+    if (dev.CanalDLLG2 >= 0) {
+      dev.RetornoDLLG2 = g.DLLG2_EncerraDriver(dev.CanalDLLG2);
+      if (dev.RetornoDLLG2 < 0) erro(QStringLiteral("Erro ao encerrar conexão com canal informado"));
+    }
+  } else if (m == u"URANO 2EFC") {
     dev.RetornoUrano = p.InicializaDLL(ws.PortaImpressora);
     if (dev.RetornoUrano != 0 && dev.RetornoUrano != 33) erro(QStringLiteral("Falha ao obter estado interno da impressora"));
     if (dev.RetornoUrano == 0) {
@@ -119,6 +174,76 @@ void TFVendaRiziza::verificaImpressora() {
       default: break;
     }
   }
+}
+
+int TFVendaRiziza::TrataRetornoDataRegis(int resultado) {
+  static const QHash<int, QString> porResultado{
+      {-1, QStringLiteral("Não recebeu resposta ao comando enviado ou recebeu resposta errada ou mal formada.")},
+      {-2, QStringLiteral("Ocorreu erro ao tentar enviar o comando.")},
+      {-4, QStringLiteral("Comando não implementado para a versão ou faltou dados ao comando.")},
+      {-5, QStringLiteral("Ocorreu erro no recebimento de dados ou resposta ao comando.")}};
+  // -3: the printer refused the command; the fifth character of its status says why.
+  static const QHash<QChar, QString> porStatus{
+      {u'A', QStringLiteral("Memória fiscal trocada")},
+      {u'B', QStringLiteral("Buffer de impressão cheio. Aguardar a impressão dos dados ou verificar o estado das bobinas "
+                            "de papel (possível fim de bobina)")},
+      {u'C', QStringLiteral("Comando não executado - COM/SEM técnico. Tentativa de executar um comando não definido")},
+      {u'D', QStringLiteral("Desconto acima do total")},
+      {u'E', QStringLiteral("Eprom Fiscal Desconectada")},
+      {u'F', QStringLiteral("Erro nas variáveis Fiscais -  ERRO FISCAL! Encontrado valor inválido em uma variável fiscal "
+                            "(check-sum inválido)")},
+      {u'G', QStringLiteral("Sem CGC/IE/CCM")},
+      {u'H', QStringLiteral("Quantidade ou número de relatório gerencial inválido")},
+      {u'I', QStringLiteral("Comando Inválido! Tentativa de execução de comando não reconhecido")},
+      {u'J', QStringLiteral("Venda sujeita ao ICMS sem inscrição estadual\rNecessário programar a Inscrição Estadual para "
+                            "poder efetuar uma venda sujeita ao ICMS")},
+      {u'M', QStringLiteral("MF sem logotipo")},
+      {u'N', QStringLiteral("Estado inválido! Tentativa de executar comando inválido para o estado de operação")},
+      {u'P', QStringLiteral("Fim de Papel")},
+      {u'R', QStringLiteral("Necessário executar uma Redução Z")},
+      {u'S', QStringLiteral("Venda sujeita ao ISSQN sem haver Inscrição Municipal!\rNecessário programar a Inscrição "
+                            "Municipal para poder efetuar uma venda sujeita ao ISSQN")},
+      {u'T', QStringLiteral("Número ou índice de tributo errado\rProgramação de número de tributos acima do limite ou "
+                            "tributo inexistente")},
+      {u'U', QStringLiteral("Unidade de medida inválida")},
+      {u'V', QStringLiteral("Valor total do ítem maior que o permitido\rO resultado da quantidade vezes o preço unitário "
+                            "ultrapassou 10 dígitos.")},
+      {u'X', QStringLiteral("Falta leitura X de abertura do caixa")},
+      {u'Y', QStringLiteral("Tentativa de Reducão Z com data anterior a última já gravada")},
+      {u'Z', QStringLiteral("Redução Z já realizada hoje!")},
+      {u'a', QStringLiteral("Sem número de fabricação")},
+      {u'b', QStringLiteral("Item não encontrado para cancelamento! Descrição do item está errada ou o item já não se "
+                            "encontra na lista dos 100 ítens que podem ser cancelados")},
+      {u'c', QStringLiteral("Cancelamento acima do limite! Valor do pedido de cancelamento acima do vendido")},
+      {u'd', QStringLiteral("Data Inválida! Tentativa de alterar para uma data não permitida")},
+      {u'e', QStringLiteral("Versão incorreta do software básico")},
+      {u'f', QStringLiteral("Sem Cliche")},
+      {u'g', QStringLiteral("Quantidade ou número de comprovantes inválido")},
+      {u'h', QStringLiteral("Esgotamento do número de vias para o vinculado")},
+      {u'i', QStringLiteral("Dados do Comando Inválidos! Campo de dados com valores inválidos")},
+      {u'm', QStringLiteral("Erro de gravação na MF")},
+      {u'n', QStringLiteral("Número de finalizadora inválido")},
+      {u'p', QStringLiteral("Falha na impressora (mecanismo impossibilitado de imprimir)")},
+      {u's', QStringLiteral("Desconto em subtotal com venda sujeita ao ICMS e ISSQN não permitido")},
+      {u't', QStringLiteral("Encontrado a palavra \"TOTAL\" e/ou suas variantes")},
+      {u'v', QStringLiteral("Tentativa de cancelamento de cupom totalizado em zero")},
+      {u'w', QStringLiteral("Valor total do item de venda igual a zero")},
+      {u'y', QStringLiteral("Tentativa de ajustar relógio para Data / Hora anterior a última redução Z gravada")},
+      {u'z', QStringLiteral("Esgotamento da Memória Fiscal!\rEsgotada a capacidade de gravação de dados na MF (necessário "
+                            "troca)")}};
+  if (resultado > -1 || resultado < -5) return resultado;
+  QString texto = porResultado.value(resultado);
+  if (resultado == -3) {
+    QString status;
+    devices.dataregis->IF_Le_Status(status);
+    texto = status.size() >= 5 ? porStatus.value(status.at(4)) : QString();
+  }
+  if (!texto.isEmpty()) {
+    InputGate::unblock();
+    dialogs().show({DialogKind::Error, QStringLiteral("Erro Dataregis"), texto});
+  }
+  pnlAguarde->hide();
+  return resultado;
 }
 
 void TFVendaRiziza::operadorEpson(const QString& nome) {

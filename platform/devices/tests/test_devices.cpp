@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/drawer.h"
+#include "devices/ecflibraries.h"
 #include "devices/fiscalprinter.h"
 #include "devices/scale.h"
 
@@ -47,4 +48,50 @@ TEST(EmulatedDevices, UranoStateFollowsInitialisation) {
   EXPECT_EQ(p.EstadoImpressora(), 0);
   EXPECT_EQ(p.FinalizaDLL(), 0);
   EXPECT_EQ(p.Daruma_FI_VerificaImpressoraLigada(), 1);
+}
+
+TEST(EmulatedDataregis, StatusAndMessageLinesNeedAnOpenPort) {
+  EmulatedDataregis d;
+  QString status;
+  EXPECT_EQ(d.IF_Le_Status(status), -1);
+  EXPECT_EQ(d.IF_Prog_Promo("S", "OBRIGADO"), -1);
+  d.falhaAbertura = -2;
+  EXPECT_EQ(d.IF_Abre_Serial("COM1"), -2);
+  EXPECT_FALSE(d.portaAberta());
+  EXPECT_EQ(d.IF_Abre_Serial("COM1"), 0);  // a failure given once
+  d.falhaStatus = -3;
+  EXPECT_EQ(d.IF_Le_Status(status), -3);
+  EXPECT_EQ(status, "");
+  EXPECT_EQ(d.IF_Le_Status(status), 0);
+  EXPECT_EQ(status, "L      ");
+  EXPECT_EQ(d.IF_Prog_Promo("S", "OBRIGADO"), 0);
+  d.falhaPromo = -5;
+  EXPECT_EQ(d.IF_Prog_Promo("N", " "), -5);
+  EXPECT_EQ(d.promo(), QStringList{"S|OBRIGADO"});
+}
+
+TEST(EmulatedSweda, OnlyAnExistingFreePortOpens) {
+  EmulatedSweda s;
+  EXPECT_FALSE(s.AbrePorta(5, 5));
+  EXPECT_TRUE(s.AbrePorta(1, 5));
+  EXPECT_FALSE(s.AbrePorta(2, 5));  // one port at a time
+  EXPECT_TRUE(s.FechaPorta(1));
+  EXPECT_EQ(s.portaAberta(), 0);
+  EXPECT_TRUE(s.AbrePorta(2, 5));
+  EXPECT_EQ(s.portaAberta(), 2);
+}
+
+TEST(EmulatedDLLG2, ChannelsLiveFromStartToEnd) {
+  EmulatedDLLG2 g;
+  const int canal = g.DLLG2_IniciaDriver("COM1");
+  EXPECT_GE(canal, 0);
+  EXPECT_EQ(g.DLLG2_DefineTimeout(canal, 30), 0);
+  EXPECT_EQ(g.timeout(canal), 30);
+  EXPECT_EQ(g.DLLG2_EncerraDriver(canal), 0);
+  EXPECT_LT(g.DLLG2_EncerraDriver(canal), 0);  // already ended
+  g.falhaInicio = -3;
+  EXPECT_EQ(g.DLLG2_IniciaDriver("COM1"), -3);
+  EXPECT_LT(g.DLLG2_DefineTimeout(-3, 30), 0);
+  EXPECT_TRUE(g.canaisAbertos().empty());
+  EXPECT_GE(g.DLLG2_IniciaDriver("COM1"), 0);
 }
