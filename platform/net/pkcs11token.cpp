@@ -37,10 +37,16 @@ QByteArray percent(const QByteArray& bytes, bool all) {
   return r;
 }
 
-// The reasons OpenSSL and the engine queued, oldest first, without their codes.
-QString openSslReasons() {
+// The reasons OpenSSL and the engine queued, oldest first, without their codes. The engine
+// reports a module's return value as the reason of its "PKCS#11" library.
+QString openSslReasons(bool* pinRefused = nullptr) {
   QStringList reasons;
   while (const unsigned long e = ERR_get_error()) {
+    const char* lib = ERR_lib_error_string(e);
+    const unsigned long rv = ERR_GET_REASON(e);
+    if (pinRefused && lib && QByteArray(lib).contains("PKCS#11") &&
+        (rv == CKR_PIN_INCORRECT || rv == CKR_PIN_INVALID || rv == CKR_PIN_LEN_RANGE))
+      *pinRefused = true;
     const char* r = ERR_reason_error_string(e);
     const QString t = r ? QString::fromUtf8(r) : QStringLiteral("erro %1").arg(e, 0, 16);
     if (!reasons.contains(t)) reasons << t;
@@ -131,8 +137,10 @@ struct Pkcs11Module::State {
                     ENGINE_ctrl_cmd_string(e, "ID", "pkcs11", 0) &&
                     ENGINE_ctrl_cmd_string(e, "LIST_ADD", "0", 0) &&
                     ENGINE_ctrl_cmd_string(e, "LOAD", nullptr, 0) &&
-                    ENGINE_ctrl_cmd_string(e, "MODULE_PATH", module.constData(), 0) && ENGINE_init(e);
-    if (!ok) {
+                    ENGINE_ctrl_cmd_string(e, "MODULE_PATH", module.constData(), 0);
+    // The engine writes its own diagnostics to stderr unless told to keep quiet.
+    if (ok) ENGINE_ctrl_cmd_string(e, "QUIET", nullptr, 1);
+    if (!ok || !ENGINE_init(e)) {
       engineError = QStringLiteral("engine pkcs11 indisponível: %1").arg(openSslReasons());
       if (e) ENGINE_free(e);
       error = engineError;
@@ -214,8 +222,10 @@ bool Pkcs11Module::certificates(QList<Pkcs11Certificate>& out, QString& error) {
   return true;
 }
 
-evp_pkey_st* Pkcs11Module::privateKey(const Pkcs11Certificate& cert, const QByteArray* pin, QString& error) {
+evp_pkey_st* Pkcs11Module::privateKey(const Pkcs11Certificate& cert, const QByteArray* pin, QString& error,
+                                       bool* pinRefused) {
   std::lock_guard lock(d_->m);
+  if (pinRefused) *pinRefused = false;
   if (!d_->load(path_, error)) return nullptr;
   ENGINE* e = d_->openEngine(path_, error);
   if (!e) return nullptr;
@@ -230,7 +240,7 @@ evp_pkey_st* Pkcs11Module::privateKey(const Pkcs11Certificate& cert, const QByte
   const QByteArray uri = cert.keyUri().toUtf8();
   EVP_PKEY* key = ENGINE_load_private_key(e, uri.constData(), noPrompt(), nullptr);
   if (!key) {
-    error = openSslReasons();
+    error = openSslReasons(pinRefused);
     if (error.isEmpty()) error = QStringLiteral("chave privada não encontrada no token");
   }
   ERR_clear_error();

@@ -34,8 +34,10 @@ class Pkcs11Module {
   bool certificates(QList<Pkcs11Certificate>& out, QString& error);
   // The certificate's private key, to be freed with EVP_PKEY_free. With a PIN the token is logged
   // in with it first (unless it already is); without one the token must already be logged in, and
-  // nobody is ever prompted. nullptr with `error` holding the engine's reason.
-  evp_pkey_st* privateKey(const Pkcs11Certificate& cert, const QByteArray* pin, QString& error);
+  // nobody is ever prompted. nullptr with `error` holding the engine's reason; `pinRefused` then
+  // tells whether the token refused the PIN itself (incorrect, invalid or of a wrong length).
+  evp_pkey_st* privateKey(const Pkcs11Certificate& cert, const QByteArray* pin, QString& error,
+                          bool* pinRefused = nullptr);
   // How many times a PIN was handed to the token since the process started.
   int logins() const;
 

@@ -16,6 +16,7 @@
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
@@ -24,6 +25,8 @@
 #include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
+#include <xmlsec/keys.h>
+#include <xmlsec/openssl/evp.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
@@ -107,6 +110,59 @@ InfoCertificado infoDoX509(X509* cert) {
                                 QTime(t.tm_hour, t.tm_min, t.tm_sec), Qt::UTC).toLocalTime();
   }
   return info;
+}
+
+// xmlsec cannot see that a key held on a token is private (OpenSSL 3 shows it no private
+// exponent), so it signs with a throwaway key of its own and the token then signs the same
+// canonical SignedInfo; the token's signature replaces the throwaway one. A new reference to the
+// throwaway key for each signing.
+EVP_PKEY* chaveProvisoria() {
+  static std::mutex m;
+  static EVP_PKEY* chave = nullptr;
+  std::lock_guard lock(m);
+  if (!chave) chave = EVP_RSA_gen(1024);   // never published: its signature is always replaced
+  if (chave) EVP_PKEY_up_ref(chave);
+  return chave;
+}
+
+bool assinarComToken(xmlSecDSigCtxPtr ctx, xmlNodePtr signature, EVP_PKEY* chave, const QByteArray& certPem) {
+  xmlSecBufferPtr signedInfo = xmlSecDSigCtxGetPreSignBuffer(ctx);
+  xmlNodePtr valor = xmlSecFindChild(signature, xmlSecNodeSignatureValue, xmlSecDSigNs);
+  if (!signedInfo || !valor) return false;
+  const unsigned char* dados = xmlSecBufferGetData(signedInfo);
+  const size_t tamanho = xmlSecBufferGetSize(signedInfo);
+  QByteArray assinatura;
+  EVP_MD_CTX* md = EVP_MD_CTX_new();
+  size_t n = 0;
+  bool ok = md && EVP_DigestSignInit(md, nullptr, EVP_sha1(), nullptr, chave) == 1 &&
+            EVP_DigestSign(md, nullptr, &n, dados, tamanho) == 1;
+  if (ok) {
+    assinatura.resize(qsizetype(n));
+    ok = EVP_DigestSign(md, reinterpret_cast<unsigned char*>(assinatura.data()), &n, dados, tamanho) == 1;
+    assinatura.resize(qsizetype(n));
+  }
+  EVP_MD_CTX_free(md);
+  // The signature must check with the certificate that goes with it in KeyInfo.
+  if (ok) {
+    BIO* bio = BIO_new_mem_buf(certPem.constData(), int(certPem.size()));
+    X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    EVP_PKEY* publica = cert ? X509_get0_pubkey(cert) : nullptr;
+    EVP_MD_CTX* v = EVP_MD_CTX_new();
+    ok = publica && v && EVP_DigestVerifyInit(v, nullptr, EVP_sha1(), nullptr, publica) == 1 &&
+         EVP_DigestVerify(v, reinterpret_cast<const unsigned char*>(assinatura.constData()), size_t(assinatura.size()),
+                          dados, tamanho) == 1;
+    EVP_MD_CTX_free(v);
+    X509_free(cert);
+  }
+  ERR_clear_error();
+  if (!ok) return false;
+  xmlChar* b64 = xmlSecBase64Encode(reinterpret_cast<const xmlSecByte*>(assinatura.constData()),
+                                     static_cast<xmlSecSize>(assinatura.size()), 0);
+  if (!b64) return false;
+  xmlNodeSetContent(valor, b64);
+  xmlFree(b64);
+  return true;
 }
 
 struct DocGuard {
@@ -201,7 +257,12 @@ void TDFeOpenSSL::IniciarXmlSec() {
   if (!g_initOk) throw EOrbeDFeException(g_initErro);
 }
 
-TDFeOpenSSL::~TDFeOpenSSL() = default;
+TDFeOpenSSL::~TDFeOpenSSL() { DefinirChaveToken(nullptr); }
+
+void TDFeOpenSSL::DefinirChaveToken(evp_pkey_st* chave) {
+  if (chaveToken_) EVP_PKEY_free(chaveToken_);
+  chaveToken_ = chave;
+}
 
 InfoCertificado InfoDoCertificadoPem(const QByteArray& pem) {
   BIO* bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
@@ -283,6 +344,7 @@ bool TDFeOpenSSL::LerDadosPFX(const QByteArray& pfx) {
 }
 
 void TDFeOpenSSL::DefinirMaterial(const QByteArray& certPem, const QByteArray& keyPem) {
+  DefinirChaveToken(nullptr);   // a key left from a token certificate must never pair with this one
   certPem_ = certPem;
   keyPem_ = keyPem;
   const InfoCertificado info = InfoDoCertificadoPem(certPem);
@@ -295,6 +357,7 @@ void TDFeOpenSSL::DefinirMaterial(const QByteArray& certPem, const QByteArray& k
 void TDFeOpenSSL::LiberarCertificado() {
   keyPem_.fill('\0');
   keyPem_.clear();
+  DefinirChaveToken(nullptr);
   certPem_.clear();
   cnpj_.clear();
   serie_.clear();
@@ -324,14 +387,29 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
   xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
   if (!ctx) throw EOrbeDFeException(QStringLiteral("Error :failed to create signature context"));
   struct CtxGuard { xmlSecDSigCtxPtr c; ~CtxGuard() { xmlSecDSigCtxDestroy(c); } } guard{ctx};
-  ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(keyPem_.constData()),
-                                              static_cast<xmlSecSize>(keyPem_.size()), xmlSecKeyDataFormatPem,
-                                              nullptr, nullptr, nullptr);
+  if (chaveToken_) {
+    EVP_PKEY* provisoria = chaveProvisoria();
+    xmlSecKeyDataPtr dados = provisoria ? xmlSecOpenSSLEvpKeyAdopt(provisoria) : nullptr;
+    if (provisoria && !dados) EVP_PKEY_free(provisoria);
+    ctx->flags |= XMLSEC_DSIG_FLAGS_STORE_SIGNATURE;   // keeps the canonical SignedInfo for the token
+    ctx->signKey = dados ? xmlSecKeyCreate() : nullptr;
+    if (ctx->signKey && xmlSecKeySetValue(ctx->signKey, dados) < 0) {
+      xmlSecKeyDestroy(ctx->signKey);
+      ctx->signKey = nullptr;
+    }
+    if (dados && !ctx->signKey) xmlSecKeyDataDestroy(dados);
+  } else {
+    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(keyPem_.constData()),
+                                                static_cast<xmlSecSize>(keyPem_.size()), xmlSecKeyDataFormatPem,
+                                                nullptr, nullptr, nullptr);
+  }
   if (!ctx->signKey ||
       xmlSecCryptoAppKeyCertLoadMemory(ctx->signKey, reinterpret_cast<const xmlSecByte*>(certPem_.constData()),
                                        static_cast<xmlSecSize>(certPem_.size()), xmlSecKeyDataFormatPem) < 0)
     throw EOrbeDFeException(QStringLiteral("Error: failed to load private pem key from DadosPFX"));
   if (xmlSecDSigCtxSign(ctx, node) < 0) throw EOrbeDFeException(QStringLiteral("Error: signature failed"));
+  if (chaveToken_ && !assinarComToken(ctx, node, chaveToken_, certPem_))
+    throw EOrbeDFeException(QStringLiteral("Error: signature failed"));
   limparBase64(node);
 
   xmlChar* mem = nullptr;
@@ -443,7 +521,7 @@ bool TDFeOpenSSL::ValidarAssinatura(const QString& xml, QString& msgErro) {
 
 QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const QString& soapAction,
                             const QString& contentType) {
-  if (keyPem_.isEmpty()) LerCertificado();
+  if (keyPem_.isEmpty() && !chaveToken_) LerCertificado();
   vd::HttpRequest req;
   req.url = url;
   req.body = envelope.toUtf8();
@@ -452,6 +530,7 @@ QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const Q
                  ("SOAPAction: \"" + soapAction + u'"').toUtf8()};
   req.clientCertPem = certPem_;
   req.clientKeyPem = keyPem_;
+  req.clientKey = chaveToken_;
   req.caFile = ssl_.ArquivoCA;
   req.proxyHost = ssl_.ProxyHost;
   req.proxyPort = ssl_.ProxyPort;

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+struct evp_pkey_st;   // OpenSSL's EVP_PKEY
+
 namespace vd::nfe {
 
 struct InfoCertificado {
@@ -15,6 +17,11 @@ struct InfoCertificado {
   QString cnpj;
   QDateTime vencimento;
   QString arquivo;     // where it is kept (certificate store entries)
+  // Certificates on a hardware token: the token's label and serial number and the id its key
+  // shares with the certificate.
+  bool emHardware = false;
+  QString token{}, serieToken{};
+  QByteArray idChave{};
 };
 
 // The data of a PEM certificate; serie empty when the text holds none.
@@ -32,6 +39,8 @@ class TDFeOpenSSL : public TDFeSSLClass {
   QString CNPJCertificado() override;
   int CodigoHTTP() override { return codigoHTTP_; }
   int CodigoErroInterno() override { return codigoErroInterno_; }
+  // False while no certificate is loaded.
+  bool CertificadoEmHardware() override { return chaveToken_ != nullptr; }
   QString Assinar(const QString& xml, const QString& docElement, const QString& infElement) override;
   QString Enviar(const QString& envelope, const QString& url, const QString& soapAction,
                  const QString& contentType) override;
@@ -48,8 +57,12 @@ class TDFeOpenSSL : public TDFeSSLClass {
   bool LerDadosPFX(const QByteArray& pfx);
   // Takes the certificate and the (unencrypted) key in PEM and reads the certificate's data.
   void DefinirMaterial(const QByteArray& certPem, const QByteArray& keyPem);
+  // Takes a key that stays on a hardware token (the reference passes to the back-end), used
+  // instead of a PEM key for signing and for the TLS client identity.
+  void DefinirChaveToken(evp_pkey_st* chave);
 
   QByteArray certPem_, keyPem_;
+  evp_pkey_st* chaveToken_ = nullptr;
   QString cnpj_, serie_, titular_;
   QDateTime vencimento_;
   int codigoHTTP_ = 0;

@@ -1,11 +1,15 @@
 #include "signing/dferepositorio.h"
 
 #include "platform/core/paths.h"
+#include "platform/net/pkcs11token.h"
 #include "signing/certdialog.h"
 #include "signing/dfeutil.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <openssl/bio.h>
@@ -14,6 +18,8 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+
+#include <mutex>
 
 namespace vd::nfe {
 namespace {
@@ -29,10 +35,61 @@ QByteArray textoBio(BIO* bio) {
   return QByteArray(data, n);
 }
 
+QByteArray pemDoDer(const QByteArray& der) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+  X509* cert = d2i_X509(nullptr, &p, long(der.size()));
+  if (!cert) {
+    ERR_clear_error();
+    return {};
+  }
+  BIO* out = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(out, cert);
+  const QByteArray pem = textoBio(out);
+  BIO_free(out);
+  X509_free(cert);
+  return pem;
+}
+
+vd::Pkcs11Certificate certificadoToken(const InfoCertificado& info, const QByteArray& der) {
+  vd::Pkcs11Certificate c;
+  c.der = der;
+  c.id = info.idChave;
+  c.tokenLabel = info.token;
+  c.tokenSerial = info.serieToken;
+  return c;
+}
+
+// What the process keeps of the tokens it logged in to: the serial numbers whose PIN was given,
+// each followed by ",", and a salted digest of each PIN a token refused, so that the same wrong
+// PIN is not tried again (real tokens lock themselves after a few wrong tries). No PIN is kept.
+struct EstadoPIN {
+  std::mutex m;
+  QString series;
+  QHash<QString, QByteArray> recusados;   // serial -> digest
+  QHash<QString, QString> motivos;        // serial -> the token's reason
+  QByteArray sal;
+  int informados = 0;
+  QByteArray resumo(const QString& serie, const QString& pin) {
+    if (sal.isEmpty()) {
+      sal.resize(32);
+      QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(sal.data()),
+                                           reinterpret_cast<quint32*>(sal.data() + sal.size()));
+    }
+    return QCryptographicHash::hash(sal + serie.toUtf8() + '\0' + pin.toUtf8(), QCryptographicHash::Sha256);
+  }
+};
+EstadoPIN& estadoPIN() {
+  static EstadoPIN e;
+  return e;
+}
+
 }  // namespace
 
-RepositorioCertificados::RepositorioCertificados(QString pasta)
-    : pasta_(pasta.isEmpty() ? PastaPadrao() : std::move(pasta)) {}
+RepositorioCertificados::RepositorioCertificados(QString pasta, QString moduloPKCS11)
+    : pasta_(pasta.isEmpty() ? PastaPadrao() : std::move(pasta)),
+      modulo_(moduloPKCS11.isEmpty() ? ModuloPKCS11Padrao() : std::move(moduloPKCS11)) {}
+
+QString RepositorioCertificados::ModuloPKCS11Padrao() { return qEnvironmentVariable("VENDRINO_PKCS11_MODULO"); }
 
 QString RepositorioCertificados::PastaPadrao() {
   const QString env = qEnvironmentVariable("VENDRINO_CERTIFICADOS");
@@ -61,6 +118,25 @@ QList<InfoCertificado> RepositorioCertificados::Listar() const {
     InfoCertificado info = InfoDoCertificadoPem(lerArquivo(dir.filePath(nome)));
     if (info.serie.isEmpty()) continue;
     info.arquivo = dir.filePath(nome);
+    r.append(info);
+  }
+  r.append(ListarTokens());
+  return r;
+}
+
+QList<InfoCertificado> RepositorioCertificados::ListarTokens() const {
+  erroToken_.clear();
+  QList<InfoCertificado> r;
+  if (modulo_.isEmpty()) return r;
+  QList<vd::Pkcs11Certificate> certs;
+  if (!vd::Pkcs11Module::instance(modulo_).certificates(certs, erroToken_)) return r;
+  for (const vd::Pkcs11Certificate& c : certs) {
+    InfoCertificado info = InfoDoCertificadoPem(pemDoDer(c.der));
+    if (info.serie.isEmpty()) continue;
+    info.emHardware = true;
+    info.token = c.tokenLabel;
+    info.serieToken = c.tokenSerial;
+    info.idChave = c.id;
     r.append(info);
   }
   return r;
@@ -124,7 +200,16 @@ bool RepositorioCertificados::Remover(const QString& serie) {
 }
 
 QByteArray RepositorioCertificados::LerCertificadoPem(const InfoCertificado& info) const {
-  return lerArquivo(info.arquivo);
+  if (!info.emHardware) return lerArquivo(info.arquivo);
+  QList<vd::Pkcs11Certificate> certs;
+  QString erro;
+  vd::Pkcs11Module::instance(modulo_).certificates(certs, erro);
+  for (const vd::Pkcs11Certificate& c : certs)
+    if (c.tokenSerial == info.serieToken && c.id == info.idChave) {
+      const QByteArray pem = pemDoDer(c.der);
+      if (NormalizarSerie(InfoDoCertificadoPem(pem).serie) == NormalizarSerie(info.serie)) return pem;
+    }
+  throw EOrbeDFeException(QStringLiteral("Certificado Digital não encontrado!"));
 }
 
 QByteArray RepositorioCertificados::LerChavePem(const InfoCertificado& info, const QString& senha) const {
@@ -156,6 +241,12 @@ TDFeRepositorio::Seletor& TDFeRepositorio::SeletorCertificado() {
   return s;
 }
 
+int TDFeRepositorio::PINsInformados() {
+  EstadoPIN& e = estadoPIN();
+  std::lock_guard lock(e.m);
+  return e.informados;
+}
+
 void TDFeRepositorio::LerCertificado() {
   const QString serie = ssl_.NumeroSerie();
   if (!serie.isEmpty()) {
@@ -164,14 +255,81 @@ void TDFeRepositorio::LerCertificado() {
     IniciarXmlSec();
     const RepositorioCertificados repo = Repositorio();
     const auto info = repo.Encontrar(serie);
-    if (!info) throw EOrbeDFeException(QStringLiteral("Certificado Digital não encontrado!"));
-    DefinirMaterial(repo.LerCertificadoPem(*info), repo.LerChavePem(*info, ssl_.LerSenha()));
+    if (!info) {
+      QString msg = QStringLiteral("Certificado Digital não encontrado!");
+      if (!repo.ErroToken().isEmpty())
+        msg += QStringLiteral("\r\nMódulo PKCS#11 %1: %2").arg(repo.ModuloPKCS11(), repo.ErroToken());
+      throw EOrbeDFeException(msg);
+    }
+    if (info->emHardware) {
+      LerCertificadoToken(*info);
+    } else {
+      DefinirMaterial(repo.LerCertificadoPem(*info), repo.LerChavePem(*info, ssl_.LerSenha()));
+    }
     certificadoLido_ = true;
     return;
   }
   if (ssl_.ArquivoPFX().isEmpty() && ssl_.DadosPFX().isEmpty())
     throw EOrbeDFeException(QStringLiteral("Número de Série do Certificado Digital não especificado !"));
   TDFeOpenSSL::LerCertificado();
+}
+
+// The key stays on the token. Its PIN (the facade's password) is given once per certificate serial
+// number and process; later loads find the token logged in.
+void TDFeRepositorio::LerCertificadoToken(const InfoCertificado& info) {
+  const RepositorioCertificados repo = Repositorio();
+  const QByteArray certPem = repo.LerCertificadoPem(info);
+  const vd::Pkcs11Certificate cert = certificadoToken(info, QByteArray());
+  vd::Pkcs11Module& modulo = vd::Pkcs11Module::instance(repo.ModuloPKCS11());
+  const QString serie = info.serie;
+  const QString marca = serie + u',';
+  const auto falha = [&](const QString& motivo) {
+    return EOrbeDFeException(QStringLiteral("Erro ao ler Chave do certificado: %1\r\n%2").arg(serie, motivo));
+  };
+  EstadoPIN& estado = estadoPIN();
+  QString senha = ssl_.LerSenha();
+  QString erro;
+  evp_pkey_st* chave = nullptr;
+  bool jaInformado = false;
+  {
+    std::lock_guard lock(estado.m);
+    jaInformado = estado.series.contains(marca);
+  }
+  if (jaInformado) {
+    chave = modulo.privateKey(cert, nullptr, erro);
+    if (!chave) {
+      // The token lost its login (taken out and put back): the PIN is needed again.
+      std::lock_guard lock(estado.m);
+      estado.series.remove(marca);
+    }
+  }
+  if (!chave) {
+    if (senha.isEmpty()) throw falha(erro.isEmpty() ? QStringLiteral("PIN não informado") : erro);
+    {
+      std::lock_guard lock(estado.m);
+      if (estado.recusados.value(serie) == estado.resumo(serie, senha)) throw falha(estado.motivos.value(serie));
+    }
+    QByteArray pin = senha.toUtf8();
+    bool recusado = false;
+    chave = modulo.privateKey(cert, &pin, erro, &recusado);
+    pin.fill('\0');
+    std::lock_guard lock(estado.m);
+    ++estado.informados;
+    if (!chave) {
+      if (recusado) {
+        estado.recusados.insert(serie, estado.resumo(serie, senha));
+        estado.motivos.insert(serie, erro);
+      }
+      senha.fill(u'\0');
+      throw falha(erro);
+    }
+    estado.recusados.remove(serie);
+    estado.motivos.remove(serie);
+    estado.series += marca;
+  }
+  senha.fill(u'\0');
+  DefinirMaterial(certPem, QByteArray());
+  DefinirChaveToken(chave);
 }
 
 QString TDFeRepositorio::SelecionarCertificado() {

@@ -85,6 +85,10 @@ class TDFeSSL {
   QString ArquivoCA;
   // The per-user certificate store of the store back-end; empty uses the default folder.
   QString PastaCertificados;
+  // Absolute path of the PKCS#11 module of the user's hardware tokens and smart cards, whose
+  // certificates the store back-end also finds by serial number; empty uses the environment's
+  // VENDRINO_PKCS11_MODULO, and without either no token is searched.
+  QString ModuloPKCS11;
 
   TDFeSSLClass& Backend() { return *backend_; }
 

@@ -67,8 +67,12 @@ TEST(Pkcs11Token, PinLoginOnceAndTlsClientAuthenticationWithTheTokenKey) {
   EXPECT_EQ(module.privateKey(certs[0], nullptr, error), nullptr);
   EXPECT_FALSE(error.isEmpty());
   const QByteArray wrong = "9999";
-  EXPECT_EQ(module.privateKey(certs[0], &wrong, error), nullptr);
+  bool refused = false;
+  EXPECT_EQ(module.privateKey(certs[0], nullptr, error, &refused), nullptr);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(module.privateKey(certs[0], &wrong, error, &refused), nullptr);
   EXPECT_TRUE(error.contains("PIN incorrect")) << error.toStdString();
+  EXPECT_TRUE(refused);
 
   const QByteArray pin = token.pin.toUtf8();
   EVP_PKEY* key = module.privateKey(certs[0], &pin, error);
