@@ -61,7 +61,7 @@ int EmulatedPrinterPresence::FinalizaDLL() {
 
 int EmulatedPrinterPresence::OpenCif() {
   log_->add(QStringLiteral("OpenCif"));
-  return 0;
+  return openCifResult_;
 }
 
 int EmulatedPrinterPresence::CloseCif() {

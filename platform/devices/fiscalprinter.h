@@ -69,10 +69,13 @@ class EmulatedPrinterPresence final : public PrinterPresence {
   int OpenCif() override;
   int CloseCif() override;
   CallLog& log() { return *log_; }
+  // What the Digiarte port opening answers (non-zero: the port could not be opened).
+  void setOpenCifResult(int r) { openCifResult_ = r; }
 
  private:
   std::shared_ptr<CallLog> log_;
   bool uranoOpen_ = false;
+  int openCifResult_ = 0;
 };
 
 }  // namespace vd::devices
