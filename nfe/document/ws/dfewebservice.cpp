@@ -122,7 +122,8 @@ void TDFeWebService::TransmitirEnvelope() {
       RetornoSoap = ssl.Enviar(EnvelopeSoap, URL, SoapAction, TipoConteudo);
     } catch (const std::exception&) {
       if (!owner_.OnTransmitError) throw;
-      owner_.OnTransmitError(ssl.CodigoHTTP(), ssl.CodigoErroInterno(), URL, EnvelopeSoap, SoapAction, retentar,
+      // The hook gets what is saved of the request: a secret of the message stays masked there too.
+      owner_.OnTransmitError(ssl.CodigoHTTP(), ssl.CodigoErroInterno(), URL, EnvelopeParaArquivo(), SoapAction, retentar,
                              tratado);
       if (!retentar && !tratado) throw;
     }

@@ -912,3 +912,85 @@ TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a run left behind: the saved files of every folder and the log lines.
+QString rastros(Ambiente& a) {
+  QString t = a.log.join(QStringLiteral("\n"));
+  for (const QString& f : a.arquivos()) t += QStringLiteral("\n") + lerArquivo(a.docs() + "/" + f);
+  return t;
+}
+
+// The security code, the certificate's password and the proxy's password never reach a saved
+// request or reply, a log line or the transmission-error hook.
+TEST(ServicosSegredos, CSCESenhasNuncaVaoParaArquivosNemLog) {
+  Ambiente a;
+  const QString csc = QStringLiteral("CSCSECRETO000042");
+  const QString senhaProxy = QStringLiteral("SenhaDoProxy99");
+  TConfiguracoesNFe& c = a.nfe->Configuracoes();
+  c.WebServices().Salvar = true;
+  c.Geral().Salvar = true;
+  c.Geral().SetModeloDF(moNFCe);
+  c.Geral().IncluirQRCodeXMLNFCe = true;
+  c.Geral().SetIdCSC("2");
+  c.Geral().SetCSC(csc);
+  c.WebServices().SetProxyUser("usuarioproxy");
+  c.WebServices().SetProxyPass(senhaProxy);
+  QStringList enviadosNoErro;
+  a.nfe->OnTransmitError = [&](int, int, const QString&, const QString& dados, const QString&, bool&, bool&) {
+    enviadosNoErro << dados;
+  };
+
+  // A synchronous NFC-e: the QR code is made with the code, the request carries only its hash.
+  a.carregar(5, true);
+  a.sefaz->roteiro("enviNFe", {[](const Chamada& ch) {
+                     const QString k = fixtures::chave(65, 5);
+                     return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                               retorno("retEnviNFe", "3.10",
+                                                       "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>104</cStat>"
+                                                       "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                                           protNFe(k, digests(ch.mensagem)[k], 100, "Autorizado o uso da NF-e",
+                                                                   "135260000000009")))};
+                   }});
+  EXPECT_TRUE(a.nfe->Enviar(8, false, true));
+  EXPECT_TRUE(a.sefaz->chamadas("enviNFe").value(0).mensagem.contains("cHashQRCode="));
+
+  // The codes SEFAZ lists, and a revocation whose post fails and is handed to the error hook.
+  a.sefaz->roteiro("admCscNFCe",
+                   {[&](const Chamada&) {
+                      return Resposta{200, soap("admCscNFCeResult", "CscNFCe",
+                                                retorno("retAdmCscNFCe", "1.00",
+                                                        "<tpAmb>2</tpAmb><indOp>1</indOp><cStat>150</cStat>"
+                                                        "<xMotivo>Consulta realizada</xMotivo><dadosCsc><idCsc>000002</idCsc>"
+                                                        "<codigoCsc>" + csc + "</codigoCsc></dadosCsc>"))};
+                    },
+                    [](const Chamada&) { return Resposta{500, fixtures::soapFault("indisponível")}; }});
+  TAdministrarCSCNFCe& adm = a.nfe->WebServices().AdministrarCSCNFCe;
+  adm.RaizCNPJ = "12345678";
+  adm.indOP = ioConsultaCSC;
+  EXPECT_TRUE(adm.Processar());
+  EXPECT_EQ(adm.retAdmCSCNFCe.dadosCsc[0].codigoCsc, csc);
+  adm.indOP = ioRevogaCSC;
+  adm.idCsc = "000002";
+  adm.codigoCsc = csc;
+  EXPECT_FALSE(erroDe([&] { adm.Processar(); }).isEmpty());
+  ASSERT_EQ(enviadosNoErro.size(), 1);
+  EXPECT_TRUE(enviadosNoErro[0].contains("<idCsc>000002</idCsc>"));
+  EXPECT_TRUE(a.sefaz->chamadas("admCscNFCe").value(1).mensagem.contains(csc));   // SEFAZ itself gets it
+
+  // A proxy that refuses the connection: the failure is reported without its credentials.
+  c.WebServices().SetProxyHost("127.0.0.1");
+  c.WebServices().SetProxyPort("1");
+  const QString falha = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
+  EXPECT_TRUE(falha.startsWith("WebService Consulta Status serviço:")) << falha.toStdString();
+  EXPECT_EQ(enviadosNoErro.size(), 2);
+
+  const QString t = rastros(a) + enviadosNoErro.join("\n") + falha;
+  EXPECT_GT(a.arquivos().size(), 8);
+  EXPECT_FALSE(t.contains(csc));
+  EXPECT_FALSE(t.contains(a.pki.password));
+  EXPECT_FALSE(t.contains(senhaProxy));
+}
+
+}  // namespace
