@@ -4,7 +4,10 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include <QTimer>
+
 #include "caixa.h"
+#include "consrepresentanteb.h"
 #include "dialogs.h"
 #include "shared/parametros.h"
 #include "vendariziza.h"
@@ -43,6 +46,7 @@ TFVendedor::TFVendedor(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
   g->addWidget(edtcaixa, 3, 1);
   g->addWidget(Sair, 4, 1);
   connect(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
+  connect(Cons_Vendedor, &QPushButton::clicked, this, [this] { Cons_VendedorClick(); });
   VVendedor->installEventFilter(this);
   edtcaixa->installEventFilter(this);
 }
@@ -93,6 +97,32 @@ void TFVendedor::VVendedorExit() {
   auto rep = venda_.db().selectFirst(QStringLiteral("SELECT REP_NOME FROM REPRESE WHERE REP_CODIGO = :C"),
                                      {{QStringLiteral("C"), codigo}});
   PNome->setText(rep ? asText(rep->value(QStringLiteral("REP_NOME"))) : QString());
+}
+
+bool teclaSetaMini(const TFVendaRiziza& venda, QComboBox* lista, const QString& tecla) {
+  const auto& m = venda.mini;
+  if (!venda.ws.MiniTeclado || tecla.isEmpty()) return false;
+  const QString t = tecla.toUpper();
+  int passo = 0;
+  if (!m.TeclaSetaEsquerda.isEmpty() && t == m.TeclaSetaEsquerda.toUpper()) passo = -1;
+  else if (!m.TeclaSetaDireita.isEmpty() && t == m.TeclaSetaDireita.toUpper()) passo = 1;
+  if (passo == 0) return false;
+  const int idx = lista->currentIndex() + passo;
+  if (idx >= 0 && idx < lista->count()) lista->setCurrentIndex(idx);
+  return true;
+}
+
+void TFVendedor::Cons_VendedorClick() {
+  TFCons_RepresentanteB consulta(venda_, this);
+  if (mostraConsulta) {
+    mostraConsulta(consulta);
+  } else {
+    QTimer::singleShot(0, &consulta, [&consulta] { guarded([&consulta] { consulta.FormActivate(); }); });
+    consulta.exec();
+  }
+  // Also when the operator left with "&Sair": the row under the cursor is the choice.
+  VVendedor->setText(consulta.codigoAtual());
+  VVendedor->setFocus();
 }
 
 void TFVendedor::SairClick() { guarded([this] { confirma(); }); }
@@ -182,6 +212,13 @@ bool TFVendedor::eventFilter(QObject* watched, QEvent* e) {
     if (watched == edtcaixa) selecionaCaixaEmUso();
   } else if (e->type() == QEvent::FocusOut && watched == VVendedor) {
     guarded([this] { VVendedorExit(); });
+  } else if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (watched == VVendedor && k->key() == Qt::Key_F2) {
+      Cons_Vendedor->click();
+      return true;
+    }
+    if (watched == edtcaixa && teclaSetaMini(venda_, edtcaixa, k->text())) return true;
   }
   return QDialog::eventFilter(watched, e);
 }

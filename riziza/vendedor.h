@@ -6,9 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 namespace riziza {
 
 class TFVendaRiziza;
+class TFCons_RepresentanteB;
+
+// The mini keyboard's arrow keys move a list one entry; true when the key was one of them.
+bool teclaSetaMini(const TFVendaRiziza& venda, QComboBox* lista, const QString& tecla);
 
 class TFVendedor : public QDialog {
   Q_OBJECT
@@ -26,7 +32,11 @@ class TFVendedor : public QDialog {
   void VVendedorEnter();
   void VVendedorExit();
   void SairClick();
+  // Opens the salesperson lookup and takes the code of the row it was left on.
+  void Cons_VendedorClick();
   void prepara();
+  // How the lookup is shown: a modal run by default; tests drive the dialog instead.
+  std::function<void(TFCons_RepresentanteB&)> mostraConsulta;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

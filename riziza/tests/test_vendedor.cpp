@@ -1,6 +1,9 @@
 // The salesperson and register change between sales.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "consrepresentanteb.h"
 #include "fixture.h"
 #include "vendariziza.h"
 #include "vendedor.h"
@@ -79,6 +82,104 @@ TEST(Vendedor, AnotherOpenRegisterIsRefused) {
   EXPECT_EQ(d.focusWidget(), d.VVendedor);
   EXPECT_EQ(t.venda.panel(3), "0001");
   EXPECT_EQ(t.venda.login.Caixa, "001");
+}
+
+TEST(Vendedor, MiniKeyboardArrowsMoveTheRegisterList) {
+  Instalacao inst;
+  inst.parametro("4.18.060", "Sim");
+  Troca t(inst);
+  t.venda.ws.MiniTeclado = true;
+  t.venda.mini.TeclaSetaEsquerda = "E";
+  t.venda.mini.TeclaSetaDireita = "D";
+  TFVendedor d(t.venda);
+  d.prepara();
+  QTest::keyClick(d.edtcaixa, 'd');
+  QTest::keyClick(d.edtcaixa, 'd');
+  EXPECT_EQ(d.edtcaixa->currentText(), "03");
+  QTest::keyClick(d.edtcaixa, 'e');
+  EXPECT_EQ(d.edtcaixa->currentText(), "02");
+}
+
+// Salespeople who left before today and nameless rows are not offered; the list runs by name.
+void equipe(Instalacao& inst) {
+  auto rep = [&](const char* codigo, const char* nome, QDate saida) {
+    inst.db().exec("INSERT INTO REPRESE (REP_CODIGO, REP_NOME, REP_DATASAIDA) VALUES (:C, :N, :S)",
+                   {{"C", codigo}, {"N", nome}, {"S", saida.isValid() ? QVariant(saida) : QVariant()}});
+  };
+  rep("0008", "ANTONIO", Instalacao::hoje().addDays(-1));
+  rep("0009", "BEATRIZ", Instalacao::hoje());
+  rep("0010", " ", QDate());
+}
+
+QStringList codigos(const TFCons_RepresentanteB& c) {
+  QStringList l;
+  for (int i = 0; i < c.DBGrid1->rowCount(); ++i) l << c.DBGrid1->item(i, 0)->text();
+  return l;
+}
+
+TEST(ConsultaRepresentantes, ListsWorkingSalespeopleByNameAndFindsTheNearestName) {
+  Instalacao inst;
+  equipe(inst);
+  Troca t(inst);
+  TFCons_RepresentanteB c(t.venda);
+  c.prepara();
+  EXPECT_EQ(c.windowTitle(), "[0964] VENDRINO - Consulta de Representantes");
+  EXPECT_EQ(codigos(c), (QStringList{"0009", "0001", "0007"}));
+  EXPECT_EQ(c.codigoAtual(), "0009");
+  QTest::keyClicks(c.nome, "ma");
+  EXPECT_EQ(c.nome->text(), "MA");  // kept in upper case
+  EXPECT_EQ(c.codigoAtual(), "0007");
+  c.nome->setText("JO");
+  EXPECT_EQ(c.codigoAtual(), "0001");
+  c.nome->setText("JP");
+  EXPECT_EQ(c.codigoAtual(), "0007");  // no name starts so: the next one
+  c.nome->setText("ZZ");
+  EXPECT_EQ(c.codigoAtual(), "0007");  // past the end: the last one
+  c.nome->setText("B");
+  EXPECT_EQ(c.codigoAtual(), "0009");
+  // A name that contains SQL is only a search text.
+  c.nome->setText("X' OR '1'='1");
+  EXPECT_EQ(codigos(c).size(), 3);
+  EXPECT_TRUE(inst.dialogos->shown.empty());
+}
+
+TEST(ConsultaRepresentantes, ReachedFromTheSalespersonChange) {
+  Instalacao inst;
+  equipe(inst);
+  Troca t(inst);
+  TFVendedor d(t.venda);
+  d.prepara();
+  int aberturas = 0;
+  d.mostraConsulta = [&](TFCons_RepresentanteB& c) {
+    ++aberturas;
+    c.prepara();
+    c.nome->setText("MAR");
+    c.BitBtn1->click();  // "&Sair" still takes the row under the cursor
+    EXPECT_EQ(c.result(), QDialog::Accepted);
+  };
+  d.Cons_Vendedor->click();
+  EXPECT_EQ(d.VVendedor->text(), "0007");
+  EXPECT_EQ(d.focusWidget(), d.VVendedor);
+  d.VVendedor->clear();
+  QTest::keyClick(d.VVendedor, Qt::Key_F2);  // F2 on the code opens it too
+  EXPECT_EQ(aberturas, 2);
+  EXPECT_EQ(d.VVendedor->text(), "0007");
+}
+
+TEST(ConsultaRepresentantes, NoSalespersonListedGivesAnEmptyCode) {
+  Instalacao inst;
+  inst.db().exec("UPDATE REPRESE SET REP_DATASAIDA = :D", {{"D", Instalacao::hoje().addDays(-30)}});
+  Troca t(inst);
+  TFVendedor d(t.venda);
+  d.prepara();
+  d.mostraConsulta = [](TFCons_RepresentanteB& c) {
+    c.prepara();
+    EXPECT_EQ(c.DBGrid1->rowCount(), 0);
+    c.DBGrid1->cellDoubleClicked(0, 0);
+  };
+  d.VVendedor->setText("0001");
+  d.Cons_VendedorClick();
+  EXPECT_EQ(d.VVendedor->text(), "");
 }
 
 }  // namespace
