@@ -282,7 +282,6 @@ void TDFeRepositorio::LerCertificadoToken(const InfoCertificado& info) {
   const vd::Pkcs11Certificate cert = certificadoToken(info, QByteArray());
   vd::Pkcs11Module& modulo = vd::Pkcs11Module::instance(repo.ModuloPKCS11());
   const QString serie = info.serie;
-  const QString marca = serie + u',';
   const auto falha = [&](const QString& motivo) {
     return EOrbeDFeException(QStringLiteral("Erro ao ler Chave do certificado: %1\r\n%2").arg(serie, motivo));
   };
@@ -290,21 +289,25 @@ void TDFeRepositorio::LerCertificadoToken(const InfoCertificado& info) {
   QString senha = ssl_.LerSenha();
   QString erro;
   evp_pkey_st* chave = nullptr;
-  bool jaInformado = false;
   {
     std::lock_guard lock(estado.m);
-    jaInformado = estado.series.contains(marca);
-  }
-  if (jaInformado) {
-    chave = modulo.privateKey(cert, nullptr, erro);
-    if (!chave) {
-      // The token lost its login (taken out and put back): the PIN is needed again.
-      std::lock_guard lock(estado.m);
-      estado.series.remove(marca);
+    // Whole entries only: "8A02" must not be taken for the end of "18A02".
+    QStringList lista = estado.series.split(u',', Qt::SkipEmptyParts);
+    if (lista.contains(serie)) {
+      chave = modulo.privateKey(cert, nullptr, erro);
+      // Without it the token lost its login (taken out and put back): the PIN is needed again.
+      if (!chave) {
+        lista.removeAll(serie);
+        estado.series = lista.isEmpty() ? QString() : lista.join(u',') + u',';
+      }
     }
   }
+  if (!chave && senha.isEmpty()) {
+    // No PIN to give: usable only when the token is logged in already or asks for none.
+    chave = modulo.privateKey(cert, nullptr, erro);
+    if (!chave) throw falha(erro.isEmpty() ? QStringLiteral("PIN não informado") : erro);
+  }
   if (!chave) {
-    if (senha.isEmpty()) throw falha(erro.isEmpty() ? QStringLiteral("PIN não informado") : erro);
     {
       std::lock_guard lock(estado.m);
       if (estado.recusados.value(serie) == estado.resumo(serie, senha)) throw falha(estado.motivos.value(serie));
@@ -325,7 +328,7 @@ void TDFeRepositorio::LerCertificadoToken(const InfoCertificado& info) {
     }
     estado.recusados.remove(serie);
     estado.motivos.remove(serie);
-    estado.series += marca;
+    estado.series += serie + u',';
   }
   senha.fill(u'\0');
   DefinirMaterial(certPem, QByteArray());
