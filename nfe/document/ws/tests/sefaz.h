@@ -101,7 +101,8 @@ class Sefaz {
     }
     linhas << QStringLiteral("[NFe_AN_H]") << QStringLiteral("RecepcaoEvento_1.00=") + url(QStringLiteral("/ws/an/RecepcaoEvento.asmx"))
            << QStringLiteral("NFeDistribuicaoDFe_1.00=") + url(QStringLiteral("/ws/an/NFeDistribuicaoDFe.asmx"))
-           << QStringLiteral("NfeDownloadNF_1.00=") + url(QStringLiteral("/ws/an/NfeDownloadNF.asmx"));
+           << QStringLiteral("NfeDownloadNF_1.00=") + url(QStringLiteral("/ws/an/NfeDownloadNF.asmx"))
+           << QStringLiteral("NfeConsultaDest_1.01=") + url(QStringLiteral("/ws/an/NfeConsultaDest.asmx"));
     return linhas;
   }
 

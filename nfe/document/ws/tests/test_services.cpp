@@ -682,6 +682,49 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(a.nfe->WebServices().RetRecepcao.Chamadas, 6);
          EXPECT_EQ(a.nfe->Status(), stParado);
        }},
+      {"NFeDestinadas138ComContinuacao",
+       [](Ambiente& a) {
+         const QString k = fixtures::chave(55, 60, "98765432000110");
+         a.sefaz->roteiro("consNFeDest", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeConsultaNFDestResult", "NfeConsultaDest",
+                                                      retorno("retConsNFeDest", "1.01",
+                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
+                                                              "<xMotivo>Documento localizado para o destinatário</xMotivo>"
+                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp><indCont>1</indCont>"
+                                                              "<ultNSU>000000000000012</ultNSU>"
+                                                              "<ret><resNFe NSU=\"000000000000011\"><chNFe>" + k + "</chNFe>"
+                                                              "<CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome><IE>111</IE>"
+                                                              "<dEmi>2026-12-10</dEmi><tpNF>1</tpNF><vNF>150.25</vNF><digVal>abc=</digVal>"
+                                                              "<dhRecbto>2026-12-10T09:00:01-03:00</dhRecbto><cSitNFe>1</cSitNFe>"
+                                                              "<cSitConf>0</cSitConf></resNFe></ret>"
+                                                              "<ret><resCCe NSU=\"000000000000012\"><chNFe>" + k + "</chNFe>"
+                                                              "<dhEvento>2026-12-11T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+                                                              "<nSeqEvento>1</nSeqEvento><descEvento>Carta de Correcao</descEvento>"
+                                                              "<xCorrecao>Endereço de entrega</xCorrecao><tpNF>1</tpNF>"
+                                                              "<dhRecbto>2026-12-11T10:00:01-03:00</dhRecbto></resCCe></ret>"))};
+                          }});
+         TNFeConsNFeDest& d = a.nfe->WebServices().ConsNFeDest;
+         d.CNPJ = "12.345.678/0001-95";
+         EXPECT_TRUE(d.Processar());
+         const Chamada c = a.sefaz->chamadas("consNFeDest").value(0);
+         EXPECT_EQ(c.req.path, "/ws/an/NfeConsultaDest.asmx");
+         EXPECT_EQ(c.soapAction, kWsdl + "NfeConsultaDest/nfeConsultaNFDest");
+         EXPECT_TRUE(c.mensagem.contains("<CNPJ>12345678000195</CNPJ>"));
+         EXPECT_EQ(d.cStat, 138);
+         EXPECT_TRUE(d.indCont);
+         EXPECT_EQ(d.ultNSURetorno, "000000000000012");
+         EXPECT_EQ(d.dhResp, QDateTime(QDate(2026, 12, 16), QTime(12, 0, 7)));
+         const TRetCollection& ret = d.retConsNFeDest.ret;
+         ASSERT_EQ(ret.Count(), 2);
+         EXPECT_EQ(ret[0].resNFe.NSU, "000000000000011");
+         EXPECT_EQ(ret[0].resNFe.chNFe, k);
+         EXPECT_EQ(ret[0].resNFe.CNPJCPF, "98765432000110");
+         EXPECT_DOUBLE_EQ(ret[0].resNFe.vNF, 150.25);
+         EXPECT_EQ(ret[1].resCCe.NSU, "000000000000012");
+         EXPECT_EQ(ret[1].resCCe.tpEvento, teCCe);
+         EXPECT_EQ(ret[1].resCCe.xCorrecao, "Endereço de entrega");
+         EXPECT_TRUE(a.log.join("").contains("Ind. Continuação: 1 \r\nÚltimo NSU: 000000000000012 \r\n"));
+       }},
       {"DownloadNFe139",
        [](Ambiente& a) {
          const QString k = fixtures::chave(55, 50, "98765432000110");
