@@ -29,6 +29,7 @@ namespace riziza {
 
 class TFEntradaB;
 class TFEntradaPersonalizada;
+class TFSenhaRiziza;
 
 // The devices the sale form drives; emulators unless a program binds real ones.
 struct DeviceSet {
@@ -136,6 +137,8 @@ class TFVendaRiziza : public QWidget {
   // How the login screens are shown: a modal run by default; tests drive the dialog instead.
   std::function<void(TFEntradaB&)> mostraLogin;
   std::function<void(TFEntradaPersonalizada&)> mostraLoginPersonalizado;
+  // How the supervisor password dialog is shown (a modal run by default).
+  std::function<void(TFSenhaRiziza&)> mostraSenha;
   // Re-applies the state to the widgets that show it (status panels, caption, fiscal mark).
   void atualizaTela();
   QString panel(int i) const { return screen.StatusBar1[i]; }

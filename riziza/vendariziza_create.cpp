@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include "core/clock.h"
@@ -14,6 +15,7 @@
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "shared/texto.h"
+#include "senhariziza.h"
 #include "vendariziza.h"
 
 namespace riziza {
@@ -174,6 +176,11 @@ bool TFVendaRiziza::FormCreate() {
   ctx.conexao = Conexao->conexaoCompartilhada();
   ctx.TipoBancoDados = ws.TipoBancoSessao == u"VENDRINOfb" ? ::funcoes::kBancoFirebird : ::funcoes::kBancoParadox;
   ctx.CaminhoApp = ws.CaminhoApp;
+  // Permissions released by a supervisor go through the sale program's own dialog.
+  ::funcoes::DefineDialogoSupervisor([venda = QPointer<TFVendaRiziza>(this)](const QString& codigo, const QString& titulo) {
+    if (!venda) return ::funcoes::Liberacao{};
+    return PedeSenhaRiziza(*venda, codigo, titulo);
+  });
 
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;

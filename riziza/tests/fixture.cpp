@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "shared/texto.h"
 #include "shared/contexto.h"
+#include "shared/parametros.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dialogscript.h"
 #include "tests/support/fixtures.h"
@@ -139,6 +140,7 @@ Instalacao::Instalacao(Motor m) : motor(m) {
 Instalacao::~Instalacao() {
   db_.reset();
   ::funcoes::reiniciaContexto();
+  ::funcoes::DefineDialogoSupervisor({});
   setDialogs(nullptr);
   vd::setDialogHost(hostAnterior_);
   vd::setClock(nullptr);

@@ -1,0 +1,163 @@
+#include "senhariziza.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "dialogs.h"
+#include "vendedor.h"
+#include "shared/texto.h"
+#include "vendariziza.h"
+
+namespace riziza {
+
+TFSenhaRiziza::TFSenhaRiziza(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
+  setObjectName(QStringLiteral("FSenhaRiziza"));
+  setWindowTitle(QStringLiteral("[1002] VENDRINO - Senha de Supervisor"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* g = new QGridLayout(this);
+  VEnt_Usuario = new QComboBox(this);
+  VEnt_Usuario->setObjectName(QStringLiteral("VEnt_Usuario"));
+  VEnt_Usuario->setEditable(true);
+  VEnt_Usuario->setInsertPolicy(QComboBox::NoInsert);
+  VEnt_Senha = new QLineEdit(this);
+  VEnt_Senha->setObjectName(QStringLiteral("VEnt_Senha"));
+  VEnt_Senha->setMaxLength(10);
+  VEnt_Senha->setEchoMode(QLineEdit::Password);
+  Sair = new QPushButton(QStringLiteral("Sair"), this);
+  Sair->setObjectName(QStringLiteral("Sair"));
+  Sair->setToolTip(QStringLiteral("Sair"));
+  Sair->setAutoDefault(false);
+  g->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 0);
+  g->addWidget(VEnt_Usuario, 0, 1);
+  g->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
+  g->addWidget(VEnt_Senha, 1, 1);
+  g->addWidget(Sair, 2, 1);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(500);
+
+  connect(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  VEnt_Usuario->installEventFilter(this);
+  VEnt_Usuario->lineEdit()->installEventFilter(this);
+
+  // Creation: a new request starts refused, with every user of the installation offered.
+  CodigoPermissao.clear();
+  UsuarioAutorizador.clear();
+  guarded([this] {
+    for (const Row& r : venda_.db().select(QStringLiteral("SELECT DISTINCT LOG_USUARIO FROM LOG ORDER BY LOG_USUARIO")))
+      VEnt_Usuario->addItem(asText(r.value(QStringLiteral("LOG_USUARIO"))));
+    auto inf = venda_.db().selectFirst(QStringLiteral("SELECT MUDARCAMPO FROM INF_CLIENTE"));
+    mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
+  });
+  VEnt_Usuario->setEditText(QString());
+}
+
+void TFSenhaRiziza::prepara() {
+  FormShow();
+  show();
+  FormActivate();
+}
+
+void TFSenhaRiziza::FormShow() { InputGate::unblock(); }
+
+void TFSenhaRiziza::FormActivate() {
+  TempoAlerta = 0;
+  Timer1->start();
+}
+
+void TFSenhaRiziza::Timer1Timer() {
+  // Three beeps half a second apart announce the request.
+  QApplication::beep();
+  TempoAlerta += Timer1->interval();
+  if (TempoAlerta == 1500) {
+    TempoAlerta = 0;
+    Timer1->stop();
+  }
+}
+
+void TFSenhaRiziza::SairClick() {
+  guarded([this] { confirma(); });
+  // On the local engine the beeping starts again after every confirmation.
+  if (venda_.ws.TipoBancoSessao == u"VENDRINOpdx") Timer1->start();
+  else Timer1->stop();
+}
+
+void TFSenhaRiziza::confirma() {
+  UsuarioAutorizador.clear();
+  Liberado = false;
+  Database& db = venda_.db();
+  const QString usuario = VEnt_Usuario->currentText();
+  auto log = db.selectFirst(QStringLiteral("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY LOG_NIVEL"),
+                            {{QStringLiteral("U"), usuario}});
+  if (!log) {
+    MensagemSistema(QStringLiteral("Usuário não Cadastrado."));
+    VEnt_Usuario->setFocus();
+    return;
+  }
+  const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
+  // A blank stored password releases nothing, whatever is typed.
+  if (armazenada.isEmpty() || ::funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
+    MensagemSistema(QStringLiteral("Senha Incorreta."));
+    VEnt_Senha->setFocus();
+    return;
+  }
+  if (!CodigoPermissao.trimmed().isEmpty() &&
+      db.selectFirst(QStringLiteral("SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N"),
+                     {{QStringLiteral("U"), usuario}, {QStringLiteral("N"), CodigoPermissao}})) {
+    Liberado = true;
+    UsuarioAutorizador = usuario;
+    accept();
+    return;
+  }
+  if (windowTitle() == kRestricaoCliente) venda_.login.Usuario = usuario;
+  reject();
+}
+
+void TFSenhaRiziza::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    reject();
+    return;
+  }
+  const auto& ws = venda_.ws;
+  const QString sair = venda_.mini.TeclaSairSistema.toUpper();
+  if (ws.MiniTeclado && !sair.isEmpty() && e->text().toUpper() == sair) {
+    reject();
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (!mudarCampo_ && focusWidget() != Sair) focusNextChild();
+    else Sair->click();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool TFSenhaRiziza::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && (watched == VEnt_Usuario || watched == VEnt_Usuario->lineEdit())) {
+    // The mini keyboard's arrows move the user list, as on the login.
+    if (teclaSetaMini(venda_, VEnt_Usuario, static_cast<QKeyEvent*>(e)->text())) return true;
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+::funcoes::Liberacao PedeSenhaRiziza(TFVendaRiziza& venda, const QString& codigoPermissao, const QString& titulo) {
+  InputGate::unblock();
+  TFSenhaRiziza senha(venda);
+  senha.CodigoPermissao = codigoPermissao;
+  if (!titulo.isEmpty()) senha.setWindowTitle(titulo);
+  if (venda.mostraSenha) {
+    venda.mostraSenha(senha);
+  } else {
+    senha.FormShow();
+    QTimer::singleShot(0, &senha, [&senha] { senha.FormActivate(); });
+    senha.exec();
+  }
+  InputGate::unblock();
+  return {senha.Liberado, senha.UsuarioAutorizador};
+}
+
+}  // namespace riziza
