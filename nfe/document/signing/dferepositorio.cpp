@@ -192,7 +192,7 @@ InfoCertificado RepositorioCertificados::ImportarPFX(const QByteArray& pfx, cons
 
 bool RepositorioCertificados::Remover(const QString& serie) {
   const auto info = Encontrar(serie);
-  if (!info) return false;
+  if (!info || info->emHardware) return false;   // a token's certificates are not ours to delete
   QString base = info->arquivo;
   base.chop(4);
   QFile::remove(base + ".key");

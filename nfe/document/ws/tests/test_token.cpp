@@ -72,6 +72,8 @@ TEST(TokenCertificates, ListedBySerialWithFilesAndShownInTheSelectionDialog) {
   ASSERT_TRUE(found.has_value());
   EXPECT_TRUE(found->emHardware);
   EXPECT_TRUE(repo.LerCertificadoPem(*found).startsWith("-----BEGIN CERTIFICATE-----"));
+  EXPECT_FALSE(repo.Remover(pki.clientSerial));
+  EXPECT_EQ(repo.Listar().size(), 2);
 
   static int argc = 1;
   static char nome[] = "test_nfews";
