@@ -1119,7 +1119,12 @@ bool TDistribuicaoDFe::TratarResposta() {
       data = d.resNFe.dhEmi;
     } else if (d.schema == schresEvento) {
       if (!chaveValida(d.resEvento.chNFe)) continue;
-      nome = SomenteDigitos(TpEventoToStr(d.resEvento.tpEvento) + d.resEvento.chNFe +
+      // The event code as the summary carries it: a type this layer does not know must not take the
+      // name (and overwrite the file) of a known one.
+      TLeitor leitor;
+      leitor.setGrupo(d.InfZip);
+      const QString tipo = leitor.LerTexto(QStringLiteral("tpEvento"));
+      nome = SomenteDigitos((tipo.isEmpty() ? TpEventoToStr(d.resEvento.tpEvento) : tipo) + d.resEvento.chNFe +
                             QStringLiteral("%1").arg(d.resEvento.nSeqEvento, 2, 10, QChar(u'0'))) +
              QStringLiteral("-resEventoNFe.xml");
       cnpj = d.resEvento.CNPJCPF;

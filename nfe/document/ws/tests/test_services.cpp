@@ -577,9 +577,12 @@ const QList<Cenario>& cenarios() {
          auto doc = [](const QString& nsu, const QString& schema, const QString& xml) {
            return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>").arg(nsu, schema, CompactarGzipBase64(xml.toUtf8()));
          };
+         QString desconhecido = evento;
+         desconhecido.replace("<tpEvento>110111</tpEvento>", "<tpEvento>990990</tpEvento>");
          const QString lote = doc("000000000000001", "resNFe_v1.01.xsd", res) + doc("000000000000002", "procNFe_v3.10.xsd", proc) +
                               doc("000000000000003", "resNFe_v1.01.xsd", mau) + doc("000000000000004", "outro_v1.00.xsd", res) +
-                              doc("000000000000005", "resEvento_v1.01.xsd", evento);
+                              doc("000000000000005", "resEvento_v1.01.xsd", evento) +
+                              doc("000000000000006", "resEvento_v1.01.xsd", desconhecido);
          a.sefaz->roteiro("distDFeInt", {[=](const Chamada&) {
                             return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
                                                       retorno("retDistDFeInt", "1.01",
@@ -596,7 +599,7 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(d.cStat, 138);
          EXPECT_EQ(d.ultNSURetorno, "000000000000005");
          EXPECT_EQ(d.maxNSU, "000000000000009");
-         ASSERT_EQ(d.retDistDFeInt.docZip.Count(), 5);
+         ASSERT_EQ(d.retDistDFeInt.docZip.Count(), 6);
          EXPECT_EQ(d.retDistDFeInt.docZip[1].resNFe.chNFe, k2);
          EXPECT_EQ(d.retDistDFeInt.docZip[4].resEvento.tpEvento, teCancelamento);
          const Chamada c = a.sefaz->chamadas("distDFeInt").value(0);
@@ -606,8 +609,9 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(c.soapAction, kWsdl + "NFeDistribuicaoDFe/nfeDistDFeInteresse");
          // The unsafe key and the unknown schema name no file.
          const QStringList f = a.arquivos().filter(QRegularExpression("-(resNFe|nfe|resEventoNFe)\\.xml$"));
-         EXPECT_EQ(f, (QStringList{"110111" + k2 + "01-resEventoNFe.xml", k1 + "-resNFe.xml", k2 + "-nfe.xml"}));
-         EXPECT_EQ(d.Salvos.size(), 3);
+         EXPECT_EQ(f, (QStringList{"110111" + k2 + "01-resEventoNFe.xml", k1 + "-resNFe.xml", k2 + "-nfe.xml",
+                                   "990990" + k2 + "01-resEventoNFe.xml"}));
+         EXPECT_EQ(d.Salvos.size(), 4);
          EXPECT_TRUE(lerArquivo(a.docs() + "/" + k1 + "-resNFe.xml").endsWith(res));
          EXPECT_TRUE(lerArquivo(a.docs() + "/" + k2 + "-nfe.xml").endsWith(proc));
        }},
