@@ -48,7 +48,7 @@ QString openSslReasons(bool* pinRefused = nullptr) {
         (rv == CKR_PIN_INCORRECT || rv == CKR_PIN_INVALID || rv == CKR_PIN_LEN_RANGE))
       *pinRefused = true;
     const char* r = ERR_reason_error_string(e);
-    const QString t = r ? QString::fromUtf8(r) : QStringLiteral("erro %1").arg(e, 0, 16);
+    const QString t = r ? QString::fromUtf8(r) : QStringLiteral("error %1").arg(e, 0, 16);
     if (!reasons.contains(t)) reasons << t;
   }
   return reasons.join(QStringLiteral("; "));
@@ -105,7 +105,7 @@ struct Pkcs11Module::State {
         loadError = plugin.errorText();
       } else if (get(&f) != CKR_OK || !f) {
         f = nullptr;
-        loadError = QStringLiteral("C_GetFunctionList falhou");
+        loadError = QStringLiteral("C_GetFunctionList failed");
       } else {
         // Initialised once for the process and never finalised: the engine shares the module and
         // a token's login lasts as long as the process.
@@ -113,7 +113,7 @@ struct Pkcs11Module::State {
         args.flags = CKF_OS_LOCKING_OK;
         const CK_RV rv = f->C_Initialize(&args);
         if (rv != CKR_OK && rv != CKR_CRYPTOKI_ALREADY_INITIALIZED) {
-          loadError = QStringLiteral("C_Initialize falhou (0x%1)").arg(qulonglong(rv), 0, 16);
+          loadError = QStringLiteral("C_Initialize failed (0x%1)").arg(qulonglong(rv), 0, 16);
           f = nullptr;
         }
       }
@@ -141,7 +141,7 @@ struct Pkcs11Module::State {
     // The engine writes its own diagnostics to stderr unless told to keep quiet.
     if (ok) ENGINE_ctrl_cmd_string(e, "QUIET", nullptr, 1);
     if (!ok || !ENGINE_init(e)) {
-      engineError = QStringLiteral("engine pkcs11 indisponível: %1").arg(openSslReasons());
+      engineError = QStringLiteral("pkcs11 engine unavailable: %1").arg(openSslReasons());
       if (e) ENGINE_free(e);
       error = engineError;
       return nullptr;
@@ -180,7 +180,7 @@ bool Pkcs11Module::certificates(QList<Pkcs11Certificate>& out, QString& error) {
   std::vector<CK_SLOT_ID> slotIds(count);
   if (rv == CKR_OK && count > 0) rv = f->C_GetSlotList(CK_TRUE, slotIds.data(), &count);
   if (rv != CKR_OK) {
-    error = QStringLiteral("C_GetSlotList falhou (0x%1)").arg(qulonglong(rv), 0, 16);
+    error = QStringLiteral("C_GetSlotList failed (0x%1)").arg(qulonglong(rv), 0, 16);
     return false;
   }
   slotIds.resize(count);
@@ -241,7 +241,7 @@ evp_pkey_st* Pkcs11Module::privateKey(const Pkcs11Certificate& cert, const QByte
   EVP_PKEY* key = ENGINE_load_private_key(e, uri.constData(), noPrompt(), nullptr);
   if (!key) {
     error = openSslReasons(pinRefused);
-    if (error.isEmpty()) error = QStringLiteral("chave privada não encontrada no token");
+    if (error.isEmpty()) error = QStringLiteral("private key not found on the token");
   }
   ERR_clear_error();
   return key;
