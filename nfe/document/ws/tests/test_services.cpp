@@ -284,6 +284,41 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(a.arquivos().contains("135260000000009-pro-rec.xml") == false);
          EXPECT_TRUE(a.arquivos().contains("8-pro-lot.xml"));
        }},
+      {"NFCeSincronaRespondidaComoRecibo",
+       [](Ambiente& a) {
+         TGeralConfNFe& g = a.nfe->Configuracoes().Geral();
+         g.SetModeloDF(moNFCe);
+         g.IncluirQRCodeXMLNFCe = true;
+         g.SetIdCSC("1");
+         g.SetCSC("0123456789ABCDEF");
+         a.carregar(6, true);
+         a.carregar(7, true);
+         // Some authorities answer a synchronous batch with the receipt reply's root.
+         a.sefaz->roteiro("enviNFe", {[](const Chamada& c) {
+                            const QString k = fixtures::chave(65, 7);
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                                                              "<nRec>351000000000555</nRec><cStat>104</cStat>"
+                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
+                                                                  protNFe(k, digests(c.mensagem)[k], 100, "Autorizado o uso da NF-e",
+                                                                          "135260000000077")))};
+                          }});
+         EXPECT_TRUE(a.nfe->Enviar(9, false, true));
+         TNFeRecepcao& r = a.nfe->WebServices().Recepcao;
+         EXPECT_EQ(r.Recibo, "351000000000555");
+         EXPECT_EQ(r.chNFe, fixtures::chave(65, 7));
+         EXPECT_EQ(r.cStat, 100);
+         EXPECT_EQ(r.dhRecbto, QDateTime(QDate(2026, 12, 16), QTime(12, 0, 2)));
+         // Only the document of the protocol's key takes it.
+         EXPECT_FALSE(a.nfe->NotasFiscais()[0].XMLDocumento().contains("<nfeProc"));
+         EXPECT_TRUE(a.nfe->NotasFiscais()[1].XMLDocumento().contains("<nfeProc"));
+         EXPECT_EQ(a.nfe->NotasFiscais()[1].NFe.procNFe.nProt, "135260000000077");
+         // The reply is saved as it came, named by its receipt.
+         EXPECT_TRUE(lerArquivo(a.docs() + "/351000000000555-pro-rec.xml").contains("<retConsReciNFe "));
+         EXPECT_TRUE(a.log.join("").contains("Status Código: 100 \r\n"));
+       }},
       {"LoteRejeitado225",
        [](Ambiente& a) {
          a.carregar(1);
