@@ -127,4 +127,16 @@ void TFCons_RepresentanteB::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
+QString ConsultaRepresentante(TFVendaRiziza& venda, QWidget* dono,
+                              const std::function<void(TFCons_RepresentanteB&)>& mostra) {
+  TFCons_RepresentanteB consulta(venda, dono);
+  if (mostra) {
+    mostra(consulta);
+  } else {
+    QTimer::singleShot(0, &consulta, [&consulta] { guarded([&consulta] { consulta.FormActivate(); }); });
+    consulta.exec();
+  }
+  return consulta.codigoAtual();
+}
+
 }  // namespace riziza

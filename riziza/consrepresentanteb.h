@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
+
 namespace riziza {
 
 class TFVendaRiziza;
@@ -38,5 +40,10 @@ class TFCons_RepresentanteB : public QDialog {
   TFVendaRiziza& venda_;
   bool mudarCampo_ = true;
 };
+
+// Shows the lookup over `dono` (through `mostra` when given, else modally) and answers the code of the
+// row it was left on, also when the operator left with "&Sair"; empty when no row was listed.
+QString ConsultaRepresentante(TFVendaRiziza& venda, QWidget* dono,
+                              const std::function<void(TFCons_RepresentanteB&)>& mostra);
 
 }  // namespace riziza

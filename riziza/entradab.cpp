@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "caixa.h"
+#include "consrepresentanteb.h"
 #include "core/clock.h"
 #include "core/paths.h"
 #include "dialogs.h"
@@ -12,6 +13,7 @@
 #include "shared/texto.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
+#include "vendedor.h"
 #include "versao.h"
 
 namespace riziza {
@@ -94,6 +96,7 @@ TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
 
   connect(Ativar, &QPushButton::clicked, this, [this] { AtivarClick(); });
   connect(CANCELAR, &QPushButton::clicked, this, [this] { CANCELARClick(); });
+  connect(Cons_Vendedor, &QPushButton::clicked, this, [this] { Cons_VendedorClick(); });
   VVendedor->installEventFilter(this);
   VEnt_Usuario->installEventFilter(this);
   VEnt_Usuario->lineEdit()->installEventFilter(this);
@@ -189,17 +192,11 @@ void TFEntradaB::VEnt_UsuarioEnter() {
   VEnt_Usuario->setEditText(digitado);
 }
 
-bool TFEntradaB::teclaSeta(QComboBox* lista, const QString& tecla) {
-  const auto& m = venda_.mini;
-  if (!venda_.ws.MiniTeclado || tecla.isEmpty()) return false;
-  const QString t = tecla.toUpper();
-  int passo = 0;
-  if (!m.TeclaSetaEsquerda.isEmpty() && t == m.TeclaSetaEsquerda.toUpper()) passo = -1;
-  else if (!m.TeclaSetaDireita.isEmpty() && t == m.TeclaSetaDireita.toUpper()) passo = 1;
-  if (passo == 0) return false;
-  const int idx = lista->currentIndex() + passo;
-  if (idx >= 0 && idx < lista->count()) lista->setCurrentIndex(idx);
-  return true;
+bool TFEntradaB::teclaSeta(QComboBox* lista, const QString& tecla) { return teclaSetaMini(venda_, lista, tecla); }
+
+void TFEntradaB::Cons_VendedorClick() {
+  VVendedor->setText(ConsultaRepresentante(venda_, this, mostraConsulta));
+  VVendedor->setFocus();
 }
 
 void TFEntradaB::recusa(const QString& mensagem, QWidget* foco) {

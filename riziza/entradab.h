@@ -7,9 +7,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace riziza {
 
 class TFVendaRiziza;
+class TFCons_RepresentanteB;
 
 class TFEntradaB : public QDialog {
   Q_OBJECT
@@ -43,6 +46,10 @@ class TFEntradaB : public QDialog {
   void VEnt_UsuarioEnter();
   void AtivarClick();
   void CANCELARClick();
+  // Opens the salesperson lookup and takes the code of the row it was left on.
+  void Cons_VendedorClick();
+  // How the lookup is shown: a modal run by default; tests drive the dialog instead.
+  std::function<void(TFCons_RepresentanteB&)> mostraConsulta;
   // The mini keyboard's arrow keys move a list one entry; true when the key was one of them.
   bool teclaSeta(QComboBox* lista, const QString& tecla);
   // Shows the form and runs the activation, as the modal run does before waiting.

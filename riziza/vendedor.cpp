@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include <QTimer>
 
 #include "caixa.h"
 #include "consrepresentanteb.h"
@@ -113,15 +112,7 @@ bool teclaSetaMini(const TFVendaRiziza& venda, QComboBox* lista, const QString& 
 }
 
 void TFVendedor::Cons_VendedorClick() {
-  TFCons_RepresentanteB consulta(venda_, this);
-  if (mostraConsulta) {
-    mostraConsulta(consulta);
-  } else {
-    QTimer::singleShot(0, &consulta, [&consulta] { guarded([&consulta] { consulta.FormActivate(); }); });
-    consulta.exec();
-  }
-  // Also when the operator left with "&Sair": the row under the cursor is the choice.
-  VVendedor->setText(consulta.codigoAtual());
+  VVendedor->setText(ConsultaRepresentante(venda_, this, mostraConsulta));
   VVendedor->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "consrepresentanteb.h"
+#include "entradab.h"
 #include "fixture.h"
 #include "vendariziza.h"
 #include "vendedor.h"
@@ -164,6 +165,24 @@ TEST(ConsultaRepresentantes, ReachedFromTheSalespersonChange) {
   QTest::keyClick(d.VVendedor, Qt::Key_F2);  // F2 on the code opens it too
   EXPECT_EQ(aberturas, 2);
   EXPECT_EQ(d.VVendedor->text(), "0007");
+}
+
+TEST(ConsultaRepresentantes, ReachedFromTheLoginWithF2) {
+  Instalacao inst;
+  equipe(inst);
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  e.mostraConsulta = [](TFCons_RepresentanteB& c) {
+    c.prepara();
+    c.nome->setText("BE");
+    c.DBGrid1->cellDoubleClicked(c.DBGrid1->currentRow(), 0);
+  };
+  e.VVendedor->setFocus();
+  QTest::keyClick(e.VVendedor, Qt::Key_F2);
+  EXPECT_EQ(e.VVendedor->text(), "0009");
+  EXPECT_EQ(e.focusWidget(), e.VVendedor);
 }
 
 TEST(ConsultaRepresentantes, NoSalespersonListedGivesAnEmptyCode) {
