@@ -8,6 +8,7 @@
 #include "caixa.h"
 #include "consrepresentanteb.h"
 #include "dialogs.h"
+#include "shared/contexto.h"
 #include "shared/parametros.h"
 #include "vendariziza.h"
 
@@ -169,6 +170,7 @@ void TFVendedor::confirma() {
   venda_.setPanel(4, PNome->text());
   venda_.setPanel(1, codigo);
   venda_.login.Caixa = venda_.panel(1);
+  ::funcoes::contexto().Caixa = venda_.login.Caixa;  // the common routines work on the new register
   const auto& ws = venda_.ws;
   if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) {
     venda_.operadorEpson(PNome->text());

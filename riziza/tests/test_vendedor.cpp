@@ -6,6 +6,7 @@
 #include "consrepresentanteb.h"
 #include "entradab.h"
 #include "fixture.h"
+#include "shared/contexto.h"
 #include "vendariziza.h"
 #include "vendedor.h"
 
@@ -48,6 +49,7 @@ TEST(Vendedor, ChangeWritesSalespersonAndRegister) {
   EXPECT_EQ(t.venda.panel(4), "MARIA");
   EXPECT_EQ(t.venda.panel(1), "002");
   EXPECT_EQ(t.venda.login.Caixa, "002");
+  EXPECT_EQ(::funcoes::contexto().Caixa, "002");
 }
 
 TEST(Vendedor, RefusedSalespersonLeavesTheRegisterAsItWas) {
