@@ -43,6 +43,7 @@ TFSenhaRiziza::TFSenhaRiziza(TFVendaRiziza& venda) : QDialog(&venda), venda_(ven
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   VEnt_Usuario->installEventFilter(this);
   VEnt_Usuario->lineEdit()->installEventFilter(this);
+  VEnt_Senha->installEventFilter(this);
 
   // Creation: a new request starts refused, with every user of the installation offered.
   CodigoPermissao.clear();
@@ -122,12 +123,7 @@ void TFSenhaRiziza::keyPressEvent(QKeyEvent* e) {
     reject();
     return;
   }
-  const auto& ws = venda_.ws;
-  const QString sair = venda_.mini.TeclaSairSistema.toUpper();
-  if (ws.MiniTeclado && !sair.isEmpty() && e->text().toUpper() == sair) {
-    reject();
-    return;
-  }
+  if (teclaSair(e)) return;
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     if (!mudarCampo_ && focusWidget() != Sair) focusNextChild();
     else Sair->click();
@@ -136,10 +132,21 @@ void TFSenhaRiziza::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
+bool TFSenhaRiziza::teclaSair(QKeyEvent* e) {
+  const QString sair = venda_.mini.TeclaSairSistema.toUpper();
+  if (!venda_.ws.MiniTeclado || sair.isEmpty() || e->text().toUpper() != sair) return false;
+  reject();
+  return true;
+}
+
 bool TFSenhaRiziza::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && (watched == VEnt_Usuario || watched == VEnt_Usuario->lineEdit())) {
+  // The form sees every key before its fields do.
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (teclaSair(k)) return true;
     // The mini keyboard's arrows move the user list, as on the login.
-    if (teclaSetaMini(venda_, VEnt_Usuario, static_cast<QKeyEvent*>(e)->text())) return true;
+    if ((watched == VEnt_Usuario || watched == VEnt_Usuario->lineEdit()) && teclaSetaMini(venda_, VEnt_Usuario, k->text()))
+      return true;
   }
   return QDialog::eventFilter(watched, e);
 }

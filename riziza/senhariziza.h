@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "shared/parametros.h"
@@ -44,6 +45,8 @@ class TFSenhaRiziza : public QDialog {
 
  private:
   void confirma();
+  // The mini keyboard's exit key closes the dialog refused; true when it was that key.
+  bool teclaSair(QKeyEvent* e);
   TFVendaRiziza& venda_;
   bool mudarCampo_ = true;
 };

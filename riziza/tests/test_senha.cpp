@@ -97,6 +97,25 @@ TEST(SenhaRiziza, EscapeClosesRefusedAndTheBeepsStopAfterThree) {
   EXPECT_TRUE(d.UsuarioAutorizador.isEmpty());
 }
 
+TEST(SenhaRiziza, MiniKeyboardExitKeyClosesRefusedAndArrowsMoveTheUsers) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.ws.MiniTeclado = true;
+  venda.mini.TeclaSairSistema = "S";
+  venda.mini.TeclaSetaDireita = "D";
+  TFSenhaRiziza d(venda);
+  d.prepara();
+  d.VEnt_Usuario->setCurrentIndex(0);
+  QTest::keyClick(d.VEnt_Usuario->lineEdit(), 'd');
+  EXPECT_EQ(d.VEnt_Usuario->currentText(), "BIA");
+  d.VEnt_Senha->setText("xy");
+  QTest::keyClick(d.VEnt_Senha, 's');
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(d.Liberado);
+  EXPECT_EQ(d.VEnt_Senha->text(), "xy");  // the key never reached the field
+}
+
 TEST(SenhaRiziza, TheCommonRoutinesAskTheSupervisorThroughIt) {
   Instalacao inst;
   TFVendaRiziza venda;
