@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "db.h"
 #include "dialogs.h"
+#include "shared/texto.h"
 
 namespace riziza {
 
@@ -27,13 +28,7 @@ QVariant IIf(bool condicao, const QVariant& seVerdadeiro, const QVariant& seFals
   return condicao ? seVerdadeiro : seFalso;
 }
 
-double TruncaDecimais(int casas, double valor) {
-  const QString texto = vd::floatToStr(valor);
-  const int virgula = texto.indexOf(u',');
-  if (virgula < 0) return valor;
-  const QString cortado = texto.left(virgula) + u',' + texto.mid(virgula + 1, casas);
-  return vd::strToFloat(cortado).value_or(valor);
-}
+double TruncaDecimais(int casas, double valor) { return ::funcoes::TruncaDecimais(valor, casas); }
 
 }  // namespace TFuncoesUtil
 
