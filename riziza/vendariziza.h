@@ -17,10 +17,12 @@
 #include <functional>
 #include <memory>
 
+#include "data/table.h"
 #include "db.h"
 #include "devices/drawer.h"
 #include "devices/ecflibraries.h"
 #include "devices/fiscalprinter.h"
+#include "devices/orbeecf.h"
 #include "devices/scale.h"
 #include "state.h"
 #include "tef.h"
@@ -28,6 +30,7 @@
 namespace riziza {
 
 class TFEntradaB;
+class TFVendedor;
 class TFEntradaPersonalizada;
 class TFSenhaRiziza;
 
@@ -37,6 +40,7 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::PrinterPresence> impressoras = std::make_shared<vd::devices::EmulatedPrinterPresence>();
   std::shared_ptr<vd::devices::ScaleLibrary> balanca = std::make_shared<vd::devices::EmulatedScale>();
   std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();
+  std::shared_ptr<vd::devices::OrbeECF> orbe = std::make_shared<vd::devices::EmulatedOrbeECF>();
   std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
   std::shared_ptr<vd::devices::DLLG2Library> dllg2 = std::make_shared<vd::devices::EmulatedDLLG2>();
@@ -139,6 +143,35 @@ class TFVendaRiziza : public QWidget {
   std::function<void(TFEntradaPersonalizada&)> mostraLoginPersonalizado;
   // How the supervisor password dialog is shown (a modal run by default).
   std::function<void(TFSenhaRiziza&)> mostraSenha;
+
+  // New sale and the customer field (vendariziza_cliente.cpp, vendariziza_novavenda_tef.cpp,
+  // vendariziza_carga.cpp).
+  // First show: notes a card sale that an earlier run left open on the "ORBE" printer.
+  void FormShow();
+  // Key handlers of the customer field; `key` is a virtual-key code, set to 0 when taken.
+  void VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void VPedv_ClienteKeyPress(QChar& key);
+  // Imports the off-line load files (full paths, sorted).
+  void GeraCargaPDV(const QStringList& arquivos);
+  // Marks an order cancelled (the common routine's work; see cancelaPedido).
+  void CancelaPedido(const QString& pedido);
+  // Whether the item view of the current order holds no rows.
+  bool PedidoSemItens();
+  // Opens the sale's views when the database has them; each starts restricted to nothing.
+  void AbreVisoesVenda();
+  // The sale's views: the order headers of the company, and the current order's items, payments,
+  // deliveries and commission entries; the cash book.
+  std::unique_ptr<vd::Table> TPedive, TPedivei, TPedivev, TAtendim, TContasA, TCaixaLa;
+  QLabel* imgFotoPequena = nullptr;
+  QString LogoVenda;  // the logo file shown in imgFotoPequena
+  QStringList ArquivosCargaPDV;  // the last list handed to GeraCargaPDV
+  // Hooks for the dialogs and routines that live elsewhere; the defaults are noted at each.
+  std::function<void(TFVendedor&)> mostraVendedor;  // default: a modal run
+  // The lookups "TFCons_PedidoB", "TFCons_ClientesB", "TFCons_Clientes" (default: a placeholder dialog).
+  std::function<void(const QString& formulario)> abreConsulta;
+  std::function<void(const QStringList& arquivos)> importaCargaPDV;  // default: nothing is imported
+  std::function<void(const QString& pedido)> cancelaPedido;  // default: the order's status becomes "C"
+  std::function<void()> encerraPrograma;  // default: ends the program through the event loop
   // Re-applies the state to the widgets that show it (status panels, caption, fiscal mark).
   void atualizaTela();
   QString panel(int i) const { return screen.StatusBar1[i]; }
@@ -148,6 +181,7 @@ class TFVendaRiziza : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
@@ -160,6 +194,13 @@ class TFVendaRiziza : public QWidget {
   void operadorEpson(const QString& nome);
   void reiniciaDescanso();
   bool terminar_ = false;
+  bool mostrado_ = false;
+  bool novaVenda_ = false;  // the new-sale routine is running (its own focus moves do not restart it)
+  QObject* filtroCliente_ = nullptr;
+  void RecuperaCupomTEF();
+  void ImportaArquivosCarga();
+  void LigaRotinasComuns();
+  void MostraLogoVenda();
   bool ativando_ = false;
   friend class TFEntradaB;
   friend class TFVendedor;

@@ -1,16 +1,102 @@
 // New sale and the customer field.
 #include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "core/format.h"
+#include "core/paths.h"
 #include "dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/keys.h"
+#include "shared/contexto.h"
+#include "shared/dispositivos.h"
 #include "shared/parametros.h"
+#include "shared/venda.h"
 #include "vendariziza.h"
+#include "vendedor.h"
 
 namespace riziza {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
+
+// Keyboard and mouse stay blocked while the routine runs and are released however it ends.
+struct BloqueioEntrada {
+  BloqueioEntrada() { InputGate::block(); }
+  ~BloqueioEntrada() { InputGate::unblock(); }
+  BloqueioEntrada(const BloqueioEntrada&) = delete;
+  BloqueioEntrada& operator=(const BloqueioEntrada&) = delete;
+};
+
+// Routes the customer field's keys to the form's handlers before the field sees them.
+class FiltroTeclas final : public QObject {
+ public:
+  FiltroTeclas(QObject* parent, std::function<bool(QKeyEvent*)> f) : QObject(parent), f_(std::move(f)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    return f_(static_cast<QKeyEvent*>(e));
+  }
+
+ private:
+  std::function<bool(QKeyEvent*)> f_;
+};
+
+QString texto(const std::optional<Row>& r, const char* coluna) {
+  return r ? asText(r->value(QString::fromLatin1(coluna))) : QString();
+}
+
+// A button of the function-key column shows its captions red while its operation runs; they turn
+// blue again however the operation ends.
+class BotaoPressionado {
+ public:
+  BotaoPressionado(QWidget* coluna, const char* painel) {
+    if (coluna) botao_ = coluna->findChild<QFrame*>(QString::fromLatin1(painel));
+    pinta(QStringLiteral("color:red"));
+  }
+  ~BotaoPressionado() { pinta(QStringLiteral("color:blue")); }
+  BotaoPressionado(const BotaoPressionado&) = delete;
+  BotaoPressionado& operator=(const BotaoPressionado&) = delete;
+
+ private:
+  void pinta(const QString& estilo) {
+    if (!botao_) return;
+    for (QLabel* l : botao_->findChildren<QLabel*>()) l->setStyleSheet(estilo);
+  }
+  QFrame* botao_ = nullptr;
+};
+
+// Stand-in for a lookup this program does not have yet: its title and a way back.
+void consultaIndisponivel(const QString& formulario) {
+  static const std::pair<const char*, const char*> titulos[] = {
+      {"TFCons_PedidoB", "[0984] VENDRINO - Consulta de Pedidos de Vendas"},
+      {"TFCons_ClientesB", "[0966] VENDRINO - Consulta de Clientes"},
+      {"TFCons_Clientes", "[0039] VENDRINO - Consulta de Clientes"}};
+  QDialog d(QApplication::activeWindow());
+  d.setObjectName(formulario.mid(1));
+  for (const auto& [nome, titulo] : titulos)
+    if (formulario == QLatin1String(nome)) d.setWindowTitle(QString::fromUtf8(titulo));
+  auto* layout = new QVBoxLayout(&d);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+  layout->addWidget(ok);
+  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+  vd::dialogHost().exec(d);
+}
+
+}  // namespace
 
 void TFVendaRiziza::DefineModoFiscal(bool fiscal) {
   ws.ImpressoraConectada = fiscal;
   atualizaTela();
+  // The colour must show at once, before the next step of whoever asked.
+  PStatus->repaint();
 }
 
 void TFVendaRiziza::TrataCabecalho(const QString& etapa) {
@@ -22,72 +108,239 @@ void TFVendaRiziza::TrataCabecalho(const QString& etapa) {
   PProduto->setVisible(!cliente);
 }
 
-void TFVendaRiziza::VPedv_ClienteEnter() {
+void TFVendaRiziza::AbreVisoesVenda() {
   if (!Conexao) return;
-  InputGate::block();
-  Database& d = db();
-  sale.ClienteConfirmado = false;
-  auto inf = d.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
-  auto infTexto = [&](const char* col) { return inf ? asText(inf->value(QString::fromLatin1(col))) : QString(); };
+  vd::Connection& c = db().conexao();
+  // Each view is opened once; the ones restricted to one order start restricted to none.
+  auto abre = [&](std::unique_ptr<vd::Table>& t, const char* tabela, const char* indice, bool vazia) {
+    if (t) return;
+    auto novo = std::make_unique<vd::Table>(c, QString::fromLatin1(tabela));
+    if (!novo->exists()) return;
+    if (indice) novo->setIndexName(QString::fromLatin1(indice));
+    novo->open();
+    if (vazia) novo->setRange({QStringLiteral("0"), QStringLiteral("0")}, {QStringLiteral("0"), QStringLiteral("0")});
+    t = std::move(novo);
+  };
+  abre(TPedive, "PEDIVE", nullptr, false);
+  abre(TPedivei, "PEDIVEI", nullptr, true);
+  abre(TPedivev, "PEDIVEV", nullptr, true);
+  abre(TAtendim, "ATENDIM", nullptr, true);
+  abre(TContasA, "CONTAS", "CONTASD", true);
+  abre(TCaixaLa, "CAIXALA", nullptr, false);
+}
 
-  VPedvi_ValorUnit->setReadOnly(infTexto("VLRUNITARIO") != u"True");
-  VPedvi_ValorTotal->setReadOnly(infTexto("VLRTOTAL") != u"True");
+bool TFVendaRiziza::PedidoSemItens() {
+  if (!TPedivei) return true;
+  TPedivei->refresh();
+  return TPedivei->isEmpty();
+}
+
+void TFVendaRiziza::LigaRotinasComuns() {
+  auto& ctx = ::funcoes::contexto();
+  ctx.Label37 = Label37;
+  ctx.VPedv_PorDesconto = VPedv_PorDesconto;
+  auto orbe = devices.orbe;
+  ctx.estadoImpressora = [orbe] { return static_cast<int>(orbe->Estado()); };
+  ctx.aguardandoRespostaImpressora = [orbe] { return orbe->AguardandoResposta(); };
+  ctx.mensagemECF = [this](const QString& t) { PMsgEcfTef->setText(t); };
+  ctx.itensVendaVazios = [this] { return PedidoSemItens(); };
+  ctx.statusVermelho = [this] { return ws.ImpressoraConectada; };
+}
+
+void TFVendaRiziza::MostraLogoVenda() {
+  if (!imgFotoPequena) {
+    imgFotoPequena = new QLabel(GroupBox5);
+    imgFotoPequena->setObjectName(QStringLiteral("imgFotoPequena"));
+    imgFotoPequena->setGeometry(5, 15, GroupBox5->width() - 10, GroupBox5->height() - 20);
+    imgFotoPequena->setScaledContents(true);
+  }
+  LogoVenda.clear();
+  for (const char* nome : {"LOGORIZIZA.JPG", "LOGORIZIZA.BMP", "LOGORIZIZA.JPEG", "LOGORIZIZA.ICO",
+                           "LOGORIZIZA.EMF", "LOGORIZIZA.WMF"}) {
+    const QString arquivo = arquivoSemCaixa(ws.CaminhoSistema, QString::fromLatin1(nome));
+    if (QFileInfo(arquivo).isFile()) {
+      LogoVenda = arquivo;
+      break;
+    }
+  }
+  if (!LogoVenda.isEmpty()) imgFotoPequena->setPixmap(QPixmap(LogoVenda));
+  GroupBox3->setVisible(LogoVenda.isEmpty());
+  GroupBox5->setVisible(!LogoVenda.isEmpty());
+}
+
+void TFVendaRiziza::VPedv_ClienteEnter() {
+  // Moving the focus back into the field from inside the routine must not start it again.
+  if (!Conexao || novaVenda_) return;
+  novaVenda_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{novaVenda_};
+  if (!filtroCliente_) {
+    filtroCliente_ = new FiltroTeclas(this, [this](QKeyEvent* e) {
+      int tecla = vd::virtualKey(*e);
+      if (tecla != 0) {
+        bool interrompida = true;
+        guarded([&] {
+          VPedv_ClienteKeyDown(tecla, e->modifiers());
+          interrompida = false;
+        });
+        if (interrompida || tecla == 0) return true;
+      }
+      const QString t = e->text();
+      if (t.isEmpty()) return false;
+      QChar c = t.at(0);
+      VPedv_ClienteKeyPress(c);
+      if (c.isNull()) return true;
+      if (c == QChar(8) && t.at(0) != QChar(8)) {
+        if (!VPedv_Cliente->isReadOnly()) VPedv_Cliente->backspace();
+        return true;
+      }
+      return false;
+    });
+    VPedv_Cliente->installEventFilter(filtroCliente_);
+  }
+
+  BloqueioEntrada bloqueio;  // 1
+  Database& d = db();
+  LigaRotinasComuns();
+  AbreVisoesVenda();
+  // 2: the suite's number formatting always writes "," and "." whatever the machine's locale.
+
+  // 3
+  sale.ClienteConfirmado = false;
+  if (PedidoSemItens() && d.tableExists(QStringLiteral("PARAMP"))) {
+    ::funcoes::ConfiguraAcrescimoDesconto(false);
+    const auto& ctx = ::funcoes::contexto();
+    ws.AcrescimoDesconto = ctx.ParAcresDesc;
+    ws.UsaDesconto = ctx.ParUsaDesconto;
+    sale.AcrescimoDescontoPercentual = ctx.DescontoPercentual;
+  }
+
+  // 4
+  auto inf = d.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
+  auto paramp = d.tableExists(QStringLiteral("PARAMP")) ? d.selectFirst(QStringLiteral("SELECT * FROM PARAMP"))
+                                                        : std::optional<Row>();
+  VPedvi_Qtde->setReadOnly(texto(paramp, "PAR_ALTERAQTDE") != u"True");
+  auto editavel = [](QLineEdit* e, bool sim) {
+    e->setReadOnly(!sim);
+    e->setFocusPolicy(sim ? Qt::StrongFocus : Qt::NoFocus);
+    e->setEnabled(sim);
+  };
+  editavel(VPedvi_ValorUnit, texto(inf, "VLRUNITARIO") == u"True");
+  editavel(VPedvi_ValorTotal, texto(inf, "VLRTOTAL") == u"True");
+
+  // 5
   sale.IdTabelaPreco = 0;
   sale.PrimeiroProduto = true;
   sale.PagamentoTEFNoECF = false;
   sale.CodigoDependente.clear();
   sale.NomeDependente.clear();
   sale.PedidoAtual.clear();
+
+  // 6
   if (::funcoes::LeParametroG(QStringLiteral("4.18.281")) == u"Não") {
     PTotal->setText(vd::currToStrF(vd::Currency(), 2, true));
   }
+  PTotal->repaint();
+
+  // 7
   sale.UltimoPedidoGravado = QStringLiteral("Inicio");
   item.DescontoConvenio = 0;
   sale.CarneImpresso = false;
   sale.ValorNotaGerada = 0;
+
+  // 8
+  if (ws.ModeloImpressora == u"ORBE") RecuperaCupomTEF();
+
+  // 9: the card manager's window may hold the keyboard focus; take it back.
+  if (ws.TefConectado && ws.TipoTEF != u"SiTEF") {
+    activateWindow();
+    raise();
+  }
+
+  // 10
   sale.CnpjCpfCupom.clear();
   sale.DescricaoTipoComanda.clear();
   sale.NumeroComanda.clear();
 
+  // 11
+  if (TCaixaLa && ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim") {
+    TCaixaLa->setIndexName(QString());
+    TCaixaLa->setRange({login.Empresa, panel(1)}, {login.Empresa, panel(1)});
+  }
+
+  // 12
   if (sale.RetornaPagamento) {
     sale.RetornaPagamento = false;
     VPedvv_Valor->setFocus();
     abortSilently();
   }
 
+  // 13
   if (ws.PDVOffLineConfigurado) ws.PDVOffLine = true;
+  if (ws.PDVOffLine && PedidoSemItens()) {
+    const QString pasta = vd::mapWindowsPath(ws.CaminhoCargaPDV.trimmed());
+    ws.PDVOffLine = QFileInfo(pasta).isDir();
+    if (QFileInfo(pasta + QStringLiteral("/CargaPDV")).isDir()) {
+      if (panel(11) == u"PDV off-line" || panel(11).isEmpty()) setPanel(11, QStringLiteral("PDV on-line"));
+    } else {
+      setPanel(11, QStringLiteral("PDV off-line"));
+    }
+    if (PedidoSemItens() && ws.PDVOffLine) ImportaArquivosCarga();
+  }
 
+  // 14
   MemItens->clear();
   sale.EtapaEntrada = QStringLiteral("CLIENTE");
   sale.NoCampoCliente = true;
+
+  // 15
   sale.NovoNumeroPedido = true;
   item.DescontoItemInformado = 0;
   sale.AcrescimoDescontoPercentual = true;
   sale.ContadorItensDigiarte = 0;
-  Timer2->stop();
 
-  VPedv_Cliente->setText(infTexto("CLIENTEVISTA"));
+  // 16
+  Timer2->stop();
+  if (Timer2->interval() == 9999999) Timer2->setInterval(500);
+
+  // 17
+  inf = d.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
+  const QString clienteVista = texto(inf, "CLIENTEVISTA");
+  VPedv_Cliente->setText(clienteVista);
+
+  // 18
   VPedv_PorDesconto->setText(QStringLiteral("0"));
   sale.AcrescimoDescontoVenda = vd::Currency();
   sale.RecuperaPedido = false;
   VPedv_PorDesconto->setEnabled(ws.UsaDesconto == u"True");
-  sale.NumeroPedido.clear();
-  VPedvi_Produto->setMaxLength(infTexto("CODIGORIZIZA") == u"B" ? 13 : 7);
 
+  // 19
+  sale.NumeroPedido.clear();
+  const QVariantList nenhum{QStringLiteral("0"), QStringLiteral("0")};
+  for (vd::Table* t : {TPedivev.get(), TPedivei.get(), TAtendim.get(), TContasA.get()})
+    if (t) t->setRange(nenhum, nenhum);
+
+  // 20
+  VPedvi_Produto->setMaxLength(texto(inf, "CODIGORIZIZA") == u"B" ? 13 : 7);
+
+  // 21
+  for (vd::Table* t : {TPedive.get(), TPedivei.get(), TPedivev.get(), TAtendim.get()})
+    if (t) t->first();
   PCliente->clear();
   VPedvi_Produto->clear();
   PProduto->clear();
   for (QLineEdit* e : {VPedvi_Qtde, VPedvi_ValorUnit, VPedvi_ValorTotal}) e->setText(QStringLiteral("0"));
 
+  // 22
   VPedvv_Cobranca->clear();
   if (d.tableExists(QStringLiteral("COBRA"))) {
-    for (const Row& r : d.select(QStringLiteral("SELECT COB_DESCRICAO, COB_OCULTARIZIZA, COB_TIPOCOB FROM COBRA ORDER BY "
-                                                "COB_DESCRICAO"))) {
-      if (asText(r.value(QStringLiteral("COB_OCULTARIZIZA"))) != u"True") {
+    for (const Row& r : d.select(QStringLiteral("SELECT COB_DESCRICAO, COB_OCULTARIZIZA FROM COBRA ORDER BY COB_DESCRICAO"))) {
+      if (asText(r.value(QStringLiteral("COB_OCULTARIZIZA"))) != u"True")
         VPedvv_Cobranca->addItem(asText(r.value(QStringLiteral("COB_DESCRICAO"))));
-      }
     }
-    const int idx = VPedvv_Cobranca->findText(infTexto("COBRANCA"));
+    const int idx = VPedvv_Cobranca->findText(texto(inf, "COBRANCA"));
     if (idx >= 0) VPedvv_Cobranca->setCurrentIndex(idx);
     auto cob = d.selectFirst(QStringLiteral("SELECT COB_TIPOCOB FROM COBRA WHERE COB_DESCRICAO = :D"),
                              {{QStringLiteral("D"), VPedvv_Cobranca->currentText()}});
@@ -96,13 +349,139 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
                                                                                       : QStringLiteral("PRAZO"));
     }
   }
+
+  // 23
   VPedvv_Valor->setText(QStringLiteral("0"));
   sale.TipoComanda.clear();
 
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.059")) == u"Sim") Timer4->start(); else Timer4->stop();
+  // 24
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.059")) == u"Sim") {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QString pasta = vd::programFolder();
+    if (!QFileInfo::exists(arquivoSemCaixa(pasta, QStringLiteral("RETCOMANDA.TXT"))) &&
+        !QFileInfo::exists(arquivoSemCaixa(pasta, QStringLiteral("COMANDA.TXT")))) {
+      TrataCabecalho(QStringLiteral("CLIENTE"));
+      VPedv_Cliente->setFocus();
+      showMinimized();
+    }
+    Timer4->start();
+  } else {
+    Timer4->stop();
+  }
+
+  // 25
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.125")) == u"Sim") MostraLogoVenda();
+
+  // 26
   if (::funcoes::LeParametroG(QStringLiteral("4.18.187")) == u"Sim") VPedv_Cliente->selectAll();
+
+  // 27
   if (!item.QtdeVisitada) DefineModoFiscal(::funcoes::LeParametroG(QStringLiteral("4.18.276")) != u"Sim");
-  InputGate::unblock();
+}
+
+void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
+  namespace vk = vd::vk;
+  // A mini-keyboard key: the key code read as a character against the map's character.
+  auto teclaMini = [&](const QString& tecla) {
+    return ws.MiniTeclado && !tecla.isEmpty() && key > 0 && key <= 0xFFFF && QChar(key) == tecla.at(0).toUpper();
+  };
+  auto consulta = [&](const QString& formulario) {
+    InputGate::unblock();
+    if (abreConsulta) abreConsulta(formulario);
+    else consultaIndisponivel(formulario);
+  };
+
+  if (key == vk::F(9) && ::funcoes::LeParametroG(QStringLiteral("4.18.276")) == u"Sim" && PedidoSemItens()) {
+    if (ws.ModeloImpressora == u"NFC-e") {
+      MensagemSistema(QStringLiteral("Atenção!\rSistema parâmetrizado para emissão de NFC-e.\rMas o parâmetro: "
+                                     "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\rDesabilite "
+                                     "esse parâmetro para dar continuidade na emissão da NFC-e."));
+      if (encerraPrograma) {
+        encerraPrograma();
+      } else {
+        pedeTermino();
+        close();
+        QCoreApplication::quit();
+      }
+      return;
+    }
+    if (ws.ImpressoraConectada && PStatus->palette().color(QPalette::Window) == QColor(Qt::red)) {
+      DefineModoFiscal(false);
+      if (ws.ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
+    } else if (ws.ModeloImpressora == u"DIGIARTE" && devices.impressoras->OpenCif() != 0) {
+      MensagemRiziza(QStringLiteral("Erro na abertura da Porta."), QStringLiteral("E"));
+    } else {
+      DefineModoFiscal(true);
+    }
+  }
+
+  if (key == vk::Escape) VPedv_Cliente->clear();
+
+  if (key == vk::F(3) || teclaMini(mini.TeclaTrocaVendedor)) {
+    if (!PedidoSemItens()) {
+      MensagemSistema(QStringLiteral("Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!"));
+      TrataCabecalho(QStringLiteral("PRODUTO"));
+      VPedvi_Produto->setFocus();
+      abortSilently();
+    }
+    {
+      BotaoPressionado botao(Panel1, "Panel2");
+      InputGate::unblock();
+      TFVendedor vendedor(*this);
+      if (mostraVendedor) {
+        mostraVendedor(vendedor);
+      } else {
+        QTimer::singleShot(0, &vendedor, [&vendedor] { guarded([&vendedor] { vendedor.FormActivate(); }); });
+        vd::dialogHost().exec(vendedor);
+      }
+    }
+    TrataCabecalho(QStringLiteral("CLIENTE"));
+    VPedv_Cliente->setFocus();
+  }
+
+  if (key == vk::F(5) || teclaMini(mini.TeclaAbreVenda)) {
+    BotaoPressionado botao(Panel1, "Panel7");
+    sale.NotaPelaConsultaPedido = false;
+    sale.ChamadorConsultaPedido = QStringLiteral("FCons_PedidoB");
+    consulta(QStringLiteral("TFCons_PedidoB"));
+  }
+
+  if (key == vk::F(2)) {
+    const QString modelo = ::funcoes::LeParametroG(QStringLiteral("4.18.277"));
+    auto depois = [&] {
+      setPanel(10, VPedv_Cliente->text() + QStringLiteral(" - ") + PCliente->text());
+      TrataCabecalho(QStringLiteral("CLIENTE"));
+      VPedv_Cliente->setFocus();
+      VPedv_Cliente->selectAll();
+    };
+    if (modelo == u"Simples") {
+      sale.FormOrigemConsulta = QStringLiteral("FVendaRiziza");
+      consulta(QStringLiteral("TFCons_ClientesB"));
+      depois();
+    } else if (modelo == u"Completa") {
+      sale.FormOrigemConsulta = QStringLiteral("FVendaRizizaCompleta");
+      consulta(QStringLiteral("TFCons_Clientes"));
+      depois();
+    }
+    if (VPedv_Cliente->text().trimmed().isEmpty()) {
+      VPedv_Cliente->setText(texto(db().selectFirst(QStringLiteral("SELECT CLIENTEVISTA FROM INF_CLIENTE")),
+                                   "CLIENTEVISTA"));
+    }
+  }
+
+  if (teclaMini(mini.TeclaAbreCaixa)) {
+    try {
+      ::funcoes::AbreMovimentoCaixa();
+    } catch (const vd::SilentAbort&) {
+      abortSilently();
+    }
+  }
+}
+
+void TFVendaRiziza::VPedv_ClienteKeyPress(QChar& key) {
+  if (ws.MiniTeclado && !mini.TeclaApagaCaracter.isEmpty() && key.toUpper() == mini.TeclaApagaCaracter.at(0).toUpper())
+    key = QChar(8);
+  if (key != QChar(8) && !(key >= u'0' && key <= u'9')) key = QChar();
 }
 
 }  // namespace riziza

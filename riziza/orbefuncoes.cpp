@@ -1,0 +1,38 @@
+#include "orbefuncoes.h"
+
+#include "core/inifile.h"
+#include "core/paths.h"
+#include "dialogs.h"
+#include "vendariziza.h"
+
+namespace riziza::UOrbeFuncoes {
+
+namespace {
+
+bool ligado(const QString& chave) {
+  const QString v = vd::IniFile(vd::programFile(QStringLiteral("EcfSetup.ini"))).readString(QStringLiteral("ECF"), chave).trimmed();
+  return v == u"1" || v.compare(u"True", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool VerificaPoucoPapel(TFVendaRiziza& venda) {
+  if (!ligado(QStringLiteral("MsgPoucoPapel"))) return false;
+  if (!venda.devices.orbe->PoucoPapel()) return false;
+  MensagemSistema(QStringLiteral("ECF ") + venda.devices.orbe->ModeloStr() +
+                  QStringLiteral(" com pouco papel, por favor verifique."));
+  venda.PMsgEcfTef->setText(QStringLiteral("Mensagem ECF: ECF COM POUCO PAPEL"));
+  return true;
+}
+
+bool AcionaGuilhotina(TFVendaRiziza& venda) {
+  try {
+    venda.devices.orbe->CortaPapel(!ligado(QStringLiteral("AtivarGuilhotina")));
+    return true;
+  } catch (const vd::devices::FiscalPrinterError&) {
+    InputGate::unblock();
+    return false;
+  }
+}
+
+}  // namespace riziza::UOrbeFuncoes

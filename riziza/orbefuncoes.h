@@ -1,0 +1,19 @@
+#pragma once
+// Paper routines of the "ORBE" fiscal printer as the sale form uses them, driven by the device
+// settings of "EcfSetup.ini" [ECF].
+#include <QString>
+
+namespace riziza {
+
+class TFVendaRiziza;
+
+namespace UOrbeFuncoes {
+
+// With the low-paper check on ([ECF] MsgPoucoPapel), asks the printer; when paper is low, tells the
+// operator and shows it on the printer-message panel. True when paper is low.
+bool VerificaPoucoPapel(TFVendaRiziza& venda);
+// A partial cut, or a full one with [ECF] AtivarGuilhotina=1. False when the printer refused.
+bool AcionaGuilhotina(TFVendaRiziza& venda);
+
+}  // namespace UOrbeFuncoes
+}  // namespace riziza

@@ -1,0 +1,159 @@
+// A card sale that an earlier run left open on the "ORBE" printer: noted at the first show, finished
+// at the first new sale.
+#include <QApplication>
+#include <QShowEvent>
+
+#include "core/clock.h"
+#include "dialogs.h"
+#include "orbefuncoes.h"
+#include "shared/contexto.h"
+#include "shared/dispositivos.h"
+#include "vendariziza.h"
+
+namespace riziza {
+
+namespace {
+
+const QString kRequerZ = QStringLiteral("Requer Z");
+const QString kRelatorio = QStringLiteral("Relatório");
+
+bool ehDarumaMFD(vd::devices::OrbeECF& ecf) {
+  const QString m = ecf.ModeloStr();
+  return m == u"Daruma FS-600 MFD" || m == u"Daruma MFD";
+}
+
+// The printer-message panel shows while the printer works and is hidden again however the work ends.
+class AvisoImpressora {
+ public:
+  explicit AvisoImpressora(QLabel* painel) : painel_(painel) {
+    painel_->setText(QStringLiteral("Aguarde, impressora trabalhando..."));
+    painel_->show();
+    painel_->repaint();
+  }
+  ~AvisoImpressora() {
+    painel_->hide();
+    painel_->clear();
+  }
+  AvisoImpressora(const AvisoImpressora&) = delete;
+  AvisoImpressora& operator=(const AvisoImpressora&) = delete;
+
+ private:
+  QLabel* painel_;
+};
+
+}  // namespace
+
+void TFVendaRiziza::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (mostrado_ || e->spontaneous()) return;
+  mostrado_ = true;
+  guarded([this] { FormShow(); });
+}
+
+void TFVendaRiziza::FormShow() {
+  if (ws.ModeloImpressora != u"ORBE" || !Conexao || !db().tableExists(QStringLiteral("PEDIVE"))) return;
+  LigaRotinasComuns();
+  sale.CupomTEFPendente = false;
+  sale.RelatorioTEFPendente = false;
+  const auto ultimo = db().selectFirst(QStringLiteral("SELECT PEDV_TRANSACAOSITEF FROM PEDIVE WHERE PEDV_EMPRESA = :E "
+                                                      "ORDER BY PEDV_NUMERO DESC"),
+                                       {{QStringLiteral("E"), login.Empresa}});
+  if (!ultimo || asText(ultimo->value(QStringLiteral("PEDV_TRANSACAOSITEF"))) != u"True") return;
+  // The printer may still be finishing what the card manager sent it.
+  vd::sleeper().sleepMs(500);
+  const QString estado = ::funcoes::EstadoECF();
+  if (estado == u"Venda" || estado == u"Pagamento") sale.CupomTEFPendente = true;
+  else if (estado == kRelatorio) sale.RelatorioTEFPendente = true;
+}
+
+void TFVendaRiziza::CancelaPedido(const QString& pedido) {
+  if (cancelaPedido) {
+    cancelaPedido(pedido);
+    return;
+  }
+  db().exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'C' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+            {{QStringLiteral("E"), login.Empresa}, {QStringLiteral("P"), pedido}});
+}
+
+void TFVendaRiziza::RecuperaCupomTEF() {
+  vd::devices::OrbeECF& ecf = *devices.orbe;
+  LigaRotinasComuns();
+  // The FiscNET printers feed the gap between coupons only when told to.
+  auto avancaFiscNET = [&] {
+    if (!ecf.FiscNET()) return;
+    ecf.SetLinhasEntreCupons(ws.LinhasEntreCupons);
+    ecf.PulaLinhas(ws.LinhasEntreCupons);
+  };
+  auto esperaSeFalhar = [](const std::function<void()>& passo) {
+    try {
+      passo();
+    } catch (const std::exception&) {
+      vd::sleeper().sleepMs(1000);
+    }
+  };
+  // Cancels the open coupon: the Daruma MFD printers by their raw command, the others by `outros`.
+  auto cancelaCupomAberto = [&](const std::function<void()>& outros) {
+    if (ehDarumaMFD(ecf)) ecf.EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100);
+    else outros();
+  };
+
+  if (sale.CupomTEFPendente) {
+    sale.CupomTEFPendente = false;
+    {
+      AvisoImpressora aviso(PMensagem);
+      UOrbeFuncoes::VerificaPoucoPapel(*this);
+      AbreVisoesVenda();
+      if (TPedive) {
+        TPedive->refresh();
+        TPedive->setIndexName(QString());
+        TPedive->setRange({login.Empresa}, {login.Empresa});
+        TPedive->last();
+        const QString pedido = TPedive->fieldByName(QStringLiteral("PEDV_NUMERO")).asString();
+        if (TPedive->fieldByName(QStringLiteral("PEDV_TRANSACAOSITEF")).asString() != u"True") {
+          // Not a card sale after all: its coupon is cancelled, and an error here ends the new sale.
+          cancelaCupomAberto([&] { ecf.CancelaCupom(); });
+          CancelaPedido(pedido);
+          sale.CupomTEFCancelado = true;
+          avancaFiscNET();
+          UOrbeFuncoes::AcionaGuilhotina(*this);
+          if (::funcoes::EstadoECF() != kRequerZ) {
+            esperaSeFalhar([&] {
+              ecf.CorrigeEstadoErro(false);
+              avancaFiscNET();
+              UOrbeFuncoes::AcionaGuilhotina(*this);
+            });
+          }
+        } else if (::funcoes::EstadoECF() == kRelatorio) {
+          ecf.AbreRelatorioGerencial(0);
+          TPedive->edit();
+          TPedive->fieldByName(QStringLiteral("PEDV_STATUS")).setValue(QStringLiteral("F"));
+          TPedive->post();
+        } else if (::funcoes::EstadoECF() != kRequerZ) {
+          esperaSeFalhar([&] {
+            cancelaCupomAberto([&] { ecf.CorrigeEstadoErro(false); });
+            CancelaPedido(pedido);
+            sale.CupomTEFCancelado = true;
+            avancaFiscNET();
+            UOrbeFuncoes::AcionaGuilhotina(*this);
+          });
+        }
+      }
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ::funcoes::AtualizaMensagemECF();
+  } else if (sale.RelatorioTEFPendente) {
+    sale.RelatorioTEFPendente = false;
+    {
+      AvisoImpressora aviso(PMensagem);
+      if (::funcoes::EstadoECF() != kRequerZ) esperaSeFalhar([&] { ecf.CorrigeEstadoErro(false); });
+      if (ecf.FiscNET()) {
+        ecf.PulaLinhas(ws.LinhasEntreCupons);
+        ecf.SetLinhasEntreCupons(ws.LinhasEntreCupons);
+      }
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ::funcoes::AtualizaMensagemECF();
+  }
+}
+
+}  // namespace riziza
