@@ -195,6 +195,11 @@ void TCertificadosConf::SetPastaCertificados(const QString& v) {
   cfg_.Owner().SSL().PastaCertificados = v;
   cfg_.Owner().SSL().LiberarCertificado();
 }
+void TCertificadosConf::SetModuloPKCS11(const QString& v) {
+  modulo_ = v;
+  cfg_.Owner().SSL().ModuloPKCS11 = v;
+  cfg_.Owner().SSL().LiberarCertificado();
+}
 void TCertificadosConf::Copiar(const TCertificadosConf& o) {
   SetDadosPFX(o.DadosPFX());
   SetSenha(o.Senha());

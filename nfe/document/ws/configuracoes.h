@@ -129,6 +129,9 @@ class TCertificadosConf {
   // The per-user certificate store folder (empty: the default one).
   QString PastaCertificados() const { return pasta_; }
   void SetPastaCertificados(const QString& v);
+  // The PKCS#11 module of a token or smart-card reader (absolute path; empty: none, or the environment's).
+  QString ModuloPKCS11() const { return modulo_; }
+  void SetModuloPKCS11(const QString& v);
 
  private:
   TConfiguracoes& cfg_;
@@ -137,6 +140,7 @@ class TCertificadosConf {
   QString numeroSerie_;
   SenhaEmbaralhada senha_;
   QString pasta_;
+  QString modulo_;
 };
 
 class TArquivosConf {

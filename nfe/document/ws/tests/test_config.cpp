@@ -79,6 +79,8 @@ TEST(Configuracao, SettersDeriveNormaliseAndForward) {
   cert.SetSenha("minha senha");
   EXPECT_EQ(cert.Senha(), "minha senha");
   EXPECT_EQ(c.nfe->SSL().LerSenha(), "minha senha");
+  cert.SetModuloPKCS11("/opt/leitor/libpkcs11.so");
+  EXPECT_EQ(c.nfe->SSL().ModuloPKCS11, "/opt/leitor/libpkcs11.so");
 }
 
 TEST(Configuracao, CopiarFollowsTheSettersAndSkipsTimeOut) {
