@@ -195,7 +195,9 @@ TEST(NovaVenda, ResetsTheSaleAndTheViews) {
   t.inst.db().exec("UPDATE INF_CLIENTE SET VLRUNITARIO = 'False', CODIGORIZIZA = 'C'");
   t.inst.db().exec("UPDATE PARAMP SET PAR_ACRESDESC = 'A', PAR_ACRDESVALOR = 'True'");
   t.inst.parametro("4.18.276", "Sim");
+  t.inst.parametro("4.18.187", "Sim");
   t.entra();
+  EXPECT_EQ(v.VPedv_Cliente->selectedText(), "000001");  // typing replaces the walk-in customer
   EXPECT_EQ(v.Label37->text(), "Acréscimo(R$)");
   EXPECT_EQ(v.VPedvi_Produto->maxLength(), 7);
   EXPECT_FALSE(v.VPedvi_ValorUnit->isEnabled());
@@ -741,6 +743,24 @@ TEST(TeclasCliente, OnlyDigitsAndBackspaceReachTheField) {
   EXPECT_EQ(v.VPedv_Cliente->text(), "12");
   QTest::keyClick(v.VPedv_Cliente, Qt::Key_Escape);
   EXPECT_TRUE(v.VPedv_Cliente->text().isEmpty());
+}
+
+TEST(TeclasCliente, WithoutHooksTheStandInDialogsAndTheProgramEnd) {
+  Venda t;
+  TFVendaRiziza& v = t.v();
+  v.abreConsulta = nullptr;
+  v.encerraPrograma = nullptr;
+  t.tecla(vd::vk::F(5));
+  t.tecla(vd::vk::F(3));
+  QStringList titulos;
+  for (const auto& d : t.inst.dialogos->shown) titulos << d.title;
+  EXPECT_EQ(titulos, (QStringList{"[0984] VENDRINO - Consulta de Pedidos de Vendas", "[0963] VENDRINO - Vendedor"}));
+  // The configuration conflict ends the program through the form, never by exiting the process.
+  t.inst.parametro("4.18.276", "Sim");
+  v.ws.ModeloImpressora = "NFC-e";
+  t.tecla(vd::vk::F(9));
+  EXPECT_TRUE(v.terminar());
+  EXPECT_TRUE(v.isHidden());
 }
 
 }  // namespace
