@@ -34,13 +34,21 @@ struct BloqueioEntrada {
   BloqueioEntrada& operator=(const BloqueioEntrada&) = delete;
 };
 
-// Routes the customer field's keys to the form's handlers before the field sees them.
+// Routes the customer field's keys to the form's handlers before the field sees them, and notes when
+// the field gets the focus back only because the window became active again (after a dialog, or when
+// the operator returns to the program): that is no new sale.
 class FiltroTeclas final : public QObject {
  public:
   FiltroTeclas(QObject* parent, std::function<bool(QKeyEvent*)> f) : QObject(parent), f_(std::move(f)) {}
+  bool reativacao = false;
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) {
+      const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+      reativacao = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
+      return false;
+    }
     if (e->type() != QEvent::KeyPress) return false;
     return f_(static_cast<QKeyEvent*>(e));
   }
@@ -170,6 +178,13 @@ void TFVendaRiziza::MostraLogoVenda() {
 
 void TFVendaRiziza::VPedv_ClienteEnter() {
   // Moving the focus back into the field from inside the routine must not start it again.
+  auto* filtro = static_cast<FiltroTeclas*>(filtroCliente_);
+  const bool reativacao = filtro && filtro->reativacao;
+  if (filtro) filtro->reativacao = false;
+  if (reativacao) {
+    sale.NoCampoCliente = true;  // the field has the focus again, in the sale as it was
+    return;
+  }
   if (!Conexao || novaVenda_) return;
   novaVenda_ = true;
   struct Fim {

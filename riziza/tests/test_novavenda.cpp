@@ -763,4 +763,23 @@ TEST(TeclasCliente, WithoutHooksTheStandInDialogsAndTheProgramEnd) {
   EXPECT_TRUE(v.isHidden());
 }
 
+TEST(NovaVenda, OnlyAFocusMoveStartsANewSale) {
+  Venda t;
+  TFVendaRiziza& v = t.v();
+  struct Caso {
+    Qt::FocusReason motivo;
+    bool novaVenda;
+  };
+  for (const Caso& c : {Caso{Qt::ActiveWindowFocusReason, false}, Caso{Qt::PopupFocusReason, false},
+                        Caso{Qt::TabFocusReason, true}, Caso{Qt::OtherFocusReason, true}}) {
+    // An order chosen in a lookup survives the return to the sale window.
+    v.sale.RecuperaPedido = true;
+    v.sale.EtapaEntrada = "PRODUTO";
+    QFocusEvent foco(QEvent::FocusIn, c.motivo);
+    QApplication::sendEvent(v.VPedv_Cliente, &foco);
+    EXPECT_EQ(v.sale.RecuperaPedido, !c.novaVenda) << c.motivo;
+    EXPECT_EQ(v.sale.EtapaEntrada, c.novaVenda ? "CLIENTE" : "PRODUTO") << c.motivo;
+  }
+}
+
 }  // namespace
