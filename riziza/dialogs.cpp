@@ -16,10 +16,6 @@ std::shared_ptr<Dialogs>& current() {
   static std::shared_ptr<Dialogs> d;
   return d;
 }
-int& gateDepth() {
-  static int depth = 0;
-  return depth;
-}
 }  // namespace
 
 void WidgetDialogs::show(const DialogRequest& r) {
@@ -67,9 +63,6 @@ Dialogs& dialogs() {
 
 void setDialogs(std::shared_ptr<Dialogs> d) { current() = std::move(d); }
 
-void InputGate::block() { gateDepth() = 1; }
-void InputGate::unblock() { gateDepth() = 0; }
-bool InputGate::blocked() { return gateDepth() > 0; }
 
 void guarded(const std::function<void()>& handler) {
   try {

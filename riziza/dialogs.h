@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+
 class QWidget;
 
 namespace riziza {
@@ -62,18 +65,18 @@ class ScriptedDialogs final : public Dialogs {
 Dialogs& dialogs();
 void setDialogs(std::shared_ptr<Dialogs> d);  // nullptr restores the real message boxes
 
-// Thrown by a handler that ends its operation quietly; the guard at the slot boundary catches it.
-struct SilentAbort : std::exception {
-  const char* what() const noexcept override { return "silent abort"; }
-};
-[[noreturn]] inline void abortSilently() { throw SilentAbort{}; }
+// A handler that ends its operation quietly throws the platform's silent abort; the guard at the slot
+// boundary catches it.
+using SilentAbort = vd::SilentAbort;
+[[noreturn]] inline void abortSilently() { vd::abortSilently(); }
 
-// Keyboard and mouse input of the whole program, blocked during device work and long events.
+// Keyboard and mouse input of the whole program (the platform's gate, shared with the common routines),
+// blocked during device work and long events.
 class InputGate {
  public:
-  static void block();
-  static void unblock();
-  static bool blocked();
+  static void block() { vd::inputGate().block(); }
+  static void unblock() { vd::inputGate().unblock(); }
+  static bool blocked() { return vd::inputGate().isBlocked(); }
 };
 
 // Runs a handler: a silent abort ends it quietly, any other error is shown as the program's error box;

@@ -484,13 +484,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
     }
   }
 
-  if (teclaMini(mini.TeclaAbreCaixa)) {
-    try {
-      ::funcoes::AbreMovimentoCaixa();
-    } catch (const vd::SilentAbort&) {
-      abortSilently();
-    }
-  }
+  if (teclaMini(mini.TeclaAbreCaixa)) ::funcoes::AbreMovimentoCaixa();
 }
 
 void TFVendaRiziza::VPedv_ClienteKeyPress(QChar& key) {
