@@ -1,4 +1,5 @@
 #include "entradab.h"
+#include "camposlogin.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -49,14 +50,8 @@ TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
   edtcaixa->setObjectName(QStringLiteral("edtcaixa"));
   pnlEmpresa = painel(this, QStringLiteral("pnlEmpresa"));
   VEnt_Empresa = painel(this, QStringLiteral("VEnt_Empresa"));
-  VEnt_Usuario = new QComboBox(this);
-  VEnt_Usuario->setObjectName(QStringLiteral("VEnt_Usuario"));
-  VEnt_Usuario->setEditable(true);
-  VEnt_Usuario->setInsertPolicy(QComboBox::NoInsert);
-  VEnt_Senha = new QLineEdit(this);
-  VEnt_Senha->setObjectName(QStringLiteral("VEnt_Senha"));
-  VEnt_Senha->setMaxLength(10);
-  VEnt_Senha->setEchoMode(QLineEdit::Password);
+  VEnt_Usuario = campoUsuario(this);
+  VEnt_Senha = campoSenha(this);
   Ativar = new QPushButton(QStringLiteral("&Ativar"), this);
   Ativar->setObjectName(QStringLiteral("Ativar"));
   Ativar->setToolTip(QStringLiteral("Ativar Empresa"));

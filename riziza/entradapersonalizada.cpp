@@ -1,4 +1,5 @@
 #include "entradapersonalizada.h"
+#include "camposlogin.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -25,10 +26,7 @@ TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : QDialog(&
   VEnt_Usuario = new QLineEdit(this);
   VEnt_Usuario->setObjectName(QStringLiteral("VEnt_Usuario"));
   VEnt_Usuario->setMaxLength(15);
-  VEnt_Senha = new QLineEdit(this);
-  VEnt_Senha->setObjectName(QStringLiteral("VEnt_Senha"));
-  VEnt_Senha->setMaxLength(10);
-  VEnt_Senha->setEchoMode(QLineEdit::Password);
+  VEnt_Senha = campoSenha(this);
   edtcaixa = new QComboBox(this);
   edtcaixa->setObjectName(QStringLiteral("edtcaixa"));
   btnAtivar = new QPushButton(QStringLiteral("&Ativar"), this);

@@ -1,4 +1,5 @@
 #include "senhariziza.h"
+#include "camposlogin.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -17,14 +18,8 @@ TFSenhaRiziza::TFSenhaRiziza(TFVendaRiziza& venda) : QDialog(&venda), venda_(ven
   setWindowTitle(QStringLiteral("[1002] VENDRINO - Senha de Supervisor"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* g = new QGridLayout(this);
-  VEnt_Usuario = new QComboBox(this);
-  VEnt_Usuario->setObjectName(QStringLiteral("VEnt_Usuario"));
-  VEnt_Usuario->setEditable(true);
-  VEnt_Usuario->setInsertPolicy(QComboBox::NoInsert);
-  VEnt_Senha = new QLineEdit(this);
-  VEnt_Senha->setObjectName(QStringLiteral("VEnt_Senha"));
-  VEnt_Senha->setMaxLength(10);
-  VEnt_Senha->setEchoMode(QLineEdit::Password);
+  VEnt_Usuario = campoUsuario(this);
+  VEnt_Senha = campoSenha(this);
   Sair = new QPushButton(QStringLiteral("Sair"), this);
   Sair->setObjectName(QStringLiteral("Sair"));
   Sair->setToolTip(QStringLiteral("Sair"));
