@@ -66,6 +66,17 @@ bool chaveValida(const QString& s) {
   return s.size() == 44 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// The opening fields every reply carries, published by the service that read it.
+template <class Servico, class Resposta>
+void LerCabecalho(Servico& s, const Resposta& r) {
+  s.versao = r.versao;
+  s.tpAmb = r.tpAmb;
+  s.verAplic = r.verAplic;
+  s.cStat = r.cStat;
+  s.xMotivo = r.xMotivo;
+  s.cUF = r.cUF;
+}
+
 }  // namespace
 
 // ---- frame -------------------------------------------------------------------------------------
@@ -224,12 +235,7 @@ bool TNFeStatusServico::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult")});
   TRetConsStatServ r;
   LerResposta(r, "retConsStatServ");
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
+  LerCabecalho(*this, r);
   dhRecbto = Momento(r.dhRecbto);
   TMed = r.tMed;
   dhRetorno = Momento(r.dhRetorno);
@@ -322,12 +328,7 @@ bool TNFeRecepcao::TratarResposta() {
   if (!respostaSincrona_) {
     TretEnvNFe r;
     LerResposta(r, "retEnviNFe");
-    versao = r.versao;
-    tpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
+    LerCabecalho(*this, r);
     Recibo = r.infRec.nRec;
     dhRecbto = Momento(r.infRec.dhRecbto);
     TMed = r.infRec.tMed;
@@ -431,12 +432,7 @@ bool TNFeRetRecepcao::TratarResposta() {
                      : Resultado({QStringLiteral("nfeRetRecepcao2Result")});
   LerResposta(RetConsReciNFe, "retConsReciNFe");
   const TRetConsReciNFe& r = RetConsReciNFe;
-  versao = r.versao;
-  tpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  cUF = r.cUF;
-  xMotivo = r.xMotivo;
+  LerCabecalho(*this, r);
   cMsg = r.cMsg == 0 ? QString() : QString::number(r.cMsg);
   xMsg = r.xMsg;
   Mensagem = xMotivo;
@@ -558,12 +554,7 @@ bool TNFeConsulta::TratarResposta() {
   const QString r = RetornoDados;
   TRetConsSitNFe ret;
   LerResposta(ret, "retConsSitNFe");
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
+  LerCabecalho(*this, ret);
   // The key names files and picks the document: an empty one in the reply keeps the one asked.
   if (!ret.chNfe.isEmpty()) NFeChave = ret.chNfe;
   Mensagem = xMotivo;
@@ -734,12 +725,7 @@ bool TNFeInutilizacao::TratarResposta() {
   const QString r = RetornoDados;
   TRetInutNFe ret;
   LerResposta(ret, "retInutNFe");
-  versao = ret.versao;
-  tpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  cUF = ret.cUF;
+  LerCabecalho(*this, ret);
   dhRecbto = Momento(ret.dhRecbto);
   Protocolo = ret.nProt;
   Mensagem = xMotivo;

@@ -41,6 +41,15 @@ struct Ambiente {
   QStringList log;
   QList<TStatusNFe> estados;
 
+  // NFC-e with the QR code in the document and a test CSC.
+  void nfce() {
+    TGeralConfNFe& g = nfe->Configuracoes().Geral();
+    g.SetModeloDF(moNFCe);
+    g.IncluirQRCodeXMLNFCe = true;
+    g.SetIdCSC("1");
+    g.SetCSC("0123456789ABCDEF");
+  }
+
   explicit Ambiente(bool confiavel = true, const QString& pfx = QString()) {
     vd::setProgramFolder(dir.path());
     relogio = std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
@@ -250,11 +259,7 @@ const QList<Cenario>& cenarios() {
        }},
       {"NFCeSincronaComQRCode",
        [](Ambiente& a) {
-         TGeralConfNFe& g = a.nfe->Configuracoes().Geral();
-         g.SetModeloDF(moNFCe);
-         g.IncluirQRCodeXMLNFCe = true;
-         g.SetIdCSC("1");
-         g.SetCSC("0123456789ABCDEF");
+         a.nfce();
          a.carregar(5, true);
          Ambiente* amb = &a;
          a.sefaz->roteiro("enviNFe", {[=](const Chamada& c) {
@@ -286,11 +291,7 @@ const QList<Cenario>& cenarios() {
        }},
       {"NFCeSincronaRespondidaComoRecibo",
        [](Ambiente& a) {
-         TGeralConfNFe& g = a.nfe->Configuracoes().Geral();
-         g.SetModeloDF(moNFCe);
-         g.IncluirQRCodeXMLNFCe = true;
-         g.SetIdCSC("1");
-         g.SetCSC("0123456789ABCDEF");
+         a.nfce();
          a.carregar(6, true);
          a.carregar(7, true);
          // Some authorities answer a synchronous batch with the receipt reply's root.
