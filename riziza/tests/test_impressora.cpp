@@ -38,6 +38,7 @@ struct Caso {
   QStringList dialogos;  // "title|text" in order
   std::function<void(Impressoras&, TFVendaRiziza&)> confere;
 };
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
 class Ativacao : public ::testing::TestWithParam<Caso> {};
 

@@ -260,6 +260,7 @@ struct CasoCupomTEF {
   std::vector<int> pausas;
   bool erro;  // the printer's refusal ends the new sale
 };
+void PrintTo(const CasoCupomTEF& c, std::ostream* os) { *os << c.nome; }
 
 const QString kBema = "Bematech MP-4000 TH FI";
 const QString kDaruma = "Daruma FS-600 MFD";
