@@ -8,10 +8,12 @@
 #include "core/clock.h"
 #include "core/cp1252.h"
 #include "core/paths.h"
+#include "devices/serialport.h"
 #include "ui/modalresult.h"
 #include "dialogs.h"
 #include "entradab.h"
 #include "entradapersonalizada.h"
+#include "painelaviso.h"
 #include "shared/comuns.h"
 #include "shared/parametros.h"
 #include "shared/contexto.h"
@@ -76,6 +78,8 @@ void TFVendaRiziza::FormActivate() {
     }
   }
   if (ws.PortaImpressoraTexto.isEmpty()) ws.PortaImpressoraTexto = QStringLiteral("LPT1");
+  // A serial text printer is set up now (9600 8N1) for the printouts that later write to it as a file.
+  if (ws.PortaImpressoraTexto.startsWith(QLatin1String("COM"))) vd::devices::testSerialPort(ws.PortaImpressoraTexto);
 
   if (ws.ImpressoraConectada) verificaImpressora();
 }
@@ -155,7 +159,9 @@ void TFVendaRiziza::verificaImpressora() {
     }
     p.FinalizaDLL();
   } else if (m == u"DIGIARTE") {
+    PainelAviso aviso(PMensagem, QStringLiteral("Aguarde... Abrindo IF..."));
     if (p.OpenCif() != 0) erro(QStringLiteral("Erro na abertura da Porta."));
+    VPedv_ClienteEnter();
   } else if (m == u"DARUMA") {
     if (p.Daruma_FI_VerificaImpressoraLigada() == 0) {
       erro(QStringLiteral("A impressora não está conectada ao computador ou está desligada!"));

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "dialogs.h"
 #include "orbefuncoes.h"
+#include "painelaviso.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "vendariziza.h"
@@ -21,25 +22,6 @@ bool ehDarumaMFD(vd::devices::OrbeECF& ecf) {
   const QString m = ecf.ModeloStr();
   return m == u"Daruma FS-600 MFD" || m == u"Daruma MFD";
 }
-
-// The printer-message panel shows while the printer works and is hidden again however the work ends.
-class AvisoImpressora {
- public:
-  explicit AvisoImpressora(QLabel* painel) : painel_(painel) {
-    painel_->setText(QStringLiteral("Aguarde, impressora trabalhando..."));
-    painel_->show();
-    painel_->repaint();
-  }
-  ~AvisoImpressora() {
-    painel_->hide();
-    painel_->clear();
-  }
-  AvisoImpressora(const AvisoImpressora&) = delete;
-  AvisoImpressora& operator=(const AvisoImpressora&) = delete;
-
- private:
-  QLabel* painel_;
-};
 
 }  // namespace
 
@@ -100,7 +82,7 @@ void TFVendaRiziza::RecuperaCupomTEF() {
   if (sale.CupomTEFPendente) {
     sale.CupomTEFPendente = false;
     {
-      AvisoImpressora aviso(PMensagem);
+      PainelAviso aviso(PMensagem, QStringLiteral("Aguarde, impressora trabalhando..."));
       UOrbeFuncoes::VerificaPoucoPapel(*this);
       AbreVisoesVenda();
       if (TPedive) {
@@ -144,7 +126,7 @@ void TFVendaRiziza::RecuperaCupomTEF() {
   } else if (sale.RelatorioTEFPendente) {
     sale.RelatorioTEFPendente = false;
     {
-      AvisoImpressora aviso(PMensagem);
+      PainelAviso aviso(PMensagem, QStringLiteral("Aguarde, impressora trabalhando..."));
       if (::funcoes::EstadoECF() != kRequerZ) esperaSeFalhar([&] { ecf.CorrigeEstadoErro(false); });
       if (ecf.FiscNET()) {
         ecf.PulaLinhas(ws.LinhasEntreCupons);

@@ -17,8 +17,10 @@ struct Impressoras {
   std::shared_ptr<EmulatedDataregis> dataregis = std::make_shared<EmulatedDataregis>();
   std::shared_ptr<EmulatedSweda> sweda = std::make_shared<EmulatedSweda>();
   std::shared_ptr<EmulatedDLLG2> dllg2 = std::make_shared<EmulatedDLLG2>();
+  std::shared_ptr<EmulatedPrinterPresence> presenca = std::make_shared<EmulatedPrinterPresence>();
   DeviceSet conjunto() const {
     DeviceSet d;
+    d.impressoras = presenca;
     d.dataregis = dataregis;
     d.sweda = sweda;
     d.dllg2 = dllg2;
@@ -128,6 +130,25 @@ const Caso kCasos[] = {
        EXPECT_EQ(v.dev.CanalDLLG2, -2);
        EXPECT_TRUE(v.pnlAguarde->isHidden());
        EXPECT_FALSE(i.dllg2->log().contains("DLLG2_EncerraDriver"));
+     }},
+    // The port is opened under the waiting panel, then a new sale is prepared whatever the port said.
+    {"DigiarteAbreAPortaEPreparaAVenda", "DIGIARTE", "COM1",
+     [](Impressoras&, TFVendaRiziza& v) { v.sale.EtapaEntrada = QStringLiteral("PRODUTO"); }, {},
+     [](Impressoras& i, TFVendaRiziza& v) {
+       EXPECT_EQ(i.presenca->log().calls(), QStringList{"OpenCif"});
+       EXPECT_EQ(v.sale.EtapaEntrada, "CLIENTE");
+       EXPECT_TRUE(v.PMensagem->isHidden());
+       EXPECT_TRUE(v.PMensagem->text().isEmpty());
+     }},
+    {"DigiartePortaRecusada", "DIGIARTE", "COM1",
+     [](Impressoras& i, TFVendaRiziza& v) {
+       i.presenca->setOpenCifResult(1);
+       v.sale.EtapaEntrada = QStringLiteral("PRODUTO");
+     },
+     {kVenda + "|Erro na abertura da Porta."},
+     [](Impressoras&, TFVendaRiziza& v) {
+       EXPECT_EQ(v.sale.EtapaEntrada, "CLIENTE");
+       EXPECT_TRUE(v.PMensagem->isHidden());
      }},
 };
 

@@ -1,0 +1,44 @@
+#include "serialport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vd::devices {
+
+QString serialDevicePath(const QString& portName) {
+  const QString nome = portName.trimmed();
+  if (nome.startsWith(u'/')) return nome;
+  static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  const auto m = com.match(nome);
+  if (!m.hasMatch()) return {};
+  return QStringLiteral("/dev/ttyS%1").arg(m.captured(1).toInt() - 1);
+}
+
+bool testSerialPort(const QString& portName) {
+  const QString caminho = serialDevicePath(portName);
+  if (caminho.isEmpty()) return false;
+  // Non-blocking, and never the controlling terminal of this program.
+  const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  termios t{};
+  bool ok = ::tcgetattr(fd, &t) == 0;
+  if (ok) {
+    ::cfmakeraw(&t);
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    t.c_cflag &= ~tcflag_t(CSTOPB | PARENB | CSIZE);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 1;  // tenths of a second
+    ok = ::tcsetattr(fd, TCSANOW, &t) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace vd::devices
