@@ -66,6 +66,12 @@ bool chaveValida(const QString& s) {
   return s.size() == 44 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// A receipt number names the files of its batch only when it is one (digits only): it comes from
+// the reply, and a file name must never be chosen by what a server sent.
+bool reciboValido(const QString& s) {
+  return !s.isEmpty() && s.size() <= 20 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+
 // The opening fields every reply carries, published by the service that read it.
 template <class Servico, class Resposta>
 void LerCabecalho(Servico& s, const Resposta& r) {
@@ -325,6 +331,11 @@ bool TNFeRecepcao::TratarResposta() {
                      ? Resultado({QStringLiteral("nfeAutorizacaoLoteResult"), QStringLiteral("nfeAutorizacaoResult")})
                      : Resultado({QStringLiteral("nfeRecepcaoLote2Result")});
   respostaSincrona_ = Sincrono && (c.Geral().ModeloDF() == moNFCe || c.Geral().VersaoDF == ve310);
+  // An authority that does not process this batch at once answers a synchronous request with a
+  // receipt (infRec) instead of the protocol: the batch was received and its receipt is queried as
+  // for an asynchronous one, instead of reporting a received batch as a failure.
+  if (respostaSincrona_ && RetornoDados.contains(QLatin1String("<infRec"), Qt::CaseInsensitive))
+    respostaSincrona_ = false;
   if (!respostaSincrona_) {
     TretEnvNFe r;
     LerResposta(r, "retEnviNFe");
@@ -388,8 +399,10 @@ bool TNFeRecepcao::TratarResposta() {
 }
 
 QString TNFeRecepcao::PrefixoArquivo() {
-  if (respostaSincrona_ && !Recibo.trimmed().isEmpty()) return Recibo.trimmed();
-  return Lote.trimmed();
+  const QString recibo = Recibo.trimmed();
+  if (respostaSincrona_ && !recibo.isEmpty()) return reciboValido(recibo) ? recibo : TDFeWebService::PrefixoArquivo();
+  const QString lote = Lote.trimmed();
+  return NomeArquivoSeguro(lote) ? lote : TDFeWebService::PrefixoArquivo();
 }
 
 QString TNFeRecepcao::TextoLog() {
@@ -489,6 +502,11 @@ bool TNFeRetRecepcao::ProcessarProtocolos() {
     cStat = protocolos[0].cStat;
   }
   return algumaConfirmada;
+}
+
+QString TNFeRetRecepcao::PrefixoArquivo() {
+  const QString recibo = Recibo.trimmed();
+  return reciboValido(recibo) ? recibo : TDFeWebService::PrefixoArquivo();
 }
 
 QString TNFeRetRecepcao::LinhasRecibo() const {
@@ -986,7 +1004,7 @@ bool TNFeEnvEvento::TratarResposta() {
 }
 
 QString TNFeEnvEvento::TextoLog() {
-  QString t = LinhasStatus(VersaoDados, textoAmbiente(tpAmb), verAplic, cStat, xMotivo);
+  QString t = LinhasStatus(EventoRetorno.versao, textoAmbiente(tpAmb), verAplic, cStat, xMotivo);
   if (EventoRetorno.retEvento.Count() > 0)
     t += Linha(QStringLiteral("Recebimento: "), DataHora(Momento(EventoRetorno.retEvento[0].RetInfEvento.dhRegEvento)));
   return t;
@@ -1252,6 +1270,13 @@ void TNFeEnvioWebService::DefinirDadosMsg() {
 
 bool TNFeEnvioWebService::TratarResposta() {
   RetornoDados = ConteudoElemento(RetornoSoap, QStringLiteral("Body"));
+  // Success is a reply that is a SOAP message with something in its body; anything else (an error
+  // page, an empty answer) is reported, not taken as the answer of the service.
+  if (RetornoDados.trimmed().isEmpty()) {
+    Mensagem = QStringLiteral("Resposta do WebService inválida: sem o elemento soap:Body");
+    return false;
+  }
+  Mensagem.clear();
   return true;
 }
 
@@ -1270,7 +1295,7 @@ bool TWebServices::Envia(const QString& lote, bool sincrono) {
   Recepcao.Lote = lote;
   Recepcao.Sincrono = sincrono;
   if (!Recepcao.Processar()) owner_.LevantarErro(Recepcao.Mensagem);
-  if (sincrono) return true;
+  if (sincrono && Recepcao.RespostaSincrona()) return true;
   RetRecepcao.Recibo = Recepcao.Recibo.trimmed();
   if (!RetRecepcao.Processar()) owner_.LevantarErro(RetRecepcao.Mensagem);
   return true;

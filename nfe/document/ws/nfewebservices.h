@@ -80,6 +80,8 @@ class TNFeRecepcao : public TNFeWebService {
   QString ClassName() const override { return QStringLiteral("TNFeRecepcao"); }
   QString Lote;
   bool Sincrono = false;
+  // The last reply carried the protocol itself (false when it carried a receipt to query).
+  bool RespostaSincrona() const { return respostaSincrona_; }
   QString versao, verAplic, xMotivo, Recibo, chNFe;
   TdfeTipoAmbiente tpAmb = taHomologacao;
   int cStat = 0, cUF = 0, TMed = 0, cStatProtocolo = 0;
@@ -115,7 +117,7 @@ class TNFeRetRecepcao : public TNFeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   void EncerrarServico() override {}
-  QString PrefixoArquivo() override { return Recibo.trimmed(); }
+  QString PrefixoArquivo() override;
   QString TextoLog() override;
   // The log of the receipt query without the message lines the batch client adds.
   QString LinhasRecibo() const;

@@ -1,6 +1,7 @@
 #include "ws/orbenfe.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
 #include "ws/nfewebservices.h"
 #include "xml/auxiliar.h"
 #include "xml/nfens.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace vd::nfe {
 namespace {
@@ -48,6 +50,12 @@ QString comDeclaracaoUTF8(const QString& xml) {
 
 }  // namespace
 
+// ---- DANFE link --------------------------------------------------------------------------------
+
+TOrbeNFeDANFEClass::~TOrbeNFeDANFEClass() {
+  if (OrbeNFe && OrbeNFe->DANFE() == this) OrbeNFe->SetDANFE(nullptr);
+}
+
 // ---- NotaFiscal --------------------------------------------------------------------------------
 
 NotaFiscal::NotaFiscal(TOrbeNFe& owner) : owner_(owner) {
@@ -59,6 +67,7 @@ NotaFiscal::NotaFiscal(TOrbeNFe& owner) : owner_(owner) {
   NFe.Ide.verProc = QStringLiteral("OrbeNFe2");
   NFe.Ide.tpAmb = c.WebServices().Ambiente();
   NFe.Ide.tpEmis = c.Geral().FormaEmissao();
+  if (owner.DANFE()) NFe.Ide.tpImp = owner.DANFE()->TipoDANFE;
   NFe.Emit.EnderEmit.xPais = QStringLiteral("BRASIL");
   NFe.Emit.EnderEmit.cPais = 1058;
   NFe.Emit.EnderEmit.nro = QStringLiteral("SEM NUMERO");
@@ -317,8 +326,11 @@ bool TNotasFiscais::CarregarArquivo(const QString& arquivo, bool regerar) {
   QFile f(arquivo);
   if (!f.open(QIODevice::ReadOnly)) throw EOrbeNFeException(QStringLiteral("Arquivo não encontrado: ") + arquivo);
   const QByteArray bytes = f.readAll();
-  QString texto = QString::fromUtf8(bytes);
-  if (texto.isEmpty() && !bytes.isEmpty()) texto = QString::fromLatin1(bytes);
+  // UTF-8 as the layer writes it; a file that is not UTF-8 (an older export in the Windows code
+  // page) is read as it is, instead of having its accented letters replaced.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString texto = utf8.decode(bytes);
+  if (utf8.hasError()) texto = vd::cp1252::decode(bytes);
   CarregarTexto(texto, regerar);
   for (auto& n : itens_) n->NomeArquivo = arquivo;
   return true;

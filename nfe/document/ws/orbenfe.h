@@ -32,12 +32,14 @@ class TWebServices;
 // What the component asks of a linked DANFE printer.
 class TOrbeNFeDANFEClass {
  public:
-  virtual ~TOrbeNFeDANFEClass() = default;
+  // A printer that goes away while linked unlinks itself, so the component never prints through it.
+  virtual ~TOrbeNFeDANFEClass();
   virtual QString ClassName() const = 0;
   virtual void ImprimirDANFE(const TNFe* nfe) = 0;     // null: every loaded document
   virtual void ImprimirDANFEPDF(const TNFe* nfe) = 0;
   virtual void ImprimirINUTILIZACAO() = 0;
   TOrbeNFe* OrbeNFe = nullptr;
+  TdfeTipoImpressao TipoDANFE = tiSemGeracao;   // print kind written into new documents (ide/tpImp)
 };
 
 class NotaFiscal {

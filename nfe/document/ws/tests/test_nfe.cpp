@@ -2,6 +2,7 @@
 // signing and validation of documents, and the certificate selection dialog.
 #include "net/testing/testpki.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "signing/certdialog.h"
 #include "signing/dferepositorio.h"
@@ -179,6 +180,64 @@ TEST(DocumentosNFe, LoadingPiecesAndFileNames) {
   NotaFiscal& vazia = nfs.Add();
   EXPECT_EQ(erroDe([&] { vazia.CalcularNomeArquivo(); }), "ID Inválido. Impossível Salvar XML");
   EXPECT_EQ(erroDe([&] { vazia.Imprimir(); }), "Componente DANFE não associado.");
+}
+
+TEST(DocumentosNFe, FileInTheWindowsCodePageKeepsItsAccents) {
+  Componente c;
+  TNotasFiscais& nfs = c.nfe->NotasFiscais();
+  QString texto = fixtures::nfe(1, false, 5);
+  texto.replace("<natOp>VENDA DE MERCADORIA</natOp>", "<natOp>DEVOLUÇÃO DE MERCADORIA</natOp>");
+  struct Caso {
+    const char* nome;
+    QByteArray bytes;
+  };
+  for (const Caso& k : {Caso{"utf8", texto.toUtf8()}, Caso{"cp1252", vd::cp1252::encode(texto)}}) {
+    SCOPED_TRACE(k.nome);
+    const QString arq = c.dir.filePath(QString::fromLatin1(k.nome) + ".xml");
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(k.bytes);
+    f.close();
+    nfs.Clear();
+    EXPECT_TRUE(nfs.CarregarArquivo(arq));
+    ASSERT_EQ(nfs.Count(), 1);
+    EXPECT_EQ(nfs[0].NFe.Ide.natOp, "DEVOLUÇÃO DE MERCADORIA");
+    EXPECT_TRUE(nfs[0].XMLDocumento().contains("<natOp>DEVOLUÇÃO DE MERCADORIA</natOp>"));
+  }
+}
+
+TEST(DocumentosNFe, LinkedPrinterGivesThePrintKindAndUnlinksWhenItGoesAway) {
+  struct Impressora : TOrbeNFeDANFEClass {
+    int impressos = 0;
+    QString ClassName() const override { return "TImpressoraTeste"; }
+    void ImprimirDANFE(const TNFe*) override { ++impressos; }
+    void ImprimirDANFEPDF(const TNFe*) override {}
+    void ImprimirINUTILIZACAO() override {}
+  };
+  Componente c;
+  TNotasFiscais& nfs = c.nfe->NotasFiscais();
+  {
+    Impressora p;
+    p.TipoDANFE = tiPaisagem;
+    c.nfe->SetDANFE(&p);
+    EXPECT_EQ(p.OrbeNFe, c.nfe.get());
+    EXPECT_EQ(nfs.Add().NFe.Ide.tpImp, tiPaisagem);
+    nfs.Imprimir();
+    EXPECT_EQ(p.impressos, 1);
+  }
+  // The printer was destroyed while linked: the component no longer reaches it.
+  EXPECT_EQ(c.nfe->DANFE(), nullptr);
+  EXPECT_EQ(erroDe([&] { nfs.Imprimir(); }), "Componente DANFE não associado.");
+  EXPECT_EQ(nfs.Add().NFe.Ide.tpImp, tiSemGeracao);
+
+  // A component that goes first leaves the printer unlinked too.
+  Impressora q;
+  {
+    TOrbeNFe outro;
+    outro.SetDANFE(&q);
+    EXPECT_EQ(q.OrbeNFe, &outro);
+  }
+  EXPECT_EQ(q.OrbeNFe, nullptr);
 }
 
 TEST(DocumentosNFe, SigningChecksTheCompanyAndValidationReports) {

@@ -320,6 +320,128 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(lerArquivo(a.docs() + "/351000000000555-pro-rec.xml").contains("<retConsReciNFe "));
          EXPECT_TRUE(a.log.join("").contains("Status Código: 100 \r\n"));
        }},
+      {"NFCeSincronaRespondidaComReciboConsultaORecibo",
+       [](Ambiente& a) {
+         a.nfce();
+         a.carregar(8, true);
+         // An authority that does not process the batch at once answers the synchronous request
+         // with a receipt: the batch was received, not refused.
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>103</cStat>"
+                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
+                                                              "<infRec><nRec>351000000000888</nRec><tMed>1</tMed></infRec>"))};
+                          }});
+         Ambiente* amb = &a;
+         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
+                            const QString k = fixtures::chave(65, 8);
+                            const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
+                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                                                              "<nRec>351000000000888</nRec><cStat>104</cStat>"
+                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                                                  protNFe(k, d[k], 100, "Autorizado o uso da NF-e",
+                                                                          "135260000000088")))};
+                          }});
+         a.nfe->Configuracoes().WebServices().AguardarConsultaRet = 1000;
+         EXPECT_TRUE(a.nfe->Enviar(10, false, true));
+         EXPECT_TRUE(a.sefaz->chamadas("enviNFe").value(0).mensagem.contains("<indSinc>1</indSinc>"));
+         ASSERT_EQ(a.sefaz->chamadas("consReciNFe").size(), 1);
+         EXPECT_TRUE(a.sefaz->chamadas("consReciNFe")[0].mensagem.contains("<nRec>351000000000888</nRec>"));
+         EXPECT_EQ(a.pausas->pauses, (std::vector<int>{1000}));
+         NotaFiscal& n = a.nfe->NotasFiscais()[0];
+         EXPECT_TRUE(n.Confirmada());
+         EXPECT_EQ(n.NFe.procNFe.nProt, "135260000000088");
+         EXPECT_TRUE(n.XMLDocumento().contains("<nfeProc"));
+         EXPECT_TRUE(fixtures::xmlsecVerify(n.XMLDocumento(), a.pki.caCert));
+         EXPECT_TRUE(a.arquivos().contains("10-rec.xml"));
+         EXPECT_TRUE(a.arquivos().contains("351000000000888-pro-rec.xml"));
+       }},
+      {"ReciboSincronoQueNaoEhNumeroNaoNomeiaArquivo",
+       [](Ambiente& a) {
+         a.nfce();
+         a.carregar(6, true);
+         const QString fora = a.dir.filePath("fora/x");
+         a.sefaz->roteiro("enviNFe", {[=](const Chamada& c) {
+                            const QString k = fixtures::chave(65, 6);
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                                                              "<nRec>" + fora + "</nRec><cStat>104</cStat>"
+                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
+                                                                  protNFe(k, digests(c.mensagem)[k], 100, "Autorizado o uso da NF-e",
+                                                                          "135260000000066")))};
+                          }});
+         EXPECT_TRUE(a.nfe->Enviar(9, false, true));
+         EXPECT_FALSE(QDir(a.dir.filePath("fora")).exists());
+         EXPECT_TRUE(a.arquivos().contains("9-env-lot.xml"));
+         EXPECT_TRUE(a.arquivos().contains("20261216120000-pro-rec.xml")) << a.arquivos().join(",").toStdString();
+       }},
+      {"ReciboAssincronoQueNaoEhNumeroNaoNomeiaArquivo",
+       [](Ambiente& a) {
+         a.carregar(1);
+         const QString fora = a.dir.filePath("fora/x");
+         a.sefaz->roteiro("enviNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
+                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
+                                                              "<infRec><nRec>" + fora + "</nRec><tMed>1</tMed></infRec>"))};
+                          }});
+         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>" + fora + "</nRec>"
+                                                              "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"))};
+                          }});
+         EXPECT_EQ(erroDe([&] { a.nfe->Enviar(12, false, false); }), "Lote em processamento");
+         EXPECT_EQ(a.nfe->WebServices().RetRecepcao.Recibo, fora);
+         EXPECT_FALSE(QDir(a.dir.filePath("fora")).exists());
+         const QStringList f = a.arquivos();
+         EXPECT_TRUE(f.contains("12-env-lot.xml") && f.contains("12-rec.xml"));
+         EXPECT_TRUE(f.contains("20261216120000-ped-rec.xml") && f.contains("20261216120000-pro-rec.xml"))
+             << f.join(",").toStdString();
+       },
+       false},
+      {"MensagemProntaParaUmEnderecoDado",
+       [](Ambiente& a) {
+         a.sefaz->roteiro("consStatServ",
+                          {[](const Chamada&) {
+                             return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                                                       retorno("retConsStatServ", "3.10",
+                                                               "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat>"
+                                                               "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                                               "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto>"))};
+                           },
+                           // An answer that is XML but no SOAP message.
+                           [](const Chamada&) {
+                             return Resposta{200, "<?xml version=\"1.0\"?><erro>Serviço indisponível</erro>"};
+                           }});
+         TNFeEnvioWebService& e = a.nfe->WebServices().EnvioWebService;
+         e.XMLEnvio = QStringLiteral("<consStatServ versao=\"3.10\" xmlns=\"%1\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+                                     "<xServ>STATUS</xServ></consStatServ>").arg(kNS);
+         e.URLEnvio = a.sefaz->url("/ws/outro/Servico.asmx");
+         e.SoapActionEnvio = kWsdl + "NfeStatusServico2";
+         EXPECT_TRUE(e.Processar());
+         EXPECT_TRUE(e.RetornoDados.contains("<cStat>107</cStat>")) << e.RetornoDados.toStdString();
+         ASSERT_EQ(a.sefaz->chamadas().size(), 1);
+         const Chamada c = a.sefaz->chamadas()[0];
+         EXPECT_EQ(c.req.path, "/ws/outro/Servico.asmx");
+         EXPECT_EQ(c.soapAction, kWsdl + "NfeStatusServico2");
+         EXPECT_EQ(c.versaoDados, "3.10");
+         EXPECT_EQ(a.estados, (QList<TStatusNFe>{stEnvioWebService, stParado}));
+         EXPECT_TRUE(a.arquivos().isEmpty());   // nothing of a prepared message is saved
+
+         EXPECT_FALSE(e.Processar());
+         EXPECT_TRUE(e.Mensagem.startsWith("Resposta do WebService inválida")) << e.Mensagem.toStdString();
+         EXPECT_TRUE(e.RetornoDados.isEmpty());
+         EXPECT_EQ(a.nfe->Status(), stParado);
+       }},
       {"LoteRejeitado225",
        [](Ambiente& a) {
          a.carregar(1);
@@ -964,7 +1086,7 @@ TEST_P(Servicos, Cenario) {
   Ambiente a;
   ASSERT_TRUE(a.pki.error.isEmpty()) << a.pki.error.toStdString();
   c.executar(a);
-  verificarChamadas(a);
+  if (c.sempreChamadasValidas) verificarChamadas(a);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sefaz, Servicos, ::testing::Range(0, int(cenarios().size())),
