@@ -149,11 +149,14 @@ bool TDFeWebService::Processar() {
     TDFeWebService* s;
     ~Encerrar() { s->EncerrarServico(); }
   } encerrar{this};
+  // Building, wrapping and saving the request report their own errors (logged once already, such
+  // as a failed signing): those reach the caller unchanged. Only the post and the reading of the
+  // reply are wrapped in the call's own error text.
+  DefinirDadosMsg();
+  MontarEnvelopeSoap();
+  GravarRequisicao();
   bool ok = false;
   try {
-    DefinirDadosMsg();
-    MontarEnvelopeSoap();
-    GravarRequisicao();
     TransmitirEnvelope();
     ok = TratarResposta();
     RegistrarLog(TextoLog(), true);
