@@ -368,14 +368,15 @@ void TDFeOpenSSL::LiberarCertificado() {
 
 QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, const QString& infElement) {
   IniciarXmlSec();
-  if (xml.isEmpty()) return {};
-  if (!certificadoLido_) LerCertificado();
+  // The document is checked before the certificate is touched: a text without its end tag (an
+  // empty one too) is refused as such, never signed into something else.
   const QString id = OrbeDFeUtil::ExtraiURI(xml);
   const QString fim = QStringLiteral("</") + docElement + u'>';
   qsizetype pos = xml.toLower().indexOf(QLatin1String("<signature"));
   if (pos < 0) pos = xml.lastIndexOf(fim);
   if (pos < 0) throw EOrbeDFeException(QStringLiteral("Não encontrei final do elemento: ") + fim);
   const QString texto = xml.left(pos) + ModeloAssinatura(id, true) + fim;
+  if (!certificadoLido_) LerCertificado();
 
   DocGuard doc{lerXml(semDeclaracao(texto))};
   if (!doc.d || !xmlDocGetRootElement(doc.d)) throw EOrbeDFeException(QStringLiteral("Error: unable to parse"));

@@ -216,3 +216,27 @@ TEST(CertificateStore, ImportFindBySerialAndSignThroughStoreBackend) {
   TDFeRepositorio::SeletorCertificado() = [](const QList<InfoCertificado>&) { return QString(); };
   EXPECT_EQ(chooser.SelecionarCertificado(), "");
 }
+
+// The document is checked before any certificate is looked for: without its end tag (or empty) it
+// is refused with that reason, even when no certificate is configured at all.
+TEST(OpenSSLBackend, DocumentWithoutItsEndTagIsRefusedBeforeTheCertificate) {
+  for (const TSSLLib lib : {libOpenSSL, libCapicomDelphiSoap}) {
+    TDFeSSL ssl;
+    ssl.SetSSLLib(lib);
+    for (const QString& xml : {QStringLiteral("<NFe><infNFe Id=\"NFe1\"><a/></infNFe>"), QString()}) {
+      try {
+        signWith(ssl, xml);
+        FAIL() << xml.toStdString();
+      } catch (const EOrbeDFeException& e) {
+        EXPECT_EQ(e.Message(), "Não encontrei final do elemento: </NFe>");
+      }
+    }
+    // A complete document reaches the certificate, which is then missing.
+    try {
+      signWith(ssl, fixtures::nfe(1, false));
+      FAIL();
+    } catch (const EOrbeDFeException& e) {
+      EXPECT_NE(e.Message(), "Não encontrei final do elemento: </NFe>");
+    }
+  }
+}
