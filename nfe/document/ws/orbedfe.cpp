@@ -197,9 +197,14 @@ QString TOrbeDFe::CaminhoSchema(const QString& nomeSchema, double& versao) {
 
 bool TOrbeDFe::GravarArquivo(const QString& nomeArquivo, const QString& conteudo, const QString& pasta) {
   try {
-    const QFileInfo fi(nomeArquivo);
+    // Names and folders from the settings may be written the Windows way (C:\NFe\x.xml).
+    const auto local = [](const QString& s) {
+      return s.contains(u'\\') || (s.size() > 1 && s[1] == u':') ? vd::mapWindowsPath(s) : s;
+    };
+    const QString nome = local(nomeArquivo);
+    const QFileInfo fi(nome);
     if (fi.fileName().isEmpty()) throw EOrbeDFeException(QStringLiteral("Nome de arquivo não informado"));
-    QString dir = nomeArquivo.contains(u'/') ? fi.path() : pasta;
+    QString dir = nome.contains(u'/') ? fi.path() : local(pasta);
     if (dir.isEmpty()) dir = configuracoes_->ArquivosBase().PathSalvar();
     if (!dir.endsWith(u'/')) dir += u'/';
     QString texto = conteudo;

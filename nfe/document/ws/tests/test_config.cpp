@@ -273,6 +273,12 @@ TEST(GravarArquivo, NamesFoldersDeclarationsAndErrors) {
   EXPECT_EQ(ler(c.dir.path() + "/outra/b.xml"), declarado);
   EXPECT_TRUE(c.nfe->GravarArquivo(c.dir.path() + "/direto/c.xml", "<c><-><-></c>"));
   EXPECT_TRUE(ler(c.dir.path() + "/direto/c.xml").endsWith("<c></c>"));
+  // Windows-style folders and names from the settings land where the settings' folders do.
+  EXPECT_TRUE(c.nfe->GravarArquivo("d.xml", "<d/>", "C:\\Vendrino\\Saida"));
+  EXPECT_TRUE(QFile::exists(vd::mapWindowsPath("C:\\Vendrino\\Saida") + "/d.xml"));
+  EXPECT_TRUE(c.nfe->GravarArquivo("C:\\Vendrino\\Outra\\e.xml", "<e/>"));
+  EXPECT_TRUE(QFile::exists(vd::mapWindowsPath("C:\\Vendrino\\Outra\\e.xml")));
+  EXPECT_TRUE(vd::mapWindowsPath("C:\\Vendrino\\Outra\\e.xml").startsWith(c.dir.path()));
   try {
     c.nfe->GravarArquivo("", "<x/>");
     FAIL();
