@@ -1101,6 +1101,39 @@ TEST(ServicosRecusas, ServicoSemEnderecoNaoMudaOEstado) {
   EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
 }
 
+// The authorisation services of state 29 keep the names without the final "2" for an NF-e of
+// layout 3.10; an NFC-e there, or any other state, uses the names ending in "2".
+TEST(ServicosNomes, Estado29NFe310UsaOsNomesSemOSufixo2) {
+  Ambiente a;
+  TConfiguracoesNFe& c = a.nfe->Configuracoes();
+  c.WebServices().SetUF("BA");
+  c.WebServices().Params
+      << "[NFe_BA_H]" << "NfeStatusServico_3.10=" + a.sefaz->url("/ws/ba/nfe/NfeStatusServico.asmx")
+      << "[NFCe_BA_H]" << "NfeStatusServico_3.10=" + a.sefaz->url("/ws/ba/nfce/NfeStatusServico.asmx");
+  a.sefaz->roteiro("consStatServ", {[](const Chamada& ch) {
+                     const bool nomes29 = !ch.servico.endsWith("2");
+                     return Resposta{200, soap(nomes29 ? "NfeStatusServicoNFResult" : "nfeStatusServicoNF2Result",
+                                               nomes29 ? "NfeStatusServico" : "NfeStatusServico2",
+                                               retorno("retConsStatServ", "3.10",
+                                                       "<tpAmb>2</tpAmb><verAplic>BA</verAplic><cStat>107</cStat>"
+                                                       "<xMotivo>Serviço em Operação</xMotivo><cUF>29</cUF>"
+                                                       "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto>"))};
+                   }});
+  TNFeStatusServico& s = a.nfe->WebServices().StatusServico;
+  EXPECT_TRUE(s.Processar());
+  c.Geral().SetModeloDF(moNFCe);
+  EXPECT_TRUE(s.Processar());
+  const auto ch = a.sefaz->chamadas();
+  ASSERT_EQ(ch.size(), 2);
+  EXPECT_EQ(ch[0].req.path, "/ws/ba/nfe/NfeStatusServico.asmx");
+  EXPECT_EQ(ch[0].servico, kWsdl + "NfeStatusServico");
+  EXPECT_EQ(ch[0].soapAction, kWsdl + "NfeStatusServico/NfeStatusServicoNF");
+  EXPECT_EQ(ch[0].cUF, "29");
+  EXPECT_EQ(ch[1].req.path, "/ws/ba/nfce/NfeStatusServico.asmx");
+  EXPECT_EQ(ch[1].soapAction, kWsdl + "NfeStatusServico2");
+  EXPECT_EQ(s.cUF, 29);
+}
+
 TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
   {
     Ambiente a(false);
