@@ -713,6 +713,46 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(fixtures::xmllintValid(lerArquivo(a.docs() + "/" + arq), fixtures::schemaFolder() + "/procEventoNFe_v1.00.xsd"));
          EXPECT_TRUE(a.arquivos().contains("Evento/5-ped-eve.xml"));
        }},
+      {"ManifestacaoNoAmbienteNacionalComUmaRespostaAusente",
+       [](Ambiente& a) {
+         const QString k1 = fixtures::chave(55, 50, "98765432000110");
+         const QString k2 = fixtures::chave(55, 51, "98765432000110");
+         for (const QString& k : {k1, k2}) {
+           TInfEvento& e = a.nfe->EventoNFe.Evento.Add().InfEvento;
+           e.chNFe = k;
+           e.CNPJ = "12345678000195";
+           e.cOrgao = 91;
+           e.tpEvento = teManifDestCiencia;
+         }
+         // SEFAZ answers only the second event.
+         a.sefaz->roteiro("envEvento", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                                                      retorno("retEnvEvento", "1.00",
+                                                              "<idLote>6</idLote><tpAmb>2</tpAmb><verAplic>AN</verAplic>"
+                                                              "<cOrgao>91</cOrgao><cStat>128</cStat>"
+                                                              "<xMotivo>Lote de Evento Processado</xMotivo>"
+                                                              "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+                                                              "<verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>135</cStat>"
+                                                              "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+                                                              "<chNFe>" + k2 + "</chNFe><tpEvento>210210</tpEvento>"
+                                                              "<nSeqEvento>1</nSeqEvento>"
+                                                              "<dhRegEvento>2026-12-16T12:00:07-03:00</dhRegEvento>"
+                                                              "<nProt>891260000000051</nProt></infEvento></retEvento>"))};
+                          }});
+         EXPECT_TRUE(a.nfe->EnviarEvento(6));
+         const Chamada c = a.sefaz->chamadas("envEvento").value(0);
+         EXPECT_EQ(c.req.path, "/ws/an/RecepcaoEvento.asmx");
+         const auto& ev = a.nfe->EventoNFe.Evento;
+         EXPECT_EQ(ev[0].RetInfEvento.cStat, 0);
+         EXPECT_TRUE(ev[0].RetInfEvento.nProt.isEmpty());
+         EXPECT_TRUE(ev[0].RetInfEvento.XML.isEmpty());
+         EXPECT_EQ(ev[1].RetInfEvento.cStat, 135);
+         EXPECT_EQ(ev[1].RetInfEvento.nProt, "891260000000051");
+         EXPECT_TRUE(ev[1].RetInfEvento.XML.contains("<procEventoNFe "));
+         const QStringList provas = a.arquivos().filter("-procEventoNFe.xml");
+         ASSERT_EQ(provas.size(), 1) << a.arquivos().join(",").toStdString();
+         EXPECT_TRUE(provas[0].endsWith("210210" + k2 + "01-procEventoNFe.xml")) << provas[0].toStdString();
+       }},
       {"Distribuicao138ComDocumentosCompactados",
        [](Ambiente& a) {
          const QString k1 = fixtures::chave(55, 40, "98765432000110");
