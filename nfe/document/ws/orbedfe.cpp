@@ -209,8 +209,17 @@ bool TOrbeDFe::GravarArquivo(const QString& nomeArquivo, const QString& conteudo
     if (!dir.endsWith(u'/')) dir += u'/';
     QString texto = conteudo;
     texto.remove(QStringLiteral("<-><->"));
-    if (!texto.left(50).toLower().contains(QLatin1String("encoding=\"utf-8\"")))
+    if (!texto.left(50).toLower().contains(QLatin1String("encoding=\"utf-8\""))) {
+      // The file is written in UTF-8: a declaration of another encoding (or of none) is replaced,
+      // never left behind the new one, which would make the file unreadable as XML.
+      qsizetype inicio = 0;
+      while (inicio < texto.size() && texto[inicio].isSpace()) ++inicio;
+      if (texto.mid(inicio, 5) == QLatin1String("<?xml")) {
+        const qsizetype fim = texto.indexOf(QLatin1String("?>"), inicio);
+        if (fim >= 0) texto.remove(0, fim + 2);
+      }
       texto = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + texto;
+    }
     if (!QDir().mkpath(dir)) throw EOrbeDFeException(QStringLiteral("Não foi possível criar a pasta ") + dir);
     vd::writeFileAtomic(dir + fi.fileName(), texto.toUtf8());
     return true;

@@ -273,6 +273,12 @@ TEST(GravarArquivo, NamesFoldersDeclarationsAndErrors) {
   EXPECT_EQ(ler(c.dir.path() + "/outra/b.xml"), declarado);
   EXPECT_TRUE(c.nfe->GravarArquivo(c.dir.path() + "/direto/c.xml", "<c><-><-></c>"));
   EXPECT_TRUE(ler(c.dir.path() + "/direto/c.xml").endsWith("<c></c>"));
+  // A declaration of another encoding (or of none) is replaced: the file is UTF-8 and holds one.
+  for (const QString& antiga : {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+                                QStringLiteral("<?xml version=\"1.0\"?>")}) {
+    EXPECT_TRUE(c.nfe->GravarArquivo("f.xml", antiga + "<f>ã</f>"));
+    EXPECT_EQ(ler(c.dir.path() + "/Docs/f.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><f>ã</f>");
+  }
   // Windows-style folders and names from the settings land where the settings' folders do.
   EXPECT_TRUE(c.nfe->GravarArquivo("d.xml", "<d/>", "C:\\Vendrino\\Saida"));
   EXPECT_TRUE(QFile::exists(vd::mapWindowsPath("C:\\Vendrino\\Saida") + "/d.xml"));
