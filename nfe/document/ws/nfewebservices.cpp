@@ -199,13 +199,15 @@ void TNFeWebService::EscreverProtocolo(NotaFiscal& nota, const TProtNFeCollectio
   p.digVal = prot.digVal;
   p.cStat = prot.cStat;
   p.xMotivo = prot.xMotivo;
-  if (!construirProc) return;
-  TProcNFe proc;
-  proc.XML_NFe = semDeclaracaoUTF8(nota.XMLAssinado());
-  proc.XML_prot = prot.XMLprotNFe;
-  proc.Versao = VersaoDados;
-  proc.GerarXML();
-  nota.SetXMLDocumento(proc.Gerador.ArquivoFormatoXML);
+  if (construirProc) {
+    TProcNFe proc;
+    proc.XML_NFe = semDeclaracaoUTF8(nota.XMLAssinado());
+    proc.XML_prot = prot.XMLprotNFe;
+    proc.Versao = VersaoDados;
+    proc.GerarXML();
+    nota.SetXMLDocumento(proc.Gerador.ArquivoFormatoXML);
+  }
+  // A processed document is saved also when its authorised form was not built (status 302).
   if (c.Arquivos().Salvar && (!c.Arquivos().SalvarApenasNFeProcessadas || nota.Processada())) {
     if (!nota.NomeArquivo.isEmpty() && QFile::exists(nota.NomeArquivo))
       owner_.GravarArquivo(nota.NomeArquivo, nota.XMLDocumento());

@@ -38,7 +38,7 @@ class TNFeWebService : public TDFeWebService {
   // Address and version at one fixed place (a state or the national environment) from the configuration.
   void DefinirURLServico(const QString& lugar);
   bool UsaNomesBahia() const;
-  // Writes a protocol into a loaded document; builds and saves its nfeProc when asked.
+  // Writes a protocol into a loaded document, builds its nfeProc when asked and saves the document.
   void EscreverProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& prot, bool construirProc);
   // Reads the result element into a reply holder; a reply the holder cannot read raises, so nothing
   // of it is used or saved.

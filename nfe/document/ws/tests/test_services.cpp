@@ -257,6 +257,40 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(f.contains("NFe/" + fixtures::chave(55, 2) + "-den.xml"));
          EXPECT_TRUE(lerArquivo(a.docs() + "/NFe/" + fixtures::chave(55, 1) + "-nfe.xml").contains("<nfeProc"));
        }},
+      {"Recibo302SalvaODocumentoSemMontarONfeProc",
+       [](Ambiente& a) {
+         a.nfe->Configuracoes().Arquivos().SalvarApenasNFeProcessadas = true;
+         a.carregar(4);
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
+                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
+                                                              "<infRec><nRec>351000000000302</nRec><tMed>1</tMed></infRec>"))};
+                          }});
+         Ambiente* amb = &a;
+         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
+                            const QString k = fixtures::chave(55, 4);
+                            const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
+                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000302</nRec>"
+                                                              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                                                  protNFe(k, d[k], 302, "Uso Denegado: Irregularidade fiscal do destinatario",
+                                                                          "135260000000302")))};
+                          }});
+         EXPECT_EQ(erroDe([&] { a.nfe->Enviar(13, false, false); }),
+                   "Nota(s) não confirmadas:\r\n4->Uso Denegado: Irregularidade fiscal do destinatario\r\n");
+         NotaFiscal& n = a.nfe->NotasFiscais()[0];
+         EXPECT_EQ(n.NFe.procNFe.cStat, 302);
+         EXPECT_EQ(n.NFe.procNFe.nProt, "135260000000302");
+         // Processed, so saved (as "-nfe.xml" for 302), without the authorised form.
+         const QString arq = a.docs() + "/NFe/" + fixtures::chave(55, 4) + "-nfe.xml";
+         ASSERT_TRUE(QFile::exists(arq)) << a.arquivos().join(",").toStdString();
+         EXPECT_FALSE(lerArquivo(arq).contains("<nfeProc"));
+         EXPECT_TRUE(fixtures::xmlsecVerify(lerArquivo(arq), a.pki.caCert));
+       }},
       {"NFCeSincronaComQRCode",
        [](Ambiente& a) {
          a.nfce();
