@@ -18,6 +18,7 @@ QLineEdit* campoSenha(QWidget* parent) {
   e->setObjectName(QStringLiteral("VEnt_Senha"));
   e->setMaxLength(10);
   e->setEchoMode(QLineEdit::Password);
+  e->setStyleSheet(kEstiloSenha);
   return e;
 }
 

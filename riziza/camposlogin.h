@@ -5,7 +5,13 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
+#include <QString>
+
 namespace riziza {
+
+// Typed passwords show as "#" (35), like every password field of the suite; a field that changes its
+// colour keeps this rule in its style.
+inline const QString kEstiloSenha = QStringLiteral("lineedit-password-character: 35;");
 
 QComboBox* campoUsuario(QWidget* parent);
 QLineEdit* campoSenha(QWidget* parent);

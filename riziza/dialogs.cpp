@@ -29,7 +29,13 @@ void WidgetDialogs::show(const DialogRequest& r) {
 }
 
 bool WidgetDialogs::ask(const DialogRequest& r) {
-  vd::MessageDialog d(r.text, vd::MsgDlgType::Confirmation, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No},
+  // A question asked with another icon (information, warning, error) keeps it; a plain question shows the
+  // question mark.
+  const vd::MsgDlgType tipo = r.kind == DialogKind::Information ? vd::MsgDlgType::Information
+                              : r.kind == DialogKind::Warning   ? vd::MsgDlgType::Warning
+                              : r.kind == DialogKind::Error     ? vd::MsgDlgType::Error
+                                                                : vd::MsgDlgType::Confirmation;
+  vd::MessageDialog d(r.text, tipo, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No},
                       QApplication::activeWindow());
   d.setWindowTitle(r.title);
   return vd::dialogHost().exec(d) == vd::mrYes;

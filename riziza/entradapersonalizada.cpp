@@ -14,6 +14,7 @@
 #include "shared/texto.h"
 #include "savedlogin.h"
 #include "vendariziza.h"
+#include "vendedor.h"
 #include "versao.h"
 
 namespace riziza {
@@ -51,6 +52,7 @@ TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : QDialog(&
   connect(VEnt_Senha, &QLineEdit::textChanged, this, [this] { guarded([this] { pcdHabilitaBtnAtivar(); }); });
   connect(btnAtivar, &QPushButton::clicked, this, [this] { btnAtivarClick(); });
   connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
+  edtcaixa->installEventFilter(this);
 }
 
 void TFEntradaPersonalizada::prepara() {
@@ -91,7 +93,7 @@ void TFEntradaPersonalizada::pcdHabilitaBtnAtivar() {
   const QString armazenada = log ? asText(log->value(QStringLiteral("LOG_SENHA"))) : QString();
   // A blank stored password never matches, as in the standard login.
   const bool confere = log && !armazenada.isEmpty() && ::funcoes::EmbaralhaTexto(armazenada) == VEnt_Senha->text();
-  VEnt_Senha->setStyleSheet(confere ? QStringLiteral("background: lime") : QString());
+  VEnt_Senha->setStyleSheet(confere ? kEstiloSenha + QStringLiteral(" background: lime;") : kEstiloSenha);
   btnAtivar->setEnabled(confere);
 }
 
@@ -233,7 +235,7 @@ void TFEntradaPersonalizada::pcdCarregaParametros() {
 void TFEntradaPersonalizada::btnSairClick() {
   bool sim = false;
   guarded([&] {
-    sim = dialogs().ask({DialogKind::Question, QStringLiteral("VENDRINO"),
+    sim = dialogs().ask({DialogKind::Information, QStringLiteral("VENDRINO"),
                          QStringLiteral("Você tem certeza de que deseja sair do Sistema ?")});
   });
   if (!sim) return;
@@ -274,6 +276,14 @@ void TFEntradaPersonalizada::keyPressEvent(QKeyEvent* e) {
   }
   if (e->key() == Qt::Key_Escape) return;
   QDialog::keyPressEvent(e);
+}
+
+bool TFEntradaPersonalizada::eventFilter(QObject* watched, QEvent* e) {
+  // The mini keyboard's arrows move the register list, as on the standard login.
+  if (watched == edtcaixa && e->type() == QEvent::KeyPress &&
+      teclaSetaMini(venda_, edtcaixa, static_cast<QKeyEvent*>(e)->text()))
+    return true;
+  return QDialog::eventFilter(watched, e);
 }
 
 }  // namespace riziza

@@ -36,6 +36,7 @@ class TFEntradaPersonalizada : public QDialog {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void confirma();

@@ -1,6 +1,8 @@
 // The mini-keyboard map of the sale form, read from "MINITECLADO.TXT".
 #include <QFile>
 
+#include <stdexcept>
+
 #include "core/cp1252.h"
 #include "core/paths.h"
 #include "dialogs.h"
@@ -14,7 +16,7 @@ void TFVendaRiziza::CarregaMiniTeclado() {
   if (!f.exists()) {
     InputGate::unblock();
     const bool configurar = dialogs().ask(
-        {DialogKind::Question, QStringLiteral("VENDRINO - Venda Balcão"),
+        {DialogKind::Information, QStringLiteral("VENDRINO - Venda Balcão"),
          QStringLiteral("Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?")});
     if (configurar) return;  // the configuration dialog is not part of this program yet: nothing to load
     dialogs().show({DialogKind::Warning, QStringLiteral("VENDRINO - Venda Balcão"),
@@ -22,7 +24,11 @@ void TFVendaRiziza::CarregaMiniTeclado() {
     ws.MiniTeclado = false;
     abortSilently();
   }
-  if (!f.open(QIODevice::ReadOnly)) return;
+  // A map that is there but cannot be read is an error for the caller, not a keyboard without keys.
+  if (!f.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error(
+        (QStringLiteral("Erro de leitura do arquivo MINITECLADO.TXT: ") + f.errorString()).toStdString());
+  }
   MiniKeyboardMap& m = mini;
   struct Rotulo {
     const char* texto;

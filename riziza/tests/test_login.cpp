@@ -1,7 +1,9 @@
 // The refusals of the login screen: each message and where the focus goes.
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <functional>
 
@@ -10,6 +12,7 @@
 #include "entradab.h"
 #include "entradapersonalizada.h"
 #include "fixture.h"
+#include "funcoesutil.h"
 #include "vendariziza.h"
 
 using namespace riziza;
@@ -326,6 +329,311 @@ TEST(Login, MiniKeyboardArrowsMoveTheRegisterList) {
   venda.ws.MiniTeclado = false;
   EXPECT_FALSE(e.teclaSeta(e.edtcaixa, "d"));
   EXPECT_EQ(e.edtcaixa->currentText(), "02");
+}
+
+}  // namespace
+
+// The login forms as a cashier meets them: the keys, the date fixed by the day-change parameter, the
+// salesperson code, the register offered on an off-line point of sale, the screen-saver count after a
+// login; and the mini-keyboard map that is there but cannot be read.
+namespace {
+
+// Types the user and the password of a login the way the operator does, up to the password field.
+void preencheUsuario(TFEntradaB& e, const QString& usuario, const QString& senha) {
+  e.VEnt_UsuarioEnter();
+  e.VEnt_Usuario->setEditText(usuario);
+  e.VEnt_Senha->setText(senha);
+}
+
+TEST(EntradaTeclas, EnterInThePasswordLogsInAndAltF4AsksToLeave) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  {
+    TFEntradaB e(venda);
+    e.prepara();
+    QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);  // the user field was never entered: nothing happens
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_TRUE(inst.dialogos->shown.empty());
+    preencheUsuario(e, "ANA", "abc");
+    EXPECT_EQ(e.VEnt_Senha->displayText(), "###");
+    QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);
+    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(venda.login.Usuario, "ANA");
+  }
+  {
+    TFEntradaB e(venda);
+    e.prepara();
+    inst.dialogos->answer(false);
+    QTest::keyClick(e.VEnt_Senha, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(inst.dialogos->texts(), QStringList{"Você tem certeza que deseja sair do Sistema ?"});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_FALSE(venda.terminar());
+  }
+}
+
+TEST(EntradaTeclas, WithFieldChangeOffEnterMovesToTheNextField) {
+  Instalacao inst;
+  inst.db().exec("UPDATE INF_CLIENTE SET MUDARCAMPO = 'False'");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  e.activateWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(e.Ativar->isDefault());
+  e.Edt_DataEntada->setFocus();
+  QTest::keyClick(e.Edt_DataEntada, Qt::Key_Return);
+  ASSERT_NE(e.focusWidget(), nullptr);
+  EXPECT_EQ(e.focusWidget()->objectName(), "VVendedor");
+  preencheUsuario(e, "ANA", "abc");
+  QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);
+  EXPECT_NE(e.result(), QDialog::Accepted);  // Enter never confirms here
+  EXPECT_TRUE(inst.dialogos->shown.empty());
+}
+
+struct DataCaso {
+  const char* nome;
+  const char* parametro;  // 4.18.355, nullptr for no row
+  bool somenteLeitura;
+  const char* foco;
+};
+void PrintTo(const DataCaso& c, std::ostream* os) { *os << c.nome; }
+
+class EntradaData : public ::testing::TestWithParam<DataCaso> {};
+
+TEST_P(EntradaData, DayChangeParameterFixesTheDate) {
+  const DataCaso& c = GetParam();
+  Instalacao inst;
+  if (c.parametro) inst.parametro("4.18.355", c.parametro);
+  else inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.355'");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  EXPECT_EQ(e.Edt_DataEntada->text(), "10/03/2026");
+  EXPECT_EQ(e.Edt_DataEntada->isReadOnly(), c.somenteLeitura);
+  ASSERT_NE(e.focusWidget(), nullptr);
+  EXPECT_EQ(e.focusWidget()->objectName(), c.foco);
+  if (c.somenteLeitura) {
+    QTest::keyClicks(e.Edt_DataEntada, "01");
+    EXPECT_EQ(e.Edt_DataEntada->text(), "10/03/2026");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EntradaData,
+                         ::testing::Values(DataCaso{"Sim", "Sim", true, "VVendedor"},
+                                           DataCaso{"Nao", "Não", false, "Edt_DataEntada"},
+                                           DataCaso{"SemLinha", nullptr, false, "Edt_DataEntada"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(EntradaVendedor, CodeIsWrittenWithFourDigitsWhenLeft) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  struct {
+    const char* digitado;
+    const char* codigo;
+    const char* nome;
+  } const casos[] = {{"7", "0007", "MARIA"}, {"99", "0099", ""}, {"", "", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    e.VVendedor->clear();
+    e.VVendedor->setCursorPosition(0);
+    QTest::keyClicks(e.VVendedor, c.digitado);
+    e.VVendedorEnter();
+    EXPECT_TRUE(e.PNome->text().isEmpty());
+    e.VVendedorExit();
+    EXPECT_EQ(e.VVendedor->text().trimmed(), c.codigo);
+    EXPECT_EQ(e.PNome->text(), c.nome);
+  }
+}
+
+struct OffLineCaso {
+  const char* nome;
+  std::function<void(Instalacao&)> prepara;
+  const char* numeroPDV;
+  const char* padrao;         // entry of the standard login
+  const char* personalizado;  // entry of the customised login
+  bool listaHabilitada;
+};
+void PrintTo(const OffLineCaso& c, std::ostream* os) { *os << c.nome; }
+
+class EntradaOffLine : public ::testing::TestWithParam<OffLineCaso> {};
+
+TEST_P(EntradaOffLine, ListOpensOnTheRegisterOfToday) {
+  const OffLineCaso& c = GetParam();
+  Instalacao inst;
+  if (c.prepara) c.prepara(inst);
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.ws.PDVOffLine = true;
+  venda.ws.NumeroPDV = c.numeroPDV;
+  {
+    TFEntradaB e(venda);
+    e.prepara();
+    EXPECT_EQ(e.pnlPDV->text(), QString(c.numeroPDV).isEmpty() ? QString("0") : QString(c.numeroPDV));
+    EXPECT_EQ(e.edtcaixa->currentText(), c.padrao);
+    EXPECT_EQ(e.edtcaixa->isEnabled(), c.listaHabilitada);
+  }
+  if (!QString(c.numeroPDV).isEmpty()) {
+    TFEntradaPersonalizada p(venda);
+    p.prepara();
+    EXPECT_EQ(p.edtcaixa->currentText(), c.personalizado);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EntradaOffLine,
+    ::testing::Values(
+        OffLineCaso{"AbertoHoje", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), false); }, "0", "02", "002",
+                    true},
+        OffLineCaso{"FechadoHoje", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), true); }, "0", "03", "003",
+                    true},
+        OffLineCaso{"AbertoOntem", [](Instalacao& i) { i.abreCaixa("004", Instalacao::hoje().addDays(-1), false); },
+                    "0", "01", "001", true},
+        OffLineCaso{"SemNumeroDoPDV", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), false); }, "", "01",
+                    "", false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(EntradaDescanso, ScreenSaverCountStartsAgainAfterTheLogin) {
+  for (const bool ligado : {true, false}) {
+    SCOPED_TRACE(ligado);
+    Instalacao inst;
+    if (ligado) inst.parametro("4.18.124", "Sim");
+    TFVendaRiziza venda;
+    ASSERT_TRUE(venda.FormCreate());
+    venda.Timer6->stop();
+    venda.login.ContandoDescanso = true;
+    venda.login.ContadorDescanso = 5000;
+    TFEntradaB e(venda);
+    e.prepara();
+    preencheUsuario(e, "ANA", "abc");
+    e.AtivarClick();
+    ASSERT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(venda.login.ContadorDescanso, ligado ? 0 : 5000);
+    EXPECT_EQ(venda.Timer6->isActive(), ligado);
+  }
+}
+
+TEST(EntradaPersonalizada, MiniKeyboardArrowsMoveTheRegisterList) {
+  Instalacao inst;
+  inst.parametro("4.18.060", "Sim");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.ws.MiniTeclado = true;
+  venda.mini.TeclaSetaEsquerda = "e";
+  venda.mini.TeclaSetaDireita = "d";
+  TFEntradaPersonalizada e(venda);
+  e.prepara();
+  ASSERT_TRUE(e.edtcaixa->isEnabled());
+  ASSERT_EQ(e.edtcaixa->currentText(), "001");
+  QTest::keyClick(e.edtcaixa, Qt::Key_D, Qt::ShiftModifier);
+  QTest::keyClick(e.edtcaixa, Qt::Key_D);
+  EXPECT_EQ(e.edtcaixa->currentText(), "003");
+  QTest::keyClick(e.edtcaixa, Qt::Key_E);
+  EXPECT_EQ(e.edtcaixa->currentText(), "002");
+  venda.ws.MiniTeclado = false;
+  QTest::keyClick(e.edtcaixa, Qt::Key_E);
+  EXPECT_EQ(e.edtcaixa->currentText(), "002");
+}
+
+TEST(EntradaPersonalizada, AnotherOpenRegisterPassesWithoutTheParameterRow) {
+  Instalacao inst;
+  inst.parametro("4.18.231", "Sim");
+  inst.db().exec("UPDATE EMPRESA SET EMP_PROCESSATRANSACAO = 'True' WHERE EMP_CODIGO = '02'");
+  inst.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '02')");
+  inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.060'");
+  inst.abreCaixa("002", Instalacao::hoje(), false, 1, "02");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaPersonalizada e(venda);
+  e.prepara();
+  EXPECT_FALSE(e.edtcaixa->isEnabled());  // point of sale "0" and no parameter row: the first register only
+  e.VEnt_Usuario->setText("ANA");
+  e.VEnt_Senha->setText("abc");
+  e.btnAtivarClick();
+  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(e.result(), QDialog::Accepted);
+  EXPECT_EQ(venda.login.Caixa, "001");
+}
+
+TEST(EntradaPersonalizada, PasswordShowsHashesAndTheFieldTurnsLimeWhileItIsRight) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaPersonalizada e(venda);
+  e.prepara();
+  const QColor normal = e.VEnt_Senha->palette().color(QPalette::Base);
+  QTest::keyClicks(e.VEnt_Usuario, "ANA");
+  QTest::keyClicks(e.VEnt_Senha, "abc");
+  EXPECT_EQ(e.VEnt_Senha->displayText(), "###");
+  EXPECT_EQ(e.VEnt_Senha->palette().color(QPalette::Base), QColor(Qt::green));  // lime: pure green
+  EXPECT_TRUE(e.btnAtivar->isEnabled());
+  QTest::keyClick(e.VEnt_Senha, Qt::Key_Backspace);
+  EXPECT_EQ(e.VEnt_Senha->displayText(), "##");
+  EXPECT_EQ(e.VEnt_Senha->palette().color(QPalette::Base), normal);
+  EXPECT_FALSE(e.btnAtivar->isEnabled());
+}
+
+TEST(EntradaPersonalizada, LeavingAsksWithTheInformationBox) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaPersonalizada e(venda);
+  e.prepara();
+  inst.dialogos->answer(false);
+  e.btnSairClick();
+  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Information);
+  EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO");
+  EXPECT_EQ(inst.dialogos->shown[0].text, "Você tem certeza de que deseja sair do Sistema ?");
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_FALSE(venda.terminar());
+  inst.dialogos->answer(true);
+  e.btnSairClick();
+  EXPECT_TRUE(venda.terminar());
+  EXPECT_FALSE(e.isVisible());
+}
+
+TEST(MiniTeclado, MissingMapAsksWithTheInformationBoxAndAnUnreadableOneIsAnError) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("IMPFIS.TXT", "Nome=\r\nEmpresa=01\r\nMini Teclado=1\r\n");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  ASSERT_TRUE(venda.ws.MiniTeclado);
+  inst.dialogos->answer(true);  // configure now: nothing to load, the mode stays on
+  venda.CarregaMiniTeclado();
+  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Information);
+  EXPECT_TRUE(venda.ws.MiniTeclado);
+
+  // A map that cannot be opened (here a folder under the file's name) is reported, not read as empty.
+  ASSERT_TRUE(QDir(inst.pasta()).mkdir("MINITECLADO.TXT"));
+  venda.mini.TeclaLeituraX = "x";
+  EXPECT_THROW(venda.CarregaMiniTeclado(), std::runtime_error);
+  EXPECT_EQ(venda.mini.TeclaLeituraX, "x");
+  EXPECT_TRUE(venda.ws.MiniTeclado);
+}
+
+TEST(FuncoesComanda, BlankPrefixFallsBackWithoutRewritingAndOnlySixDigitsFollowIt) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("CaracterPadraoCodigoBarraComanda.ini", "[CODIGO]\r\nCARACTER=   \r\n");
+  EXPECT_EQ(TFuncoesComanda::LeCaracterPadrao(), "C");
+  QFile ini(inst.arquivo("CaracterPadraoCodigoBarraComanda.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ini.readAll(), QByteArray("[CODIGO]\r\nCARACTER=   \r\n"));
+  EXPECT_EQ(TFuncoesComanda::ExtraiCodigoComanda("CM000123456", "CM"), "000123");
+  EXPECT_EQ(TFuncoesComanda::ExtraiCodigoComanda("c12", "C"), "000012");
+  try {
+    TFuncoesComanda::ExtraiCodigoComanda("X000012", "C");
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(QString::fromStdString(e.what()).endsWith("que é: ( C ) "));
+  }
 }
 
 }  // namespace
