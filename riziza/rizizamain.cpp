@@ -79,9 +79,10 @@ Inicio RizizaInicia(DeviceSet devices) {
       venda->raise();
       venda->activateWindow();
     });
-    bool criado = false;
-    guarded([&] { criado = venda->FormCreate(); });
-    if (criado) guarded([&] { venda->RecuperaTransacaoTEF(); });
+    guarded([&] { venda->FormCreate(); });
+    // Also when the creation asked the program to end: a transaction left unconfirmed is undone
+    // before the program goes.
+    guarded([&] { venda->RecuperaTransacaoTEF(); });
     splash.close();
   }
   inicio.resultado = inicio.venda->terminar() ? Inicio::Resultado::Encerrado : Inicio::Resultado::Iniciado;

@@ -130,22 +130,32 @@ void TFVendaRiziza::montaTela() {
   struct Botao {
     const char* nome;
     const char* rotulos;
+    const char* dica;  // the hint of the button's picture
   };
-  const Botao botoes[] = {{"Panel4", "F2|Con-|sulta"},        {"Panel2", "F3|Troca|Vended"},
-                          {"Panel10", "F4|Desc.|Item"},       {"Panel7", "F5|Abre|Venda"},
-                          {"Panel8", "F6|Abre|Gaveta"},       {"Panel9", "F7|Cancela|Item"},
-                          {"Panel6", "F8|Opera|ções"},        {"Panel3", "F11|Cons|Produto"},
-                          {"Panel11", "F12|Conv.|Farmá."},    {"Panel5", "Alt+S|Sair"}};
+  const Botao botoes[] = {{"Panel4", "F2|Con-|sulta", "Consulta"},
+                          {"Panel2", "F3|Troca|Vended", "Troca Vendedor"},
+                          {"Panel10", "F4|Desc.|Item", "Desconto no Item"},
+                          {"Panel7", "F5|Abre|Venda", "Abre Venda"},
+                          {"Panel8", "F6|Abre|Gaveta", "Abre Gaveta"},
+                          {"Panel9", "F7|Cancela|Item", "Cancela Item"},
+                          {"Panel6", "F8|Opera|ções", "Operações"},
+                          {"Panel3", "F11|Cons|Produto", "Consulta Produtos"},
+                          {"Panel11", "F12|Conv.\nFarmá.", "Seleciona Convênio Farmárcia"},
+                          {"Panel5", "Alt+S|Sair", "Sair"}};
   int y = 0;
   for (const Botao& b : botoes) {
     auto* p = new QFrame(Panel1);
     p->setObjectName(QString::fromLatin1(b.nome));
     p->setGeometry(0, y, 200, 64);
     p->setStyleSheet(QStringLiteral("background:white"));
+    p->setToolTip(QString::fromUtf8(b.dica));
     int x = 4;
     for (const QString& r : QString::fromUtf8(b.rotulos).split(u'|')) {
       auto* l = new QLabel(r, p);
-      l->setGeometry(x, 20, 64, 24);
+      const bool duasLinhas = r.contains(u'\n');
+      l->setGeometry(x, duasLinhas ? 8 : 20, 64, duasLinhas ? 48 : 24);
+      // The cancel button shows no key caption.
+      if (QLatin1String(b.nome) == QLatin1String("Panel9") && r == u"F7") l->hide();
       x += 64;
     }
     if (QLatin1String(b.nome) == QLatin1String("Panel8")) Panel8 = p;

@@ -33,6 +33,7 @@ class TFEntradaB;
 class TFVendedor;
 class TFEntradaPersonalizada;
 class TFSenhaRiziza;
+class TFDescanso;
 
 // The devices the sale form drives; emulators unless a program binds real ones.
 struct DeviceSet {
@@ -137,12 +138,17 @@ class TFVendaRiziza : public QWidget {
   void Timer7Timer();
   // Rounds half away from zero to the given decimals (the suite's rounding of money and quantities).
   static double Arredonda(double valor, int casas);
+  // Record filter of the item view: whether an item row with this barcode belongs to the product typed
+  // in the product field (by its barcode, or by the product number inside a weighed-item label).
+  static bool TPediveiFilterRecord(const QString& produto, const QString& codigoBarra);
 
   // How the login screens are shown: a modal run by default; tests drive the dialog instead.
   std::function<void(TFEntradaB&)> mostraLogin;
   std::function<void(TFEntradaPersonalizada&)> mostraLoginPersonalizado;
   // How the supervisor password dialog is shown (a modal run by default).
   std::function<void(TFSenhaRiziza&)> mostraSenha;
+  // How the screen saver is shown (a modal run by default).
+  std::function<void(TFDescanso&)> mostraDescanso;
 
   // New sale and the customer field (vendariziza_cliente.cpp, vendariziza_novavenda_tef.cpp,
   // vendariziza_carga.cpp).

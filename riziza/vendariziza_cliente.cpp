@@ -131,6 +131,12 @@ void TFVendaRiziza::AbreVisoesVenda() {
   };
   abre(TPedive, "PEDIVE", nullptr, false);
   abre(TPedivei, "PEDIVEI", nullptr, true);
+  // The filter the item cancellation switches on: the items of the product in the product field.
+  if (TPedivei) {
+    TPedivei->setOnFilterRecord([this](vd::Table& t) {
+      return TPediveiFilterRecord(VPedvi_Produto->text(), t.fieldByName(QStringLiteral("PEDVI_CODIGOBARRA")).asString());
+    });
+  }
   abre(TPedivev, "PEDIVEV", nullptr, true);
   abre(TAtendim, "ATENDIM", nullptr, true);
   abre(TContasA, "CONTAS", "CONTASD", true);

@@ -12,8 +12,10 @@
 #include "core/paths.h"
 #include "dialogs.h"
 #include "shared/parametros.h"
+#include "shared/comuns.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
+#include "shared/lancadores.h"
 #include "shared/texto.h"
 #include "senhariziza.h"
 #include "vendariziza.h"
@@ -95,8 +97,18 @@ bool TFVendaRiziza::abreConexoes() {
   ws.TipoBancoSessao = ws.TipoBanco;
 
   if (ws.TipoBancoSessao == u"VENDRINOfb") {
+    const QString arquivoDbx = vd::programFile(QStringLiteral("dbxconnections.ini"));
+    if (!QFile::exists(arquivoDbx)) {
+      // Without the connection file there is no database to work on: told as such, then the end.
+      MensagemSistema(QStringLiteral("O arquivo de configuração do banco de dados dbxconnections.ini não foi "
+                                     "encontrado na pasta do aplicativo (") +
+                      QDir::toNativeSeparators(vd::programFolder() + u'/') +
+                      QStringLiteral("), por favor verifique antes de continuar!"));
+      pedeTermino();
+      return false;
+    }
     // Only the sections of the two connections are read; the rest of the file is not ours.
-    vd::IniFile dbx(vd::programFile(QStringLiteral("dbxconnections.ini")));
+    vd::IniFile dbx(arquivoDbx);
     bool falhou = false;
     const QString principal = dbx.readString(QStringLiteral("Vendrino"), QStringLiteral("Database"));
     try {
@@ -235,6 +247,13 @@ bool TFVendaRiziza::FormCreate() {
   TEF1 = TTEF(semResp(ws.PastaRespostaTefDial), semResp(ws.PastaRespostaTecBan));
 
   const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
+  // The card manager kind of the printers driven through the device settings file.
+  auto leConfiguracaoTEF = [this] {
+    vd::IniFile ecf(vd::programFile(QStringLiteral("EcfSetup.ini")));
+    ws.TipoTEF = ecf.readString(QStringLiteral("TEF"), QStringLiteral("TipoGP"));
+    ws.MsgPadraoPinPad = ecf.readString(QStringLiteral("TEF"), QStringLiteral("MsgPadraoPINPAD"));
+  };
+  if (ws.ModeloImpressora == u"ORBE") leConfiguracaoTEF();
   const QString orcamento = ::funcoes::LeParametroG(QStringLiteral("4.18.276"));
   if (ws.ModeloImpressora == u"SAT") {
     PMsgEcfTef->clear();
@@ -249,6 +268,13 @@ bool TFVendaRiziza::FormCreate() {
                                      "Habilite esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
       pedeTermino();
     } else {
+      // The device's serial number comes from the SAT package; a package that fails leaves it blank
+      // and the start goes on.
+      leConfiguracaoTEF();
+      try {
+        ws.SerieSAT = ::funcoes::RetornaNumeroSerieSAT(::funcoes::kPacoteSat);
+      } catch (const std::exception&) {
+      }
       ws.ValidaServidorSAT = false;
     }
   } else if (ws.ModeloImpressora == u"NFC-e") {
@@ -272,7 +298,11 @@ bool TFVendaRiziza::FormCreate() {
     if (ep.EPSON_Serial_Obter_Estado_Com() == 0) ep.EPSON_Serial_Fechar_Porta();
   }
 
-  if (ws.TefConectado) {
+  const bool sitef = ws.TipoTEF == u"SiTEF" && (ws.ModeloImpressora == u"ORBE" || ws.ModeloImpressora == u"SAT");
+  if (ws.TefConectado && sitef) {
+    // The card library's files must be in the program folder; without them the program ends.
+    if (!::funcoes::VerificaArquivosSiTef(vd::programFolder() + u'/')) pedeTermino();
+  } else if (ws.TefConectado) {
     // The kept copies of manager replies live in their own folders under the mapped drive.
     QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Dial")));
     QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Disc")));
@@ -298,18 +328,8 @@ bool TFVendaRiziza::FormCreate() {
     }
   }
 
-  if (fotoProduto == u"Sim") {
-    bool achou = false;
-    for (const char* nome : {"LOGORIZIZA.JPG", "LOGORIZIZA.BMP", "LOGORIZIZA.JPEG", "LOGORIZIZA.ICO",
-                             "LOGORIZIZA.EMF", "LOGORIZIZA.WMF"}) {
-      if (QFile::exists(ws.CaminhoSistema + QLatin1String(nome))) {
-        achou = true;
-        break;
-      }
-    }
-    GroupBox3->setVisible(!achou);
-    GroupBox5->setVisible(achou);
-  }
+  // The shop's logo in the photo area; the payment group takes the place when there is none.
+  if (fotoProduto == u"Sim") MostraLogoVenda();
   const QString dica = QStringLiteral("Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
   VPedvi_Produto->setToolTip(::funcoes::LeParametroG(QStringLiteral("4.18.036")) == u"Sim"
                                  ? QStringLiteral("Ctrl+C -> Vende com Comanda\n") + dica

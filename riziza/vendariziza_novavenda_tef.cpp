@@ -9,6 +9,7 @@
 #include "painelaviso.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
+#include "shared/parametros.h"
 #include "vendariziza.h"
 
 namespace riziza {
@@ -33,6 +34,7 @@ void TFVendaRiziza::showEvent(QShowEvent* e) {
 }
 
 void TFVendaRiziza::FormShow() {
+  if (Conexao) ws.TempoDescanso = ::funcoes::LeParametroG(QStringLiteral("4.18.520")).trimmed().toInt() * 1000;
   if (ws.ModeloImpressora != u"ORBE" || !Conexao || !db().tableExists(QStringLiteral("PEDIVE"))) return;
   LigaRotinasComuns();
   sale.CupomTEFPendente = false;

@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/format.h"
+#include "descanso.h"
 #include "dialogs.h"
 #include "shared/parametros.h"
 #include "vendariziza.h"
@@ -22,6 +23,16 @@ void TFVendaRiziza::Timer6Timer() {
   // An idle time of zero would show the screen saver without pause: it means "no screen saver".
   if (ws.TempoDescanso > 0 && login.ContadorDescanso == ws.TempoDescanso) {
     Timer6->stop();
+    {
+      TFDescanso descanso(ws.CaminhoSistema + QStringLiteral("Imagens") + login.Empresa,
+                          ::funcoes::LeParametroG(QStringLiteral("4.18.521")).trimmed().toInt(), this);
+      InputGate::unblock();
+      // A screen saver that fails must not stop the count for the rest of the day.
+      guarded([&] {
+        if (mostraDescanso) mostraDescanso(descanso);
+        else descanso.exec();
+      });
+    }
     login.ContadorDescanso = 0;
     login.ContandoDescanso = false;
     Timer6->start();
@@ -32,6 +43,7 @@ void TFVendaRiziza::Timer6Timer() {
 void TFVendaRiziza::Timer7Timer() {
   const QDateTime agora = vd::clock().now();
   setPanel(8, agora.time().toString(QStringLiteral("HH:mm:ss")));
+  setPanel(10, VPedv_Cliente->text() + QStringLiteral(" - ") + PCliente->text());
   if (Conexao && ::funcoes::LeParametroG(QStringLiteral("4.18.355")) == u"Sim") {
     setPanel(6, agora.date().toString(QStringLiteral("dd/MM/yyyy")));
   }
@@ -70,6 +82,17 @@ double TFVendaRiziza::Arredonda(double valor, int casas) {
   return i / p;
 }
 
+bool TFVendaRiziza::TPediveiFilterRecord(const QString& produto, const QString& codigoBarra) {
+  // A weighed item's label carries the product number in characters 2 to 5.
+  bool numero = false;
+  const qlonglong codigo = produto.toLongLong(&numero);
+  if (numero && codigoBarra.size() >= 13 &&
+      codigoBarra.mid(1, 4) == QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'))) {
+    return true;
+  }
+  return codigoBarra == produto;
+}
+
 void TFVendaRiziza::closeEvent(QCloseEvent* e) {
   if (terminar_) {
     e->accept();
@@ -87,6 +110,7 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
   }
   if (ws.ImpressoraConectada) {
     if (ws.ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
+    if (ws.ModeloImpressora == u"SWEDA") devices.sweda->FechaPorta(ws.PortaImpressora.mid(3, 1).toInt());
     if (ws.ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {
       dev.RetornoEpson = devices.epson->EPSON_Serial_Obter_Estado_Com();
       if (dev.RetornoEpson != 0) dev.RetornoEpson = devices.epson->EPSON_Serial_Fechar_Porta();

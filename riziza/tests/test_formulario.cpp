@@ -1,0 +1,251 @@
+// The sale form's own services around the sale: leaving the program, the screen saver, and the start
+// when the connection file is missing, the card library's files are missing or the start is refused.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include "descanso.h"
+#include "fixture.h"
+#include "rizizamain.h"
+#include "vendariziza.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+using namespace vd::devices;
+
+namespace {
+
+// Sends the close request the window system sends; true when the form accepted it.
+bool fecha(TFVendaRiziza& venda) {
+  QCloseEvent e;
+  QCoreApplication::sendEvent(&venda, &e);
+  return e.isAccepted();
+}
+
+struct CasoFecha {
+  const char* nome;
+  const char* modelo;
+  bool conectada;
+  bool sim;
+  bool fechaPorta;  // the printer's port is closed on the way out
+};
+void PrintTo(const CasoFecha& c, std::ostream* os) { *os << c.nome; }
+
+class Fechamento : public ::testing::TestWithParam<CasoFecha> {};
+
+TEST_P(Fechamento, AsksAndClosesThePrinterPort) {
+  const CasoFecha& c = GetParam();
+  Instalacao inst(Motor::Local);
+  auto sweda = std::make_shared<EmulatedSweda>();
+  DeviceSet d;
+  d.sweda = sweda;
+  TFVendaRiziza venda(d);
+  ASSERT_TRUE(venda.FormCreate());
+  venda.ws.ModeloImpressora = c.modelo;
+  venda.ws.ImpressoraConectada = c.conectada;
+  venda.ws.PortaImpressora = "COM2";
+  ASSERT_TRUE(sweda->AbrePorta(2, 5));
+  sweda->log().clear();
+  inst.dialogos->shown.clear();
+  InputGate::block();
+  inst.dialogos->answer(c.sim);
+  inst.dialogos->onShow = [](const DialogRequest&) { EXPECT_FALSE(InputGate::blocked()); };
+
+  EXPECT_EQ(fecha(venda), c.sim);
+  EXPECT_EQ(venda.terminar(), c.sim);
+  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Question);
+  EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO - Venda Balcão");
+  EXPECT_EQ(inst.dialogos->shown[0].text, "Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?");
+  EXPECT_EQ(sweda->log().calls(), c.fechaPorta ? QStringList{"FechaPorta(2)"} : QStringList{});
+  EXPECT_EQ(sweda->portaAberta(), c.fechaPorta ? 0 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Fechamento,
+                         ::testing::Values(CasoFecha{"NaoFicaAberto", "SWEDA", true, false, false},
+                                           CasoFecha{"SwedaConectada", "SWEDA", true, true, true},
+                                           CasoFecha{"SwedaDesligada", "SWEDA", false, true, false},
+                                           CasoFecha{"OutroModelo", "DARUMA", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Descanso, ShownAfterTheIdleTimeAndKeptAwayDuringASale) {
+  Instalacao inst(Motor::Local);
+  inst.parametro("4.18.520", "3");
+  inst.parametro("4.18.521", "2");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.FormShow();
+  EXPECT_EQ(venda.ws.TempoDescanso, 3000);
+  const QString pasta = venda.ws.CaminhoSistema + "Imagens01";
+  for (const char* nome : {"b.BMP", "a.png", "notas.txt"}) {
+    QFile f(pasta + "/" + nome);
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  venda.login.Empresa = "01";
+  QStringList mostradas;
+  int vezes = 0;
+  venda.mostraDescanso = [&](TFDescanso& d) {
+    ++vezes;
+    EXPECT_FALSE(InputGate::blocked());
+    EXPECT_EQ(d.windowTitle(), "VENDRINO - Venda Balcão (Descanso de tela)");
+    EXPECT_EQ(d.Timer1->interval(), 2000);
+    EXPECT_TRUE(d.Timer1->isActive());
+    for (int i = 0; i < 3; ++i) {
+      mostradas << d.Imagens[d.Atual].section('/', -1);
+      d.ProximaImagem();
+    }
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(&d, &tecla);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  };
+
+  // A sale whose quantity field was entered keeps the count at zero.
+  venda.item.QtdeVisitada = true;
+  for (int i = 0; i < 10; ++i) venda.Timer6Timer();
+  EXPECT_EQ(vezes, 0);
+  EXPECT_EQ(venda.login.ContadorDescanso, 0);
+
+  venda.item.QtdeVisitada = false;
+  InputGate::block();
+  for (int i = 0; i < 2; ++i) venda.Timer6Timer();
+  EXPECT_EQ(vezes, 0);
+  venda.Timer6Timer();  // 3000 ms idle
+  EXPECT_EQ(vezes, 1);
+  EXPECT_EQ(mostradas, (QStringList{"a.png", "b.BMP", "a.png"}));
+  // The count starts again after the screen saver closed.
+  EXPECT_TRUE(venda.Timer6->isActive());
+  EXPECT_TRUE(venda.login.ContandoDescanso);
+  EXPECT_EQ(venda.login.ContadorDescanso, 0);
+  for (int i = 0; i < 3; ++i) venda.Timer6Timer();
+  EXPECT_EQ(vezes, 2);
+
+  // A screen saver that fails is reported and the count goes on.
+  venda.mostraDescanso = [](TFDescanso&) { throw std::runtime_error("sem vídeo"); };
+  inst.dialogos->shown.clear();
+  for (int i = 0; i < 3; ++i) venda.Timer6Timer();
+  EXPECT_EQ(inst.dialogos->shown.size(), 1u);
+  EXPECT_TRUE(venda.Timer6->isActive());
+  EXPECT_TRUE(venda.login.ContandoDescanso);
+}
+
+TEST(Descanso, EmptyFolderAndNoTransition) {
+  Instalacao inst(Motor::Local);
+  TFDescanso d(inst.arquivo("nao-existe"), 0);
+  EXPECT_TRUE(d.Imagens.isEmpty());
+  EXPECT_EQ(d.Atual, -1);
+  d.ProximaImagem();
+  EXPECT_EQ(d.Atual, -1);
+  EXPECT_FALSE(d.Timer1->isActive());
+}
+
+struct CasoFiltro {
+  const char* produto;
+  const char* codigoBarra;
+  bool aceito;
+};
+
+TEST(FiltroItens, WeighedLabelsAreFoundByTheirProductNumber) {
+  const CasoFiltro casos[] = {
+      {"123", "2012300012345", true},   // label: "0123" in characters 2 to 5
+      {"123", "123", true},             // the barcode itself
+      {"123", "2012400012345", false},  // another product's label
+      {"123", "201230001234", false},   // 12 characters: no label
+      {"0123", "2012300012345", true},
+      {"12345", "2123450012345", false},  // five digits never fit the four of a label
+      {"7891000", "7891000", true},
+      {"ABC", "2ABC000012345", false},  // not a number: only the exact barcode
+      {"ABC", "ABC", true},
+      {"", "", true},
+  };
+  for (const CasoFiltro& c : casos) {
+    EXPECT_EQ(TFVendaRiziza::TPediveiFilterRecord(c.produto, c.codigoBarra), c.aceito) << c.produto << " " << c.codigoBarra;
+  }
+}
+
+TEST(FiltroItens, ItemViewShowsTheItemsOfTheTypedProduct) {
+  Instalacao inst;
+  int seq = 0;
+  for (const char* barra : {"2012300012345", "123", "7891000000017", "2099900001000"}) {
+    inst.db().exec("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, "
+                   "PEDVI_CODIGOBARRA) VALUES ('01', '000010', :P, :S, :B)",
+                   {{"P", QString::number(++seq)}, {"S", seq}, {"B", barra}});
+  }
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.AbreVisoesVenda();
+  ASSERT_TRUE(venda.TPedivei);
+  venda.TPedivei->cancelRange();
+  venda.VPedvi_Produto->setText("123");
+  venda.TPedivei->setFiltered(true);
+  EXPECT_EQ(venda.TPedivei->recordCount(), 2);
+  venda.TPedivei->setFiltered(false);
+  EXPECT_EQ(venda.TPedivei->recordCount(), 4);
+}
+
+TEST(Relogio, StatusBarShowsTheTimeAndTheCustomer) {
+  Instalacao inst(Motor::Local);
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.VPedv_Cliente->setText("000001");
+  venda.PCliente->setText("CONSUMIDOR");
+  venda.Timer7Timer();
+  EXPECT_EQ(venda.panel(8), "10:00:00");
+  EXPECT_EQ(venda.panel(10), "000001 - CONSUMIDOR");
+  EXPECT_EQ(venda.panel(6), "");
+  inst.parametro("4.18.355", "Sim");
+  venda.Timer7Timer();
+  EXPECT_EQ(venda.panel(6), "10/03/2026");
+}
+
+TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("ConfigBanco.ini", "[BANCO]\r\nNome=VENDRINOfb\r\n[VENDRINOfb]\r\nUser_Name=SYSDBA\r\nPassword=x\r\n");
+  TFVendaRiziza venda;
+  EXPECT_FALSE(venda.FormCreate());
+  EXPECT_TRUE(venda.terminar());
+  EXPECT_EQ(inst.dialogos->texts(),
+            QStringList{"O arquivo de configuração do banco de dados dbxconnections.ini não foi encontrado na pasta "
+                        "do aplicativo (" + inst.pasta() + "/), por favor verifique antes de continuar!"});
+}
+
+TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("IMPFIS.TXT", "Nome=ORBE\r\nConectada=1\r\nEmpresa=01\r\nTEF=1\r\n");
+  inst.escreve("EcfSetup.ini", "[TEF]\r\nTipoGP=SiTEF\r\nMsgPadraoPINPAD=BEM-VINDO\r\n");
+  {
+    TFVendaRiziza venda;
+    venda.FormCreate();
+    EXPECT_EQ(venda.ws.TipoTEF, "SiTEF");
+    EXPECT_EQ(venda.ws.MsgPadraoPinPad, "BEM-VINDO");
+    EXPECT_TRUE(venda.terminar());
+    ASSERT_FALSE(inst.dialogos->shown.empty());
+    EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta"));
+  }
+  for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"}) inst.escreve(nome, "x");
+  inst.dialogos->shown.clear();
+  TFVendaRiziza venda;
+  EXPECT_TRUE(venda.FormCreate());
+  EXPECT_FALSE(venda.terminar());
+  EXPECT_TRUE(inst.dialogos->shown.empty());
+}
+
+TEST(Criacao, RefusedStartStillUndoesThePendingCardTransaction) {
+  Instalacao inst(Motor::Local);
+  inst.parametro("4.18.276", "Sim");
+  inst.escreve("IMPFIS.TXT", "Nome=SAT\r\nEmpresa=01\r\nTEF=1\r\nCaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL\r\n");
+  inst.escreve("drives/C/TEF_DIAL/resp/IntPos.001",
+               "000-000 = CRT\r\n001-000 = 7\r\n003-000 = 500\r\n010-000 = CIELO\r\n012-000 = 42\r\n999-999 = 0\r\n");
+  auto i = RizizaInicia();
+  EXPECT_EQ(i.resultado, riziza::Inicio::Resultado::Encerrado);
+  EXPECT_EQ(i.venda->dev.RedeTEF, "CIELO");
+  EXPECT_TRUE(QFile::exists(inst.arquivo("drives/C/TEF_DIAL/req/IntPos.001")));
+  ASSERT_EQ(inst.dialogos->shown.size(), 2u);
+  EXPECT_TRUE(inst.dialogos->shown[0].text.contains("4.18.276 - HABILITA ORÇAMENTO"));
+  EXPECT_EQ(inst.dialogos->shown[1].title, "[1000] VENDRINO - Retorno TEF");
+}
+
+}  // namespace
