@@ -207,6 +207,11 @@ bool TFVendedor::eventFilter(QObject* watched, QEvent* e) {
     guarded([this] { VVendedorExit(); });
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    // The form sees Ctrl+C before its fields: the salesperson field would take it as a copy.
+    if (k->key() == Qt::Key_C && (k->modifiers() & Qt::ControlModifier)) {
+      Cons_Vendedor->setFocus();
+      return true;
+    }
     if (watched == VVendedor && k->key() == Qt::Key_F2) {
       Cons_Vendedor->click();
       return true;

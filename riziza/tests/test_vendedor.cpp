@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 #include "consrepresentanteb.h"
 #include "entradab.h"
 #include "fixture.h"
@@ -201,6 +203,92 @@ TEST(ConsultaRepresentantes, NoSalespersonListedGivesAnEmptyCode) {
   d.VVendedor->setText("0001");
   d.Cons_VendedorClick();
   EXPECT_EQ(d.VVendedor->text(), "");
+}
+
+// The register rules of the change, case by case: what the operator picks, what the day already holds.
+struct RegraCaixa {
+  const char* nome;
+  std::function<void(Instalacao&)> prepara;
+  const char* escolhido;
+  QString mensagem;       // empty: the change passes
+  const char* caixaFinal;  // register in use afterwards
+  const char* listaFinal;  // entry the list shows afterwards
+};
+void PrintTo(const RegraCaixa& r, std::ostream* os) { *os << r.nome; }
+
+const RegraCaixa kRegras[] = {
+    {"EncerradoHoje",
+     [](Instalacao& i) {
+       i.abreCaixa("001", Instalacao::hoje(), true);
+       i.abreCaixa("002", Instalacao::hoje(), true);
+     },
+     "01", "O Caixa nº 001 foi encerrado definitivamente por hoje.\rÉ impossível reabrí-lo!", "001", "02"},
+    {"VariosCaixasAceitaOutro",
+     [](Instalacao& i) {
+       i.parametro("4.18.060", "Sim");
+       i.abreCaixa("001", Instalacao::hoje(), false);
+     },
+     "02", "", "002", "02"},
+    {"VariosCaixasNaoRecusaOEncerrado",
+     [](Instalacao& i) {
+       i.parametro("4.18.060", "Sim");
+       i.abreCaixa("001", Instalacao::hoje(), true);
+       i.abreCaixa("002", Instalacao::hoje(), false);
+     },
+     "01", "", "001", "01"},
+    {"MesmoCaixaAberto", [](Instalacao& i) { i.abreCaixa("001", Instalacao::hoje(), false); }, "01", "", "001", "01"},
+};
+
+class VendedorCaixa : public ::testing::TestWithParam<RegraCaixa> {};
+
+TEST_P(VendedorCaixa, RegisterRulesOfTheChange) {
+  const RegraCaixa& r = GetParam();
+  Instalacao inst;
+  r.prepara(inst);
+  Troca t(inst);
+  TFVendedor d(t.venda);
+  d.prepara();
+  t.confirma(d, "0007", r.escolhido);
+  EXPECT_EQ(t.venda.login.Caixa, r.caixaFinal);
+  EXPECT_EQ(d.edtcaixa->currentText(), r.listaFinal);
+  if (r.mensagem.isEmpty()) {
+    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(t.venda.panel(3), "0007");
+  } else {
+    ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+    EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Error);
+    EXPECT_EQ(inst.dialogos->shown[0].title, "Venda Balcão");
+    EXPECT_EQ(inst.dialogos->shown[0].text, r.mensagem);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(t.venda.panel(3), "0001");  // nothing written
+    EXPECT_FALSE(InputGate::blocked());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, VendedorCaixa, ::testing::ValuesIn(kRegras),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Vendedor, KeysOfTheDialog) {
+  Instalacao inst;
+  Troca t(inst);
+  TFVendedor d(t.venda);
+  d.prepara();
+  d.VVendedor->setFocus();
+  // Alt+F4 and Esc never leave the dialog: the only way out is a confirmation.
+  QTest::keyClick(d.VVendedor, Qt::Key_F4, Qt::AltModifier);
+  QTest::keyClick(d.VVendedor, Qt::Key_Escape);
+  EXPECT_TRUE(d.isVisible());
+  d.close();
+  EXPECT_TRUE(d.isVisible());
+  QTest::keyClick(d.VVendedor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(d.focusWidget(), d.Cons_Vendedor);
+  d.VVendedor->setText("0007");
+  d.VVendedorExit();
+  QTest::keyClick(d.VVendedor, Qt::Key_Return);  // Enter presses the confirming button
+  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(t.venda.panel(4), "MARIA");
 }
 
 }  // namespace
