@@ -240,3 +240,46 @@ TEST(OpenSSLBackend, DocumentWithoutItsEndTagIsRefusedBeforeTheCertificate) {
     }
   }
 }
+
+// Schema problems come back as the message and a false result; a missing schema file is refused
+// by the facade before the back-end sees it.
+TEST(OpenSSLBackend, SchemaFilesThatCannotBeUsedAreReportedNotRaised) {
+  QTemporaryDir dir;
+  const auto escrever = [&](const QString& nome, const QByteArray& texto) {
+    QFile f(dir.filePath(nome));
+    f.open(QIODevice::WriteOnly);
+    f.write(texto);
+    return f.fileName();
+  };
+  TDFeSSL ssl;
+  ssl.SetSSLLib(libOpenSSL);
+  struct Caso {
+    QString schema;
+    QString xml;
+    QString mensagem;
+  };
+  const QString valido = escrever("a.xsd",
+                                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                  "<xs:element name=\"a\" type=\"xs:int\"/></xs:schema>");
+  for (const Caso& k : {Caso{escrever("quebrado.xsd", "<xs:schema"), "<a>1</a>",
+                             "Erro: Schema não pode ser carregado ou está corrompido"},
+                        Caso{escrever("invalido.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                                      "<xs:element name=\"a\" type=\"xs:naoexiste\"/></xs:schema>"),
+                             "<a>1</a>", "Error: the schema itself is not valid"},
+                        Caso{valido, "<a>1", "Erro: unable to parse"}}) {
+    QString msg;
+    EXPECT_FALSE(ssl.Validar(k.xml, k.schema, msg)) << k.schema.toStdString();
+    EXPECT_EQ(msg, k.mensagem);
+  }
+  QString msg = "antiga";
+  EXPECT_TRUE(ssl.Validar("<a>1</a>", valido, msg));
+  EXPECT_TRUE(msg.isEmpty());
+  EXPECT_FALSE(ssl.Validar("<a>x</a>", valido, msg));
+  EXPECT_TRUE(msg.startsWith("1824 - ")) << msg.toStdString();   // libxml2's code, then its text
+  try {
+    ssl.Validar("<a>1</a>", dir.filePath("falta.xsd"), msg);
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "Arquivo \r\n" + dir.filePath("falta.xsd") + "\r\nNão encontrado");
+  }
+}
