@@ -1,11 +1,13 @@
 #include "signing/dfeopenssl.h"
 
+#include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "platform/net/httpclient.h"
 #include "signing/dfeutil.h"
 
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -548,8 +550,17 @@ QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const Q
     ok = false;
     motivo = QStringLiteral("Resposta vazia");
   }
+  // The reply is UTF-8; one that is not (an older service answering in its own code page) is read
+  // in the program's code page, so its accents survive instead of being lost or refusing the reply.
+  QString texto;
   if (ok) {
-    DocGuard d{lerXml(resp.body.trimmed())};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QByteArray inicio = resp.body.left(100).toLower();
+    const bool declarada8bits = inicio.startsWith("<?xml") && (inicio.contains("encoding=\"iso-8859-1\"") ||
+                                                                inicio.contains("encoding=\"windows-1252\""));
+    texto = declarada8bits ? QString() : utf8.decode(resp.body);
+    if (declarada8bits || utf8.hasError()) texto = vd::cp1252::decode(resp.body);
+    DocGuard d{lerXml(semDeclaracao(texto))};
     if (!d.d) {
       ok = false;
       motivo = QStringLiteral("Resposta não é um XML legível");
@@ -560,7 +571,7 @@ QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const Q
     if (!motivo.isEmpty()) msg += QStringLiteral("\r\n") + motivo;
     throw EOrbeDFeException(msg);
   }
-  return QString::fromUtf8(resp.body);
+  return texto;
 }
 
 }  // namespace vd::nfe

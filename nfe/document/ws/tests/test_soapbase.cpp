@@ -2,6 +2,7 @@
 // server: the envelope on the wire, the saved files, the retry and swallow hooks and the errors.
 #include "net/loopbackhttps.h"
 #include "net/testing/testpki.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "ws/dfewebservice.h"
@@ -224,4 +225,21 @@ TEST(SoapBase, ASigningFailureReachesTheCallerWithItsOwnTextOnly) {
   EXPECT_TRUE(s.Processar());
   ASSERT_EQ(b.postagens(), 1);
   EXPECT_TRUE(QString::fromUtf8(b.recebidas[0].body).contains("<Reference URI=\"#T1\">"));
+}
+
+// A service answering in the Windows code page (declared or not) keeps its accents.
+TEST(SoapBase, AReplyInTheWindowsCodePageKeepsItsAccents) {
+  Bancada b;
+  ServicoTeste s(*b.nfe);
+  s.endereco = b.servidor.url("/ws/teste.asmx");
+  const QString corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+                        "<retTeste><cStat>215</cStat><xMotivo>Rejeição: Falha no schema</xMotivo></retTeste>"
+                        "</nfeResultMsg></soap:Body></soap:Envelope>";
+  for (const QString& declaracao : {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), QString(),
+                                    QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>")}) {
+    const bool utf8 = declaracao.contains("utf-8");
+    b.responder({{200, "application/soap+xml", utf8 ? (declaracao + corpo).toUtf8() : vd::cp1252::encode(declaracao + corpo)}});
+    EXPECT_TRUE(s.Processar()) << declaracao.toStdString();
+    EXPECT_TRUE(s.RetornoDados.contains("<xMotivo>Rejeição: Falha no schema</xMotivo>")) << s.RetornoDados.toStdString();
+  }
 }
