@@ -1208,6 +1208,70 @@ TEST(ServicosNomes, Estado29NFe310UsaOsNomesSemOSufixo2) {
   EXPECT_EQ(s.cUF, 29);
 }
 
+// An EPEC of an NFC-e of state 35 has a service of its own; an EPEC of an NF-e goes to the national
+// environment.
+TEST(ServicosEventos, EPECDaNFCeDoEstado35TemServicoProprioEODaNFeVaiAoAmbienteNacional) {
+  auto preparar = [](Ambiente& a) {
+    a.nfce();
+    a.nfe->Configuracoes().WebServices().Params << "[NFCe_SP_H]"
+                                                << "EventoEPEC_1.00=" + a.sefaz->url("/ws/nfce/EventoEPEC.asmx");
+    TInfEvento& e = a.nfe->EventoNFe.Evento.Add().InfEvento;
+    e.CNPJ = "12345678000195";
+    e.tpEvento = teEPECNFe;
+    e.chNFe = fixtures::chave(65, 60);
+    e.detEvento.cOrgaoAutor = 35;
+    e.detEvento.verAplic = "1.0";
+    e.detEvento.dhEmi = vd::TDateTime::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(11, 0)));
+    e.detEvento.tpNF = tnSaida;
+    e.detEvento.IE = "111111111111";
+    e.detEvento.dest.UF = "SP";
+    e.detEvento.dest.CNPJCPF = "98765432000110";
+    e.detEvento.vNF = vd::Currency::fromRaw(1000000);
+    a.sefaz->roteiro("envEvento", {[](const Chamada& c) {
+                       const QString k = ExtrairEntre(c.mensagem, "<chNFe>", "</chNFe>");
+                       return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                                                 retorno("retEnvEvento", "1.00",
+                                                         "<idLote>7</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                                                         "<cOrgao>91</cOrgao><cStat>128</cStat>"
+                                                         "<xMotivo>Lote de Evento Processado</xMotivo>"
+                                                         "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+                                                         "<verAplic>SP</verAplic><cOrgao>91</cOrgao><cStat>136</cStat>"
+                                                         "<xMotivo>Evento registrado, mas não vinculado a NF-e</xMotivo>"
+                                                         "<chNFe>" + k + "</chNFe><tpEvento>110140</tpEvento>"
+                                                         "<nSeqEvento>1</nSeqEvento>"
+                                                         "<dhRegEvento>2026-12-16T12:00:07-03:00</dhRegEvento>"
+                                                         "<nProt>891260000000140</nProt></infEvento></retEvento>"))};
+                     }});
+  };
+  {
+    // Without a schema for the message nothing is sent.
+    Ambiente a;
+    preparar(a);
+    EXPECT_TRUE(erroDe([&] { a.nfe->EnviarEvento(7); }).contains("Arquivo de Schema não especificado"));
+    EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
+    EXPECT_EQ(a.nfe->Status(), stParado);
+  }
+  // The EPEC schema of its own is not among the shipped ones: the generic event schema stands in
+  // (a body it refuses would still be sent).
+  QTemporaryDir schemas;
+  for (const QString& f : QDir(fixtures::schemaFolder()).entryList({"*.xsd"}, QDir::Files))
+    QFile::copy(fixtures::schemaFolder() + "/" + f, schemas.filePath(f));
+  QFile::copy(schemas.filePath("envEvento_v1.00.xsd"), schemas.filePath("eventoEPEC_v1.00.xsd"));
+  Ambiente a;
+  a.nfe->Configuracoes().Arquivos().SetPathSchemas(schemas.path());
+  preparar(a);
+  EXPECT_TRUE(a.nfe->EnviarEvento(7));
+  a.nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+  a.nfe->EventoNFe.Evento[0].InfEvento.chNFe = fixtures::chave(55, 61);
+  EXPECT_TRUE(a.nfe->EnviarEvento(8));
+  const auto ch = a.sefaz->chamadas("envEvento");
+  ASSERT_EQ(ch.size(), 2);
+  EXPECT_EQ(ch[0].req.path, "/ws/nfce/EventoEPEC.asmx");
+  EXPECT_EQ(ch[1].req.path, "/ws/an/RecepcaoEvento.asmx");
+  EXPECT_EQ(a.nfe->EventoNFe.Evento[0].RetInfEvento.cStat, 136);
+  EXPECT_EQ(a.nfe->EventoNFe.Evento[0].RetInfEvento.nProt, "891260000000140");
+}
+
 TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
   {
     Ambiente a(false);
