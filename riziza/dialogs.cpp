@@ -38,6 +38,7 @@ bool WidgetDialogs::ask(const DialogRequest& r) {
   vd::MessageDialog d(r.text, tipo, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No},
                       QApplication::activeWindow());
   d.setWindowTitle(r.title);
+  if (r.defaultNo) d.setActiveButton(d.button(vd::MsgDlgBtn::No));
   return vd::dialogHost().exec(d) == vd::mrYes;
 }
 

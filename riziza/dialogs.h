@@ -30,6 +30,7 @@ struct DialogRequest {
   DialogKind kind = DialogKind::Notice;
   QString title;
   QString text;
+  bool defaultNo = false;  // a question whose No button is the one Enter presses
 };
 
 class Dialogs {

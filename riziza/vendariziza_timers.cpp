@@ -101,8 +101,9 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
   InputGate::unblock();
   bool sim = false;
   guarded([&] {
+    // A stray Enter must not end the program: No is the preselected answer.
     sim = dialogs().ask({DialogKind::Question, QStringLiteral("VENDRINO - Venda Balcão"),
-                         QStringLiteral("Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?")});
+                         QStringLiteral("Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?"), true});
   });
   if (!sim) {
     e->ignore();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "descanso.h"
+#include "platform/ui/dialogs.h"
 #include "fixture.h"
 #include "rizizamain.h"
 #include "vendariziza.h"
@@ -60,6 +61,7 @@ TEST_P(Fechamento, AsksAndClosesThePrinterPort) {
   EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Question);
   EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO - Venda Balcão");
   EXPECT_EQ(inst.dialogos->shown[0].text, "Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?");
+  EXPECT_TRUE(inst.dialogos->shown[0].defaultNo);
   EXPECT_EQ(sweda->log().calls(), c.fechaPorta ? QStringList{"FechaPorta(2)"} : QStringList{});
   EXPECT_EQ(sweda->portaAberta(), c.fechaPorta ? 0 : 2);
 }
@@ -70,6 +72,34 @@ INSTANTIATE_TEST_SUITE_P(Casos, Fechamento,
                                            CasoFecha{"SwedaDesligada", "SWEDA", false, true, false},
                                            CasoFecha{"OutroModelo", "DARUMA", true, true, false}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Answers each box with the button Enter would press, noting which one that was.
+class HostEnter final : public vd::DialogHost {
+ public:
+  QStringList ativos;
+  int exec(QDialog& dialog) override {
+    auto* caixa = qobject_cast<vd::MessageDialog*>(&dialog);
+    if (!caixa || !caixa->activeButton()) return vd::mrNone;
+    for (const auto& [botao, widget] : caixa->buttons()) {
+      if (widget != caixa->activeButton()) continue;
+      ativos << widget->text();
+      return botao == vd::MsgDlgBtn::Yes ? vd::mrYes : vd::mrNo;
+    }
+    return vd::mrNone;
+  }
+  void showModeless(QWidget&) override {}
+  void processEvents() override {}
+};
+
+TEST(Pergunta, EnterAnswersNoWhenNoIsPreselected) {
+  auto host = std::make_shared<HostEnter>();
+  auto anterior = vd::setDialogHost(host);
+  WidgetDialogs caixas;
+  EXPECT_FALSE(caixas.ask({DialogKind::Question, "T", "Sair?", true}));
+  EXPECT_TRUE(caixas.ask({DialogKind::Question, "T", "Sair?"}));
+  vd::setDialogHost(anterior);
+  EXPECT_EQ(host->ativos, (QStringList{"&No", "&Yes"}));
+}
 
 TEST(Descanso, ShownAfterTheIdleTimeAndKeptAwayDuringASale) {
   Instalacao inst(Motor::Local);
