@@ -202,4 +202,14 @@ TEST(HttpClient, GoesThroughTheConfiguredProxyWithItsCredentials) {
   EXPECT_TRUE(proxy.cabecalho.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.port())));
   EXPECT_TRUE(proxy.cabecalho.contains("Proxy-Authorization: Basic " + QByteArray("usuario:s3nha").toBase64()));
   EXPECT_EQ(rec.seen.size(), 1);
+
+  // Without a user name no credentials go to the proxy, even with a password set.
+  ProxyConnect semUsuario;
+  req.proxyPort = QString::number(semUsuario.port());
+  req.proxyUser = "  ";
+  const auto resp2 = HttpClient().send(req);
+  EXPECT_TRUE(resp2.transferred) << resp2.errorText.toStdString();
+  EXPECT_TRUE(semUsuario.cabecalho.startsWith("CONNECT 127.0.0.1:"));
+  EXPECT_FALSE(semUsuario.cabecalho.contains("Proxy-Authorization"));
+  EXPECT_EQ(rec.seen.size(), 2);
 }
