@@ -97,6 +97,23 @@ TEST(ComponenteNFe, BatchAndEventLimits) {
     EXPECT_EQ(TOrbeNFe::UsaNFeAutorizacao(k.v, k.m, k.uf), k.usa);
 }
 
+// The limits hold the batch sizes themselves: 50 documents and 20 events go on to the next step
+// (here: signing with another company's certificate, and a service without an address).
+TEST(ComponenteNFe, BatchOfFiftyAndEventBatchOfTwentyPassTheLimits) {
+  Componente c(TestPki::shared().otherPfx);
+  for (int i = 1; i <= 50; ++i) c.nfe->NotasFiscais().CarregarTexto(fixtures::nfe(1, false, i));
+  EXPECT_EQ(erroDe([&] { c.nfe->Enviar(1); }), "Erro ao Assinar. O XML informado possui CNPJ diferente do Certificado Digital");
+  c.nfe->NotasFiscais().Clear();
+  c.nfe->Configuracoes().WebServices().Params = QStringList{"[NFe_SP_H]"};
+  for (int i = 0; i < 20; ++i) {
+    TInfEvento& e = c.nfe->EventoNFe.Evento.Add().InfEvento;
+    e.chNFe = fixtures::chave(55, i + 1);
+    e.tpEvento = teCCe;
+  }
+  EXPECT_EQ(erroDe([&] { c.nfe->EnviarEvento(1); }), "URL não definida para: TNFeEnvEvento");
+  EXPECT_EQ(c.nfe->EventoNFe.Evento[19].InfEvento.nSeqEvento, 1);   // a sequence of 0 became 1
+}
+
 TEST(ComponenteNFe, QRCodeMatchesAnIndependentlyComputedVector) {
   Componente c;
   TGeralConfNFe& g = c.nfe->Configuracoes().Geral();
