@@ -326,6 +326,7 @@ void TFEntradaB::ativa() {
 
   SavedLoginFile(vd::programFolder()).write(vendedor, usuario, armazenada);
   SaidaPedida = false;
+  logado_ = true;
   accept();
   if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
 }
@@ -336,10 +337,13 @@ void TFEntradaB::CANCELARClick() {
 }
 
 void TFEntradaB::closeEvent(QCloseEvent* e) {
-  if (!SaidaPedida || saiu_) {
+  if (logado_ || saiu_) {
     e->accept();
     return;
   }
+  // Only a successful login closes without a question: any other close (the window manager's) is a
+  // request to leave, so the sale form never goes on without a user.
+  SaidaPedida = true;
   bool sim = false;
   guarded([&] {
     sim = dialogs().ask({DialogKind::Question, kTitulo, QStringLiteral("Você tem certeza que deseja sair do Sistema ?")});

@@ -66,6 +66,7 @@ class TFEntradaB : public QDialog {
   void focaCaixa();
   TFVendaRiziza& venda_;
   bool saiu_ = false;
+  bool logado_ = false;  // a confirmation passed every check
   bool mudarCampo_ = true;
 };
 

@@ -124,6 +124,7 @@ void TFEntradaPersonalizada::confirma() {
   pcdValidaAberturaCaixa();
   pcdCarregaParametros();
   SaidaPedida = false;
+  logado_ = true;
   accept();
   if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
 }
@@ -241,14 +242,18 @@ void TFEntradaPersonalizada::btnSairClick() {
   if (!sim) return;
   venda_.pedeTermino();
   SaidaPedida = false;
+  saiu_ = true;
   reject();
 }
 
 void TFEntradaPersonalizada::closeEvent(QCloseEvent* e) {
-  if (!SaidaPedida) {
+  if (logado_ || saiu_) {
     e->accept();
     return;
   }
+  // Only a successful login closes without a question: any other close (the window manager's) is a
+  // request to leave, so the sale form never goes on without a user.
+  SaidaPedida = true;
   bool sim = false;
   guarded([&] {
     sim = dialogs().ask({DialogKind::Question, QStringLiteral("Venda Balcão"),
@@ -259,6 +264,7 @@ void TFEntradaPersonalizada::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  saiu_ = true;
   venda_.pedeTermino();
   e->accept();
 }

@@ -46,6 +46,8 @@ class TFEntradaPersonalizada : public QDialog {
   [[noreturn]] void recusa(const QString& mensagem, QWidget* foco);
   TFVendaRiziza& venda_;
   bool mudarCampo_ = true;
+  bool logado_ = false;  // a confirmation passed every check
+  bool saiu_ = false;    // the operator confirmed leaving the program
 };
 
 }  // namespace riziza

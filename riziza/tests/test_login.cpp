@@ -12,6 +12,7 @@
 #include "entradab.h"
 #include "entradapersonalizada.h"
 #include "fixture.h"
+#include "senhariziza.h"
 #include "funcoesutil.h"
 #include "vendariziza.h"
 
@@ -370,6 +371,89 @@ TEST(EntradaTeclas, EnterInThePasswordLogsInAndAltF4AsksToLeave) {
     EXPECT_EQ(inst.dialogos->texts(), QStringList{"Você tem certeza que deseja sair do Sistema ?"});
     EXPECT_TRUE(e.isVisible());
     EXPECT_FALSE(venda.terminar());
+  }
+}
+
+TEST(EntradaTeclas, EnterInTheUserListConfirmsToo) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  preencheUsuario(e, "ANA", "abc");
+  QTest::keyClick(e.VEnt_Usuario, Qt::Key_Return);
+  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(e.result(), QDialog::Accepted);
+}
+
+TEST(EntradaTeclas, EnterConfirmsTheCustomisedLoginAndTheSupervisorDialog) {
+  Instalacao inst;
+  inst.parametro("4.18.231", "Sim");
+  inst.db().exec("UPDATE EMPRESA SET EMP_PROCESSATRANSACAO = 'True' WHERE EMP_CODIGO = '02'");
+  inst.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '02')");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  {
+    TFEntradaPersonalizada e(venda);
+    e.prepara();
+    QTest::keyClicks(e.VEnt_Usuario, "ANA");
+    QTest::keyClicks(e.VEnt_Senha, "abc");
+    QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);
+    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+  }
+  {
+    TFSenhaRiziza s(venda);
+    s.CodigoPermissao = "4.19";
+    s.prepara();
+    s.VEnt_Usuario->setEditText("ANA");
+    QTest::keyClicks(s.VEnt_Senha, "abc");
+    EXPECT_EQ(s.VEnt_Senha->displayText(), "###");
+    QTest::keyClick(s.VEnt_Senha, Qt::Key_Return);
+    EXPECT_TRUE(s.Liberado);
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+  }
+  {
+    TFSenhaRiziza s(venda);
+    s.CodigoPermissao = "4.19";
+    s.prepara();
+    s.VEnt_Usuario->setEditText("ANA");
+    s.VEnt_Senha->setText("abc");
+    QTest::keyClick(s.VEnt_Usuario, Qt::Key_Return);
+    EXPECT_TRUE(s.Liberado);
+  }
+}
+
+// A close that does not come from a successful login (the window manager's close) asks to leave like
+// "&Sair" does: the sale form never goes on without a user.
+template <typename Form>
+void fechamentoDeFora(const QString& pergunta) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  Form e(venda);
+  e.prepara();
+  inst.dialogos->answer(false);
+  e.close();
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_FALSE(venda.terminar());
+  inst.dialogos->answer(true);
+  e.close();
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_TRUE(venda.terminar());
+  EXPECT_NE(e.result(), QDialog::Accepted);
+  EXPECT_EQ(inst.dialogos->texts(), QStringList(2, pergunta));
+  EXPECT_TRUE(venda.login.Usuario.isEmpty());
+}
+
+TEST(EntradaFechamento, ClosingFromOutsideAsksToLeave) {
+  {
+    SCOPED_TRACE("padrao");
+    fechamentoDeFora<TFEntradaB>("Você tem certeza que deseja sair do Sistema ?");
+  }
+  {
+    SCOPED_TRACE("personalizada");
+    fechamentoDeFora<TFEntradaPersonalizada>("Você tem certeza que deseja sair do Sistema ?");
   }
 }
 
