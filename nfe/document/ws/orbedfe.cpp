@@ -248,14 +248,15 @@ void TOrbeDFe::LevantarErro(const QString& msg, const std::exception* e) {
 void TOrbeDFe::EnviarPorEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
                               const QStringList& copias, const QStringList& anexos, const QByteArray* documento,
                               const QString& nomeDocumento) {
-  if (!MAIL) throw EOrbeDFeException(QStringLiteral("Componente OrbeMail não associado"));
-  MAIL->Limpar();
+  TOrbeMail* const mail = MAIL.get();
+  if (!mail) throw EOrbeDFeException(QStringLiteral("Componente OrbeMail não associado"));
+  mail->Limpar();
   const QChar sep = para.contains(u';') ? u';' : u',';
   QString atual;
   bool aspas = false;
   auto fechar = [&] {
     const QString t = atual.trimmed();
-    if (!t.isEmpty()) MAIL->AdicionarDestinatario(t);
+    if (!t.isEmpty()) mail->AdicionarDestinatario(t);
     atual.clear();
   };
   for (QChar c : para) {
@@ -264,18 +265,18 @@ void TOrbeDFe::EnviarPorEmail(const QString& para, const QString& assunto, const
     else atual += c;
   }
   fechar();
-  MAIL->DefinirAssunto(assunto);
+  mail->DefinirAssunto(assunto);
   if (!mensagem.isEmpty()) {
     const QString corpo = mensagem.join(QStringLiteral("\r\n"));
     QString semTags = corpo;
     semTags.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    MAIL->DefinirCorpo(corpo, semTags);
+    mail->DefinirCorpo(corpo, semTags);
   }
-  MAIL->LimparAnexos();
-  if (documento) MAIL->AnexarDados(*documento, nomeDocumento);
-  for (const QString& a : anexos) MAIL->AnexarArquivo(a);
-  for (const QString& c : copias) MAIL->AdicionarCopia(c);
-  MAIL->Enviar();
+  mail->LimparAnexos();
+  if (documento) mail->AnexarDados(*documento, nomeDocumento);
+  for (const QString& a : anexos) mail->AnexarArquivo(a);
+  for (const QString& c : copias) mail->AdicionarCopia(c);
+  mail->Enviar();
 }
 
 }  // namespace vd::nfe

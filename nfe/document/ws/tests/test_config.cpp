@@ -355,3 +355,57 @@ TEST(Utilitarios, FormattersChecksAndSignatureHelpers) {
   EXPECT_FALSE(XmlEstaAssinado("<a/>"));
   vd::setClock(nullptr);
 }
+
+namespace {
+
+template <typename F>
+QString erroDe(F&& f) {
+  try {
+    f();
+  } catch (const EOrbeDFeException& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+// An e-mail component that records what it is asked to do.
+struct MailGravador : TOrbeMail {
+  QStringList passos;
+  void Limpar() override { passos << "limpar"; }
+  void AdicionarDestinatario(const QString& e) override { passos << "para:" + e; }
+  void AdicionarCopia(const QString& e) override { passos << "cc:" + e; }
+  void DefinirAssunto(const QString& a) override { passos << "assunto:" + a; }
+  void DefinirCorpo(const QString& html, const QString& texto) override { passos << "html:" + html << "texto:" + texto; }
+  void LimparAnexos() override { passos << "limpar anexos"; }
+  void AnexarDados(const QByteArray& d, const QString& nome) override { passos << "dados:" + nome + "=" + d; }
+  void AnexarArquivo(const QString& a) override { passos << "arquivo:" + a; }
+  void Enviar() override { passos << "enviar"; }
+};
+
+}  // namespace
+
+TEST(Email, RecipientsBodyAttachmentsAndTheLinkToTheMailComponent) {
+  Componente c;
+  EXPECT_EQ(erroDe([&] { c.nfe->EnviarPorEmail("a@x.com", "s", {}, {}, {}, nullptr, {}); }),
+            "Componente OrbeMail não associado");
+  const QByteArray xml = "<nfeProc/>";
+  {
+    MailGravador mail;
+    c.nfe->MAIL = &mail;
+    c.nfe->EnviarPorEmail("\"Fulano; Filho\" <f@x.com>; b@x.com", "NF-e 123", {"<b>Segue</b>", "a nota"}, {"c@x.com"},
+                          {"/tmp/danfe.pdf"}, &xml, "123-nfe.xml");
+    EXPECT_EQ(mail.passos, (QStringList{"limpar", "para:Fulano; Filho <f@x.com>", "para:b@x.com", "assunto:NF-e 123",
+                                        "html:<b>Segue</b>\r\na nota", "texto:Segue\r\na nota", "limpar anexos",
+                                        "dados:123-nfe.xml=<nfeProc/>", "arquivo:/tmp/danfe.pdf", "cc:c@x.com",
+                                        "enviar"}));
+    // Without ";" the commas separate; without lines the body is left alone.
+    mail.passos.clear();
+    c.nfe->EnviarPorEmail("a@x.com, b@x.com", "s", {}, {}, {}, nullptr, {});
+    EXPECT_EQ(mail.passos, (QStringList{"limpar", "para:a@x.com", "para:b@x.com", "assunto:s", "limpar anexos", "enviar"}));
+    EXPECT_EQ(c.nfe->Status(), stParado);
+  }
+  // The e-mail component is gone: the link reads empty instead of reaching it.
+  EXPECT_FALSE(c.nfe->MAIL);
+  EXPECT_EQ(erroDe([&] { c.nfe->EnviarPorEmail("a@x.com", "s", {}, {}, {}, nullptr, {}); }),
+            "Componente OrbeMail não associado");
+}
