@@ -283,3 +283,31 @@ TEST(OpenSSLBackend, SchemaFilesThatCannotBeUsedAreReportedNotRaised) {
     EXPECT_EQ(e.Message(), "Arquivo \r\n" + dir.filePath("falta.xsd") + "\r\nNão encontrado");
   }
 }
+
+// The store back-end without a serial number: nothing configured is refused with its reason; a
+// PKCS#12 file or its data are read as the OpenSSL back-end reads them.
+TEST(CertificateStore, WithoutASerialNumberFilesAndDataStillServe) {
+  const TestPki& pki = TestPki::shared();
+  TDFeSSL nada;
+  nada.SetSSLLib(libCapicomDelphiSoap);
+  try {
+    nada.CNPJCertificado();
+    FAIL();
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_EQ(e.Message(), "Número de Série do Certificado Digital não especificado !");
+  }
+  QFile f(pki.clientPfx);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray dados = f.readAll();
+  for (const bool porArquivo : {true, false}) {
+    TDFeSSL ssl;
+    ssl.SetSSLLib(libCapicom);
+    if (porArquivo) ssl.SetArquivoPFX(pki.clientPfx);
+    else ssl.SetDadosPFX(dados);
+    ssl.SetSenha(pki.password);
+    EXPECT_EQ(ssl.CNPJCertificado(), "12345678000195") << porArquivo;
+    EXPECT_FALSE(ssl.Backend().CertificadoEmHardware());
+    QString msg;
+    EXPECT_TRUE(ssl.ValidarAssinatura(signWith(ssl, fixtures::nfe(1, false)), msg)) << msg.toStdString();
+  }
+}
