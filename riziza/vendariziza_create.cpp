@@ -17,6 +17,7 @@
 #include "shared/dispositivos.h"
 #include "shared/lancadores.h"
 #include "shared/texto.h"
+#include "shared/venda.h"
 #include "senhariziza.h"
 #include "vendariziza.h"
 
@@ -204,10 +205,14 @@ bool TFVendaRiziza::FormCreate() {
 
   ws.ProgramaTecBan.clear();
   if (db().tableExists(QStringLiteral("PARAMP"))) {
-    if (auto p = db().selectFirst(QStringLiteral("SELECT * FROM PARAMP"))) {
-      ws.AcrescimoDesconto = asText(p->value(QStringLiteral("PAR_ACRESDESC")));
-      ws.UsaDesconto = asText(p->value(QStringLiteral("PAR_USADESCONTO")));
-      sale.AcrescimoDescontoPercentual = asText(p->value(QStringLiteral("PAR_ACRDESVALOR"))) == u"False";
+    // The sale's surcharge or discount field as the installation row sets it, hidden until a sale
+    // asks for it.
+    LigaRotinasComuns();
+    ::funcoes::ConfiguraAcrescimoDesconto(false);
+    ws.AcrescimoDesconto = ctx.ParAcresDesc;
+    ws.UsaDesconto = ctx.ParUsaDesconto;
+    sale.AcrescimoDescontoPercentual = ctx.DescontoPercentual;
+    if (auto p = db().selectFirst(QStringLiteral("SELECT PAR_GAVETA FROM PARAMP"))) {
       if (asText(p->value(QStringLiteral("PAR_GAVETA"))) == u"True") Panel8->setEnabled(false);
     }
   }

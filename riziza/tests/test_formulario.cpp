@@ -231,6 +231,29 @@ TEST(Relogio, StatusBarShowsTheTimeAndTheCustomer) {
   EXPECT_EQ(venda.panel(6), "10/03/2026");
 }
 
+TEST(Criacao, SurchargeOrDiscountFieldFollowsTheInstallationRow) {
+  struct Caso {
+    const char* acresDesc;
+    const char* emValor;
+    const char* rotulo;
+    bool visivel;
+  };
+  const Caso casos[] = {{"D", "False", "Desconto(%)", true},
+                        {"A", "True", "Acréscimo(R$)", true},
+                        {"", "False", "(%)", false}};
+  for (const Caso& c : casos) {
+    Instalacao inst(Motor::Local);
+    inst.db().exec("UPDATE PARAMP SET PAR_ACRESDESC = :A, PAR_ACRDESVALOR = :V, PAR_GAVETA = 'True'",
+                   {{"A", c.acresDesc}, {"V", c.emValor}});
+    TFVendaRiziza venda;
+    ASSERT_TRUE(venda.FormCreate());
+    EXPECT_EQ(venda.Label37->text(), c.rotulo) << c.acresDesc;
+    EXPECT_EQ(venda.VPedv_PorDesconto->isVisibleTo(&venda), c.visivel) << c.acresDesc;
+    EXPECT_EQ(venda.sale.AcrescimoDescontoPercentual, QString(c.emValor) == "False");
+    EXPECT_FALSE(venda.Panel8->isEnabled());
+  }
+}
+
 TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {
   Instalacao inst(Motor::Local);
   inst.escreve("ConfigBanco.ini", "[BANCO]\r\nNome=VENDRINOfb\r\n[VENDRINOfb]\r\nUser_Name=SYSDBA\r\nPassword=x\r\n");
