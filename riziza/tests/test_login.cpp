@@ -12,6 +12,8 @@
 #include "entradab.h"
 #include "entradapersonalizada.h"
 #include "fixture.h"
+#include "savedlogin.h"
+#include "shared/texto.h"
 #include "senhariziza.h"
 #include "funcoesutil.h"
 #include "vendariziza.h"
@@ -422,6 +424,16 @@ TEST(EntradaTeclas, EnterConfirmsTheCustomisedLoginAndTheSupervisorDialog) {
     QTest::keyClick(s.VEnt_Usuario, Qt::Key_Return);
     EXPECT_TRUE(s.Liberado);
   }
+  for (const bool doUsuario : {true, false}) {
+    TFSenhaRiziza s(venda);
+    s.CodigoPermissao = "4.19";
+    s.prepara();
+    s.VEnt_Usuario->setEditText("ANA");
+    s.VEnt_Senha->setText("abc");
+    QTest::keyClick(doUsuario ? static_cast<QWidget*>(s.VEnt_Usuario) : s.VEnt_Senha, Qt::Key_Escape);
+    EXPECT_FALSE(s.isVisible()) << doUsuario;  // Esc from either field closes, refused
+    EXPECT_FALSE(s.Liberado);
+  }
 }
 
 // A close that does not come from a successful login (the window manager's close) asks to leave like
@@ -718,6 +730,29 @@ TEST(FuncoesComanda, BlankPrefixFallsBackWithoutRewritingAndOnlySixDigitsFollowI
   } catch (const std::runtime_error& e) {
     EXPECT_TRUE(QString::fromStdString(e.what()).endsWith("que é: ( C ) "));
   }
+}
+
+TEST(EntradaSemSenha, FallbackFollowsTheLoginChoiceAndRegisterRefusalsAreErrorBoxes) {
+  Instalacao inst;
+  inst.parametro("4.18.126", "Não");
+  inst.parametro("4.18.433", "PERSONALIZADA");
+  inst.abreCaixa("001", Instalacao::hoje(), true);
+  {
+    TFVendaRiziza v;
+    ASSERT_TRUE(v.FormCreate());
+    SavedLoginFile(inst.pasta()).write("0001", "ANA", ::funcoes::EmbaralhaTexto("abc"));
+  }
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  int personalizados = 0;
+  venda.mostraLogin = [](TFEntradaB&) { ADD_FAILURE() << "standard login shown"; };
+  venda.mostraLoginPersonalizado = [&](TFEntradaPersonalizada&) { ++personalizados; };
+  venda.FormActivate();
+  EXPECT_EQ(personalizados, 1);
+  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Error);
+  EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO - Venda Balcão");
+  EXPECT_EQ(inst.dialogos->shown[0].text, "O Caixa 01  foi fechado.");
 }
 
 }  // namespace
