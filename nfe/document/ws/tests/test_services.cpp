@@ -291,6 +291,41 @@ const QList<Cenario>& cenarios() {
          EXPECT_FALSE(lerArquivo(arq).contains("<nfeProc"));
          EXPECT_TRUE(fixtures::xmlsecVerify(lerArquivo(arq), a.pki.caCert));
        }},
+      {"ReciboConsultadoSozinhoSoInforma",
+       [](Ambiente& a) {
+         NotaFiscal& n = a.carregar(1);
+         n.Assinar();
+         const QString k = n.NumID();
+         const QString assinado = n.XMLDocumento();
+         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000124</nRec>"
+                                                              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                              "<cMsg>1</cMsg><xMsg>Aviso</xMsg>" +
+                                                                  protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                          "Autorizado o uso da NF-e", "135260000000124")))};
+                          }});
+         TNFeRecibo& r = a.nfe->WebServices().Recibo;
+         r.Recibo = "351000000000124";
+         EXPECT_TRUE(r.Processar());
+         EXPECT_EQ(r.cStat, 104);
+         EXPECT_EQ(r.Mensagem, "Lote processado");
+         ASSERT_EQ(r.RetConsReciNFe.ProtNFe.Count(), 1);
+         EXPECT_EQ(r.RetConsReciNFe.ProtNFe[0].nProt, "135260000000124");
+         EXPECT_TRUE(a.nfe->WebServices().RetRecepcao.RetConsReciNFe.ProtNFe.Count() == 0);   // a holder of its own
+         // It only reports: the document keeps its text and has no protocol.
+         EXPECT_EQ(n.XMLDocumento(), assinado);
+         EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());
+         EXPECT_EQ(a.estados, (QList<TStatusNFe>{stRecibo, stParado}));
+         EXPECT_TRUE(a.pausas->pauses.empty());
+         EXPECT_TRUE(a.sefaz->chamadas("consReciNFe")[0].mensagem.contains("<nRec>351000000000124</nRec>"));
+         EXPECT_TRUE(a.arquivos().contains("20261216120000-ped-rec.xml"));
+         EXPECT_TRUE(a.arquivos().contains("20261216120000-pro-rec.xml"));
+         const QString log = a.log.join("");
+         EXPECT_TRUE(log.contains("Recibo: 351000000000124 \r\n"));
+         EXPECT_FALSE(log.contains("cMsg: "));
+       }},
       {"NFCeSincronaComQRCode",
        [](Ambiente& a) {
          a.nfce();
