@@ -151,10 +151,18 @@ bool TDFeWebService::Processar() {
   } encerrar{this};
   // Building, wrapping and saving the request report their own errors (logged once already, such
   // as a failed signing): those reach the caller unchanged. Only the post and the reading of the
-  // reply are wrapped in the call's own error text.
-  DefinirDadosMsg();
-  MontarEnvelopeSoap();
-  GravarRequisicao();
+  // reply are wrapped in the call's own error text; so is any other failure of the request's
+  // building, so that callers still meet nothing but the layer's own exception.
+  try {
+    DefinirDadosMsg();
+    MontarEnvelopeSoap();
+    GravarRequisicao();
+  } catch (const EOrbeDFeException&) {
+    throw;
+  } catch (const std::exception& e) {
+    LevantarErro(TextoErro(e), &e);
+    return false;
+  }
   bool ok = false;
   try {
     TransmitirEnvelope();

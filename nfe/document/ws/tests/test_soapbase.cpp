@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 
 using namespace vd::nfe;
 using vd::testing::TestPki;
@@ -31,6 +32,7 @@ class ServicoTeste : public TDFeWebService {
 
   QString endereco;
   bool assinar = false;
+  bool falharAoMontar = false;
   int tratadas = 0;
   QString respostaTratada;
 
@@ -41,6 +43,7 @@ class ServicoTeste : public TDFeWebService {
     SoapAction = Servico + QStringLiteral("/teste");
   }
   void DefinirDadosMsg() override {
+    if (falharAoMontar) throw std::runtime_error("sem memória para a mensagem");
     const QString m = QStringLiteral("<consTeste versao=\"1.00\"><infTeste Id=\"T1\"><x>1</x></infTeste></consTeste>");
     if (assinar)
       AssinarDadosMsg(m, QStringLiteral("consTeste"), QStringLiteral("infTeste"), QStringLiteral("Falha ao assinar o Teste "));
@@ -219,6 +222,15 @@ TEST(SoapBase, ASigningFailureReachesTheCallerWithItsOwnTextOnly) {
   EXPECT_EQ(b.erros(), QStringList{"ERRO: " + e});
   EXPECT_EQ(b.postagens(), 0);
   EXPECT_TRUE(b.arquivos().isEmpty());
+
+  // Any other failure of the building still reaches the caller as the layer's exception, with the
+  // call's text, logged once.
+  b.log.clear();
+  s.falharAoMontar = true;
+  const QString outra = erroDe([&] { s.Processar(); });
+  EXPECT_EQ(outra, "WebService Teste:\r\nsem memória para a mensagem");
+  EXPECT_EQ(b.erros(), QStringList{"ERRO: " + outra});
+  s.falharAoMontar = false;
 
   // Signed through the certificate, the message on the wire carries the signature.
   b.nfe->Configuracoes().Geral().SetSSLLib(libOpenSSL);
