@@ -210,6 +210,9 @@ void TFEntradaB::AtivarClick() { guarded([this] { ativa(); }); }
 void TFEntradaB::ativa() {
   InputGate::block();
   Database& db = venda_.db();
+  // Enter confirms without leaving the salesperson field: the code typed there is completed and named
+  // as leaving the field would.
+  if (focusWidget() == VVendedor) VVendedorExit();
   const QDate data = QDate::fromString(Edt_DataEntada->text(), QStringLiteral("dd/MM/yyyy"));
   if (!data.isValid()) recusa(QStringLiteral("Data Inválida, favor digitar uma Data Válida"), Edt_DataEntada);
   venda_.setPanel(6, Edt_DataEntada->text());

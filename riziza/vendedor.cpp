@@ -121,6 +121,9 @@ void TFVendedor::SairClick() { guarded([this] { confirma(); }); }
 
 void TFVendedor::confirma() {
   Database& db = venda_.db();
+  // Enter confirms without leaving the salesperson field: the code typed there is completed and named
+  // as leaving the field would.
+  if (focusWidget() == VVendedor) VVendedorExit();
   const QString vendedor = VVendedor->text().trimmed();
   // Nothing is written until every check has passed: a refused salesperson leaves the register
   // in use as it was.

@@ -291,4 +291,40 @@ TEST(Vendedor, KeysOfTheDialog) {
   EXPECT_EQ(t.venda.panel(4), "MARIA");
 }
 
+TEST(Vendedor, EnterInTheSalespersonFieldTakesTheCodeAsLeavingItWould) {
+  Instalacao inst;
+  Troca t(inst);
+  TFVendedor d(t.venda);
+  d.prepara();
+  d.VVendedor->setFocus();
+  d.VVendedor->clear();
+  d.VVendedor->setCursorPosition(0);
+  QTest::keyClicks(d.VVendedor, "7");
+  QTest::keyClick(d.VVendedor, Qt::Key_Return);
+  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(t.venda.panel(3), "0007");
+  EXPECT_EQ(t.venda.panel(4), "MARIA");
+}
+
+TEST(Vendedor, EnterInTheLoginSalespersonFieldTakesTheCodeToo) {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  e.VEnt_UsuarioEnter();
+  e.VEnt_Usuario->setEditText("ANA");
+  e.VEnt_Senha->setText("abc");
+  e.VVendedor->setFocus();
+  e.VVendedor->clear();
+  e.VVendedor->setCursorPosition(0);
+  QTest::keyClicks(e.VVendedor, "7");
+  QTest::keyClick(e.VVendedor, Qt::Key_Return);
+  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(e.result(), QDialog::Accepted);
+  EXPECT_EQ(venda.panel(3), "0007");
+  EXPECT_EQ(venda.panel(4), "MARIA");
+}
+
 }  // namespace
