@@ -2,6 +2,7 @@
 // when the connection file is missing, the card library's files are missing or the start is refused.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -252,6 +253,84 @@ TEST(Criacao, SurchargeOrDiscountFieldFollowsTheInstallationRow) {
     EXPECT_EQ(venda.sale.AcrescimoDescontoPercentual, QString(c.emValor) == "False");
     EXPECT_FALSE(venda.Panel8->isEnabled());
   }
+}
+
+struct CasoFiscal {
+  const char* nome;
+  const char* modelo;
+  const char* orcamento;   // 4.18.276
+  const char* arredonda;   // 4.18.114
+  const char* mensagem;    // the one message shown, or nullptr
+};
+void PrintTo(const CasoFiscal& c, std::ostream* os) { *os << c.nome; }
+
+class ModeloFiscal : public ::testing::TestWithParam<CasoFiscal> {};
+
+TEST_P(ModeloFiscal, ConflictingParametersEndTheStartWithOneMessage) {
+  const CasoFiscal& c = GetParam();
+  Instalacao inst(Motor::Local);
+  inst.parametro("4.18.276", c.orcamento);
+  inst.parametro("4.18.114", c.arredonda);
+  inst.escreve("IMPFIS.TXT", QString("Nome=") + c.modelo + "\r\nEmpresa=01\r\n");
+  TFVendaRiziza venda;
+  venda.FormCreate();
+  EXPECT_EQ(venda.terminar(), c.mensagem != nullptr);
+  EXPECT_EQ(inst.dialogos->texts(), c.mensagem ? QStringList{c.mensagem} : QStringList{});
+  EXPECT_TRUE(venda.PMsgEcfTef->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ModeloFiscal,
+    ::testing::Values(
+        CasoFiscal{"SatComOrcamento", "SAT", "Sim", "Não",
+                   "Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: 4.18.276 - HABILITA "
+                   "ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite esse parâmetro para dar continuidade na "
+                   "emissão da CF-e-SAT."},
+        CasoFiscal{"SatSemArredondar", "SAT", "Não", "Não",
+                   "Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: 4.18.114 - ARREDONDA "
+                   "VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\nHabilite esse parâmetro para dar continuidade "
+                   "na emissão da CF-e-SAT."},
+        CasoFiscal{"SatEmOrdem", "SAT", "Não", "Sim", nullptr},
+        CasoFiscal{"NfceComOrcamento", "NFC-e", "Sim", "Sim",
+                   "Atenção!\nSistema parâmetrizado para emissão de NFC-e.\nMas o parâmetro: 4.18.276 - HABILITA "
+                   "ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite esse parâmetro para dar continuidade na "
+                   "emissão da NFC-e."},
+        CasoFiscal{"NfceSemOrcamento", "NFC-e", "Não", "Não", nullptr}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Criacao, DatabaseKindWithoutANameIsTheLocalEngine) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("ConfigBanco.ini", "[VENDRINOfb]\r\nUser_Name=SYSDBA\r\n");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  EXPECT_EQ(venda.ws.TipoBanco, "");
+  EXPECT_EQ(venda.ws.TipoBancoSessao, "");
+  EXPECT_TRUE(venda.Timer1->isActive());
+  EXPECT_EQ(venda.ws.UsuarioBanco, "SYSDBA");
+}
+
+TEST(Criacao, PhotoAreaLogoAndProductFieldHint) {
+  Instalacao inst(Motor::Local);
+  inst.parametro("4.18.125", "Sim");
+  {
+    TFVendaRiziza venda;
+    ASSERT_TRUE(venda.FormCreate());
+    // No logo: the payment group stays although the photo area was shown first.
+    EXPECT_FALSE(venda.GroupBox3->isHidden());
+    EXPECT_TRUE(venda.GroupBox5->isHidden());
+    EXPECT_EQ(venda.VPedvi_Produto->toolTip(), "Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
+  }
+  inst.parametro("4.18.036", "Sim");
+  TFVendaRiziza sonda;
+  ASSERT_TRUE(sonda.FormCreate());
+  inst.escreve(QDir(inst.pasta()).relativeFilePath(sonda.ws.CaminhoSistema + "LOGORIZIZA.BMP"), "x");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  EXPECT_TRUE(venda.GroupBox3->isHidden());
+  EXPECT_FALSE(venda.GroupBox5->isHidden());
+  EXPECT_TRUE(venda.LogoVenda.endsWith("LOGORIZIZA.BMP"));
+  EXPECT_EQ(venda.VPedvi_Produto->toolTip(),
+            "Ctrl+C -> Vende com Comanda\nCtrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
 }
 
 TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {
