@@ -755,4 +755,79 @@ TEST(EntradaSemSenha, FallbackFollowsTheLoginChoiceAndRegisterRefusalsAreErrorBo
   EXPECT_EQ(inst.dialogos->shown[0].text, "O Caixa 01  foi fechado.");
 }
 
+// Logins that pass although something could look like a refusal.
+struct Passa {
+  const char* nome;
+  std::function<void(Instalacao&)> prepara;
+  const char* caixa;
+};
+void PrintTo(const Passa& p, std::ostream* os) { *os << p.nome; }
+
+const Passa kPassam[] = {
+    {"VariosCaixasSegundoAberto",
+     [](Instalacao& i) {
+       i.parametro("4.18.060", "Sim");
+       i.abreCaixa("001", Instalacao::hoje(), false);
+     },
+     "02"},
+    {"VariosCaixasEncerradoReaberto",
+     [](Instalacao& i) {
+       i.parametro("4.18.060", "Sim");
+       i.abreCaixa("001", Instalacao::hoje(), true);
+       i.abreCaixa("002", Instalacao::hoje(), false);
+     },
+     "01"},
+    {"UsuarioSemEmpresaLigada", [](Instalacao& i) { i.parametro("4.18.231", "Sim"); }, "01"},
+    {"EmpresaDoUsuarioInexistente",
+     [](Instalacao& i) {
+       i.parametro("4.18.231", "Sim");
+       i.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '09')");
+     },
+     "01"},
+};
+
+class LoginPassa : public ::testing::TestWithParam<Passa> {};
+
+TEST_P(LoginPassa, WithoutAnyMessage) {
+  const Passa& p = GetParam();
+  Instalacao inst;
+  p.prepara(inst);
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  e.VVendedorExit();
+  e.edtcaixa->setCurrentIndex(e.edtcaixa->findText(p.caixa));
+  preencheUsuario(e, "ANA", "abc");
+  e.AtivarClick();
+  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(e.result(), QDialog::Accepted);
+  EXPECT_EQ(venda.login.Caixa, QString("0") + p.caixa);
+  EXPECT_EQ(venda.login.Empresa, "01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LoginPassa, ::testing::ValuesIn(kPassam),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(MiniTeclado, ReloadKeepsWhatTheFileLacksAndAnOffModeLooksForNothing) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("IMPFIS.TXT", "Nome=\r\nEmpresa=01\r\nMini Teclado=1\r\n");
+  inst.escreve("MINITECLADO.TXT", "[CONFIGURACAO]\r\nLeitura X=x\r\nSubTotal=s\r\nVirgula=,\r\n");
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.CarregaMiniTeclado();
+  inst.escreve("MINITECLADO.TXT", "[CONFIGURACAO]\r\nSubTotal=t\r\nleitura x=z\r\nAbre Gaveta=\r\n");
+  venda.CarregaMiniTeclado();
+  EXPECT_EQ(venda.mini.TeclaSubTotal, "t");   // replaced
+  EXPECT_EQ(venda.mini.TeclaLeituraX, "x");   // a label in another case is not the label
+  EXPECT_EQ(venda.mini.TeclaVirgula, ",");    // kept
+  EXPECT_EQ(venda.mini.TeclaAbreGaveta, "");  // an empty value never matches a key
+
+  QFile::remove(inst.arquivo("MINITECLADO.TXT"));
+  venda.ws.MiniTeclado = false;
+  venda.CarregaMiniTeclado();
+  EXPECT_TRUE(inst.dialogos->shown.empty());
+  EXPECT_EQ(venda.mini.TeclaSubTotal, "t");
+}
+
 }  // namespace
