@@ -511,6 +511,21 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(e.RetornoDados.isEmpty());
          EXPECT_EQ(a.nfe->Status(), stParado);
        }},
+      {"DocumentoForaDoSchemaNaoSaiDoCaixa",
+       [](Ambiente& a) {
+         a.carregar(1);
+         QString ruim = fixtures::nfe(2, false, 2);
+         ruim.replace("<natOp>VENDA DE MERCADORIA</natOp>", "<natOp></natOp>");
+         a.nfe->NotasFiscais().CarregarTexto(ruim);
+         const QString e = erroDe([&] { a.nfe->Enviar(14, false, true); });
+         EXPECT_TRUE(e.startsWith("Falha na validação dos dados da nota: 2\r\n")) << e.toStdString();
+         EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
+         // Both were signed before any was validated; none was sent.
+         EXPECT_TRUE(a.nfe->NotasFiscais()[0].XMLDocumento().contains("<Signature"));
+         EXPECT_TRUE(a.nfe->NotasFiscais()[1].XMLDocumento().contains("<Signature"));
+         EXPECT_FALSE(a.nfe->NotasFiscais()[0].XMLDocumento().contains("<nfeProc"));
+         EXPECT_EQ(a.nfe->Status(), stParado);
+       }},
       {"LoteRejeitado225",
        [](Ambiente& a) {
          a.carregar(1);
