@@ -830,4 +830,21 @@ TEST(MiniTeclado, ReloadKeepsWhatTheFileLacksAndAnOffModeLooksForNothing) {
   EXPECT_EQ(venda.mini.TeclaSubTotal, "t");
 }
 
+TEST(EntradaArquivo, SavedLoginThatCannotBeWrittenEndsTheClickWithTheFormOpen) {
+  Instalacao inst;
+  ASSERT_TRUE(QDir(inst.pasta()).mkdir("LOGRIZIZA.TXT"));  // the name is taken by a folder
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  preencheUsuario(e, "ANA", "abc");
+  e.AtivarClick();
+  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
+  EXPECT_TRUE(inst.dialogos->shown[0].text.contains("LOGRIZIZA.TXT")) << inst.dialogos->shown[0].text.toStdString();
+  EXPECT_NE(e.result(), QDialog::Accepted);
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_EQ(venda.login.Usuario, "ANA");  // set before the file, as the next attempt overwrites it
+  EXPECT_FALSE(InputGate::blocked());
+}
+
 }  // namespace
