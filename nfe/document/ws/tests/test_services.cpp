@@ -595,6 +595,35 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(n.XMLDocumento(), assinado);
          EXPECT_TRUE(a.arquivos().contains("NFe/" + k + "-NFeDFe.xml"));
        }},
+      {"SituacaoCanceladaComOXMLAtualizado",
+       [](Ambiente& a) {
+         a.nfe->Configuracoes().Geral().AtualizarXMLCancelado = true;
+         NotaFiscal& n = a.carregar(1);
+         n.Assinar();
+         const QString k = n.NumID();
+         const QString cancelamento = QStringLiteral(
+             "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
+             "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>%1</chNFe>"
+             "<dhRecbto>2026-12-16T11:45:00-03:00</dhRecbto><nProt>135260000000098</nProt></infCanc></retCancNFe>").arg(k);
+         a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
+                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                      retConsSit(101, "Cancelamento de NF-e homologado", k,
+                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                         "Autorizado o uso da NF-e", "135260000000011") +
+                                                                     cancelamento))};
+                          }});
+         EXPECT_TRUE(a.nfe->Consultar());
+         TNFeConsulta& c = a.nfe->WebServices().Consulta;
+         EXPECT_EQ(c.Protocolo, "135260000000098");   // the cancellation decides
+         EXPECT_EQ(c.retCancNFe.cStat, 101);
+         EXPECT_EQ(n.NFe.procNFe.cStat, 101);
+         EXPECT_EQ(n.NFe.procNFe.nProt, "135260000000098");
+         EXPECT_EQ(n.NFe.procNFe.xMotivo, "Cancelamento de NF-e homologado");
+         // The document is rewritten as authorised, its signature intact.
+         EXPECT_TRUE(n.XMLDocumento().contains("<nfeProc"));
+         EXPECT_TRUE(fixtures::xmlsecVerify(n.XMLDocumento(), a.pki.caCert));
+         EXPECT_FALSE(a.arquivos().contains("NFe/" + k + "-NFeDFe.xml"));   // no registered events
+       }},
       {"SituacaoDenegada110",
        [](Ambiente& a) {
          NotaFiscal& n = a.carregar(1);
