@@ -297,10 +297,11 @@ bool TFVendaRiziza::FormCreate() {
     if (dev.RetornoEpson != 0) dev.RetornoEpson = 0;
     if (dev.RetornoEpson == 0) {
       if (ep.EPSON_Config_Corte_Papel(ws.UsaGuilhotina ? 1 : 0) != 0) {
-        if (ep.EPSON_Serial_Obter_Estado_Com() == 0) ep.EPSON_Serial_Fechar_Porta();
+        if (ep.EPSON_Serial_Obter_Estado_Com() != 0) ep.EPSON_Serial_Fechar_Porta();
       }
     }
-    if (ep.EPSON_Serial_Obter_Estado_Com() == 0) ep.EPSON_Serial_Fechar_Porta();
+    // The port is left closed (a state other than 0 is an open port), as the login expects it.
+    if (ep.EPSON_Serial_Obter_Estado_Com() != 0) ep.EPSON_Serial_Fechar_Porta();
   }
 
   const bool sitef = ws.TipoTEF == u"SiTEF" && (ws.ModeloImpressora == u"ORBE" || ws.ModeloImpressora == u"SAT");

@@ -333,6 +333,24 @@ TEST(Criacao, PhotoAreaLogoAndProductFieldHint) {
             "Ctrl+C -> Vende com Comanda\nCtrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
 }
 
+TEST(Criacao, EpsonPaperCutIsSetAndThePortLeftClosed) {
+  for (const bool guilhotina : {true, false}) {
+    Instalacao inst(Motor::Local);
+    inst.escreve("IMPFIS.TXT", QString("Nome=EPSON\r\nConectada=1\r\nEmpresa=01\r\nAtivar o uso da Guilhotina=") +
+                                   (guilhotina ? "1" : "0") + "\r\n");
+    auto epson = std::make_shared<EmulatedEpson>();
+    epson->EPSON_Serial_Abrir_PortaEx();  // left open by an earlier run
+    DeviceSet d;
+    d.epson = epson;
+    TFVendaRiziza venda(d);
+    ASSERT_TRUE(venda.FormCreate());
+    EXPECT_TRUE(venda.ws.UsaGuilhotina == guilhotina);
+    EXPECT_EQ(epson->cortaPapel(), guilhotina);
+    EXPECT_FALSE(epson->portOpen());
+    EXPECT_EQ(venda.dev.RetornoEpson, 0);
+  }
+}
+
 TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {
   Instalacao inst(Motor::Local);
   inst.escreve("ConfigBanco.ini", "[BANCO]\r\nNome=VENDRINOfb\r\n[VENDRINOfb]\r\nUser_Name=SYSDBA\r\nPassword=x\r\n");
