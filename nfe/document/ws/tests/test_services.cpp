@@ -326,6 +326,57 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(log.contains("Recibo: 351000000000124 \r\n"));
          EXPECT_FALSE(log.contains("cMsg: "));
        }},
+      {"ImpressaoDosAutorizadosDepoisDoEnvio",
+       [](Ambiente& a) {
+         struct Impressora : TOrbeNFeDANFEClass {
+           QString nome = "TImpressoraTeste";
+           QStringList impressos;
+           QString ClassName() const override { return nome; }
+           void ImprimirDANFE(const TNFe* n) override { impressos << QString::number(n->Ide.nNF); }
+           void ImprimirDANFEPDF(const TNFe*) override {}
+           void ImprimirINUTILIZACAO() override {}
+         } impressora;
+         a.nfe->SetDANFE(&impressora);
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
+                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                      retorno("retEnviNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
+                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
+                                                              "<infRec><nRec>351000000000200</nRec><tMed>1</tMed></infRec>"))};
+                          }});
+         Ambiente* amb = &a;
+         // Documents 21 and 23 authorised, 22 denied.
+         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
+                            const auto d = digests(amb->sefaz->chamadas("enviNFe").last().mensagem);
+                            QString prots;
+                            for (int nNF : {21, 22, 23}) {
+                              const QString k = fixtures::chave(55, nNF);
+                              prots += protNFe(k, d[k], nNF == 22 ? 110 : 100, nNF == 22 ? "Uso Denegado" : "Autorizado o uso da NF-e",
+                                               QStringLiteral("1352600000002%1").arg(nNF));
+                            }
+                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                                      retorno("retConsReciNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000200</nRec>"
+                                                              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                                                  prots))};
+                          }});
+         auto enviar = [&](bool imprimir) {
+           a.nfe->NotasFiscais().Clear();
+           for (int nNF : {21, 22, 23}) a.carregar(nNF);
+           EXPECT_TRUE(a.nfe->Enviar(20, imprimir, false));
+         };
+         enviar(false);
+         EXPECT_TRUE(impressora.impressos.isEmpty());
+         enviar(true);
+         EXPECT_EQ(impressora.impressos, (QStringList{"21", "23"}));   // the denied one is not printed
+         // With that printer class only the first authorised document is printed.
+         impressora.impressos.clear();
+         impressora.nome = "TOrbeNFeDANFERaveCB";
+         enviar(true);
+         EXPECT_EQ(impressora.impressos, (QStringList{"21"}));
+         a.nfe->SetDANFE(nullptr);
+       }},
       {"NFCeSincronaComQRCode",
        [](Ambiente& a) {
          a.nfce();
