@@ -577,6 +577,27 @@ const QList<Cenario>& cenarios() {
          EXPECT_FALSE(a.nfe->NotasFiscais()[0].XMLDocumento().contains("<nfeProc"));
          EXPECT_EQ(a.nfe->Status(), stParado);
        }},
+      {"LoteDeOutroAmbienteOuGrandeDemaisNaoSai",
+       [](Ambiente& a) {
+         // A document of the production environment in a homologation set-up.
+         a.nfe->NotasFiscais().CarregarTexto(fixtures::nfe(1, false, 30, "1"));
+         EXPECT_EQ(erroDe([&] { a.nfe->Enviar(15, false, false); }),
+                   "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+         // A batch body over 500 Kbytes.
+         a.nfe->NotasFiscais().Clear();
+         for (int nNF : {31, 32, 33}) a.carregar(nNF);
+         for (int i = 0; i < 3; ++i) {
+           NotaFiscal& n = a.nfe->NotasFiscais()[i];
+           QString x = n.XMLDocumento();
+           x.replace("</infNFe>", "<!--" + QString(200000, u'A') + "--></infNFe>");
+           n.SetXMLDocumento(x);
+         }
+         const QString e = erroDe([&] { a.nfe->WebServices().Recepcao.Lote = "16"; a.nfe->WebServices().Recepcao.Processar(); });
+         EXPECT_TRUE(e.startsWith("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")) << e.toStdString();
+         EXPECT_TRUE(e.endsWith(" Kbytes"));
+         EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
+         EXPECT_EQ(a.nfe->Status(), stParado);
+       }},
       {"LoteRejeitado225",
        [](Ambiente& a) {
          a.carregar(1);
