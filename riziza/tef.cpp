@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/cp1252.h"
 #include "core/paths.h"
+#include "core/process.h"
 
 namespace riziza {
 
@@ -91,6 +92,34 @@ bool TTEF::NaoConfirma() {
   if (!Finalizacao.isEmpty()) l << QStringLiteral("027-000 = ") + Finalizacao;
   l << QStringLiteral("999-999 = 0");
   return enviaRequisicao(l);
+}
+
+bool TTEF::VerificaGerenciador(const QString& programa) {
+  const QString pastaResposta = pastaRede() + QStringLiteral("/resp");
+  auto pergunta = [&] {
+    if (Rede != 2) ++Sequencia;
+    QFile::remove(arquivoSemCaixa(pastaResposta, QStringLiteral("IntPos.sts")));
+    const bool enviada = enviaRequisicao({QStringLiteral("000-000 = ATV"), QStringLiteral("001-000 = %1").arg(Sequencia),
+                                          QStringLiteral("999-999 = 0")});
+    for (int esperado = 0;; esperado += 100) {
+      const QString status = arquivoSemCaixa(pastaResposta, QStringLiteral("IntPos.sts"));
+      if (QFileInfo::exists(status)) {
+        QFile::remove(status);
+        return true;
+      }
+      if (esperado >= 7000) break;
+      vd::sleeper().sleepMs(100);
+    }
+    // Nobody took the question: it must not wait there for the next real request's place.
+    if (enviada) QFile::remove(arquivoRequisicao());
+    return false;
+  };
+  if (pergunta()) return true;
+  if (!AutoGP || programa.trimmed().isEmpty()) return false;
+  const QString executavel = vd::mapWindowsPath(programa.trimmed());
+  const bool iniciado = iniciaGerenciador ? iniciaGerenciador(executavel)
+                                          : vd::startDetached(executavel, {}, QFileInfo(executavel).absolutePath());
+  return iniciado && pergunta();
 }
 
 void TTEF::ApagaResposta() {

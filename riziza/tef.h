@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace riziza {
 
 class TTEF {
@@ -28,6 +30,12 @@ class TTEF {
   // Hands an undo request ("NCN") for the last reply to the manager.
   bool NaoConfirma();
   void ApagaResposta();
+  // Asks the manager whether it is active (an "ATV" request) and waits up to 7 s for its status file;
+  // with AutoGP set, a silent manager is started from `programa` and asked once more. Nothing is
+  // shown. False when the manager never answered; the unanswered request is taken back.
+  bool VerificaGerenciador(const QString& programa = {});
+  // How the manager program is started (a detached process by default).
+  std::function<bool(const QString& programa)> iniciaGerenciador;
 
  private:
   bool enviaRequisicao(const QStringList& linhas);

@@ -309,6 +309,18 @@ bool TFVendaRiziza::FormCreate() {
     // The card library's files must be in the program folder; without them the program ends.
     if (!::funcoes::VerificaArquivosSiTef(vd::programFolder() + u'/')) pedeTermino();
   } else if (ws.TefConectado) {
+    // The dial-up managers are asked whether they run, and started when they do not.
+    InputGate::unblock();
+    TEF1.Rede = 0;
+    TEF1.AutoGP = true;
+    TEF1.VerificaGerenciador(ws.ProgramaTefDial);
+    vd::sleeper().sleepMs(250);
+    if (!ws.ProgramaTecBan.trimmed().isEmpty()) {
+      TEF1.Rede = 1;
+      TEF1.VerificaGerenciador(ws.ProgramaTecBan);
+      vd::sleeper().sleepMs(250);
+    }
+    TEF1.Rede = 0;
     // The kept copies of manager replies live in their own folders under the mapped drive.
     QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Dial")));
     QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Disc")));

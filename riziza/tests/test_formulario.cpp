@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "fixture.h"
 #include "rizizamain.h"
+#include "tef.h"
 #include "vendariziza.h"
 
 using namespace riziza;
@@ -349,6 +350,66 @@ TEST(Criacao, EpsonPaperCutIsSetAndThePortLeftClosed) {
     EXPECT_FALSE(epson->portOpen());
     EXPECT_EQ(venda.dev.RetornoEpson, 0);
   }
+}
+
+// The dial-up card manager, which cannot run here: while it is running it answers each request left in
+// its "req" folder by taking it and writing its status file, on the first pause of the program waiting.
+class GerenciadorTEF final : public vd::Sleeper {
+ public:
+  explicit GerenciadorTEF(QString pasta) : pasta_(std::move(pasta)) {}
+  bool rodando = false;
+  int esperado = 0;
+  QStringList pedidos;
+  void sleepMs(int ms) override {
+    esperado += ms;
+    QFile req(pasta_ + "/req/IntPos.001");
+    if (!rodando || !req.exists()) return;
+    req.open(QIODevice::ReadOnly);
+    pedidos << QString::fromLatin1(req.readAll());
+    req.close();
+    req.remove();
+    QDir().mkpath(pasta_ + "/resp");
+    QFile sts(pasta_ + "/resp/IntPos.sts");
+    sts.open(QIODevice::WriteOnly);
+  }
+
+ private:
+  QString pasta_;
+};
+
+TEST(GerenciadorTEF, ActiveManagerAnswersAndASilentOneIsStartedOnce) {
+  Instalacao inst(Motor::Local);
+  const QString pasta = inst.arquivo("tef_dial");
+  auto gerenciador = std::make_shared<GerenciadorTEF>(pasta);
+  vd::setSleeper(gerenciador);
+  TTEF tef(pasta, inst.arquivo("tef_disc"));
+  QStringList iniciados;
+  tef.iniciaGerenciador = [&](const QString& programa) {
+    iniciados << programa;
+    gerenciador->rodando = true;
+    return true;
+  };
+
+  // Silent and not to be started: 7 s of waiting, the question taken back, nothing started.
+  EXPECT_FALSE(tef.VerificaGerenciador("/opt/tef/gp"));
+  EXPECT_EQ(gerenciador->esperado, 7000);
+  EXPECT_FALSE(QFile::exists(pasta + "/req/IntPos.001"));
+  EXPECT_TRUE(iniciados.isEmpty());
+
+  // Silent with AutoGP: started, asked again, answered.
+  tef.AutoGP = true;
+  gerenciador->esperado = 0;
+  EXPECT_TRUE(tef.VerificaGerenciador("/opt/tef/gp"));
+  EXPECT_EQ(iniciados, QStringList{"/opt/tef/gp"});
+  EXPECT_EQ(gerenciador->esperado, 7100);
+  EXPECT_EQ(gerenciador->pedidos, QStringList{"000-000 = ATV\r\n001-000 = 3\r\n999-999 = 0\r\n"});
+  EXPECT_FALSE(QFile::exists(pasta + "/resp/IntPos.sts"));
+
+  // Running: answered at once, nothing started.
+  iniciados.clear();
+  EXPECT_TRUE(tef.VerificaGerenciador("/opt/tef/gp"));
+  EXPECT_TRUE(iniciados.isEmpty());
+  vd::setSleeper(inst.sono);
 }
 
 TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {

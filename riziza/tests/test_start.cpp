@@ -214,7 +214,8 @@ TEST_P(RecuperacaoTEF, PendingReplyIsUndoneOnce) {
   EXPECT_FALSE(QFile::exists(inst.arquivo("drives/C/Dravo/Tef_Dial/intpos.001")));
   const QString requisicao = inst.arquivo("drives/C/TEF_DIAL/req/IntPos.001");
   if (caso.desfeita) {
-    EXPECT_EQ(linhas(requisicao), (QStringList{"000-000 = NCN", "001-000 = 1", "010-000 = REDECARD",
+    // Sequence 2: the start asked the manager whether it runs first.
+    EXPECT_EQ(linhas(requisicao), (QStringList{"000-000 = NCN", "001-000 = 2", "010-000 = REDECARD",
                                                "012-000 = 000123", "027-000 = 998877", "999-999 = 0"}));
     EXPECT_FALSE(QFile::exists(inst.arquivo("drives/C/TEF_DIAL/resp/IntPos.001")));
     ASSERT_EQ(inst.dialogos->shown.size(), 1u);
