@@ -165,7 +165,9 @@ QString TOrbeDFe::LerURLServico(const QString& prefixo, const QString& uf, TdfeT
 QString TOrbeDFe::CaminhoSchema(const QString& nomeSchema, double& versao) {
   if (nomeSchema.isEmpty()) return {};
   const QString pasta = configuracoes_->ArquivosBase().PathSchemas();
-  if (schemas_.isEmpty()) {
+  // The list is read once per folder: a folder changed later is listed anew, never answered from the old one.
+  if (schemas_.isEmpty() || pastaSchemas_ != pasta) {
+    pastaSchemas_ = pasta;
     schemas_ = QDir(pasta).entryList({QStringLiteral("*.xsd")}, QDir::Files);
     if (schemas_.isEmpty())
       throw EOrbeDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta);

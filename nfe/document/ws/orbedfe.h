@@ -126,6 +126,7 @@ class TOrbeDFe {
   std::unique_ptr<TDFeSSL> ssl_;
   std::unique_ptr<TConfiguracoes> configuracoes_;
   QStringList schemas_;
+  QString pastaSchemas_;
   TabelaIni tabelaServicos_;
   bool tabelaCarregada_ = false;
 

@@ -252,6 +252,14 @@ TEST(TabelaServicos, FileReplacesTheBuiltInTableAndSchemasAreFound) {
   s = 2.00;
   EXPECT_TRUE(c.nfe->CaminhoSchema("consStatServ", s).isEmpty());
   EXPECT_DOUBLE_EQ(s, 0);
+  // A schema folder set later is listed anew: a 2.00 schema only it holds is found there.
+  const QString outra = c.dir.path() + "/schemas200";
+  ASSERT_TRUE(QDir().mkpath(outra));
+  ASSERT_TRUE(QFile::copy(fixtures::schemaFolder() + "/consStatServ_v3.10.xsd", outra + "/consStatServ_v2.00.xsd"));
+  c.cfg().Arquivos().SetPathSchemas(outra);
+  s = 3.10;
+  EXPECT_EQ(c.nfe->CaminhoSchema("consStatServ", s), outra + "/consStatServ_v2.00.xsd");
+  EXPECT_DOUBLE_EQ(s, 2.00);
 
   Componente vazio;
   vazio.cfg().Arquivos().SetPathSchemas(vazio.dir.path() + "/nada");
