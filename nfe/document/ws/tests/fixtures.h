@@ -7,7 +7,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "signing/dfeutil.h"
+
 namespace fixtures {
+
+// The message of the layer's exception raised by f, or empty when it raised none.
+template <class F>
+QString erroDe(F&& f) {
+  try {
+    f();
+  } catch (const vd::nfe::EOrbeDFeException& e) {
+    return e.Message();
+  }
+  return {};
+}
 
 inline int dvChave(const QString& d43) {
   int soma = 0, peso = 2;

@@ -366,15 +366,7 @@ TEST(Utilitarios, FormattersChecksAndSignatureHelpers) {
 
 namespace {
 
-template <typename F>
-QString erroDe(F&& f) {
-  try {
-    f();
-  } catch (const EOrbeDFeException& e) {
-    return e.Message();
-  }
-  return {};
-}
+using fixtures::erroDe;
 
 // An e-mail component that records what it is asked to do.
 struct MailGravador : TOrbeMail {

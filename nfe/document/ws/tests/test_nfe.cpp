@@ -41,15 +41,7 @@ struct Componente {
   }
 };
 
-template <class F>
-QString erroDe(F&& f) {
-  try {
-    f();
-  } catch (const EOrbeDFeException& e) {
-    return e.Message();
-  }
-  return {};
-}
+using fixtures::erroDe;
 
 QString sha1Openssl(const QByteArray& dados) {
   QProcess p;

@@ -133,15 +133,7 @@ QString retConsSit(int cStat, const QString& xMotivo, const QString& chave, cons
                      extra);
 }
 
-template <class F>
-QString erroDe(F&& f) {
-  try {
-    f();
-  } catch (const EOrbeDFeException& e) {
-    return e.Message();
-  }
-  return {};
-}
+using fixtures::erroDe;
 
 struct Cenario {
   const char* nome;

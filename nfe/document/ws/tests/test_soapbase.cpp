@@ -7,6 +7,7 @@
 #include "platform/core/paths.h"
 #include "ws/dfewebservice.h"
 #include "ws/orbenfe.h"
+#include "ws/tests/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,15 +121,7 @@ vd::LoopbackReply falha() {
           "<soap:Fault><soap:Reason><soap:Text>fora</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>"};
 }
 
-template <typename F>
-QString erroDe(F&& f) {
-  try {
-    f();
-  } catch (const EOrbeDFeException& e) {
-    return e.Message();
-  }
-  return {};
-}
+using fixtures::erroDe;
 
 }  // namespace
 

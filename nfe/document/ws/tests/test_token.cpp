@@ -20,15 +20,6 @@ using vd::testing::TestPki;
 
 namespace {
 
-QString errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EOrbeDFeException& e) {
-    return e.Message();
-  }
-  return {};
-}
-
 // A facade of the store back-end on the test token, with an empty file store beside it.
 struct TokenFacade {
   QTemporaryDir dir;
@@ -93,7 +84,7 @@ TEST(TokenCertificates, ListedBySerialWithFilesAndShownInTheSelectionDialog) {
   broken.PastaCertificados = dir.filePath("certs");
   broken.ModuloPKCS11 = dir.filePath("nenhum.so");
   broken.SetNumeroSerie(pki.clientSerial);
-  const QString msg = errorOf([&] { broken.LerCertificado(); });
+  const QString msg = fixtures::erroDe([&] { broken.LerCertificado(); });
   EXPECT_TRUE(msg.startsWith("Certificado Digital não encontrado!\r\nMódulo PKCS#11 " + dir.filePath("nenhum.so") + ": "))
       << msg.toStdString();
   broken.SetNumeroSerie(pki.otherSerial);
@@ -114,16 +105,16 @@ TEST(TokenCertificates, PinGivenOncePerSerialSignsAndAuthenticatesTls) {
   {
     TokenFacade wrong(token, pki.clientSerial, "9999");
     QString signedXml;
-    const QString msg = errorOf([&] { signedXml = wrong.sign(xml); });
+    const QString msg = fixtures::erroDe([&] { signedXml = wrong.sign(xml); });
     EXPECT_TRUE(msg.startsWith("Erro ao ler Chave do certificado: " + pki.clientSerial + "\r\nPIN incorrect"))
         << msg.toStdString();
     EXPECT_TRUE(signedXml.isEmpty());
     EXPECT_EQ(TDFeRepositorio::PINsInformados(), before + 1);
     // The same refused PIN is not tried on the token again.
-    EXPECT_EQ(errorOf([&] { wrong.sign(xml); }), msg);
+    EXPECT_EQ(fixtures::erroDe([&] { wrong.sign(xml); }), msg);
     EXPECT_EQ(TDFeRepositorio::PINsInformados(), before + 1);
     TokenFacade none(token, pki.clientSerial, "");
-    EXPECT_TRUE(errorOf([&] { none.sign(xml); }).startsWith("Erro ao ler Chave do certificado: " + pki.clientSerial));
+    EXPECT_TRUE(fixtures::erroDe([&] { none.sign(xml); }).startsWith("Erro ao ler Chave do certificado: " + pki.clientSerial));
     EXPECT_EQ(TDFeRepositorio::PINsInformados(), before + 1);
   }
 
