@@ -175,6 +175,8 @@ void TFVendaRiziza::preparaBalanca() {
       InputGate::unblock();
       dialogs().show({DialogKind::Error, titulo, QStringLiteral("Erro ao abrir porta da Balança Urano")});
     }
+  } else if (ws.ModeloBalanca == u"BALMAK") {
+    devices.balanca->DefinePortaBalmak(ws.PortaBalanca.mid(3, 1).toInt());
   }
 }
 

@@ -109,6 +109,7 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
   if (ws.ImpressoraConectada) {
     if (ws.ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
     if (ws.ModeloImpressora == u"SWEDA") devices.sweda->FechaPorta(ws.PortaImpressora.mid(3, 1).toInt());
@@ -116,6 +117,29 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
       dev.RetornoEpson = devices.epson->EPSON_Serial_Obter_Estado_Com();
       if (dev.RetornoEpson != 0) dev.RetornoEpson = devices.epson->EPSON_Serial_Fechar_Porta();
     }
+    // A Dataregis port that does not close keeps the program open, back at the product field.
+    if (ws.ModeloImpressora == u"DATAREGIS" && TrataRetornoDataRegis(devices.dataregis->IF_Fecha_Serial()) < 0) {
+      TrataCabecalho(QStringLiteral("PRODUTO"));
+      VPedvi_Produto->setFocus();
+      VPedvi_Produto->selectAll();
+      InputGate::unblock();
+      e->ignore();
+      return;
+    }
+  }
+  // The scale ports: a failure is told and the program still ends.
+  auto erroBalanca = [&](const char* texto) {
+    InputGate::unblock();
+    dialogs().show({DialogKind::Error, titulo, QString::fromUtf8(texto)});
+  };
+  if (ws.ModeloBalanca == u"FILIZOLA") {
+    if (!devices.balanca->FinalizaLeitura()) erroBalanca("Erro ao fechar porta da Balança Filizola!");
+  } else if (ws.ModeloBalanca == u"TOLEDO") {
+    if (!devices.balanca->FechaPorta()) erroBalanca("Erro ao fechar porta da Balança Toledo!");
+  } else if (ws.ModeloBalanca == u"URANO") {
+    if (!devices.balanca->FechaPortaSerial()) erroBalanca("Erro ao fechar porta da Balança Urano!");
+  } else if (ws.ModeloBalanca == u"BALMAK") {
+    devices.balanca->FechaPortaBalmak();
   }
   terminar_ = true;
   e->accept();

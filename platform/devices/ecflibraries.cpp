@@ -20,6 +20,13 @@ int EmulatedDataregis::IF_Le_Status(QString& st) {
   return 0;
 }
 
+int EmulatedDataregis::IF_Fecha_Serial() {
+  log_->add(QStringLiteral("IF_Fecha_Serial"));
+  if (const int r = std::exchange(falhaFechamento, 0)) return r;
+  portaAberta_ = false;
+  return 0;
+}
+
 int EmulatedDataregis::IF_Prog_Promo(const QString& imprime, const QString& linha) {
   log_->add(QStringLiteral("IF_Prog_Promo(%1,%2)").arg(imprime, linha));
   if (!portaAberta_) return -1;

@@ -22,6 +22,7 @@ class DataregisLibrary {
   virtual int IF_Le_Status(QString& status) = 0;
   // One line of the coupon's closing message: `imprime` "S" prints it, "N" leaves it out.
   virtual int IF_Prog_Promo(const QString& imprime, const QString& linha) = 0;
+  virtual int IF_Fecha_Serial() = 0;
 };
 
 class EmulatedDataregis final : public DataregisLibrary {
@@ -30,6 +31,7 @@ class EmulatedDataregis final : public DataregisLibrary {
   int IF_Abre_Serial(const QString& porta) override;
   int IF_Le_Status(QString& status) override;
   int IF_Prog_Promo(const QString& imprime, const QString& linha) override;
+  int IF_Fecha_Serial() override;
 
   // What the printer reports; "L" (free) with no error by default.
   QString status = QStringLiteral("L      ");
@@ -38,6 +40,7 @@ class EmulatedDataregis final : public DataregisLibrary {
   int falhaAbertura = 0;
   int falhaStatus = 0;
   int falhaPromo = 0;
+  int falhaFechamento = 0;
 
   bool portaAberta() const { return portaAberta_; }
   QString porta() const { return porta_; }

@@ -75,6 +75,74 @@ INSTANTIATE_TEST_SUITE_P(Casos, Fechamento,
                                            CasoFecha{"OutroModelo", "DARUMA", true, true, false}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+struct CasoFechaDispositivo {
+  const char* nome;
+  const char* impressora;  // connected fiscal printer model, or ""
+  const char* balanca;
+  bool falha;              // the printer's or the scale's close fails
+  bool fecha;              // the program ends
+  QStringList chamadas;    // the device calls on the way out
+  QStringList caixas;      // "title|text" of the boxes after the question
+};
+void PrintTo(const CasoFechaDispositivo& c, std::ostream* os) { *os << c.nome; }
+
+class FechamentoDispositivos : public ::testing::TestWithParam<CasoFechaDispositivo> {};
+
+TEST_P(FechamentoDispositivos, ClosesThePortsAndADataregisFailureKeepsTheProgram) {
+  const CasoFechaDispositivo& c = GetParam();
+  Instalacao inst(Motor::Local);
+  auto dataregis = std::make_shared<EmulatedDataregis>();
+  auto balanca = std::make_shared<EmulatedScale>();
+  DeviceSet d;
+  d.dataregis = dataregis;
+  d.balanca = balanca;
+  TFVendaRiziza venda(d);
+  ASSERT_TRUE(venda.FormCreate());
+  venda.ws.ModeloImpressora = c.impressora;
+  venda.ws.ImpressoraConectada = *c.impressora != 0;
+  venda.ws.ModeloBalanca = c.balanca;
+  dataregis->falhaFechamento = c.falha ? -1 : 0;
+  balanca->falhaFechamento = c.falha;
+  dataregis->log().clear();
+  balanca->log().clear();
+  inst.dialogos->shown.clear();
+  inst.dialogos->answer(true);
+
+  EXPECT_EQ(fecha(venda), c.fecha);
+  EXPECT_EQ(venda.terminar(), c.fecha);
+  EXPECT_EQ(dataregis->log().calls() + balanca->log().calls(), c.chamadas);
+  QStringList caixas;
+  for (size_t i = 1; i < inst.dialogos->shown.size(); ++i)
+    caixas << inst.dialogos->shown[i].title + u'|' + inst.dialogos->shown[i].text;
+  EXPECT_EQ(caixas, c.caixas);
+  if (!c.fecha) {  // back at the product field
+    EXPECT_FALSE(venda.VPedvi_Produto->isHidden());
+    EXPECT_TRUE(venda.VPedv_Cliente->isHidden());
+  }
+  EXPECT_FALSE(InputGate::blocked());
+}
+
+const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FechamentoDispositivos,
+    ::testing::Values(
+        CasoFechaDispositivo{"DataregisFecha", "DATAREGIS", "FILIZOLA", false, true,
+                             {"IF_Fecha_Serial", "FinalizaLeitura"}, {}},
+        CasoFechaDispositivo{"DataregisRecusaMantemOPrograma", "DATAREGIS", "FILIZOLA", true, false,
+                             {"IF_Fecha_Serial"},
+                             {"Erro Dataregis|Não recebeu resposta ao comando enviado ou recebeu resposta errada ou "
+                              "mal formada."}},
+        CasoFechaDispositivo{"FilizolaRecusaEncerraMesmoAssim", "", "FILIZOLA", true, true, {"FinalizaLeitura"},
+                             {kTitulo + "|Erro ao fechar porta da Balança Filizola!"}},
+        CasoFechaDispositivo{"ToledoRecusa", "", "TOLEDO", true, true, {"FechaPorta"},
+                             {kTitulo + "|Erro ao fechar porta da Balança Toledo!"}},
+        CasoFechaDispositivo{"UranoRecusa", "", "URANO", true, true, {"FechaPortaSerial"},
+                             {kTitulo + "|Erro ao fechar porta da Balança Urano!"}},
+        CasoFechaDispositivo{"Balmak", "", "BALMAK", false, true, {"FechaPortaBalmak"}, {}},
+        CasoFechaDispositivo{"SemBalanca", "", "", false, true, {}, {}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 // Answers each box with the button Enter would press, noting which one that was.
 class HostEnter final : public vd::DialogHost {
  public:
