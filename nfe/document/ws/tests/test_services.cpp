@@ -106,6 +106,18 @@ QString retorno(const QString& raiz, const QString& versao, const QString& corpo
   return QStringLiteral("<%1 versao=\"%2\" xmlns=\"%3\">%4</%1>").arg(raiz, versao, kNS, corpo);
 }
 
+// The asynchronous answer to a batch: received (103), to be followed by its receipt.
+Resposta loteRecebido(const QString& verAplic, const QString& nRec) {
+  return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                            retorno("retEnviNFe", "3.10",
+                                    "<tpAmb>2</tpAmb><verAplic>" + verAplic +
+                                        "</verAplic><cStat>103</cStat>"
+                                        "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                                        "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
+                                        "<infRec><nRec>" +
+                                        nRec + "</nRec><tMed>1</tMed></infRec>"))};
+}
+
 // Digest of each NF-e of a batch, by access key, as SEFAZ reads it from the signed documents.
 QMap<QString, QString> digests(const QString& enviNFe) {
   QMap<QString, QString> r;
@@ -193,12 +205,7 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          for (int n = 1; n <= 3; ++n) a.carregar(n);
          a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>103</cStat>"
-                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
-                                                              "<infRec><nRec>351000000000123</nRec><tMed>1</tMed></infRec>"))};
+                            return loteRecebido("SP_NFE_PL_008i2", "351000000000123");
                           }});
          auto recibo = [](int cStat, const QString& prots) {
            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
@@ -254,12 +261,7 @@ const QList<Cenario>& cenarios() {
          a.nfe->Configuracoes().Arquivos().SalvarApenasNFeProcessadas = true;
          a.carregar(4);
          a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
-                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
-                                                              "<infRec><nRec>351000000000302</nRec><tMed>1</tMed></infRec>"))};
+                            return loteRecebido("SP", "351000000000302");
                           }});
          Ambiente* amb = &a;
          a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
@@ -330,12 +332,7 @@ const QList<Cenario>& cenarios() {
          } impressora;
          a.nfe->SetDANFE(&impressora);
          a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
-                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
-                                                              "<infRec><nRec>351000000000200</nRec><tMed>1</tMed></infRec>"))};
+                            return loteRecebido("SP", "351000000000200");
                           }});
          Ambiente* amb = &a;
          // Documents 21 and 23 authorised, 22 denied.
@@ -439,12 +436,7 @@ const QList<Cenario>& cenarios() {
          // An authority that does not process the batch at once answers the synchronous request
          // with a receipt: the batch was received, not refused.
          a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>103</cStat>"
-                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
-                                                              "<infRec><nRec>351000000000888</nRec><tMed>1</tMed></infRec>"))};
+                            return loteRecebido("SP_NFCE", "351000000000888");
                           }});
          Ambiente* amb = &a;
          a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
@@ -498,12 +490,7 @@ const QList<Cenario>& cenarios() {
          a.carregar(1);
          const QString fora = a.dir.filePath("fora/x");
          a.sefaz->roteiro("enviNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
-                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
-                                                              "<infRec><nRec>" + fora + "</nRec><tMed>1</tMed></infRec>"))};
+                            return loteRecebido("SP", fora);
                           }});
          a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
                             return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
@@ -1039,12 +1026,7 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          a.carregar(1);
          a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
-                                                              "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"
-                                                              "<infRec><nRec>351000000000777</nRec><tMed>1</tMed></infRec>"))};
+                            return loteRecebido("SP", "351000000000777");
                           }});
          a.sefaz->roteiro("consReciNFe", {[](const Chamada&) {
                             return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
