@@ -1,10 +1,10 @@
 // Signing plus schema validation of a 50-item NF-e through the document layer, against the command
 // line tools on the same document: xmlsec1 --sign followed by xmllint --schema. Prints both times
 // and their ratio (goal: the layer takes at most 1.3 times what the tools take).
-#include "net/testing/testpki.h"
-#include "signing/dfessl.h"
-#include "signing/dfeutil.h"
-#include "ws/tests/fixtures.h"
+#include "platform/net/testing/testpki.h"
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/tests/fixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 #include <QTimeZone>
 #include <cstdio>
 
-#include "xml/auxiliar.h"
-#include "xml/nfer.h"
-#include "xml/nfew.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/nfer.h"
+#include "nfe/document/xml/nfew.h"
 
 using namespace vd::nfe;
 

@@ -1,4 +1,4 @@
-#include "caixa.h"
+#include "riziza/caixa.h"
 
 namespace riziza {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "db.h"
+#include "riziza/db.h"
 
 namespace riziza {
 

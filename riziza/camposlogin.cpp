@@ -1,4 +1,4 @@
-#include "camposlogin.h"
+#include "riziza/camposlogin.h"
 
 #include <QComboBox>
 #include <QLineEdit>

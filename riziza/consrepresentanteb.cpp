@@ -1,13 +1,13 @@
-#include "consrepresentanteb.h"
+#include "riziza/consrepresentanteb.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/clock.h"
-#include "dialogs.h"
-#include "vendariziza.h"
+#include "platform/core/clock.h"
+#include "riziza/dialogs.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

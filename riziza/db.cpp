@@ -1,9 +1,9 @@
-#include "db.h"
+#include "riziza/db.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/cp1252.h"
+#include "platform/core/cp1252.h"
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 

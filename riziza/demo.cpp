@@ -1,4 +1,4 @@
-#include "demo.h"
+#include "riziza/demo.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,10 +6,10 @@
 
 #include <stdexcept>
 
-#include "core/cp1252.h"
-#include "core/inifile.h"
-#include "core/paths.h"
-#include "db.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
+#include "riziza/db.h"
 #include "shared/texto.h"
 
 namespace riziza {

@@ -1,4 +1,4 @@
-#include "descanso.h"
+#include "riziza/descanso.h"
 
 #include <QDir>
 #include <QKeyEvent>

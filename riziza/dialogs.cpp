@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "riziza/dialogs.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,21 +1,21 @@
-#include "entradab.h"
-#include "camposlogin.h"
+#include "riziza/entradab.h"
+#include "riziza/camposlogin.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "caixa.h"
-#include "consrepresentanteb.h"
-#include "core/clock.h"
-#include "core/paths.h"
-#include "dialogs.h"
+#include "riziza/caixa.h"
+#include "riziza/consrepresentanteb.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"
-#include "savedlogin.h"
-#include "vendariziza.h"
-#include "vendedor.h"
-#include "versao.h"
+#include "riziza/savedlogin.h"
+#include "riziza/vendariziza.h"
+#include "riziza/vendedor.h"
+#include "riziza/versao.h"
 
 namespace riziza {
 

@@ -1,21 +1,21 @@
-#include "entradapersonalizada.h"
-#include "camposlogin.h"
+#include "riziza/entradapersonalizada.h"
+#include "riziza/camposlogin.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "caixa.h"
-#include "core/clock.h"
-#include "core/paths.h"
-#include "dialogs.h"
+#include "riziza/caixa.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"
-#include "savedlogin.h"
-#include "vendariziza.h"
-#include "vendedor.h"
-#include "versao.h"
+#include "riziza/savedlogin.h"
+#include "riziza/vendariziza.h"
+#include "riziza/vendedor.h"
+#include "riziza/versao.h"
 
 namespace riziza {
 

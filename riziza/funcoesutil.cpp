@@ -1,13 +1,13 @@
-#include "funcoesutil.h"
+#include "riziza/funcoesutil.h"
 
 #include <QFile>
 #include <QWidget>
 
-#include "core/format.h"
-#include "core/inifile.h"
-#include "core/paths.h"
-#include "db.h"
-#include "dialogs.h"
+#include "platform/core/format.h"
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
+#include "riziza/db.h"
+#include "riziza/dialogs.h"
 #include "shared/texto.h"
 
 namespace riziza {

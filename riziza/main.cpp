@@ -1,3 +1,3 @@
-#include "rizizamain.h"
+#include "riziza/rizizamain.h"
 
 int main(int argc, char** argv) { return riziza::RizizaMain(argc, argv); }

@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
-#include "core/cp1252.h"
-#include "core/paths.h"
-#include "dialogs.h"
-#include "vendariziza.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

@@ -1,9 +1,9 @@
-#include "orbefuncoes.h"
+#include "riziza/orbefuncoes.h"
 
-#include "core/inifile.h"
-#include "core/paths.h"
-#include "dialogs.h"
-#include "vendariziza.h"
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza::UOrbeFuncoes {
 

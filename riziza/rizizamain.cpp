@@ -1,4 +1,4 @@
-#include "rizizamain.h"
+#include "riziza/rizizamain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "core/clock.h"
-#include "core/paths.h"
-#include "dialogs.h"
-#include "demo.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
+#include "riziza/demo.h"
 
 namespace riziza {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "core/singleinstance.h"
-#include "vendariziza.h"
+#include "platform/core/singleinstance.h"
+#include "riziza/vendariziza.h"
 
 
 namespace riziza {

@@ -1,4 +1,4 @@
-#include "savedlogin.h"
+#include "riziza/savedlogin.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,8 +8,8 @@
 
 #include <stdexcept>
 
-#include "core/cp1252.h"
-#include "core/paths.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
 
 namespace riziza {
 

@@ -1,15 +1,15 @@
-#include "senhariziza.h"
-#include "camposlogin.h"
+#include "riziza/senhariziza.h"
+#include "riziza/camposlogin.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "dialogs.h"
-#include "vendedor.h"
+#include "riziza/dialogs.h"
+#include "riziza/vendedor.h"
 #include "shared/texto.h"
-#include "vendariziza.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

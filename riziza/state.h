@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "core/currency.h"
+#include "platform/core/currency.h"
 
 namespace riziza {
 

@@ -1,13 +1,13 @@
-#include "tef.h"
+#include "riziza/tef.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/clock.h"
-#include "core/cp1252.h"
-#include "core/paths.h"
-#include "core/process.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
+#include "platform/core/process.h"
 
 namespace riziza {
 

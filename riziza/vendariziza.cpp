@@ -1,4 +1,4 @@
-#include "vendariziza.h"
+#include "riziza/vendariziza.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QFont>
 
-#include "core/format.h"
-#include "core/paths.h"
-#include "dialogs.h"
+#include "platform/core/format.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
 
 namespace riziza {
 

@@ -17,15 +17,15 @@
 #include <functional>
 #include <memory>
 
-#include "data/table.h"
-#include "db.h"
-#include "devices/drawer.h"
-#include "devices/ecflibraries.h"
-#include "devices/fiscalprinter.h"
-#include "devices/orbeecf.h"
-#include "devices/scale.h"
-#include "state.h"
-#include "tef.h"
+#include "platform/data/table.h"
+#include "riziza/db.h"
+#include "platform/devices/drawer.h"
+#include "platform/devices/ecflibraries.h"
+#include "platform/devices/fiscalprinter.h"
+#include "platform/devices/orbeecf.h"
+#include "platform/devices/scale.h"
+#include "riziza/state.h"
+#include "riziza/tef.h"
 
 namespace riziza {
 

@@ -4,22 +4,22 @@
 #include <QHash>
 #include <QTimer>
 
-#include "caixa.h"
-#include "core/clock.h"
-#include "core/cp1252.h"
-#include "core/paths.h"
-#include "devices/serialport.h"
-#include "ui/modalresult.h"
-#include "dialogs.h"
-#include "entradab.h"
-#include "entradapersonalizada.h"
-#include "painelaviso.h"
+#include "riziza/caixa.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
+#include "platform/devices/serialport.h"
+#include "platform/ui/modalresult.h"
+#include "riziza/dialogs.h"
+#include "riziza/entradab.h"
+#include "riziza/entradapersonalizada.h"
+#include "riziza/painelaviso.h"
 #include "shared/comuns.h"
 #include "shared/parametros.h"
 #include "shared/contexto.h"
-#include "savedlogin.h"
-#include "vendariziza.h"
-#include "versao.h"
+#include "riziza/savedlogin.h"
+#include "riziza/vendariziza.h"
+#include "riziza/versao.h"
 
 namespace riziza {
 

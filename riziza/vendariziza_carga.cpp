@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "core/paths.h"
-#include "dialogs.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
 #include "shared/parametros.h"
-#include "vendariziza.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

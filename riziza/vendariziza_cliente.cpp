@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/format.h"
-#include "core/paths.h"
-#include "dialogs.h"
+#include "platform/core/format.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keys.h"
@@ -17,8 +17,8 @@
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
 #include "shared/venda.h"
-#include "vendariziza.h"
-#include "vendedor.h"
+#include "riziza/vendariziza.h"
+#include "riziza/vendedor.h"
 
 namespace riziza {
 

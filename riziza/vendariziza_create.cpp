@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 
-#include "core/clock.h"
-#include "core/cp1252.h"
-#include "core/format.h"
-#include "core/inifile.h"
-#include "core/paths.h"
-#include "dialogs.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/format.h"
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
 #include "shared/parametros.h"
 #include "shared/comuns.h"
 #include "shared/contexto.h"
@@ -18,8 +18,8 @@
 #include "shared/lancadores.h"
 #include "shared/texto.h"
 #include "shared/venda.h"
-#include "senhariziza.h"
-#include "vendariziza.h"
+#include "riziza/senhariziza.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

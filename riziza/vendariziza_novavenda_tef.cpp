@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QShowEvent>
 
-#include "core/clock.h"
-#include "dialogs.h"
-#include "orbefuncoes.h"
-#include "painelaviso.h"
+#include "platform/core/clock.h"
+#include "riziza/dialogs.h"
+#include "riziza/orbefuncoes.h"
+#include "riziza/painelaviso.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
-#include "vendariziza.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

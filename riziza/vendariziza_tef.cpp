@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/format.h"
-#include "core/paths.h"
-#include "dialogs.h"
-#include "vendariziza.h"
+#include "platform/core/format.h"
+#include "platform/core/paths.h"
+#include "riziza/dialogs.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

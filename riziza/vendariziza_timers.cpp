@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "core/clock.h"
-#include "core/format.h"
-#include "descanso.h"
-#include "dialogs.h"
+#include "platform/core/clock.h"
+#include "platform/core/format.h"
+#include "riziza/descanso.h"
+#include "riziza/dialogs.h"
 #include "shared/parametros.h"
-#include "vendariziza.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

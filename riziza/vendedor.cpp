@@ -1,16 +1,16 @@
-#include "vendedor.h"
+#include "riziza/vendedor.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 
 
-#include "caixa.h"
-#include "consrepresentanteb.h"
-#include "dialogs.h"
+#include "riziza/caixa.h"
+#include "riziza/consrepresentanteb.h"
+#include "riziza/dialogs.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
-#include "vendariziza.h"
+#include "riziza/vendariziza.h"
 
 namespace riziza {
 

@@ -1,8 +1,8 @@
-#include "versao.h"
+#include "riziza/versao.h"
 
 #include <QDate>
 
-#include "db.h"
+#include "riziza/db.h"
 
 namespace riziza {
 

@@ -1,4 +1,4 @@
-#include "currency.h"
+#include "platform/core/currency.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "format.h"
+#include "platform/core/format.h"
 
 #include <QLocale>
 #include <cmath>

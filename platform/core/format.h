@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "currency.h"
+#include "platform/core/currency.h"
 
 namespace vd {
 

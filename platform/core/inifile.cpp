@@ -1,10 +1,10 @@
-#include "inifile.h"
+#include "platform/core/inifile.h"
 
 #include <QFile>
 #include <stdexcept>
 
-#include "cp1252.h"
-#include "paths.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
 
 namespace vd {
 namespace {

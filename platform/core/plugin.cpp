@@ -1,4 +1,4 @@
-#include "plugin.h"
+#include "platform/core/plugin.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "calllog.h"
+#include "platform/devices/calllog.h"
 
 namespace vd::devices {
 

@@ -1,4 +1,4 @@
-#include "drawer.h"
+#include "platform/devices/drawer.h"
 
 namespace vd::devices {
 

@@ -2,7 +2,7 @@
 // A cash drawer: opened on command, closed by hand (the emulator's close() stands for the hand).
 #include <memory>
 
-#include "calllog.h"
+#include "platform/devices/calllog.h"
 
 namespace vd::devices {
 

@@ -1,4 +1,4 @@
-#include "ecflibraries.h"
+#include "platform/devices/ecflibraries.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "calllog.h"
+#include "platform/devices/calllog.h"
 
 namespace vd::devices {
 

@@ -1,4 +1,4 @@
-#include "fiscalprinter.h"
+#include "platform/devices/fiscalprinter.h"
 
 namespace vd::devices {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "calllog.h"
+#include "platform/devices/calllog.h"
 
 namespace vd::devices {
 

@@ -1,4 +1,4 @@
-#include "orbeecf.h"
+#include "platform/devices/orbeecf.h"
 
 namespace vd::devices {
 

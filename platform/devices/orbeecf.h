@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "calllog.h"
+#include "platform/devices/calllog.h"
 
 namespace vd::devices {
 

@@ -1,4 +1,4 @@
-#include "scale.h"
+#include "platform/devices/scale.h"
 
 #include <utility>
 

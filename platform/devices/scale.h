@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "calllog.h"
+#include "platform/devices/calllog.h"
 
 namespace vd::devices {
 

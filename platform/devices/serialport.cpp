@@ -1,4 +1,4 @@
-#include "serialport.h"
+#include "platform/devices/serialport.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "net/httpclient.h"
+#include "platform/net/httpclient.h"
 
 #include <curl/curl.h>
 #include <openssl/err.h>

@@ -1,4 +1,4 @@
-#include "net/loopbackhttps.h"
+#include "platform/net/loopbackhttps.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

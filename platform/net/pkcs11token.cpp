@@ -1,7 +1,7 @@
 // OpenSSL 3 offers PKCS#11 keys only through the (deprecated) engine interface on this platform:
 // there is no PKCS#11 provider to use instead.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include "net/pkcs11token.h"
+#include "platform/net/pkcs11token.h"
 
 #include "platform/core/plugin.h"
 

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "riziza/tests/fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cp1252.h"
-#include "core/paths.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
 #include "shared/texto.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "core/clock.h"
-#include "db.h"
-#include "dialogs.h"
+#include "platform/core/clock.h"
+#include "riziza/db.h"
+#include "riziza/dialogs.h"
 
 namespace vd {
 class DialogHost;

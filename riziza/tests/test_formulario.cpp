@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "descanso.h"
+#include "riziza/descanso.h"
 #include "platform/ui/dialogs.h"
-#include "fixture.h"
-#include "rizizamain.h"
-#include "tef.h"
-#include "vendariziza.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/rizizamain.h"
+#include "riziza/tef.h"
+#include "riziza/vendariziza.h"
 
 using namespace riziza;
 using namespace riziza::teste;

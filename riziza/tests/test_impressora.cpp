@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "core/paths.h"
-#include "fixture.h"
-#include "vendariziza.h"
+#include "platform/core/paths.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/vendariziza.h"
 
 using namespace riziza;
 using namespace riziza::teste;

@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "entradab.h"
-#include "entradapersonalizada.h"
-#include "fixture.h"
-#include "savedlogin.h"
+#include "riziza/entradab.h"
+#include "riziza/entradapersonalizada.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/savedlogin.h"
 #include "shared/texto.h"
-#include "senhariziza.h"
-#include "funcoesutil.h"
-#include "vendariziza.h"
+#include "riziza/senhariziza.h"
+#include "riziza/funcoesutil.h"
+#include "riziza/vendariziza.h"
 
 using namespace riziza;
 using namespace riziza::teste;

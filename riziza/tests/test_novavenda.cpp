@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "riziza/tests/fixture.h"
 #include "platform/ui/keys.h"
 #include "shared/contexto.h"
-#include "vendariziza.h"
-#include "vendedor.h"
+#include "riziza/vendariziza.h"
+#include "riziza/vendedor.h"
 
 using namespace riziza;
 using namespace riziza::teste;

@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "entradab.h"
-#include "fixture.h"
-#include "core/paths.h"
-#include "demo.h"
+#include "riziza/entradab.h"
+#include "riziza/tests/fixture.h"
+#include "platform/core/paths.h"
+#include "riziza/demo.h"
 #include "shared/texto.h"
-#include "funcoesutil.h"
-#include "rizizamain.h"
-#include "savedlogin.h"
-#include "vendariziza.h"
-#include "versao.h"
+#include "riziza/funcoesutil.h"
+#include "riziza/rizizamain.h"
+#include "riziza/savedlogin.h"
+#include "riziza/vendariziza.h"
+#include "riziza/versao.h"
 #include "tests/support/fixtures.h"
 
 using namespace riziza;

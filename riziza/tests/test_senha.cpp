@@ -3,11 +3,11 @@
 
 #include <QTest>
 
-#include "fixture.h"
-#include "senhariziza.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/senhariziza.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
-#include "vendariziza.h"
+#include "riziza/vendariziza.h"
 
 using namespace riziza;
 using namespace riziza::teste;

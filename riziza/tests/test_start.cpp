@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "entradab.h"
-#include "fixture.h"
-#include "rizizamain.h"
+#include "riziza/entradab.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/rizizamain.h"
 #include "shared/texto.h"
 #include "shared/contexto.h"
-#include "savedlogin.h"
+#include "riziza/savedlogin.h"
 
 using namespace riziza;
 using namespace riziza::teste;

@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "consrepresentanteb.h"
-#include "entradab.h"
-#include "fixture.h"
+#include "riziza/consrepresentanteb.h"
+#include "riziza/entradab.h"
+#include "riziza/tests/fixture.h"
 #include "shared/contexto.h"
-#include "vendariziza.h"
-#include "vendedor.h"
+#include "riziza/vendariziza.h"
+#include "riziza/vendedor.h"
 
 using namespace riziza;
 using namespace riziza::teste;

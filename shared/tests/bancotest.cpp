@@ -1,4 +1,4 @@
-#include "bancotest.h"
+#include "shared/tests/bancotest.h"
 
 namespace sharedtest {
 

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <stdexcept>
 
-#include "bancotest.h"
+#include "shared/tests/bancotest.h"
 #include "shared/comuns.h"
 #include "shared/parametros.h"
 #include "shared/contexto.h"
-#include "sharedtest.h"
+#include "shared/tests/sharedtest.h"
 
 using namespace funcoes;
 using sharedtest::u;

@@ -10,7 +10,7 @@
 #include "platform/ui/inputgate.h"
 #include "shared/contexto.h"
 #include "shared/dialogos.h"
-#include "sharedtest.h"
+#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace funcoes;

@@ -4,7 +4,7 @@
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "shared/texto.h"
-#include "sharedtest.h"
+#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace funcoes;

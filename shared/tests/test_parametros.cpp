@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "bancotest.h"
+#include "shared/tests/bancotest.h"
 #include "platform/core/clock.h"
 #include "platform/ui/guard.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
 #include "shared/texto.h"
-#include "sharedtest.h"
+#include "shared/tests/sharedtest.h"
 
 using namespace funcoes;
 using sharedtest::u;

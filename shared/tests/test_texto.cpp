@@ -4,7 +4,7 @@
 
 #include "platform/ui/editmask.h"
 #include "shared/texto.h"
-#include "sharedtest.h"
+#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace funcoes;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "bancotest.h"
+#include "shared/tests/bancotest.h"
 #include "platform/ui/editmask.h"
 #include "shared/tributos.h"
-#include "sharedtest.h"
+#include "shared/tests/sharedtest.h"
 
 using namespace funcoes;
 using sharedtest::u;

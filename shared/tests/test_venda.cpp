@@ -10,7 +10,7 @@
 #include "shared/contexto.h"
 #include "shared/texto.h"
 #include "shared/venda.h"
-#include "sharedtest.h"
+#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace funcoes;

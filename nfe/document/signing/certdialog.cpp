@@ -1,4 +1,4 @@
-#include "signing/certdialog.h"
+#include "nfe/document/signing/certdialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The certificate selection dialog of the user's certificate store.
-#include "signing/dfeopenssl.h"
+#include "nfe/document/signing/dfeopenssl.h"
 
 #include <QDialog>
 #include <QList>

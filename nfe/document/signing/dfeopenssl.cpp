@@ -1,9 +1,9 @@
-#include "signing/dfeopenssl.h"
+#include "nfe/document/signing/dfeopenssl.h"
 
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "platform/net/httpclient.h"
-#include "signing/dfeutil.h"
+#include "nfe/document/signing/dfeutil.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 // Back-end on OpenSSL, xmlsec and libxml2: PKCS#12 certificates, XML-DSig signing, XSD validation
 // and the HTTPS post with the certificate as TLS client identity.
-#include "signing/dfessl.h"
+#include "nfe/document/signing/dfessl.h"
 
 #include <QByteArray>
 #include <QDateTime>

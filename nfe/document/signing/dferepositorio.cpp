@@ -1,9 +1,9 @@
-#include "signing/dferepositorio.h"
+#include "nfe/document/signing/dferepositorio.h"
 
 #include "platform/core/paths.h"
 #include "platform/net/pkcs11token.h"
-#include "signing/certdialog.h"
-#include "signing/dfeutil.h"
+#include "nfe/document/signing/certdialog.h"
+#include "nfe/document/signing/dfeutil.h"
 
 #include <QCryptographicHash>
 #include <QDir>

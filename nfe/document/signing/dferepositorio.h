@@ -3,7 +3,7 @@
 // its key encrypted with the certificate's password, plus the certificates of the hardware tokens
 // seen through a PKCS#11 module; and the back-end that signs and posts with a certificate of that
 // store found by serial number.
-#include "signing/dfeopenssl.h"
+#include "nfe/document/signing/dfeopenssl.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "signing/dfessl.h"
+#include "nfe/document/signing/dfessl.h"
 
 #include "platform/core/clock.h"
-#include "signing/dfeopenssl.h"
-#include "signing/dferepositorio.h"
-#include "signing/dfeutil.h"
+#include "nfe/document/signing/dfeopenssl.h"
+#include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/signing/dfeutil.h"
 
 #include <QFile>
 

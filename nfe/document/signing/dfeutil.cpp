@@ -1,7 +1,7 @@
-#include "signing/dfeutil.h"
+#include "nfe/document/signing/dfeutil.h"
 
 #include "platform/core/clock.h"
-#include "xml/auxiliar.h"
+#include "nfe/document/xml/auxiliar.h"
 
 namespace vd::nfe::OrbeDFeUtil {
 

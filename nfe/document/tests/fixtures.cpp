@@ -1,10 +1,10 @@
-#include "fixtures.h"
+#include "nfe/document/tests/fixtures.h"
 
 #include <QTimeZone>
 #include <memory>
 
 #include "platform/core/clock.h"
-#include "xml/auxiliar.h"
+#include "nfe/document/xml/auxiliar.h"
 
 namespace vd::nfe::teste {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "xml/nfe.h"
+#include "nfe/document/xml/nfe.h"
 
 namespace vd::nfe::teste {
 

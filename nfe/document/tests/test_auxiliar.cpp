@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "fixtures.h"
-#include "xml/auxiliar.h"
+#include "nfe/document/tests/fixtures.h"
+#include "nfe/document/xml/auxiliar.h"
 
 namespace vd::nfe {
 namespace {

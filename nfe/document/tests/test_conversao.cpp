@@ -2,7 +2,7 @@
 // pair (case ignored, nothing trimmed) and falls back to the first pair's member with ok false.
 #include <gtest/gtest.h>
 
-#include "xml/conversao.h"
+#include "nfe/document/xml/conversao.h"
 
 namespace vd::nfe {
 namespace {

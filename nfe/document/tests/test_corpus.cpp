@@ -2,10 +2,10 @@
 // back into an equal model and writes again byte for byte.
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
-#include "xml/nfer.h"
-#include "xml/nfew.h"
-#include "xsd.h"
+#include "nfe/document/tests/fixtures.h"
+#include "nfe/document/xml/nfer.h"
+#include "nfe/document/xml/nfew.h"
+#include "nfe/document/tests/xsd.h"
 
 namespace vd::nfe {
 namespace {

@@ -2,8 +2,8 @@
 // written; groups, CNPJ/CPF choice, indentation and validation-only mode.
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
-#include "xml/gerador.h"
+#include "nfe/document/tests/fixtures.h"
+#include "nfe/document/xml/gerador.h"
 
 namespace vd::nfe {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <QRegularExpression>
 
-#include "fixtures.h"
-#include "xml/layouttxt.h"
-#include "xml/nfew.h"
+#include "nfe/document/tests/fixtures.h"
+#include "nfe/document/xml/layouttxt.h"
+#include "nfe/document/xml/nfew.h"
 
 namespace vd::nfe {
 namespace {

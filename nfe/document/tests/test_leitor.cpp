@@ -1,8 +1,8 @@
 // The text reader: groups cut by tag text, fields by kind, attributes.
 #include <gtest/gtest.h>
 
-#include "xml/auxiliar.h"
-#include "xml/leitor.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/leitor.h"
 
 namespace vd::nfe {
 namespace {

@@ -2,11 +2,11 @@
 // start clean on every reading and keep nothing half-read.
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
-#include "xml/auxiliar.h"
-#include "xml/eventos.h"
-#include "xml/mensagens.h"
-#include "xsd.h"
+#include "nfe/document/tests/fixtures.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/eventos.h"
+#include "nfe/document/xml/mensagens.h"
+#include "nfe/document/tests/xsd.h"
 
 namespace vd::nfe {
 namespace {

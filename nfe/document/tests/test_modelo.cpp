@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "fixtures.h"
-#include "xml/nfew.h"
+#include "nfe/document/tests/fixtures.h"
+#include "nfe/document/xml/nfew.h"
 
 namespace vd::nfe {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <QTemporaryDir>
 
-#include "fixtures.h"
-#include "xml/auxiliar.h"
-#include "xml/nfer.h"
-#include "xml/nfew.h"
-#include "xsd.h"
+#include "nfe/document/tests/fixtures.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/nfer.h"
+#include "nfe/document/xml/nfew.h"
+#include "nfe/document/tests/xsd.h"
 
 namespace vd::nfe {
 namespace {

@@ -1,4 +1,4 @@
-#include "xsd.h"
+#include "nfe/document/tests/xsd.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "ws/configuracoes.h"
+#include "nfe/document/ws/configuracoes.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
-#include "signing/dfeutil.h"
-#include "ws/orbedfe.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/orbedfe.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 // Settings of a fiscal-document component: general, web services, certificate and files. Several
 // setters derive codes or pass their value straight to the component's signing facade.
-#include "signing/dfessl.h"
-#include "xml/conversao.h"
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/xml/conversao.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "ws/dfewebservice.h"
+#include "nfe/document/ws/dfewebservice.h"
 
 #include "platform/core/clock.h"
-#include "signing/dfeutil.h"
-#include "ws/orbedfe.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/orbedfe.h"
 
 #include <QMessageBox>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "ws/nfewebservices.h"
+#include "nfe/document/ws/nfewebservices.h"
 
 #include "platform/core/clock.h"
-#include "xml/auxiliar.h"
-#include "xml/mensagens.h"
-#include "xml/nfens.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/mensagens.h"
+#include "nfe/document/xml/nfens.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The SEFAZ clients of the NF-e layer on one frame: service names, versions and addresses from the
 // layouts, the component's activity status, and the two combined operations of the application.
-#include "ws/dfewebservice.h"
-#include "ws/orbenfe.h"
-#include "xml/mensagens.h"
+#include "nfe/document/ws/dfewebservice.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/xml/mensagens.h"
 
 #include <QDateTime>
 #include <QList>

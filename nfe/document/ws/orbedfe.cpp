@@ -1,7 +1,7 @@
-#include "ws/orbedfe.h"
+#include "nfe/document/ws/orbedfe.h"
 
 #include "platform/core/paths.h"
-#include "signing/dfeutil.h"
+#include "nfe/document/signing/dfeutil.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the fiscal-document components: owns the configuration, the signing facade, the services
 // table and the list of schema files; saves files, logs and raises the layer's errors.
-#include "signing/dfessl.h"
-#include "ws/configuracoes.h"
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/ws/configuracoes.h"
 
 #include <QIODevice>
 #include <QList>

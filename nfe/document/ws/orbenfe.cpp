@@ -1,12 +1,12 @@
-#include "ws/orbenfe.h"
+#include "nfe/document/ws/orbenfe.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
-#include "ws/nfewebservices.h"
-#include "xml/auxiliar.h"
-#include "xml/nfens.h"
-#include "xml/nfer.h"
-#include "xml/nfew.h"
+#include "nfe/document/ws/nfewebservices.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/nfens.h"
+#include "nfe/document/xml/nfer.h"
+#include "nfe/document/xml/nfew.h"
 
 #include <QCryptographicHash>
 #include <QFile>

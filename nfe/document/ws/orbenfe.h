@@ -1,10 +1,10 @@
 #pragma once
 // The NF-e / NFC-e component: its documents, the event batch, the SEFAZ clients and the NF-e rules
 // around them (batch submission, situation query, events, QR code of the NFC-e, contingency key).
-#include "signing/dfeutil.h"
-#include "ws/orbedfe.h"
-#include "xml/eventos.h"
-#include "xml/nfe.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/orbedfe.h"
+#include "nfe/document/xml/eventos.h"
+#include "nfe/document/xml/nfe.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,7 +2,7 @@
 // table is the data file OrbeNFeServicos.ini, compiled in by the build; an installation replaces it
 // with its own file (the file named by the IniServicos setting) when an authority publishes another
 // address.
-#include "ws/configuracoes.h"
+#include "nfe/document/ws/configuracoes.h"
 
 namespace vd::nfe {
 

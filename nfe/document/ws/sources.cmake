@@ -17,5 +17,4 @@ if(BUILD_TESTING)
   find_package(LibXml2 REQUIRED)
   vd_add_test(NAME test_nfews SOURCES ${_vd_ws_tests}
     LIBS vd_nfedoc vd_net vd_net_testing Qt6::Widgets LibXml2::LibXml2)
-  target_include_directories(test_nfews PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()

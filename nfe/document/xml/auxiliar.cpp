@@ -1,4 +1,4 @@
-#include "xml/auxiliar.h"
+#include "nfe/document/xml/auxiliar.h"
 
 #include <zlib.h>
 
@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/core/clock.h"
-#include "xml/conversao.h"
+#include "nfe/document/xml/conversao.h"
 
 namespace vd::nfe {
 

@@ -1,4 +1,4 @@
-#include "xml/conversao.h"
+#include "nfe/document/xml/conversao.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "xml/eventos.h"
+#include "nfe/document/xml/eventos.h"
 
-#include "xml/auxiliar.h"
-#include "xml/nfens.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/nfens.h"
 
 namespace vd::nfe {
 

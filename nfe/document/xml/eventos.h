@@ -4,9 +4,9 @@
 #include <QString>
 #include <stdexcept>
 
-#include "xml/gerador.h"
-#include "xml/leitor.h"
-#include "xml/nfe.h"
+#include "nfe/document/xml/gerador.h"
+#include "nfe/document/xml/leitor.h"
+#include "nfe/document/xml/nfe.h"
 
 namespace vd::nfe {
 

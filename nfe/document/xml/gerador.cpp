@@ -1,8 +1,8 @@
-#include "xml/gerador.h"
+#include "nfe/document/xml/gerador.h"
 
 #include <QRegularExpression>
 
-#include "xml/auxiliar.h"
+#include "nfe/document/xml/auxiliar.h"
 
 namespace vd::nfe {
 

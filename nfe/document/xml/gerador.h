@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "xml/valor.h"
+#include "nfe/document/xml/valor.h"
 
 namespace vd::nfe {
 

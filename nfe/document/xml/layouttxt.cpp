@@ -1,4 +1,4 @@
-#include "xml/layouttxt.h"
+#include "nfe/document/xml/layouttxt.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "xml/leitor.h"
+#include "nfe/document/xml/leitor.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
-#include "xml/auxiliar.h"
+#include "nfe/document/xml/auxiliar.h"
 
 namespace vd::nfe {
 

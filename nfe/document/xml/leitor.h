@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-#include "xml/valor.h"
+#include "nfe/document/xml/valor.h"
 
 namespace vd::nfe {
 

@@ -1,9 +1,9 @@
-#include "xml/mensagens.h"
+#include "nfe/document/xml/mensagens.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "xml/nfens.h"
+#include "nfe/document/xml/nfens.h"
 
 namespace vd::nfe {
 

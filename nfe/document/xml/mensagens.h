@@ -5,11 +5,11 @@
 // LerXML, starting clean each time and keeping nothing half-read when the text cannot be read.
 #include <QString>
 
-#include "xml/auxiliar.h"
-#include "xml/eventos.h"
-#include "xml/gerador.h"
-#include "xml/leitor.h"
-#include "xml/nfe.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/eventos.h"
+#include "nfe/document/xml/gerador.h"
+#include "nfe/document/xml/leitor.h"
+#include "nfe/document/xml/nfe.h"
 
 namespace vd::nfe {
 

@@ -1,10 +1,10 @@
-#include "xml/nfe.h"
+#include "nfe/document/xml/nfe.h"
 
 #include <QFile>
 
-#include "xml/auxiliar.h"
-#include "xml/leitor.h"
-#include "xml/nfens.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/leitor.h"
+#include "nfe/document/xml/nfens.h"
 
 namespace vd::nfe {
 

@@ -8,8 +8,8 @@
 
 #include "platform/core/currency.h"
 #include "platform/core/datetime.h"
-#include "xml/conversao.h"
-#include "xml/gerador.h"
+#include "nfe/document/xml/conversao.h"
+#include "nfe/document/xml/gerador.h"
 
 namespace vd::nfe {
 

@@ -1,7 +1,7 @@
-#include "xml/nfer.h"
+#include "nfe/document/xml/nfer.h"
 
-#include "xml/auxiliar.h"
-#include "xml/mensagens.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/mensagens.h"
 
 namespace vd::nfe {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the XML of an NF-e / NFC-e (bare NFe or nfeProc) back into a TNFe.
-#include "xml/leitor.h"
-#include "xml/nfe.h"
+#include "nfe/document/xml/leitor.h"
+#include "nfe/document/xml/nfe.h"
 
 namespace vd::nfe {
 

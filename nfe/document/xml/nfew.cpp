@@ -1,12 +1,12 @@
-#include "xml/nfew.h"
+#include "nfe/document/xml/nfew.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 
-#include "xml/auxiliar.h"
-#include "xml/layouttxt.h"
-#include "xml/nfens.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/layouttxt.h"
+#include "nfe/document/xml/nfens.h"
 
 namespace vd::nfe {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Writes a TNFe as the XML of an NF-e / NFC-e (layout 3.10, with the 2.00 and 3.00 forms where the
 // document's version says so). Bad content never stops the writing: it becomes an alert line.
-#include "xml/gerador.h"
-#include "xml/nfe.h"
+#include "nfe/document/xml/gerador.h"
+#include "nfe/document/xml/nfe.h"
 
 namespace vd::nfe {
 

@@ -1,6 +1,6 @@
-#include "xml/valor.h"
+#include "nfe/document/xml/valor.h"
 
-#include "xml/auxiliar.h"
+#include "nfe/document/xml/auxiliar.h"
 
 namespace vd::nfe {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "devices/drawer.h"
-#include "devices/ecflibraries.h"
-#include "devices/fiscalprinter.h"
-#include "devices/scale.h"
+#include "platform/devices/drawer.h"
+#include "platform/devices/ecflibraries.h"
+#include "platform/devices/fiscalprinter.h"
+#include "platform/devices/scale.h"
 
 using namespace vd::devices;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devices/fiscalprinter.h"
-#include "devices/orbeecf.h"
+#include "platform/devices/fiscalprinter.h"
+#include "platform/devices/orbeecf.h"
 
 using namespace vd::devices;
 

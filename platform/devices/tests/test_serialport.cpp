@@ -5,7 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "devices/serialport.h"
+#include "platform/devices/serialport.h"
 
 using namespace vd::devices;
 

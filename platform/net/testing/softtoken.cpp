@@ -1,6 +1,6 @@
-#include "net/testing/softtoken.h"
+#include "platform/net/testing/softtoken.h"
 
-#include "net/testing/testpki.h"
+#include "platform/net/testing/testpki.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "net/testing/testpki.h"
+#include "platform/net/testing/testpki.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "net/httpclient.h"
-#include "net/loopbackhttps.h"
-#include "net/testing/testpki.h"
+#include "platform/net/httpclient.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/testpki.h"
 
 #include <QFile>
 #include <arpa/inet.h>

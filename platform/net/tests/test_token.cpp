@@ -1,8 +1,8 @@
-#include "net/httpclient.h"
-#include "net/loopbackhttps.h"
-#include "net/pkcs11token.h"
-#include "net/testing/softtoken.h"
-#include "net/testing/testpki.h"
+#include "platform/net/httpclient.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/pkcs11token.h"
+#include "platform/net/testing/softtoken.h"
+#include "platform/net/testing/testpki.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

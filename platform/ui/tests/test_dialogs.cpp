@@ -9,7 +9,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
-#include "uitest.h"
+#include "platform/ui/tests/uitest.h"
 
 namespace {
 

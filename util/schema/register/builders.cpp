@@ -1,5 +1,5 @@
 // The fixed order of the tables in each builder of the register, work, tax and production groups.
-#include "register_tables.h"
+#include "util/schema/register/register_tables.h"
 
 namespace vd::schema {
 

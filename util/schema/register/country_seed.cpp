@@ -1,5 +1,5 @@
 // The country list (five-digit codes of the central bank table) written into PAIS.
-#include "seeds.h"
+#include "util/schema/register/seeds.h"
 
 namespace vd::schema::reg {
 

@@ -1,5 +1,5 @@
 // Headers and items of the generic code lists 1 to 10.
-#include "seeds.h"
+#include "util/schema/register/seeds.h"
 
 namespace vd::schema::reg {
 

@@ -1,8 +1,8 @@
 // Mix Fiscal staging tables (made only while the Mix Fiscal switch is on).
 // Table definitions of the Firebird schema: see util/schema/tabledef.h for the meaning of each member.
-#include "register_tables.h"
-#include "repairs.h"
-#include "seeds.h"
+#include "util/schema/register/register_tables.h"
+#include "util/schema/register/repairs.h"
+#include "util/schema/register/seeds.h"
 
 namespace vd::schema::reg {
 

@@ -1,7 +1,7 @@
 // The register, work, production and tax tables of the Firebird schema, one accessor per table.
 #pragma once
 
-#include "../tabledef.h"
+#include "util/schema/tabledef.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "repairs.h"
+#include "util/schema/register/repairs.h"
 
-#include "seeds.h"
+#include "util/schema/register/seeds.h"
 
 #include <QRegularExpression>
 

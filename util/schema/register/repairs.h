@@ -2,7 +2,7 @@
 // create-or-complete path. Every step is written to be safe on a second run and to keep the rows it finds.
 #pragma once
 
-#include "../tabledef.h"
+#include "util/schema/tabledef.h"
 
 namespace vd::schema::reg {
 

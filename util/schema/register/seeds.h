@@ -1,7 +1,7 @@
 // Seed rows of the register and tax tables, kept apart from the table definitions because of their size.
 #pragma once
 
-#include "../tabledef.h"
+#include "util/schema/tabledef.h"
 
 #include <vector>
 

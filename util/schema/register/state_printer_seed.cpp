@@ -1,5 +1,5 @@
 // The Brazilian states (and "EX" for abroad) and the catalogue of fiscal printer models.
-#include "seeds.h"
+#include "util/schema/register/seeds.h"
 
 namespace vd::schema::reg {
 

@@ -1,5 +1,5 @@
 // The ICMS tax situations of the NF-e: each origin of the goods with each CST and CSOSN.
-#include "seeds.h"
+#include "util/schema/register/seeds.h"
 
 namespace vd::schema::reg {
 

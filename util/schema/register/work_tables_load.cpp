@@ -1,8 +1,8 @@
 // Work tables of loads, deliveries, fuel and service orders.
 // Table definitions of the Firebird schema: see util/schema/tabledef.h for the meaning of each member.
-#include "register_tables.h"
-#include "repairs.h"
-#include "seeds.h"
+#include "util/schema/register/register_tables.h"
+#include "util/schema/register/repairs.h"
+#include "util/schema/register/seeds.h"
 
 namespace vd::schema::reg {
 

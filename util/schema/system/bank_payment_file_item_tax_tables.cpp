@@ -1,6 +1,6 @@
 // Bank payment-file records and code tables, and invoice item taxes.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

@@ -1,6 +1,6 @@
 // Colour codes, price list, certificates, packing lists and coupon payments.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

@@ -1,6 +1,6 @@
 // The change queue of the points of sale and the PIS/COFINS bookkeeping tables.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

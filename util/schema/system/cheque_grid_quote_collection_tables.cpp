@@ -1,6 +1,6 @@
 // Cheques, size grids, quotes, labels and bank-collection settings.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

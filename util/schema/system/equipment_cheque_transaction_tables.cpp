@@ -1,6 +1,6 @@
 // Equipment, cheque control and the stock transactions of the web shop.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

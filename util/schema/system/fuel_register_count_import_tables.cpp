@@ -1,6 +1,6 @@
 // Fuel records, per-register stock, safe, cash closing, stock counts and import items.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

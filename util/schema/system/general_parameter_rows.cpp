@@ -1,6 +1,6 @@
 // Default rows of the general parameters, in the order of seeding. Names and values are stored byte for
 // byte as written here (blanks and spelling included); names are upper-cased when stored.
-#include "system_tables.h"
+#include "util/schema/system/system_tables.h"
 
 namespace vd::schema {
 

@@ -1,8 +1,8 @@
 // Seeding of the general parameters: every default the installation lacks is inserted, some names are
 // refreshed, retired codes go, one parameter moves to a new code, a misnamed row is replaced, and every
 // name ends in upper case. A value that an installation has set is never overwritten.
-#include "system_repairs.h"
-#include "system_tables.h"
+#include "util/schema/system/system_repairs.h"
+#include "util/schema/system/system_tables.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 // The general parameters table (its default rows live in general_parameter_rows.cpp).
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

@@ -1,6 +1,6 @@
 // Installation settings, print layouts and the permission catalogue.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

@@ -1,6 +1,6 @@
 // Invoice satellites, order picking and the SAT series.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

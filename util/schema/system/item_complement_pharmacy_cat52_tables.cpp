@@ -1,6 +1,6 @@
 // Item complements, pharmacy catalogues and the fiscal-printer file records.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

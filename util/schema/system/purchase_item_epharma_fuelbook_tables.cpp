@@ -1,6 +1,6 @@
 // Purchase-order items, e-Pharma exchange and the fuel books.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

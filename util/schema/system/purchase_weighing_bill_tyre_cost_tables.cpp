@@ -1,6 +1,6 @@
 // Purchase orders, weighings, trade bills, tyres and cost entities.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

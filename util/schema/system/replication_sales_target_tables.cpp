@@ -1,6 +1,6 @@
 // Replication list, regions and sales targets.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

@@ -1,6 +1,6 @@
 // The sales-order header and the sale-side tables around it.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

@@ -1,6 +1,6 @@
 // Daily stock movement, payables, purchase entries and quotations.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

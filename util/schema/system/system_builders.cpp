@@ -1,5 +1,5 @@
 // The fixed order of the tables in the eight operations builders and the two system builders.
-#include "system_tables.h"
+#include "util/schema/system/system_tables.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // Repair steps of the operations and system tables.
-#include "system_repairs.h"
-#include "system_tables.h"
+#include "util/schema/system/system_repairs.h"
+#include "util/schema/system/system_tables.h"
 
 #include <QRegularExpression>
 #include <QStringList>

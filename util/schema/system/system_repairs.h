@@ -5,7 +5,7 @@
 // copied, and an empty table is rebuilt only while its layout is an older one.
 #pragma once
 
-#include "../tabledef.h"
+#include "util/schema/tabledef.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,7 +2,7 @@
 // payment files, parameters, permissions, users, reports, version and audit.
 #pragma once
 
-#include "../tabledef.h"
+#include "util/schema/tabledef.h"
 
 #include <vector>
 

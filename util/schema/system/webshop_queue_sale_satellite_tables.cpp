@@ -1,6 +1,6 @@
 // The web-shop change queue and the sale satellite tables.
-#include "system_tables.h"
-#include "system_repairs.h"
+#include "util/schema/system/system_tables.h"
+#include "util/schema/system/system_repairs.h"
 
 namespace vd::schema {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "signing/dfeutil.h"
+#include "nfe/document/signing/dfeutil.h"
 
 namespace fixtures {
 

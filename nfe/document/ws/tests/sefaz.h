@@ -2,10 +2,10 @@
 // A loopback SEFAZ for the tests: HTTPS with a client certificate of the test CA, checks of the SOAP
 // envelope, the SOAPAction, the message against the official schemas and its signature, and
 // scripted replies per message.
-#include "net/loopbackhttps.h"
-#include "net/testing/testpki.h"
-#include "signing/dfessl.h"
-#include "ws/tests/fixtures.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/testpki.h"
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/ws/tests/fixtures.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,10 +1,10 @@
 // Configuration, services table, file writing, SOAP base and utility routines of the document layer.
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "signing/dfeutil.h"
-#include "ws/dfewebservice.h"
-#include "ws/orbenfe.h"
-#include "ws/tests/fixtures.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/dfewebservice.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/ws/tests/fixtures.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,15 +1,15 @@
 // The NF-e component and its documents: batch limits, events, QR code, contingency key, loading,
 // signing and validation of documents, and the certificate selection dialog.
-#include "net/testing/testpki.h"
+#include "platform/net/testing/testpki.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
-#include "signing/certdialog.h"
-#include "signing/dferepositorio.h"
-#include "ws/nfewebservices.h"
-#include "ws/orbenfe.h"
-#include "ws/tests/fixtures.h"
-#include "xml/auxiliar.h"
+#include "nfe/document/signing/certdialog.h"
+#include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/ws/nfewebservices.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/ws/tests/fixtures.h"
+#include "nfe/document/xml/auxiliar.h"
 
 #include <QApplication>
 #include <QLabel>

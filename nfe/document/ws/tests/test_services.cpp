@@ -2,12 +2,12 @@
 // it caused, its outcome, its waits and the files it left.
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "signing/dferepositorio.h"
-#include "ws/nfewebservices.h"
-#include "ws/orbenfe.h"
-#include "ws/tests/fixtures.h"
-#include "ws/tests/sefaz.h"
-#include "xml/auxiliar.h"
+#include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/ws/nfewebservices.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/ws/tests/fixtures.h"
+#include "nfe/document/ws/tests/sefaz.h"
+#include "nfe/document/xml/auxiliar.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>

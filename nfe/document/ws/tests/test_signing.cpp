@@ -1,9 +1,9 @@
-#include "net/testing/testpki.h"
-#include "signing/dfeopenssl.h"
-#include "signing/dferepositorio.h"
-#include "signing/dfessl.h"
-#include "signing/dfeutil.h"
-#include "ws/tests/fixtures.h"
+#include "platform/net/testing/testpki.h"
+#include "nfe/document/signing/dfeopenssl.h"
+#include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/tests/fixtures.h"
 
 #include <QFile>
 #include <QProcess>

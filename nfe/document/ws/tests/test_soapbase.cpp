@@ -1,13 +1,13 @@
 // The order of a call of the SOAP base, seen from a service of its own against a loopback HTTPS
 // server: the envelope on the wire, the saved files, the retry and swallow hooks and the errors.
-#include "net/loopbackhttps.h"
-#include "net/testing/testpki.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/testpki.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "ws/dfewebservice.h"
-#include "ws/orbenfe.h"
-#include "ws/tests/fixtures.h"
+#include "nfe/document/ws/dfewebservice.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/ws/tests/fixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "net/loopbackhttps.h"
-#include "net/testing/softtoken.h"
-#include "net/testing/testpki.h"
-#include "signing/certdialog.h"
-#include "signing/dferepositorio.h"
-#include "signing/dfessl.h"
-#include "signing/dfeutil.h"
-#include "ws/tests/fixtures.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/softtoken.h"
+#include "platform/net/testing/testpki.h"
+#include "nfe/document/signing/certdialog.h"
+#include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/tests/fixtures.h"
 
 #include <QApplication>
 #include <QTableWidget>
