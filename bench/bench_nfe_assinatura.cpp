@@ -1,17 +1,16 @@
 // Signing plus schema validation of a 50-item NF-e through the document layer, against the command
 // line tools on the same document: xmlsec1 --sign followed by xmllint --schema. Prints both times
 // and their ratio (goal: the layer takes at most 1.3 times what the tools take).
-#include "platform/net/testing/testpki.h"
-#include "nfe/document/signing/dfessl.h"
-#include "nfe/document/signing/dfeutil.h"
-#include "nfe/document/ws/tests/fixtures.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <cstdio>
+
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/tests/fixtures.h"
+#include "platform/net/testing/testpki.h"
 
 using namespace vd::nfe;
 
@@ -62,9 +61,10 @@ int main(int argc, char** argv) {
   };
   t.restart();
   for (int i = 0; i < rodadas; ++i) {
-    const bool ok = rodar("xmlsec1", {"--sign", "--privkey-pem", pki.clientKeyPem + "," + pki.clientCertPem, "--id-attr:Id",
-                                      "http://www.portalfiscal.inf.br/nfe:infNFe", "--output", saida, entrada}) &&
-                    rodar("xmllint", {"--noout", "--nonet", "--schema", schema, saida});
+    const bool ok =
+        rodar("xmlsec1", {"--sign", "--privkey-pem", pki.clientKeyPem + "," + pki.clientCertPem, "--id-attr:Id",
+                          "http://www.portalfiscal.inf.br/nfe:infNFe", "--output", saida, entrada}) &&
+        rodar("xmllint", {"--noout", "--nonet", "--schema", schema, saida});
     if (!ok) {
       std::fprintf(stderr, "xmlsec1/xmllint falharam\n");
       return 1;

@@ -10,7 +10,9 @@
 using namespace vd::nfe;
 
 namespace {
-vd::Currency C(const char* s) { return *vd::Currency::parse(QString::fromLatin1(s)); }
+vd::Currency C(const char* s) {
+  return *vd::Currency::parse(QString::fromLatin1(s));
+}
 
 TNFe documento() {
   TNFe n;

@@ -2,7 +2,6 @@
 // Openings of the cash register in CAIXALA: the opening row of a register day has order 1.
 #include <QDate>
 #include <QString>
-
 #include <optional>
 
 #include "riziza/db.h"

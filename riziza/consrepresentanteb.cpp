@@ -110,7 +110,9 @@ void TFCons_RepresentanteB::nomeChange() {
   DBGrid1->setCurrentCell(alvo, 0);
 }
 
-void TFCons_RepresentanteB::Timer1Timer() { carrega(); }
+void TFCons_RepresentanteB::Timer1Timer() {
+  carrega();
+}
 
 QString TFCons_RepresentanteB::codigoAtual() const {
   const int r = DBGrid1->currentRow();

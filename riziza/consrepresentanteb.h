@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-
 #include <functional>
 
 namespace riziza {

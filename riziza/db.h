@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,8 +37,7 @@ class Database {
   // Creates an empty Firebird database file (dialect 3, WIN1252). Throws DbError.
   static void createFirebird(const QString& path, const QString& user, const QString& password);
   // Opens a Firebird database: a file path (embedded) or "host:path". Throws DbError.
-  static std::unique_ptr<Database> openFirebird(const QString& database, const QString& user,
-                                                const QString& password);
+  static std::unique_ptr<Database> openFirebird(const QString& database, const QString& user, const QString& password);
   // Opens the local engine on a data folder (created when missing). Throws DbError.
   static std::unique_ptr<Database> openLocal(const QString& folder);
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-
 #include <stdexcept>
 
 #include "platform/core/cp1252.h"
@@ -44,8 +43,8 @@ std::unique_ptr<Database> abreBancoDaInstalacao(const QString& pasta) {
   // The rows go into the suite's own tables; a database util has not updated yet has none of them.
   for (const char* tabela : {"EMPRESA", "LOG", "REPRESE", "PRODUTO", "INF_CLIENTE", "PARAMP", "COBRA"}) {
     if (!db->tableExists(QString::fromLatin1(tabela)))
-      throw std::runtime_error(("A tabela " + QString::fromLatin1(tabela) + " não existe no banco. " + comando)
-                                   .toStdString());
+      throw std::runtime_error(
+          ("A tabela " + QString::fromLatin1(tabela) + " não existe no banco. " + comando).toStdString());
   }
   return db;
 }
@@ -61,15 +60,23 @@ void semeia(Database& db) {
   };
   // These tables hold one row each: the counter sale's customer and sale settings.
   if (vazia("INF_CLIENTE")) {
-    linha("INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, VLRUNITARIO, VLRTOTAL, "
-          "CODIGORIZIZA, COBRANCA) VALUES (:N, :M, :V, :U, :VU, :VT, :R, :C)",
-          {{"N", QStringLiteral("CONSUMIDOR")}, {"M", 2}, {"V", "000001"}, {"U", "True"}, {"VU", "False"},
-           {"VT", "False"}, {"R", "C"}, {"C", "DINHEIRO"}});
+    linha(
+        "INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, VLRUNITARIO, VLRTOTAL, "
+        "CODIGORIZIZA, COBRANCA) VALUES (:N, :M, :V, :U, :VU, :VT, :R, :C)",
+        {{"N", QStringLiteral("CONSUMIDOR")},
+         {"M", 2},
+         {"V", "000001"},
+         {"U", "True"},
+         {"VU", "False"},
+         {"VT", "False"},
+         {"R", "C"},
+         {"C", "DINHEIRO"}});
   }
   if (vazia("PARAMP")) {
-    linha("INSERT INTO PARAMP (PAR_CLIENTE, PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA) "
-          "VALUES (:N, :A, :U, :V, :G)",
-          {{"N", QStringLiteral("CONSUMIDOR")}, {"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}});
+    linha(
+        "INSERT INTO PARAMP (PAR_CLIENTE, PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA) "
+        "VALUES (:N, :A, :U, :V, :G)",
+        {{"N", QStringLiteral("CONSUMIDOR")}, {"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}});
   }
   // "4.19" is the counter sale's right; "4.19.02.013" opens the register's cash-movement screen.
   for (const char* nivel : {"4.19", "4.19.02.013"}) {
@@ -92,13 +99,14 @@ void semeia(Database& db) {
                            Produto{"0000002", "7891000200209", "FEIJÃO CARIOCA 1KG", "8.49"},
                            Produto{"0000003", "7891000300305", "CAFÉ TORRADO 500G", "15.75"},
                            Produto{"0000004", "7891000400401", "AÇÚCAR CRISTAL 1KG", "4.99"}}) {
-    linha("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_VALORVISTA) "
-          "VALUES (:E, :C, :B, :D, :V)",
-          {{"E", "01"},
-           {"C", QString::fromLatin1(p.codigo)},
-           {"B", QString::fromLatin1(p.barra)},
-           {"D", QString::fromUtf8(p.descricao)},
-           {"V", QString::fromLatin1(p.valor).toDouble()}});
+    linha(
+        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_VALORVISTA) "
+        "VALUES (:E, :C, :B, :D, :V)",
+        {{"E", "01"},
+         {"C", QString::fromLatin1(p.codigo)},
+         {"B", QString::fromLatin1(p.barra)},
+         {"D", QString::fromUtf8(p.descricao)},
+         {"V", QString::fromLatin1(p.valor).toDouble()}});
   }
 }
 
@@ -111,9 +119,9 @@ void semeiaInstalacaoDemo(const QString& pasta) {
   // The workstation: company 01, salesperson 0001, register 001 (no off-line point of sale).
   const QString impfis = QDir(pasta).filePath(QStringLiteral("IMPFIS.TXT"));
   if (!QFile::exists(impfis)) {
-    vd::writeFileAtomic(impfis, vd::cp1252::encode(QStringLiteral(
-                                    "Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n"
-                                    "Trabalhar Off-Line=0\r\nIdentificação do PDV=\r\n")));
+    vd::writeFileAtomic(
+        impfis, vd::cp1252::encode(QStringLiteral("Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n"
+                                                  "Trabalhar Off-Line=0\r\nIdentificação do PDV=\r\n")));
   }
 }
 

@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <stdexcept>
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/modalresult.h"
 #include "shared/dialogos.h"
-
-#include <stdexcept>
 
 namespace riziza {
 
@@ -21,10 +20,18 @@ std::shared_ptr<Dialogs>& current() {
 void WidgetDialogs::show(const DialogRequest& r) {
   // The suite's own notice and boxes, through the dialog host every program shares.
   switch (r.kind) {
-    case DialogKind::Notice: ::funcoes::MensagemSistema(r.text); break;
-    case DialogKind::Error: vd::messageBox(r.text, r.title, vd::BoxIcon::Error); break;
-    case DialogKind::Warning: vd::messageBox(r.text, r.title, vd::BoxIcon::Warning); break;
-    default: vd::messageBox(r.text, r.title, vd::BoxIcon::Information); break;
+    case DialogKind::Notice:
+      ::funcoes::MensagemSistema(r.text);
+      break;
+    case DialogKind::Error:
+      vd::messageBox(r.text, r.title, vd::BoxIcon::Error);
+      break;
+    case DialogKind::Warning:
+      vd::messageBox(r.text, r.title, vd::BoxIcon::Warning);
+      break;
+    default:
+      vd::messageBox(r.text, r.title, vd::BoxIcon::Information);
+      break;
   }
 }
 
@@ -35,8 +42,7 @@ bool WidgetDialogs::ask(const DialogRequest& r) {
                               : r.kind == DialogKind::Warning   ? vd::MsgDlgType::Warning
                               : r.kind == DialogKind::Error     ? vd::MsgDlgType::Error
                                                                 : vd::MsgDlgType::Confirmation;
-  vd::MessageDialog d(r.text, tipo, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No},
-                      QApplication::activeWindow());
+  vd::MessageDialog d(r.text, tipo, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No}, QApplication::activeWindow());
   d.setWindowTitle(r.title);
   if (r.defaultNo) d.setActiveButton(d.button(vd::MsgDlgBtn::No));
   return vd::dialogHost().exec(d) == vd::mrYes;
@@ -68,8 +74,9 @@ Dialogs& dialogs() {
   return *d;
 }
 
-void setDialogs(std::shared_ptr<Dialogs> d) { current() = std::move(d); }
-
+void setDialogs(std::shared_ptr<Dialogs> d) {
+  current() = std::move(d);
+}
 
 void guarded(const std::function<void()>& handler) {
   try {

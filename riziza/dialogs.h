@@ -4,7 +4,6 @@
 // blocks keyboard and mouse while a device or a long event runs.
 #include <QString>
 #include <QStringList>
-
 #include <deque>
 #include <exception>
 #include <functional>
@@ -69,7 +68,9 @@ void setDialogs(std::shared_ptr<Dialogs> d);  // nullptr restores the real messa
 // A handler that ends its operation quietly throws the platform's silent abort; the guard at the slot
 // boundary catches it.
 using SilentAbort = vd::SilentAbort;
-[[noreturn]] inline void abortSilently() { vd::abortSilently(); }
+[[noreturn]] inline void abortSilently() {
+  vd::abortSilently();
+}
 
 // Keyboard and mouse input of the whole program (the platform's gate, shared with the common routines),
 // blocked during device work and long events.

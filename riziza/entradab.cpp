@@ -1,21 +1,21 @@
 #include "riziza/entradab.h"
-#include "riziza/camposlogin.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "riziza/caixa.h"
-#include "riziza/consrepresentanteb.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "riziza/caixa.h"
+#include "riziza/camposlogin.h"
+#include "riziza/consrepresentanteb.h"
 #include "riziza/dialogs.h"
-#include "shared/parametros.h"
-#include "shared/texto.h"
 #include "riziza/savedlogin.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "riziza/versao.h"
+#include "shared/parametros.h"
+#include "shared/texto.h"
 
 namespace riziza {
 
@@ -163,7 +163,9 @@ void TFEntradaB::FormActivate() {
   }
 }
 
-void TFEntradaB::VVendedorEnter() { PNome->clear(); }
+void TFEntradaB::VVendedorEnter() {
+  PNome->clear();
+}
 
 void TFEntradaB::VVendedorExit() {
   QString codigo = VVendedor->text().trimmed();
@@ -187,7 +189,9 @@ void TFEntradaB::VEnt_UsuarioEnter() {
   VEnt_Usuario->setEditText(digitado);
 }
 
-bool TFEntradaB::teclaSeta(QComboBox* lista, const QString& tecla) { return teclaSetaMini(venda_, lista, tecla); }
+bool TFEntradaB::teclaSeta(QComboBox* lista, const QString& tecla) {
+  return teclaSetaMini(venda_, lista, tecla);
+}
 
 void TFEntradaB::Cons_VendedorClick() {
   VVendedor->setText(ConsultaRepresentante(venda_, this, mostraConsulta));
@@ -201,11 +205,15 @@ void TFEntradaB::recusa(const QString& mensagem, QWidget* foco) {
 }
 
 void TFEntradaB::focaCaixa() {
-  if (edtcaixa->isEnabled()) edtcaixa->setFocus();
-  else VVendedor->setFocus();
+  if (edtcaixa->isEnabled())
+    edtcaixa->setFocus();
+  else
+    VVendedor->setFocus();
 }
 
-void TFEntradaB::AtivarClick() { guarded([this] { ativa(); }); }
+void TFEntradaB::AtivarClick() {
+  guarded([this] { ativa(); });
+}
 
 void TFEntradaB::ativa() {
   InputGate::block();
@@ -240,20 +248,19 @@ void TFEntradaB::ativa() {
     venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
     if (!ultima->fechado && ultima->caixa.startsWith(pnlPDV->text()) && ultima->caixa.mid(1, 2) != entrada &&
         !variosCaixas) {
-      MensagemSistema(QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
-                      ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
-                      QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
+      MensagemSistema(
+          QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
+          ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
+          QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
       const int idx = edtcaixa->findText(ultima->caixa.mid(1, 2));
       if (idx >= 0) edtcaixa->setCurrentIndex(idx);
       focaCaixa();
       abortSilently();
     }
-    const auto doDia =
-        variosCaixas
-            ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
-                             {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
-            : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
-                             {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
+    const auto doDia = variosCaixas ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
+                                                     {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
+                                    : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                                                     {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
     const QString guardado = doDia ? doDia->caixa : QString();
     const bool usadoHoje =
         db.selectFirst(QStringLiteral("SELECT CXLA_CAIXA FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND "
@@ -263,8 +270,9 @@ void TFEntradaB::ativa() {
     if (usadoHoje && guardado != codigo) {
       InputGate::unblock();
       dialogs().show({DialogKind::Error, kTitulo,
-                      QStringLiteral("O Caixa nº ") + codigo + QStringLiteral(" foi encerrado definitivamente por hoje.") +
-                          u'\r' + QStringLiteral("É impossível reabrí-lo!")});
+                      QStringLiteral("O Caixa nº ") + codigo +
+                          QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
+                          QStringLiteral("É impossível reabrí-lo!")});
       // Offer the register after the refused one, as the activation does after a closed register.
       edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
       focaCaixa();
@@ -349,14 +357,16 @@ void TFEntradaB::closeEvent(QCloseEvent* e) {
   SaidaPedida = true;
   bool sim = false;
   guarded([&] {
-    sim = dialogs().ask({DialogKind::Question, kTitulo, QStringLiteral("Você tem certeza que deseja sair do Sistema ?")});
+    sim =
+        dialogs().ask({DialogKind::Question, kTitulo, QStringLiteral("Você tem certeza que deseja sair do Sistema ?")});
   });
   if (!sim) {
     SaidaPedida = false;
     e->ignore();
     return;
   }
-  if (venda_.ws.ModeloImpressora == u"DIGIARTE" && venda_.ws.ImpressoraConectada) venda_.devices.impressoras->CloseCif();
+  if (venda_.ws.ModeloImpressora == u"DIGIARTE" && venda_.ws.ImpressoraConectada)
+    venda_.devices.impressoras->CloseCif();
   saiu_ = true;
   venda_.pedeTermino();
   e->accept();
@@ -393,9 +403,9 @@ bool TFEntradaB::eventFilter(QObject* watched, QEvent* e) {
     guarded([this] { VEnt_UsuarioEnter(); });
   }
   if (e->type() == QEvent::KeyPress) {
-    QComboBox* lista = watched == edtcaixa ? edtcaixa
+    QComboBox* lista = watched == edtcaixa                                                ? edtcaixa
                        : (watched == VEnt_Usuario || watched == VEnt_Usuario->lineEdit()) ? VEnt_Usuario
-                                                                                         : nullptr;
+                                                                                          : nullptr;
     if (lista && teclaSeta(lista, static_cast<QKeyEvent*>(e)->text())) return true;
   }
   return QDialog::eventFilter(watched, e);

@@ -1,21 +1,21 @@
 #include "riziza/entradapersonalizada.h"
-#include "riziza/camposlogin.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "riziza/caixa.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "riziza/caixa.h"
+#include "riziza/camposlogin.h"
 #include "riziza/dialogs.h"
-#include "shared/parametros.h"
-#include "shared/texto.h"
 #include "riziza/savedlogin.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "riziza/versao.h"
+#include "shared/parametros.h"
+#include "shared/texto.h"
 
 namespace riziza {
 
@@ -88,8 +88,9 @@ void TFEntradaPersonalizada::FormActivate() {
 }
 
 void TFEntradaPersonalizada::pcdHabilitaBtnAtivar() {
-  auto log = venda_.db().selectFirst(QStringLiteral("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY LOG_NIVEL"),
-                                     {{QStringLiteral("U"), VEnt_Usuario->text()}});
+  auto log =
+      venda_.db().selectFirst(QStringLiteral("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY LOG_NIVEL"),
+                              {{QStringLiteral("U"), VEnt_Usuario->text()}});
   const QString armazenada = log ? asText(log->value(QStringLiteral("LOG_SENHA"))) : QString();
   // A blank stored password never matches, as in the standard login.
   const bool confere = log && !armazenada.isEmpty() && ::funcoes::EmbaralhaTexto(armazenada) == VEnt_Senha->text();
@@ -103,7 +104,9 @@ void TFEntradaPersonalizada::recusa(const QString& mensagem, QWidget* foco) {
   abortSilently();
 }
 
-void TFEntradaPersonalizada::btnAtivarClick() { guarded([this] { confirma(); }); }
+void TFEntradaPersonalizada::btnAtivarClick() {
+  guarded([this] { confirma(); });
+}
 
 void TFEntradaPersonalizada::confirma() {
   Database& db = venda_.db();
@@ -141,10 +144,11 @@ bool TFEntradaPersonalizada::fncValidaUsuario() {
     recusa(QStringLiteral("Senha Incorreta."), VEnt_Senha);
   }
   if (::funcoes::LeParametroG(QStringLiteral("4.18.231")) != u"Sim") {
-    recusa(QStringLiteral("Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar "
-                          "igual a \"Sim\".\rAltere o parâmetro em Utilitário\\Parâmetros do Sistema\\Paleta Parâmetros "
-                          "gerais ou entre em contato com o \rsuporte da Norvik Dovoverarud!"),
-           VEnt_Usuario);
+    recusa(
+        QStringLiteral("Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar "
+                       "igual a \"Sim\".\rAltere o parâmetro em Utilitário\\Parâmetros do Sistema\\Paleta Parâmetros "
+                       "gerais ou entre em contato com o \rsuporte da Norvik Dovoverarud!"),
+        VEnt_Usuario);
   }
   auto ue = db.selectFirst(QStringLiteral("SELECT USE_EMPRESA FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
                            {{QStringLiteral("U"), usuario}});
@@ -188,13 +192,16 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa() {
   const QString varios = ::funcoes::LeParametroG(QStringLiteral("4.18.060"));
   auto foca = [&] {
     SaidaPedida = false;
-    if (edtcaixa->isEnabled()) edtcaixa->setFocus();
-    else VEnt_Usuario->setFocus();
+    if (edtcaixa->isEnabled())
+      edtcaixa->setFocus();
+    else
+      VEnt_Usuario->setFocus();
   };
   if (!ultima->fechado && ultima->caixa.startsWith(PDVLogin) && ultima->caixa != codigo && varios == u"Não") {
     MensagemSistema(QStringLiteral("Não é possível abrir o caixa nº ") + edtcaixa->currentText() +
-                    QStringLiteral(" pois o caixa nº ") + ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") +
-                    u'\r' + QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
+                    QStringLiteral(" pois o caixa nº ") + ultima->caixa.mid(1, 2) +
+                    QStringLiteral(" não foi fechado.") + u'\r' +
+                    QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
     const int idx = edtcaixa->findText(u'0' + ultima->caixa.mid(1, 2));
     if (idx >= 0) edtcaixa->setCurrentIndex(idx);
     foca();
@@ -212,8 +219,9 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa() {
                      {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}, {QStringLiteral("C"), codigo}})
           .has_value();
   if (usadoHoje && guardado != codigo) {
-    MensagemSistema(QStringLiteral("O Caixa nº ") + codigo + QStringLiteral(" foi encerrado definitivamente por hoje.") +
-                    u'\r' + QStringLiteral("É impossível reabrí-lo!"));
+    MensagemSistema(QStringLiteral("O Caixa nº ") + codigo +
+                    QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
+                    QStringLiteral("É impossível reabrí-lo!"));
     edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
     foca();
     abortSilently();
@@ -276,8 +284,10 @@ void TFEntradaPersonalizada::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (!mudarCampo_) focusNextChild();
-    else if (btnAtivar->isEnabled()) btnAtivar->click();
+    if (!mudarCampo_)
+      focusNextChild();
+    else if (btnAtivar->isEnabled())
+      btnAtivar->click();
     return;
   }
   if (e->key() == Qt::Key_Escape) return;

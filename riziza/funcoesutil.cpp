@@ -18,8 +18,9 @@ QString LeParametro(const Database& db, const QString& codigo) {
   auto r = db.selectFirst(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :CODIGO"),
                           {{QStringLiteral("CODIGO"), codigo}});
   if (!r) {
-    throw std::runtime_error(
-        QStringLiteral("Atenção!\r\nParâmetro: '%1' não localizado!\r\nOperação será cancelada!").arg(codigo).toStdString());
+    throw std::runtime_error(QStringLiteral("Atenção!\r\nParâmetro: '%1' não localizado!\r\nOperação será cancelada!")
+                                 .arg(codigo)
+                                 .toStdString());
   }
   return asText(r->value(QStringLiteral("PARG_STATUS")));
 }
@@ -28,7 +29,9 @@ QVariant IIf(bool condicao, const QVariant& seVerdadeiro, const QVariant& seFals
   return condicao ? seVerdadeiro : seFalso;
 }
 
-double TruncaDecimais(int casas, double valor) { return ::funcoes::TruncaDecimais(valor, casas); }
+double TruncaDecimais(int casas, double valor) {
+  return ::funcoes::TruncaDecimais(valor, casas);
+}
 
 }  // namespace TFuncoesUtil
 
@@ -45,9 +48,9 @@ QString LeCaracterPadrao() {
     const QString v = ini.readString(QStringLiteral("CODIGO"), QStringLiteral("CARACTER"), QStringLiteral("C"));
     return v.trimmed().isEmpty() ? QStringLiteral("C") : v;
   } catch (const std::exception& e) {
-    throw std::runtime_error(
-        ("Erro ao carregar arquivo de configuração padrão do caracter do código de barras: " + QString::fromStdString(e.what()))
-            .toStdString());
+    throw std::runtime_error(("Erro ao carregar arquivo de configuração padrão do caracter do código de barras: " +
+                              QString::fromStdString(e.what()))
+                                 .toStdString());
   }
 }
 
@@ -68,7 +71,9 @@ QString ExtraiCodigoComanda(const QString& codigo, const QString& prefixo) {
   return QStringLiteral("%1").arg(*n, 6, 10, QLatin1Char('0'));
 }
 
-bool IniciaComLetra(const QString& codigo) { return codigo.isEmpty() || !codigo.at(0).isDigit(); }
+bool IniciaComLetra(const QString& codigo) {
+  return codigo.isEmpty() || !codigo.at(0).isDigit();
+}
 
 bool IniciaComCaracterPadrao(const QString& codigo) {
   try {

@@ -3,7 +3,6 @@
 // tab barcodes, and bringing the sale program back to the front after a device took the focus.
 #include <QString>
 #include <QVariant>
-
 #include <stdexcept>
 
 class QWidget;

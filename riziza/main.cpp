@@ -1,3 +1,5 @@
 #include "riziza/rizizamain.h"
 
-int main(int argc, char** argv) { return riziza::RizizaMain(argc, argv); }
+int main(int argc, char** argv) {
+  return riziza::RizizaMain(argc, argv);
+}

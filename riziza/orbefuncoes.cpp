@@ -10,7 +10,8 @@ namespace riziza::UOrbeFuncoes {
 namespace {
 
 bool ligado(const QString& chave) {
-  const QString v = vd::IniFile(vd::programFile(QStringLiteral("EcfSetup.ini"))).readString(QStringLiteral("ECF"), chave).trimmed();
+  const QString v =
+      vd::IniFile(vd::programFile(QStringLiteral("EcfSetup.ini"))).readString(QStringLiteral("ECF"), chave).trimmed();
   return v == u"1" || v.compare(u"True", Qt::CaseInsensitive) == 0;
 }
 

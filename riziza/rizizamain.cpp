@@ -8,8 +8,8 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
 #include "riziza/demo.h"
+#include "riziza/dialogs.h"
 
 namespace riziza {
 

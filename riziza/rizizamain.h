@@ -2,12 +2,10 @@
 // The start of the sale program: single instance, splash, the sale form, the start-up card undo.
 #include <QLabel>
 #include <QWidget>
-
 #include <memory>
 
 #include "platform/core/singleinstance.h"
 #include "riziza/vendariziza.h"
-
 
 namespace riziza {
 

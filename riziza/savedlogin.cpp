@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-
 #include <stdexcept>
 
 #include "platform/core/cp1252.h"
@@ -20,9 +19,13 @@ const QString kChave = QStringLiteral("LOGRIZIZA.KEY");
 
 SavedLoginFile::SavedLoginFile(QString folder) : folder_(std::move(folder)) {}
 
-QString SavedLoginFile::path() const { return QDir(folder_).filePath(kArquivo); }
+QString SavedLoginFile::path() const {
+  return QDir(folder_).filePath(kArquivo);
+}
 
-bool SavedLoginFile::exists() const { return QFile::exists(path()); }
+bool SavedLoginFile::exists() const {
+  return QFile::exists(path());
+}
 
 QByteArray SavedLoginFile::key() const {
   const QString keyPath = QDir(folder_).filePath(kChave);
@@ -41,8 +44,7 @@ QString SavedLoginFile::verificador(const QString& usuario, const QString& logSe
   QByteArray msg = vd::cp1252::encode(usuario.trimmed().toUpper());
   msg += '\n';
   msg += vd::cp1252::encode(logSenhaArmazenada);
-  return QString::fromLatin1(
-      QMessageAuthenticationCode::hash(msg, key(), QCryptographicHash::Sha256).toHex());
+  return QString::fromLatin1(QMessageAuthenticationCode::hash(msg, key(), QCryptographicHash::Sha256).toHex());
 }
 
 void SavedLoginFile::write(const QString& representante, const QString& usuario, const QString& logSenhaArmazenada) {
@@ -57,9 +59,12 @@ std::optional<SavedLogin> SavedLoginFile::read() const {
   SavedLogin s;
   for (QString line : vd::cp1252::decode(f.readAll()).split(u'\n')) {
     if (line.endsWith(u'\r')) line.chop(1);
-    if (line.startsWith(QLatin1String("REPRESENTANTE="))) s.representante = line.mid(14, 4);
-    else if (line.startsWith(QLatin1String("USUARIO="))) s.usuario = line.mid(8);
-    else if (line.startsWith(QLatin1String("SENHA="))) s.senha = line.mid(6);
+    if (line.startsWith(QLatin1String("REPRESENTANTE=")))
+      s.representante = line.mid(14, 4);
+    else if (line.startsWith(QLatin1String("USUARIO=")))
+      s.usuario = line.mid(8);
+    else if (line.startsWith(QLatin1String("SENHA=")))
+      s.senha = line.mid(6);
   }
   return s;
 }

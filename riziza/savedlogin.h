@@ -4,7 +4,6 @@
 // LOG keeps it, with a key of this installation kept owner-only beside the file. A password changed
 // in the back office no longer matches the verifier.
 #include <QString>
-
 #include <optional>
 
 namespace riziza {
@@ -12,7 +11,7 @@ namespace riziza {
 struct SavedLogin {
   QString representante;  // 4 characters
   QString usuario;
-  QString senha;          // the verifier text
+  QString senha;  // the verifier text
 };
 
 class SavedLoginFile {

@@ -1,15 +1,15 @@
 #include "riziza/senhariziza.h"
-#include "riziza/camposlogin.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "riziza/camposlogin.h"
 #include "riziza/dialogs.h"
+#include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "shared/texto.h"
-#include "riziza/vendariziza.h"
 
 namespace riziza {
 
@@ -58,7 +58,9 @@ void TFSenhaRiziza::prepara() {
   FormActivate();
 }
 
-void TFSenhaRiziza::FormShow() { InputGate::unblock(); }
+void TFSenhaRiziza::FormShow() {
+  InputGate::unblock();
+}
 
 void TFSenhaRiziza::FormActivate() {
   TempoAlerta = 0;
@@ -78,8 +80,10 @@ void TFSenhaRiziza::Timer1Timer() {
 void TFSenhaRiziza::SairClick() {
   guarded([this] { confirma(); });
   // On the local engine the beeping starts again after every confirmation.
-  if (venda_.ws.TipoBancoSessao == u"VENDRINOpdx") Timer1->start();
-  else Timer1->stop();
+  if (venda_.ws.TipoBancoSessao == u"VENDRINOpdx")
+    Timer1->start();
+  else
+    Timer1->stop();
 }
 
 void TFSenhaRiziza::confirma() {
@@ -120,8 +124,10 @@ void TFSenhaRiziza::keyPressEvent(QKeyEvent* e) {
   }
   if (teclaSair(e)) return;
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (!mudarCampo_ && focusWidget() != Sair) focusNextChild();
-    else Sair->click();
+    if (!mudarCampo_ && focusWidget() != Sair)
+      focusNextChild();
+    else
+      Sair->click();
     return;
   }
   QDialog::keyPressEvent(e);
@@ -140,7 +146,8 @@ bool TFSenhaRiziza::eventFilter(QObject* watched, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (teclaSair(k)) return true;
     // The mini keyboard's arrows move the user list, as on the login.
-    if ((watched == VEnt_Usuario || watched == VEnt_Usuario->lineEdit()) && teclaSetaMini(venda_, VEnt_Usuario, k->text()))
+    if ((watched == VEnt_Usuario || watched == VEnt_Usuario->lineEdit()) &&
+        teclaSetaMini(venda_, VEnt_Usuario, k->text()))
       return true;
   }
   return QDialog::eventFilter(watched, e);

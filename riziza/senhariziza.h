@@ -3,9 +3,9 @@
 // by typing a user and password that hold the permission asked.
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTimer>
 
 #include "shared/parametros.h"

@@ -3,7 +3,6 @@
 // and writes these fields by name; tests read them directly.
 #include <QDateTime>
 #include <QString>
-
 #include <array>
 
 #include "platform/core/currency.h"
@@ -74,8 +73,8 @@ struct WorkstationSettings {
 struct MiniKeyboardMap {
   QString TeclaLeituraX, TeclaSubTotal, TeclaSetaEsquerda, TeclaSetaDireita, TeclaCancelaItem, TeclaAbreVenda,
       TeclaConsultaItem, TeclaSelecionaCliente, TeclaSelecionaProduto, TeclaVirgula, TeclaApagaCaracter,
-      TeclaAbreGaveta, TeclaMultiplicaItem, TeclaDescontoItem, TeclaTrocaVendedor, TeclaImprimeCheque,
-      TeclaOperacoes, TeclaSairSistema, TeclaProduto1, TeclaProduto2, TeclaProduto3, TeclaProduto4, TeclaAbreCaixa;
+      TeclaAbreGaveta, TeclaMultiplicaItem, TeclaDescontoItem, TeclaTrocaVendedor, TeclaImprimeCheque, TeclaOperacoes,
+      TeclaSairSistema, TeclaProduto1, TeclaProduto2, TeclaProduto3, TeclaProduto4, TeclaAbreCaixa;
   QString MiniProduto1, MiniProduto2, MiniProduto3, MiniProduto4;
   QString MiniCobranca1, MiniCobranca2, MiniCobranca3, MiniCobranca4;
   QString TeclaCobranca1, TeclaCobranca2, TeclaCobranca3, TeclaCobranca4;
@@ -149,9 +148,9 @@ struct DeviceAnswers {
 
 // The screen values that the other subsystems read: the twelve status panels and the fiscal mark.
 struct ScreenState {
-  std::array<QString, 12> StatusBar1{QStringLiteral("Caixa"), {}, QStringLiteral("Operador"), {}, {},
-                                     QStringLiteral("Data"), {}, QStringLiteral("Hora"), {},
-                                     QStringLiteral("Cliente"), {}, {}};
+  std::array<QString, 12> StatusBar1{
+      QStringLiteral("Caixa"), {}, QStringLiteral("Operador"), {}, {}, QStringLiteral("Data"), {},
+      QStringLiteral("Hora"),  {}, QStringLiteral("Cliente"),  {}, {}};
   QString Caption = QStringLiteral("[0009] VENDRINO - Venda Balcão");
   bool ModoCancelamento = false;  // the F7 captions are red while it is on
 };

@@ -27,13 +27,17 @@ TTEF::TTEF(QString pastaRede0, QString pastaRede1) : pasta0_(std::move(pastaRede
   if (pasta1_.isEmpty()) pasta1_ = vd::mapWindowsPath(QStringLiteral("c:\\tef_disc"));
 }
 
-QString TTEF::pastaRede() const { return Rede == 1 ? pasta1_ : pasta0_; }
+QString TTEF::pastaRede() const {
+  return Rede == 1 ? pasta1_ : pasta0_;
+}
 
 QString TTEF::arquivoResposta() const {
   return arquivoSemCaixa(pastaRede() + QStringLiteral("/resp"), QStringLiteral("IntPos.001"));
 }
 
-QString TTEF::arquivoRequisicao() const { return pastaRede() + QStringLiteral("/req/IntPos.001"); }
+QString TTEF::arquivoRequisicao() const {
+  return pastaRede() + QStringLiteral("/req/IntPos.001");
+}
 
 void TTEF::limpaCampos() {
   Status.clear();
@@ -62,15 +66,24 @@ bool TTEF::LeResposta(QString& status) {
     if (line.size() < 3) continue;
     const QString codigo = line.left(3);
     const QString valor = line.mid(10, 60);
-    if (codigo == u"000") Status = valor;
-    else if (codigo == u"001") Identificacao = valor;
-    else if (codigo == u"003") Valor = valor.trimmed().toLongLong() / 100.0;
-    else if (codigo == u"010") NomeRede = Rede == 2 ? QString(valor).remove(u' ') : valor;
-    else if (codigo == u"012") NSU = valor;
-    else if (codigo == u"027") Finalizacao = valor;
-    else if (codigo == u"028") QtdLinhas = valor.trimmed().toInt();
-    else if (codigo == u"029") Linhas << valor;
-    else if (codigo == u"030") Mensagem = valor;
+    if (codigo == u"000")
+      Status = valor;
+    else if (codigo == u"001")
+      Identificacao = valor;
+    else if (codigo == u"003")
+      Valor = valor.trimmed().toLongLong() / 100.0;
+    else if (codigo == u"010")
+      NomeRede = Rede == 2 ? QString(valor).remove(u' ') : valor;
+    else if (codigo == u"012")
+      NSU = valor;
+    else if (codigo == u"027")
+      Finalizacao = valor;
+    else if (codigo == u"028")
+      QtdLinhas = valor.trimmed().toInt();
+    else if (codigo == u"029")
+      Linhas << valor;
+    else if (codigo == u"030")
+      Mensagem = valor;
   }
   status = Status;
   return true;
@@ -99,8 +112,9 @@ bool TTEF::VerificaGerenciador(const QString& programa) {
   auto pergunta = [&] {
     if (Rede != 2) ++Sequencia;
     QFile::remove(arquivoSemCaixa(pastaResposta, QStringLiteral("IntPos.sts")));
-    const bool enviada = enviaRequisicao({QStringLiteral("000-000 = ATV"), QStringLiteral("001-000 = %1").arg(Sequencia),
-                                          QStringLiteral("999-999 = 0")});
+    const bool enviada =
+        enviaRequisicao({QStringLiteral("000-000 = ATV"), QStringLiteral("001-000 = %1").arg(Sequencia),
+                         QStringLiteral("999-999 = 0")});
     for (int esperado = 0;; esperado += 100) {
       const QString status = arquivoSemCaixa(pastaResposta, QStringLiteral("IntPos.sts"));
       if (QFileInfo::exists(status)) {

@@ -3,7 +3,6 @@
 // undo of a transaction that an earlier run left unconfirmed.
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 namespace riziza {

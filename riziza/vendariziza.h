@@ -12,18 +12,17 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
-
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "platform/data/table.h"
-#include "riziza/db.h"
 #include "platform/devices/drawer.h"
 #include "platform/devices/ecflibraries.h"
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/scale.h"
+#include "riziza/db.h"
 #include "riziza/state.h"
 #include "riziza/tef.h"
 
@@ -169,15 +168,15 @@ class TFVendaRiziza : public QWidget {
   // deliveries and commission entries; the cash book.
   std::unique_ptr<vd::Table> TPedive, TPedivei, TPedivev, TAtendim, TContasA, TCaixaLa;
   QLabel* imgFotoPequena = nullptr;
-  QString LogoVenda;  // the logo file shown in imgFotoPequena
+  QString LogoVenda;             // the logo file shown in imgFotoPequena
   QStringList ArquivosCargaPDV;  // the last list handed to GeraCargaPDV
   // Hooks for the dialogs and routines that live elsewhere; the defaults are noted at each.
   std::function<void(TFVendedor&)> mostraVendedor;  // default: a modal run
   // The lookups "TFCons_PedidoB", "TFCons_ClientesB", "TFCons_Clientes" (default: a placeholder dialog).
   std::function<void(const QString& formulario)> abreConsulta;
   std::function<void(const QStringList& arquivos)> importaCargaPDV;  // default: nothing is imported
-  std::function<void(const QString& pedido)> cancelaPedido;  // default: the order's status becomes "C"
-  std::function<void()> encerraPrograma;  // default: ends the program through the event loop
+  std::function<void(const QString& pedido)> cancelaPedido;          // default: the order's status becomes "C"
+  std::function<void()> encerraPrograma;                             // default: ends the program through the event loop
   // Re-applies the state to the widgets that show it (status panels, caption, fiscal mark).
   void atualizaTela();
   QString panel(int i) const { return screen.StatusBar1[i]; }

@@ -4,22 +4,22 @@
 #include <QHash>
 #include <QTimer>
 
-#include "riziza/caixa.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "platform/devices/serialport.h"
 #include "platform/ui/modalresult.h"
+#include "riziza/caixa.h"
 #include "riziza/dialogs.h"
 #include "riziza/entradab.h"
 #include "riziza/entradapersonalizada.h"
 #include "riziza/painelaviso.h"
-#include "shared/comuns.h"
-#include "shared/parametros.h"
-#include "shared/contexto.h"
 #include "riziza/savedlogin.h"
 #include "riziza/vendariziza.h"
 #include "riziza/versao.h"
+#include "shared/comuns.h"
+#include "shared/contexto.h"
+#include "shared/parametros.h"
 
 namespace riziza {
 
@@ -109,9 +109,9 @@ void TFVendaRiziza::verificaImpressora() {
         if (linhas[i]->trimmed().isEmpty()) *linhas[i] = QStringLiteral(" ");
       }
       const std::pair<QString, QString> promo[] = {
-          {QStringLiteral("S"), dev.MensagemCupom1}, {QStringLiteral("S"), dev.MensagemCupom2},
-          {QStringLiteral("S"), dev.MensagemCupom3}, {QStringLiteral("S"), dev.MensagemCupom4},
-          {QStringLiteral("N"), QStringLiteral(" ")},  {QStringLiteral("N"), QStringLiteral(" ")}};
+          {QStringLiteral("S"), dev.MensagemCupom1},  {QStringLiteral("S"), dev.MensagemCupom2},
+          {QStringLiteral("S"), dev.MensagemCupom3},  {QStringLiteral("S"), dev.MensagemCupom4},
+          {QStringLiteral("N"), QStringLiteral(" ")}, {QStringLiteral("N"), QStringLiteral(" ")}};
       for (const auto& [imprime, linha] : promo) {
         if (dr.IF_Prog_Promo(imprime, linha) < 0) return erro(falhaEstado);
       }
@@ -147,7 +147,8 @@ void TFVendaRiziza::verificaImpressora() {
     }
   } else if (m == u"URANO 2EFC") {
     dev.RetornoUrano = p.InicializaDLL(ws.PortaImpressora);
-    if (dev.RetornoUrano != 0 && dev.RetornoUrano != 33) erro(QStringLiteral("Falha ao obter estado interno da impressora"));
+    if (dev.RetornoUrano != 0 && dev.RetornoUrano != 33)
+      erro(QStringLiteral("Falha ao obter estado interno da impressora"));
     if (dev.RetornoUrano == 0) {
       dev.RetornoUrano = p.EstadoImpressora();
       const int r = dev.RetornoUrano;
@@ -169,15 +170,26 @@ void TFVendaRiziza::verificaImpressora() {
   } else if (m == u"ELGIN") {
     dev.RetornoElgin = p.Elgin_VerificaImpressoraLigada();
     switch (dev.RetornoElgin) {
-      case 1: break;
-      case 0: erro(QStringLiteral("Erro ao executar função de verificação do estado da impressora!")); break;
-      case -4:
-        erro(QStringLiteral("O arquivo de inicialização Elgin.ini não foi encontrado no diretório de sistema do Windows!"));
+      case 1:
         break;
-      case -5: erro(QStringLiteral("Erro ao abrir a porta de comunicação!")); break;
-      case -6: erro(QStringLiteral("Impressora desligada ou cabo de comunicação desconectado!")); break;
-      case -50: erro(QStringLiteral("Número de série inválido!")); break;
-      default: break;
+      case 0:
+        erro(QStringLiteral("Erro ao executar função de verificação do estado da impressora!"));
+        break;
+      case -4:
+        erro(QStringLiteral(
+            "O arquivo de inicialização Elgin.ini não foi encontrado no diretório de sistema do Windows!"));
+        break;
+      case -5:
+        erro(QStringLiteral("Erro ao abrir a porta de comunicação!"));
+        break;
+      case -6:
+        erro(QStringLiteral("Impressora desligada ou cabo de comunicação desconectado!"));
+        break;
+      case -50:
+        erro(QStringLiteral("Número de série inválido!"));
+        break;
+      default:
+        break;
     }
   }
 }
@@ -191,18 +203,21 @@ int TFVendaRiziza::TrataRetornoDataRegis(int resultado) {
   // -3: the printer refused the command; the fifth character of its status says why.
   static const QHash<QChar, QString> porStatus{
       {u'A', QStringLiteral("Memória fiscal trocada")},
-      {u'B', QStringLiteral("Buffer de impressão cheio. Aguardar a impressão dos dados ou verificar o estado das bobinas "
-                            "de papel (possível fim de bobina)")},
+      {u'B',
+       QStringLiteral("Buffer de impressão cheio. Aguardar a impressão dos dados ou verificar o estado das bobinas "
+                      "de papel (possível fim de bobina)")},
       {u'C', QStringLiteral("Comando não executado - COM/SEM técnico. Tentativa de executar um comando não definido")},
       {u'D', QStringLiteral("Desconto acima do total")},
       {u'E', QStringLiteral("Eprom Fiscal Desconectada")},
-      {u'F', QStringLiteral("Erro nas variáveis Fiscais -  ERRO FISCAL! Encontrado valor inválido em uma variável fiscal "
-                            "(check-sum inválido)")},
+      {u'F',
+       QStringLiteral("Erro nas variáveis Fiscais -  ERRO FISCAL! Encontrado valor inválido em uma variável fiscal "
+                      "(check-sum inválido)")},
       {u'G', QStringLiteral("Sem CGC/IE/CCM")},
       {u'H', QStringLiteral("Quantidade ou número de relatório gerencial inválido")},
       {u'I', QStringLiteral("Comando Inválido! Tentativa de execução de comando não reconhecido")},
-      {u'J', QStringLiteral("Venda sujeita ao ICMS sem inscrição estadual\rNecessário programar a Inscrição Estadual para "
-                            "poder efetuar uma venda sujeita ao ICMS")},
+      {u'J',
+       QStringLiteral("Venda sujeita ao ICMS sem inscrição estadual\rNecessário programar a Inscrição Estadual para "
+                      "poder efetuar uma venda sujeita ao ICMS")},
       {u'M', QStringLiteral("MF sem logotipo")},
       {u'N', QStringLiteral("Estado inválido! Tentativa de executar comando inválido para o estado de operação")},
       {u'P', QStringLiteral("Fim de Papel")},
@@ -212,8 +227,9 @@ int TFVendaRiziza::TrataRetornoDataRegis(int resultado) {
       {u'T', QStringLiteral("Número ou índice de tributo errado\rProgramação de número de tributos acima do limite ou "
                             "tributo inexistente")},
       {u'U', QStringLiteral("Unidade de medida inválida")},
-      {u'V', QStringLiteral("Valor total do ítem maior que o permitido\rO resultado da quantidade vezes o preço unitário "
-                            "ultrapassou 10 dígitos.")},
+      {u'V',
+       QStringLiteral("Valor total do ítem maior que o permitido\rO resultado da quantidade vezes o preço unitário "
+                      "ultrapassou 10 dígitos.")},
       {u'X', QStringLiteral("Falta leitura X de abertura do caixa")},
       {u'Y', QStringLiteral("Tentativa de Reducão Z com data anterior a última já gravada")},
       {u'Z', QStringLiteral("Redução Z já realizada hoje!")},
@@ -235,8 +251,9 @@ int TFVendaRiziza::TrataRetornoDataRegis(int resultado) {
       {u'v', QStringLiteral("Tentativa de cancelamento de cupom totalizado em zero")},
       {u'w', QStringLiteral("Valor total do item de venda igual a zero")},
       {u'y', QStringLiteral("Tentativa de ajustar relógio para Data / Hora anterior a última redução Z gravada")},
-      {u'z', QStringLiteral("Esgotamento da Memória Fiscal!\rEsgotada a capacidade de gravação de dados na MF (necessário "
-                            "troca)")}};
+      {u'z',
+       QStringLiteral("Esgotamento da Memória Fiscal!\rEsgotada a capacidade de gravação de dados na MF (necessário "
+                      "troca)")}};
   if (resultado > -1 || resultado < -5) return resultado;
   QString texto = porResultado.value(resultado);
   if (resultado == -3) {

@@ -1,13 +1,12 @@
 // Load files of the off-line point of sale, waiting in the load folder when a new sale starts.
 #include <QDir>
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "platform/core/paths.h"
 #include "riziza/dialogs.h"
-#include "shared/parametros.h"
 #include "riziza/vendariziza.h"
+#include "shared/parametros.h"
 
 namespace riziza {
 

@@ -9,16 +9,16 @@
 
 #include "platform/core/format.h"
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keys.h"
+#include "riziza/dialogs.h"
+#include "riziza/vendariziza.h"
+#include "riziza/vendedor.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
 #include "shared/venda.h"
-#include "riziza/vendariziza.h"
-#include "riziza/vendedor.h"
 
 namespace riziza {
 
@@ -134,7 +134,8 @@ void TFVendaRiziza::AbreVisoesVenda() {
   // The filter the item cancellation switches on: the items of the product in the product field.
   if (TPedivei) {
     TPedivei->setOnFilterRecord([this](vd::Table& t) {
-      return TPediveiFilterRecord(VPedvi_Produto->text(), t.fieldByName(QStringLiteral("PEDVI_CODIGOBARRA")).asString());
+      return TPediveiFilterRecord(VPedvi_Produto->text(),
+                                  t.fieldByName(QStringLiteral("PEDVI_CODIGOBARRA")).asString());
     });
   }
   abre(TPedivev, "PEDIVEV", nullptr, true);
@@ -169,8 +170,8 @@ void TFVendaRiziza::MostraLogoVenda() {
     imgFotoPequena->setScaledContents(true);
   }
   LogoVenda.clear();
-  for (const char* nome : {"LOGORIZIZA.JPG", "LOGORIZIZA.BMP", "LOGORIZIZA.JPEG", "LOGORIZIZA.ICO",
-                           "LOGORIZIZA.EMF", "LOGORIZIZA.WMF"}) {
+  for (const char* nome :
+       {"LOGORIZIZA.JPG", "LOGORIZIZA.BMP", "LOGORIZIZA.JPEG", "LOGORIZIZA.ICO", "LOGORIZIZA.EMF", "LOGORIZIZA.WMF"}) {
     const QString arquivo = arquivoSemCaixa(ws.CaminhoSistema, QString::fromLatin1(nome));
     if (QFileInfo(arquivo).isFile()) {
       LogoVenda = arquivo;
@@ -357,7 +358,8 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   // 22
   VPedvv_Cobranca->clear();
   if (d.tableExists(QStringLiteral("COBRA"))) {
-    for (const Row& r : d.select(QStringLiteral("SELECT COB_DESCRICAO, COB_OCULTARIZIZA FROM COBRA ORDER BY COB_DESCRICAO"))) {
+    for (const Row& r :
+         d.select(QStringLiteral("SELECT COB_DESCRICAO, COB_OCULTARIZIZA FROM COBRA ORDER BY COB_DESCRICAO"))) {
       if (asText(r.value(QStringLiteral("COB_OCULTARIZIZA"))) != u"True")
         VPedvv_Cobranca->addItem(asText(r.value(QStringLiteral("COB_DESCRICAO"))));
     }
@@ -367,7 +369,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
                              {{QStringLiteral("D"), VPedvv_Cobranca->currentText()}});
     if (cob) {
       Pagamento->setText(asText(cob->value(QStringLiteral("COB_TIPOCOB"))) == u"AV" ? QStringLiteral("VISTA")
-                                                                                      : QStringLiteral("PRAZO"));
+                                                                                    : QStringLiteral("PRAZO"));
     }
   }
 
@@ -408,15 +410,18 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
   };
   auto consulta = [&](const QString& formulario) {
     InputGate::unblock();
-    if (abreConsulta) abreConsulta(formulario);
-    else consultaIndisponivel(formulario);
+    if (abreConsulta)
+      abreConsulta(formulario);
+    else
+      consultaIndisponivel(formulario);
   };
 
   if (key == vk::F(9) && ::funcoes::LeParametroG(QStringLiteral("4.18.276")) == u"Sim" && PedidoSemItens()) {
     if (ws.ModeloImpressora == u"NFC-e") {
-      MensagemSistema(QStringLiteral("Atenção!\rSistema parâmetrizado para emissão de NFC-e.\rMas o parâmetro: "
-                                     "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\rDesabilite "
-                                     "esse parâmetro para dar continuidade na emissão da NFC-e."));
+      MensagemSistema(
+          QStringLiteral("Atenção!\rSistema parâmetrizado para emissão de NFC-e.\rMas o parâmetro: "
+                         "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\rDesabilite "
+                         "esse parâmetro para dar continuidade na emissão da NFC-e."));
       if (encerraPrograma) {
         encerraPrograma();
       } else {
@@ -485,8 +490,8 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
       depois();
     }
     if (VPedv_Cliente->text().trimmed().isEmpty()) {
-      VPedv_Cliente->setText(texto(db().selectFirst(QStringLiteral("SELECT CLIENTEVISTA FROM INF_CLIENTE")),
-                                   "CLIENTEVISTA"));
+      VPedv_Cliente->setText(
+          texto(db().selectFirst(QStringLiteral("SELECT CLIENTEVISTA FROM INF_CLIENTE")), "CLIENTEVISTA"));
     }
   }
 

@@ -11,15 +11,15 @@
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 #include "riziza/dialogs.h"
-#include "shared/parametros.h"
+#include "riziza/senhariziza.h"
+#include "riziza/vendariziza.h"
 #include "shared/comuns.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "shared/lancadores.h"
+#include "shared/parametros.h"
 #include "shared/texto.h"
 #include "shared/venda.h"
-#include "riziza/senhariziza.h"
-#include "riziza/vendariziza.h"
 
 namespace riziza {
 
@@ -90,7 +90,10 @@ bool TFVendaRiziza::abreConexoes() {
     ws.UsuarioBanco = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("User_Name"), ws.UsuarioBanco);
     ws.SenhaBanco = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("Password"), ws.SenhaBanco);
     ws.CaminhoApp = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("CaminhoApp"), ws.CaminhoApp);
-    if (ws.TipoBanco != u"VENDRINOfb") Timer1->start(); else Timer1->stop();
+    if (ws.TipoBanco != u"VENDRINOfb")
+      Timer1->start();
+    else
+      Timer1->stop();
   } else {
     ws.TipoBanco = QStringLiteral("VENDRINOpdx");
     Timer1->start();
@@ -117,8 +120,9 @@ bool TFVendaRiziza::abreConexoes() {
       Conexao = Database::openFirebird(localBanco(principal), ws.UsuarioBanco, ws.SenhaBanco);
     } catch (const std::exception& e) {
       InputGate::unblock();
-      dialogs().show({DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
-                      QStringLiteral("Erro ao tentar conectar com o VENDRINO.fdb ") + QString::fromStdString(e.what())});
+      dialogs().show(
+          {DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
+           QStringLiteral("Erro ao tentar conectar com o VENDRINO.fdb ") + QString::fromStdString(e.what())});
       falhou = true;
     }
     const QString bancos = dbx.readString(QStringLiteral("VendrinoBancos"), QStringLiteral("Database"));
@@ -127,9 +131,9 @@ bool TFVendaRiziza::abreConexoes() {
         ConexaoBanco = Database::openFirebird(localBanco(bancos), ws.UsuarioBanco, ws.SenhaBanco);
       } catch (const std::exception& e) {
         InputGate::unblock();
-        dialogs().show({DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
-                        QStringLiteral("Erro ao tentar conectar com o VENDRINOBANCOS.fdb ") +
-                            QString::fromStdString(e.what())});
+        dialogs().show(
+            {DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
+             QStringLiteral("Erro ao tentar conectar com o VENDRINOBANCOS.fdb ") + QString::fromStdString(e.what())});
         falhou = true;
       }
     }
@@ -192,10 +196,11 @@ bool TFVendaRiziza::FormCreate() {
   ctx.TipoBancoDados = ws.TipoBancoSessao == u"VENDRINOfb" ? ::funcoes::kBancoFirebird : ::funcoes::kBancoParadox;
   ctx.CaminhoApp = ws.CaminhoApp;
   // Permissions released by a supervisor go through the sale program's own dialog.
-  ::funcoes::DefineDialogoSupervisor([venda = QPointer<TFVendaRiziza>(this)](const QString& codigo, const QString& titulo) {
-    if (!venda) return ::funcoes::Liberacao{};
-    return PedeSenhaRiziza(*venda, codigo, titulo);
-  });
+  ::funcoes::DefineDialogoSupervisor(
+      [venda = QPointer<TFVendaRiziza>(this)](const QString& codigo, const QString& titulo) {
+        if (!venda) return ::funcoes::Liberacao{};
+        return PedeSenhaRiziza(*venda, codigo, titulo);
+      });
 
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
@@ -221,9 +226,8 @@ bool TFVendaRiziza::FormCreate() {
 
   // The shared data folder: the application server folder when configured, else the data folder.
   QString pasta = ws.CaminhoApp.isEmpty() ? QString() : localBanco(ws.CaminhoApp);
-  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = ws.TipoBancoSessao == u"VENDRINOfb"
-                                                                   ? vd::programFolder()
-                                                                   : pastaDados();
+  if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+    pasta = ws.TipoBancoSessao == u"VENDRINOfb" ? vd::programFolder() : pastaDados();
   ws.CaminhoSistema = QDir(pasta).absolutePath() + u'/';
   ws.ArquivoRelatorioPedido = ws.CaminhoSistema + QStringLiteral("RelatorioPedido");
   ws.PastaRelatorioCupom = ws.CaminhoSistema + QStringLiteral("RelatorioCupom/");
@@ -244,7 +248,8 @@ bool TFVendaRiziza::FormCreate() {
   copiaDispositivos(ws, login);
   // The EPSON agent switch is the sale program's own line of the file.
   QString epAgente;
-  if (ws.ModeloImpressora == u"EPSON") leRotulos(QStringLiteral("IMPFIS.TXT"), {{QStringLiteral("Utilizar EPAgente"), &epAgente}});
+  if (ws.ModeloImpressora == u"EPSON")
+    leRotulos(QStringLiteral("IMPFIS.TXT"), {{QStringLiteral("Utilizar EPAgente"), &epAgente}});
   ws.UsaEPAgente = epAgente.section(u'=', 1).trimmed() == u"1";
   // The card manager's folders follow the configured reply folders.
   auto semResp = [](QString p) {
@@ -265,14 +270,16 @@ bool TFVendaRiziza::FormCreate() {
   if (ws.ModeloImpressora == u"SAT") {
     PMsgEcfTef->clear();
     if (orcamento == u"Sim") {
-      MensagemSistema(QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
-                                     "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
-                                     "esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
+      MensagemSistema(
+          QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
+                         "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
+                         "esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
       pedeTermino();
     } else if (::funcoes::LeParametroG(QStringLiteral("4.18.114")) == u"Não") {
-      MensagemSistema(QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
-                                     "4.18.114 - ARREDONDA VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\n"
-                                     "Habilite esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
+      MensagemSistema(
+          QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
+                         "4.18.114 - ARREDONDA VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\n"
+                         "Habilite esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
       pedeTermino();
     } else {
       // The device's serial number comes from the SAT package; a package that fails leaves it blank
@@ -287,9 +294,10 @@ bool TFVendaRiziza::FormCreate() {
   } else if (ws.ModeloImpressora == u"NFC-e") {
     PMsgEcfTef->clear();
     if (orcamento == u"Sim") {
-      MensagemSistema(QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de NFC-e.\nMas o parâmetro: "
-                                     "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
-                                     "esse parâmetro para dar continuidade na emissão da NFC-e."));
+      MensagemSistema(
+          QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de NFC-e.\nMas o parâmetro: "
+                         "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
+                         "esse parâmetro para dar continuidade na emissão da NFC-e."));
       pedeTermino();
     }
   } else if (ws.ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {

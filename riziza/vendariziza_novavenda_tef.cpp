@@ -7,10 +7,10 @@
 #include "riziza/dialogs.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/painelaviso.h"
+#include "riziza/vendariziza.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
-#include "riziza/vendariziza.h"
 
 namespace riziza {
 
@@ -46,8 +46,10 @@ void TFVendaRiziza::FormShow() {
   // The printer may still be finishing what the card manager sent it.
   vd::sleeper().sleepMs(500);
   const QString estado = ::funcoes::EstadoECF();
-  if (estado == u"Venda" || estado == u"Pagamento") sale.CupomTEFPendente = true;
-  else if (estado == kRelatorio) sale.RelatorioTEFPendente = true;
+  if (estado == u"Venda" || estado == u"Pagamento")
+    sale.CupomTEFPendente = true;
+  else if (estado == kRelatorio)
+    sale.RelatorioTEFPendente = true;
 }
 
 void TFVendaRiziza::CancelaPedido(const QString& pedido) {
@@ -77,8 +79,10 @@ void TFVendaRiziza::RecuperaCupomTEF() {
   };
   // Cancels the open coupon: the Daruma MFD printers by their raw command, the others by `outros`.
   auto cancelaCupomAberto = [&](const std::function<void()>& outros) {
-    if (ehDarumaMFD(ecf)) ecf.EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100);
-    else outros();
+    if (ehDarumaMFD(ecf))
+      ecf.EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100);
+    else
+      outros();
   };
 
   if (sale.CupomTEFPendente) {

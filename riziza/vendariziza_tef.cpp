@@ -53,7 +53,8 @@ void TFVendaRiziza::RecuperaTransacaoTEF() {
         TEF1.ApagaResposta();
         QString texto = dev.MensagemTEF + u'\n' + QStringLiteral("Rede: ") + dev.RedeTEF + u'\n' +
                         QStringLiteral("NSU: ") + dev.NSUTEF;
-        if (dev.ValorTEF != u"0.00" && dev.ValorTEF != u"0,00") texto += u'\n' + QStringLiteral("Valor: ") + dev.ValorTEF;
+        if (dev.ValorTEF != u"0.00" && dev.ValorTEF != u"0,00")
+          texto += u'\n' + QStringLiteral("Valor: ") + dev.ValorTEF;
         InputGate::unblock();
         dialogs().show({DialogKind::Information, QStringLiteral("[1000] VENDRINO - Retorno TEF"), texto});
       }

@@ -1,15 +1,14 @@
 // Timers, closing and rounding of the sale form.
 #include <QCloseEvent>
 #include <QLocale>
-
 #include <cmath>
 
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "riziza/descanso.h"
 #include "riziza/dialogs.h"
-#include "shared/parametros.h"
 #include "riziza/vendariziza.h"
+#include "shared/parametros.h"
 
 namespace riziza {
 
@@ -29,8 +28,10 @@ void TFVendaRiziza::Timer6Timer() {
       InputGate::unblock();
       // A screen saver that fails must not stop the count for the rest of the day.
       guarded([&] {
-        if (mostraDescanso) mostraDescanso(descanso);
-        else descanso.exec();
+        if (mostraDescanso)
+          mostraDescanso(descanso);
+        else
+          descanso.exec();
       });
     }
     login.ContadorDescanso = 0;
@@ -61,8 +62,9 @@ void TFVendaRiziza::Timer1Timer() {
   // The next order number of the company; the company is a bound value, never part of the text.
   QString proximo = QStringLiteral("000001");
   try {
-    const auto r = d.selectFirst(QStringLiteral("SELECT MAX(PEDV_NUMERO) AS PEDV_NUMERO FROM PEDIVE WHERE PEDV_EMPRESA = :E"),
-                                 {{QStringLiteral("E"), login.Empresa}});
+    const auto r =
+        d.selectFirst(QStringLiteral("SELECT MAX(PEDV_NUMERO) AS PEDV_NUMERO FROM PEDIVE WHERE PEDV_EMPRESA = :E"),
+                      {{QStringLiteral("E"), login.Empresa}});
     bool ok = false;
     const qlonglong ultimo = r ? asText(r->value(QStringLiteral("PEDV_NUMERO"))).trimmed().toLongLong(&ok) : 0;
     if (ok) proximo = QStringLiteral("%1").arg(ultimo + 1, 6, 10, QLatin1Char('0'));

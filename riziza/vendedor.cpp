@@ -4,13 +4,12 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-
 #include "riziza/caixa.h"
 #include "riziza/consrepresentanteb.h"
 #include "riziza/dialogs.h"
+#include "riziza/vendariziza.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
-#include "riziza/vendariziza.h"
 
 namespace riziza {
 
@@ -104,8 +103,10 @@ bool teclaSetaMini(const TFVendaRiziza& venda, QComboBox* lista, const QString& 
   if (!venda.ws.MiniTeclado || tecla.isEmpty()) return false;
   const QString t = tecla.toUpper();
   int passo = 0;
-  if (!m.TeclaSetaEsquerda.isEmpty() && t == m.TeclaSetaEsquerda.toUpper()) passo = -1;
-  else if (!m.TeclaSetaDireita.isEmpty() && t == m.TeclaSetaDireita.toUpper()) passo = 1;
+  if (!m.TeclaSetaEsquerda.isEmpty() && t == m.TeclaSetaEsquerda.toUpper())
+    passo = -1;
+  else if (!m.TeclaSetaDireita.isEmpty() && t == m.TeclaSetaDireita.toUpper())
+    passo = 1;
   if (passo == 0) return false;
   const int idx = lista->currentIndex() + passo;
   if (idx >= 0 && idx < lista->count()) lista->setCurrentIndex(idx);
@@ -117,7 +118,9 @@ void TFVendedor::Cons_VendedorClick() {
   VVendedor->setFocus();
 }
 
-void TFVendedor::SairClick() { guarded([this] { confirma(); }); }
+void TFVendedor::SairClick() {
+  guarded([this] { confirma(); });
+}
 
 void TFVendedor::confirma() {
   Database& db = venda_.db();
@@ -141,8 +144,10 @@ void TFVendedor::confirma() {
   auto recusa = [&](const QString& texto) {
     InputGate::unblock();
     dialogs().show({DialogKind::Error, QStringLiteral("Venda Balcão"), texto});
-    if (edtcaixa->isEnabled()) edtcaixa->setFocus();
-    else VVendedor->setFocus();
+    if (edtcaixa->isEnabled())
+      edtcaixa->setFocus();
+    else
+      VVendedor->setFocus();
     abortSilently();
   };
   if (!variosCaixas) {
@@ -190,16 +195,20 @@ void TFVendedor::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (!mudarCampo_) focusNextChild();
-    else Sair->click();
+    if (!mudarCampo_)
+      focusNextChild();
+    else
+      Sair->click();
     return;
   }
   QDialog::keyPressEvent(e);
 }
 
 void TFVendedor::closeEvent(QCloseEvent* e) {
-  if (result() == QDialog::Accepted) e->accept();
-  else e->ignore();
+  if (result() == QDialog::Accepted)
+    e->accept();
+  else
+    e->ignore();
 }
 
 bool TFVendedor::eventFilter(QObject* watched, QEvent* e) {

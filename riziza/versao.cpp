@@ -22,8 +22,10 @@ const Linha kHistorico[] = {
      "entre 28/08/2007 e 04/11/2007 conforme Ordens de Serviços: "
      "206,208,210,211,214,215,216,217,218,219,223,226,227,228,229,230,231,232,235,238,240,242,242,244,245,246,249,"
      "251,252 e 255"},
-    {"3134", "11/02/2008", "entre 05/11/2007 e 11/02/2008 conforme Ordens de Serviços: 000248 a 000336 (ref. Comércio)"},
-    {"3135", "03/03/2008", "entre 12/02/2008 e 03/03/2008 conforme Ordens de Serviços: 000337 a 000352 (ref. Comércio)"},
+    {"3134", "11/02/2008",
+     "entre 05/11/2007 e 11/02/2008 conforme Ordens de Serviços: 000248 a 000336 (ref. Comércio)"},
+    {"3135", "03/03/2008",
+     "entre 12/02/2008 e 03/03/2008 conforme Ordens de Serviços: 000337 a 000352 (ref. Comércio)"},
     {"3136", "22/03/2008", "entre 04/03/2008 e 30/03/2008"},
     {"3137", "18/06/2008", "entre 14/05/2008 e 18/06/2008"},
     {"3138", "05/07/2008", "entre 19/06/2008 e 04/07/2008"},
@@ -44,7 +46,9 @@ const Linha kHistorico[] = {
     {"3200", "05/03/2011", "entre 25/08/2010 e 05/03/2011"},
     {"4100", "10/10/2011", "entre 05/03/2011 e 10/10/2011"},
 };
-QDate dataDe(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+QDate dataDe(const char* s) {
+  return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy"));
+}
 }  // namespace
 
 void GravaVersoes(Database& db, int linhas) {

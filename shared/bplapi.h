@@ -28,5 +28,4 @@ typedef void (*VdFncRetornaNumeroCFe)(VdTextoBpl* numero, const char* empresa, c
                                       const char* tipoBanco, const char* tipo, void* conexaoFB, void* bancoLocal);
 // fncRetornaNumeroSerieSAT.
 typedef void (*VdFncRetornaNumeroSerieSAT)(VdTextoBpl* serie);
-
 }

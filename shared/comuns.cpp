@@ -1,8 +1,9 @@
 #include "shared/comuns.h"
 
+#include <cxxabi.h>
+
 #include <QFileInfo>
 #include <cmath>
-#include <cxxabi.h>
 #include <memory>
 #include <stdexcept>
 
@@ -24,7 +25,8 @@ vd::Connection& banco() {
 
 QString NomeDaClasse(const std::exception& e) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
+                                              std::free);
   return QString::fromLatin1(status == 0 && nome ? nome.get() : typeid(e).name());
 }
 
@@ -33,7 +35,8 @@ QString FormataQuantidade(double quantidade) {
   const QString p = LeParametroG(QStringLiteral("4.18.090"));
   static const QString mascaras[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
                                      QStringLiteral("0.000"), QStringLiteral("0.0000")};
-  if (p.size() == 1 && p[0] >= u'0' && p[0] <= u'4') return vd::formatFloat(mascaras[p[0].unicode() - u'0'], quantidade);
+  if (p.size() == 1 && p[0] >= u'0' && p[0] <= u'4')
+    return vd::formatFloat(mascaras[p[0].unicode() - u'0'], quantidade);
   return vd::floatToStr(quantidade);
 }
 
@@ -52,7 +55,9 @@ QString RemoveSeparadorFinal(const QString& texto) {
   return texto;
 }
 
-double ArredondaValor(int decimais, double valor) { return vd::roundDecimalText(valor, decimais); }
+double ArredondaValor(int decimais, double valor) {
+  return vd::roundDecimalText(valor, decimais);
+}
 
 QString FormataValorDecimais(double valor) {
   const QVariant v = banco().selectValue(QStringLiteral("SELECT MASCVALORPRO FROM INF_CLIENTE"));
@@ -83,16 +88,19 @@ bool VerificaPermissao(const QString& codigo) {
 
 bool ExisteProdutoUsuario(const QString& usuario) {
   return !banco()
-              .select(QStringLiteral("SELECT PROUS_USUARIO FROM PRODUTOUSUARIO WHERE PROUS_EMPRESA = :EMP AND PROUS_USUARIO = :USU"),
-                      {{"EMP", contexto().Empresa}, {"USU", usuario}})
+              .select(
+                  QStringLiteral(
+                      "SELECT PROUS_USUARIO FROM PRODUTOUSUARIO WHERE PROUS_EMPRESA = :EMP AND PROUS_USUARIO = :USU"),
+                  {{"EMP", contexto().Empresa}, {"USU", usuario}})
               .rows.isEmpty();
 }
 
 double PrecoTabelaProduto(int idTabela, const QString& produto, const QString& cliente, double padrao) {
   Q_UNUSED(cliente);
   const QVariant v = banco().selectValue(
-      QStringLiteral("SELECT TPP_VALORVENDA FROM TABELAPRECOPRODUTOS WHERE TPP_EMPRESA =:EMPRESA AND TPP_PRODUTO =:PRODUTO "
-                     "AND TPP_IDTABELAPRECO=:ID1"),
+      QStringLiteral(
+          "SELECT TPP_VALORVENDA FROM TABELAPRECOPRODUTOS WHERE TPP_EMPRESA =:EMPRESA AND TPP_PRODUTO =:PRODUTO "
+          "AND TPP_IDTABELAPRECO=:ID1"),
       {{"EMPRESA", contexto().Empresa}, {"PRODUTO", produto}, {"ID1", idTabela}});
   return v.isNull() ? padrao : v.toDouble();
 }
@@ -144,8 +152,8 @@ QString DadosUltimaVendaProduto(const QString& empresa, const QString& pedido, c
   return QStringLiteral("Dados da última venda:") + crlf + QStringLiteral("Pedido..........: ") + texto(0) + crlf +
          QStringLiteral("Data..............: ") + texto(1) + crlf + QStringLiteral("Negociação.: ") + texto(2) + crlf +
          QStringLiteral("Produto.........: ") + texto(3) + u' ' + texto(4) + crlf + QStringLiteral("Quantidade...: ") +
-         texto(5) + crlf + QStringLiteral("Vlr. Unit.........: ") + texto(6) + crlf + QStringLiteral("Vlr. Total.......: ") +
-         texto(7);
+         texto(5) + crlf + QStringLiteral("Vlr. Unit.........: ") + texto(6) + crlf +
+         QStringLiteral("Vlr. Total.......: ") + texto(7);
 }
 
 }  // namespace funcoes

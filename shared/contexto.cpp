@@ -9,7 +9,11 @@ std::unique_ptr<Contexto>& slot() {
 }
 }  // namespace
 
-Contexto& contexto() { return *slot(); }
-void reiniciaContexto() { slot() = std::make_unique<Contexto>(); }
+Contexto& contexto() {
+  return *slot();
+}
+void reiniciaContexto() {
+  slot() = std::make_unique<Contexto>();
+}
 
 }  // namespace funcoes

@@ -65,7 +65,7 @@ struct Contexto {
   QString Empresa;
   QString UsuarioLogado;
   QString Caixa = QStringLiteral("001");
-  QDate DataVenda;          // the working date shown by the sale screen
+  QDate DataVenda;  // the working date shown by the sale screen
   ConfiguracaoDispositivos dispositivos;
 
   // Surcharge/discount of the sale (from PARAMP) and the two controls that show it.
@@ -80,22 +80,22 @@ struct Contexto {
   QString ChaveIBPT, FonteIBPT;
 
   // Hooks onto the sale screen; each may be left empty where a program has no such screen.
-  std::function<void(bool vermelho)> pintaStatus;             // PStatus: red / yellow
-  std::function<void(const QString&)> mensagemECF;            // PMsgEcfTef caption
-  std::function<QString(const QString&)> exibeMensagemSAT;     // SAT message line
-  std::function<int()> estadoImpressora;                       // ordinal of the printer state; throws on failure
+  std::function<void(bool vermelho)> pintaStatus;           // PStatus: red / yellow
+  std::function<void(const QString&)> mensagemECF;          // PMsgEcfTef caption
+  std::function<QString(const QString&)> exibeMensagemSAT;  // SAT message line
+  std::function<int()> estadoImpressora;                    // ordinal of the printer state; throws on failure
   std::function<bool()> aguardandoRespostaImpressora;
-  std::function<QString()> textoTotalVenda;                    // caption of PTroco
-  std::function<void()> abreGeradorVencimentos;               // the built-in instalment form
-  std::function<void()> mostraCabecalhoProduto;               // TrataCabecalho("PRODUTO") + focus on the product
-  std::function<bool()> statusVermelho;                       // PStatus is red (a sale with a fiscal document)
-  std::function<bool()> itensVendaVazios;                     // the current order has no items
-  std::function<void()> abreMovimentoCaixa;                   // shows the cash-movement screen modally
+  std::function<QString()> textoTotalVenda;      // caption of PTroco
+  std::function<void()> abreGeradorVencimentos;  // the built-in instalment form
+  std::function<void()> mostraCabecalhoProduto;  // TrataCabecalho("PRODUTO") + focus on the product
+  std::function<bool()> statusVermelho;          // PStatus is red (a sale with a fiscal document)
+  std::function<bool()> itensVendaVazios;        // the current order has no items
+  std::function<void()> abreMovimentoCaixa;      // shows the cash-movement screen modally
   // Enters one imported item as the operator would (product, quantity and unit price, then the exit
   // handlers of the product and item-total fields); returns the item total. Errors are thrown.
   std::function<double(const QString& codigoBarras, double quantidade, double valorUnitario)> lancaItemImportado;
-  std::function<void(const QString&)> mostraTotal;            // PTotal caption
-  std::function<void()> focaDesconto;                         // focus on VPedv_PorDesconto
+  std::function<void(const QString&)> mostraTotal;  // PTotal caption
+  std::function<void()> focaDesconto;               // focus on VPedv_PorDesconto
 
   bool ehFirebird() const { return TipoBancoDados == kBancoFirebird; }
   bool ehParadox() const { return TipoBancoDados == kBancoParadox; }

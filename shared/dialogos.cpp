@@ -76,7 +76,9 @@ void mostraAviso(const std::function<QLineEdit*(vd::SuiteDialog&, const QString&
 
 }  // namespace
 
-QString CodigoDaHora(const QTime& hora) { return hora.toString(QStringLiteral("mmss")); }
+QString CodigoDaHora(const QTime& hora) {
+  return hora.toString(QStringLiteral("mmss"));
+}
 
 void MensagemSistema(const QString& texto) {
   mostraAviso([&](vd::SuiteDialog& d, const QString& codigo, bool comCodigo) -> QLineEdit* {
@@ -112,9 +114,9 @@ void MensagemSistemaLista(const QStringList& linhas, Alinhamento alinhamento) {
     m->setFocusPolicy(Qt::NoFocus);
     m->setFont(negrito(10));
     QTextOption opt = m->document()->defaultTextOption();
-    opt.setAlignment(alinhamento == Alinhamento::Esquerda ? Qt::AlignLeft
+    opt.setAlignment(alinhamento == Alinhamento::Esquerda  ? Qt::AlignLeft
                      : alinhamento == Alinhamento::Direita ? Qt::AlignRight
-                                                            : Qt::AlignHCenter);
+                                                           : Qt::AlignHCenter);
     m->document()->setDefaultTextOption(opt);
     QLineEdit* caixa = comCodigo ? caixaCodigo(&d, 390, 160) : nullptr;
     botaoOk(&d, 380, 195);
@@ -136,16 +138,25 @@ int CaixaDialogo(const QString& texto, vd::MsgDlgType tipo, const vd::MsgDlgButt
     if (vd::modalResultOf(b) == resultadoPadrao) d.setActiveButton(pb);
   if (traduz) {
     switch (tipo) {
-      case vd::MsgDlgType::Confirmation: d.setWindowTitle(kTituloSistema + QStringLiteral(" - Confirmação")); break;
-      case vd::MsgDlgType::Warning: d.setWindowTitle(kTituloSistema + QStringLiteral(" - Aviso")); break;
-      case vd::MsgDlgType::Error: d.setWindowTitle(kTituloSistema + QStringLiteral(" - Erro")); break;
-      case vd::MsgDlgType::Information: d.setWindowTitle(kTituloSistema + QStringLiteral(" - Informação")); break;
-      case vd::MsgDlgType::Custom: break;
+      case vd::MsgDlgType::Confirmation:
+        d.setWindowTitle(kTituloSistema + QStringLiteral(" - Confirmação"));
+        break;
+      case vd::MsgDlgType::Warning:
+        d.setWindowTitle(kTituloSistema + QStringLiteral(" - Aviso"));
+        break;
+      case vd::MsgDlgType::Error:
+        d.setWindowTitle(kTituloSistema + QStringLiteral(" - Erro"));
+        break;
+      case vd::MsgDlgType::Information:
+        d.setWindowTitle(kTituloSistema + QStringLiteral(" - Informação"));
+        break;
+      case vd::MsgDlgType::Custom:
+        break;
     }
     const std::pair<vd::MsgDlgBtn, const char*> nomes[] = {
-        {vd::MsgDlgBtn::Yes, "&Sim"},         {vd::MsgDlgBtn::No, "&Não"},        {vd::MsgDlgBtn::Cancel, "&Cancelar"},
-        {vd::MsgDlgBtn::Abort, "&Abortar"},   {vd::MsgDlgBtn::Retry, "&Repetir"}, {vd::MsgDlgBtn::Ignore, "&Ignorar"},
-        {vd::MsgDlgBtn::All, "&Todos"},       {vd::MsgDlgBtn::Help, "A&juda"}};
+        {vd::MsgDlgBtn::Yes, "&Sim"},       {vd::MsgDlgBtn::No, "&Não"},        {vd::MsgDlgBtn::Cancel, "&Cancelar"},
+        {vd::MsgDlgBtn::Abort, "&Abortar"}, {vd::MsgDlgBtn::Retry, "&Repetir"}, {vd::MsgDlgBtn::Ignore, "&Ignorar"},
+        {vd::MsgDlgBtn::All, "&Todos"},     {vd::MsgDlgBtn::Help, "A&juda"}};
     for (const auto& [b, nome] : nomes)
       if (QPushButton* pb = d.button(b)) pb->setText(QString::fromUtf8(nome));
     if (QPushButton* sim = d.button(vd::MsgDlgBtn::Yes)) {
@@ -238,10 +249,14 @@ std::unique_ptr<QWidget> MostraAguarde() {
 void MostraTextoNaDica(QWidget* controle) {
   if (!controle) return;
   QString texto;
-  if (auto* e = qobject_cast<QLineEdit*>(controle)) texto = e->text();
-  else if (auto* c = qobject_cast<QComboBox*>(controle)) texto = c->currentText();
-  else if (auto* l = qobject_cast<QLabel*>(controle)) texto = l->text();
-  else texto = controle->property("text").toString();
+  if (auto* e = qobject_cast<QLineEdit*>(controle))
+    texto = e->text();
+  else if (auto* c = qobject_cast<QComboBox*>(controle))
+    texto = c->currentText();
+  else if (auto* l = qobject_cast<QLabel*>(controle))
+    texto = l->text();
+  else
+    texto = controle->property("text").toString();
   controle->setToolTip(texto);
 }
 

@@ -27,9 +27,15 @@ bool leLinhas(const QString& nome, QStringList& linhas) {
 }
 
 // Columns count from 1.
-QString desde(const QString& l, int coluna) { return l.mid(coluna - 1); }
-QString trecho(const QString& l, int coluna, int n) { return l.mid(coluna - 1, n); }
-QString coluna(const QString& l, int c) { return l.mid(c - 1, 1); }
+QString desde(const QString& l, int coluna) {
+  return l.mid(coluna - 1);
+}
+QString trecho(const QString& l, int coluna, int n) {
+  return l.mid(coluna - 1, n);
+}
+QString coluna(const QString& l, int c) {
+  return l.mid(c - 1, 1);
+}
 
 int inteiro(const QString& t) {
   const auto v = vd::strToInt(t);
@@ -44,43 +50,61 @@ bool booleano(const QString& t) {
   throw ErroConversao(t);
 }
 
-void erroVendaBalcao(const QString& texto) { vd::messageBox(texto, kTituloVendaBalcao, vd::BoxIcon::Error); }
+void erroVendaBalcao(const QString& texto) {
+  vd::messageBox(texto, kTituloVendaBalcao, vd::BoxIcon::Error);
+}
 
 void conferaEmpresa(const QString& codigo) {
-  if (codigo.trimmed().size() < 2) erroVendaBalcao(QStringLiteral("A Empresa informada no arquivo IMPFIS.TXT é inválida!"));
+  if (codigo.trimmed().size() < 2)
+    erroVendaBalcao(QStringLiteral("A Empresa informada no arquivo IMPFIS.TXT é inválida!"));
   auto& c = contexto();
   bool existe = false;
   if (c.conexao)
-    existe = !c.conexao
-                  ->select(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA WHERE EMP_CODIGO = :EMP"), {{"EMP", codigo}})
-                  .rows.isEmpty();
+    existe =
+        !c.conexao->select(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA WHERE EMP_CODIGO = :EMP"), {{"EMP", codigo}})
+             .rows.isEmpty();
   if (!existe) erroVendaBalcao(QStringLiteral("A Empresa informada no arquivo IMPFIS.TXT não foi encontrada!"));
 }
 
-QString pasta(const QString& l, int col, int n) { return trecho(l, col, n).trimmed(); }
+QString pasta(const QString& l, int col, int n) {
+  return trecho(l, col, n).trimmed();
+}
 
 void linhaImpfis(const QString& l) {
   Contexto& c = contexto();
   ConfiguracaoDispositivos& d = c.dispositivos;
   auto comeca = [&](const char* rotulo) { return l.startsWith(QString::fromUtf8(rotulo)); };
 
-  if (comeca("Nome=")) d.ModeloImpressora = trecho(l, 6, 13).trimmed();
-  else if (comeca("Conectada")) d.ImpressoraConectada = coluna(l, 11) == u"1";
-  else if (comeca("Gaveta")) d.UsaGaveta = coluna(l, 8) == u"1";
-  else if (comeca("Porta=")) d.PortaImpressora = trecho(l, 7, 4);
+  if (comeca("Nome="))
+    d.ModeloImpressora = trecho(l, 6, 13).trimmed();
+  else if (comeca("Conectada"))
+    d.ImpressoraConectada = coluna(l, 11) == u"1";
+  else if (comeca("Gaveta"))
+    d.UsaGaveta = coluna(l, 8) == u"1";
+  else if (comeca("Porta="))
+    d.PortaImpressora = trecho(l, 7, 4);
   else if (comeca("Empresa")) {
     const QString e = trecho(l, 9, 2);
     conferaEmpresa(e);
     c.Empresa = e;
-  } else if (comeca("Balança")) d.ModeloBalanca = desde(l, 9);
-  else if (comeca("Porta Balança")) d.PortaBalanca = trecho(l, 15, 4);
-  else if (comeca("Numero de Fabricação")) d.NumeroFabricacao = trecho(l, 22, 20);
-  else if (comeca("Cupom")) d.ImprimeCupom = coluna(l, 7) == u"1";
-  else if (comeca("PortaGaveta")) d.PortaGaveta = trecho(l, 13, 4);
-  else if (comeca("Impressora MFD")) d.ImpressoraMFD = coluna(l, 16) != u"0";
-  else if (comeca("Mini Teclado")) d.MiniTeclado = coluna(l, 14) != u"0";
-  else if (comeca("Seleciona Produto")) d.SelecionaProduto = coluna(l, 19) != u"0";
-  else if (comeca("Trabalhar Off-Line")) d.TrabalharOffLine = d.ModoOffLine = coluna(l, 20) != u"0";
+  } else if (comeca("Balança"))
+    d.ModeloBalanca = desde(l, 9);
+  else if (comeca("Porta Balança"))
+    d.PortaBalanca = trecho(l, 15, 4);
+  else if (comeca("Numero de Fabricação"))
+    d.NumeroFabricacao = trecho(l, 22, 20);
+  else if (comeca("Cupom"))
+    d.ImprimeCupom = coluna(l, 7) == u"1";
+  else if (comeca("PortaGaveta"))
+    d.PortaGaveta = trecho(l, 13, 4);
+  else if (comeca("Impressora MFD"))
+    d.ImpressoraMFD = coluna(l, 16) != u"0";
+  else if (comeca("Mini Teclado"))
+    d.MiniTeclado = coluna(l, 14) != u"0";
+  else if (comeca("Seleciona Produto"))
+    d.SelecionaProduto = coluna(l, 19) != u"0";
+  else if (comeca("Trabalhar Off-Line"))
+    d.TrabalharOffLine = d.ModoOffLine = coluna(l, 20) != u"0";
   else if (comeca("Identificação do PDV")) {
     const QString v = coluna(l, 22).trimmed();
     if (d.TrabalharOffLine && !v.isEmpty()) {
@@ -92,12 +116,16 @@ void linhaImpfis(const QString& l) {
   } else if (comeca("Vendedor Padrão=")) {
     const QString v = trecho(l, 17, 4);
     if (!v.isEmpty()) d.VendedorPadrao = v;
-  } else if (comeca("Caminho dos Arquivos de Carga")) d.CaminhoCarga = desde(l, 31);
-  else if (comeca("Espaço entre Cupons")) d.EspacoEntreCupons = inteiro(desde(l, 21));
+  } else if (comeca("Caminho dos Arquivos de Carga"))
+    d.CaminhoCarga = desde(l, 31);
+  else if (comeca("Espaço entre Cupons"))
+    d.EspacoEntreCupons = inteiro(desde(l, 21));
   else if (comeca("TEF")) {
     const QString v = coluna(l, 5);
-    if (v == u"0") d.TEFConectado = false;
-    else if (v == u"1") d.TEFConectado = true;
+    if (v == u"0")
+      d.TEFConectado = false;
+    else if (v == u"1")
+      d.TEFConectado = true;
   } else if (comeca("CaminhoTEFVisaRedecardAmex")) {
     const QString p = pasta(l, 28, 300);
     d.ExecutavelTEFDial = p + QStringLiteral("\\tef_dial.exe");
@@ -106,7 +134,8 @@ void linhaImpfis(const QString& l) {
     const QString p = pasta(l, 18, 300);
     d.ExecutavelTEFDisc = p + QStringLiteral("\\tef_disc.exe");
     d.PastaRespostaTEFDisc = p + QStringLiteral("\\resp\\");
-  } else if (comeca("VersaoSweda")) d.VersaoSweda = desde(l, 13);
+  } else if (comeca("VersaoSweda"))
+    d.VersaoSweda = desde(l, 13);
 
   if (d.ModeloImpressora == u"EPSON") {
     if (comeca("Ativar o uso da Guilhotina")) d.GuilhotinaEpson = coluna(l, 28) != u"0";
@@ -148,8 +177,10 @@ void linhaImporc(const QString& l) {
   if (d.ModeloImpressoraPadrao == u"BEMATECH" && comeca("Modelo Bema=")) d.SubModeloImpressoraPadrao = desde(l, 13);
   if (d.ModeloImpressoraPadrao == u"DIEBOLD" && comeca("ModelDiebold=")) d.SubModeloImpressoraPadrao = desde(l, 14);
   if (d.ModeloImpressoraPadrao == u"ELGIN" && comeca("TipoElgin=")) d.SubModeloImpressoraPadrao = desde(l, 11);
-  if (comeca("Guilhotina=")) d.GuilhotinaImpressoraPadrao = coluna(l, 12) == u"1";
-  else if (comeca("Espaço entre Cupons")) d.EspacoEntreCuponsPadrao = inteiro(desde(l, 21));
+  if (comeca("Guilhotina="))
+    d.GuilhotinaImpressoraPadrao = coluna(l, 12) == u"1";
+  else if (comeca("Espaço entre Cupons"))
+    d.EspacoEntreCuponsPadrao = inteiro(desde(l, 21));
 }
 
 }  // namespace
@@ -170,7 +201,7 @@ void LeIMPFIS() {
 }
 
 QString EstadoECF() {
-  static const char* const nomes[] = {"Não Inicializada", "Desconhecido", "Livre",  "Venda",    "Pagamento",
+  static const char* const nomes[] = {"Não Inicializada", "Desconhecido", "Livre",    "Venda",    "Pagamento",
                                       "Relatório",        "Bloqueada",    "Requer Z", "Requer X", "Nao Fiscal"};
   const Contexto& c = contexto();
   try {
@@ -187,8 +218,10 @@ QString EstadoECF() {
 void AtualizaMensagemECF() {
   const Contexto& c = contexto();
   if (!c.mensagemECF) return;
-  if (c.dispositivos.ModeloImpressora != u"SAT") c.mensagemECF(QStringLiteral("Mensagem ECF: ") + EstadoECF());
-  else c.mensagemECF(QStringLiteral("Mensagem SAT: Aguarde..."));
+  if (c.dispositivos.ModeloImpressora != u"SAT")
+    c.mensagemECF(QStringLiteral("Mensagem ECF: ") + EstadoECF());
+  else
+    c.mensagemECF(QStringLiteral("Mensagem SAT: Aguarde..."));
 }
 
 }  // namespace funcoes

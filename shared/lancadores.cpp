@@ -1,11 +1,12 @@
 #include "shared/lancadores.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <exception>
-#include <pwd.h>
-#include <sys/stat.h>
 
 #include "platform/core/paths.h"
 #include "platform/core/plugin.h"
@@ -35,16 +36,24 @@ bool nomeSimples(const QString& nome) {
   return !nome.isEmpty() && !nome.contains(u'/') && !nome.contains(u'\\') && nome != u"." && nome != u"..";
 }
 
-QString pastaPrograma() { return QDir::cleanPath(vd::programFolder()); }
+QString pastaPrograma() {
+  return QDir::cleanPath(vd::programFolder());
+}
 
 void mensagemSAT(const QString& texto) {
   if (contexto().exibeMensagemSAT) contexto().exibeMensagemSAT(texto);
 }
 
-void* conexaoFB() { return contexto().ehFirebird() ? contexto().conexao.get() : nullptr; }
-void* bancoLocal() { return contexto().ehFirebird() ? nullptr : contexto().conexao.get(); }
+void* conexaoFB() {
+  return contexto().ehFirebird() ? contexto().conexao.get() : nullptr;
+}
+void* bancoLocal() {
+  return contexto().ehFirebird() ? nullptr : contexto().conexao.get();
+}
 
-void validaConexao() { ValidaConexaoFB(contexto().conexao, contexto().ehFirebird() ? "SQLConexaoFB" : "Conexao"); }
+void validaConexao() {
+  ValidaConexaoFB(contexto().conexao, contexto().ehFirebird() ? "SQLConexaoFB" : "Conexao");
+}
 
 QString mensagemNaoEncontrada(const QString& arquivo) {
   return QStringLiteral("BPL: ") + arquivo + QStringLiteral(" não encontrada no diretório, por favor verifique!");
@@ -56,7 +65,9 @@ bool carregaDoPrograma(vd::Plugin& p, const QString& arquivo) {
   return p.load(pastaPrograma() + u'/' + arquivo);
 }
 
-QString textoErro(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString textoErro(const std::exception& e) {
+  return QString::fromUtf8(e.what());
+}
 
 bool dentroDaInstalacao(const QString& caminho) {
   const QString c = QDir::cleanPath(caminho);
@@ -77,7 +88,9 @@ QString ExtraiNomeArquivo(const QString& caminho) {
   return i < 0 ? caminho : caminho.mid(i + 1);
 }
 
-QString PastaPacotes() { return QDir::cleanPath(vd::mapWindowsPath(contexto().CaminhoServidor + QStringLiteral("BPL"))); }
+QString PastaPacotes() {
+  return QDir::cleanPath(vd::mapWindowsPath(contexto().CaminhoServidor + QStringLiteral("BPL")));
+}
 
 void ConfirmaGeraVencimentos(bool pergunta, const QString& pedido, const QString& texto2, int dias, double total) {
   if (pergunta) {
@@ -102,7 +115,8 @@ void GeraVencimentos(const QString& pedido, const QString& texto2, int dias, dou
   ExecutaBPL(kPacoteVencimentos, pedido, texto2, total, dias, false);
 }
 
-void ExecutaBPL(const QString& arquivo, const QString& texto1, const QString& texto2, double valor, int numero, bool flag) {
+void ExecutaBPL(const QString& arquivo, const QString& texto1, const QString& texto2, double valor, int numero,
+                bool flag) {
   const Contexto& c = contexto();
   if (!c.ehFirebird()) {
     MensagemSistema(QStringLiteral("Função diponível somente para Firebird!"));
@@ -111,8 +125,8 @@ void ExecutaBPL(const QString& arquivo, const QString& texto1, const QString& te
   const QString pasta = PastaPacotes();
   const QString caminho = pasta + u'/' + arquivo;
   if (!nomeSimples(arquivo) || !QFileInfo(caminho).isFile()) {
-    vd::showMessage(QStringLiteral("Pacote: ") + arquivo + QStringLiteral(" não encontrado no diretório ") + c.CaminhoServidor +
-                    QStringLiteral("BPL\\") + QStringLiteral(" por favor verifique!"));
+    vd::showMessage(QStringLiteral("Pacote: ") + arquivo + QStringLiteral(" não encontrado no diretório ") +
+                    c.CaminhoServidor + QStringLiteral("BPL\\") + QStringLiteral(" por favor verifique!"));
     return;
   }
   vd::Plugin p;
@@ -133,7 +147,8 @@ void ExecutaBPL(const QString& arquivo, const QString& texto1, const QString& te
     fn(&retorno.bpl, empresa.constData(), usuario.constData(), t1.constData(), t2.constData(), servidor.constData(),
        c.conexao.get(), c.conexao.get(), valor, numero, flag);
   } catch (const std::exception&) {
-    MensagemSistema(QStringLiteral("Função de chamada da BPL (fncExecutaBPL) não encontrada na BPL ") + arquivo + QStringLiteral(" !"));
+    MensagemSistema(QStringLiteral("Função de chamada da BPL (fncExecutaBPL) não encontrada na BPL ") + arquivo +
+                    QStringLiteral(" !"));
   }
 }
 
@@ -151,8 +166,8 @@ bool CarregaBPL(const QString& arquivo, const QString& pedido, const QString& pr
     return false;
   }
   const QString nome = ExtraiNomeArquivo(arquivo);
-  const QByteArray empresa = c.Empresa.toUtf8(), tipoBanco = c.TipoBancoDados.toUtf8(), usuario = c.UsuarioLogado.toUtf8(),
-                   servidor = c.CaminhoServidor.toUtf8();
+  const QByteArray empresa = c.Empresa.toUtf8(), tipoBanco = c.TipoBancoDados.toUtf8(),
+                   usuario = c.UsuarioLogado.toUtf8(), servidor = c.CaminhoServidor.toUtf8();
   if (nome == kPacoteSat) {
     auto fn = p.resolveAs<VdFncExecutaBPLSat>("fncExecutaBPL");
     if (!fn) {
@@ -167,9 +182,13 @@ bool CarregaBPL(const QString& arquivo, const QString& pedido, const QString& pr
       const bool ok = fn(empresa.constData(), ped.constData(), tipoBanco.constData(), conexaoFB(), bancoLocal(), "C",
                          op.constData(), modulo.constData(), usuario.constData(), servidor.constData(), 0);
       QString texto;
-      if (operacao == u"G") texto = ok ? QStringLiteral("CF-e enviado com sucesso ao SAT!") : QStringLiteral("CF-e não enviado pelo SAT!");
-      else if (operacao == u"C") texto = ok ? QStringLiteral("CF-e cancelado com sucesso ao SAT!") : QStringLiteral("CF-e não cancelado pelo SAT!");
-      else if (operacao == u"S") texto = ok ? QStringLiteral("CF-e-SAT CONECTADO!") : QStringLiteral("CF-e-SAT Desconectado!");
+      if (operacao == u"G")
+        texto = ok ? QStringLiteral("CF-e enviado com sucesso ao SAT!") : QStringLiteral("CF-e não enviado pelo SAT!");
+      else if (operacao == u"C")
+        texto =
+            ok ? QStringLiteral("CF-e cancelado com sucesso ao SAT!") : QStringLiteral("CF-e não cancelado pelo SAT!");
+      else if (operacao == u"S")
+        texto = ok ? QStringLiteral("CF-e-SAT CONECTADO!") : QStringLiteral("CF-e-SAT Desconectado!");
       mensagemSAT(texto);
       return ok;
     } catch (const std::exception& e) {
@@ -181,7 +200,8 @@ bool CarregaBPL(const QString& arquivo, const QString& pedido, const QString& pr
   if (nome == kPacoteValidador) {
     auto fn = p.resolveAs<VdFncExecutaBPLVal>("fncExecutaBPL_Val");
     if (!fn) {
-      MensagemSistema(QStringLiteral("Função fncExecutaBPL_Val não encontrada na BPL ") + arquivo + QStringLiteral(" !"));
+      MensagemSistema(QStringLiteral("Função fncExecutaBPL_Val não encontrada na BPL ") + arquivo +
+                      QStringLiteral(" !"));
       return false;
     }
     validaConexao();
@@ -189,7 +209,8 @@ bool CarregaBPL(const QString& arquivo, const QString& pedido, const QString& pr
       const QByteArray prod = produto.toUtf8(), digitado = codigoDigitado.toUtf8();
       void* fb = conexaoFB();
       void* bl = bancoLocal();
-      const bool ok = fn(empresa.constData(), prod.constData(), digitado.constData(), tipoBanco.constData(), "C", &fb, &bl);
+      const bool ok =
+          fn(empresa.constData(), prod.constData(), digitado.constData(), tipoBanco.constData(), "C", &fb, &bl);
       if (ok) mensagemSAT(QString());
       return ok;
     } catch (const std::exception& e) {

@@ -11,7 +11,8 @@ inline const QString kPacoteValidador = QStringLiteral("NorvikSATVALIDADORD7.bpl
 
 void ConfirmaGeraVencimentos(bool pergunta, const QString& pedido, const QString& texto2, int dias, double total);
 void GeraVencimentos(const QString& pedido, const QString& texto2, int dias, double total);
-void ExecutaBPL(const QString& arquivo, const QString& texto1, const QString& texto2, double valor, int numero, bool flag);
+void ExecutaBPL(const QString& arquivo, const QString& texto1, const QString& texto2, double valor, int numero,
+                bool flag);
 bool CarregaBPL(const QString& arquivo, const QString& pedido, const QString& produto, const QString& codigoDigitado,
                 const QString& operacao, bool verificaPacoteComum);
 QString RetornaNumeroCFePedido(const QString& arquivo, const QString& exportacao, const QString& pedido);

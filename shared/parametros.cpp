@@ -126,10 +126,13 @@ QString MascaraDecimaisPreco() {
 
 double ArredondaPrecoMascara(double preco) {
   switch (decimaisPreco()) {
-    case 2: return vd::roundDecimalText(preco, 2);
+    case 2:
+      return vd::roundDecimalText(preco, 2);
     case 3:
-    case 4: return vd::roundDecimalText(preco, 3);
-    default: return preco;  // no rule for other masks: the price stays as it is
+    case 4:
+      return vd::roundDecimalText(preco, 3);
+    default:
+      return preco;  // no rule for other masks: the price stays as it is
   }
 }
 
@@ -178,21 +181,24 @@ vd::Connection& ValidaConexaoFB(const std::shared_ptr<vd::Connection>& conexao, 
 
 bool ExisteTabelaFB(const QString& tabela) {
   return !banco()
-              .select(QStringLiteral("SELECT RDB$FIELD_NAME AS COLUNA FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME =:TABELA"),
+              .select(QStringLiteral(
+                          "SELECT RDB$FIELD_NAME AS COLUNA FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME =:TABELA"),
                       {{"TABELA", tabela}})
               .rows.isEmpty();
 }
 
-QString IncluiBarraFinal(const QString& pasta) { return pasta.endsWith(u'\\') ? pasta : pasta + u'\\'; }
+QString IncluiBarraFinal(const QString& pasta) {
+  return pasta.endsWith(u'\\') ? pasta : pasta + u'\\';
+}
 
 QString CaminhoBancoDados(const QStringList& linhasAlias, const QString& tipoBanco, const QString& caminhoApp,
                           const QString& atual, const std::function<bool(const QString&)>& existe) {
-  auto existePasta = [&](const QString& p) {
-    return existe ? existe(p) : QDir(vd::mapWindowsPath(p)).exists();
-  };
+  auto existePasta = [&](const QString& p) { return existe ? existe(p) : QDir(vd::mapWindowsPath(p)).exists(); };
   if (tipoBanco == kBancoFirebird && !caminhoApp.isEmpty()) {
     if (existePasta(caminhoApp)) return IncluiBarraFinal(caminhoApp);
-    MensagemSistema(QStringLiteral("Não foi possível encontrar o diretório do servidor de aplicativos, por favor verifique as configurações no Util!"));
+    MensagemSistema(
+        QStringLiteral("Não foi possível encontrar o diretório do servidor de aplicativos, por favor verifique as "
+                       "configurações no Util!"));
     return atual;
   }
   if (linhasAlias.isEmpty()) throw std::runtime_error("Alias do banco de dados sem parâmetros");
@@ -214,7 +220,8 @@ QString CaminhoBancoDados(const QStringList& linhasAlias, const QString& tipoBan
   }
   if (existePasta(primeiro)) return primeiro;
   if (existePasta(segundo)) return segundo;
-  MensagemSistema(QStringLiteral("Não foi possível encontrar o Diretório do arquivo VENDRINO.FDB nas configurações do BDE!"));
+  MensagemSistema(
+      QStringLiteral("Não foi possível encontrar o Diretório do arquivo VENDRINO.FDB nas configurações do BDE!"));
   return atual;
 }
 

@@ -53,8 +53,7 @@ QString IncluiBarraFinal(const QString& pasta);
 // `existe` tells whether a folder exists (the file system by default). Throws std::runtime_error for an
 // alias with no parameter lines.
 QString CaminhoBancoDados(const QStringList& linhasAlias, const QString& tipoBanco, const QString& caminhoApp,
-                          const QString& atual = {},
-                          const std::function<bool(const QString&)>& existe = {});
+                          const QString& atual = {}, const std::function<bool(const QString&)>& existe = {});
 // The path of a file in the installation's shared folder (folder + "\" + name).
 QString CaminhoServidorArquivo(const QString& nomeArquivo, const QStringList& linhasAlias = {});
 

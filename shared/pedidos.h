@@ -25,7 +25,8 @@ bool ValidaClienteEmpresa(const QString& cliente);
 double CalculaComissao(const QString& produto, const QString& representante, double padrao);
 void GravaRateioComissao(const QString& empresa, const QString& pedido, const QString& cliente,
                          const QString& representante);
-void GravaAtendimentoPedido(const QString& empresa, const QString& pedido, const QString& usuario, const QString& texto);
+void GravaAtendimentoPedido(const QString& empresa, const QString& pedido, const QString& usuario,
+                            const QString& texto);
 // The audit text of a supervisor's release, as the callers write it.
 QString TextoLiberacaoSupervisor(const QString& usuarioLogado, const QString& operacao, const QString& supervisor);
 double LeTotalVenda();

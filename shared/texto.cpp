@@ -16,9 +16,15 @@ namespace funcoes {
 ErroConversao::ErroConversao(const QString& text)
     : std::runtime_error(QStringLiteral("'%1' não é um valor válido").arg(text).toStdString()) {}
 
-double SemFracao(double valor) { return std::trunc(valor); }
-double ParteInteira(double valor) { return std::trunc(valor); }
-double TruncaDecimais(double valor, int decimais) { return vd::truncateDecimalText(valor, decimais); }
+double SemFracao(double valor) {
+  return std::trunc(valor);
+}
+double ParteInteira(double valor) {
+  return std::trunc(valor);
+}
+double TruncaDecimais(double valor, int decimais) {
+  return vd::truncateDecimalText(valor, decimais);
+}
 
 double TextoParaValor(const QString& texto) {
   QString t = texto;
@@ -28,14 +34,19 @@ double TextoParaValor(const QString& texto) {
   return *v;
 }
 
-bool EhInteiro(const QVariant& valor) { return vd::strToInt(valor.toString()).has_value(); }
+bool EhInteiro(const QVariant& valor) {
+  return vd::strToInt(valor.toString()).has_value();
+}
 
 QVariant IfThenVariant(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso) {
   bool verdadeiro = false;
-  if (condicao.typeId() == QMetaType::Bool) verdadeiro = condicao.toBool();
-  else if (condicao.typeId() == QMetaType::QString) verdadeiro = condicao.toString().compare(u"True", Qt::CaseInsensitive) == 0 ||
-                                                              (vd::strToInt(condicao.toString()).value_or(0) != 0);
-  else verdadeiro = condicao.toBool();
+  if (condicao.typeId() == QMetaType::Bool)
+    verdadeiro = condicao.toBool();
+  else if (condicao.typeId() == QMetaType::QString)
+    verdadeiro = condicao.toString().compare(u"True", Qt::CaseInsensitive) == 0 ||
+                 (vd::strToInt(condicao.toString()).value_or(0) != 0);
+  else
+    verdadeiro = condicao.toBool();
   return verdadeiro ? seVerdadeiro : seFalso;
 }
 
@@ -69,8 +80,7 @@ QString SomenteLetras(const QString& texto) {
 QString RemoveAcentos(const QString& texto, bool removeSimbolos) {
   static const QString com = QStringLiteral("áàãâäÁÀÃÂÄéèêëÉÈÊËíìîïÍÌÎÏóòöõôÓÒÖÕÔúùüûÚÙÜÛÜçÇñÑ");
   static const QString sem = QStringLiteral("aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUUcCnN");
-  static const QString simbolos =
-      QStringLiteral("<>!@#$%¨&*()_+={}[]?;:,|*\"~^´`¨æÆø£Øƒªº¿®½¼ßµþýÝ./-\\§°'");
+  static const QString simbolos = QStringLiteral("<>!@#$%¨&*()_+={}[]?;:,|*\"~^´`¨æÆø£Øƒªº¿®½¼ßµþýÝ./-\\§°'");
   QString out = texto;
   for (int i = 0; i < com.size(); ++i) out.replace(com[i], sem[i]);
   if (removeSimbolos)
@@ -88,7 +98,9 @@ QString TextoAteUltimo(const QString& texto, QChar caractere) {
   return i < 0 ? QString() : texto.left(i + 1);
 }
 
-int ContaPontos(const QString& texto) { return int(texto.count(u'.')); }
+int ContaPontos(const QString& texto) {
+  return int(texto.count(u'.'));
+}
 
 QString ByteParaHex(uint8_t valor) {
   static const char* d = "0123456789ABCDEF";
@@ -103,12 +115,16 @@ std::optional<int> TextoHexParaInteiro(const QString& texto) {
 }
 
 namespace {
-void caixaAtencao(const QString& texto) { vd::messageBox(texto, QStringLiteral("Atenção!"), vd::BoxIcon::Error); }
+void caixaAtencao(const QString& texto) {
+  vd::messageBox(texto, QStringLiteral("Atenção!"), vd::BoxIcon::Error);
+}
 QString semSinais(QString t, const QString& sinais) {
   for (QChar c : sinais) t.remove(c);
   return t;
 }
-QString corta(const QString& t, int de, int ate) { return t.mid(de - 1, ate - de + 1); }  // 1-based, inclusive
+QString corta(const QString& t, int de, int ate) {
+  return t.mid(de - 1, ate - de + 1);
+}  // 1-based, inclusive
 }  // namespace
 
 bool ValidaCPF(const QString& cpf) {
@@ -141,7 +157,8 @@ QString FormataCpfCnpj(const QString& documento, const QString& tipo) {
   const QString t = semSinais(documento, QStringLiteral("-./"));
   auto cpf = [&] { return corta(t, 1, 3) + u'.' + corta(t, 4, 6) + u'.' + corta(t, 7, 9) + u'-' + corta(t, 10, 11); };
   auto cnpj = [&] {
-    return corta(t, 1, 2) + u'.' + corta(t, 3, 5) + u'.' + corta(t, 6, 8) + u'/' + corta(t, 9, 12) + u'-' + corta(t, 13, 14);
+    return corta(t, 1, 2) + u'.' + corta(t, 3, 5) + u'.' + corta(t, 6, 8) + u'/' + corta(t, 9, 12) + u'-' +
+           corta(t, 13, 14);
   };
   if (tipo == u"F") return cpf();
   if (tipo == u"J") return cnpj();
@@ -171,10 +188,14 @@ QString FormataCEP(const QString& cep) {
 QString FormataTelefone(const QString& telefone) {
   const QString t = semSinais(telefone, QStringLiteral("-()"));
   switch (t.size()) {
-    case 11: return u'(' + corta(t, 1, 3) + u')' + corta(t, 4, 7) + u'-' + corta(t, 8, 11);
-    case 10: return u'(' + corta(t, 1, 2) + u')' + corta(t, 3, 6) + u'-' + corta(t, 7, 10);
-    case 12: return u'(' + corta(t, 1, 3) + u')' + corta(t, 4, 8) + u'-' + corta(t, 9, 12);
-    default: return t;
+    case 11:
+      return u'(' + corta(t, 1, 3) + u')' + corta(t, 4, 7) + u'-' + corta(t, 8, 11);
+    case 10:
+      return u'(' + corta(t, 1, 2) + u')' + corta(t, 3, 6) + u'-' + corta(t, 7, 10);
+    case 12:
+      return u'(' + corta(t, 1, 3) + u')' + corta(t, 4, 8) + u'-' + corta(t, 9, 12);
+    default:
+      return t;
   }
 }
 
@@ -209,17 +230,19 @@ void AjustaMascaraTelefone(const QString& texto, vd::MaskEdit* edit, const QStri
 }
 
 namespace {
-const char* const kUnidades[] = {"",        "um",       "dois",      "três",      "quatro",
-                                 "cinco",   "seis",     "sete",      "oito",      "nove",
-                                 "dez",     "onze",     "doze",      "treze",     "quatorze",
-                                 "quinze",  "dezesseis", "dezessete", "dezoito",  "dezenove"};
-const char* const kDezenas[] = {"", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
-const char* const kCentenas[] = {"",           "cento",      "duzentos",   "trezentos", "quatrocentos",
+const char* const kUnidades[] = {"",         "um",     "dois",      "três",      "quatro",  "cinco",   "seis",
+                                 "sete",     "oito",   "nove",      "dez",       "onze",    "doze",    "treze",
+                                 "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
+const char* const kDezenas[] = {"",          "",         "vinte",   "trinta",  "quarenta",
+                                "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+const char* const kCentenas[] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
                                  "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 const char* const kSingular[] = {"", "mil", "milhão", "bilhão", "trilhão"};
 const char* const kPlural[] = {"", "mil", "milhões", "bilhões", "trilhões"};
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s) {
+  return QString::fromUtf8(s);
+}
 
 QString ateNoventaENove(int r) {
   if (r <= 0) return {};
@@ -265,8 +288,10 @@ QString ValorPorExtenso(double valor) {
         }
       }
       if (n == 1) {
-        if (i == 0) terminaEmUm = true;
-        else palavras += u' ' + u8(kSingular[i]);
+        if (i == 0)
+          terminaEmUm = true;
+        else
+          palavras += u' ' + u8(kSingular[i]);
       } else if (i > 0) {
         palavras += u' ' + u8(kPlural[i]);
       }
@@ -275,14 +300,19 @@ QString ValorPorExtenso(double valor) {
     if (i <= 1 && !texto.isEmpty()) algoAteMil = true;
   }
   if (!texto.isEmpty()) {
-    if (terminaEmUm) texto += QStringLiteral(" real");
-    else if (algoAteMil) texto += QStringLiteral(" reais");
-    else texto += QStringLiteral(" de reais");
+    if (terminaEmUm)
+      texto += QStringLiteral(" real");
+    else if (algoAteMil)
+      texto += QStringLiteral(" reais");
+    else
+      texto += QStringLiteral(" de reais");
   }
   if (centavos != 0) {
     if (!texto.isEmpty()) texto += QStringLiteral(" e ");
-    if (centavos == 1) texto += QStringLiteral("um centavo");
-    else texto += ateNoventaENove(int(centavos)) + QStringLiteral(" centavos");
+    if (centavos == 1)
+      texto += QStringLiteral("um centavo");
+    else
+      texto += ateNoventaENove(int(centavos)) + QStringLiteral(" centavos");
   }
   return negativo ? QStringLiteral("menos ") + texto : texto;
 }

@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 class QWidget;
-namespace vd { class MaskEdit; }
+namespace vd {
+class MaskEdit;
+}
 
 namespace funcoes {
 

@@ -10,8 +10,12 @@
 namespace funcoes {
 
 namespace {
-double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+double numero(const QVariant& v) {
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+QString texto(const QVariant& v) {
+  return v.isNull() ? QString() : v.toString();
+}
 }  // namespace
 
 void CalculaTributosAproximados(const QString& pedido) {
@@ -20,24 +24,26 @@ void CalculaTributosAproximados(const QString& pedido) {
   vd::Connection& db = *c.conexao;
   c.TributoBase = c.TributoFederal = c.TributoEstadual = c.TributoMunicipal = 0;
   const auto itens = db.select(
-      QStringLiteral("SELECT PEDVI_PRODUTO, PEDVI_VALORTOTAL FROM PEDIVEI WHERE PEDVI_EMPRESA = :EMP AND PEDVI_NUMEROPED = :PED"),
+      QStringLiteral(
+          "SELECT PEDVI_PRODUTO, PEDVI_VALORTOTAL FROM PEDIVEI WHERE PEDVI_EMPRESA = :EMP AND PEDVI_NUMEROPED = :PED"),
       {{"EMP", c.Empresa}, {"PED", pedido}});
   double acrescimoDesconto = 0;
   if (auto* e = qobject_cast<vd::NumericEdit*>(c.VPedv_PorDesconto.data())) acrescimoDesconto = e->value();
   const bool emReais = c.ParAcrDesValor == u"True";
   for (const QVariantList& item : itens.rows) {
-    const auto produto = db.select(
-        QStringLiteral("SELECT PRO_CODIGO, PRO_SITTRIB, PRO_CLASFISCAL FROM PRODUTO WHERE PRO_EMPRESA = :EMP AND PRO_CODIGO = :COD"),
-        {{"EMP", c.Empresa}, {"COD", item.value(0)}});
+    const auto produto = db.select(QStringLiteral("SELECT PRO_CODIGO, PRO_SITTRIB, PRO_CLASFISCAL FROM PRODUTO WHERE "
+                                                  "PRO_EMPRESA = :EMP AND PRO_CODIGO = :COD"),
+                                   {{"EMP", c.Empresa}, {"COD", item.value(0)}});
     if (produto.rows.isEmpty()) {
       vd::dialogHost().processEvents();
       continue;
     }
     const QString sitTrib = texto(produto.rows.first().value(1)).trimmed();
     double federal = 0, estadual = 0, municipal = 0;
-    const auto classe = db.select(QStringLiteral("SELECT CFIS_NUMERO, CFIS_ALIQNACIONAL, CFIS_ALIQIMPORTADO, CFIS_ALIQESTADUAL, "
-                                                 "CFIS_ALIQMUNICIPAL FROM CLASFIS WHERE CFIS_CODIGO = :COD"),
-                                  {{"COD", produto.rows.first().value(2)}});
+    const auto classe =
+        db.select(QStringLiteral("SELECT CFIS_NUMERO, CFIS_ALIQNACIONAL, CFIS_ALIQIMPORTADO, CFIS_ALIQESTADUAL, "
+                                 "CFIS_ALIQMUNICIPAL FROM CLASFIS WHERE CFIS_CODIGO = :COD"),
+                  {{"COD", produto.rows.first().value(2)}});
     if (!classe.rows.isEmpty()) {
       const QVariantList& k = classe.rows.first();
       const bool importado = !sitTrib.isEmpty() && !QStringLiteral("0345").contains(sitTrib.at(0));
@@ -60,8 +66,9 @@ void CalculaTributosAproximados(const QString& pedido) {
     c.TributoEstadual += estadual / 100 * base;
     c.TributoMunicipal += municipal / 100 * base;
     if (!classe.rows.isEmpty()) {
-      const auto ncm = db.select(QStringLiteral("SELECT NCM_CHAVE, NCM_FONTE FROM NCMIMPOSTOMETRO WHERE NCM_CODIGO = :COD"),
-                                 {{"COD", classe.rows.first().value(0)}});
+      const auto ncm =
+          db.select(QStringLiteral("SELECT NCM_CHAVE, NCM_FONTE FROM NCMIMPOSTOMETRO WHERE NCM_CODIGO = :COD"),
+                    {{"COD", classe.rows.first().value(0)}});
       if (!ncm.rows.isEmpty()) {
         const QString chave = texto(ncm.rows.first().value(0)), fonte = texto(ncm.rows.first().value(1));
         // Firebird keeps the last table only when both texts are filled; the local tables whenever found.

@@ -19,8 +19,11 @@ namespace funcoes {
 void ConfiguraAcrescimoDesconto(bool mostra) {
   Contexto& c = contexto();
   if (!c.conexao) throw std::runtime_error("Nenhuma conexão com o banco de dados");
-  const auto rs = c.conexao->select(QStringLiteral("SELECT PAR_ACRESDESC, PAR_ACRDESVALOR, PAR_USADESCONTO FROM PARAMP"));
-  auto campo = [&](int i) { return rs.rows.isEmpty() || rs.rows.first().value(i).isNull() ? QString() : rs.rows.first().value(i).toString(); };
+  const auto rs =
+      c.conexao->select(QStringLiteral("SELECT PAR_ACRESDESC, PAR_ACRDESVALOR, PAR_USADESCONTO FROM PARAMP"));
+  auto campo = [&](int i) {
+    return rs.rows.isEmpty() || rs.rows.first().value(i).isNull() ? QString() : rs.rows.first().value(i).toString();
+  };
   const QString acresDesc = campo(0), acrDesValor = campo(1), usaDesconto = campo(2);
   auto mostraControles = [&](bool sim) {
     for (QWidget* w : {static_cast<QWidget*>(c.Label37.data()), c.VPedv_PorDesconto.data()}) {
@@ -31,9 +34,12 @@ void ConfiguraAcrescimoDesconto(bool mostra) {
   };
   mostraControles(true);
   QString palavra;
-  if (acresDesc == u"A") palavra = QStringLiteral("Acréscimo");
-  else if (acresDesc == u"D") palavra = QStringLiteral("Desconto");
-  else mostraControles(mostra);
+  if (acresDesc == u"A")
+    palavra = QStringLiteral("Acréscimo");
+  else if (acresDesc == u"D")
+    palavra = QStringLiteral("Desconto");
+  else
+    mostraControles(mostra);
   if (acrDesValor != u"False") {
     if (c.Label37) c.Label37->setText(palavra + QStringLiteral("(R$)"));
     c.DescontoPercentual = false;
@@ -129,8 +135,7 @@ void ImportaVendaFuncionalCard() {
   if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
   for (QString& l : linhas)
     if (l.endsWith(u'\r')) l.chop(1);
-  if (linhas.size() < 54)
-    throw std::runtime_error("O arquivo IMPFIS.TXT não tem a linha do caminho do Funcional Card");
+  if (linhas.size() < 54) throw std::runtime_error("O arquivo IMPFIS.TXT não tem a linha do caminho do Funcional Card");
   const QString pasta = linhas[53].mid(17, 500);
   const QString arquivo = (pasta + QStringLiteral("\\FUNCIONALCARD.XML")).trimmed();
   const QList<ItemImportado> itens = leDataPacket(vd::mapWindowsPath(arquivo));
@@ -139,7 +144,8 @@ void ImportaVendaFuncionalCard() {
     vd::dialogHost().processEvents();
     double valorItem = 0;
     try {
-      if (c.lancaItemImportado) valorItem = c.lancaItemImportado(item.codigoBarras, item.quantidade, item.valorUnitario);
+      if (c.lancaItemImportado)
+        valorItem = c.lancaItemImportado(item.codigoBarras, item.quantidade, item.valorUnitario);
     } catch (const std::exception& e) {
       MensagemSistema(QStringLiteral("Houve um erro: ") + QString::fromUtf8(e.what()));
     }

@@ -1,11 +1,11 @@
 #include "util/aliases.h"
 
-#include "platform/core/inifile.h"
-#include "platform/core/paths.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
 
 namespace vd::util {
 
@@ -15,186 +15,168 @@ const QString kDrivers = QStringLiteral("Aliases");
 
 AliasRegistry::AliasRegistry(QString path) : path_(std::move(path)) {}
 
-QString AliasRegistry::defaultPath()
-{
-    const QByteArray env = qgetenv("VENDRINO_ALIASES");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    return vd::programFile(QStringLiteral("Aliases.ini"));
+QString AliasRegistry::defaultPath() {
+  const QByteArray env = qgetenv("VENDRINO_ALIASES");
+  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+  return vd::programFile(QStringLiteral("Aliases.ini"));
 }
 
-QStringList AliasRegistry::names() const
-{
-    return IniFile(path_).readSection(kDrivers);
+QStringList AliasRegistry::names() const {
+  return IniFile(path_).readSection(kDrivers);
 }
 
-std::optional<Alias> AliasRegistry::find(const QString& name) const
-{
-    IniFile ini(path_);
-    for (const QString& n : ini.readSection(kDrivers)) {
-        if (n.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        Alias a;
-        a.name = n;
-        a.driver = ini.readString(kDrivers, n);
-        const QString sec = QStringLiteral("Alias ") + n;
-        for (const QString& key : ini.readSection(sec))
-            a.params.emplace_back(key, ini.readString(sec, key));
-        return a;
+std::optional<Alias> AliasRegistry::find(const QString& name) const {
+  IniFile ini(path_);
+  for (const QString& n : ini.readSection(kDrivers)) {
+    if (n.compare(name, Qt::CaseInsensitive) != 0) continue;
+    Alias a;
+    a.name = n;
+    a.driver = ini.readString(kDrivers, n);
+    const QString sec = QStringLiteral("Alias ") + n;
+    for (const QString& key : ini.readSection(sec)) a.params.emplace_back(key, ini.readString(sec, key));
+    return a;
+  }
+  return std::nullopt;
+}
+
+void AliasRegistry::remove(const QString& name) {
+  IniFile ini(path_);
+  for (const QString& n : ini.readSection(kDrivers))
+    if (n.compare(name, Qt::CaseInsensitive) == 0) {
+      ini.deleteKey(kDrivers, n);
+      ini.eraseSection(QStringLiteral("Alias ") + n);
     }
-    return std::nullopt;
 }
 
-void AliasRegistry::remove(const QString& name)
-{
-    IniFile ini(path_);
-    for (const QString& n : ini.readSection(kDrivers))
-        if (n.compare(name, Qt::CaseInsensitive) == 0) {
-            ini.deleteKey(kDrivers, n);
-            ini.eraseSection(QStringLiteral("Alias ") + n);
-        }
+void AliasRegistry::add(const Alias& alias) {
+  remove(alias.name);
+  IniFile ini(path_);
+  const QString sec = QStringLiteral("Alias ") + alias.name;
+  for (const auto& [k, v] : alias.params) ini.writeString(sec, k, v);
+  ini.writeString(kDrivers, alias.name, alias.driver);
 }
 
-void AliasRegistry::add(const Alias& alias)
-{
-    remove(alias.name);
-    IniFile ini(path_);
-    const QString sec = QStringLiteral("Alias ") + alias.name;
-    for (const auto& [k, v] : alias.params)
-        ini.writeString(sec, k, v);
-    ini.writeString(kDrivers, alias.name, alias.driver);
+Alias firebirdAlias(const QString& name, const QString& serverName) {
+  return {name,
+          QStringLiteral("INTRBASE"),
+          {{QStringLiteral("SERVER NAME"), serverName},
+           {QStringLiteral("USER NAME"), QStringLiteral("SYSDBA")},
+           {QStringLiteral("COMMIT RETAIN"), QStringLiteral("TRUE")},
+           {QStringLiteral("SQLQRYMODE"), QStringLiteral("SERVER")}}};
 }
 
-Alias firebirdAlias(const QString& name, const QString& serverName)
-{
-    return {name,
-            QStringLiteral("INTRBASE"),
-            {{QStringLiteral("SERVER NAME"), serverName},
-             {QStringLiteral("USER NAME"), QStringLiteral("SYSDBA")},
-             {QStringLiteral("COMMIT RETAIN"), QStringLiteral("TRUE")},
-             {QStringLiteral("SQLQRYMODE"), QStringLiteral("SERVER")}}};
+Alias paradoxAlias(const QString& name, const QString& folder) {
+  return {name, QStringLiteral("STANDARD"), {{QStringLiteral("PATH"), folder}}};
 }
 
-Alias paradoxAlias(const QString& name, const QString& folder)
-{
-    return {name, QStringLiteral("STANDARD"), {{QStringLiteral("PATH"), folder}}};
+QString incluiBarra(const QString& folder) {
+  if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) return folder;
+  const bool windows = folder.contains(QLatin1Char('\\')) || (folder.size() >= 2 && folder[1] == QLatin1Char(':'));
+  return folder + (windows ? QLatin1Char('\\') : QLatin1Char('/'));
 }
 
-QString incluiBarra(const QString& folder)
-{
-    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    const bool windows = folder.contains(QLatin1Char('\\')) || (folder.size() >= 2 && folder[1] == QLatin1Char(':'));
-    return folder + (windows ? QLatin1Char('\\') : QLatin1Char('/'));
-}
-
-static bool folderExists(const QString& f)
-{
-    return QFileInfo(vd::mapWindowsPath(f)).isDir();
+static bool folderExists(const QString& f) {
+  return QFileInfo(vd::mapWindowsPath(f)).isDir();
 }
 
 AliasLookup caminhoDoAlias(const AliasRegistry& reg, const QString& aliasName, const QString& kind,
-                           const QString& caminhoApp)
-{
-    AliasLookup r;
-    const auto alias = reg.find(aliasName);
-    if (!alias || alias->params.empty()) {
-        r.error = true;
-        return r;
-    }
-    if (kind == QLatin1String("VENDRINOfb") && !caminhoApp.isEmpty()) {
-        if (folderExists(caminhoApp))
-            r.folder = incluiBarra(caminhoApp);
-        else
-            r.message = QStringLiteral("Não foi possível encontrar o diretório do servidor de aplicativos, por favor "
-                                       "verifique as configurações!");
-        return r;
-    }
-    const auto& [key, value] = alias->params.front();
-    if (key.left(4).toUpper() == QLatin1String("PATH")) {
-        r.folder = value;
-        return r;
-    }
-    // A database alias: the value names the database file "VENDRINO.FDB"; its folder is wanted.
-    const QString v = value.left(std::max<qsizetype>(0, value.size() - 12));
-    if (v.startsWith(QLatin1Char('/'))) {
-        r.folder = v;  // the embedded engine on this computer: a local path without a host
-        return r;
-    }
-    if (v.left(9) == QLatin1String("localhost")) {
-        r.folder = v.mid(10);
-        return r;
-    }
-    QString first = QStringLiteral("\\\\"), second = QStringLiteral("\\\\");
-    bool collecting = true;
-    for (QChar ch : v) {
-        if (ch != QLatin1Char(':')) {
-            first += ch;
-            if (collecting)
-                second += ch;
-        } else if (collecting) {
-            first += QLatin1Char('\\');
-            collecting = false;
-        } else {
-            collecting = true;
-        }
-    }
-    if (folderExists(first))
-        r.folder = first;
-    else if (folderExists(second))
-        r.folder = second;
-    else if (kind == QLatin1String("VENDRINOfb_SemMSG"))
-        r.folder = first;
+                           const QString& caminhoApp) {
+  AliasLookup r;
+  const auto alias = reg.find(aliasName);
+  if (!alias || alias->params.empty()) {
+    r.error = true;
+    return r;
+  }
+  if (kind == QLatin1String("VENDRINOfb") && !caminhoApp.isEmpty()) {
+    if (folderExists(caminhoApp))
+      r.folder = incluiBarra(caminhoApp);
     else
-        r.message = QStringLiteral("Não foi possível encontrar o Diretório do arquivo VENDRINO.FDB nas configurações do BDE!");
+      r.message = QStringLiteral(
+          "Não foi possível encontrar o diretório do servidor de aplicativos, por favor "
+          "verifique as configurações!");
     return r;
-}
-
-QString backupFolderName(const QDate& day)
-{
-    const QString digits = day.toString(QStringLiteral("ddMMyyyy"));
-    return QStringLiteral("BCK") + digits.right(4) + digits.left(4);
-}
-
-BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual)
-{
-    BackupResult r;
-    const QString data = vd::mapWindowsPath(incluiBarra(dataFolder));
-    QString base = data;
-    const QString win = incluiBarra(dataFolder);
-    if (win.size() >= 8 && win.mid(3, 5) == QLatin1String("Dravo"))
-        base = vd::mapWindowsPath(win.left(3) + QStringLiteral("Dravo\\BACKUP"));
-    r.folder = QDir(base).filePath(backupFolderName(day));
-    QDir dir(r.folder);
-    if (dir.exists()) {
-        if (!manual) {
-            r.skipped = true;
-            return r;
-        }
-        QFile::remove(dir.filePath(QStringLiteral("RUVIROZOR.bck")));
+  }
+  const auto& [key, value] = alias->params.front();
+  if (key.left(4).toUpper() == QLatin1String("PATH")) {
+    r.folder = value;
+    return r;
+  }
+  // A database alias: the value names the database file "VENDRINO.FDB"; its folder is wanted.
+  const QString v = value.left(std::max<qsizetype>(0, value.size() - 12));
+  if (v.startsWith(QLatin1Char('/'))) {
+    r.folder = v;  // the embedded engine on this computer: a local path without a host
+    return r;
+  }
+  if (v.left(9) == QLatin1String("localhost")) {
+    r.folder = v.mid(10);
+    return r;
+  }
+  QString first = QStringLiteral("\\\\"), second = QStringLiteral("\\\\");
+  bool collecting = true;
+  for (QChar ch : v) {
+    if (ch != QLatin1Char(':')) {
+      first += ch;
+      if (collecting) second += ch;
+    } else if (collecting) {
+      first += QLatin1Char('\\');
+      collecting = false;
     } else {
-        QDir().mkpath(r.folder);
+      collecting = true;
     }
-    QDir src(data);
-    QStringList files;
-    for (const char* pattern : {"*.db", "*.mb", "*.FDB"})
-        for (const QString& f : src.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System))
-            if (!files.contains(f))
-                files << f;
-    for (const QString& f : files) {
-        const QString target = dir.filePath(f);
-        const QString tmp = target + QStringLiteral(".tmp");
-        QFile::remove(tmp);
-        // Through a temporary name, so that a copy cut short never replaces a good older one.
-        if (QFile::copy(src.filePath(f), tmp)) {
-            QFile::remove(target);
-            if (QFile::rename(tmp, target))
-                r.copied << f;
-        } else {
-            QFile::remove(tmp);
-        }
+  }
+  if (folderExists(first))
+    r.folder = first;
+  else if (folderExists(second))
+    r.folder = second;
+  else if (kind == QLatin1String("VENDRINOfb_SemMSG"))
+    r.folder = first;
+  else
+    r.message =
+        QStringLiteral("Não foi possível encontrar o Diretório do arquivo VENDRINO.FDB nas configurações do BDE!");
+  return r;
+}
+
+QString backupFolderName(const QDate& day) {
+  const QString digits = day.toString(QStringLiteral("ddMMyyyy"));
+  return QStringLiteral("BCK") + digits.right(4) + digits.left(4);
+}
+
+BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual) {
+  BackupResult r;
+  const QString data = vd::mapWindowsPath(incluiBarra(dataFolder));
+  QString base = data;
+  const QString win = incluiBarra(dataFolder);
+  if (win.size() >= 8 && win.mid(3, 5) == QLatin1String("Dravo"))
+    base = vd::mapWindowsPath(win.left(3) + QStringLiteral("Dravo\\BACKUP"));
+  r.folder = QDir(base).filePath(backupFolderName(day));
+  QDir dir(r.folder);
+  if (dir.exists()) {
+    if (!manual) {
+      r.skipped = true;
+      return r;
     }
-    return r;
+    QFile::remove(dir.filePath(QStringLiteral("RUVIROZOR.bck")));
+  } else {
+    QDir().mkpath(r.folder);
+  }
+  QDir src(data);
+  QStringList files;
+  for (const char* pattern : {"*.db", "*.mb", "*.FDB"})
+    for (const QString& f : src.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System))
+      if (!files.contains(f)) files << f;
+  for (const QString& f : files) {
+    const QString target = dir.filePath(f);
+    const QString tmp = target + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    // Through a temporary name, so that a copy cut short never replaces a good older one.
+    if (QFile::copy(src.filePath(f), tmp)) {
+      QFile::remove(target);
+      if (QFile::rename(tmp, target)) r.copied << f;
+    } else {
+      QFile::remove(tmp);
+    }
+  }
+  return r;
 }
 
 }  // namespace vd::util

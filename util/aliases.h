@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,24 +13,24 @@
 namespace vd::util {
 
 struct Alias {
-    QString name;
-    QString driver;                                   // "INTRBASE" or "STANDARD"
-    std::vector<std::pair<QString, QString>> params;  // in the driver's order
+  QString name;
+  QString driver;                                   // "INTRBASE" or "STANDARD"
+  std::vector<std::pair<QString, QString>> params;  // in the driver's order
 };
 
 class AliasRegistry {
-public:
-    explicit AliasRegistry(QString path = defaultPath());
-    static QString defaultPath();
+ public:
+  explicit AliasRegistry(QString path = defaultPath());
+  static QString defaultPath();
 
-    QStringList names() const;
-    std::optional<Alias> find(const QString& name) const;  // ignores case
-    void remove(const QString& name);
-    void add(const Alias& alias);
-    bool exists(const QString& name) const { return find(name).has_value(); }
+  QStringList names() const;
+  std::optional<Alias> find(const QString& name) const;  // ignores case
+  void remove(const QString& name);
+  void add(const Alias& alias);
+  bool exists(const QString& name) const { return find(name).has_value(); }
 
-private:
-    QString path_;
+ private:
+  QString path_;
 };
 
 // The alias of a Firebird database ("SERVER NAME" = host, ':' and path, or the path alone).
@@ -42,9 +41,9 @@ Alias paradoxAlias(const QString& name, const QString& folder);
 QString incluiBarra(const QString& folder);
 
 struct AliasLookup {
-    QString folder;
-    bool error = false;   // the alias could not be read (ErroCaminho)
-    QString message;      // a message for the user, empty when none
+  QString folder;
+  bool error = false;  // the alias could not be read (ErroCaminho)
+  QString message;     // a message for the user, empty when none
 };
 
 // Data folder of a lookup kind ("VENDRINOfb", "VENDRINOpdx", "VENDRINOfb_SemMSG") from an alias and the
@@ -56,9 +55,9 @@ AliasLookup caminhoDoAlias(const AliasRegistry& reg, const QString& aliasName, c
 QString backupFolderName(const QDate& day);
 
 struct BackupResult {
-    QString folder;
-    QStringList copied;
-    bool skipped = false;  // the day's copy existed and the update asked
+  QString folder;
+  QStringList copied;
+  bool skipped = false;  // the day's copy existed and the update asked
 };
 // Copies the data folder's "*.db", "*.mb" and "*.FDB" files into the day's backup folder (see
 // backupFolderName; under "Dravo/BACKUP" of the drive for the old install root). `manual`: asked for

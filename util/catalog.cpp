@@ -1,255 +1,242 @@
 #include "util/catalog.h"
 
 #include <QRegularExpression>
-
 #include <stdexcept>
 
 namespace vd::util {
 
-bool Catalog::any(const QString& sql, const QVariantList& params)
-{
-    return !link_.query(sql, params).isEmpty();
+bool Catalog::any(const QString& sql, const QVariantList& params) {
+  return !link_.query(sql, params).isEmpty();
 }
 
-bool Catalog::tableExists(const QString& table)
-{
-    return any(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL "
-                              "AND UPPER(TRIM(RDB$RELATION_NAME)) = ?"),
-               {table.trimmed().toUpper()});
+bool Catalog::tableExists(const QString& table) {
+  return any(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL "
+                            "AND UPPER(TRIM(RDB$RELATION_NAME)) = ?"),
+             {table.trimmed().toUpper()});
 }
 
-bool Catalog::relationExists(const QString& name)
-{
-    return any(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {name});
+bool Catalog::relationExists(const QString& name) {
+  return any(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {name});
 }
 
-bool Catalog::columnExists(const QString& table, const QString& column)
-{
-    return any(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
-               {table, column});
+bool Catalog::columnExists(const QString& table, const QString& column) {
+  return any(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+             {table, column});
 }
 
-bool Catalog::indexExists(const QString& name)
-{
-    return any(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {name});
+bool Catalog::indexExists(const QString& name) {
+  return any(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {name});
 }
 
-bool Catalog::triggerExists(const QString& name)
-{
-    return any(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
+bool Catalog::triggerExists(const QString& name) {
+  return any(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
 }
 
-bool Catalog::generatorExists(const QString& name)
-{
-    return any(QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"), {name});
+bool Catalog::generatorExists(const QString& name) {
+  return any(QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"), {name});
 }
 
-bool Catalog::domainExists(const QString& name)
-{
-    return any(QStringLiteral("SELECT 1 FROM RDB$FIELDS WHERE RDB$FIELD_NAME = ?"), {name});
+bool Catalog::domainExists(const QString& name) {
+  return any(QStringLiteral("SELECT 1 FROM RDB$FIELDS WHERE RDB$FIELD_NAME = ?"), {name});
 }
 
-int Catalog::fieldLength(const QString& table, const QString& column)
-{
-    const ColumnType t = columnType(table, column);
-    return t.exists ? t.length : 0;
+int Catalog::fieldLength(const QString& table, const QString& column) {
+  const ColumnType t = columnType(table, column);
+  return t.exists ? t.length : 0;
 }
 
-static QString numericText(const char* kind, int precision, int scale)
-{
-    return QStringLiteral("%1(%2,%3)").arg(QLatin1String(kind)).arg(precision).arg(-scale);
+static QString numericText(const char* kind, int precision, int scale) {
+  return QStringLiteral("%1(%2,%3)").arg(QLatin1String(kind)).arg(precision).arg(-scale);
 }
 
-ColumnType Catalog::columnType(const QString& table, const QString& column)
-{
-    ColumnType c;
-    const auto rows = link_.query(
-        QStringLiteral("SELECT rf.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_LENGTH, "
-                       "f.RDB$FIELD_SCALE, f.RDB$FIELD_PRECISION, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG, "
-                       "f.RDB$NULL_FLAG FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
-                       "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
-        {table, column});
-    if (rows.isEmpty())
-        return c;
-    const QVariantList& r = rows.first();
-    c.exists = true;
-    const QString source = r.value(0).toString().trimmed();
-    c.fieldType = r.value(1).toInt();
-    const int sub = r.value(2).toInt();
-    c.length = r.value(3).toInt();
-    const int scale = r.value(4).toInt();
-    const int precision = r.value(5).toInt();
-    c.charLength = r.value(6).isNull() ? c.length : r.value(6).toInt();
-    c.notNull = r.value(7).toInt() == 1 || r.value(8).toInt() == 1;
-    if (!source.startsWith(QLatin1String("RDB$")))
-        c.domain = source;
-    switch (c.fieldType) {
+ColumnType Catalog::columnType(const QString& table, const QString& column) {
+  ColumnType c;
+  const auto rows = link_.query(
+      QStringLiteral("SELECT rf.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_LENGTH, "
+                     "f.RDB$FIELD_SCALE, f.RDB$FIELD_PRECISION, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG, "
+                     "f.RDB$NULL_FLAG FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
+                     "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
+      {table, column});
+  if (rows.isEmpty()) return c;
+  const QVariantList& r = rows.first();
+  c.exists = true;
+  const QString source = r.value(0).toString().trimmed();
+  c.fieldType = r.value(1).toInt();
+  const int sub = r.value(2).toInt();
+  c.length = r.value(3).toInt();
+  const int scale = r.value(4).toInt();
+  const int precision = r.value(5).toInt();
+  c.charLength = r.value(6).isNull() ? c.length : r.value(6).toInt();
+  c.notNull = r.value(7).toInt() == 1 || r.value(8).toInt() == 1;
+  if (!source.startsWith(QLatin1String("RDB$"))) c.domain = source;
+  switch (c.fieldType) {
     case 7:
-        c.type = sub == 1 ? numericText("NUMERIC", precision, scale)
-                 : sub == 2 ? numericText("DECIMAL", precision, scale) : QStringLiteral("SMALLINT");
-        break;
+      c.type = sub == 1   ? numericText("NUMERIC", precision, scale)
+               : sub == 2 ? numericText("DECIMAL", precision, scale)
+                          : QStringLiteral("SMALLINT");
+      break;
     case 8:
-        c.type = sub == 1 ? numericText("NUMERIC", precision, scale)
-                 : sub == 2 ? numericText("DECIMAL", precision, scale) : QStringLiteral("INTEGER");
-        break;
+      c.type = sub == 1   ? numericText("NUMERIC", precision, scale)
+               : sub == 2 ? numericText("DECIMAL", precision, scale)
+                          : QStringLiteral("INTEGER");
+      break;
     case 16:
-        c.type = sub == 1 ? numericText("NUMERIC", precision, scale)
-                 : sub == 2 ? numericText("DECIMAL", precision, scale) : QStringLiteral("BIGINT");
-        break;
-    case 10: c.type = QStringLiteral("FLOAT"); break;
-    case 27: c.type = QStringLiteral("DOUBLE PRECISION"); break;
-    case 12: c.type = QStringLiteral("DATE"); break;
-    case 13: c.type = QStringLiteral("TIME"); break;
-    case 35: c.type = QStringLiteral("TIMESTAMP"); break;
-    case 23: c.type = QStringLiteral("BOOLEAN"); break;
-    case 14: c.type = QStringLiteral("CHAR(%1)").arg(c.charLength); break;
-    case 37: c.type = QStringLiteral("VARCHAR(%1)").arg(c.charLength); break;
-    case 261: c.type = QStringLiteral("BLOB SUB_TYPE %1").arg(sub == 1 ? 1 : 0); break;
-    default: c.type = QStringLiteral("TYPE%1").arg(c.fieldType); break;
-    }
-    if (!c.domain.isEmpty())
-        c.type = c.domain;
-    return c;
+      c.type = sub == 1   ? numericText("NUMERIC", precision, scale)
+               : sub == 2 ? numericText("DECIMAL", precision, scale)
+                          : QStringLiteral("BIGINT");
+      break;
+    case 10:
+      c.type = QStringLiteral("FLOAT");
+      break;
+    case 27:
+      c.type = QStringLiteral("DOUBLE PRECISION");
+      break;
+    case 12:
+      c.type = QStringLiteral("DATE");
+      break;
+    case 13:
+      c.type = QStringLiteral("TIME");
+      break;
+    case 35:
+      c.type = QStringLiteral("TIMESTAMP");
+      break;
+    case 23:
+      c.type = QStringLiteral("BOOLEAN");
+      break;
+    case 14:
+      c.type = QStringLiteral("CHAR(%1)").arg(c.charLength);
+      break;
+    case 37:
+      c.type = QStringLiteral("VARCHAR(%1)").arg(c.charLength);
+      break;
+    case 261:
+      c.type = QStringLiteral("BLOB SUB_TYPE %1").arg(sub == 1 ? 1 : 0);
+      break;
+    default:
+      c.type = QStringLiteral("TYPE%1").arg(c.fieldType);
+      break;
+  }
+  if (!c.domain.isEmpty()) c.type = c.domain;
+  return c;
 }
 
-IndexInfo Catalog::index(const QString& name)
-{
-    IndexInfo info;
-    const auto head = link_.query(
-        QStringLiteral("SELECT RDB$RELATION_NAME, RDB$INDEX_TYPE, RDB$UNIQUE_FLAG FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
-        {name});
-    if (head.isEmpty())
-        return info;
-    info.exists = true;
-    info.table = head.first().value(0).toString().trimmed();
-    info.descending = head.first().value(1).toInt() == 1;
-    info.unique = head.first().value(2).toInt() == 1;
-    const auto segs = link_.query(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = ? "
-                                                 "ORDER BY RDB$FIELD_POSITION"),
-                                  {name});
-    for (const auto& s : segs)
-        info.segments << s.value(0).toString().trimmed();
-    return info;
+IndexInfo Catalog::index(const QString& name) {
+  IndexInfo info;
+  const auto head = link_.query(
+      QStringLiteral(
+          "SELECT RDB$RELATION_NAME, RDB$INDEX_TYPE, RDB$UNIQUE_FLAG FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+      {name});
+  if (head.isEmpty()) return info;
+  info.exists = true;
+  info.table = head.first().value(0).toString().trimmed();
+  info.descending = head.first().value(1).toInt() == 1;
+  info.unique = head.first().value(2).toInt() == 1;
+  const auto segs = link_.query(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = ? "
+                                               "ORDER BY RDB$FIELD_POSITION"),
+                                {name});
+  for (const auto& s : segs) info.segments << s.value(0).toString().trimmed();
+  return info;
 }
 
-QString Catalog::primaryKeyName(const QString& table)
-{
-    const auto rows = link_.query(QStringLiteral("SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE "
-                                                 "RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
-                                  {table});
-    return rows.isEmpty() ? QString() : rows.first().value(0).toString().trimmed();
+QString Catalog::primaryKeyName(const QString& table) {
+  const auto rows = link_.query(QStringLiteral("SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE "
+                                               "RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                                {table});
+  return rows.isEmpty() ? QString() : rows.first().value(0).toString().trimmed();
 }
 
-QString Catalog::triggerSource(const QString& name)
-{
-    const auto rows =
-        link_.query(QStringLiteral("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
-    return rows.isEmpty() ? QString() : rows.first().value(0).toString();
+QString Catalog::triggerSource(const QString& name) {
+  const auto rows =
+      link_.query(QStringLiteral("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
+  return rows.isEmpty() ? QString() : rows.first().value(0).toString();
 }
 
-qint64 Catalog::rowCount(const QString& table)
-{
-    if (!tableExists(table))
-        return 0;
-    const auto rows = link_.query(QStringLiteral("SELECT COUNT(*) FROM ") + quotedUpper(table));
-    return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+qint64 Catalog::rowCount(const QString& table) {
+  if (!tableExists(table)) return 0;
+  const auto rows = link_.query(QStringLiteral("SELECT COUNT(*) FROM ") + quotedUpper(table));
+  return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
 }
 
-bool Catalog::hasRows(const QString& table)
-{
-    if (!tableExists(table))
-        return false;
-    return !link_.query(QStringLiteral("SELECT FIRST 1 1 FROM ") + quotedUpper(table)).isEmpty();
+bool Catalog::hasRows(const QString& table) {
+  if (!tableExists(table)) return false;
+  return !link_.query(QStringLiteral("SELECT FIRST 1 1 FROM ") + quotedUpper(table)).isEmpty();
 }
 
-QStringList Catalog::userRelations()
-{
-    QStringList out;
-    for (const auto& r : link_.query(QStringLiteral(
-             "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME")))
-        out << r.value(0).toString().trimmed();
-    return out;
+QStringList Catalog::userRelations() {
+  QStringList out;
+  for (const auto& r : link_.query(QStringLiteral(
+           "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME")))
+    out << r.value(0).toString().trimmed();
+  return out;
 }
 
-QStringList Catalog::columns(const QString& table)
-{
-    QStringList out;
-    for (const auto& r : link_.query(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
-                                                    "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
-                                     {table}))
-        out << r.value(0).toString().trimmed();
-    return out;
+QStringList Catalog::columns(const QString& table) {
+  QStringList out;
+  for (const auto& r : link_.query(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
+                                                  "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                                   {table}))
+    out << r.value(0).toString().trimmed();
+  return out;
 }
 
-QStringList Catalog::indexedColumns(const QString& table)
-{
-    QStringList out;
-    for (const auto& r : link_.query(QStringLiteral("SELECT DISTINCT s.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS s JOIN "
-                                                    "RDB$INDICES i ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME WHERE "
-                                                    "i.RDB$RELATION_NAME = ?"),
-                                     {table}))
-        out << r.value(0).toString().trimmed();
-    return out;
+QStringList Catalog::indexedColumns(const QString& table) {
+  QStringList out;
+  for (const auto& r : link_.query(QStringLiteral("SELECT DISTINCT s.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS s JOIN "
+                                                  "RDB$INDICES i ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME WHERE "
+                                                  "i.RDB$RELATION_NAME = ?"),
+                                   {table}))
+    out << r.value(0).toString().trimmed();
+  return out;
 }
 
-QString Catalog::firstColumn(const QString& table)
-{
-    const QStringList c = columns(table);
-    return c.isEmpty() ? QString() : c.first();
+QString Catalog::firstColumn(const QString& table) {
+  const QStringList c = columns(table);
+  return c.isEmpty() ? QString() : c.first();
 }
 
-QString normaliseType(const QString& typeText)
-{
-    QString t = typeText.toUpper().simplified();
-    static const QRegularExpression notNull(QStringLiteral("\\s*NOT\\s+NULL\\b"));
-    static const QRegularExpression charset(QStringLiteral("\\s*CHARACTER\\s+SET\\s+\\S+"));
-    static const QRegularExpression collate(QStringLiteral("\\s*COLLATE\\s+\\S+"));
-    t.remove(notNull);
-    t.remove(charset);
-    t.remove(collate);
-    t = t.simplified();
-    t.replace(QStringLiteral(" ("), QStringLiteral("("));
-    t.replace(QStringLiteral(", "), QStringLiteral(","));
-    if (t.startsWith(QLatin1String("BLOB"))) {
-        const bool text = t.contains(QLatin1String("SUB_TYPE 1")) || t.contains(QLatin1String("SUB_TYPE TEXT"));
-        return text ? QStringLiteral("BLOB SUB_TYPE 1") : QStringLiteral("BLOB SUB_TYPE 0");
-    }
-    static const QRegularExpression numeric(QStringLiteral("^(NUMERIC|DECIMAL)\\((\\d+)\\)$"));
-    if (auto m = numeric.match(t); m.hasMatch())
-        return QStringLiteral("%1(%2,0)").arg(m.captured(1), m.captured(2));
-    if (t.startsWith(QLatin1String("CHARACTER(")))
-        t = QStringLiteral("CHAR") + t.mid(9);
-    if (t == QLatin1String("INT"))
-        t = QStringLiteral("INTEGER");
-    if (t == QLatin1String("DOUBLE"))
-        t = QStringLiteral("DOUBLE PRECISION");
-    return t;
+QString normaliseType(const QString& typeText) {
+  QString t = typeText.toUpper().simplified();
+  static const QRegularExpression notNull(QStringLiteral("\\s*NOT\\s+NULL\\b"));
+  static const QRegularExpression charset(QStringLiteral("\\s*CHARACTER\\s+SET\\s+\\S+"));
+  static const QRegularExpression collate(QStringLiteral("\\s*COLLATE\\s+\\S+"));
+  t.remove(notNull);
+  t.remove(charset);
+  t.remove(collate);
+  t = t.simplified();
+  t.replace(QStringLiteral(" ("), QStringLiteral("("));
+  t.replace(QStringLiteral(", "), QStringLiteral(","));
+  if (t.startsWith(QLatin1String("BLOB"))) {
+    const bool text = t.contains(QLatin1String("SUB_TYPE 1")) || t.contains(QLatin1String("SUB_TYPE TEXT"));
+    return text ? QStringLiteral("BLOB SUB_TYPE 1") : QStringLiteral("BLOB SUB_TYPE 0");
+  }
+  static const QRegularExpression numeric(QStringLiteral("^(NUMERIC|DECIMAL)\\((\\d+)\\)$"));
+  if (auto m = numeric.match(t); m.hasMatch()) return QStringLiteral("%1(%2,0)").arg(m.captured(1), m.captured(2));
+  if (t.startsWith(QLatin1String("CHARACTER("))) t = QStringLiteral("CHAR") + t.mid(9);
+  if (t == QLatin1String("INT")) t = QStringLiteral("INTEGER");
+  if (t == QLatin1String("DOUBLE")) t = QStringLiteral("DOUBLE PRECISION");
+  return t;
 }
 
-bool declaresNotNull(const QString& typeText)
-{
-    static const QRegularExpression notNull(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
-    return notNull.match(typeText).hasMatch();
+bool declaresNotNull(const QString& typeText) {
+  static const QRegularExpression notNull(QStringLiteral("\\bNOT\\s+NULL\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return notNull.match(typeText).hasMatch();
 }
 
-int textLength(const QString& t)
-{
-    static const QRegularExpression re(QStringLiteral("^(VARCHAR|CHAR)\\((\\d+)\\)$"));
-    auto m = re.match(t);
-    return m.hasMatch() ? m.captured(2).toInt() : 0;
+int textLength(const QString& t) {
+  static const QRegularExpression re(QStringLiteral("^(VARCHAR|CHAR)\\((\\d+)\\)$"));
+  auto m = re.match(t);
+  return m.hasMatch() ? m.captured(2).toInt() : 0;
 }
 
-QString checkedIdentifier(const QString& name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,30}$"));
-    if (!re.match(name).hasMatch())
-        throw std::invalid_argument("not a plain identifier: " + name.toStdString());
-    return name;
+QString checkedIdentifier(const QString& name) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,30}$"));
+  if (!re.match(name).hasMatch()) throw std::invalid_argument("not a plain identifier: " + name.toStdString());
+  return name;
 }
 
-QString quotedUpper(const QString& name)
-{
-    return QLatin1Char('"') + checkedIdentifier(name).toUpper() + QLatin1Char('"');
+QString quotedUpper(const QString& name) {
+  return QLatin1Char('"') + checkedIdentifier(name).toUpper() + QLatin1Char('"');
 }
 
 }  // namespace vd::util

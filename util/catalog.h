@@ -1,64 +1,64 @@
 #pragma once
 // Questions to the Firebird catalogue (the RDB$ tables). Every name is bound as a parameter, never
 // pasted into the statement text.
-#include "util/sqllink.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "util/sqllink.h"
 
 namespace vd::util {
 
 struct IndexInfo {
-    bool exists = false;
-    QString table;
-    QStringList segments;  // in order
-    bool descending = false;
-    bool unique = false;
+  bool exists = false;
+  QString table;
+  QStringList segments;  // in order
+  bool descending = false;
+  bool unique = false;
 };
 
 struct ColumnType {
-    bool exists = false;
-    QString type;        // normalised type text: "VARCHAR(40)", "INTEGER", "NUMERIC(12,0)", or the domain name
-    QString domain;      // user domain, empty for a system one
-    int fieldType = 0;   // RDB$FIELD_TYPE
-    int length = 0;      // RDB$FIELD_LENGTH (bytes)
-    int charLength = 0;  // declared characters of text columns
-    bool notNull = false;
+  bool exists = false;
+  QString type;        // normalised type text: "VARCHAR(40)", "INTEGER", "NUMERIC(12,0)", or the domain name
+  QString domain;      // user domain, empty for a system one
+  int fieldType = 0;   // RDB$FIELD_TYPE
+  int length = 0;      // RDB$FIELD_LENGTH (bytes)
+  int charLength = 0;  // declared characters of text columns
+  bool notNull = false;
 };
 
 class Catalog {
-public:
-    explicit Catalog(SqlLink& link) : link_(link) {}
+ public:
+  explicit Catalog(SqlLink& link) : link_(link) {}
 
-    bool tableExists(const QString& table);        // ignores case
-    bool relationExists(const QString& name);      // exact
-    bool columnExists(const QString& table, const QString& column);
-    bool indexExists(const QString& name);
-    bool triggerExists(const QString& name);
-    bool generatorExists(const QString& name);
-    bool domainExists(const QString& name);
-    int fieldLength(const QString& table, const QString& column);  // 0 when missing
-    ColumnType columnType(const QString& table, const QString& column);
-    IndexInfo index(const QString& name);
-    // The name of the table's primary-key constraint, empty when none.
-    QString primaryKeyName(const QString& table);
-    QString triggerSource(const QString& name);
-    qint64 rowCount(const QString& table);
-    bool hasRows(const QString& table);
-    // User relations (tables and views), in name order.
-    QStringList userRelations();
-    // Columns of a table in position order.
-    QStringList columns(const QString& table);
-    // Columns of the table named by any of its indices.
-    QStringList indexedColumns(const QString& table);
-    // First column by position; empty for a missing table.
-    QString firstColumn(const QString& table);
+  bool tableExists(const QString& table);    // ignores case
+  bool relationExists(const QString& name);  // exact
+  bool columnExists(const QString& table, const QString& column);
+  bool indexExists(const QString& name);
+  bool triggerExists(const QString& name);
+  bool generatorExists(const QString& name);
+  bool domainExists(const QString& name);
+  int fieldLength(const QString& table, const QString& column);  // 0 when missing
+  ColumnType columnType(const QString& table, const QString& column);
+  IndexInfo index(const QString& name);
+  // The name of the table's primary-key constraint, empty when none.
+  QString primaryKeyName(const QString& table);
+  QString triggerSource(const QString& name);
+  qint64 rowCount(const QString& table);
+  bool hasRows(const QString& table);
+  // User relations (tables and views), in name order.
+  QStringList userRelations();
+  // Columns of a table in position order.
+  QStringList columns(const QString& table);
+  // Columns of the table named by any of its indices.
+  QStringList indexedColumns(const QString& table);
+  // First column by position; empty for a missing table.
+  QString firstColumn(const QString& table);
 
-    SqlLink& link() { return link_; }
+  SqlLink& link() { return link_; }
 
-private:
-    bool any(const QString& sql, const QVariantList& params);
-    SqlLink& link_;
+ private:
+  bool any(const QString& sql, const QVariantList& params);
+  SqlLink& link_;
 };
 
 // Type text normalised for comparison: upper case, single blanks, without NOT NULL, character set and

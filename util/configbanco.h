@@ -1,9 +1,9 @@
 #pragma once
 // The database configuration window: which engine, where the database lies, the Firebird user; saving
 // writes the connection files, creates a missing database on the server and the "Admin" alias.
-#include "util/prompts.h"
-
 #include <QDialog>
+
+#include "util/prompts.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,32 +15,32 @@ namespace vd::util {
 class TFUtilitario;
 
 class TFConfigBanco : public QDialog {
-    Q_OBJECT
-public:
-    TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* parent = nullptr);
+  Q_OBJECT
+ public:
+  TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* parent = nullptr);
 
-    QComboBox *CbBancos, *CbTipoBanco, *CBComputador, *CbmAlias, *CmbMemoria, *CmbSharedMemLocation;
-    QLineEdit *Edt_DataBase, *Edt_Caminho, *Edt_CaminhoApp, *Edt_NetDir, *Edt_UserName, *Edt_Password;
-    QPushButton *BtnGravar, *BtnTestar, *BtnGerenciarUsuarios;
-    QStatusBar* StatusBar1;
+  QComboBox *CbBancos, *CbTipoBanco, *CBComputador, *CbmAlias, *CmbMemoria, *CmbSharedMemLocation;
+  QLineEdit *Edt_DataBase, *Edt_Caminho, *Edt_CaminhoApp, *Edt_NetDir, *Edt_UserName, *Edt_Password;
+  QPushButton *BtnGravar, *BtnTestar, *BtnGerenciarUsuarios;
+  QStatusBar* StatusBar1;
 
-    void CbBancosChange();
-    void CbTipoBancoChange();
-    void CarregaParametros();
-    bool GravarINI();
-    void BtnGravarClick();
-    void BtnTestarClick();
-    void FormActivate();
-    bool aliasBoxShown() const { return aliasBox_; }
-    // Set when a save of the first run asks the program to end.
-    bool endProgram = false;
+  void CbBancosChange();
+  void CbTipoBancoChange();
+  void CarregaParametros();
+  bool GravarINI();
+  void BtnGravarClick();
+  void BtnTestarClick();
+  void FormActivate();
+  bool aliasBoxShown() const { return aliasBox_; }
+  // Set when a save of the first run asks the program to end.
+  bool endProgram = false;
 
-private:
-    void stripQuotes(QLineEdit* e);
-    TFUtilitario& main_;
-    Prompts& prompts_;
-    QString folder_;
-    bool aliasBox_ = false;
+ private:
+  void stripQuotes(QLineEdit* e);
+  TFUtilitario& main_;
+  Prompts& prompts_;
+  QString folder_;
+  bool aliasBox_ = false;
 };
 
 }  // namespace vd::util

@@ -3,7 +3,6 @@
 // "dbxconnections.ini" and "dbxdrivers.ini" (the Firebird connection and driver settings). All three are
 // updated key by key in Windows-1252 so that the other programs of the suite keep reading them.
 #include <QString>
-
 #include <optional>
 
 namespace vd::util {
@@ -19,34 +18,34 @@ inline constexpr const char* kDbxDrivers = "dbxdrivers.ini";
 inline constexpr const char* kUtilSettings = "Util.ini";
 
 struct FirebirdSettings {
-    QString computador;    // server computer; empty for the embedded engine on this computer
-    QString caminhoBanco;  // database file as seen on the server
-    QString user;
-    QString password;
-    QString place;         // "Servidor", "Estação" or empty (then not written)
-    bool aliasBoxShown = false;
-    QString aliasName;     // written as [Alias] Name only while the alias box is shown
-    QString caminhoApp;    // application-server folder
+  QString computador;    // server computer; empty for the embedded engine on this computer
+  QString caminhoBanco;  // database file as seen on the server
+  QString user;
+  QString password;
+  QString place;  // "Servidor", "Estação" or empty (then not written)
+  bool aliasBoxShown = false;
+  QString aliasName;   // written as [Alias] Name only while the alias box is shown
+  QString caminhoApp;  // application-server folder
 };
 
 struct ParadoxSettings {
-    QString caminho;
-    QString netDir;
-    QString place;
-    bool aliasBoxShown = false;
-    QString aliasName;
-    QString memoria;            // "1024" .. "32768" or empty
-    QString sharedMemLocation;  // empty or one of the list entries
+  QString caminho;
+  QString netDir;
+  QString place;
+  bool aliasBoxShown = false;
+  QString aliasName;
+  QString memoria;            // "1024" .. "32768" or empty
+  QString sharedMemLocation;  // empty or one of the list entries
 };
 
 // What util's start reads from "ConfigBanco.ini".
 struct UtilConfig {
-    QString nomeBanco;
-    QString usuario;
-    QString senha;
-    QString caminhoApp;
-    QString mixFiscal;
-    QString database;  // [VENDRINOfb] DataBase
+  QString nomeBanco;
+  QString usuario;
+  QString senha;
+  QString caminhoApp;
+  QString mixFiscal;
+  QString database;  // [VENDRINOfb] DataBase
 };
 
 // Computador, ":" and the path; the path alone for the embedded engine (no computer).
@@ -69,9 +68,9 @@ QString driverAdminPassword(const QString& folder);
 UtilConfig readConfigBanco(const QString& folder, const QString& previousKind = {});
 
 struct DbxConnection {
-    QString database;
-    QString user;
-    QString password;
+  QString database;
+  QString user;
+  QString password;
 };
 // Section [VENDRINO] of "dbxconnections.ini"; nullopt when the file is missing.
 std::optional<DbxConnection> readDbxConnections(const QString& folder);

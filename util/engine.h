@@ -7,96 +7,93 @@
 // what differs, so a second run over an up-to-date database issues no DDL at all. Work that must not be
 // left half done (dropping and re-adding a key, an index or a trigger) runs in one transaction, so a
 // failure leaves the old object in place.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
 #include "util/catalog.h"
 #include "util/progress.h"
 #include "util/schema/tabledef.h"
 #include "util/sqllink.h"
 
-#include <QDate>
-#include <QString>
-#include <QStringList>
-
-#include <functional>
-#include <stdexcept>
-#include <vector>
-
 namespace vd::util {
 
 // A statement the database refused (or a step that cannot go on): the update stops here.
 class UpdateError : public std::runtime_error {
-public:
-    UpdateError(const QString& message, const QString& statement = {})
-        : std::runtime_error(message.toStdString()), message_(message), statement_(statement)
-    {
-    }
-    QString message() const { return message_; }
-    QString statement() const { return statement_; }
+ public:
+  UpdateError(const QString& message, const QString& statement = {})
+      : std::runtime_error(message.toStdString()), message_(message), statement_(statement) {}
+  QString message() const { return message_; }
+  QString statement() const { return statement_; }
 
-private:
-    QString message_;
-    QString statement_;
+ private:
+  QString message_;
+  QString statement_;
 };
 
 struct EngineOptions {
-    bool mixFiscal = false;
-    // Every statement that changes the database (DDL and DML of the engine, not catalogue questions).
-    std::function<void(const QString&)> statementLog;
-    // Notes for the user (the main window's memo): skipped changes, trigger errors.
-    std::function<void(const QString&)> memo;
+  bool mixFiscal = false;
+  // Every statement that changes the database (DDL and DML of the engine, not catalogue questions).
+  std::function<void(const QString&)> statementLog;
+  // Notes for the user (the main window's memo): skipped changes, trigger errors.
+  std::function<void(const QString&)> memo;
 };
 
 class SchemaEngine {
-public:
-    SchemaEngine(SqlLink& link, Progress& progress, EngineOptions options = {});
+ public:
+  SchemaEngine(SqlLink& link, Progress& progress, EngineOptions options = {});
 
-    // The generator step and the domain step.
-    void createGenerators();
-    void createDomains();
-    // One table block.
-    void runTable(const schema::TableDef& table);
-    // The builder's tables, then its extra step.
-    void runBuilder(const schema::BuilderDef& builder);
-    // The change-queue triggers (and the small triggers that go with them).
-    void createTriggers();
-    // Indexed columns NOT NULL with their NULLs replaced, and the "_BI0" default triggers.
-    void validate();
+  // The generator step and the domain step.
+  void createGenerators();
+  void createDomains();
+  // One table block.
+  void runTable(const schema::TableDef& table);
+  // The builder's tables, then its extra step.
+  void runBuilder(const schema::BuilderDef& builder);
+  // The change-queue triggers (and the small triggers that go with them).
+  void createTriggers();
+  // Indexed columns NOT NULL with their NULLs replaced, and the "_BI0" default triggers.
+  void validate();
 
-    // Runs a statement that changes the database, logging it; a refusal becomes UpdateError.
-    void exec(const QString& sql, const QVariantList& params = {});
-    Catalog& catalog() { return catalog_; }
-    SqlLink& link() { return link_; }
-    Progress& progress() { return progress_; }
-    const EngineOptions& options() const { return options_; }
-    void note(const QString& text);
-    // Commits; a refusal at commit time (DDL takes effect there) becomes UpdateError naming `what`.
-    void commit(Transaction& tx, const QString& what);
-    // Commits the work so far (when a transaction is open) and goes on in a new one.
-    void checkpoint();
-    // Closes and opens the connection again, keeping an open transaction's work (committed first).
-    void reopen();
+  // Runs a statement that changes the database, logging it; a refusal becomes UpdateError.
+  void exec(const QString& sql, const QVariantList& params = {});
+  Catalog& catalog() { return catalog_; }
+  SqlLink& link() { return link_; }
+  Progress& progress() { return progress_; }
+  const EngineOptions& options() const { return options_; }
+  void note(const QString& text);
+  // Commits; a refusal at commit time (DDL takes effect there) becomes UpdateError naming `what`.
+  void commit(Transaction& tx, const QString& what);
+  // Commits the work so far (when a transaction is open) and goes on in a new one.
+  void checkpoint();
+  // Closes and opens the connection again, keeping an open transaction's work (committed first).
+  void reopen();
 
-    // Text of the "_BI0" trigger the validation pass gives a table; empty when it gets none.
-    QString defaultTriggerText(const QString& table);
+  // Text of the "_BI0" trigger the validation pass gives a table; empty when it gets none.
+  QString defaultTriggerText(const QString& table);
 
-private:
-    struct AddEntry {
-        const schema::ColumnDef* column;
-        QString type;
-    };
-    std::vector<AddEntry> addList(const schema::TableDef& t) const;
-    void completeColumns(const schema::TableDef& t, schema::RepairContext& ctx);
-    void addColumn(const QString& table, const QString& column, const QString& type);
-    void ensurePrimaryKey(const schema::TableDef& t, bool existed);
-    void ensureIndices(const schema::TableDef& t);
-    void writeSeeds(const schema::TableDef& t, const schema::SeedDef& seed);
-    void makeNotNull(const QString& table, const QString& column);
-    void runRepairs(const schema::TableDef& t, schema::RepairContext& ctx, schema::RepairPlace place, bool existed,
-                    int position = -1);
+ private:
+  struct AddEntry {
+    const schema::ColumnDef* column;
+    QString type;
+  };
+  std::vector<AddEntry> addList(const schema::TableDef& t) const;
+  void completeColumns(const schema::TableDef& t, schema::RepairContext& ctx);
+  void addColumn(const QString& table, const QString& column, const QString& type);
+  void ensurePrimaryKey(const schema::TableDef& t, bool existed);
+  void ensureIndices(const schema::TableDef& t);
+  void writeSeeds(const schema::TableDef& t, const schema::SeedDef& seed);
+  void makeNotNull(const QString& table, const QString& column);
+  void runRepairs(const schema::TableDef& t, schema::RepairContext& ctx, schema::RepairPlace place, bool existed,
+                  int position = -1);
 
-    SqlLink& link_;
-    Progress& progress_;
-    EngineOptions options_;
-    Catalog catalog_;
+  SqlLink& link_;
+  Progress& progress_;
+  EngineOptions options_;
+  Catalog catalog_;
 };
 
 // The default a column gets from the validation pass, as SQL literal text; empty when its type has none.
@@ -104,9 +101,9 @@ QString defaultLiteral(const ColumnType& type);
 
 // One row of the version table.
 struct VersionRow {
-    const char* numero;
-    QDate data;
-    const char* atualizacoes;
+  const char* numero;
+  QDate data;
+  const char* atualizacoes;
 };
 const std::vector<VersionRow>& versionRows();
 
@@ -117,27 +114,27 @@ QString stampVersion(SqlLink& link, const std::function<void(const QString&)>& l
 QString versionCaption(SqlLink& link);
 
 struct UpdateResult {
-    bool ok = false;
-    QString message;     // the error text, or the success message
-    QString statement;   // the refused statement, when one was
+  bool ok = false;
+  QString message;    // the error text, or the success message
+  QString statement;  // the refused statement, when one was
 };
 
 // The Paradox side of the update (the local engine's builders) plugs in here.
 class ParadoxUpdater {
-public:
-    virtual ~ParadoxUpdater() = default;
-    virtual void run(Progress& progress) = 0;
+ public:
+  virtual ~ParadoxUpdater() = default;
+  virtual void run(Progress& progress) = 0;
 };
 
 struct UpdateRun {
-    SqlLink* link = nullptr;
-    Progress* progress = nullptr;
-    EngineOptions options;
-    // The builders in update order (normally schema::allBuilders()).
-    const std::vector<schema::BuilderDef>* builders = nullptr;
-    // The version rows are written after a run that went through, unless the data folder's alias could
-    // not be read (first run).
-    bool stampVersion = true;
+  SqlLink* link = nullptr;
+  Progress* progress = nullptr;
+  EngineOptions options;
+  // The builders in update order (normally schema::allBuilders()).
+  const std::vector<schema::BuilderDef>* builders = nullptr;
+  // The version rows are written after a run that went through, unless the data folder's alias could
+  // not be read (first run).
+  bool stampVersion = true;
 };
 
 // The Firebird path from the progress window on: generators, domains, builders (the connection reopened

@@ -1,7 +1,6 @@
 #pragma once
 // The commands an installation script runs without a person at the screen.
 #include <QString>
-
 #include <functional>
 
 namespace vd::util {

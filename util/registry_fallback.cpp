@@ -3,10 +3,9 @@
 
 namespace vd::schema {
 
-const std::vector<BuilderDef>& allBuilders()
-{
-    static const std::vector<BuilderDef> none;
-    return none;
+const std::vector<BuilderDef>& allBuilders() {
+  static const std::vector<BuilderDef> none;
+  return none;
 }
 
 }  // namespace vd::schema

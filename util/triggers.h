@@ -1,21 +1,20 @@
 #pragma once
 // The trigger list of the change-queue step, generated from the catalogue (a trigger of a table that
 // does not exist has an empty text).
-#include "util/catalog.h"
-
 #include <QString>
-
 #include <vector>
+
+#include "util/catalog.h"
 
 namespace vd::util {
 
 struct TriggerStep {
-    QString name;
-    QString table;
-    QString text;
-    bool dropOnly = false;   // only removes what earlier versions created
-    bool mixFiscal = false;  // runs only with the Mix Fiscal switch on
-    QStringList needs;       // other tables the text refers to
+  QString name;
+  QString table;
+  QString text;
+  bool dropOnly = false;   // only removes what earlier versions created
+  bool mixFiscal = false;  // runs only with the Mix Fiscal switch on
+  QStringList needs;       // other tables the text refers to
 };
 
 std::vector<TriggerStep> changeQueueTriggers(Catalog& cat);

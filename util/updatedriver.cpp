@@ -1,129 +1,123 @@
 #include "util/updatedriver.h"
 
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
 #include "platform/core/inifile.h"
 #include "platform/core/process.h"
 #include "util/aliases.h"
 #include "util/connfiles.h"
 #include "util/fblink.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <stdexcept>
-
 namespace vd::util {
 
-std::unique_ptr<SqlLink> openConfiguredConnection(const QString& folder)
-{
-    const auto c = readDbxConnections(folder);
-    if (!c)
-        throw std::runtime_error("dbxconnections.ini não localizado");
-    FirebirdParams p;
-    p.database = c->database;
-    p.user = c->user;
-    p.password = c->password;
-    return std::make_unique<FbLink>(p);
+std::unique_ptr<SqlLink> openConfiguredConnection(const QString& folder) {
+  const auto c = readDbxConnections(folder);
+  if (!c) throw std::runtime_error("dbxconnections.ini não localizado");
+  FirebirdParams p;
+  p.database = c->database;
+  p.user = c->user;
+  p.password = c->password;
+  return std::make_unique<FbLink>(p);
 }
 
-static QString missingFileMessage(const char* file)
-{
-    return QStringLiteral("Arquivo %1 não localizado! Entre no menu Configurar --> Banco de Dados, configure os "
-                          "parâmetros da tela e clique em Gravar Parâmetros!")
-        .arg(QLatin1String(file));
+static QString missingFileMessage(const char* file) {
+  return QStringLiteral(
+             "Arquivo %1 não localizado! Entre no menu Configurar --> Banco de Dados, configure os "
+             "parâmetros da tela e clique em Gravar Parâmetros!")
+      .arg(QLatin1String(file));
 }
 
-DriverOutcome runAtualizar(const DriverEnvironment& env)
-{
-    DriverOutcome out;
-    Prompts& prompts = *env.prompts;
-    prompts.message(QStringLiteral("Finalize o Vendrino em todas as máquinas da rede !"));
-    if (!prompts.confirm(QStringLiteral("Todas as máquinas estão com o Vendrino fechado ?")))
-        return out;
+DriverOutcome runAtualizar(const DriverEnvironment& env) {
+  DriverOutcome out;
+  Prompts& prompts = *env.prompts;
+  prompts.message(QStringLiteral("Finalize o Vendrino em todas as máquinas da rede !"));
+  if (!prompts.confirm(QStringLiteral("Todas as máquinas estão com o Vendrino fechado ?"))) return out;
 
-    const QDir dir(env.folder);
-    bool stamp = true;
-    if (env.nomeBanco == QLatin1String(kKindFirebird)) {
-        for (const char* f : {kConfigBanco, kDbxDrivers, kDbxConnections})
-            if (!QFile::exists(dir.filePath(QLatin1String(f)))) {
-                prompts.message(missingFileMessage(f));
-                return out;
-            }
-        if (prompts.confirm(QStringLiteral("Continuar a atualização do banco de dados FireBird ?"))) {
-            const QString fdbBackup = dir.filePath(QStringLiteral("FdbBackup.exe"));
-            if (QFile::exists(fdbBackup)) {
-                vd::IniFile(dir.filePath(QStringLiteral("config.ini"))).writeString("BANCO", "Automatico", "TRUE");
-                vd::runAndWait(fdbBackup, {QStringLiteral("True")}, env.folder);
-            } else if (!env.caminhoDados.isEmpty()) {
-                backupCopy(env.caminhoDados, env.today, false);
-            }
-            std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
-            std::unique_ptr<SqlLink> link;
-            try {
-                link = openConfiguredConnection(env.folder);
-            } catch (const std::exception& e) {
-                prompts.error(QString::fromUtf8(e.what()));
-                out.failed = true;
-                out.error = QString::fromUtf8(e.what());
-                return out;
-            }
-            UpdateRun run;
-            run.link = link.get();
-            run.progress = progress.get();
-            run.builders = env.builders;
-            run.options.mixFiscal = env.mixFiscal.trimmed() == QLatin1String("True");
-            run.options.statementLog = env.statementLog;
-            run.options.memo = env.memo;
-            run.stampVersion = !env.erroCaminho;
-            const UpdateResult r = runFirebirdUpdate(run);
-            if (!r.ok) {
-                // Stops here: no success message and no version stamp.
-                out.failed = true;
-                out.error = r.message;
-                out.statement = r.statement;
-                prompts.error(r.message);
-                return out;
-            }
-            out.ran = true;
-            prompts.message(QString::fromUtf8(kSuccessMessage));
-            stamp = false;  // the run stamped the rows itself, right after the validation pass
-            out.caption = versionCaption(*link);
-        }
-        if (stamp && !env.erroCaminho) {
-            try {
-                auto link = openConfiguredConnection(env.folder);
-                out.caption = stampVersion(*link, env.statementLog);
-            } catch (const std::exception&) {
-                // The stamp's errors are ignored.
-            }
-        }
+  const QDir dir(env.folder);
+  bool stamp = true;
+  if (env.nomeBanco == QLatin1String(kKindFirebird)) {
+    for (const char* f : {kConfigBanco, kDbxDrivers, kDbxConnections})
+      if (!QFile::exists(dir.filePath(QLatin1String(f)))) {
+        prompts.message(missingFileMessage(f));
         return out;
-    }
-
-    if (!prompts.confirm(QStringLiteral("Antes de iniciar a Atualização de Tabelas, será efetuada a cópia de segurança "
-                                        "de seus Arquivos.\nContinuar a atualização ?")))
-        return out;
-    if (!env.caminhoDados.isEmpty())
+      }
+    if (prompts.confirm(QStringLiteral("Continuar a atualização do banco de dados FireBird ?"))) {
+      const QString fdbBackup = dir.filePath(QStringLiteral("FdbBackup.exe"));
+      if (QFile::exists(fdbBackup)) {
+        vd::IniFile(dir.filePath(QStringLiteral("config.ini"))).writeString("BANCO", "Automatico", "TRUE");
+        vd::runAndWait(fdbBackup, {QStringLiteral("True")}, env.folder);
+      } else if (!env.caminhoDados.isEmpty()) {
         backupCopy(env.caminhoDados, env.today, false);
-    if (!env.paradox) {
-        prompts.error(QStringLiteral("Atualização das tabelas locais não disponível nesta instalação."));
-        out.failed = true;
-        out.error = QStringLiteral("Atualização das tabelas locais não disponível nesta instalação.");
-        return out;
-    }
-    std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
-    progress->setPosition(0);
-    progress->setRange(515);
-    try {
-        env.paradox->run(*progress);
-    } catch (const std::exception& e) {
+      }
+      std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
+      std::unique_ptr<SqlLink> link;
+      try {
+        link = openConfiguredConnection(env.folder);
+      } catch (const std::exception& e) {
+        prompts.error(QString::fromUtf8(e.what()));
         out.failed = true;
         out.error = QString::fromUtf8(e.what());
-        prompts.error(out.error);
         return out;
+      }
+      UpdateRun run;
+      run.link = link.get();
+      run.progress = progress.get();
+      run.builders = env.builders;
+      run.options.mixFiscal = env.mixFiscal.trimmed() == QLatin1String("True");
+      run.options.statementLog = env.statementLog;
+      run.options.memo = env.memo;
+      run.stampVersion = !env.erroCaminho;
+      const UpdateResult r = runFirebirdUpdate(run);
+      if (!r.ok) {
+        // Stops here: no success message and no version stamp.
+        out.failed = true;
+        out.error = r.message;
+        out.statement = r.statement;
+        prompts.error(r.message);
+        return out;
+      }
+      out.ran = true;
+      prompts.message(QString::fromUtf8(kSuccessMessage));
+      stamp = false;  // the run stamped the rows itself, right after the validation pass
+      out.caption = versionCaption(*link);
     }
-    out.ran = true;
-    prompts.message(QString::fromUtf8(kSuccessMessage));
+    if (stamp && !env.erroCaminho) {
+      try {
+        auto link = openConfiguredConnection(env.folder);
+        out.caption = stampVersion(*link, env.statementLog);
+      } catch (const std::exception&) {
+        // The stamp's errors are ignored.
+      }
+    }
     return out;
+  }
+
+  if (!prompts.confirm(QStringLiteral("Antes de iniciar a Atualização de Tabelas, será efetuada a cópia de segurança "
+                                      "de seus Arquivos.\nContinuar a atualização ?")))
+    return out;
+  if (!env.caminhoDados.isEmpty()) backupCopy(env.caminhoDados, env.today, false);
+  if (!env.paradox) {
+    prompts.error(QStringLiteral("Atualização das tabelas locais não disponível nesta instalação."));
+    out.failed = true;
+    out.error = QStringLiteral("Atualização das tabelas locais não disponível nesta instalação.");
+    return out;
+  }
+  std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
+  progress->setPosition(0);
+  progress->setRange(515);
+  try {
+    env.paradox->run(*progress);
+  } catch (const std::exception& e) {
+    out.failed = true;
+    out.error = QString::fromUtf8(e.what());
+    prompts.error(out.error);
+    return out;
+  }
+  out.ran = true;
+  prompts.message(QString::fromUtf8(kSuccessMessage));
+  return out;
 }
 
 }  // namespace vd::util

@@ -22,9 +22,15 @@ std::shared_ptr<Sleeper>& sleeperSlot() {
 
 }  // namespace
 
-const Clock& clock() { return *clockSlot(); }
-void setClock(std::shared_ptr<Clock> c) { clockSlot() = c ? std::move(c) : std::make_shared<SystemClock>(); }
-Sleeper& sleeper() { return *sleeperSlot(); }
+const Clock& clock() {
+  return *clockSlot();
+}
+void setClock(std::shared_ptr<Clock> c) {
+  clockSlot() = c ? std::move(c) : std::make_shared<SystemClock>();
+}
+Sleeper& sleeper() {
+  return *sleeperSlot();
+}
 void setSleeper(std::shared_ptr<Sleeper> s) {
   sleeperSlot() = s ? std::move(s) : std::make_shared<RealSleeper>();
 }

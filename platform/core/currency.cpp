@@ -31,7 +31,10 @@ std::optional<Currency> Currency::parse(QStringView text) {
   if (t.isEmpty()) return std::nullopt;
   bool neg = false;
   qsizetype i = 0;
-  if (t[0] == u'-' || t[0] == u'+') { neg = t[0] == u'-'; ++i; }
+  if (t[0] == u'-' || t[0] == u'+') {
+    neg = t[0] == u'-';
+    ++i;
+  }
   __int128 units = 0;
   int64_t frac = 0;
   int fracDigits = 0;
@@ -107,7 +110,10 @@ Currency operator/(Currency a, Currency b) {
   if (b.raw_ == 0) throw std::domain_error("Currency division by zero");
   __int128 n = __int128(a.raw_) * Currency::kScale;
   __int128 d = b.raw_;
-  if (d < 0) { n = -n; d = -d; }
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
   return Currency::fromRaw(checked(divRound(n, d)));
 }
 

@@ -11,7 +11,11 @@ class Currency {
   static constexpr int64_t kScale = 10000;
 
   constexpr Currency() = default;
-  static constexpr Currency fromRaw(int64_t raw) { Currency c; c.raw_ = raw; return c; }
+  static constexpr Currency fromRaw(int64_t raw) {
+    Currency c;
+    c.raw_ = raw;
+    return c;
+  }
   static constexpr Currency fromUnits(int64_t units) { return fromRaw(units * kScale); }
   // Accepts an optional sign, digits and one '.' or ',' decimal separator (no grouping). Digits past
   // the fourth decimal round half away from zero. Empty or malformed text, or overflow, gives nullopt.
@@ -36,8 +40,14 @@ class Currency {
   friend Currency operator*(Currency a, int64_t n) { return fromRaw(a.raw_ * n); }
   // Quotient rounded half away from zero to four places; division by zero throws std::domain_error.
   friend Currency operator/(Currency a, Currency b);
-  Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-  Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+  Currency& operator+=(Currency o) {
+    raw_ += o.raw_;
+    return *this;
+  }
+  Currency& operator-=(Currency o) {
+    raw_ -= o.raw_;
+    return *this;
+  }
   friend constexpr auto operator<=>(Currency, Currency) = default;
   friend constexpr bool operator==(Currency, Currency) = default;
 

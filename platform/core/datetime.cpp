@@ -35,6 +35,8 @@ QTime TDateTime::toTime() const {
   return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
 }
 
-QDateTime TDateTime::toDateTime() const { return QDateTime(toDate(), toTime()); }
+QDateTime TDateTime::toDateTime() const {
+  return QDateTime(toDate(), toTime());
+}
 
 }  // namespace vd

@@ -195,8 +195,10 @@ QString render(const QString& sec, const Dec& value, bool showSign, NumberSepara
   };
   for (QChar c : sec) {
     if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      else out.append(c);
+      if (c == quote)
+        quote = QChar();
+      else
+        out.append(c);
       continue;
     }
     if (c == u'"' || c == u'\'') {
@@ -312,11 +314,17 @@ std::optional<double> strToFloat(QStringView text, QChar decimalSeparator) {
   const int n = static_cast<int>(t.size());
   if (i < n && (t[i] == u'+' || t[i] == u'-')) plain.append(t[i++]);
   int digits = 0;
-  while (i < n && t[i].isDigit() && t[i].unicode() < 128) { plain.append(t[i++]); ++digits; }
+  while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+    plain.append(t[i++]);
+    ++digits;
+  }
   if (i < n && t[i] == decimalSeparator) {
     plain.append(u'.');
     ++i;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) { plain.append(t[i++]); ++digits; }
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+      plain.append(t[i++]);
+      ++digits;
+    }
   }
   if (digits == 0) return std::nullopt;
   if (i < n && (t[i] == u'e' || t[i] == u'E')) {
@@ -324,7 +332,10 @@ std::optional<double> strToFloat(QStringView text, QChar decimalSeparator) {
     ++i;
     if (i < n && (t[i] == u'+' || t[i] == u'-')) plain.append(t[i++]);
     int expDigits = 0;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) { plain.append(t[i++]); ++expDigits; }
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+      plain.append(t[i++]);
+      ++expDigits;
+    }
     if (expDigits == 0) return std::nullopt;
   }
   if (i != n) return std::nullopt;
@@ -341,17 +352,26 @@ std::optional<int64_t> strToInt64(QStringView text) {
   bool neg = false;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) neg = text[i++] == u'-';
   int base = 10;
-  if (i < n && text[i] == u'$') { base = 16; ++i; }
-  else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) { base = 16; i += 2; }
+  if (i < n && text[i] == u'$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    base = 16;
+    i += 2;
+  }
   if (i >= n) return std::nullopt;
   unsigned __int128 acc = 0;
   for (; i < n; ++i) {
     const char16_t c = text[i].unicode();
     int dv;
-    if (c >= u'0' && c <= u'9') dv = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') dv = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') dv = c - u'A' + 10;
-    else return std::nullopt;
+    if (c >= u'0' && c <= u'9')
+      dv = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f')
+      dv = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F')
+      dv = c - u'A' + 10;
+    else
+      return std::nullopt;
     acc = acc * base + dv;
     if (acc > (static_cast<unsigned __int128>(INT64_MAX) + 1)) return std::nullopt;
   }
@@ -369,9 +389,12 @@ int64_t roundHalfEven(double value) {
   const double f = std::floor(value);
   const double diff = value - f;
   double r;
-  if (diff > 0.5) r = f + 1;
-  else if (diff < 0.5) r = f;
-  else r = std::fmod(f, 2.0) == 0 ? f : f + 1;
+  if (diff > 0.5)
+    r = f + 1;
+  else if (diff < 0.5)
+    r = f;
+  else
+    r = std::fmod(f, 2.0) == 0 ? f : f + 1;
   return static_cast<int64_t>(r);
 }
 

@@ -32,7 +32,9 @@ bool splitKey(const QString& line, QString* key, QString* value) {
   return true;
 }
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // [first line after the header, end of section) or {-1,-1} when the section is missing.
 std::pair<qsizetype, qsizetype> findSection(const QStringList& lines, const QString& section) {

@@ -12,7 +12,9 @@ QString& folderSlot() {
   static QString f;
   return f;
 }
-QString clean(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()); }
+QString clean(const QString& p) {
+  return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+}
 }  // namespace
 
 QString programFolder() {
@@ -23,7 +25,9 @@ QString programFolder() {
   return clean(QDir::currentPath());
 }
 
-void setProgramFolder(const QString& folder) { folderSlot() = folder.isEmpty() ? QString() : clean(folder); }
+void setProgramFolder(const QString& folder) {
+  folderSlot() = folder.isEmpty() ? QString() : clean(folder);
+}
 
 void takeProgramFolderOption(QStringList& args) {
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -35,7 +39,9 @@ void takeProgramFolderOption(QStringList& args) {
   }
 }
 
-QString programFile(const QString& name) { return programFolder() + u'/' + name; }
+QString programFile(const QString& name) {
+  return programFolder() + u'/' + name;
+}
 
 QString mapWindowsPath(const QString& path) {
   QString p = path.trimmed();

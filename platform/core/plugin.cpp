@@ -1,12 +1,15 @@
 #include "platform/core/plugin.h"
 
+#include <dlfcn.h>
+
 #include <QDir>
 #include <QFileInfo>
-#include <dlfcn.h>
 
 namespace vd {
 
-Plugin::~Plugin() { unload(); }
+Plugin::~Plugin() {
+  unload();
+}
 
 Plugin::Plugin(Plugin&& other) noexcept
     : handle_(other.handle_), error_(other.error_), errorText_(other.errorText_), path_(other.path_) {

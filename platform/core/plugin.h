@@ -22,7 +22,9 @@ class Plugin {
   // The address of an exported symbol, or nullptr (error() then says SymbolMissing).
   void* resolve(const char* symbol);
   template <typename Fn>
-  Fn resolveAs(const char* symbol) { return reinterpret_cast<Fn>(resolve(symbol)); }
+  Fn resolveAs(const char* symbol) {
+    return reinterpret_cast<Fn>(resolve(symbol));
+  }
   void unload();
 
   Error error() const { return error_; }

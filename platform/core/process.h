@@ -3,16 +3,15 @@
 // setting or a file can turn into another command.
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace vd {
 
 struct ProcessResult {
-    bool started = false;   // false: the program could not be started (missing, not executable)
-    int exitCode = -1;      // valid when started and it ended normally
-    bool crashed = false;
-    QString error;          // why it did not start or did not end normally
+  bool started = false;  // false: the program could not be started (missing, not executable)
+  int exitCode = -1;     // valid when started and it ended normally
+  bool crashed = false;
+  QString error;  // why it did not start or did not end normally
 };
 
 // Starts `program` with `args` in `workingDir` (the program's own folder when empty) and waits until it

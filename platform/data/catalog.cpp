@@ -1,4 +1,5 @@
 #include "platform/data/catalog.h"
+
 #include "platform/data/connection.h"
 
 namespace vd {
@@ -18,19 +19,32 @@ ColumnInfo ColumnDef::info() const {
 
 QString fieldTypeName(FieldType t) {
   switch (t) {
-    case FieldType::String: return QStringLiteral("VARCHAR");
-    case FieldType::FixedChar: return QStringLiteral("CHAR");
-    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
-    case FieldType::Integer: return QStringLiteral("INTEGER");
-    case FieldType::BigInt: return QStringLiteral("BIGINT");
-    case FieldType::Float: return QStringLiteral("DOUBLE PRECISION");
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Time: return QStringLiteral("TIME");
-    case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
-    case FieldType::Memo: return QStringLiteral("BLOB SUB_TYPE 1");
-    case FieldType::Blob: return QStringLiteral("BLOB");
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Unknown: break;
+    case FieldType::String:
+      return QStringLiteral("VARCHAR");
+    case FieldType::FixedChar:
+      return QStringLiteral("CHAR");
+    case FieldType::SmallInt:
+      return QStringLiteral("SMALLINT");
+    case FieldType::Integer:
+      return QStringLiteral("INTEGER");
+    case FieldType::BigInt:
+      return QStringLiteral("BIGINT");
+    case FieldType::Float:
+      return QStringLiteral("DOUBLE PRECISION");
+    case FieldType::Date:
+      return QStringLiteral("DATE");
+    case FieldType::Time:
+      return QStringLiteral("TIME");
+    case FieldType::DateTime:
+      return QStringLiteral("TIMESTAMP");
+    case FieldType::Memo:
+      return QStringLiteral("BLOB SUB_TYPE 1");
+    case FieldType::Blob:
+      return QStringLiteral("BLOB");
+    case FieldType::Boolean:
+      return QStringLiteral("BOOLEAN");
+    case FieldType::Unknown:
+      break;
   }
   return QStringLiteral("UNKNOWN");
 }
@@ -47,7 +61,9 @@ std::optional<ColumnDef> Catalog::column(const QString& table, const QString& na
   return std::nullopt;
 }
 
-bool Catalog::columnExists(const QString& table, const QString& name) { return column(table, name).has_value(); }
+bool Catalog::columnExists(const QString& table, const QString& name) {
+  return column(table, name).has_value();
+}
 
 bool Catalog::triggerExists(const QString& name) {
   for (const TriggerDef& t : triggers())
@@ -67,22 +83,58 @@ void fillType(ColumnDef& c, int fbType, int subType, int scale) {
   c.subType = subType;
   c.scale = scale;
   switch (fbType) {
-    case 7: c.type = scale < 0 ? FieldType::Float : FieldType::SmallInt; c.typeName = QStringLiteral("SMALLINT"); break;
-    case 8: c.type = scale < 0 ? FieldType::Float : FieldType::Integer; c.typeName = QStringLiteral("INTEGER"); break;
-    case 16: c.type = scale < 0 ? FieldType::Float : FieldType::BigInt; c.typeName = QStringLiteral("BIGINT"); break;
-    case 10: c.type = FieldType::Float; c.typeName = QStringLiteral("FLOAT"); break;
-    case 27: c.type = FieldType::Float; c.typeName = QStringLiteral("DOUBLE PRECISION"); break;
-    case 12: c.type = FieldType::Date; c.typeName = QStringLiteral("DATE"); break;
-    case 13: c.type = FieldType::Time; c.typeName = QStringLiteral("TIME"); break;
-    case 35: c.type = FieldType::DateTime; c.typeName = QStringLiteral("TIMESTAMP"); break;
-    case 14: c.type = FieldType::FixedChar; c.typeName = QStringLiteral("CHAR"); break;
-    case 37: c.type = FieldType::String; c.typeName = QStringLiteral("VARCHAR"); break;
-    case 23: c.type = FieldType::Boolean; c.typeName = QStringLiteral("BOOLEAN"); break;
+    case 7:
+      c.type = scale < 0 ? FieldType::Float : FieldType::SmallInt;
+      c.typeName = QStringLiteral("SMALLINT");
+      break;
+    case 8:
+      c.type = scale < 0 ? FieldType::Float : FieldType::Integer;
+      c.typeName = QStringLiteral("INTEGER");
+      break;
+    case 16:
+      c.type = scale < 0 ? FieldType::Float : FieldType::BigInt;
+      c.typeName = QStringLiteral("BIGINT");
+      break;
+    case 10:
+      c.type = FieldType::Float;
+      c.typeName = QStringLiteral("FLOAT");
+      break;
+    case 27:
+      c.type = FieldType::Float;
+      c.typeName = QStringLiteral("DOUBLE PRECISION");
+      break;
+    case 12:
+      c.type = FieldType::Date;
+      c.typeName = QStringLiteral("DATE");
+      break;
+    case 13:
+      c.type = FieldType::Time;
+      c.typeName = QStringLiteral("TIME");
+      break;
+    case 35:
+      c.type = FieldType::DateTime;
+      c.typeName = QStringLiteral("TIMESTAMP");
+      break;
+    case 14:
+      c.type = FieldType::FixedChar;
+      c.typeName = QStringLiteral("CHAR");
+      break;
+    case 37:
+      c.type = FieldType::String;
+      c.typeName = QStringLiteral("VARCHAR");
+      break;
+    case 23:
+      c.type = FieldType::Boolean;
+      c.typeName = QStringLiteral("BOOLEAN");
+      break;
     case 261:
       c.type = subType == 1 ? FieldType::Memo : FieldType::Blob;
       c.typeName = QStringLiteral("BLOB");
       break;
-    default: c.type = FieldType::Unknown; c.typeName = QStringLiteral("UNKNOWN"); break;
+    default:
+      c.type = FieldType::Unknown;
+      c.typeName = QStringLiteral("UNKNOWN");
+      break;
   }
   if ((fbType == 7 || fbType == 8 || fbType == 16) && subType == 1) c.typeName = QStringLiteral("NUMERIC");
   if ((fbType == 7 || fbType == 8 || fbType == 16) && subType == 2) c.typeName = QStringLiteral("DECIMAL");
@@ -93,13 +145,15 @@ class FirebirdCatalog final : public Catalog {
   explicit FirebirdCatalog(Connection& c) : c_(c) {}
 
   QStringList tables() override {
-    return names(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                "AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+    return names(
+        QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                       "AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
   }
 
   QStringList views() override {
-    return names(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1"));
+    return names(
+        QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                       "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1"));
   }
 
   QList<ColumnDef> columns(const QString& table) override {
@@ -153,9 +207,10 @@ class FirebirdCatalog final : public Catalog {
   }
 
   QList<TriggerDef> triggers(const QString& table) override {
-    QString sql = QStringLiteral("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
-                                 "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
-                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    QString sql = QStringLiteral(
+        "SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+        "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
     Params p;
     if (!table.isEmpty()) {
       sql += QStringLiteral(" AND RDB$RELATION_NAME = :T");
@@ -178,21 +233,24 @@ class FirebirdCatalog final : public Catalog {
   }
 
   QStringList generators() override {
-    return names(QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                "ORDER BY 1"));
+    return names(
+        QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                       "ORDER BY 1"));
   }
 
   QStringList domains() override {
-    return names(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                                "AND RDB$FIELD_NAME NOT STARTING WITH 'RDB$' ORDER BY 1"));
+    return names(
+        QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                       "AND RDB$FIELD_NAME NOT STARTING WITH 'RDB$' ORDER BY 1"));
   }
 
   std::optional<ColumnDef> domain(const QString& name) override {
-    ResultSet r = c_.select(QStringLiteral("SELECT RDB$FIELD_NAME, RDB$FIELD_TYPE, RDB$FIELD_SUB_TYPE, RDB$FIELD_LENGTH, "
-                                           "RDB$CHARACTER_LENGTH, RDB$FIELD_PRECISION, RDB$FIELD_SCALE, "
-                                           "COALESCE(RDB$NULL_FLAG, 0), RDB$DEFAULT_SOURCE FROM RDB$FIELDS "
-                                           "WHERE RDB$FIELD_NAME = :N"),
-                            {{QStringLiteral("N"), name}});
+    ResultSet r =
+        c_.select(QStringLiteral("SELECT RDB$FIELD_NAME, RDB$FIELD_TYPE, RDB$FIELD_SUB_TYPE, RDB$FIELD_LENGTH, "
+                                 "RDB$CHARACTER_LENGTH, RDB$FIELD_PRECISION, RDB$FIELD_SCALE, "
+                                 "COALESCE(RDB$NULL_FLAG, 0), RDB$DEFAULT_SOURCE FROM RDB$FIELDS "
+                                 "WHERE RDB$FIELD_NAME = :N"),
+                  {{QStringLiteral("N"), name}});
     if (r.rows.isEmpty()) return std::nullopt;
     const QVariantList& row = r.rows.first();
     ColumnDef c;
@@ -214,16 +272,16 @@ class FirebirdCatalog final : public Catalog {
   }
 
   QList<IndexDef> readIndices(const QString& where, const QString& value) {
-    ResultSet r = c_.select(
-        QStringLiteral("SELECT I.RDB$INDEX_NAME, I.RDB$RELATION_NAME, COALESCE(I.RDB$UNIQUE_FLAG, 0), "
-                       "COALESCE(I.RDB$INDEX_TYPE, 0), COALESCE(I.RDB$INDEX_INACTIVE, 0), I.RDB$FOREIGN_KEY, "
-                       "RC.RDB$CONSTRAINT_TYPE, S.RDB$FIELD_NAME "
-                       "FROM RDB$INDICES I "
-                       "LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                       "LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                       "WHERE ") +
-            where + QStringLiteral(" ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION"),
-        {{QStringLiteral("N"), value}});
+    ResultSet r =
+        c_.select(QStringLiteral("SELECT I.RDB$INDEX_NAME, I.RDB$RELATION_NAME, COALESCE(I.RDB$UNIQUE_FLAG, 0), "
+                                 "COALESCE(I.RDB$INDEX_TYPE, 0), COALESCE(I.RDB$INDEX_INACTIVE, 0), I.RDB$FOREIGN_KEY, "
+                                 "RC.RDB$CONSTRAINT_TYPE, S.RDB$FIELD_NAME "
+                                 "FROM RDB$INDICES I "
+                                 "LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                                 "LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                                 "WHERE ") +
+                      where + QStringLiteral(" ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION"),
+                  {{QStringLiteral("N"), value}});
     QList<IndexDef> out;
     for (const QVariantList& row : r.rows) {
       const QString name = row[0].toString();
@@ -240,7 +298,8 @@ class FirebirdCatalog final : public Catalog {
       }
       if (!row[7].isNull()) out.last().fields << row[7].toString();
     }
-    std::stable_sort(out.begin(), out.end(), [](const IndexDef& a, const IndexDef& b) { return a.primary > b.primary; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const IndexDef& a, const IndexDef& b) { return a.primary > b.primary; });
     return out;
   }
 
@@ -249,6 +308,8 @@ class FirebirdCatalog final : public Catalog {
 
 }  // namespace
 
-std::unique_ptr<Catalog> makeFirebirdCatalog(Connection& c) { return std::make_unique<FirebirdCatalog>(c); }
+std::unique_ptr<Catalog> makeFirebirdCatalog(Connection& c) {
+  return std::make_unique<FirebirdCatalog>(c);
+}
 
 }  // namespace vd

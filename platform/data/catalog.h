@@ -2,11 +2,12 @@
 // What the database holds: tables, columns, indices with their segments, constraints, triggers,
 // generators and domains. Firebird answers from its RDB$ tables, the local engine from the
 // definitions kept inside each table file. Names come back in upper case, right-trimmed.
-#include "platform/data/types.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "platform/data/types.h"
 
 namespace vd {
 
@@ -23,7 +24,7 @@ struct ColumnDef {
   int scale = 0;
   int subType = 0;
   bool nullable = true;
-  QString domain;      // user domain ("BOLEANO"), empty for a column with its own type
+  QString domain;  // user domain ("BOLEANO"), empty for a column with its own type
   QString defaultSource;
   ColumnInfo info() const;  // the description a dataset field gets
 };
@@ -42,14 +43,14 @@ struct IndexDef {
 struct ConstraintDef {
   QString name;
   QString table;
-  QString type;       // "PRIMARY KEY", "UNIQUE", "FOREIGN KEY", "CHECK", "NOT NULL"
+  QString type;  // "PRIMARY KEY", "UNIQUE", "FOREIGN KEY", "CHECK", "NOT NULL"
   QString indexName;
 };
 
 struct TriggerDef {
   QString name;
   QString table;
-  int type = 0;        // engine's trigger type code
+  int type = 0;  // engine's trigger type code
   int sequence = 0;
   bool active = true;
   QString source;

@@ -1,4 +1,5 @@
 #include "platform/data/connection.h"
+
 #include "platform/data/catalog.h"
 
 namespace vd {
@@ -14,8 +15,7 @@ static QVariantList bindNamed(const ParsedSql& p, const Params& params) {
   QVariantList args;
   args.reserve(p.names.size());
   for (const QString& n : p.names) {
-    if (!params.contains(n))
-      throw DbError(DbErrorCode::Other, QStringLiteral("No value for parameter '%1'").arg(n));
+    if (!params.contains(n)) throw DbError(DbErrorCode::Other, QStringLiteral("No value for parameter '%1'").arg(n));
     args.append(params.value(n));
   }
   return args;

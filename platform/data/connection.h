@@ -1,11 +1,12 @@
 #pragma once
 // A session on one database: statements with named ":params", transactions, generators.
 // Both engines (Firebird, the local SQLite tables) answer through this one interface.
-#include "platform/data/dberror.h"
-#include "platform/data/types.h"
 #include <QString>
 #include <memory>
 #include <optional>
+
+#include "platform/data/dberror.h"
+#include "platform/data/types.h"
 
 namespace vd {
 

@@ -8,20 +8,20 @@ namespace vd {
 
 enum class DbErrorCode {
   Other,
-  KeyViolation,    // duplicate primary key or unique index value
-  RecordLocked,    // another transaction holds the row (lockedBy() names it when known)
-  TableInUse,      // the table is open elsewhere and the operation needs it alone
+  KeyViolation,  // duplicate primary key or unique index value
+  RecordLocked,  // another transaction holds the row (lockedBy() names it when known)
+  TableInUse,    // the table is open elsewhere and the operation needs it alone
   FieldNotFound,
   IndexNotFound,
   TableNotFound,
-  ForeignKey,      // a reference to a missing row, or a delete of a referenced row
-  NotNull,         // a required column left empty
-  Conversion,      // a value that does not fit the column or the asked type
-  Syntax,          // statement or filter text the engine cannot parse
-  Connection,      // cannot reach or open the database
-  State,           // the operation does not fit the dataset's state (edit outside edit mode, etc.)
-  NotSupported,    // the engine has no such feature
-  NetworkShare,    // a local data folder on a network filesystem
+  ForeignKey,    // a reference to a missing row, or a delete of a referenced row
+  NotNull,       // a required column left empty
+  Conversion,    // a value that does not fit the column or the asked type
+  Syntax,        // statement or filter text the engine cannot parse
+  Connection,    // cannot reach or open the database
+  State,         // the operation does not fit the dataset's state (edit outside edit mode, etc.)
+  NotSupported,  // the engine has no such feature
+  NetworkShare,  // a local data folder on a network filesystem
 };
 
 class DbError : public std::runtime_error {

@@ -1,7 +1,8 @@
 #include "platform/data/field.h"
-#include "platform/data/dberror.h"
 
 #include <cmath>
+
+#include "platform/data/dberror.h"
 
 namespace vd {
 
@@ -36,9 +37,9 @@ std::optional<qint64> parseInteger(const QString& text) {
 
 QDateTime parseDateTime(const QString& text) {
   const QString s = text.trimmed();
-  static const char* const formats[] = {"dd/MM/yyyy HH:mm:ss.zzz", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
-                                        "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd HH:mm:ss.zzz",
-                                        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
+  static const char* const formats[] = {
+      "dd/MM/yyyy HH:mm:ss.zzz", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",    "dd/MM/yyyy", "d/M/yyyy",
+      "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
   for (const char* f : formats) {
     QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
     if (dt.isValid()) return dt;
@@ -70,17 +71,23 @@ QString Field::displayText(FieldType type, const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return floatText(v.toDouble());
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Float:
+      return floatText(v.toDouble());
+    case QMetaType::Bool:
+      return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+      return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+      return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime: {
       QDateTime dt = v.toDateTime();
       if (type == FieldType::Date || dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
       return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
-    default: return v.toString();
+    case QMetaType::QByteArray:
+      return QString::fromLatin1(v.toByteArray());
+    default:
+      return v.toString();
   }
 }
 
@@ -174,19 +181,24 @@ QVariant Field::normalize(const ColumnInfo& info, const QVariant& v) {
     }
     case FieldType::Blob:
       return v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString().toUtf8());
-    case FieldType::Unknown: return v;
+    case FieldType::Unknown:
+      return v;
   }
   return v;
 }
 
-void Field::setValue(const QVariant& v) { owner_->setFieldValue(index_, normalize(info_, v)); }
+void Field::setValue(const QVariant& v) {
+  owner_->setFieldValue(index_, normalize(info_, v));
+}
 
 bool Field::isNull() const {
   QVariant v = value();
   return !v.isValid() || v.isNull();
 }
 
-QString Field::asString() const { return displayText(info_.type, value()); }
+QString Field::asString() const {
+  return displayText(info_.type, value());
+}
 
 qint64 Field::asInteger() const {
   QVariant v = value();
@@ -198,9 +210,12 @@ qint64 Field::asInteger() const {
       if (!i) conversionError(v.toString(), QStringLiteral("integer value"));
       return *i;
     }
-    case QMetaType::Double: return qint64(std::nearbyint(v.toDouble()));
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    default: return v.toLongLong();
+    case QMetaType::Double:
+      return qint64(std::nearbyint(v.toDouble()));
+    case QMetaType::Bool:
+      return v.toBool() ? 1 : 0;
+    default:
+      return v.toLongLong();
   }
 }
 
@@ -216,8 +231,10 @@ double Field::asFloat() const {
     }
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-    case QMetaType::QTime: return asTDateTime().value;
-    default: return v.toDouble();
+    case QMetaType::QTime:
+      return asTDateTime().value;
+    default:
+      return v.toDouble();
   }
 }
 
@@ -236,17 +253,22 @@ QDateTime Field::asDateTime() const {
   QVariant v = value();
   if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDate:
+      return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime:
+      return v.toDateTime();
+    case QMetaType::QTime:
+      return QDateTime(QDate(1899, 12, 30), v.toTime());
     case QMetaType::QString: {
       if (v.toString().trimmed().isEmpty()) return {};
       QDateTime dt = parseDateTime(v.toString());
       if (!dt.isValid()) conversionError(v.toString(), QStringLiteral("date and time"));
       return dt;
     }
-    case QMetaType::Double: return TDateTime{v.toDouble()}.toDateTime();
-    default: conversionError(v.toString(), QStringLiteral("date and time"));
+    case QMetaType::Double:
+      return TDateTime{v.toDouble()}.toDateTime();
+    default:
+      conversionError(v.toString(), QStringLiteral("date and time"));
   }
 }
 
@@ -280,12 +302,16 @@ Currency Field::asCurrency() const {
       return *c;
     }
     case QMetaType::Int:
-    case QMetaType::LongLong: return Currency::fromUnits(v.toLongLong());
-    default: return Currency::fromDouble(v.toDouble());
+    case QMetaType::LongLong:
+      return Currency::fromUnits(v.toLongLong());
+    default:
+      return Currency::fromDouble(v.toDouble());
   }
 }
 
-void Field::setAsString(const QString& v) { setValue(QVariant(v)); }
+void Field::setAsString(const QString& v) {
+  setValue(QVariant(v));
+}
 
 void Field::setAsTDateTime(TDateTime v) {
   if (v.isEmpty()) {

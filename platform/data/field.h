@@ -1,12 +1,13 @@
 #pragma once
 // One column of a dataset's current record, with the conversions the forms use (AsString,
 // AsInteger, AsFloat, AsBoolean, AsDateTime, AsCurrency). Numbers shown as text use the comma.
-#include "platform/core/currency.h"
-#include "platform/core/datetime.h"
-#include "platform/data/types.h"
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include "platform/core/currency.h"
+#include "platform/core/datetime.h"
+#include "platform/data/types.h"
 
 namespace vd {
 
@@ -38,7 +39,7 @@ class Field {
   QString asString() const;
   qint64 asInteger() const;
   double asFloat() const;
-  bool asBoolean() const;  // text columns: "True"/"False" (and T/F, Y/N by their first letter)
+  bool asBoolean() const;        // text columns: "True"/"False" (and T/F, Y/N by their first letter)
   QDateTime asDateTime() const;  // invalid when null
   QDate asDate() const { return asDateTime().date(); }
   QTime asTime() const;

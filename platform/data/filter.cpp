@@ -1,4 +1,5 @@
 #include "platform/data/filter.h"
+
 #include "platform/data/dberror.h"
 #include "platform/data/field.h"
 
@@ -23,7 +24,8 @@ struct Token {
 };
 
 [[noreturn]] void syntax(const QString& text, const QString& why) {
-  throw DbError(DbErrorCode::Syntax, QStringLiteral("Filter expression incorrectly terminated: %1 (%2)").arg(text, why));
+  throw DbError(DbErrorCode::Syntax,
+                QStringLiteral("Filter expression incorrectly terminated: %1 (%2)").arg(text, why));
 }
 
 QList<Token> lex(const QString& s) {
@@ -179,7 +181,8 @@ class Parser {
         if (!ok) syntax(text_, QStringLiteral("number"));
         return o;
       }
-      default: syntax(text_, QStringLiteral("operand expected"));
+      default:
+        syntax(text_, QStringLiteral("operand expected"));
     }
   }
 
@@ -208,10 +211,14 @@ class Parser {
     Operand right = operand();
     if (!left.col && right.col) {  // value op field: turn around
       std::swap(left, right);
-      if (op == QLatin1String("<")) op = QStringLiteral(">");
-      else if (op == QLatin1String(">")) op = QStringLiteral("<");
-      else if (op == QLatin1String("<=")) op = QStringLiteral(">=");
-      else if (op == QLatin1String(">=")) op = QStringLiteral("<=");
+      if (op == QLatin1String("<"))
+        op = QStringLiteral(">");
+      else if (op == QLatin1String(">"))
+        op = QStringLiteral("<");
+      else if (op == QLatin1String("<="))
+        op = QStringLiteral(">=");
+      else if (op == QLatin1String(">="))
+        op = QStringLiteral("<=");
     }
     if (!left.col) syntax(text_, QStringLiteral("field expected"));
     const bool upper = opt_.caseInsensitive;

@@ -1,19 +1,19 @@
 // Firebird through the client library's ISC interface (XSQLDA). The attachment speaks UTF8 and the
 // server transliterates to the database's WIN1252; every value travels as a bound parameter.
-#include "platform/core/cp1252.h"
-#include "platform/data/catalog.h"
-#include "platform/data/connection.h"
-
 #include <ibase.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QTime>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/core/cp1252.h"
+#include "platform/data/catalog.h"
+#include "platform/data/connection.h"
 
 namespace vd {
 
@@ -64,8 +64,12 @@ StatusInfo readStatus(const ISC_STATUS* status) {
           info.concurrentTransaction = QByteArray(reinterpret_cast<const char*>(*p)).toLongLong();
         ++p;
         break;
-      case isc_arg_cstring: p += 2; break;
-      default: ++p; break;
+      case isc_arg_cstring:
+        p += 2;
+        break;
+      default:
+        ++p;
+        break;
     }
   }
   const ISC_STATUS* pv = status;
@@ -117,7 +121,9 @@ std::pair<long long, DbErrorCode> classify(const StatusInfo& s) {
   return {s.codes.empty() ? 0 : s.codes.front(), DbErrorCode::Other};
 }
 
-bool failed(const ISC_STATUS* st) { return st[0] == 1 && st[1] != 0; }
+bool failed(const ISC_STATUS* st) {
+  return st[0] == 1 && st[1] != 0;
+}
 
 // The embedded engine refuses to start when the lock folder named by FIREBIRD_LOCK is missing.
 void ensureLockFolder() {
@@ -149,16 +155,21 @@ bool isNumericType(short sqltype) {
     case SQL_INT64:
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return true;
-    default: return false;
+    case SQL_D_FLOAT:
+      return true;
+    default:
+      return false;
   }
 }
 
 int bytesPerChar(short charset) {
   switch (charset) {
-    case kCharsetUtf8: return 4;
-    case 3: return 3;  // UNICODE_FSS
-    default: return 1;
+    case kCharsetUtf8:
+      return 4;
+    case 3:
+      return 3;  // UNICODE_FSS
+    default:
+      return 1;
   }
 }
 
@@ -277,8 +288,7 @@ class FbConnection final : public Connection {
   [[noreturn]] void throwInfo(const StatusInfo& info) {
     auto [engineCode, code] = classify(info);
     QString by;
-    if (code == DbErrorCode::RecordLocked && info.concurrentTransaction > 0)
-      by = lockOwner(info.concurrentTransaction);
+    if (code == DbErrorCode::RecordLocked && info.concurrentTransaction > 0) by = lockOwner(info.concurrentTransaction);
     throw DbError(code, info.text, engineCode, by);
   }
 
@@ -359,9 +369,8 @@ class FbConnection final : public Connection {
       if (isc_dsql_describe_bind(st, &stmt.h, 1, inDa.d)) throwStatus(st);
     }
     if (inDa.d->sqld != args.size())
-      throw DbError(DbErrorCode::Other, QStringLiteral("Statement expects %1 parameters, %2 given")
-                                            .arg(inDa.d->sqld)
-                                            .arg(args.size()));
+      throw DbError(DbErrorCode::Other,
+                    QStringLiteral("Statement expects %1 parameters, %2 given").arg(inDa.d->sqld).arg(args.size()));
     std::vector<QByteArray> inBuf(size_t(qMax(1, int(inDa.d->sqld))));
     std::vector<short> inInd(inBuf.size());
     for (int i = 0; i < inDa.d->sqld; ++i) bindParam(tr, inDa.d->sqlvar[i], args[i], inBuf[i], inInd[i]);
@@ -425,8 +434,7 @@ class FbConnection final : public Connection {
       p += 2;
       int value = int(isc_vax_integer(p, len));
       p += len;
-      if (code == isc_info_req_insert_count || code == isc_info_req_update_count ||
-          code == isc_info_req_delete_count)
+      if (code == isc_info_req_insert_count || code == isc_info_req_update_count || code == isc_info_req_delete_count)
         total += value;
     }
     return total;
@@ -447,18 +455,38 @@ class FbConnection final : public Connection {
         c.type = FieldType::String;
         c.size = v.sqllen / bytesPerChar(v.sqlsubtype);
         break;
-      case SQL_SHORT: c.type = v.sqlscale < 0 ? FieldType::Float : FieldType::SmallInt; break;
-      case SQL_LONG: c.type = v.sqlscale < 0 ? FieldType::Float : FieldType::Integer; break;
-      case SQL_INT64: c.type = v.sqlscale < 0 ? FieldType::Float : FieldType::BigInt; break;
+      case SQL_SHORT:
+        c.type = v.sqlscale < 0 ? FieldType::Float : FieldType::SmallInt;
+        break;
+      case SQL_LONG:
+        c.type = v.sqlscale < 0 ? FieldType::Float : FieldType::Integer;
+        break;
+      case SQL_INT64:
+        c.type = v.sqlscale < 0 ? FieldType::Float : FieldType::BigInt;
+        break;
       case SQL_FLOAT:
       case SQL_DOUBLE:
-      case SQL_D_FLOAT: c.type = FieldType::Float; break;
-      case SQL_TYPE_DATE: c.type = FieldType::Date; break;
-      case SQL_TYPE_TIME: c.type = FieldType::Time; break;
-      case SQL_TIMESTAMP: c.type = FieldType::DateTime; break;
-      case SQL_BLOB: c.type = v.sqlsubtype == 1 ? FieldType::Memo : FieldType::Blob; break;
-      case SQL_BOOLEAN: c.type = FieldType::Boolean; break;
-      default: c.type = FieldType::Unknown; break;
+      case SQL_D_FLOAT:
+        c.type = FieldType::Float;
+        break;
+      case SQL_TYPE_DATE:
+        c.type = FieldType::Date;
+        break;
+      case SQL_TYPE_TIME:
+        c.type = FieldType::Time;
+        break;
+      case SQL_TIMESTAMP:
+        c.type = FieldType::DateTime;
+        break;
+      case SQL_BLOB:
+        c.type = v.sqlsubtype == 1 ? FieldType::Memo : FieldType::Blob;
+        break;
+      case SQL_BOOLEAN:
+        c.type = FieldType::Boolean;
+        break;
+      default:
+        c.type = FieldType::Unknown;
+        break;
     }
     return c;
   }
@@ -557,7 +585,9 @@ class FbConnection final : public Connection {
                                QTime::fromMSecsSinceStartOfDay(int(x.timestamp_time / 10))));
           break;
         }
-        case SQL_BOOLEAN: row.append(bool(*reinterpret_cast<const unsigned char*>(d))); break;
+        case SQL_BOOLEAN:
+          row.append(bool(*reinterpret_cast<const unsigned char*>(d)));
+          break;
         case SQL_BLOB: {
           ISC_QUAD id;
           std::memcpy(&id, d, sizeof id);
@@ -568,7 +598,9 @@ class FbConnection final : public Connection {
             row.append(bytes);
           break;
         }
-        default: row.append(QVariant()); break;
+        default:
+          row.append(QVariant());
+          break;
       }
     }
     return row;

@@ -1,12 +1,10 @@
 // The local engine: one SQLite file per table ("PRODUTO.DB") in a data folder, in place of the
 // Paradox tables. A session attaches the table files its statements name; table and index
 // definitions live in each file's own schema. Rollback journal, so a file copy is a whole table.
-#include "platform/core/cp1252.h"
-#include "platform/data/catalog.h"
-#include "platform/data/connection.h"
-#include "platform/data/local_p.h"
-
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -17,9 +15,10 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "platform/core/cp1252.h"
+#include "platform/data/catalog.h"
+#include "platform/data/connection.h"
+#include "platform/data/local_p.h"
 
 namespace vd {
 
@@ -40,8 +39,12 @@ struct Token {
   bool quoted = false;
 };
 
-bool identStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool identChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool identStart(QChar c) {
+  return c.isLetter() || c == u'_';
+}
+bool identChar(QChar c) {
+  return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 QList<Token> tokenize(const QString& s) {
   QList<Token> out;
@@ -86,9 +89,8 @@ bool is(const QList<Token>& t, int i, const char* word) {
 
 // Firebird type texts the local engine stores under its own names.
 QString translateTypes(QString sql) {
-  static const QRegularExpression memo(
-      QStringLiteral("\\bBLOB\\s+SUB_TYPE\\s+(1|TEXT)(\\s+SEGMENT\\s+SIZE\\s+\\d+)?"),
-      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression memo(QStringLiteral("\\bBLOB\\s+SUB_TYPE\\s+(1|TEXT)(\\s+SEGMENT\\s+SIZE\\s+\\d+)?"),
+                                       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression blob(
       QStringLiteral("\\bBLOB\\s+SUB_TYPE\\s+(0|BINARY)(\\s+SEGMENT\\s+SIZE\\s+\\d+)?"),
       QRegularExpression::CaseInsensitiveOption);
@@ -97,8 +99,9 @@ QString translateTypes(QString sql) {
   static const QRegularExpression charset(QStringLiteral("\\bCHARACTER\\s+SET\\s+\\w+"),
                                           QRegularExpression::CaseInsensitiveOption);
   // CHAR compares without its trailing blanks, as Firebird pads it.
-  static const QRegularExpression fixed(QStringLiteral("\\b(CHAR(?:ACTER)?\\s*\\(\\s*\\d+\\s*\\)|BOLEANO\\b)(?!\\s*COLLATE)"),
-                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression fixed(
+      QStringLiteral("\\b(CHAR(?:ACTER)?\\s*\\(\\s*\\d+\\s*\\)|BOLEANO\\b)(?!\\s*COLLATE)"),
+      QRegularExpression::CaseInsensitiveOption);
   sql.replace(fixed, QStringLiteral("\\1 COLLATE RTRIM"));
   sql.replace(memo, QStringLiteral("MEMO"));
   sql.replace(blob, QStringLiteral("BLOB"));
@@ -107,11 +110,15 @@ QString translateTypes(QString sql) {
   return sql;
 }
 
-QString utf8(const char* p) { return p ? QString::fromUtf8(p) : QString(); }
+QString utf8(const char* p) {
+  return p ? QString::fromUtf8(p) : QString();
+}
 
 }  // namespace
 
-void setLocalBusyTimeout(int ms) { gBusyTimeoutMs = ms; }
+void setLocalBusyTimeout(int ms) {
+  gBusyTimeoutMs = ms;
+}
 
 void markTableInUse(const QString& file, bool inUse) {
   QMutexLocker lock(&gInUseMutex);
@@ -155,8 +162,8 @@ ColumnDef parseDeclaredType(const QString& name, const QString& decl) {
     n2 = m.captured(3).toInt();
   }
   base = base.simplified();
-  if (base == QLatin1String("VARCHAR") || base == QLatin1String("CHARACTER VARYING") ||
-      base == QLatin1String("TEXT") || base == QLatin1String("ALPHA")) {
+  if (base == QLatin1String("VARCHAR") || base == QLatin1String("CHARACTER VARYING") || base == QLatin1String("TEXT") ||
+      base == QLatin1String("ALPHA")) {
     c.type = FieldType::String;
     c.typeName = QStringLiteral("VARCHAR");
     c.length = n1;
@@ -297,8 +304,9 @@ class LocalConnection final : public Connection {
   // Whether the table exists, as a file or (in memory) in the main schema.
   bool hasTable(const QString& table) {
     if (!memory_) return tableFileExists(table);
-    return !rawSelect(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                      {table})
+    return !rawSelect(
+                QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                {table})
                 .rows.isEmpty();
   }
 
@@ -363,8 +371,7 @@ class LocalConnection final : public Connection {
     if (!create && !QFileInfo::exists(tableFile(name))) return;
     // SQLite holds a handful of attachments; drop the least recently used outside a transaction.
     while (attached_.size() >= kMaxAttached) {
-      if (inTx_)
-        throw DbError(DbErrorCode::Other, QStringLiteral("Too many tables in one local transaction"));
+      if (inTx_) throw DbError(DbErrorCode::Other, QStringLiteral("Too many tables in one local transaction"));
       detach(attached_.first());
     }
     sqlite3_stmt* st = nullptr;
@@ -413,11 +420,19 @@ class LocalConnection final : public Connection {
     DbErrorCode code = DbErrorCode::Other;
     switch (rc) {
       case SQLITE_CONSTRAINT_PRIMARYKEY:
-      case SQLITE_CONSTRAINT_UNIQUE: code = DbErrorCode::KeyViolation; break;
-      case SQLITE_CONSTRAINT_NOTNULL: code = DbErrorCode::NotNull; break;
-      case SQLITE_CONSTRAINT_FOREIGNKEY: code = DbErrorCode::ForeignKey; break;
+      case SQLITE_CONSTRAINT_UNIQUE:
+        code = DbErrorCode::KeyViolation;
+        break;
+      case SQLITE_CONSTRAINT_NOTNULL:
+        code = DbErrorCode::NotNull;
+        break;
+      case SQLITE_CONSTRAINT_FOREIGNKEY:
+        code = DbErrorCode::ForeignKey;
+        break;
       case SQLITE_CANTOPEN:
-      case SQLITE_NOTADB: code = DbErrorCode::Connection; break;
+      case SQLITE_NOTADB:
+        code = DbErrorCode::Connection;
+        break;
       default:
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
           code = DbErrorCode::RecordLocked;
@@ -496,8 +511,7 @@ class LocalConnection final : public Connection {
       throw DbError(DbErrorCode::Syntax, QStringLiteral("Invalid table name in: %1").arg(sql.simplified()));
     const QString name = t[i].text.toUpper();
     const QString file = tableFile(name);
-    if (QFileInfo::exists(file))
-      throw DbError(DbErrorCode::Other, QStringLiteral("table %1 already exists").arg(name));
+    if (QFileInfo::exists(file)) throw DbError(DbErrorCode::Other, QStringLiteral("table %1 already exists").arg(name));
     attach(name, true);
     QString text = sql.left(t[i].start) + qualified(name) + translateTypes(sql.mid(t[i].end));
     try {
@@ -528,16 +542,18 @@ class LocalConnection final : public Connection {
       }
       cols << quoteIdentifier(t[j].text.toUpper()) + (desc ? QStringLiteral(" DESC") : QString());
     }
-    execute(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(schemaFor(table)),
-                     quoteIdentifier(index.toUpper()), quoteIdentifier(table.toUpper()), cols.join(QStringLiteral(", "))),
-            {}, nullptr);
+    execute(
+        QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(schemaFor(table)),
+                 quoteIdentifier(index.toUpper()), quoteIdentifier(table.toUpper()), cols.join(QStringLiteral(", "))),
+        {}, nullptr);
     writeIndexMarkers(table.toUpper());
     return 0;
   }
 
   int dropTable(const QString& table) {
-    if (!tableFileExists(table)) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    if (!tableFileExists(table))
+      throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
     const QString name = table.toUpper();
     const QString file = tableFile(name);
     if (inTx_) throw DbError(DbErrorCode::State, QStringLiteral("Cannot drop a table inside a transaction"));
@@ -568,9 +584,9 @@ class LocalConnection final : public Connection {
     for (const QString& t : candidates) {
       if (!tableFileExists(t)) continue;
       attach(t);
-      ResultSet r = rawSelect(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND name = ?")
-                                  .arg(quoteIdentifier(t)),
-                              {name});
+      ResultSet r = rawSelect(
+          QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND name = ?").arg(quoteIdentifier(t)),
+          {name});
       if (!r.rows.isEmpty()) return t;
     }
     return {};
@@ -624,7 +640,9 @@ class LocalConnection final : public Connection {
       sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     };
     switch (v.typeId()) {
-      case QMetaType::Bool: text(v.toBool() ? QStringLiteral("True") : QStringLiteral("False")); break;
+      case QMetaType::Bool:
+        text(v.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        break;
       case QMetaType::Int:
       case QMetaType::UInt:
       case QMetaType::LongLong:
@@ -632,12 +650,22 @@ class LocalConnection final : public Connection {
       case QMetaType::Short:
       case QMetaType::UShort:
       case QMetaType::Long:
-      case QMetaType::ULong: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+      case QMetaType::ULong:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
       case QMetaType::Double:
-      case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); break;
-      case QMetaType::QDate: text(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))); break;
-      case QMetaType::QTime: text(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"))); break;
-      case QMetaType::QDateTime: text(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))); break;
+      case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+      case QMetaType::QDate:
+        text(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        break;
+      case QMetaType::QTime:
+        text(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        break;
+      case QMetaType::QDateTime:
+        text(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        break;
       case QMetaType::QByteArray: {
         QByteArray b = v.toByteArray();
         sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -667,7 +695,8 @@ class LocalConnection final : public Connection {
         return s;
       }
       case FieldType::String:
-      case FieldType::Memo: return str();
+      case FieldType::Memo:
+        return str();
       case FieldType::SmallInt:
       case FieldType::Integer:
         if (kind == SQLITE_INTEGER) return int(sqlite3_column_int64(st, i));
@@ -691,8 +720,8 @@ class LocalConnection final : public Connection {
       }
       case FieldType::DateTime: {
         QString s = str();
-        QDateTime dt = QDateTime::fromString(s, s.size() > 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                              : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime dt = QDateTime::fromString(
+            s, s.size() > 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
         if (dt.isValid()) return dt;
         break;
@@ -702,14 +731,18 @@ class LocalConnection final : public Connection {
         return str().startsWith(u'T', Qt::CaseInsensitive);
       case FieldType::Blob:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-      case FieldType::Unknown: break;
+      case FieldType::Unknown:
+        break;
     }
     switch (kind) {
-      case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, i));
-      case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+      case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(st, i));
+      case SQLITE_FLOAT:
+        return sqlite3_column_double(st, i);
       case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-      default: return str();
+      default:
+        return str();
     }
   }
 
@@ -743,11 +776,20 @@ class LocalConnection final : public Connection {
       for (int i = 0; i < nCols; ++i) {
         if (typesFromValues && cols[i].type == FieldType::Unknown) {
           switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: cols[i].type = FieldType::BigInt; break;
-            case SQLITE_FLOAT: cols[i].type = FieldType::Float; break;
-            case SQLITE_TEXT: cols[i].type = FieldType::String; break;
-            case SQLITE_BLOB: cols[i].type = FieldType::Blob; break;
-            default: break;
+            case SQLITE_INTEGER:
+              cols[i].type = FieldType::BigInt;
+              break;
+            case SQLITE_FLOAT:
+              cols[i].type = FieldType::Float;
+              break;
+            case SQLITE_TEXT:
+              cols[i].type = FieldType::String;
+              break;
+            case SQLITE_BLOB:
+              cols[i].type = FieldType::Blob;
+              break;
+            default:
+              break;
           }
         }
         row.append(readValue(st, i, cols[i]));
@@ -789,8 +831,8 @@ QList<ColumnDef> LocalCatalog::columns(const QString& table) {
   const QString t = table.toUpper();
   c_.ensureTable(t);
   const QString schema = c_.schemaFor(t);
-  ResultSet r = c_.rawSelect(
-      QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?)"), {t, schema});
+  ResultSet r = c_.rawSelect(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?)"),
+                             {t, schema});
   QList<ColumnDef> out;
   int pos = 0;
   for (const QVariantList& row : r.rows) {
@@ -820,9 +862,9 @@ QList<IndexDef> LocalCatalog::indices(const QString& table) {
     d.primary = row[2].toString() == QLatin1String("pk");
     d.name = d.primary ? t : sqliteName;
     hasPk = hasPk || d.primary;
-    ResultSet cols = c_.rawSelect(
-        QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"),
-        {sqliteName, schema});
+    ResultSet cols =
+        c_.rawSelect(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"),
+                     {sqliteName, schema});
     bool allDesc = !cols.rows.isEmpty();
     for (const QVariantList& cr : cols.rows) {
       d.fields << cr[0].toString();
@@ -832,8 +874,8 @@ QList<IndexDef> LocalCatalog::indices(const QString& table) {
     out.append(d);
   }
   if (!hasPk) {  // an INTEGER PRIMARY KEY lives in the row id and has no index of its own
-    ResultSet pk = c_.rawSelect(
-        QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {t, schema});
+    ResultSet pk =
+        c_.rawSelect(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {t, schema});
     if (!pk.rows.isEmpty()) {
       IndexDef d;
       d.name = t;
@@ -868,9 +910,13 @@ QList<ConstraintDef> LocalCatalog::constraints(const QString& table) {
 
 }  // namespace
 
-std::shared_ptr<Connection> openLocal(const QString& dataFolder) { return std::make_shared<LocalConnection>(dataFolder); }
+std::shared_ptr<Connection> openLocal(const QString& dataFolder) {
+  return std::make_shared<LocalConnection>(dataFolder);
+}
 
-std::shared_ptr<Connection> openMemory() { return std::make_shared<LocalConnection>(LocalConnection::Memory{}); }
+std::shared_ptr<Connection> openMemory() {
+  return std::make_shared<LocalConnection>(LocalConnection::Memory{});
+}
 
 QString localTableFile(Connection& c, const QString& table) {
   if (c.engine() != Engine::Local) return {};

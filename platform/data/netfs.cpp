@@ -1,9 +1,9 @@
 // Whether a folder lies on a network filesystem: the local engine's file locks are not reliable there.
-#include "platform/data/connection.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include "platform/data/connection.h"
 
 namespace vd {
 
@@ -24,12 +24,12 @@ QString unescapeMount(const QString& s) {
 
 bool isNetworkType(const QString& type) {
   static const QSet<QString> types = {
-      QStringLiteral("nfs"),       QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-      QStringLiteral("smbfs"),     QStringLiteral("smb3"),       QStringLiteral("ncpfs"),
-      QStringLiteral("afs"),       QStringLiteral("coda"),       QStringLiteral("9p"),
-      QStringLiteral("ceph"),      QStringLiteral("glusterfs"),  QStringLiteral("lustre"),
-      QStringLiteral("gfs2"),      QStringLiteral("ocfs2"),      QStringLiteral("davfs"),
-      QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.glusterfs"),
+      QStringLiteral("nfs"),         QStringLiteral("nfs4"),          QStringLiteral("cifs"),
+      QStringLiteral("smbfs"),       QStringLiteral("smb3"),          QStringLiteral("ncpfs"),
+      QStringLiteral("afs"),         QStringLiteral("coda"),          QStringLiteral("9p"),
+      QStringLiteral("ceph"),        QStringLiteral("glusterfs"),     QStringLiteral("lustre"),
+      QStringLiteral("gfs2"),        QStringLiteral("ocfs2"),         QStringLiteral("davfs"),
+      QStringLiteral("fuse.sshfs"),  QStringLiteral("fuse.davfs2"),   QStringLiteral("fuse.glusterfs"),
       QStringLiteral("fuse.cephfs"), QStringLiteral("fuse.smbnetfs"), QStringLiteral("fuse.rclone")};
   return types.contains(type);
 }

@@ -4,7 +4,9 @@ namespace vd {
 
 Query::Query(Connection& connection) : conn_(&connection) {}
 
-Query::Query(Connection& connection, const QString& sql) : conn_(&connection) { setSQL(sql); }
+Query::Query(Connection& connection, const QString& sql) : conn_(&connection) {
+  setSQL(sql);
+}
 
 Query::~Query() = default;
 

@@ -1,10 +1,11 @@
 #pragma once
 // A statement with named ":params" whose rows are fetched whole when opened, then walked with
 // First/Next/Prior/Last. The read transaction ends before Open returns.
-#include "platform/data/connection.h"
-#include "platform/data/field.h"
 #include <deque>
 #include <memory>
+
+#include "platform/data/connection.h"
+#include "platform/data/field.h"
 
 namespace vd {
 

@@ -1,4 +1,5 @@
 #include "platform/data/table.h"
+
 #include "platform/data/local_p.h"
 
 namespace vd {
@@ -33,7 +34,9 @@ void Table::setTableName(const QString& name) {
   tableName_ = name;
 }
 
-bool Table::exists() const { return conn_->catalog().tableExists(tableName_); }
+bool Table::exists() const {
+  return conn_->catalog().tableExists(tableName_);
+}
 
 void Table::open() {
   if (isActive()) return;
@@ -62,7 +65,8 @@ void Table::open() {
   state_ = State::Browse;
   try {
     applyOrder();
-    if (filtered_ && !filterText_.isEmpty()) filterSql_ = compileFilter(filterText_, cols_, filterOptions_, conn_->engine() == Engine::Firebird);
+    if (filtered_ && !filterText_.isEmpty())
+      filterSql_ = compileFilter(filterText_, cols_, filterOptions_, conn_->engine() == Engine::Firebird);
     if (master_) lastMasterValues_ = masterValues();
     rebuildKeys();
     listeners_.notify(DataEvent::Opened);
@@ -101,7 +105,8 @@ void Table::refresh() {
 }
 
 void Table::requireActive() const {
-  if (!isActive()) throw DbError(DbErrorCode::State, QStringLiteral("Cannot perform this operation on a closed dataset"));
+  if (!isActive())
+    throw DbError(DbErrorCode::State, QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
 void Table::requireBrowse() {
@@ -384,13 +389,12 @@ void Table::fetchWindow(int pos) {
         conds << u'(' + ands.join(QStringLiteral(" AND ")) + u')';
       }
     }
-    const QString where = identityCols_.isEmpty()
-                              ? conn_->rowIdExpression() + QStringLiteral(" IN (") + conds.join(QStringLiteral(", ")) + u')'
-                              : conds.join(QStringLiteral(" OR "));
-    ResultSet r = conn_->selectPositional(
-        QStringLiteral("SELECT ") + selectColumns() + QStringLiteral(" FROM ") + quoteIdentifier(tableName_) +
-            QStringLiteral(" WHERE ") + where,
-        args);
+    const QString where = identityCols_.isEmpty() ? conn_->rowIdExpression() + QStringLiteral(" IN (") +
+                                                        conds.join(QStringLiteral(", ")) + u')'
+                                                  : conds.join(QStringLiteral(" OR "));
+    ResultSet r = conn_->selectPositional(QStringLiteral("SELECT ") + selectColumns() + QStringLiteral(" FROM ") +
+                                              quoteIdentifier(tableName_) + QStringLiteral(" WHERE ") + where,
+                                          args);
     for (const QVariantList& row : r.rows) cache_.insert(keyString(keyOfRow(row)), row);
     QList<int> gone;
     for (int i : wanted)
@@ -638,7 +642,8 @@ void Table::setFilter(const QString& text) {
   filterText_ = text;
   if (isActive() && filtered_) {
     checkBrowseMode();
-    filterSql_ = text.isEmpty() ? SqlCondition() : compileFilter(text, cols_, filterOptions_, conn_->engine() == Engine::Firebird);
+    filterSql_ = text.isEmpty() ? SqlCondition()
+                                : compileFilter(text, cols_, filterOptions_, conn_->engine() == Engine::Firebird);
     rebuildKeys();
     first();
   }
@@ -649,7 +654,9 @@ void Table::setFiltered(bool on) {
   filtered_ = on;
   if (isActive()) {
     checkBrowseMode();
-    filterSql_ = (on && !filterText_.isEmpty()) ? compileFilter(filterText_, cols_, filterOptions_, conn_->engine() == Engine::Firebird) : SqlCondition();
+    filterSql_ = (on && !filterText_.isEmpty())
+                     ? compileFilter(filterText_, cols_, filterOptions_, conn_->engine() == Engine::Firebird)
+                     : SqlCondition();
     rebuildKeys();
     first();
   }
@@ -720,11 +727,10 @@ void Table::post() {
       marks << QStringLiteral("?");
       args << editBuf_[i];
     }
-    QString sql = names.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(tableName_))
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(quoteIdentifier(tableName_), names.join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")));
+    QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(tableName_))
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(quoteIdentifier(tableName_), names.join(QStringLiteral(", ")),
+                                             marks.join(QStringLiteral(", ")));
     sql += QStringLiteral(" RETURNING ") + identityList();
     ResultSet r = conn_->selectPositional(sql, args);
     newKey = r.rows.value(0);
@@ -751,10 +757,10 @@ void Table::post() {
           args << currentKey_.value(j);
         }
       }
-      int n = conn_->execPositional(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                        .arg(quoteIdentifier(tableName_), sets.join(QStringLiteral(", ")),
-                                             ands.join(QStringLiteral(" AND "))),
-                                    args);
+      int n = conn_->execPositional(
+          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+              .arg(quoteIdentifier(tableName_), sets.join(QStringLiteral(", ")), ands.join(QStringLiteral(" AND "))),
+          args);
       if (n == 0)
         throw DbError(DbErrorCode::RecordLocked,
                       QStringLiteral("Couldn't perform the edit because another user changed the record."));
@@ -785,7 +791,8 @@ void Table::deleteRecord() {
   }
   cancel();
   ensureKeys();
-  if (currentKey_.isEmpty()) throw DbError(DbErrorCode::State, QStringLiteral("Cannot perform this operation on an empty dataset"));
+  if (currentKey_.isEmpty())
+    throw DbError(DbErrorCode::State, QStringLiteral("Cannot perform this operation on an empty dataset"));
   QStringList ands;
   QVariantList args;
   if (identityCols_.isEmpty()) {

@@ -3,13 +3,14 @@
 // order; ranges, FindKey/FindNearest and Locate become bound WHERE/ORDER BY clauses. The cursor
 // keeps the ordered list of row keys and fetches the rows themselves in small windows, so no read
 // transaction stays open between calls.
+#include <QHash>
+#include <deque>
+#include <functional>
+
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/data/filter.h"
-#include <QHash>
-#include <deque>
-#include <functional>
 
 namespace vd {
 
@@ -120,7 +121,9 @@ class Table : public FieldOwner {
       parts << sql;
       args += a;
     }
-    QString text() const { return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")); }
+    QString text() const {
+      return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    }
   };
 
   void requireActive() const;

@@ -20,9 +20,13 @@ int Params::indexOf(const QString& name) const {
   return -1;
 }
 
-void Params::set(const QString& name, const QVariant& value) { (*this)[name] = value; }
+void Params::set(const QString& name, const QVariant& value) {
+  (*this)[name] = value;
+}
 
-bool Params::contains(const QString& name) const { return indexOf(name) >= 0; }
+bool Params::contains(const QString& name) const {
+  return indexOf(name) >= 0;
+}
 
 QVariant Params::value(const QString& name) const {
   int i = indexOf(name);
@@ -44,8 +48,12 @@ int ResultSet::columnIndex(const QString& name) const {
   return -1;
 }
 
-static bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
-static bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+static bool isIdentStart(QChar c) {
+  return c.isLetter() || c == u'_';
+}
+static bool isIdentChar(QChar c) {
+  return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 ParsedSql parseNamedParams(const QString& sql) {
   ParsedSql out;
@@ -58,7 +66,10 @@ ParsedSql parseNamedParams(const QString& sql) {
       int j = i + 1;
       while (j < n) {
         if (sql[j] == c) {
-          if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+          if (j + 1 < n && sql[j + 1] == c) {
+            j += 2;
+            continue;
+          }
           break;
         }
         ++j;
@@ -92,9 +103,9 @@ ParsedSql parseNamedParams(const QString& sql) {
 
 bool isProceduralDdl(const QString& sql) {
   const QString s = sql.simplified().toUpper();
-  static const char* const heads[] = {"CREATE TRIGGER", "CREATE OR ALTER", "RECREATE", "ALTER TRIGGER",
-                                      "CREATE PROCEDURE", "ALTER PROCEDURE", "EXECUTE BLOCK",
-                                      "CREATE FUNCTION", "ALTER FUNCTION", "CREATE PACKAGE", "SET TERM"};
+  static const char* const heads[] = {"CREATE TRIGGER",   "CREATE OR ALTER", "RECREATE",      "ALTER TRIGGER",
+                                      "CREATE PROCEDURE", "ALTER PROCEDURE", "EXECUTE BLOCK", "CREATE FUNCTION",
+                                      "ALTER FUNCTION",   "CREATE PACKAGE",  "SET TERM"};
   for (const char* h : heads)
     if (s.startsWith(QLatin1String(h))) return true;
   return false;

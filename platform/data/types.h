@@ -19,13 +19,13 @@ enum class FieldType {
   SmallInt,
   Integer,
   BigInt,
-  Float,      // DOUBLE PRECISION, FLOAT, NUMERIC/DECIMAL
+  Float,  // DOUBLE PRECISION, FLOAT, NUMERIC/DECIMAL
   Date,
   Time,
-  DateTime,   // TIMESTAMP
-  Memo,       // text BLOB
-  Blob,       // binary BLOB
-  Boolean,    // the engine's own boolean (not the "True"/"False" text columns)
+  DateTime,  // TIMESTAMP
+  Memo,      // text BLOB
+  Blob,      // binary BLOB
+  Boolean,   // the engine's own boolean (not the "True"/"False" text columns)
 };
 
 bool isTextType(FieldType t);
@@ -34,10 +34,10 @@ bool isIntegerType(FieldType t);
 struct ColumnInfo {
   QString name;
   FieldType type = FieldType::Unknown;
-  int size = 0;        // characters for text columns, 0 otherwise
-  int scale = 0;       // negative for NUMERIC/DECIMAL stored as integers
+  int size = 0;   // characters for text columns, 0 otherwise
+  int scale = 0;  // negative for NUMERIC/DECIMAL stored as integers
   bool required = false;
-  QString domain;      // Firebird domain name when it is not a system one ("BOLEANO", "VALOR")
+  QString domain;  // Firebird domain name when it is not a system one ("BOLEANO", "VALOR")
 };
 
 // Named parameters; names compare without regard to case, as the statement texts write them freely.

@@ -3,7 +3,6 @@
 // program asked of the device with what it should have asked.
 #include <QString>
 #include <QStringList>
-
 #include <mutex>
 
 namespace vd::devices {

@@ -4,9 +4,8 @@
 // be told to fail the way the real libraries do, so that every answer a program handles can occur here.
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/devices/calllog.h"
@@ -59,7 +58,7 @@ class EmulatedDataregis final : public DataregisLibrary {
 class SwedaLibrary {
  public:
   virtual ~SwedaLibrary() = default;
-  virtual bool FechaPorta(int porta) = 0;                 // ordinal 3
+  virtual bool FechaPorta(int porta) = 0;                // ordinal 3
   virtual bool AbrePorta(int porta, int parametro) = 0;  // ordinal 1
 };
 

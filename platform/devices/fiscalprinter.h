@@ -2,7 +2,6 @@
 // Fiscal printer libraries in their makers' own terms. Programs call these interfaces; the default
 // binding is an emulator that answers as a healthy printer and logs each call.
 #include <QString>
-
 #include <memory>
 
 #include "platform/devices/calllog.h"
@@ -59,8 +58,7 @@ class PrinterPresence {
 
 class EmulatedPrinterPresence final : public PrinterPresence {
  public:
-  explicit EmulatedPrinterPresence(std::shared_ptr<CallLog> log = std::make_shared<CallLog>())
-      : log_(std::move(log)) {}
+  explicit EmulatedPrinterPresence(std::shared_ptr<CallLog> log = std::make_shared<CallLog>()) : log_(std::move(log)) {}
   int Daruma_FI_VerificaImpressoraLigada() override;
   int Elgin_VerificaImpressoraLigada() override;
   int InicializaDLL(const QString& porta) override;

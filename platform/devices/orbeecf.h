@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
-
 #include <memory>
 #include <stdexcept>
 
@@ -60,7 +59,9 @@ class OrbeECF {
 };
 
 // The ESC 0xCE sequence that cancels a coupon on the Daruma MFD printers.
-inline QByteArray comandoCancelaCupomDaruma() { return QByteArray("\x1B\xCE", 2); }
+inline QByteArray comandoCancelaCupomDaruma() {
+  return QByteArray("\x1B\xCE", 2);
+}
 
 class EmulatedOrbeECF final : public OrbeECF {
  public:

@@ -44,6 +44,8 @@ void EmulatedScale::DefinePortaBalmak(int porta) {
   portaBalmak_ = porta;
 }
 
-void EmulatedScale::FechaPortaBalmak() { log_->add(QStringLiteral("FechaPortaBalmak")); }
+void EmulatedScale::FechaPortaBalmak() {
+  log_->add(QStringLiteral("FechaPortaBalmak"));
+}
 
 }  // namespace vd::devices

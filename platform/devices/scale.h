@@ -1,7 +1,6 @@
 #pragma once
 // Scale libraries of the sale program: the Filizola reader, the Toledo and Urano ports, the Balmak serial port.
 #include <QString>
-
 #include <memory>
 
 #include "platform/devices/calllog.h"
@@ -11,14 +10,14 @@ namespace vd::devices {
 class ScaleLibrary {
  public:
   virtual ~ScaleLibrary() = default;
-  virtual bool InicializaLeitura(int porta) = 0;              // Filizola
-  virtual void AlteraModeloBalanca(int modelo) = 0;            // Urano
-  virtual void AlteraModoOperacao(int modo) = 0;               // Urano
-  virtual bool AbrePortaSerial(const QString& porta) = 0;      // Urano
-  virtual bool FinalizaLeitura() = 0;                          // Filizola
-  virtual bool FechaPorta() = 0;                               // Toledo
-  virtual bool FechaPortaSerial() = 0;                         // Urano
-  virtual void DefinePortaBalmak(int porta) = 0;               // Balmak serial port number
+  virtual bool InicializaLeitura(int porta) = 0;           // Filizola
+  virtual void AlteraModeloBalanca(int modelo) = 0;        // Urano
+  virtual void AlteraModoOperacao(int modo) = 0;           // Urano
+  virtual bool AbrePortaSerial(const QString& porta) = 0;  // Urano
+  virtual bool FinalizaLeitura() = 0;                      // Filizola
+  virtual bool FechaPorta() = 0;                           // Toledo
+  virtual bool FechaPortaSerial() = 0;                     // Urano
+  virtual void DefinePortaBalmak(int porta) = 0;           // Balmak serial port number
   virtual void FechaPortaBalmak() = 0;
   // The weight the emulated scale shows, in kilograms.
   virtual double peso() const = 0;

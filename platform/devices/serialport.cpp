@@ -1,11 +1,11 @@
 #include "platform/devices/serialport.h"
 
-#include <QFile>
-#include <QRegularExpression>
-
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QRegularExpression>
 
 namespace vd::devices {
 

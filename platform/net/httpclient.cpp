@@ -45,7 +45,7 @@ CURLcode useKeyHandle(CURL*, void* sslCtx, void* data) {
   }
   X509_free(cert);
   BIO_free(bio);
-  ERR_clear_error();   // the end of the PEM text is queued as an error
+  ERR_clear_error();  // the end of the PEM text is queued as an error
   ok = ok && SSL_CTX_use_PrivateKey(ctx, id->key) == 1 && SSL_CTX_check_private_key(ctx) == 1;
   return ok ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
 }
@@ -85,10 +85,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
   const QByteArray caFile = request.caFile.toLocal8Bit();
   if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
 
-  curl_blob certBlob{const_cast<char*>(request.clientCertPem.constData()),
-                     size_t(request.clientCertPem.size()), CURL_BLOB_COPY};
-  curl_blob keyBlob{const_cast<char*>(request.clientKeyPem.constData()),
-                    size_t(request.clientKeyPem.size()), CURL_BLOB_COPY};
+  curl_blob certBlob{const_cast<char*>(request.clientCertPem.constData()), size_t(request.clientCertPem.size()),
+                     CURL_BLOB_COPY};
+  curl_blob keyBlob{const_cast<char*>(request.clientKeyPem.constData()), size_t(request.clientKeyPem.size()),
+                    CURL_BLOB_COPY};
   KeyHandleIdentity keyHandle{&request.clientCertPem, request.clientKey};
   if (request.clientKey) {
     curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, useKeyHandle);

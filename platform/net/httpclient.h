@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-struct evp_pkey_st;   // OpenSSL's EVP_PKEY
+struct evp_pkey_st;  // OpenSSL's EVP_PKEY
 
 namespace vd {
 
@@ -14,13 +14,13 @@ struct HttpRequest {
   QString url;
   QByteArray body;
   QString method = QStringLiteral("POST");
-  QList<QByteArray> headers;   // complete header lines ("Name: value")
-  QByteArray clientCertPem;    // certificate (and chain) in PEM
-  QByteArray clientKeyPem;     // unencrypted private key in PEM
+  QList<QByteArray> headers;  // complete header lines ("Name: value")
+  QByteArray clientCertPem;   // certificate (and chain) in PEM
+  QByteArray clientKeyPem;    // unencrypted private key in PEM
   // A key handle used instead of clientKeyPem (for instance a token's key, which cannot be
   // exported); not owned, it must outlive send(). clientCertPem then holds its certificate.
   evp_pkey_st* clientKey = nullptr;
-  QString caFile;              // CA bundle; empty uses the system's store
+  QString caFile;  // CA bundle; empty uses the system's store
   QString proxyHost;
   QString proxyPort;
   QString proxyUser;
@@ -29,10 +29,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  bool transferred = false;   // a complete HTTP response arrived
-  long httpCode = 0;          // status of the response, 0 when none
-  int errorCode = 0;          // libcurl's code of the last transfer, 0 on success
-  QString errorText;          // libcurl's explanation when errorCode != 0
+  bool transferred = false;  // a complete HTTP response arrived
+  long httpCode = 0;         // status of the response, 0 when none
+  int errorCode = 0;         // libcurl's code of the last transfer, 0 on success
+  QString errorText;         // libcurl's explanation when errorCode != 0
   QByteArray body;
   QByteArray contentType;
 };

@@ -18,12 +18,15 @@ QByteArray LoopbackRequest::header(const QByteArray& name) const {
   return {};
 }
 
-LoopbackHttpsServer::LoopbackHttpsServer(QString certFile, QString keyFile, QString clientCaFile,
-                                         Handler handler)
-    : certFile_(std::move(certFile)), keyFile_(std::move(keyFile)),
-      clientCaFile_(std::move(clientCaFile)), handler_(std::move(handler)) {}
+LoopbackHttpsServer::LoopbackHttpsServer(QString certFile, QString keyFile, QString clientCaFile, Handler handler)
+    : certFile_(std::move(certFile)),
+      keyFile_(std::move(keyFile)),
+      clientCaFile_(std::move(clientCaFile)),
+      handler_(std::move(handler)) {}
 
-LoopbackHttpsServer::~LoopbackHttpsServer() { stop(); }
+LoopbackHttpsServer::~LoopbackHttpsServer() {
+  stop();
+}
 
 QString LoopbackHttpsServer::url(const QString& path) const {
   return QStringLiteral("https://127.0.0.1:%1%2").arg(port_).arg(path);
@@ -31,7 +34,10 @@ QString LoopbackHttpsServer::url(const QString& path) const {
 
 bool LoopbackHttpsServer::start() {
   SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-  if (!ctx) { error_ = QStringLiteral("SSL_CTX_new"); return false; }
+  if (!ctx) {
+    error_ = QStringLiteral("SSL_CTX_new");
+    return false;
+  }
   ctx_ = ctx;
   if (SSL_CTX_use_certificate_chain_file(ctx, certFile_.toLocal8Bit().constData()) != 1 ||
       SSL_CTX_use_PrivateKey_file(ctx, keyFile_.toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1) {
@@ -46,22 +52,27 @@ bool LoopbackHttpsServer::start() {
     SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
   }
   listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listenFd_ < 0) { error_ = QStringLiteral("socket"); return false; }
+  if (listenFd_ < 0) {
+    error_ = QStringLiteral("socket");
+    return false;
+  }
   int one = 1;
   setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 8) != 0) {
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0) {
     error_ = QStringLiteral("bind/listen");
     return false;
   }
   socklen_t len = sizeof addr;
   getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.sin_port);
-  if (::pipe(wakePipe_) != 0) { error_ = QStringLiteral("pipe"); return false; }
+  if (::pipe(wakePipe_) != 0) {
+    error_ = QStringLiteral("pipe");
+    return false;
+  }
   thread_ = std::thread([this] { run(); });
   return true;
 }
@@ -115,8 +126,7 @@ void LoopbackHttpsServer::serve(int fd) {
   int rc;
   while ((rc = SSL_accept(ssl)) != 1) {
     const int err = SSL_get_error(ssl, rc);
-    if ((err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) && waitReadable(fd, wakePipe_[0]))
-      continue;
+    if ((err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) && waitReadable(fd, wakePipe_[0])) continue;
     ++handshakeFailures_;
     SSL_free(ssl);
     ERR_clear_error();

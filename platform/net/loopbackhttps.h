@@ -5,7 +5,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -19,7 +18,7 @@ struct LoopbackRequest {
   QByteArray path;
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
-  QByteArray clientSerial;   // upper-case hex serial of the client certificate, empty when none
+  QByteArray clientSerial;  // upper-case hex serial of the client certificate, empty when none
   QByteArray clientCertPem;
   QByteArray header(const QByteArray& name) const;
 };
@@ -28,7 +27,7 @@ struct LoopbackReply {
   int status = 200;
   QByteArray contentType = "application/soap+xml; charset=utf-8";
   QByteArray body;
-  bool hold = false;   // answer nothing and keep the connection until the server stops
+  bool hold = false;  // answer nothing and keep the connection until the server stops
 };
 
 class LoopbackHttpsServer {
@@ -42,7 +41,7 @@ class LoopbackHttpsServer {
   LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
   LoopbackHttpsServer& operator=(const LoopbackHttpsServer&) = delete;
 
-  bool start();            // false with errorText() set when the socket or TLS set-up fails
+  bool start();  // false with errorText() set when the socket or TLS set-up fails
   void stop();
   quint16 port() const { return port_; }
   QString url(const QString& path) const;
@@ -59,7 +58,7 @@ class LoopbackHttpsServer {
   quint16 port_ = 0;
   int listenFd_ = -1;
   int wakePipe_[2] = {-1, -1};
-  void* ctx_ = nullptr;   // SSL_CTX
+  void* ctx_ = nullptr;  // SSL_CTX
   std::thread thread_;
   std::atomic<int> handshakeFailures_{0};
 };

@@ -3,12 +3,6 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "platform/net/pkcs11token.h"
 
-#include "platform/core/plugin.h"
-
-#include <QFile>
-#include <QHash>
-#include <QStringList>
-
 #include <openssl/crypto.h>
 #include <openssl/engine.h>
 #include <openssl/err.h>
@@ -16,8 +10,13 @@
 #include <openssl/ui.h>
 #include <p11-kit/pkcs11.h>
 
+#include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <mutex>
 #include <vector>
+
+#include "platform/core/plugin.h"
 
 namespace vd {
 namespace {
@@ -31,8 +30,10 @@ QByteArray percent(const QByteArray& bytes, bool all) {
   for (const char c : bytes) {
     const bool plain = !all && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                                 c == '-' || c == '.' || c == '_' || c == '~');
-    if (plain) r += c;
-    else r += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
+    if (plain)
+      r += c;
+    else
+      r += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
   }
   return r;
 }
@@ -55,7 +56,9 @@ QString openSslReasons(bool* pinRefused = nullptr) {
 }
 
 // Never asks anyone for a PIN: a key that needs one it was not given is simply not loaded.
-int refuseToRead(UI*, UI_STRING*) { return 0; }
+int refuseToRead(UI*, UI_STRING*) {
+  return 0;
+}
 
 UI_METHOD* noPrompt() {
   static UI_METHOD* m = [] {
@@ -134,8 +137,7 @@ struct Pkcs11Module::State {
     const QByteArray so = QFile::encodeName(enginesDir() + QStringLiteral("/pkcs11.so"));
     const QByteArray module = QFile::encodeName(path);
     const bool ok = e && ENGINE_ctrl_cmd_string(e, "SO_PATH", so.constData(), 0) &&
-                    ENGINE_ctrl_cmd_string(e, "ID", "pkcs11", 0) &&
-                    ENGINE_ctrl_cmd_string(e, "LIST_ADD", "0", 0) &&
+                    ENGINE_ctrl_cmd_string(e, "ID", "pkcs11", 0) && ENGINE_ctrl_cmd_string(e, "LIST_ADD", "0", 0) &&
                     ENGINE_ctrl_cmd_string(e, "LOAD", nullptr, 0) &&
                     ENGINE_ctrl_cmd_string(e, "MODULE_PATH", module.constData(), 0);
     // The engine writes its own diagnostics to stderr unless told to keep quiet.
@@ -146,7 +148,7 @@ struct Pkcs11Module::State {
       error = engineError;
       return nullptr;
     }
-    ENGINE_free(e);   // the functional reference taken by ENGINE_init keeps it
+    ENGINE_free(e);  // the functional reference taken by ENGINE_init keeps it
     engine = e;
     return engine;
   }
@@ -206,7 +208,8 @@ bool Pkcs11Module::certificates(QList<Pkcs11Certificate>& out, QString& error) {
           return QByteArray();
         QByteArray value(qsizetype(a.ulValueLen), '\0');
         a.pValue = value.data();
-        return f->C_GetAttributeValue(session, object, &a, 1) == CKR_OK ? value.left(qsizetype(a.ulValueLen)) : QByteArray();
+        return f->C_GetAttributeValue(session, object, &a, 1) == CKR_OK ? value.left(qsizetype(a.ulValueLen))
+                                                                        : QByteArray();
       };
       Pkcs11Certificate c;
       c.der = attribute(CKA_VALUE);
@@ -223,7 +226,7 @@ bool Pkcs11Module::certificates(QList<Pkcs11Certificate>& out, QString& error) {
 }
 
 evp_pkey_st* Pkcs11Module::privateKey(const Pkcs11Certificate& cert, const QByteArray* pin, QString& error,
-                                       bool* pinRefused) {
+                                      bool* pinRefused) {
   std::lock_guard lock(d_->m);
   if (pinRefused) *pinRefused = false;
   if (!d_->load(path_, error)) return nullptr;

@@ -6,16 +6,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <memory>
 
-struct evp_pkey_st;   // OpenSSL's EVP_PKEY
+struct evp_pkey_st;  // OpenSSL's EVP_PKEY
 
 namespace vd {
 
 struct Pkcs11Certificate {
-  QByteArray der;       // the certificate
-  QByteArray id;        // CKA_ID, shared by the certificate and its private key
+  QByteArray der;  // the certificate
+  QByteArray id;   // CKA_ID, shared by the certificate and its private key
   QString label;
   QString tokenLabel;
   QString tokenSerial;

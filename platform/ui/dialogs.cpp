@@ -10,45 +10,72 @@ namespace vd {
 
 ModalResult modalResultOf(MsgDlgBtn b) {
   switch (b) {
-    case MsgDlgBtn::Yes: return mrYes;
-    case MsgDlgBtn::No: return mrNo;
-    case MsgDlgBtn::OK: return mrOk;
-    case MsgDlgBtn::Cancel: return mrCancel;
-    case MsgDlgBtn::Abort: return mrAbort;
-    case MsgDlgBtn::Retry: return mrRetry;
-    case MsgDlgBtn::Ignore: return mrIgnore;
-    case MsgDlgBtn::All: return mrAll;
-    case MsgDlgBtn::NoToAll: return mrNoToAll;
-    case MsgDlgBtn::YesToAll: return mrYesToAll;
-    case MsgDlgBtn::Help: return mrNone;
+    case MsgDlgBtn::Yes:
+      return mrYes;
+    case MsgDlgBtn::No:
+      return mrNo;
+    case MsgDlgBtn::OK:
+      return mrOk;
+    case MsgDlgBtn::Cancel:
+      return mrCancel;
+    case MsgDlgBtn::Abort:
+      return mrAbort;
+    case MsgDlgBtn::Retry:
+      return mrRetry;
+    case MsgDlgBtn::Ignore:
+      return mrIgnore;
+    case MsgDlgBtn::All:
+      return mrAll;
+    case MsgDlgBtn::NoToAll:
+      return mrNoToAll;
+    case MsgDlgBtn::YesToAll:
+      return mrYesToAll;
+    case MsgDlgBtn::Help:
+      return mrNone;
   }
   return mrNone;
 }
 
 QString defaultCaption(MsgDlgBtn b) {
   switch (b) {
-    case MsgDlgBtn::Yes: return QStringLiteral("&Yes");
-    case MsgDlgBtn::No: return QStringLiteral("&No");
-    case MsgDlgBtn::OK: return QStringLiteral("OK");
-    case MsgDlgBtn::Cancel: return QStringLiteral("Cancel");
-    case MsgDlgBtn::Abort: return QStringLiteral("&Abort");
-    case MsgDlgBtn::Retry: return QStringLiteral("&Retry");
-    case MsgDlgBtn::Ignore: return QStringLiteral("&Ignore");
-    case MsgDlgBtn::All: return QStringLiteral("&All");
-    case MsgDlgBtn::NoToAll: return QStringLiteral("N&o to All");
-    case MsgDlgBtn::YesToAll: return QStringLiteral("Yes to &All");
-    case MsgDlgBtn::Help: return QStringLiteral("&Help");
+    case MsgDlgBtn::Yes:
+      return QStringLiteral("&Yes");
+    case MsgDlgBtn::No:
+      return QStringLiteral("&No");
+    case MsgDlgBtn::OK:
+      return QStringLiteral("OK");
+    case MsgDlgBtn::Cancel:
+      return QStringLiteral("Cancel");
+    case MsgDlgBtn::Abort:
+      return QStringLiteral("&Abort");
+    case MsgDlgBtn::Retry:
+      return QStringLiteral("&Retry");
+    case MsgDlgBtn::Ignore:
+      return QStringLiteral("&Ignore");
+    case MsgDlgBtn::All:
+      return QStringLiteral("&All");
+    case MsgDlgBtn::NoToAll:
+      return QStringLiteral("N&o to All");
+    case MsgDlgBtn::YesToAll:
+      return QStringLiteral("Yes to &All");
+    case MsgDlgBtn::Help:
+      return QStringLiteral("&Help");
   }
   return {};
 }
 
 QString defaultTitle(MsgDlgType t) {
   switch (t) {
-    case MsgDlgType::Warning: return QStringLiteral("Warning");
-    case MsgDlgType::Error: return QStringLiteral("Error");
-    case MsgDlgType::Information: return QStringLiteral("Information");
-    case MsgDlgType::Confirmation: return QStringLiteral("Confirm");
-    case MsgDlgType::Custom: return {};
+    case MsgDlgType::Warning:
+      return QStringLiteral("Warning");
+    case MsgDlgType::Error:
+      return QStringLiteral("Error");
+    case MsgDlgType::Information:
+      return QStringLiteral("Information");
+    case MsgDlgType::Confirmation:
+      return QStringLiteral("Confirm");
+    case MsgDlgType::Custom:
+      return {};
   }
   return {};
 }
@@ -79,22 +106,36 @@ QPixmap iconPixmap(BoxIcon icon) {
   QStyle* st = QApplication::style();
   QStyle::StandardPixmap sp;
   switch (icon) {
-    case BoxIcon::Error: sp = QStyle::SP_MessageBoxCritical; break;
-    case BoxIcon::Information: sp = QStyle::SP_MessageBoxInformation; break;
-    case BoxIcon::Warning: sp = QStyle::SP_MessageBoxWarning; break;
-    case BoxIcon::Question: sp = QStyle::SP_MessageBoxQuestion; break;
-    default: return {};
+    case BoxIcon::Error:
+      sp = QStyle::SP_MessageBoxCritical;
+      break;
+    case BoxIcon::Information:
+      sp = QStyle::SP_MessageBoxInformation;
+      break;
+    case BoxIcon::Warning:
+      sp = QStyle::SP_MessageBoxWarning;
+      break;
+    case BoxIcon::Question:
+      sp = QStyle::SP_MessageBoxQuestion;
+      break;
+    default:
+      return {};
   }
   return st->standardIcon(sp).pixmap(32, 32);
 }
 
 BoxIcon iconOf(MsgDlgType t) {
   switch (t) {
-    case MsgDlgType::Warning: return BoxIcon::Warning;
-    case MsgDlgType::Error: return BoxIcon::Error;
-    case MsgDlgType::Information: return BoxIcon::Information;
-    case MsgDlgType::Confirmation: return BoxIcon::Question;
-    case MsgDlgType::Custom: return BoxIcon::None;
+    case MsgDlgType::Warning:
+      return BoxIcon::Warning;
+    case MsgDlgType::Error:
+      return BoxIcon::Error;
+    case MsgDlgType::Information:
+      return BoxIcon::Information;
+    case MsgDlgType::Confirmation:
+      return BoxIcon::Question;
+    case MsgDlgType::Custom:
+      return BoxIcon::None;
   }
   return BoxIcon::None;
 }
@@ -124,8 +165,12 @@ std::shared_ptr<DialogHost> setDialogHost(std::shared_ptr<DialogHost> host) {
   return old;
 }
 
-QString applicationTitle() { return titleSlot(); }
-void setApplicationTitle(const QString& title) { titleSlot() = title; }
+QString applicationTitle() {
+  return titleSlot();
+}
+void setApplicationTitle(const QString& title) {
+  titleSlot() = title;
+}
 
 QString displayText(const QString& text) {
   QString t = text;
@@ -148,8 +193,8 @@ MessageDialog::MessageDialog(const QString& text, MsgDlgType type, const MsgDlgB
   label_->setObjectName(QStringLiteral("Message"));
   label_->setWordWrap(true);
   // The library's order, whatever order the caller listed them in.
-  static const MsgDlgBtn order[] = {MsgDlgBtn::Yes,   MsgDlgBtn::No,     MsgDlgBtn::OK,  MsgDlgBtn::Cancel,
-                                    MsgDlgBtn::Abort, MsgDlgBtn::Retry,  MsgDlgBtn::Ignore, MsgDlgBtn::All,
+  static const MsgDlgBtn order[] = {MsgDlgBtn::Yes,     MsgDlgBtn::No,       MsgDlgBtn::OK,     MsgDlgBtn::Cancel,
+                                    MsgDlgBtn::Abort,   MsgDlgBtn::Retry,    MsgDlgBtn::Ignore, MsgDlgBtn::All,
                                     MsgDlgBtn::NoToAll, MsgDlgBtn::YesToAll, MsgDlgBtn::Help};
   for (MsgDlgBtn b : order) {
     if (std::find(buttons.begin(), buttons.end(), b) == buttons.end()) continue;
@@ -206,18 +251,31 @@ void MessageDialog::reject() {
 
 SuiteDialog::SuiteDialog(QWidget* parent) : QDialog(parent) {}
 
-void SuiteDialog::reject() { done(closeResult); }
+void SuiteDialog::reject() {
+  done(closeResult);
+}
 
-void showMessage(const QString& text) { messageBox(text, applicationTitle(), BoxIcon::None); }
+void showMessage(const QString& text) {
+  messageBox(text, applicationTitle(), BoxIcon::None);
+}
 
 void messageBox(const QString& text, const QString& caption, BoxIcon icon) {
   MsgDlgType type = MsgDlgType::Custom;
   switch (icon) {
-    case BoxIcon::Error: type = MsgDlgType::Error; break;
-    case BoxIcon::Information: type = MsgDlgType::Information; break;
-    case BoxIcon::Warning: type = MsgDlgType::Warning; break;
-    case BoxIcon::Question: type = MsgDlgType::Confirmation; break;
-    case BoxIcon::None: break;
+    case BoxIcon::Error:
+      type = MsgDlgType::Error;
+      break;
+    case BoxIcon::Information:
+      type = MsgDlgType::Information;
+      break;
+    case BoxIcon::Warning:
+      type = MsgDlgType::Warning;
+      break;
+    case BoxIcon::Question:
+      type = MsgDlgType::Confirmation;
+      break;
+    case BoxIcon::None:
+      break;
   }
   MessageDialog dlg(text, type, {MsgDlgBtn::OK});
   dlg.setWindowTitle(caption);

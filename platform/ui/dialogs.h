@@ -2,14 +2,13 @@
 // Every message box, question, input box and wait window goes through one replaceable host, so tests
 // can answer dialogs from a script and assert their exact texts.
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
 #include "platform/ui/modalresult.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace vd {
 

@@ -86,7 +86,9 @@ DialogScript& DialogScript::check(std::function<void(QDialog&)> fn) {
   return *this;
 }
 
-DialogScript& DialogScript::act(std::function<void(QDialog&)> fn) { return check(std::move(fn)); }
+DialogScript& DialogScript::act(std::function<void(QDialog&)> fn) {
+  return check(std::move(fn));
+}
 
 void DialogScript::verifyDone() {
   for (const Step& s : steps_)

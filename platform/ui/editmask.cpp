@@ -14,18 +14,29 @@ bool isPlaceholder(QChar c) {
 }
 QChar qtPlaceholder(QChar c) {
   switch (c.unicode()) {
-    case u'L': return u'A';
-    case u'l': return u'a';
-    case u'A': return u'N';
-    case u'a': return u'n';
-    case u'C': return u'X';
-    case u'c': return u'x';
-    case u'0': return u'9';
-    case u'9': return u'0';
-    default: return u'#';
+    case u'L':
+      return u'A';
+    case u'l':
+      return u'a';
+    case u'A':
+      return u'N';
+    case u'a':
+      return u'n';
+    case u'C':
+      return u'X';
+    case u'c':
+      return u'x';
+    case u'0':
+      return u'9';
+    case u'9':
+      return u'0';
+    default:
+      return u'#';
   }
 }
-bool required(QChar c) { return c == u'L' || c == u'A' || c == u'C' || c == u'0'; }
+bool required(QChar c) {
+  return c == u'L' || c == u'A' || c == u'C' || c == u'0';
+}
 }  // namespace
 
 EditMask::EditMask(const QString& mask) {
@@ -53,7 +64,7 @@ EditMask::EditMask(const QString& mask) {
       slots_.push_back({true, lit});
       if (qtMeta.contains(lit)) qtMask_ += u'\\';
       qtMask_ += lit;
-    } else if (c == u'!' ) {
+    } else if (c == u'!') {
       continue;
     } else if (c == u'<' && i + 1 < body.size() && body[i + 1] == u'>') {
       qtMask_ += u'!';
@@ -163,7 +174,9 @@ void NumericEdit::setValue(double v) {
   setText(formatFloat(mask, roundDecimalText(v, decimals_)));
 }
 
-void NumericEdit::reformat() { setValue(value()); }
+void NumericEdit::reformat() {
+  setValue(value());
+}
 
 void NumericEdit::focusOutEvent(QFocusEvent* e) {
   reformat();

@@ -3,13 +3,12 @@
 // key before its controls), Enter moving to the next field or pressing the default button, Esc pressing
 // the cancel button, and Enter/Exit handlers of the controls. An Exit handler that aborts (silently or
 // with an error) keeps the focus where it was; every handler runs inside the silent-abort guard.
+#include <QAbstractButton>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <functional>
-
-#include <QAbstractButton>
 #include <QWidget>
+#include <functional>
 
 namespace vd {
 

@@ -12,9 +12,13 @@ std::function<void(const std::exception&)>& handlerSlot() {
 }
 }  // namespace
 
-void abortSilently() { throw SilentAbort(); }
+void abortSilently() {
+  throw SilentAbort();
+}
 
-void setErrorHandler(std::function<void(const std::exception&)> handler) { handlerSlot() = std::move(handler); }
+void setErrorHandler(std::function<void(const std::exception&)> handler) {
+  handlerSlot() = std::move(handler);
+}
 
 void showError(const std::exception& e) {
   if (handlerSlot()) {

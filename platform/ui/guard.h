@@ -26,9 +26,8 @@ void showError(const std::exception& e);
 // connect() with the handler wrapped in runGuarded.
 template <typename Sender, typename Signal, typename Fn>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context, Fn fn) {
-  return QObject::connect(sender, signal, context, [fn](auto&&... args) {
-    runGuarded([&] { fn(std::forward<decltype(args)>(args)...); });
-  });
+  return QObject::connect(sender, signal, context,
+                          [fn](auto&&... args) { runGuarded([&] { fn(std::forward<decltype(args)>(args)...); }); });
 }
 
 }  // namespace vd

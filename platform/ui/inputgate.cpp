@@ -18,7 +18,9 @@ void InputGate::block() {
   blocked_ = true;
 }
 
-void InputGate::unblock() { blocked_ = false; }
+void InputGate::unblock() {
+  blocked_ = false;
+}
 
 bool InputGate::eventFilter(QObject* watched, QEvent* event) {
   if (!blocked_) return false;

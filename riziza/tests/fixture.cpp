@@ -1,19 +1,19 @@
 #include "riziza/tests/fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
-
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
-#include "shared/texto.h"
-#include "shared/contexto.h"
-#include "shared/parametros.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dialogscript.h"
+#include "shared/contexto.h"
+#include "shared/parametros.h"
+#include "shared/texto.h"
 #include "tests/support/fixtures.h"
 
 namespace riziza::teste {
@@ -26,29 +26,40 @@ struct Tabela {
   const char* colunas;
 };
 const Tabela kTabelas[] = {
-    {"EMPRESA", "EMP_CODIGO VARCHAR(2) NOT NULL, EMP_DESCRICAO VARCHAR(30), EMP_TRANSACAO INTEGER, EMP_PROCESSATRANSACAO VARCHAR(5), "
-                "PRIMARY KEY (EMP_CODIGO)"},
-    {"INF_CLIENTE", "MASCVALORPRO INTEGER, CLIENTEVISTA VARCHAR(6), MENSAGEM VARCHAR(160), MUDARCAMPO VARCHAR(5), "
-                    "VLRUNITARIO VARCHAR(5), VLRTOTAL VARCHAR(5), CODIGORIZIZA VARCHAR(1), COBRANCA VARCHAR(20)"},
-    {"PARAMP", "PAR_ACRESDESC VARCHAR(1), PAR_USADESCONTO VARCHAR(5), PAR_ACRDESVALOR VARCHAR(5), "
-               "PAR_GAVETA VARCHAR(5), PAR_ALTERAQTDE VARCHAR(5)"},
-    {"PARAMG", "PARG_CODIGO VARCHAR(10) NOT NULL, PARG_NOME VARCHAR(100), PARG_STATUS VARCHAR(20), "
-               "PRIMARY KEY (PARG_CODIGO)"},
-    {"LOG", "LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
-            "LOG_LOCAL VARCHAR(1), PRIMARY KEY (LOG_USUARIO, LOG_NIVEL)"},
-    {"USUARIOEMPRESA", "USE_USUARIO VARCHAR(15) NOT NULL, USE_EMPRESA VARCHAR(2) NOT NULL, "
-                       "PRIMARY KEY (USE_USUARIO)"},
+    {"EMPRESA",
+     "EMP_CODIGO VARCHAR(2) NOT NULL, EMP_DESCRICAO VARCHAR(30), EMP_TRANSACAO INTEGER, EMP_PROCESSATRANSACAO "
+     "VARCHAR(5), "
+     "PRIMARY KEY (EMP_CODIGO)"},
+    {"INF_CLIENTE",
+     "MASCVALORPRO INTEGER, CLIENTEVISTA VARCHAR(6), MENSAGEM VARCHAR(160), MUDARCAMPO VARCHAR(5), "
+     "VLRUNITARIO VARCHAR(5), VLRTOTAL VARCHAR(5), CODIGORIZIZA VARCHAR(1), COBRANCA VARCHAR(20)"},
+    {"PARAMP",
+     "PAR_ACRESDESC VARCHAR(1), PAR_USADESCONTO VARCHAR(5), PAR_ACRDESVALOR VARCHAR(5), "
+     "PAR_GAVETA VARCHAR(5), PAR_ALTERAQTDE VARCHAR(5)"},
+    {"PARAMG",
+     "PARG_CODIGO VARCHAR(10) NOT NULL, PARG_NOME VARCHAR(100), PARG_STATUS VARCHAR(20), "
+     "PRIMARY KEY (PARG_CODIGO)"},
+    {"LOG",
+     "LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
+     "LOG_LOCAL VARCHAR(1), PRIMARY KEY (LOG_USUARIO, LOG_NIVEL)"},
+    {"USUARIOEMPRESA",
+     "USE_USUARIO VARCHAR(15) NOT NULL, USE_EMPRESA VARCHAR(2) NOT NULL, "
+     "PRIMARY KEY (USE_USUARIO)"},
     {"REPRESE", "REP_CODIGO VARCHAR(4) NOT NULL, REP_NOME VARCHAR(30), PRIMARY KEY (REP_CODIGO)"},
-    {"CAIXALA", "CXLA_EMPRESA VARCHAR(2) NOT NULL, CXLA_CAIXA VARCHAR(3) NOT NULL, CXLA_DATA DATE NOT NULL, "
-                "CXLA_ORDEM INTEGER NOT NULL, CXLA_FECHADO VARCHAR(5), "
-                "PRIMARY KEY (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM)"},
+    {"CAIXALA",
+     "CXLA_EMPRESA VARCHAR(2) NOT NULL, CXLA_CAIXA VARCHAR(3) NOT NULL, CXLA_DATA DATE NOT NULL, "
+     "CXLA_ORDEM INTEGER NOT NULL, CXLA_FECHADO VARCHAR(5), "
+     "PRIMARY KEY (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM)"},
     {"VERSAO", "VER_NUMERO VARCHAR(5) NOT NULL, VER_DATA DATE, VER_ATUALIZACOES TEXT, PRIMARY KEY (VER_NUMERO)"},
-    {"PRODUTOUSUARIO", "PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_USUARIO VARCHAR(15) NOT NULL, "
-                       "PROUS_PRODUTO VARCHAR(7) NOT NULL, PRIMARY KEY (PROUS_EMPRESA, PROUS_USUARIO, PROUS_PRODUTO)"},
-    {"COBRA", "COB_DESCRICAO VARCHAR(15) NOT NULL, COB_TIPOCOB VARCHAR(2), COB_MINITECLADO VARCHAR(1), "
-              "COB_OCULTARIZIZA VARCHAR(5), COB_IMPRIMEVINCULADO VARCHAR(5), PRIMARY KEY (COB_DESCRICAO)"},
-    {"PRODUTO", "PRO_EMPRESA VARCHAR(2) NOT NULL, PRO_CODIGO VARCHAR(7) NOT NULL, PRO_CODIGOBARRA VARCHAR(13), "
-                "PRO_DESCRICAO VARCHAR(50), PRO_VALORVISTA NUMERIC(15,4), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO)"},
+    {"PRODUTOUSUARIO",
+     "PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_USUARIO VARCHAR(15) NOT NULL, "
+     "PROUS_PRODUTO VARCHAR(7) NOT NULL, PRIMARY KEY (PROUS_EMPRESA, PROUS_USUARIO, PROUS_PRODUTO)"},
+    {"COBRA",
+     "COB_DESCRICAO VARCHAR(15) NOT NULL, COB_TIPOCOB VARCHAR(2), COB_MINITECLADO VARCHAR(1), "
+     "COB_OCULTARIZIZA VARCHAR(5), COB_IMPRIMEVINCULADO VARCHAR(5), PRIMARY KEY (COB_DESCRICAO)"},
+    {"PRODUTO",
+     "PRO_EMPRESA VARCHAR(2) NOT NULL, PRO_CODIGO VARCHAR(7) NOT NULL, PRO_CODIGOBARRA VARCHAR(13), "
+     "PRO_DESCRICAO VARCHAR(50), PRO_VALORVISTA NUMERIC(15,4), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO)"},
 };
 
 // The common routines show their boxes through the platform's dialog host; in these tests they land in
@@ -59,8 +70,8 @@ class HostRegistrado final : public vd::DialogHost {
   explicit HostRegistrado(std::shared_ptr<ScriptedDialogs> d) : dialogos_(std::move(d)) {}
   int exec(QDialog& dialog) override {
     const bool caixa = qobject_cast<vd::MessageDialog*>(&dialog) != nullptr;
-    dialogos_->show({caixa ? DialogKind::Error : DialogKind::Notice, dialog.windowTitle(),
-                     vd::DialogScript::textOf(dialog)});
+    dialogos_->show(
+        {caixa ? DialogKind::Error : DialogKind::Notice, dialog.windowTitle(), vd::DialogScript::textOf(dialog)});
     return vd::mrOk;
   }
   void showModeless(QWidget&) override {}
@@ -124,7 +135,8 @@ Instalacao::Instalacao(Motor m) : motor(m) {
     QDir().mkpath(dir_.filePath("Dados"));
     if (!QFile::copy(vd::test::fullSchemaTemplate(), banco)) throw std::runtime_error("copy");
     QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-    escreve("ConfigBanco.ini", "[BANCO]\r\nNome=VENDRINOfb\r\n[VENDRINOfb]\r\nUser_Name=SYSDBA\r\nPassword=masterkey\r\n");
+    escreve("ConfigBanco.ini",
+            "[BANCO]\r\nNome=VENDRINOfb\r\n[VENDRINOfb]\r\nUser_Name=SYSDBA\r\nPassword=masterkey\r\n");
     escreve("dbxconnections.ini", "[Outra]\r\nDatabase=/nao/existe.fdb\r\n[Vendrino]\r\nDatabase=" + banco + "\r\n");
     db_ = Database::openFirebird(banco, kUsuario, kSenha);
     db_->transaction([&] { semeia(*db_); });
@@ -161,9 +173,10 @@ void Instalacao::parametro(const QString& codigo, const QString& status) {
 }
 
 void Instalacao::abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem, const QString& empresa) {
-  db_->exec("INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_FECHADO) VALUES (:E, :C, :D, "
-            ":O, :F)",
-            {{"E", empresa}, {"C", caixa}, {"D", data}, {"O", ordem}, {"F", fechado ? "True" : "False"}});
+  db_->exec(
+      "INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_FECHADO) VALUES (:E, :C, :D, "
+      ":O, :F)",
+      {{"E", empresa}, {"C", caixa}, {"D", data}, {"O", ordem}, {"F", fechado ? "True" : "False"}});
 }
 
 }  // namespace riziza::teste

@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 
 #include "platform/core/clock.h"

@@ -1,18 +1,18 @@
 // The sale form's own services around the sale: leaving the program, the screen saver, and the start
 // when the connection file is missing, the card library's files are missing or the start is refused.
+#include <gtest/gtest.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 
-#include <gtest/gtest.h>
-
-#include "riziza/descanso.h"
 #include "platform/ui/dialogs.h"
-#include "riziza/tests/fixture.h"
+#include "riziza/descanso.h"
 #include "riziza/rizizamain.h"
 #include "riziza/tef.h"
+#include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 
 using namespace riziza;
@@ -35,7 +35,9 @@ struct CasoFecha {
   bool sim;
   bool fechaPorta;  // the printer's port is closed on the way out
 };
-void PrintTo(const CasoFecha& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoFecha& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class Fechamento : public ::testing::TestWithParam<CasoFecha> {};
 
@@ -79,12 +81,14 @@ struct CasoFechaDispositivo {
   const char* nome;
   const char* impressora;  // connected fiscal printer model, or ""
   const char* balanca;
-  bool falha;              // the printer's or the scale's close fails
-  bool fecha;              // the program ends
-  QStringList chamadas;    // the device calls on the way out
-  QStringList caixas;      // "title|text" of the boxes after the question
+  bool falha;            // the printer's or the scale's close fails
+  bool fecha;            // the program ends
+  QStringList chamadas;  // the device calls on the way out
+  QStringList caixas;    // "title|text" of the boxes after the question
 };
-void PrintTo(const CasoFechaDispositivo& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoFechaDispositivo& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class FechamentoDispositivos : public ::testing::TestWithParam<CasoFechaDispositivo> {};
 
@@ -127,17 +131,36 @@ const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
 INSTANTIATE_TEST_SUITE_P(
     Casos, FechamentoDispositivos,
     ::testing::Values(
-        CasoFechaDispositivo{"DataregisFecha", "DATAREGIS", "FILIZOLA", false, true,
-                             {"IF_Fecha_Serial", "FinalizaLeitura"}, {}},
-        CasoFechaDispositivo{"DataregisRecusaMantemOPrograma", "DATAREGIS", "FILIZOLA", true, false,
+        CasoFechaDispositivo{
+            "DataregisFecha", "DATAREGIS", "FILIZOLA", false, true, {"IF_Fecha_Serial", "FinalizaLeitura"}, {}},
+        CasoFechaDispositivo{"DataregisRecusaMantemOPrograma",
+                             "DATAREGIS",
+                             "FILIZOLA",
+                             true,
+                             false,
                              {"IF_Fecha_Serial"},
                              {"Erro Dataregis|Não recebeu resposta ao comando enviado ou recebeu resposta errada ou "
                               "mal formada."}},
-        CasoFechaDispositivo{"FilizolaRecusaEncerraMesmoAssim", "", "FILIZOLA", true, true, {"FinalizaLeitura"},
+        CasoFechaDispositivo{"FilizolaRecusaEncerraMesmoAssim",
+                             "",
+                             "FILIZOLA",
+                             true,
+                             true,
+                             {"FinalizaLeitura"},
                              {kTitulo + "|Erro ao fechar porta da Balança Filizola!"}},
-        CasoFechaDispositivo{"ToledoRecusa", "", "TOLEDO", true, true, {"FechaPorta"},
+        CasoFechaDispositivo{"ToledoRecusa",
+                             "",
+                             "TOLEDO",
+                             true,
+                             true,
+                             {"FechaPorta"},
                              {kTitulo + "|Erro ao fechar porta da Balança Toledo!"}},
-        CasoFechaDispositivo{"UranoRecusa", "", "URANO", true, true, {"FechaPortaSerial"},
+        CasoFechaDispositivo{"UranoRecusa",
+                             "",
+                             "URANO",
+                             true,
+                             true,
+                             {"FechaPortaSerial"},
                              {kTitulo + "|Erro ao fechar porta da Balança Urano!"}},
         CasoFechaDispositivo{"Balmak", "", "BALMAK", false, true, {"FechaPortaBalmak"}, {}},
         CasoFechaDispositivo{"SemBalanca", "", "", false, true, {}, {}}),
@@ -262,7 +285,8 @@ TEST(FiltroItens, WeighedLabelsAreFoundByTheirProductNumber) {
       {"", "", true},
   };
   for (const CasoFiltro& c : casos) {
-    EXPECT_EQ(TFVendaRiziza::TPediveiFilterRecord(c.produto, c.codigoBarra), c.aceito) << c.produto << " " << c.codigoBarra;
+    EXPECT_EQ(TFVendaRiziza::TPediveiFilterRecord(c.produto, c.codigoBarra), c.aceito)
+        << c.produto << " " << c.codigoBarra;
   }
 }
 
@@ -270,9 +294,10 @@ TEST(FiltroItens, ItemViewShowsTheItemsOfTheTypedProduct) {
   Instalacao inst;
   int seq = 0;
   for (const char* barra : {"2012300012345", "123", "7891000000017", "2099900001000"}) {
-    inst.db().exec("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, "
-                   "PEDVI_CODIGOBARRA) VALUES ('01', '000010', :P, :S, :B)",
-                   {{"P", QString::number(++seq)}, {"S", seq}, {"B", barra}});
+    inst.db().exec(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, "
+        "PEDVI_CODIGOBARRA) VALUES ('01', '000010', :P, :S, :B)",
+        {{"P", QString::number(++seq)}, {"S", seq}, {"B", barra}});
   }
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
@@ -308,9 +333,8 @@ TEST(Criacao, SurchargeOrDiscountFieldFollowsTheInstallationRow) {
     const char* rotulo;
     bool visivel;
   };
-  const Caso casos[] = {{"D", "False", "Desconto(%)", true},
-                        {"A", "True", "Acréscimo(R$)", true},
-                        {"", "False", "(%)", false}};
+  const Caso casos[] = {
+      {"D", "False", "Desconto(%)", true}, {"A", "True", "Acréscimo(R$)", true}, {"", "False", "(%)", false}};
   for (const Caso& c : casos) {
     Instalacao inst(Motor::Local);
     inst.db().exec("UPDATE PARAMP SET PAR_ACRESDESC = :A, PAR_ACRDESVALOR = :V, PAR_GAVETA = 'True'",
@@ -327,11 +351,13 @@ TEST(Criacao, SurchargeOrDiscountFieldFollowsTheInstallationRow) {
 struct CasoFiscal {
   const char* nome;
   const char* modelo;
-  const char* orcamento;   // 4.18.276
-  const char* arredonda;   // 4.18.114
-  const char* mensagem;    // the one message shown, or nullptr
+  const char* orcamento;  // 4.18.276
+  const char* arredonda;  // 4.18.114
+  const char* mensagem;   // the one message shown, or nullptr
 };
-void PrintTo(const CasoFiscal& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoFiscal& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class ModeloFiscal : public ::testing::TestWithParam<CasoFiscal> {};
 
@@ -355,10 +381,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: 4.18.276 - HABILITA "
                    "ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite esse parâmetro para dar continuidade na "
                    "emissão da CF-e-SAT."},
-        CasoFiscal{"SatSemArredondar", "SAT", "Não", "Não",
-                   "Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: 4.18.114 - ARREDONDA "
-                   "VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\nHabilite esse parâmetro para dar continuidade "
-                   "na emissão da CF-e-SAT."},
+        CasoFiscal{
+            "SatSemArredondar", "SAT", "Não", "Não",
+            "Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: 4.18.114 - ARREDONDA "
+            "VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\nHabilite esse parâmetro para dar continuidade "
+            "na emissão da CF-e-SAT."},
         CasoFiscal{"SatEmOrdem", "SAT", "Não", "Sim", nullptr},
         CasoFiscal{"NfceComOrcamento", "NFC-e", "Sim", "Sim",
                    "Atenção!\nSistema parâmetrizado para emissão de NFC-e.\nMas o parâmetro: 4.18.276 - HABILITA "
@@ -387,7 +414,8 @@ TEST(Criacao, PhotoAreaLogoAndProductFieldHint) {
     // No logo: the payment group stays although the photo area was shown first.
     EXPECT_FALSE(venda.GroupBox3->isHidden());
     EXPECT_TRUE(venda.GroupBox5->isHidden());
-    EXPECT_EQ(venda.VPedvi_Produto->toolTip(), "Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
+    EXPECT_EQ(venda.VPedvi_Produto->toolTip(),
+              "Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
   }
   inst.parametro("4.18.036", "Sim");
   TFVendaRiziza sonda;
@@ -398,8 +426,9 @@ TEST(Criacao, PhotoAreaLogoAndProductFieldHint) {
   EXPECT_TRUE(venda.GroupBox3->isHidden());
   EXPECT_FALSE(venda.GroupBox5->isHidden());
   EXPECT_TRUE(venda.LogoVenda.endsWith("LOGORIZIZA.BMP"));
-  EXPECT_EQ(venda.VPedvi_Produto->toolTip(),
-            "Ctrl+C -> Vende com Comanda\nCtrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
+  EXPECT_EQ(
+      venda.VPedvi_Produto->toolTip(),
+      "Ctrl+C -> Vende com Comanda\nCtrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
 }
 
 TEST(Criacao, EpsonPaperCutIsSetAndThePortLeftClosed) {
@@ -488,7 +517,8 @@ TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {
   EXPECT_TRUE(venda.terminar());
   EXPECT_EQ(inst.dialogos->texts(),
             QStringList{"O arquivo de configuração do banco de dados dbxconnections.ini não foi encontrado na pasta "
-                        "do aplicativo (" + inst.pasta() + "/), por favor verifique antes de continuar!"});
+                        "do aplicativo (" +
+                        inst.pasta() + "/), por favor verifique antes de continuar!"});
 }
 
 TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
@@ -504,7 +534,8 @@ TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
     ASSERT_FALSE(inst.dialogos->shown.empty());
     EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta"));
   }
-  for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"}) inst.escreve(nome, "x");
+  for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"})
+    inst.escreve(nome, "x");
   inst.dialogos->shown.clear();
   TFVendaRiziza venda;
   EXPECT_TRUE(venda.FormCreate());

@@ -40,7 +40,9 @@ struct Caso {
   QStringList dialogos;  // "title|text" in order
   std::function<void(Impressoras&, TFVendaRiziza&)> confere;
 };
-void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const Caso& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class Ativacao : public ::testing::TestWithParam<Caso> {};
 
@@ -65,22 +67,33 @@ TEST_P(Ativacao, PrinterCheck) {
 }
 
 const Caso kCasos[] = {
-    {"DataregisLivreProgramaAMensagem", "DATAREGIS", "COM1", nullptr, {},
+    {"DataregisLivreProgramaAMensagem",
+     "DATAREGIS",
+     "COM1",
+     nullptr,
+     {},
      [](Impressoras& i, TFVendaRiziza& v) {
        EXPECT_EQ(i.dataregis->porta(), "COM1");
        EXPECT_EQ(v.dev.MensagemCupom2, " ");  // a blank line becomes a single blank
-       EXPECT_EQ(i.dataregis->promo(), (QStringList{"S|" + QString(40, u'A'), "S| ", "S|" + QString(40, u'C'), "S|FIM",
-                                                    "N| ", "N| "}));
+       EXPECT_EQ(i.dataregis->promo(),
+                 (QStringList{"S|" + QString(40, u'A'), "S| ", "S|" + QString(40, u'C'), "S|FIM", "N| ", "N| "}));
      }},
-    {"DataregisEmVendaNaoProgramaMensagem", "DATAREGIS", "COM1",
-     [](Impressoras& i, TFVendaRiziza&) { i.dataregis->status = "V      "; }, {},
+    {"DataregisEmVendaNaoProgramaMensagem",
+     "DATAREGIS",
+     "COM1",
+     [](Impressoras& i, TFVendaRiziza&) { i.dataregis->status = "V      "; },
+     {},
      [](Impressoras& i, TFVendaRiziza&) { EXPECT_TRUE(i.dataregis->promo().isEmpty()); }},
-    {"DataregisPortaSemResposta", "DATAREGIS", "COM1",
+    {"DataregisPortaSemResposta",
+     "DATAREGIS",
+     "COM1",
      [](Impressoras& i, TFVendaRiziza&) { i.dataregis->falhaAbertura = -1; },
      {"Erro Dataregis|Não recebeu resposta ao comando enviado ou recebeu resposta errada ou mal formada.",
       kVenda + "|" + kFalha},
      [](Impressoras& i, TFVendaRiziza&) { EXPECT_FALSE(i.dataregis->log().contains("IF_Le_Status")); }},
-    {"DataregisComandoRecusadoExplicaPeloStatus", "DATAREGIS", "COM1",
+    {"DataregisComandoRecusadoExplicaPeloStatus",
+     "DATAREGIS",
+     "COM1",
      [](Impressoras& i, TFVendaRiziza&) {
        i.dataregis->falhaStatus = -3;
        i.dataregis->status = "L   P  ";
@@ -90,37 +103,65 @@ const Caso kCasos[] = {
        EXPECT_TRUE(i.dataregis->promo().isEmpty());
        EXPECT_TRUE(v.pnlAguarde->isHidden());
      }},
-    {"DataregisStatusEmBranco", "DATAREGIS", "COM1", [](Impressoras& i, TFVendaRiziza&) { i.dataregis->status = "       "; },
-     {kVenda + "|" + kFalha}, nullptr},
-    {"DataregisMensagemRecusada", "DATAREGIS", "COM1",
-     [](Impressoras& i, TFVendaRiziza&) { i.dataregis->falhaPromo = -5; }, {kVenda + "|" + kFalha},
+    {"DataregisStatusEmBranco",
+     "DATAREGIS",
+     "COM1",
+     [](Impressoras& i, TFVendaRiziza&) { i.dataregis->status = "       "; },
+     {kVenda + "|" + kFalha},
+     nullptr},
+    {"DataregisMensagemRecusada",
+     "DATAREGIS",
+     "COM1",
+     [](Impressoras& i, TFVendaRiziza&) { i.dataregis->falhaPromo = -5; },
+     {kVenda + "|" + kFalha},
      [](Impressoras& i, TFVendaRiziza&) { EXPECT_EQ(i.dataregis->log().count("IF_Prog_Promo"), 1); }},
-    {"SwedaReabreAPorta", "SWEDA", "COM2", nullptr, {},
+    {"SwedaReabreAPorta",
+     "SWEDA",
+     "COM2",
+     nullptr,
+     {},
      [](Impressoras& i, TFVendaRiziza& v) {
        EXPECT_EQ(i.sweda->log().calls(), (QStringList{"FechaPorta(2)", "AbrePorta(2,5)"}));
        EXPECT_EQ(i.sweda->portaAberta(), 2);
        EXPECT_EQ(v.dev.BufferSweda.size(), 513);
      }},
-    {"SwedaPortaInexistente", "SWEDA", "COM7", nullptr, {"Error|Não foi possivel abrir a porta da ECG na COM7"},
+    {"SwedaPortaInexistente",
+     "SWEDA",
+     "COM7",
+     nullptr,
+     {"Error|Não foi possivel abrir a porta da ECG na COM7"},
      [](Impressoras&, TFVendaRiziza& v) { EXPECT_EQ(v.dev.BufferSweda.size(), 513); }},
-    {"SwedaPortaInexistenteComTEF", "SWEDA", "COM7",
-     [](Impressoras&, TFVendaRiziza& v) { v.ws.TefConectado = true; }, {}, nullptr},
-    {"SwedaFinalizandoTEFNaoMexeNaPorta", "SWEDA", "COM2",
-     [](Impressoras&, TFVendaRiziza& v) { v.dev.FinalizandoTEFSweda = true; }, {},
+    {"SwedaPortaInexistenteComTEF",
+     "SWEDA",
+     "COM7",
+     [](Impressoras&, TFVendaRiziza& v) { v.ws.TefConectado = true; },
+     {},
+     nullptr},
+    {"SwedaFinalizandoTEFNaoMexeNaPorta",
+     "SWEDA",
+     "COM2",
+     [](Impressoras&, TFVendaRiziza& v) { v.dev.FinalizandoTEFSweda = true; },
+     {},
      [](Impressoras& i, TFVendaRiziza& v) {
        EXPECT_TRUE(i.sweda->log().calls().isEmpty());
        EXPECT_EQ(v.dev.BufferSweda.size(), 513);
      }},
-    {"DataregisMFDAbreEEncerraOCanal", "DATAREGIS MFD", "COM1", nullptr, {},
+    {"DataregisMFDAbreEEncerraOCanal",
+     "DATAREGIS MFD",
+     "COM1",
+     nullptr,
+     {},
      [](Impressoras& i, TFVendaRiziza& v) {
-       EXPECT_EQ(i.dllg2->log().calls(),
-                 (QStringList{"DLLG2_IniciaDriver(COM1)", "DLLG2_DefineTimeout(0,30)",
-                              "DLLG2_SetaArquivoLog(" + vd::programFile("LogECFQuick.txt") + ")",
-                              "DLLG2_EncerraDriver(0)"}));
+       EXPECT_EQ(
+           i.dllg2->log().calls(),
+           (QStringList{"DLLG2_IniciaDriver(COM1)", "DLLG2_DefineTimeout(0,30)",
+                        "DLLG2_SetaArquivoLog(" + vd::programFile("LogECFQuick.txt") + ")", "DLLG2_EncerraDriver(0)"}));
        EXPECT_TRUE(i.dllg2->canaisAbertos().empty());
        EXPECT_EQ(v.dev.RetornoDLLG2, 0);
      }},
-    {"TermoprinterDriverNaoInicia", "TERMOPRINTER", "COM3",
+    {"TermoprinterDriverNaoInicia",
+     "TERMOPRINTER",
+     "COM3",
      [](Impressoras& i, TFVendaRiziza& v) {
        i.dllg2->falhaInicio = -2;
        v.pnlAguarde->show();
@@ -132,15 +173,20 @@ const Caso kCasos[] = {
        EXPECT_FALSE(i.dllg2->log().contains("DLLG2_EncerraDriver"));
      }},
     // The port is opened under the waiting panel, then a new sale is prepared whatever the port said.
-    {"DigiarteAbreAPortaEPreparaAVenda", "DIGIARTE", "COM1",
-     [](Impressoras&, TFVendaRiziza& v) { v.sale.EtapaEntrada = QStringLiteral("PRODUTO"); }, {},
+    {"DigiarteAbreAPortaEPreparaAVenda",
+     "DIGIARTE",
+     "COM1",
+     [](Impressoras&, TFVendaRiziza& v) { v.sale.EtapaEntrada = QStringLiteral("PRODUTO"); },
+     {},
      [](Impressoras& i, TFVendaRiziza& v) {
        EXPECT_EQ(i.presenca->log().calls(), QStringList{"OpenCif"});
        EXPECT_EQ(v.sale.EtapaEntrada, "CLIENTE");
        EXPECT_TRUE(v.PMensagem->isHidden());
        EXPECT_TRUE(v.PMensagem->text().isEmpty());
      }},
-    {"DigiartePortaRecusada", "DIGIARTE", "COM1",
+    {"DigiartePortaRecusada",
+     "DIGIARTE",
+     "COM1",
      [](Impressoras& i, TFVendaRiziza& v) {
        i.presenca->setOpenCifResult(1);
        v.sale.EtapaEntrada = QStringLiteral("PRODUTO");

@@ -1,22 +1,21 @@
 // The refusals of the login screen: each message and where the focus goes.
+#include <gtest/gtest.h>
+
 #include <QApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
-
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "riziza/entradab.h"
 #include "riziza/entradapersonalizada.h"
-#include "riziza/tests/fixture.h"
-#include "riziza/savedlogin.h"
-#include "shared/texto.h"
-#include "riziza/senhariziza.h"
 #include "riziza/funcoesutil.h"
+#include "riziza/savedlogin.h"
+#include "riziza/senhariziza.h"
+#include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
+#include "shared/texto.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -36,7 +35,9 @@ struct Recusa {
   const char* foco;  // objectName of the focused field, "" for unchanged
 };
 
-void PrintTo(const Recusa& r, std::ostream* os) { *os << r.nome; }
+void PrintTo(const Recusa& r, std::ostream* os) {
+  *os << r.nome;
+}
 
 const QString kOutraEmpresa =
     "O Venda Balcão está configurado para a empresa 01 - LOJA CENTRO, mas este usuário somente é permitido logar no "
@@ -64,8 +65,8 @@ const Recusa kRecusas[] = {
      "Usuário não Cadastrado.", "VEnt_Usuario"},
     {"SenhaErrada", nullptr, "10/03/2026", "0001", "01", "ANA", "abd", DialogKind::Notice, "Senha Incorreta.",
      "VEnt_Senha"},
-    {"SenhaArmazenadaEmBranco", nullptr, "10/03/2026", "0001", "01", "CAIO", "", DialogKind::Notice,
-     "Senha Incorreta.", "VEnt_Senha"},
+    {"SenhaArmazenadaEmBranco", nullptr, "10/03/2026", "0001", "01", "CAIO", "", DialogKind::Notice, "Senha Incorreta.",
+     "VEnt_Senha"},
     {"UsuarioDeOutraEmpresa",
      [](Instalacao& i) {
        i.parametro("4.18.231", "Sim");
@@ -197,7 +198,9 @@ struct Personalizada {
   QString mensagem;  // empty: the login passes
   const char* foco;
 };
-void PrintTo(const Personalizada& p, std::ostream* os) { *os << p.nome; }
+void PrintTo(const Personalizada& p, std::ostream* os) {
+  *os << p.nome;
+}
 
 void ligaEmpresaDoUsuario(Instalacao& i) {
   i.parametro("4.18.231", "Sim");
@@ -208,7 +211,8 @@ void ligaEmpresaDoUsuario(Instalacao& i) {
 
 const Personalizada kPersonalizadas[] = {
     {"EntraNaEmpresaDoUsuario", ligaEmpresaDoUsuario, "ANA", "abc", "", ""},
-    {"ParametroDesligado", [](Instalacao& i) { i.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '02')"); },
+    {"ParametroDesligado",
+     [](Instalacao& i) { i.db().exec("INSERT INTO USUARIOEMPRESA (USE_USUARIO, USE_EMPRESA) VALUES ('ANA', '02')"); },
      "ANA", "abc",
      "Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar igual a "
      "\"Sim\".\rAltere o parâmetro em Utilitário\\Parâmetros do Sistema\\Paleta Parâmetros gerais ou entre em contato "
@@ -216,7 +220,8 @@ const Personalizada kPersonalizadas[] = {
      "VEnt_Usuario"},
     {"SemEmpresa", [](Instalacao& i) { i.parametro("4.18.231", "Sim"); }, "ANA", "abc",
      "Este usuário não está relacionado a nenhuma empresa. \rAcesse com outro usuário ou \rpelo módulo Ruvirozor em "
-     "Utilitário\\Manutenção de Usuário faça o relacionamento \rou entre em contato com o suporte da Norvik Dovoverarud.",
+     "Utilitário\\Manutenção de Usuário faça o relacionamento \rou entre em contato com o suporte da Norvik "
+     "Dovoverarud.",
      "VEnt_Usuario"},
     {"EmpresaSemTransacao",
      [](Instalacao& i) {
@@ -495,15 +500,19 @@ struct DataCaso {
   bool somenteLeitura;
   const char* foco;
 };
-void PrintTo(const DataCaso& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const DataCaso& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class EntradaData : public ::testing::TestWithParam<DataCaso> {};
 
 TEST_P(EntradaData, DayChangeParameterFixesTheDate) {
   const DataCaso& c = GetParam();
   Instalacao inst;
-  if (c.parametro) inst.parametro("4.18.355", c.parametro);
-  else inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.355'");
+  if (c.parametro)
+    inst.parametro("4.18.355", c.parametro);
+  else
+    inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.355'");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   TFEntradaB e(venda);
@@ -556,7 +565,9 @@ struct OffLineCaso {
   const char* personalizado;  // entry of the customised login
   bool listaHabilitada;
 };
-void PrintTo(const OffLineCaso& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const OffLineCaso& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class EntradaOffLine : public ::testing::TestWithParam<OffLineCaso> {};
 
@@ -584,15 +595,16 @@ TEST_P(EntradaOffLine, ListOpensOnTheRegisterOfToday) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, EntradaOffLine,
-    ::testing::Values(
-        OffLineCaso{"AbertoHoje", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), false); }, "0", "02", "002",
-                    true},
-        OffLineCaso{"FechadoHoje", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), true); }, "0", "03", "003",
-                    true},
-        OffLineCaso{"AbertoOntem", [](Instalacao& i) { i.abreCaixa("004", Instalacao::hoje().addDays(-1), false); },
-                    "0", "01", "001", true},
-        OffLineCaso{"SemNumeroDoPDV", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), false); }, "", "01",
-                    "", false}),
+    ::testing::Values(OffLineCaso{"AbertoHoje", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), false); },
+                                  "0", "02", "002", true},
+                      OffLineCaso{"FechadoHoje", [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), true); },
+                                  "0", "03", "003", true},
+                      OffLineCaso{"AbertoOntem",
+                                  [](Instalacao& i) { i.abreCaixa("004", Instalacao::hoje().addDays(-1), false); }, "0",
+                                  "01", "001", true},
+                      OffLineCaso{"SemNumeroDoPDV",
+                                  [](Instalacao& i) { i.abreCaixa("002", Instalacao::hoje(), false); }, "", "01", "",
+                                  false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(EntradaDescanso, ScreenSaverCountStartsAgainAfterTheLogin) {
@@ -761,7 +773,9 @@ struct Passa {
   std::function<void(Instalacao&)> prepara;
   const char* caixa;
 };
-void PrintTo(const Passa& p, std::ostream* os) { *os << p.nome; }
+void PrintTo(const Passa& p, std::ostream* os) {
+  *os << p.nome;
+}
 
 const Passa kPassam[] = {
     {"VariosCaixasSegundoAberto",

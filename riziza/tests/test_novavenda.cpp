@@ -1,20 +1,19 @@
 // The new sale started by the customer field: the reset of the sale, the interrupted card sale on the
 // "ORBE" printer, the off-line load files, the tab poll, the logo, the fiscal mode and the field's keys.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
-
 #include <algorithm>
 
-#include <gtest/gtest.h>
-
-#include "riziza/tests/fixture.h"
 #include "platform/ui/keys.h"
-#include "shared/contexto.h"
+#include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
+#include "shared/contexto.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -84,24 +83,30 @@ struct Venda {
   }
   TFVendaRiziza& v() { return *venda; }
   void pedido(const QString& numero, const QString& sitef, const QString& status = "A") {
-    inst.db().exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_TRANSACAOSITEF, PEDV_STATUS) VALUES "
-                   "('01', :N, :T, :S)",
-                   {{"N", numero}, {"T", sitef}, {"S", status}});
+    inst.db().exec(
+        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_TRANSACAOSITEF, PEDV_STATUS) VALUES "
+        "('01', :N, :T, :S)",
+        {{"N", numero}, {"T", sitef}, {"S", status}});
   }
   // An order with one item, on which the item view stands: a sale in progress.
   void vendaEmAndamento() {
     pedido("000050", "False");
-    inst.db().exec("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA) VALUES "
-                   "('01', '000050', '0000001', 1)");
+    inst.db().exec(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA) VALUES "
+        "('01', '000050', '0000001', 1)");
     v().AbreVisoesVenda();
     v().TPedivei->setRange({"01", "000050"}, {"01", "000050"});
   }
   QString status(const QString& numero) {
-    return asText(inst.db().selectFirst("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_EMPRESA = '01' AND PEDV_NUMERO = :N",
-                                        {{"N", numero}})->value("PEDV_STATUS"));
+    return asText(inst.db()
+                      .selectFirst("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_EMPRESA = '01' AND PEDV_NUMERO = :N",
+                                   {{"N", numero}})
+                      ->value("PEDV_STATUS"));
   }
   // The enter event as the focus change runs it: errors shown, input released.
-  void entra() { guarded([this] { v().VPedv_ClienteEnter(); }); }
+  void entra() {
+    guarded([this] { v().VPedv_ClienteEnter(); });
+  }
   void tecla(int vk) {
     guarded([&] {
       int k = vk;
@@ -110,7 +115,9 @@ struct Venda {
   }
 };
 
-bool vermelho(TFVendaRiziza& v) { return v.PStatus->palette().color(QPalette::Window) == QColor(Qt::red); }
+bool vermelho(TFVendaRiziza& v) {
+  return v.PStatus->palette().color(QPalette::Window) == QColor(Qt::red);
+}
 
 QStringList rotulos(TFVendaRiziza& v, const char* painel) {
   QStringList cores;
@@ -260,40 +267,147 @@ struct CasoCupomTEF {
   std::vector<int> pausas;
   bool erro;  // the printer's refusal ends the new sale
 };
-void PrintTo(const CasoCupomTEF& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoCupomTEF& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 const QString kBema = "Bematech MP-4000 TH FI";
 const QString kDaruma = "Daruma FS-600 MFD";
 const QStringList kAvanco{"LinhasEntreCupons(4)", "PulaLinhas(4)", "CortaPapel(parcial)"};
 
 const CasoCupomTEF kCasosTEF[] = {
-    {"NoCardSaleCancelsTheCoupon", true, "False", EstadoOrbe::Venda, "Bematech MP-4000 TH FI", nullptr,
-     QStringList{"CancelaCupom"} + kAvanco + QStringList{"CorrigeEstadoErro(False)"} + kAvanco, "C", true, {}, false},
-    {"NoCardSaleOnDarumaSendsTheRawCancel", true, "False", EstadoOrbe::Pagamento, "Daruma FS-600 MFD", nullptr,
-     QStringList{"EnviaComando(1B CE,100)"} + kAvanco + QStringList{"CorrigeEstadoErro(False)"} + kAvanco, "C", true,
-     {}, false},
-    {"NoCardSaleRefusedRecoveryOnlyWaits", true, "False", EstadoOrbe::Venda, "Bematech MP-4000 TH FI",
-     "CorrigeEstadoErro", QStringList{"CancelaCupom"} + kAvanco + QStringList{"CorrigeEstadoErro(False)"}, "C", true,
-     {1000}, false},
-    {"NoCardSaleRefusedCancelEndsTheNewSale", true, "False", EstadoOrbe::Venda, "Bematech MP-4000 TH FI",
-     "CancelaCupom", {"CancelaCupom"}, "A", false, {}, true},
-    {"CardSaleInAReportReopensIt", true, "True", EstadoOrbe::Relatorio, "Bematech MP-4000 TH FI", nullptr,
-     {"AbreRelatorioGerencial(0)"}, "F", false, {}, false},
-    {"CardSaleInACouponIsCancelled", true, "True", EstadoOrbe::Venda, "Bematech MP-4000 TH FI", nullptr,
-     QStringList{"CorrigeEstadoErro(False)"} + kAvanco, "C", true, {}, false},
-    {"CardSaleOnDaruma", true, "True", EstadoOrbe::Venda, "Daruma FS-600 MFD", nullptr,
-     QStringList{"EnviaComando(1B CE,100)"} + kAvanco, "C", true, {}, false},
-    {"CardSaleWithZDueIsLeftAlone", true, "True", EstadoOrbe::RequerZ, "Bematech MP-4000 TH FI", nullptr, {}, "A",
-     false, {}, false},
-    {"CardSaleRefusedCancelOnlyWaits", true, "True", EstadoOrbe::Venda, "Bematech MP-4000 TH FI",
-     "CorrigeEstadoErro", {"CorrigeEstadoErro(False)"}, "A", false, {1000}, false},
-    {"OpenReportIsClosed", false, "True", EstadoOrbe::Relatorio, "Bematech MP-4000 TH FI", nullptr,
-     {"CorrigeEstadoErro(False)", "PulaLinhas(4)", "LinhasEntreCupons(4)"}, "A", false, {}, false},
-    {"OpenReportRefusedOnlyWaits", false, "True", EstadoOrbe::Relatorio, "Bematech MP-4000 TH FI",
-     "CorrigeEstadoErro", {"CorrigeEstadoErro(False)", "PulaLinhas(4)", "LinhasEntreCupons(4)"}, "A", false, {1000},
+    {"NoCardSaleCancelsTheCoupon",
+     true,
+     "False",
+     EstadoOrbe::Venda,
+     "Bematech MP-4000 TH FI",
+     nullptr,
+     QStringList{"CancelaCupom"} + kAvanco + QStringList{"CorrigeEstadoErro(False)"} + kAvanco,
+     "C",
+     true,
+     {},
      false},
-    {"OpenReportWithZDue", false, "True", EstadoOrbe::RequerZ, "Bematech MP-4000 TH FI", nullptr,
-     {"PulaLinhas(4)", "LinhasEntreCupons(4)"}, "A", false, {}, false},
+    {"NoCardSaleOnDarumaSendsTheRawCancel",
+     true,
+     "False",
+     EstadoOrbe::Pagamento,
+     "Daruma FS-600 MFD",
+     nullptr,
+     QStringList{"EnviaComando(1B CE,100)"} + kAvanco + QStringList{"CorrigeEstadoErro(False)"} + kAvanco,
+     "C",
+     true,
+     {},
+     false},
+    {"NoCardSaleRefusedRecoveryOnlyWaits",
+     true,
+     "False",
+     EstadoOrbe::Venda,
+     "Bematech MP-4000 TH FI",
+     "CorrigeEstadoErro",
+     QStringList{"CancelaCupom"} + kAvanco + QStringList{"CorrigeEstadoErro(False)"},
+     "C",
+     true,
+     {1000},
+     false},
+    {"NoCardSaleRefusedCancelEndsTheNewSale",
+     true,
+     "False",
+     EstadoOrbe::Venda,
+     "Bematech MP-4000 TH FI",
+     "CancelaCupom",
+     {"CancelaCupom"},
+     "A",
+     false,
+     {},
+     true},
+    {"CardSaleInAReportReopensIt",
+     true,
+     "True",
+     EstadoOrbe::Relatorio,
+     "Bematech MP-4000 TH FI",
+     nullptr,
+     {"AbreRelatorioGerencial(0)"},
+     "F",
+     false,
+     {},
+     false},
+    {"CardSaleInACouponIsCancelled",
+     true,
+     "True",
+     EstadoOrbe::Venda,
+     "Bematech MP-4000 TH FI",
+     nullptr,
+     QStringList{"CorrigeEstadoErro(False)"} + kAvanco,
+     "C",
+     true,
+     {},
+     false},
+    {"CardSaleOnDaruma",
+     true,
+     "True",
+     EstadoOrbe::Venda,
+     "Daruma FS-600 MFD",
+     nullptr,
+     QStringList{"EnviaComando(1B CE,100)"} + kAvanco,
+     "C",
+     true,
+     {},
+     false},
+    {"CardSaleWithZDueIsLeftAlone",
+     true,
+     "True",
+     EstadoOrbe::RequerZ,
+     "Bematech MP-4000 TH FI",
+     nullptr,
+     {},
+     "A",
+     false,
+     {},
+     false},
+    {"CardSaleRefusedCancelOnlyWaits",
+     true,
+     "True",
+     EstadoOrbe::Venda,
+     "Bematech MP-4000 TH FI",
+     "CorrigeEstadoErro",
+     {"CorrigeEstadoErro(False)"},
+     "A",
+     false,
+     {1000},
+     false},
+    {"OpenReportIsClosed",
+     false,
+     "True",
+     EstadoOrbe::Relatorio,
+     "Bematech MP-4000 TH FI",
+     nullptr,
+     {"CorrigeEstadoErro(False)", "PulaLinhas(4)", "LinhasEntreCupons(4)"},
+     "A",
+     false,
+     {},
+     false},
+    {"OpenReportRefusedOnlyWaits",
+     false,
+     "True",
+     EstadoOrbe::Relatorio,
+     "Bematech MP-4000 TH FI",
+     "CorrigeEstadoErro",
+     {"CorrigeEstadoErro(False)", "PulaLinhas(4)", "LinhasEntreCupons(4)"},
+     "A",
+     false,
+     {1000},
+     false},
+    {"OpenReportWithZDue",
+     false,
+     "True",
+     EstadoOrbe::RequerZ,
+     "Bematech MP-4000 TH FI",
+     nullptr,
+     {"PulaLinhas(4)", "LinhasEntreCupons(4)"},
+     "A",
+     false,
+     {},
+     false},
 };
 
 class CupomTEFPendente : public ::testing::TestWithParam<CasoCupomTEF> {};
@@ -576,9 +690,10 @@ TEST(TeclasCliente, F9TogglesTheFiscalMode) {
     QStringList mensagens;
     int encerramentos;
   };
-  const QString nfce = "Atenção!\rSistema parâmetrizado para emissão de NFC-e.\rMas o parâmetro: 4.18.276 - HABILITA "
-                       "ORÇAMENTO, está com seu Status igual a SIM.\rDesabilite esse parâmetro para dar continuidade "
-                       "na emissão da NFC-e.";
+  const QString nfce =
+      "Atenção!\rSistema parâmetrizado para emissão de NFC-e.\rMas o parâmetro: 4.18.276 - HABILITA "
+      "ORÇAMENTO, está com seu Status igual a SIM.\rDesabilite esse parâmetro para dar continuidade "
+      "na emissão da NFC-e.";
   const Caso casos[] = {
       {"QuotesOff", "Não", false, "", true, 0, true, {}, {}, 0},
       {"ItemsOnTheOrder", "Sim", true, "", false, 0, false, {}, {}, 0},
@@ -724,8 +839,9 @@ TEST(TeclasCliente, OnlyDigitsAndBackspaceReachTheField) {
     bool mini;
     QChar entrada, saida;
   };
-  const Caso casos[] = {{false, '7', '7'}, {false, 'a', QChar()}, {false, '-', QChar()}, {false, QChar(8), QChar(8)},
-                        {true, 'a', QChar(8)}, {true, 'A', QChar(8)},  {true, 'b', QChar()},   {true, '0', '0'}};
+  const Caso casos[] = {{false, '7', '7'},           {false, 'a', QChar()}, {false, '-', QChar()},
+                        {false, QChar(8), QChar(8)}, {true, 'a', QChar(8)}, {true, 'A', QChar(8)},
+                        {true, 'b', QChar()},        {true, '0', '0'}};
   v.mini.TeclaApagaCaracter = "A";
   for (const Caso& c : casos) {
     v.ws.MiniTeclado = c.mini;

@@ -1,22 +1,22 @@
 // Routines of the sale form: password scramble, rounding, the mini-keyboard map, the version history,
 // the workstation file and the start without login's refusals.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include "riziza/entradab.h"
-#include "riziza/tests/fixture.h"
 #include "platform/core/paths.h"
 #include "riziza/demo.h"
-#include "shared/texto.h"
+#include "riziza/entradab.h"
 #include "riziza/funcoesutil.h"
 #include "riziza/rizizamain.h"
 #include "riziza/savedlogin.h"
+#include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 #include "riziza/versao.h"
+#include "shared/texto.h"
 #include "tests/support/fixtures.h"
 
 using namespace riziza;
@@ -39,8 +39,8 @@ TEST(VendaRiziza, ArredondaRoundsHalfAwayFromZero) {
     double valor;
     int casas;
     double esperado;
-  } casos[] = {{2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {2.674, 2, 2.67}, {0.5, 0, 1}, {-0.5, 0, -1},
-               {1.23456, 3, 1.235}};
+  } casos[] = {{2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01},   {2.674, 2, 2.67},
+               {0.5, 0, 1},      {-0.5, 0, -1},      {1.23456, 3, 1.235}};
   for (const auto& c : casos) EXPECT_DOUBLE_EQ(TFVendaRiziza::Arredonda(c.valor, c.casas), c.esperado) << c.valor;
 }
 
@@ -75,9 +75,10 @@ TEST(VendaRiziza, MissingMiniKeyboardFileTurnsTheModeOff) {
   inst.dialogos->answer(false);
   EXPECT_THROW(venda.CarregaMiniTeclado(), SilentAbort);
   EXPECT_FALSE(venda.ws.MiniTeclado);
-  EXPECT_EQ(inst.dialogos->texts(),
-            (QStringList{"Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?",
-                         "Modo MiniTeclado Desativado!"}));
+  EXPECT_EQ(
+      inst.dialogos->texts(),
+      (QStringList{"Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?",
+                   "Modo MiniTeclado Desativado!"}));
 }
 
 TEST(Versao, HistoryKeepsRowsAndRewrites3136) {
@@ -141,7 +142,9 @@ struct CasoSemSenha {
   std::function<void(Instalacao&)> prepara;
   QStringList mensagens;
 };
-void PrintTo(const CasoSemSenha& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoSemSenha& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class SemSenha : public ::testing::TestWithParam<CasoSemSenha> {};
 
@@ -164,7 +167,8 @@ TEST_P(SemSenha, RefusalShowsItsMessageThenTheLogin) {
 }
 
 const CasoSemSenha kCasosSemSenha[] = {
-    {"CaixaDeOntem", [](Instalacao& i) { i.abreCaixa("001", QDate(2026, 3, 9), false); },
+    {"CaixaDeOntem",
+     [](Instalacao& i) { i.abreCaixa("001", QDate(2026, 3, 9), false); },
      {"Caixa aberto não se refere à data atual"}},
     {"CaixaFechado", [](Instalacao& i) { i.abreCaixa("001", Instalacao::hoje(), true); }, {"O Caixa 01  foi fechado."}},
     {"SemCaixa", [](Instalacao&) {}, {}},
@@ -180,12 +184,14 @@ const CasoSemSenha kCasosSemSenha[] = {
        i.db().exec("DELETE FROM LOG WHERE LOG_USUARIO = 'ANA' AND LOG_NIVEL = '4.19'");
      },
      {"Operação Bloqueada."}},
-    {"UsuarioRemovido", [](Instalacao& i) { i.db().exec("DELETE FROM LOG WHERE LOG_USUARIO = 'ANA'"); },
+    {"UsuarioRemovido",
+     [](Instalacao& i) { i.db().exec("DELETE FROM LOG WHERE LOG_USUARIO = 'ANA'"); },
      {"Usuário não Cadastrado."}},
     {"VerificadorAdulterado",
      [](Instalacao& i) {
        i.abreCaixa("001", Instalacao::hoje(), false);
-       i.escreve("LOGRIZIZA.TXT", "REPRESENTANTE=0001\r\nUSUARIO=ANA\r\nSENHA=" + ::funcoes::EmbaralhaTexto("abc") + "\r\n");
+       i.escreve("LOGRIZIZA.TXT",
+                 "REPRESENTANTE=0001\r\nUSUARIO=ANA\r\nSENHA=" + ::funcoes::EmbaralhaTexto("abc") + "\r\n");
      },
      {"Senha Incorreta."}},
 };
@@ -228,7 +234,8 @@ TEST(FuncoesUtil, ParameterMustExistAndDecimalsAreCut) {
     TFuncoesUtil::LeParametro(inst.db(), "4.18.999");
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(QString::fromStdString(e.what()), "Atenção!\r\nParâmetro: '4.18.999' não localizado!\r\nOperação será cancelada!");
+    EXPECT_EQ(QString::fromStdString(e.what()),
+              "Atenção!\r\nParâmetro: '4.18.999' não localizado!\r\nOperação será cancelada!");
   }
   EXPECT_DOUBLE_EQ(TFuncoesUtil::TruncaDecimais(2, 2.789), 2.78);
   EXPECT_DOUBLE_EQ(TFuncoesUtil::TruncaDecimais(2, 2.7), 2.7);
@@ -314,8 +321,9 @@ class NumeroPedido : public ::testing::TestWithParam<Motor> {};
 TEST_P(NumeroPedido, NextOrderNumberOfTheCompany) {
   Instalacao inst(GetParam());
   if (GetParam() == Motor::Local) {
-    inst.db().exec("CREATE TABLE PEDIVE (PEDV_EMPRESA VARCHAR(2) NOT NULL, PEDV_NUMERO VARCHAR(6) NOT NULL, "
-                   "PRIMARY KEY (PEDV_EMPRESA, PEDV_NUMERO))");
+    inst.db().exec(
+        "CREATE TABLE PEDIVE (PEDV_EMPRESA VARCHAR(2) NOT NULL, PEDV_NUMERO VARCHAR(6) NOT NULL, "
+        "PRIMARY KEY (PEDV_EMPRESA, PEDV_NUMERO))");
     QFile::remove(inst.arquivo("ConfigBanco.ini"));
   }
   inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = :C", {{"C", "4.18.266"}});

@@ -3,11 +3,11 @@
 
 #include <QTest>
 
-#include "riziza/tests/fixture.h"
 #include "riziza/senhariziza.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/vendariziza.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
-#include "riziza/vendariziza.h"
 
 using namespace riziza;
 using namespace riziza::teste;

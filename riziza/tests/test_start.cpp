@@ -1,17 +1,17 @@
 // The program's start end to end: creation, login through TFEntradaB, the saved login, the focus on
 // the customer field, a second instance and the start-up undo of an unconfirmed card transaction.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
-
 #include "riziza/entradab.h"
-#include "riziza/tests/fixture.h"
 #include "riziza/rizizamain.h"
-#include "shared/texto.h"
-#include "shared/contexto.h"
 #include "riziza/savedlogin.h"
+#include "riziza/tests/fixture.h"
+#include "shared/contexto.h"
+#include "shared/texto.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -168,8 +168,7 @@ TEST(InicioSemLogin, ChangedPasswordFallsBackToTheLogin) {
   };
   i.venda->FormActivate();
   EXPECT_EQ(logins, 1);
-  EXPECT_EQ(inst.dialogos->texts(),
-            (QStringList{"Senha Incorreta.", "Você tem certeza que deseja sair do Sistema ?"}));
+  EXPECT_EQ(inst.dialogos->texts(), (QStringList{"Senha Incorreta.", "Você tem certeza que deseja sair do Sistema ?"}));
   EXPECT_TRUE(i.venda->terminar());
   EXPECT_TRUE(i.venda->login.Usuario.isEmpty());
 }
@@ -200,8 +199,7 @@ class RecuperacaoTEF : public ::testing::TestWithParam<CasoTEF> {};
 TEST_P(RecuperacaoTEF, PendingReplyIsUndoneOnce) {
   const CasoTEF caso = GetParam();
   Instalacao inst;
-  inst.escreve("IMPFIS.TXT",
-               "Nome=\r\nEmpresa=01\r\nTEF=1\r\nCaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL\r\n");
+  inst.escreve("IMPFIS.TXT", "Nome=\r\nEmpresa=01\r\nTEF=1\r\nCaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL\r\n");
   // The card code's kept copy and the manager's own reply: the reply in the manager's folder wins.
   inst.escreve("drives/C/Dravo/Tef_Dial/intpos.001", "000-000 = CRT\r\n");
   inst.escreve("drives/C/TEF_DIAL/resp/IntPos.001",
@@ -215,8 +213,8 @@ TEST_P(RecuperacaoTEF, PendingReplyIsUndoneOnce) {
   const QString requisicao = inst.arquivo("drives/C/TEF_DIAL/req/IntPos.001");
   if (caso.desfeita) {
     // Sequence 2: the start asked the manager whether it runs first.
-    EXPECT_EQ(linhas(requisicao), (QStringList{"000-000 = NCN", "001-000 = 2", "010-000 = REDECARD",
-                                               "012-000 = 000123", "027-000 = 998877", "999-999 = 0"}));
+    EXPECT_EQ(linhas(requisicao), (QStringList{"000-000 = NCN", "001-000 = 2", "010-000 = REDECARD", "012-000 = 000123",
+                                               "027-000 = 998877", "999-999 = 0"}));
     EXPECT_FALSE(QFile::exists(inst.arquivo("drives/C/TEF_DIAL/resp/IntPos.001")));
     ASSERT_EQ(inst.dialogos->shown.size(), 1u);
     EXPECT_EQ(inst.dialogos->shown[0].title, "[1000] VENDRINO - Retorno TEF");

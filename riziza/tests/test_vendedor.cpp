@@ -2,15 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-
 #include <functional>
 
 #include "riziza/consrepresentanteb.h"
 #include "riziza/entradab.h"
 #include "riziza/tests/fixture.h"
-#include "shared/contexto.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
+#include "shared/contexto.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -210,11 +209,13 @@ struct RegraCaixa {
   const char* nome;
   std::function<void(Instalacao&)> prepara;
   const char* escolhido;
-  QString mensagem;       // empty: the change passes
+  QString mensagem;        // empty: the change passes
   const char* caixaFinal;  // register in use afterwards
   const char* listaFinal;  // entry the list shows afterwards
 };
-void PrintTo(const RegraCaixa& r, std::ostream* os) { *os << r.nome; }
+void PrintTo(const RegraCaixa& r, std::ostream* os) {
+  *os << r.nome;
+}
 
 const RegraCaixa kRegras[] = {
     {"EncerradoHoje",

@@ -25,6 +25,8 @@ class ScriptedDialogs {
   std::shared_ptr<vd::DialogHost> previous_;
 };
 
-inline QString u(const char* s) { return QString::fromUtf8(s); }
+inline QString u(const char* s) {
+  return QString::fromUtf8(s);
+}
 
 }  // namespace sharedtest

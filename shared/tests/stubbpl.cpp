@@ -29,8 +29,12 @@ namespace {
   }
 }
 
-[[maybe_unused]] std::string s(const char* t) { return t ? t : "(null)"; }
-[[maybe_unused]] std::string p(const void* v) { return v ? "conexao" : "nenhuma"; }
+[[maybe_unused]] std::string s(const char* t) {
+  return t ? t : "(null)";
+}
+[[maybe_unused]] std::string p(const void* v) {
+  return v ? "conexao" : "nenhuma";
+}
 
 [[maybe_unused]] void escreve(VdTextoBpl* t, const char* valor) {
   if (!t || !t->dados || t->capacidade <= 0) return;
@@ -64,7 +68,8 @@ STUB_EXPORT bool fncExecutaBPL_Val(const char* empresa, const char* produto, con
 }
 
 STUB_EXPORT void fncRetornaNumeroCFe_By_Pedido(VdTextoBpl* numero, const char* empresa, const char* pedido,
-                                               const char* tipoBanco, const char* tipo, void* conexaoFB, void* bancoLocal) {
+                                               const char* tipoBanco, const char* tipo, void* conexaoFB,
+                                               void* bancoLocal) {
   registra("fncRetornaNumeroCFe_By_Pedido|" + s(empresa) + "|" + s(pedido) + "|" + s(tipoBanco) + "|" + s(tipo) + "|" +
            p(conexaoFB) + "|" + p(bancoLocal));
   talvezFalhe();
@@ -90,5 +95,7 @@ STUB_EXPORT void fncExecutaBPL(VdTextoBpl* retorno, const char* empresa, const c
   escreve(retorno, "ok");
 }
 #else
-STUB_EXPORT int vdStubSemEntradas() { return 0; }
+STUB_EXPORT int vdStubSemEntradas() {
+  return 0;
+}
 #endif

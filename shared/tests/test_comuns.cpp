@@ -3,10 +3,10 @@
 #include <QDir>
 #include <stdexcept>
 
-#include "shared/tests/bancotest.h"
 #include "shared/comuns.h"
-#include "shared/parametros.h"
 #include "shared/contexto.h"
+#include "shared/parametros.h"
+#include "shared/tests/bancotest.h"
 #include "shared/tests/sharedtest.h"
 
 using namespace funcoes;
@@ -29,12 +29,15 @@ TEST(Comuns, TextHelpers) {
 }
 
 TEST(Comuns, WeighedItemLabel) {
-  const struct { const char* etiqueta; double unit; double qtde; double total; } casos[] = {
-      {"2123400012505", 10.0, 1, 12.50},       // whole quantity: the label's amount
-      {"2123400012505", 9.99, 1.5, 12.49},     // 1.251 kg x 9.99 = 12.497... cut to 12.49
-      {"2123400010000", 10.0, 0.5, 10.00},
-      {"21234ABCDEFG5", 10.0, 1, 0},
-      {"2123400012505", 0, 0.5, 0},
+  const struct {
+    const char* etiqueta;
+    double unit;
+    double qtde;
+    double total;
+  } casos[] = {
+      {"2123400012505", 10.0, 1, 12.50},    // whole quantity: the label's amount
+      {"2123400012505", 9.99, 1.5, 12.49},  // 1.251 kg x 9.99 = 12.497... cut to 12.49
+      {"2123400010000", 10.0, 0.5, 10.00}, {"21234ABCDEFG5", 10.0, 1, 0}, {"2123400012505", 0, 0.5, 0},
   };
   for (const auto& c : casos)
     EXPECT_DOUBLE_EQ(ValorEtiquetaBalanca(u(c.etiqueta), c.unit, c.qtde), c.total) << c.etiqueta << " " << c.unit;
@@ -59,17 +62,23 @@ class ComunsBanco : public sharedtest::BancoTest {
  protected:
   void SetUp() override {
     BancoTest::SetUp();
-    db->execSQL("CREATE TABLE PRODUTOUSUARIO (PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_PRODUTO VARCHAR(14) NOT NULL, "
-                "PROUS_USUARIO VARCHAR(15) NOT NULL, CONSTRAINT PRODUTOUSUARIO PRIMARY KEY (PROUS_EMPRESA, PROUS_PRODUTO, PROUS_USUARIO))");
-    db->execSQL("CREATE TABLE TABELAPRECOPRODUTOS (TPP_EMPRESA VARCHAR(2) NOT NULL, TPP_IDTABELAPRECO INTEGER NOT NULL, "
-                "TPP_PRODUTO VARCHAR(14) NOT NULL, TPP_VALORVENDA DOUBLE PRECISION, "
-                "CONSTRAINT TABELAPRECOPRODUTOS PRIMARY KEY (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO))");
+    db->execSQL(
+        "CREATE TABLE PRODUTOUSUARIO (PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_PRODUTO VARCHAR(14) NOT NULL, "
+        "PROUS_USUARIO VARCHAR(15) NOT NULL, CONSTRAINT PRODUTOUSUARIO PRIMARY KEY (PROUS_EMPRESA, PROUS_PRODUTO, "
+        "PROUS_USUARIO))");
+    db->execSQL(
+        "CREATE TABLE TABELAPRECOPRODUTOS (TPP_EMPRESA VARCHAR(2) NOT NULL, TPP_IDTABELAPRECO INTEGER NOT NULL, "
+        "TPP_PRODUTO VARCHAR(14) NOT NULL, TPP_VALORVENDA DOUBLE PRECISION, "
+        "CONSTRAINT TABELAPRECOPRODUTOS PRIMARY KEY (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO))");
   }
 };
 
 TEST_P(ComunsBanco, QuantitiesRightsAndPrices) {
-  const struct { const char* param; double q; const char* texto; } casos[] = {
-      {"3", 1.5, "1,500"}, {"0", 1.5, "2"}, {"2", 2, "2"}, {"9", 1.25, "1,25"}, {"", 0.125, "0,125"}};
+  const struct {
+    const char* param;
+    double q;
+    const char* texto;
+  } casos[] = {{"3", 1.5, "1,500"}, {"0", 1.5, "2"}, {"2", 2, "2"}, {"9", 1.25, "1,25"}, {"", 0.125, "0,125"}};
   for (const auto& c : casos) {
     param("4.18.090", u(c.param));
     EXPECT_EQ(FormataQuantidade(c.q), u(c.texto)) << c.param;
@@ -90,7 +99,9 @@ TEST_P(ComunsBanco, QuantitiesRightsAndPrices) {
   db->execSQL("INSERT INTO PRODUTOUSUARIO (PROUS_EMPRESA, PROUS_PRODUTO, PROUS_USUARIO) VALUES ('01', 'P1', 'CAIXA')");
   EXPECT_TRUE(ExisteProdutoUsuario(u("CAIXA")));
 
-  db->execSQL("INSERT INTO TABELAPRECOPRODUTOS (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO, TPP_VALORVENDA) VALUES ('01', 3, 'P1', 8.9)");
+  db->execSQL(
+      "INSERT INTO TABELAPRECOPRODUTOS (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO, TPP_VALORVENDA) VALUES ('01', 3, "
+      "'P1', 8.9)");
   EXPECT_DOUBLE_EQ(PrecoTabelaProduto(3, u("P1"), u("000001"), 10), 8.9);
   EXPECT_DOUBLE_EQ(PrecoTabelaProduto(4, u("P1"), u("000001"), 10), 10);
 
@@ -98,21 +109,29 @@ TEST_P(ComunsBanco, QuantitiesRightsAndPrices) {
   ruim.falha = true;
   EXPECT_TRUE(AbreDataSet(ok));
   EXPECT_TRUE(ok.isActive());
-  script->expect(std::nullopt, u("Houve um erro na classe: std::runtime_error com a seguinte mensagem: tabela em uso\r\r")).press("OK");
+  script
+      ->expect(std::nullopt,
+               u("Houve um erro na classe: std::runtime_error com a seguinte mensagem: tabela em uso\r\r"))
+      .press("OK");
   EXPECT_FALSE(AbreDataSet(ruim));
   EXPECT_EQ(ruim.fechamentos, 1);
 }
 
 TEST_P(ComunsBanco, LatestOtherSaleOfTheProduct) {
   db->execSQL("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO) VALUES ('01', 'P1', 'CAFE 500G')");
-  const struct { const char* num; QDate data; double qtde; } pedidos[] = {
-      {"000001", QDate(2026, 3, 1), 2}, {"000002", QDate(2026, 3, 2), 3}, {"000003", QDate(2026, 3, 3), 1}};
+  const struct {
+    const char* num;
+    QDate data;
+    double qtde;
+  } pedidos[] = {{"000001", QDate(2026, 3, 1), 2}, {"000002", QDate(2026, 3, 2), 3}, {"000003", QDate(2026, 3, 3), 1}};
   for (const auto& p : pedidos) {
-    db->execSQL("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_DATA, PEDV_NEGOCIACAO) VALUES ('01', :N, :D, 'A VISTA')",
-                {{"N", p.num}, {"D", p.data}});
-    db->execSQL("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_ORDEM, PEDVI_PRODUTO, PEDVI_QTDE, PEDVI_VALORUNIT, "
-                "PEDVI_VALORTOTAL) VALUES ('01', :N, 1, 'P1', :Q, 12.5, :T)",
-                {{"N", p.num}, {"Q", p.qtde}, {"T", p.qtde * 12.5}});
+    db->execSQL(
+        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_DATA, PEDV_NEGOCIACAO) VALUES ('01', :N, :D, 'A VISTA')",
+        {{"N", p.num}, {"D", p.data}});
+    db->execSQL(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_ORDEM, PEDVI_PRODUTO, PEDVI_QTDE, PEDVI_VALORUNIT, "
+        "PEDVI_VALORTOTAL) VALUES ('01', :N, 1, 'P1', :Q, 12.5, :T)",
+        {{"N", p.num}, {"Q", p.qtde}, {"T", p.qtde * 12.5}});
   }
   const QString texto = DadosUltimaVendaProduto(u("01"), u("000003"), u("P1"));
   if (!firebird()) {
@@ -130,13 +149,16 @@ TEST(Comuns, CardManagerFiles) {
   sharedtest::ScriptedDialogs script;
   const QString pasta = programa.filePath("sitef") + u("/");
   QDir().mkpath(pasta);
-  script->expect(u("Error"), u("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta : ") + pasta +
-                                 u("\r\nPor favor copie a DLL do servidor SiTef ou entre em contato com o Suporte."))
+  script
+      ->expect(u("Error"), u("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta : ") + pasta +
+                               u("\r\nPor favor copie a DLL do servidor SiTef ou entre em contato com o Suporte."))
       .press("OK");
   EXPECT_FALSE(VerificaArquivosSiTef(pasta));
-  for (const char* f : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll"}) programa.write(QStringLiteral("sitef/") + f, "x");
-  script->expect(u("Error"), u("Arquivo INI \"CliSiTef.ini\" não encontrado na pasta : ") + pasta +
-                                 u("\r\nPor favor copie o INI do servidor SiTef ou entre em contato com o Suporte."))
+  for (const char* f : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll"})
+    programa.write(QStringLiteral("sitef/") + f, "x");
+  script
+      ->expect(u("Error"), u("Arquivo INI \"CliSiTef.ini\" não encontrado na pasta : ") + pasta +
+                               u("\r\nPor favor copie o INI do servidor SiTef ou entre em contato com o Suporte."))
       .press("OK");
   EXPECT_FALSE(VerificaArquivosSiTef(pasta));
   programa.write("sitef/CliSiTef.ini", "[x]");
@@ -152,22 +174,26 @@ namespace {
 
 TEST(Caminhos, DatabaseFolderFromTheAliasOrTheApplicationServer) {
   sharedtest::ScriptedDialogs script;
-  auto existe = [](const QStringList& pastas) {
-    return [pastas](const QString& p) { return pastas.contains(p); };
-  };
+  auto existe = [](const QStringList& pastas) { return [pastas](const QString& p) { return pastas.contains(p); }; };
   const QStringList paradox{u("PATH=C:\\VENDRINO\\DADOS")};
   const QStringList local{u("SERVER NAME=localhost:C:\\Dados\\VENDRINO.FDB"), u("USER NAME=SYSDBA")};
   const QStringList remoto{u("SERVER NAME=SRV:C:\\Dados\\VENDRINO.FDB")};
   EXPECT_EQ(CaminhoBancoDados(paradox, kBancoParadox, {}, {}, existe({})), u("C:\\VENDRINO\\DADOS"));
   EXPECT_EQ(CaminhoBancoDados(local, kBancoFirebird, {}, {}, existe({})), u("C:\\Dados\\"));
-  EXPECT_EQ(CaminhoBancoDados(remoto, kBancoFirebird, {}, {}, existe({u("\\\\SRV\\C\\Dados\\")})), u("\\\\SRV\\C\\Dados\\"));
+  EXPECT_EQ(CaminhoBancoDados(remoto, kBancoFirebird, {}, {}, existe({u("\\\\SRV\\C\\Dados\\")})),
+            u("\\\\SRV\\C\\Dados\\"));
   EXPECT_EQ(CaminhoBancoDados(remoto, kBancoFirebird, {}, {}, existe({u("\\\\SRV\\Dados\\")})), u("\\\\SRV\\Dados\\"));
-  script->expect(std::nullopt, u("Não foi possível encontrar o Diretório do arquivo VENDRINO.FDB nas configurações do BDE!\r\r")).press("OK");
+  script
+      ->expect(std::nullopt,
+               u("Não foi possível encontrar o Diretório do arquivo VENDRINO.FDB nas configurações do BDE!\r\r"))
+      .press("OK");
   EXPECT_EQ(CaminhoBancoDados(remoto, kBancoFirebird, {}, u("antes"), existe({})), u("antes"));
   // With the application-server folder the alias is not consulted for the result.
   EXPECT_EQ(CaminhoBancoDados(paradox, kBancoFirebird, u("\\\\APP\\Vendrino"), {}, existe({u("\\\\APP\\Vendrino")})),
             u("\\\\APP\\Vendrino\\"));
-  script->expect(std::nullopt, u("Não foi possível encontrar o diretório do servidor de aplicativos, por favor verifique as configurações no Util!\r\r"))
+  script
+      ->expect(std::nullopt, u("Não foi possível encontrar o diretório do servidor de aplicativos, por favor verifique "
+                               "as configurações no Util!\r\r"))
       .press("OK");
   EXPECT_EQ(CaminhoBancoDados(paradox, kBancoFirebird, u("\\\\APP\\X"), u("antes"), existe({})), u("antes"));
   EXPECT_THROW(CaminhoBancoDados({}, kBancoParadox, {}, {}, existe({})), std::runtime_error);

@@ -24,8 +24,9 @@ class Dialogos : public ::testing::Test {
   void SetUp() override {
     reiniciaContexto();
     db = dados.connect();
-    db->execSQL("CREATE TABLE PARAMG (PARG_CODIGO VARCHAR(10) NOT NULL, PARG_STATUS VARCHAR(20), "
-                "CONSTRAINT PARAMG PRIMARY KEY (PARG_CODIGO))");
+    db->execSQL(
+        "CREATE TABLE PARAMG (PARG_CODIGO VARCHAR(10) NOT NULL, PARG_STATUS VARCHAR(20), "
+        "CONSTRAINT PARAMG PRIMARY KEY (PARG_CODIGO))");
     contexto().conexao = db;
   }
   void TearDown() override { reiniciaContexto(); }
@@ -34,7 +35,10 @@ class Dialogos : public ::testing::Test {
 };
 
 TEST_F(Dialogos, StandardDialogTitlesCaptionsAndDefaultButton) {
-  const struct { vd::MsgDlgType tipo; const char* titulo; } tipos[] = {
+  const struct {
+    vd::MsgDlgType tipo;
+    const char* titulo;
+  } tipos[] = {
       {vd::MsgDlgType::Confirmation, "VENDRINO - Sistemas Comerciais - Confirmação"},
       {vd::MsgDlgType::Warning, "VENDRINO - Sistemas Comerciais - Aviso"},
       {vd::MsgDlgType::Error, "VENDRINO - Sistemas Comerciais - Erro"},
@@ -67,19 +71,23 @@ TEST_F(Dialogos, StandardDialogTitlesCaptionsAndDefaultButton) {
         EXPECT_EQ(vd::DialogScript::buttonCaptions(d), (QStringList{u("&Yes"), u("&No"), u("OK")}));
       })
       .press(u("OK"));
-  EXPECT_EQ(CaixaDialogo(u("Gravar?"), vd::MsgDlgType::Confirmation, {vd::MsgDlgBtn::OK, vd::MsgDlgBtn::No, vd::MsgDlgBtn::Yes},
-                         0, vd::mrOk, false),
+  EXPECT_EQ(CaixaDialogo(u("Gravar?"), vd::MsgDlgType::Confirmation,
+                         {vd::MsgDlgBtn::OK, vd::MsgDlgBtn::No, vd::MsgDlgBtn::Yes}, 0, vd::mrOk, false),
             vd::mrOk);
   // Only the No button: it stays where the library put it.
   script->expect(std::nullopt, std::nullopt)
       .check([](QDialog& d) { EXPECT_NE(static_cast<vd::MessageDialog&>(d).button(vd::MsgDlgBtn::No)->x(), 230); })
       .closeBox();
-  EXPECT_EQ(CaixaDialogo(u("x"), vd::MsgDlgType::Warning, {vd::MsgDlgBtn::No, vd::MsgDlgBtn::OK}, 0, vd::mrOk), vd::mrCancel);
+  EXPECT_EQ(CaixaDialogo(u("x"), vd::MsgDlgType::Warning, {vd::MsgDlgBtn::No, vd::MsgDlgBtn::OK}, 0, vd::mrOk),
+            vd::mrCancel);
 }
 
 TEST_F(Dialogos, CounterBoxIconsAndTheInputGate) {
   sharedtest::ScriptedDialogs script;
-  const struct { const char* tipo; const char* icone; } casos[] = {{"E", "Error"}, {"e", "Information"}, {"", "Information"}};
+  const struct {
+    const char* tipo;
+    const char* icone;
+  } casos[] = {{"E", "Error"}, {"e", "Information"}, {"", "Information"}};
   for (const auto& c : casos) {
     vd::inputGate().block();
     script->expect(u("VENDRINO - Venda Balcão"), u("Produto sem estoque")).press("OK");
@@ -144,8 +152,9 @@ TEST_F(Dialogos, LimitedTextStartsAgainFromTheInitialValues) {
   const TTrCartaoNFce inicial{u("12"), u("VISA")};
   TTrCartaoNFce r;
   script->expect(u("Cartão"), std::nullopt).type("Valor", u("1234567")).press("Confirmar");
-  script->expect(u("VENDRINO - Sistemas Comerciais"),
-                 u("Atenção!\rValor máximo de caracteres permitido é 6\rPor favor verifique!\r\r"))
+  script
+      ->expect(u("VENDRINO - Sistemas Comerciais"),
+               u("Atenção!\rValor máximo de caracteres permitido é 6\rPor favor verifique!\r\r"))
       .press("OK");
   script->expect(u("Cartão"), std::nullopt)
       .check([](QDialog& d) { EXPECT_EQ(d.findChild<vd::MaskEdit*>("Valor")->maskedText().trimmed(), u("12")); })
@@ -169,10 +178,13 @@ TEST_F(Dialogos, WaitWindowAndTooltip) {
 }
 
 TEST_F(Dialogos, EmailRules) {
-  const struct { const char* endereco; bool valido; } casos[] = {
-      {"ana@x.com", true}, {"ana@x.", true}, {"ana@x.c", true}, {"a@b.", true}, {"ana@xy.", true},
-      {"", false},          {"@x.com", false}, {"ana@.com", false}, {"ana@ x.com", false}, {"ana@xcom", false},
-      {"a na@x.com", true}, {"ana@x@y.com", true}, {"ana", false}, {"ana@", false},
+  const struct {
+    const char* endereco;
+    bool valido;
+  } casos[] = {
+      {"ana@x.com", true},  {"ana@x.", true},      {"ana@x.c", true},   {"a@b.", true},        {"ana@xy.", true},
+      {"", false},          {"@x.com", false},     {"ana@.com", false}, {"ana@ x.com", false}, {"ana@xcom", false},
+      {"a na@x.com", true}, {"ana@x@y.com", true}, {"ana", false},      {"ana@", false},
   };
   for (const auto& c : casos) EXPECT_EQ(ValidaEmail(u(c.endereco)), c.valido) << c.endereco;
 
@@ -183,7 +195,9 @@ TEST_F(Dialogos, EmailRules) {
   e.setText(u("ana@x.com"));
   EXPECT_NO_THROW(ValidaEmailCampo(&e));
   e.setText(u("ana@xcom"));
-  script->expect(u("VENDRINO - Sistemas Comerciais"), u("Atenção!\rEmail informado está inválido!\rPor favor verifique.\r\r"))
+  script
+      ->expect(u("VENDRINO - Sistemas Comerciais"),
+               u("Atenção!\rEmail informado está inválido!\rPor favor verifique.\r\r"))
       .press("OK");
   EXPECT_THROW(ValidaEmailCampo(&e), vd::SilentAbort);
   EXPECT_EQ(e.selectedText(), u("ana@xcom"));

@@ -3,8 +3,8 @@
 #include "platform/core/cp1252.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
-#include "shared/texto.h"
 #include "shared/tests/sharedtest.h"
+#include "shared/texto.h"
 #include "tests/support/fixtures.h"
 
 using namespace funcoes;
@@ -33,18 +33,45 @@ class Dispositivos : public ::testing::Test {
 };
 
 TEST_F(Dispositivos, ReadsTheLabelledLines) {
-  arquivo("IMPFIS.TXT",
-          {u("Nome=EPSON"), u("Conectada=1"), u("Gaveta="), u("Porta=COM2"), u("Empresa=01"), u("Balança=TOLEDO"),
-           u("Porta Balança=COM3"), u("Numero de Fabricação=EP0123456789"), u("Cupom=1"), u("PortaGaveta=LPT1"),
-           u("Impressora MFD=0"), u("Mini Teclado="), u("Seleciona Produto=1"), u("Trabalhar Off-Line=1"),
-           u("Identificação do PDV=27"), u("Vendedor Padrão=0005"), u("Caminho dos Arquivos de Carga=C:\\Carga"),
-           u("Espaço entre Cupons=5"), u("TEF=1"), u("TEF=2"), u("CaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL "),
-           u("CaminhoTEFTecBan="), u("VersaoSweda=1.0"), u("Ativar o uso da Guilhotina=1"),
-           u("Número de Linhas de impressão de Item=12"), u("TRNCENTRE Conectado=True"), u("PinPad TRNCENTRE=False"),
-           u("Caminho TRNCENTRE=C:\\TRN"), u("EPHARMA Conectado=False"), u("Caminho EPHARMA=C:\\EPH"),
-           u("PHL Conectado=True"), u("PHL Autentica= 123 "), u("PHL Terminal=T1"), u("ModoCondensado=1"),
-           u("Nome do Computador Servidor=SERVIDOR"), u("Caminho do Banco de Dados do Servidor=C:\\Dados\\VENDRINO.FDB"),
-           u("UsuarioDB=SYSDBA"), u("SenhaDB=segredo"), u("TimeOutDataRegis=abc")});
+  arquivo("IMPFIS.TXT", {u("Nome=EPSON"),
+                         u("Conectada=1"),
+                         u("Gaveta="),
+                         u("Porta=COM2"),
+                         u("Empresa=01"),
+                         u("Balança=TOLEDO"),
+                         u("Porta Balança=COM3"),
+                         u("Numero de Fabricação=EP0123456789"),
+                         u("Cupom=1"),
+                         u("PortaGaveta=LPT1"),
+                         u("Impressora MFD=0"),
+                         u("Mini Teclado="),
+                         u("Seleciona Produto=1"),
+                         u("Trabalhar Off-Line=1"),
+                         u("Identificação do PDV=27"),
+                         u("Vendedor Padrão=0005"),
+                         u("Caminho dos Arquivos de Carga=C:\\Carga"),
+                         u("Espaço entre Cupons=5"),
+                         u("TEF=1"),
+                         u("TEF=2"),
+                         u("CaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL "),
+                         u("CaminhoTEFTecBan="),
+                         u("VersaoSweda=1.0"),
+                         u("Ativar o uso da Guilhotina=1"),
+                         u("Número de Linhas de impressão de Item=12"),
+                         u("TRNCENTRE Conectado=True"),
+                         u("PinPad TRNCENTRE=False"),
+                         u("Caminho TRNCENTRE=C:\\TRN"),
+                         u("EPHARMA Conectado=False"),
+                         u("Caminho EPHARMA=C:\\EPH"),
+                         u("PHL Conectado=True"),
+                         u("PHL Autentica= 123 "),
+                         u("PHL Terminal=T1"),
+                         u("ModoCondensado=1"),
+                         u("Nome do Computador Servidor=SERVIDOR"),
+                         u("Caminho do Banco de Dados do Servidor=C:\\Dados\\VENDRINO.FDB"),
+                         u("UsuarioDB=SYSDBA"),
+                         u("SenhaDB=segredo"),
+                         u("TimeOutDataRegis=abc")});
   arquivo("IMPORC.TXT", {u("ModeloImpressoraPadrão=DIEBOLD"), u("ModelDiebold=IM453"), u("Modelo Bema=MP4200"),
                          u("Guilhotina=1"), u("Espaço entre Cupons=3")});
   LeIMPFIS();
@@ -105,7 +132,8 @@ TEST_F(Dispositivos, OrderOfLinesCompanyChecksAndDataregis) {
                          u("Empresa= 7"), u("TimeOutDataRegis=xyz"), u("Versão da Epron=01.02.03")});
   contexto().Caixa = u("003");
   script->expect(u("VENDRINO - Venda Balcão"), u("A Empresa informada no arquivo IMPFIS.TXT é inválida!")).press("OK");
-  script->expect(u("VENDRINO - Venda Balcão"), u("A Empresa informada no arquivo IMPFIS.TXT não foi encontrada!")).press("OK");
+  script->expect(u("VENDRINO - Venda Balcão"), u("A Empresa informada no arquivo IMPFIS.TXT não foi encontrada!"))
+      .press("OK");
   LeIMPFIS();
   const Contexto& c = contexto();
   EXPECT_EQ(c.dispositivos.IdentificacaoPDV, u("0"));  // read before the off-line line
@@ -135,8 +163,8 @@ TEST_F(Dispositivos, PrinterStateText) {
   Contexto& c = contexto();
   c.mensagemECF = [&](const QString& t) { painel << t; };
   EXPECT_EQ(EstadoECF(), u("Falha ao ler"));
-  const char* nomes[] = {"Não Inicializada", "Desconhecido", "Livre", "Venda", "Pagamento",
-                         "Relatório", "Bloqueada", "Requer Z", "Requer X", "Nao Fiscal"};
+  const char* nomes[] = {"Não Inicializada", "Desconhecido", "Livre",    "Venda",    "Pagamento",
+                         "Relatório",        "Bloqueada",    "Requer Z", "Requer X", "Nao Fiscal"};
   for (int i = 0; i < 10; ++i) {
     c.estadoImpressora = [i] { return i; };
     EXPECT_EQ(EstadoECF(), u(nomes[i]));

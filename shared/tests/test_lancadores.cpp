@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
@@ -23,10 +23,12 @@ class Lancadores : public ::testing::Test {
   void SetUp() override {
     reiniciaContexto();
     db = dados.connect();
-    db->execSQL("CREATE TABLE PARAMG (PARG_CODIGO VARCHAR(10) NOT NULL, PARG_STATUS VARCHAR(20), "
-                "CONSTRAINT PARAMG PRIMARY KEY (PARG_CODIGO))");
-    db->execSQL("CREATE TABLE LOG (LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
-                "CONSTRAINT LOG PRIMARY KEY (LOG_USUARIO, LOG_NIVEL))");
+    db->execSQL(
+        "CREATE TABLE PARAMG (PARG_CODIGO VARCHAR(10) NOT NULL, PARG_STATUS VARCHAR(20), "
+        "CONSTRAINT PARAMG PRIMARY KEY (PARG_CODIGO))");
+    db->execSQL(
+        "CREATE TABLE LOG (LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
+        "CONSTRAINT LOG PRIMARY KEY (LOG_USUARIO, LOG_NIVEL))");
     auto& c = contexto();
     c.conexao = db;
     c.TipoBancoDados = kBancoFirebird;
@@ -77,17 +79,24 @@ const QString kAviso = QStringLiteral("VENDRINO - Sistemas Comerciais");
 TEST_F(Lancadores, InstalmentPackageFromTheSharedFolder) {
   {
     sharedtest::ScriptedDialogs script;
-    script->expect(u("VENDRINO"), u("Pacote: NorvikGERAVENCIMENTOSD7.bpl não encontrado no diretório C:\\VENDRINO\\BPL\\ por favor verifique!"))
+    script
+        ->expect(u("VENDRINO"), u("Pacote: NorvikGERAVENCIMENTOSD7.bpl não encontrado no diretório C:\\VENDRINO\\BPL\\ "
+                                  "por favor verifique!"))
         .press("OK");
     ExecutaBPL(kPacoteVencimentos, "000123", u("PAINEL 2"), 150.5, 30, false);
   }
   copia(VD_STUB_VENCIMENTOS, pastaBPL() + "/" + kPacoteVencimentos);
   ExecutaBPL(kPacoteVencimentos, "000123", u("PAINEL 2"), 150.5, 30, false);
-  EXPECT_EQ(chamadas(), QStringList{u("fncExecutaBPL|vazio|01|CAIXA|000123|PAINEL 2|C:\\VENDRINO\\|conexao|mesma|150.50|30|False")});
+  EXPECT_EQ(
+      chamadas(),
+      QStringList{u("fncExecutaBPL|vazio|01|CAIXA|000123|PAINEL 2|C:\\VENDRINO\\|conexao|mesma|150.50|30|False")});
 
   sharedtest::ScriptedDialogs script;
   qputenv("VD_STUB_MODO", "erro");
-  script->expect(kAviso, u("Função de chamada da BPL (fncExecutaBPL) não encontrada na BPL NorvikGERAVENCIMENTOSD7.bpl !\r\r")).press("OK");
+  script
+      ->expect(kAviso,
+               u("Função de chamada da BPL (fncExecutaBPL) não encontrada na BPL NorvikGERAVENCIMENTOSD7.bpl !\r\r"))
+      .press("OK");
   ExecutaBPL(kPacoteVencimentos, "000123", "", 1, 0, false);
   EXPECT_EQ(chamadas().size(), 1);  // the call that failed
   copia(VD_STUB_VAZIO, pastaBPL() + "/" + kPacoteVencimentos);
@@ -135,7 +144,12 @@ TEST_F(Lancadores, InstalmentGenerationChoosesFormOrPackage) {
 
 TEST_F(Lancadores, SatPackageOperationsAndTheirMessages) {
   copia(VD_STUB_SAT, programa.filePath(kPacoteSat));
-  const struct { const char* op; const char* modo; bool result; QStringList linha; } casos[] = {
+  const struct {
+    const char* op;
+    const char* modo;
+    bool result;
+    QStringList linha;
+  } casos[] = {
       {"S", "true", true, {u("CF-e-SAT CONECTADO!")}},
       {"S", "false", false, {u("CF-e-SAT Desconectado!")}},
       {"G", "true", true, {u("CF-e enviado com sucesso ao SAT!")}},
@@ -168,7 +182,10 @@ TEST_F(Lancadores, SatPackageOperationsAndTheirMessages) {
   EXPECT_TRUE(chamadas().isEmpty());
   script->expect(kAviso, u("BPL: Ausente.bpl não encontrada no diretório, por favor verifique!\r\r")).press("OK");
   EXPECT_FALSE(CarregaBPL(u("Ausente.bpl"), "000123", "", "", "S", false));
-  script->expect(kAviso, u("Pacote: CommonRoutines.bpl não encontrado no diretório: C:\\VENDRINO\\BPL\\ por favor verifique!\r\r"))
+  script
+      ->expect(
+          kAviso,
+          u("Pacote: CommonRoutines.bpl não encontrado no diretório: C:\\VENDRINO\\BPL\\ por favor verifique!\r\r"))
       .press("OK");
   EXPECT_THROW(CarregaBPL(kPacoteSat, "000123", "", "", "S", true), vd::SilentAbort);
 }
@@ -199,9 +216,14 @@ TEST_F(Lancadores, ValidatorAndSatQueries) {
 }
 
 TEST_F(Lancadores, FileNamePart) {
-  const struct { const char* in; const char* out; } casos[] = {
-      {"C:\\VENDRINO\\BPL\\Pacote.bpl", "Pacote.bpl"}, {"Pacote.bpl", "Pacote.bpl"}, {"C:\\VENDRINO\\", ""},
-      {"/opt/vendrino/x.bpl", "x.bpl"}, {"", ""}};
+  const struct {
+    const char* in;
+    const char* out;
+  } casos[] = {{"C:\\VENDRINO\\BPL\\Pacote.bpl", "Pacote.bpl"},
+               {"Pacote.bpl", "Pacote.bpl"},
+               {"C:\\VENDRINO\\", ""},
+               {"/opt/vendrino/x.bpl", "x.bpl"},
+               {"", ""}};
   for (const auto& c : casos) EXPECT_EQ(ExtraiNomeArquivo(u(c.in)), u(c.out)) << c.in;
 }
 
@@ -209,7 +231,9 @@ TEST_F(Lancadores, ProgramsOfTheInstallationWithArgumentLists) {
   const QString script = programa.filePath("EcfSetup.sh");
   QFile f(script);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\npwd >> \"$(dirname \"$0\")/args.txt\"\nexit 7\n");
+  f.write(
+      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\npwd >> "
+      "\"$(dirname \"$0\")/args.txt\"\nexit 7\n");
   f.close();
   f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QString longo(300, u'x');

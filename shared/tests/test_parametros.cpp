@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shared/tests/bancotest.h"
 #include "platform/core/clock.h"
 #include "platform/ui/guard.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
-#include "shared/texto.h"
+#include "shared/tests/bancotest.h"
 #include "shared/tests/sharedtest.h"
+#include "shared/texto.h"
 
 using namespace funcoes;
 using sharedtest::u;
@@ -36,8 +36,11 @@ TEST_P(Parametros, ReadsAreExactAndMissingRowsAreEmpty) {
 }
 
 TEST_P(Parametros, PriceDecimals) {
-  const struct { int mask; const char* zeros; double rounded; } cases[] = {
-      {2, "00", 1.23}, {3, "000", 1.235}, {4, "0000", 1.235}, {0, "", 1.23456}};
+  const struct {
+    int mask;
+    const char* zeros;
+    double rounded;
+  } cases[] = {{2, "00", 1.23}, {3, "000", 1.235}, {4, "0000", 1.235}, {0, "", 1.23456}};
   for (const auto& c : cases) {
     db->execSQL("DELETE FROM INF_CLIENTE");
     db->execSQL("INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO) VALUES ('X', :M)", {{"M", c.mask}});
@@ -103,7 +106,8 @@ class Permissoes : public sharedtest::BancoTest {
     param("4.18.517", u("Sim"));
     const QString senha = EmbaralhaTexto(u("s3nha"));
     for (const char* nivel : {"4.19.02.013", "4.19.02.016"})
-      db->execSQL("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES ('GERENTE', :N, :S)", {{"N", nivel}, {"S", senha}});
+      db->execSQL("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES ('GERENTE', :N, :S)",
+                  {{"N", nivel}, {"S", senha}});
     db->execSQL("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES ('CAIXA', '4.19.04.001', :S)",
                 {{"S", EmbaralhaTexto(u("cx"))}});
   }
@@ -117,9 +121,15 @@ TEST_P(Permissoes, SupervisorGrantsThroughTheDialogAndTheGrantIsAudited) {
   {
     sharedtest::ScriptedDialogs script;
     const QString titulo = u("[1002] VENDRINO - Senha de Supervisor");
-    script->expect(titulo, std::nullopt).type("VEnt_Usuario", "NINGUEM").type("VEnt_Senha", "x").press("Sair")
-        .type("VEnt_Usuario", "GERENTE").type("VEnt_Senha", "errada").press("Sair")
-        .type("VEnt_Senha", "s3nha").press("Sair");
+    script->expect(titulo, std::nullopt)
+        .type("VEnt_Usuario", "NINGUEM")
+        .type("VEnt_Senha", "x")
+        .press("Sair")
+        .type("VEnt_Usuario", "GERENTE")
+        .type("VEnt_Senha", "errada")
+        .press("Sair")
+        .type("VEnt_Senha", "s3nha")
+        .press("Sair");
     script->expect(u("VENDRINO - Sistemas Comerciais"), u("Usuário não Cadastrado.\r\r")).press("OK");
     script->expect(u("VENDRINO - Sistemas Comerciais"), u("Senha Incorreta.\r\r")).press("OK");
     supervisor = VerificaPermissaoSupervisor(u("4.19.02.016"), u("Usuário sem permissão para cancelar ítem!"));
@@ -127,7 +137,8 @@ TEST_P(Permissoes, SupervisorGrantsThroughTheDialogAndTheGrantIsAudited) {
   EXPECT_EQ(supervisor, u("GERENTE"));
   GravaAtendimentoPedido(u("01"), u("000123"), supervisor,
                          TextoLiberacaoSupervisor(u("CAIXA"), u("cancelar item"), supervisor));
-  const auto rs = db->select("SELECT PEDVAT_SEQUENCIA, PEDVAT_USUARIO, PEDVAT_COMENTARIO1, PEDVAT_DATA FROM PEDIVEATENDIMENTO");
+  const auto rs =
+      db->select("SELECT PEDVAT_SEQUENCIA, PEDVAT_USUARIO, PEDVAT_COMENTARIO1, PEDVAT_DATA FROM PEDIVEATENDIMENTO");
   if (firebird()) {
     ASSERT_EQ(rs.rows.size(), 1);
     EXPECT_EQ(rs.rows[0].value(0).toInt(), 1);
@@ -146,10 +157,13 @@ TEST_P(Permissoes, RefusalIsShownAndAbortsSilently) {
   sharedtest::ScriptedDialogs script;
   // The supervisor holds a password but not this right: the dialog closes without a grant.
   script->expect(u("[1002] VENDRINO - Senha de Supervisor"), std::nullopt)
-      .type("VEnt_Usuario", "GERENTE").type("VEnt_Senha", "s3nha").press("Sair");
+      .type("VEnt_Usuario", "GERENTE")
+      .type("VEnt_Senha", "s3nha")
+      .press("Sair");
   script->expect(u("Venda Balcão"), u("Usuário sem permissão para Abrir a tela de Movimento de Caixa")).press("OK");
-  EXPECT_THROW(VerificaPermissaoSupervisor(u("4.19.02.099"), u("Usuário sem permissão para Abrir a tela de Movimento de Caixa")),
-               vd::SilentAbort);
+  EXPECT_THROW(
+      VerificaPermissaoSupervisor(u("4.19.02.099"), u("Usuário sem permissão para Abrir a tela de Movimento de Caixa")),
+      vd::SilentAbort);
   script->expect(u("VENDRINO - Sistemas Comerciais"), u("Operação Bloqueada.\r\r")).press("OK");
   EXPECT_THROW(ExigePermissao(u("4.19.02.016")), vd::SilentAbort);
   EXPECT_NO_THROW(ExigePermissao(u("4.19.04.001")));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shared/tests/bancotest.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
+#include "shared/tests/bancotest.h"
 #include "shared/tests/sharedtest.h"
 
 using namespace funcoes;
@@ -14,18 +14,24 @@ class Pedidos : public sharedtest::BancoTest {
  protected:
   void SetUp() override {
     BancoTest::SetUp();
-    db->execSQL("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_TRANSACAO, EMP_NUMLANCTO) VALUES ('01', 'LOJA CENTRO', 10, 0)");
-    db->execSQL("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_TRANSACAO, EMP_NUMLANCTO) VALUES ('02', 'LOJA BAIRRO', 0, 41)");
+    db->execSQL(
+        "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_TRANSACAO, EMP_NUMLANCTO) VALUES ('01', 'LOJA CENTRO', "
+        "10, 0)");
+    db->execSQL(
+        "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_TRANSACAO, EMP_NUMLANCTO) VALUES ('02', 'LOJA BAIRRO', 0, "
+        "41)");
   }
   void pedido(const char* numero, const char* status, const char* nf, const char* caixa, QDate data) {
-    db->execSQL("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_STATUS, PEDV_NF, PEDV_CAIXA, PEDV_DATA, PEDV_DATAEMISSAO) "
-                "VALUES ('01', :N, :S, :F, :C, :D, :D)",
-                {{"N", numero}, {"S", status}, {"F", nf}, {"C", caixa}, {"D", data}});
+    db->execSQL(
+        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_STATUS, PEDV_NF, PEDV_CAIXA, PEDV_DATA, PEDV_DATAEMISSAO) "
+        "VALUES ('01', :N, :S, :F, :C, :D, :D)",
+        {{"N", numero}, {"S", status}, {"F", nf}, {"C", caixa}, {"D", data}});
   }
   void item(const char* pedido, int ordem, double total, const char* produto = "P1") {
-    db->execSQL("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_ORDEM, PEDVI_PRODUTO, PEDVI_VALORTOTAL) "
-                "VALUES ('01', :P, :O, :PR, :T)",
-                {{"P", pedido}, {"O", ordem}, {"PR", produto}, {"T", total}});
+    db->execSQL(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_ORDEM, PEDVI_PRODUTO, PEDVI_VALORTOTAL) "
+        "VALUES ('01', :P, :O, :PR, :T)",
+        {{"P", pedido}, {"O", ordem}, {"PR", produto}, {"T", total}});
   }
 };
 
@@ -55,7 +61,8 @@ TEST_P(Pedidos, OrderPositionsStartAtOne) {
   EXPECT_EQ(ProximaOrdemItem(u("000001")), 5);
   const QDate dia(2026, 3, 2);
   EXPECT_EQ(ProximaOrdemCaixa(u("01"), u("001"), dia), 1);
-  db->execSQL("INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM) VALUES ('01', '001', :D, 7)", {{"D", dia}});
+  db->execSQL("INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM) VALUES ('01', '001', :D, 7)",
+              {{"D", dia}});
   EXPECT_EQ(ProximaOrdemCaixa(u("01"), u("001"), dia), 8);
   EXPECT_EQ(ProximaOrdemCaixa(u("01"), u("001"), dia.addDays(1)), 1);
 }
@@ -89,12 +96,16 @@ TEST_P(Pedidos, PaymentsAndCoupons) {
   db->execSQL("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_HABILITATEF) VALUES ('DINHEIRO', 'DI', 'False')");
   db->execSQL("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_HABILITATEF) VALUES ('CARTAO', 'CC', 'True')");
   db->execSQL("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB) VALUES ('CHEQUE', 'CH')");
-  const struct { int ordem; const char* cobranca; double valor; } pagamentos[] = {
-      {1, "DINHEIRO", 10}, {2, "CARTAO", 20}, {3, "CHEQUE", 5}, {4, "VALE", 1}};
+  const struct {
+    int ordem;
+    const char* cobranca;
+    double valor;
+  } pagamentos[] = {{1, "DINHEIRO", 10}, {2, "CARTAO", 20}, {3, "CHEQUE", 5}, {4, "VALE", 1}};
   for (const auto& p : pagamentos)
-    db->execSQL("INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_ORDEM, PEDVV_COBRANCA, PEDVV_VALOR) "
-                "VALUES ('01', '000001', :O, :C, :V)",
-                {{"O", p.ordem}, {"C", p.cobranca}, {"V", p.valor}});
+    db->execSQL(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_ORDEM, PEDVV_COBRANCA, PEDVV_VALOR) "
+        "VALUES ('01', '000001', :O, :C, :V)",
+        {{"O", p.ordem}, {"C", p.cobranca}, {"V", p.valor}});
   EXPECT_DOUBLE_EQ(TotalPagamentosPedido(u("01"), u("000001"), false), 36);
   EXPECT_DOUBLE_EQ(TotalPagamentosPedido(u("01"), u("000001"), true), 15);  // no card, no unknown form
   EXPECT_DOUBLE_EQ(TotalPagamentosPedido(u("01"), u(""), false), 0);
@@ -104,17 +115,21 @@ TEST_P(Pedidos, PaymentsAndCoupons) {
   EXPECT_FALSE(PedidoTemVariasCobrancas(u("01"), u("000002")));
   EXPECT_FALSE(PedidoSemCupom(u(" ")));
   EXPECT_TRUE(PedidoSemCupom(u("000001")));
-  db->execSQL("INSERT INTO NFISCAL (NF_EMPRESA, NF_TIPO, NF_NUMERO, NF_PEDIDO) VALUES ('01', 'CP', '000050', '000001')");
+  db->execSQL(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_TIPO, NF_NUMERO, NF_PEDIDO) VALUES ('01', 'CP', '000050', '000001')");
   EXPECT_FALSE(PedidoSemCupom(u("000001")));
 }
 
 TEST_P(Pedidos, CommissionAndItsSplit) {
   db->execSQL("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_COMISSAO) VALUES ('01', 'P1', 3)");
   db->execSQL("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_COMISSAO) VALUES ('01', 'P0', 0)");
-  db->execSQL("INSERT INTO REPRESE (REP_CODIGO, REP_PORCENTAGEM, REP_RATEIACOMISSAO, REP_GERENTE) VALUES ('0001', 2, 'True', '0009')");
+  db->execSQL(
+      "INSERT INTO REPRESE (REP_CODIGO, REP_PORCENTAGEM, REP_RATEIACOMISSAO, REP_GERENTE) VALUES ('0001', 2, 'True', "
+      "'0009')");
   db->execSQL("INSERT INTO REPRESE (REP_CODIGO, REP_PORCENTAGEM, REP_RATEIACOMISSAO) VALUES ('0009', 1.5, 'True')");
   db->execSQL("INSERT INTO REPRESE (REP_CODIGO, REP_PORCENTAGEM, REP_RATEIACOMISSAO) VALUES ('0005', 4, 'True')");
-  db->execSQL("INSERT INTO CLIENTE (CLI_CODIGO, CLI_EMPRESA, CLI_REPRESENTANTEINTERNO) VALUES ('000010', '01', '0005')");
+  db->execSQL(
+      "INSERT INTO CLIENTE (CLI_CODIGO, CLI_EMPRESA, CLI_REPRESENTANTEINTERNO) VALUES ('000010', '01', '0005')");
   param("1.01.005", u("Representante"));
   EXPECT_DOUBLE_EQ(CalculaComissao(u("P1"), u("0001"), 7), 7);
   param("1.01.005", u("Produto"));
@@ -143,7 +158,8 @@ TEST_P(Pedidos, CustomerOfAnotherCompanyIsRefused) {
   param("4.18.379", u("Sim"));
   EXPECT_TRUE(ValidaClienteEmpresa(u("8")));
   sharedtest::ScriptedDialogs script;
-  script->expect(u("VENDRINO - Sistemas Comerciais"), u("Este cliente pertence a empresa 02 - LOJA BAIRRO\r\r")).press("OK");
+  script->expect(u("VENDRINO - Sistemas Comerciais"), u("Este cliente pertence a empresa 02 - LOJA BAIRRO\r\r"))
+      .press("OK");
   EXPECT_FALSE(ValidaClienteEmpresa(u("7")));
 }
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "platform/ui/editmask.h"
-#include "shared/texto.h"
 #include "shared/tests/sharedtest.h"
+#include "shared/texto.h"
 #include "tests/support/fixtures.h"
 
 using namespace funcoes;
@@ -13,7 +13,10 @@ using sharedtest::u;
 namespace {
 
 TEST(ValorPorExtenso, ExamplesOfTheReceipts) {
-  const struct { double v; const char* words; } cases[] = {
+  const struct {
+    double v;
+    const char* words;
+  } cases[] = {
       {0, "zero"},
       {1, "um real"},
       {2, "dois reais"},
@@ -27,12 +30,14 @@ TEST(ValorPorExtenso, ExamplesOfTheReceipts) {
       {21000, "vinte e um mil reais"},
       {1000000, "um milhão de reais"},
       {2000000, "dois milhões de reais"},
-      {1234567.89, "um milhão, duzentos e trinta e quatro mil, quinhentos e sessenta e sete reais e oitenta e nove centavos"},
+      {1234567.89,
+       "um milhão, duzentos e trinta e quatro mil, quinhentos e sessenta e sete reais e oitenta e nove centavos"},
       {0.01, "um centavo"},
       {0.50, "cinquenta centavos"},
       {1e15, "Erro: valor superior a 999 trilhões."},
-      {999999999999999, "novecentos e noventa e nove trilhões, novecentos e noventa e nove bilhões, novecentos e noventa e nove "
-                        "milhões, novecentos e noventa e nove mil, novecentos e noventa e nove reais"},
+      {999999999999999,
+       "novecentos e noventa e nove trilhões, novecentos e noventa e nove bilhões, novecentos e noventa e nove "
+       "milhões, novecentos e noventa e nove mil, novecentos e noventa e nove reais"},
       {1000000001, "um bilhão, um real"},
       {3000000.15, "três milhões de reais e quinze centavos"},
       {0.995, "um real"},
@@ -94,22 +99,38 @@ TEST(Documentos, CpfCheckDigitsAndMessages) {
 }
 
 TEST(Documentos, Layouts) {
-  const struct { const char* in; const char* kind; const char* out; } docs[] = {
-      {"52998224725", "", "529.982.247-25"},      {"529.982.247-25", "F", "529.982.247-25"},
-      {"11222333000181", "", "11.222.333/0001-81"}, {"11.222.333/0001-81", "J", "11.222.333/0001-81"},
-      {"529982247251", "", ""},                    {"123", "X", ""},
+  const struct {
+    const char* in;
+    const char* kind;
+    const char* out;
+  } docs[] = {
+      {"52998224725", "", "529.982.247-25"},
+      {"529.982.247-25", "F", "529.982.247-25"},
+      {"11222333000181", "", "11.222.333/0001-81"},
+      {"11.222.333/0001-81", "J", "11.222.333/0001-81"},
+      {"529982247251", "", ""},
+      {"123", "X", ""},
   };
   for (const auto& d : docs) EXPECT_EQ(FormataCpfCnpj(u(d.in), u(d.kind)), u(d.out)) << d.in;
   EXPECT_EQ(FormataCEP(u("87020-000")), u("87020-000"));
   EXPECT_EQ(FormataCEP(u("87020000")), u("87020-000"));
-  const struct { const char* in; const char* out; } fones[] = {
-      {"04433334444", "(044)3333-4444"}, {"4433334444", "(44)3333-4444"}, {"044999998888", "(044)99999-8888"},
-      {"333344445", "333344445"},       {"(44)3333-4444", "(44)3333-4444"},
+  const struct {
+    const char* in;
+    const char* out;
+  } fones[] = {
+      {"04433334444", "(044)3333-4444"}, {"4433334444", "(44)3333-4444"},    {"044999998888", "(044)99999-8888"},
+      {"333344445", "333344445"},        {"(44)3333-4444", "(44)3333-4444"},
   };
   for (const auto& f : fones) EXPECT_EQ(FormataTelefone(u(f.in)), u(f.out)) << f.in;
-  const struct { const char* in; const char* out; } mascaras[] = {
-      {"4433334444", "(44)3333-4444"},   {"44999998888", "(44)99999-8888"}, {"04433334444", "(044)3333-4444"},
-      {"044999998888", "(044)99999-8888"}, {"  ", ""},
+  const struct {
+    const char* in;
+    const char* out;
+  } mascaras[] = {
+      {"4433334444", "(44)3333-4444"},
+      {"44999998888", "(44)99999-8888"},
+      {"04433334444", "(044)3333-4444"},
+      {"044999998888", "(044)99999-8888"},
+      {"  ", ""},
   };
   for (const auto& m : mascaras) EXPECT_EQ(MascaraTelefone(u(m.in)), u(m.out)) << m.in;
 }
@@ -133,9 +154,13 @@ TEST(Documentos, PhoneMasksOfTheForm) {
   EXPECT_EQ(other->editMask(), QString());
   AjustaMascarasTelefone(&form, u("E"));
   EXPECT_EQ(tagged->editMask(), u("(99)999999999;0;_"));
-  const struct { const char* text; const char* mask; } cases[] = {
-      {"", "(99)999999999;0;_"}, {"0443333", "(999)9999-9999;0;_"},
-      {"4433334444", "(99)9999-9999;0;_"}, {"44999998888", "(99)99999-9999;0;_"}};
+  const struct {
+    const char* text;
+    const char* mask;
+  } cases[] = {{"", "(99)999999999;0;_"},
+               {"0443333", "(999)9999-9999;0;_"},
+               {"4433334444", "(99)9999-9999;0;_"},
+               {"44999998888", "(99)99999-9999;0;_"}};
   for (const auto& c : cases) {
     AjustaMascaraTelefone(u(c.text), other, u("F"));
     EXPECT_EQ(other->editMask(), u(c.mask)) << c.text;
@@ -146,7 +171,8 @@ TEST(Embaralha, ReversibleWholeAndConfigurable) {
   vd::test::TempProgramFolder pasta;
   DefineChaveEmbaralhamento(std::nullopt);
   EXPECT_EQ(ChaveEmbaralhamento(), kChaveEmbaralhamentoPadrao);
-  const QString senhas[] = {u("abc123"), u("Çédula"), QString(150, u'x'), u(""), QString(QChar(kChaveEmbaralhamentoPadrao)) + u("z")};
+  const QString senhas[] = {u("abc123"), u("Çédula"), QString(150, u'x'), u(""),
+                            QString(QChar(kChaveEmbaralhamentoPadrao)) + u("z")};
   for (const QString& s : senhas) {
     const QString e = EmbaralhaTexto(s);
     EXPECT_EQ(e.size(), s.size());

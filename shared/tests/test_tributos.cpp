@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "shared/tests/bancotest.h"
 #include "platform/ui/editmask.h"
-#include "shared/tributos.h"
+#include "shared/tests/bancotest.h"
 #include "shared/tests/sharedtest.h"
+#include "shared/tributos.h"
 
 using namespace funcoes;
 using sharedtest::u;
@@ -14,20 +14,24 @@ class Tributos : public sharedtest::BancoTest {
  protected:
   void SetUp() override {
     BancoTest::SetUp();
-    db->execSQL("CREATE TABLE CLASFIS (CFIS_CODIGO VARCHAR(10) NOT NULL, CFIS_NUMERO VARCHAR(10), CFIS_ALIQNACIONAL DOUBLE PRECISION, "
-                "CFIS_ALIQIMPORTADO DOUBLE PRECISION, CFIS_ALIQESTADUAL DOUBLE PRECISION, CFIS_ALIQMUNICIPAL DOUBLE PRECISION, "
-                "CONSTRAINT CLASFIS PRIMARY KEY (CFIS_CODIGO))");
-    db->execSQL("CREATE TABLE NCMIMPOSTOMETRO (NCM_CODIGO VARCHAR(10) NOT NULL, NCM_CHAVE VARCHAR(20), NCM_FONTE VARCHAR(40), "
-                "CONSTRAINT NCMIMPOSTOMETRO PRIMARY KEY (NCM_CODIGO))");
+    db->execSQL(
+        "CREATE TABLE CLASFIS (CFIS_CODIGO VARCHAR(10) NOT NULL, CFIS_NUMERO VARCHAR(10), CFIS_ALIQNACIONAL DOUBLE "
+        "PRECISION, "
+        "CFIS_ALIQIMPORTADO DOUBLE PRECISION, CFIS_ALIQESTADUAL DOUBLE PRECISION, CFIS_ALIQMUNICIPAL DOUBLE PRECISION, "
+        "CONSTRAINT CLASFIS PRIMARY KEY (CFIS_CODIGO))");
+    db->execSQL(
+        "CREATE TABLE NCMIMPOSTOMETRO (NCM_CODIGO VARCHAR(10) NOT NULL, NCM_CHAVE VARCHAR(20), NCM_FONTE VARCHAR(40), "
+        "CONSTRAINT NCMIMPOSTOMETRO PRIMARY KEY (NCM_CODIGO))");
     db->execSQL("INSERT INTO CLASFIS VALUES ('01', '09012100', 5, 8, 10, 2)");
     db->execSQL("INSERT INTO NCMIMPOSTOMETRO VALUES ('09012100', '0A1B2C', 'IBPT')");
     contexto().VPedv_PorDesconto = &desconto;
     desconto.setDecimals(2);
   }
   void item(const char* pedido, int ordem, const char* produto, double total) {
-    db->execSQL("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_ORDEM, PEDVI_PRODUTO, PEDVI_VALORTOTAL) "
-                "VALUES ('01', :P, :O, :PR, :T)",
-                {{"P", pedido}, {"O", ordem}, {"PR", produto}, {"T", total}});
+    db->execSQL(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_ORDEM, PEDVI_PRODUTO, PEDVI_VALORTOTAL) "
+        "VALUES ('01', :P, :O, :PR, :T)",
+        {{"P", pedido}, {"O", ordem}, {"PR", produto}, {"T", total}});
   }
   void produto(const char* codigo, const char* sitTrib, const char* classe) {
     db->execSQL("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_SITTRIB, PRO_CLASFISCAL) VALUES ('01', :C, :S, :K)",
@@ -44,8 +48,10 @@ class Tributos : public sharedtest::BancoTest {
 };
 
 TEST_P(Tributos, OriginPicksTheFederalRate) {
-  const struct { const char* sitTrib; double federal; } casos[] = {
-      {"100", 8}, {"000", 5}, {"300", 5}, {"400", 5}, {"500", 5}, {"", 5}, {"200", 8}, {"600", 8}};
+  const struct {
+    const char* sitTrib;
+    double federal;
+  } casos[] = {{"100", 8}, {"000", 5}, {"300", 5}, {"400", 5}, {"500", 5}, {"", 5}, {"200", 8}, {"600", 8}};
   int n = 0;
   for (const auto& c : casos) {
     const QByteArray cod = QByteArray("P") + QByteArray::number(++n);

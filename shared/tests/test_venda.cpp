@@ -8,9 +8,9 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "shared/contexto.h"
+#include "shared/tests/sharedtest.h"
 #include "shared/texto.h"
 #include "shared/venda.h"
-#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace funcoes;
@@ -23,12 +23,15 @@ class Venda : public ::testing::Test {
   void SetUp() override {
     reiniciaContexto();
     db = dados.connect();
-    db->execSQL("CREATE TABLE PARAMP (PAR_CODIGO INTEGER NOT NULL, PAR_ACRESDESC VARCHAR(1), PAR_ACRDESVALOR VARCHAR(5), "
-                "PAR_USADESCONTO VARCHAR(5), CONSTRAINT PARAMP PRIMARY KEY (PAR_CODIGO))");
-    db->execSQL("CREATE TABLE PARAMG (PARG_CODIGO VARCHAR(10) NOT NULL, PARG_STATUS VARCHAR(20), "
-                "CONSTRAINT PARAMG PRIMARY KEY (PARG_CODIGO))");
-    db->execSQL("CREATE TABLE LOG (LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
-                "CONSTRAINT LOG PRIMARY KEY (LOG_USUARIO, LOG_NIVEL))");
+    db->execSQL(
+        "CREATE TABLE PARAMP (PAR_CODIGO INTEGER NOT NULL, PAR_ACRESDESC VARCHAR(1), PAR_ACRDESVALOR VARCHAR(5), "
+        "PAR_USADESCONTO VARCHAR(5), CONSTRAINT PARAMP PRIMARY KEY (PAR_CODIGO))");
+    db->execSQL(
+        "CREATE TABLE PARAMG (PARG_CODIGO VARCHAR(10) NOT NULL, PARG_STATUS VARCHAR(20), "
+        "CONSTRAINT PARAMG PRIMARY KEY (PARG_CODIGO))");
+    db->execSQL(
+        "CREATE TABLE LOG (LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
+        "CONSTRAINT LOG PRIMARY KEY (LOG_USUARIO, LOG_NIVEL))");
     auto& c = contexto();
     c.conexao = db;
     c.UsuarioLogado = "CAIXA";
@@ -47,7 +50,14 @@ class Venda : public ::testing::Test {
 };
 
 TEST_F(Venda, SurchargeOrDiscountCaption) {
-  const struct { const char* acresDesc; const char* valor; bool mostra; const char* caption; bool visivel; bool percentual; } casos[] = {
+  const struct {
+    const char* acresDesc;
+    const char* valor;
+    bool mostra;
+    const char* caption;
+    bool visivel;
+    bool percentual;
+  } casos[] = {
       {"A", "False", false, "Acréscimo(%)", true, true},
       {"D", "True", false, "Desconto(R$)", true, false},
       {"", "True", false, "(R$)", false, false},
@@ -55,8 +65,9 @@ TEST_F(Venda, SurchargeOrDiscountCaption) {
   };
   for (const auto& c : casos) {
     db->execSQL("DELETE FROM PARAMP");
-    db->execSQL("INSERT INTO PARAMP (PAR_CODIGO, PAR_ACRESDESC, PAR_ACRDESVALOR, PAR_USADESCONTO) VALUES (1, :A, :V, 'True')",
-                {{"A", c.acresDesc}, {"V", c.valor}});
+    db->execSQL(
+        "INSERT INTO PARAMP (PAR_CODIGO, PAR_ACRESDESC, PAR_ACRDESVALOR, PAR_USADESCONTO) VALUES (1, :A, :V, 'True')",
+        {{"A", c.acresDesc}, {"V", c.valor}});
     ConfiguraAcrescimoDesconto(c.mostra);
     EXPECT_EQ(rotulo.text(), u(c.caption)) << c.acresDesc;
     EXPECT_EQ(!rotulo.isHidden(), c.visivel) << c.acresDesc;
@@ -97,15 +108,16 @@ TEST_F(Venda, BenefitSaleFileIsEnteredItemByItem) {
   for (int i = 1; i < 54; ++i) linhas << u("Linha=%1").arg(i);
   linhas << u("Caminho Vuvovevu=C:\\FCARD");
   programa.write("IMPFIS.TXT", vd::cp1252::encode(linhas.join(u("\r\n")) + u("\r\n")));
-  programa.write("drives/C/FCARD/FUNCIONALCARD.XML",
-                 "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                 "<FIELD attrname=\"AUX_CodBarras\" fieldtype=\"string\" WIDTH=\"20\"/>"
-                 "<FIELD attrname=\"AUX_Quantidade\" fieldtype=\"r8\"/><FIELD attrname=\"AUX_VlrUnitario\" fieldtype=\"r8\"/>"
-                 "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-                 "<ROW AUX_CodBarras=\"7891000315507\" AUX_Quantidade=\"2\" AUX_VlrUnitario=\"10.5\"/>"
-                 "<ROW AUX_CodBarras=\"0000000000000\" AUX_Quantidade=\"1\" AUX_VlrUnitario=\"3\"/>"
-                 "<ROW AUX_CodBarras=\"7896004000015\" AUX_Quantidade=\"1.5\" AUX_VlrUnitario=\"1000\"/>"
-                 "</ROWDATA></DATAPACKET>");
+  programa.write(
+      "drives/C/FCARD/FUNCIONALCARD.XML",
+      "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"AUX_CodBarras\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"AUX_Quantidade\" fieldtype=\"r8\"/><FIELD attrname=\"AUX_VlrUnitario\" fieldtype=\"r8\"/>"
+      "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+      "<ROW AUX_CodBarras=\"7891000315507\" AUX_Quantidade=\"2\" AUX_VlrUnitario=\"10.5\"/>"
+      "<ROW AUX_CodBarras=\"0000000000000\" AUX_Quantidade=\"1\" AUX_VlrUnitario=\"3\"/>"
+      "<ROW AUX_CodBarras=\"7896004000015\" AUX_Quantidade=\"1.5\" AUX_VlrUnitario=\"1000\"/>"
+      "</ROWDATA></DATAPACKET>");
   auto& c = contexto();
   QStringList lancados, totais;
   int focos = 0;

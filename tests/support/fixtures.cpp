@@ -1,11 +1,13 @@
 #include "tests/support/fixtures.h"
-#include "platform/core/paths.h"
+
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <stdexcept>
 #include <cstdio>
-#include <unistd.h>
+#include <stdexcept>
+
+#include "platform/core/paths.h"
 
 namespace vd::test {
 
@@ -24,7 +26,9 @@ TempProgramFolder::TempProgramFolder() : previous_(programFolder()) {
   setProgramFolder(dir_.path());
 }
 
-TempProgramFolder::~TempProgramFolder() { setProgramFolder(previous_); }
+TempProgramFolder::~TempProgramFolder() {
+  setProgramFolder(previous_);
+}
 
 QString TempProgramFolder::write(const QString& name, const QByteArray& bytes) const {
   const QString p = dir_.filePath(name);
@@ -76,12 +80,16 @@ FirebirdParams TempFirebirdDatabase::params() const {
   return p;
 }
 
-std::shared_ptr<Connection> TempFirebirdDatabase::connect() const { return openFirebird(params()); }
+std::shared_ptr<Connection> TempFirebirdDatabase::connect() const {
+  return openFirebird(params());
+}
 
 TempLocalDataFolder::TempLocalDataFolder() {
   if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
 }
 
-std::shared_ptr<Connection> TempLocalDataFolder::connect() const { return openLocal(dir_.path()); }
+std::shared_ptr<Connection> TempLocalDataFolder::connect() const {
+  return openLocal(dir_.path());
+}
 
 }  // namespace vd::test

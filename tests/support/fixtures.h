@@ -1,10 +1,11 @@
 #pragma once
 // Temporary places for tests: a program folder, an embedded Firebird database file and a local
 // engine data folder, each removed with its fixture.
-#include "platform/data/connection.h"
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+
+#include "platform/data/connection.h"
 
 namespace vd::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/fixtures.h"
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -8,9 +8,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-
 #include <stdexcept>
-#include <unistd.h>
+
+#include "tests/support/fixtures.h"
 
 namespace vd::test {
 
@@ -82,8 +82,8 @@ QString fullSchemaTemplate() {
   const QFileInfo exeInfo(exe);
   if (!exeInfo.isFile()) throw std::runtime_error(exe.toStdString() + " is not built");
   // A rebuilt util may build another schema: its size and time name the template.
-  const QByteArray stamp = QByteArray::number(exeInfo.size()) + ':' +
-                           QByteArray::number(exeInfo.lastModified().toMSecsSinceEpoch());
+  const QByteArray stamp =
+      QByteArray::number(exeInfo.size()) + ':' + QByteArray::number(exeInfo.lastModified().toMSecsSinceEpoch());
   const QString key = QString::fromLatin1(QCryptographicHash::hash(stamp, QCryptographicHash::Sha1).toHex().left(16));
 
   QDir dir(QStringLiteral(VD_TEST_TEMPLATE_DIR));

@@ -20,8 +20,8 @@ TFSelecionaCertificado::TFSelecionaCertificado(const QList<InfoCertificado>& lis
   layout->addWidget(LblTexto);
   GridCertificados = new QTableWidget(int(lista.size()), 4, this);
   GridCertificados->setObjectName(QStringLiteral("GridCertificados"));
-  GridCertificados->setHorizontalHeaderLabels(
-      {QStringLiteral("Emitido para"), QStringLiteral("CNPJ"), QStringLiteral("Validade"), QStringLiteral("Número de Série")});
+  GridCertificados->setHorizontalHeaderLabels({QStringLiteral("Emitido para"), QStringLiteral("CNPJ"),
+                                               QStringLiteral("Validade"), QStringLiteral("Número de Série")});
   GridCertificados->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridCertificados->setSelectionMode(QAbstractItemView::SingleSelection);
   GridCertificados->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,9 +1,9 @@
 #pragma once
 // The certificate selection dialog of the user's certificate store.
-#include "nfe/document/signing/dfeopenssl.h"
-
 #include <QDialog>
 #include <QList>
+
+#include "nfe/document/signing/dfeopenssl.h"
 
 class QTableWidget;
 class QLabel;

@@ -1,14 +1,5 @@
 #include "nfe/document/signing/dfeopenssl.h"
 
-#include "platform/core/cp1252.h"
-#include "platform/core/paths.h"
-#include "platform/net/httpclient.h"
-#include "nfe/document/signing/dfeutil.h"
-
-#include <QFile>
-#include <QHash>
-#include <QStringDecoder>
-
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -33,7 +24,15 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
 #include <mutex>
+
+#include "nfe/document/signing/dfeutil.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
+#include "platform/net/httpclient.h"
 
 namespace vd::nfe {
 namespace {
@@ -73,8 +72,8 @@ QString cnpjDaExtensao(X509* cert) {
     const GENERAL_NAME* gn = sk_GENERAL_NAME_value(names, i);
     if (gn->type != GEN_OTHERNAME || OBJ_cmp(gn->d.otherName->type_id, oid) != 0) continue;
     const ASN1_TYPE* v = gn->d.otherName->value;
-    if (v && (v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_UTF8STRING ||
-              v->type == V_ASN1_OCTET_STRING || v->type == V_ASN1_IA5STRING)) {
+    if (v && (v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_UTF8STRING || v->type == V_ASN1_OCTET_STRING ||
+              v->type == V_ASN1_IA5STRING)) {
       const ASN1_STRING* s = v->value.asn1_string;
       r = OrbeDFeUtil::SoNumeros(QString::fromLatin1(reinterpret_cast<const char*>(s->data), s->length)).left(14);
     }
@@ -108,8 +107,9 @@ InfoCertificado infoDoX509(X509* cert) {
   if (info.cnpj.isEmpty()) info.cnpj = cnpjDaExtensao(cert);
   struct tm t {};
   if (ASN1_TIME_to_tm(X509_get0_notAfter(cert), &t) == 1) {
-    info.vencimento = QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
-                                QTime(t.tm_hour, t.tm_min, t.tm_sec), Qt::UTC).toLocalTime();
+    info.vencimento =
+        QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), QTime(t.tm_hour, t.tm_min, t.tm_sec), Qt::UTC)
+            .toLocalTime();
   }
   return info;
 }
@@ -122,7 +122,7 @@ EVP_PKEY* chaveProvisoria() {
   static std::mutex m;
   static EVP_PKEY* chave = nullptr;
   std::lock_guard lock(m);
-  if (!chave) chave = EVP_RSA_gen(1024);   // never published: its signature is always replaced
+  if (!chave) chave = EVP_RSA_gen(1024);  // never published: its signature is always replaced
   if (chave) EVP_PKEY_up_ref(chave);
   return chave;
 }
@@ -160,7 +160,7 @@ bool assinarComToken(xmlSecDSigCtxPtr ctx, xmlNodePtr signature, EVP_PKEY* chave
   ERR_clear_error();
   if (!ok) return false;
   xmlChar* b64 = xmlSecBase64Encode(reinterpret_cast<const xmlSecByte*>(assinatura.constData()),
-                                     static_cast<xmlSecSize>(assinatura.size()), 0);
+                                    static_cast<xmlSecSize>(assinatura.size()), 0);
   if (!b64) return false;
   xmlNodeSetContent(valor, b64);
   xmlFree(b64);
@@ -169,7 +169,9 @@ bool assinarComToken(xmlSecDSigCtxPtr ctx, xmlNodePtr signature, EVP_PKEY* chave
 
 struct DocGuard {
   xmlDocPtr d = nullptr;
-  ~DocGuard() { if (d) xmlFreeDoc(d); }
+  ~DocGuard() {
+    if (d) xmlFreeDoc(d);
+  }
 };
 
 // Fiscal documents carry no DTD: one that declares any is refused rather than interpreted.
@@ -245,13 +247,22 @@ void TDFeOpenSSL::IniciarXmlSec() {
     xmlSetExternalEntityLoader(carregadorLocal);
     xmlSubstituteEntitiesDefault(0);
     xmlLoadExtDtdDefaultValue = 0;
-    if (xmlSecInit() < 0) { g_initErro = QStringLiteral("Error: xmlsec initialization failed."); return; }
+    if (xmlSecInit() < 0) {
+      g_initErro = QStringLiteral("Error: xmlsec initialization failed.");
+      return;
+    }
     if (xmlSecCheckVersion() != 1) {
       g_initErro = QStringLiteral("Error: loaded xmlsec library version is not compatible.");
       return;
     }
-    if (xmlSecCryptoAppInit(nullptr) < 0) { g_initErro = QStringLiteral("Error: crypto initialization failed."); return; }
-    if (xmlSecCryptoInit() < 0) { g_initErro = QStringLiteral("Error: xmlsec-crypto initialization failed."); return; }
+    if (xmlSecCryptoAppInit(nullptr) < 0) {
+      g_initErro = QStringLiteral("Error: crypto initialization failed.");
+      return;
+    }
+    if (xmlSecCryptoInit() < 0) {
+      g_initErro = QStringLiteral("Error: xmlsec-crypto initialization failed.");
+      return;
+    }
     xmlSecErrorsDefaultCallbackEnableOutput(0);
     xmlSecBase64SetDefaultLineSize(1 << 20);  // one line: no breaks inside Base64 values
     g_initOk = true;
@@ -259,7 +270,9 @@ void TDFeOpenSSL::IniciarXmlSec() {
   if (!g_initOk) throw EOrbeDFeException(g_initErro);
 }
 
-TDFeOpenSSL::~TDFeOpenSSL() { DefinirChaveToken(nullptr); }
+TDFeOpenSSL::~TDFeOpenSSL() {
+  DefinirChaveToken(nullptr);
+}
 
 void TDFeOpenSSL::DefinirChaveToken(evp_pkey_st* chave) {
   if (chaveToken_) EVP_PKEY_free(chaveToken_);
@@ -270,7 +283,10 @@ InfoCertificado InfoDoCertificadoPem(const QByteArray& pem) {
   BIO* bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
   X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
   BIO_free(bio);
-  if (!cert) { ERR_clear_error(); return {}; }
+  if (!cert) {
+    ERR_clear_error();
+    return {};
+  }
   InfoCertificado info = infoDoX509(cert);
   X509_free(cert);
   return info;
@@ -297,22 +313,25 @@ void TDFeOpenSSL::LerCertificado() {
   IniciarXmlSec();
   const QString usar = QStringLiteral("Utilize \"ArquivoPFX\" ou \"DadosPFX\"");
   if (ssl_.ArquivoPFX().isEmpty() && ssl_.DadosPFX().isEmpty()) {
-    if (ssl_.NumeroSerie().isEmpty())
-      throw EOrbeDFeException(QStringLiteral("Certificado não informado.\r\n") + usar);
-    throw EOrbeDFeException(QStringLiteral("TDFeSSL não suporta carga de Certificado pelo número de série.\r\n") + usar);
+    if (ssl_.NumeroSerie().isEmpty()) throw EOrbeDFeException(QStringLiteral("Certificado não informado.\r\n") + usar);
+    throw EOrbeDFeException(QStringLiteral("TDFeSSL não suporta carga de Certificado pelo número de série.\r\n") +
+                            usar);
   }
   if (!ssl_.ArquivoPFX().isEmpty()) {
     const QString arquivo = ssl_.ArquivoPFX();
-    QFile f(arquivo.contains(u'\\') || (arquivo.size() > 1 && arquivo[1] == u':') ? vd::mapWindowsPath(arquivo) : arquivo);
+    QFile f(arquivo.contains(u'\\') || (arquivo.size() > 1 && arquivo[1] == u':') ? vd::mapWindowsPath(arquivo)
+                                                                                  : arquivo);
     if (f.exists() && f.open(QIODevice::ReadOnly)) {
       ssl_.SetDadosPFX(f.readAll());
     } else if (ssl_.DadosPFX().isEmpty()) {
-      throw EOrbeDFeException(QStringLiteral("Arquivo: %1 não encontrado, e DadosPFX não informado").arg(ssl_.ArquivoPFX()));
+      throw EOrbeDFeException(
+          QStringLiteral("Arquivo: %1 não encontrado, e DadosPFX não informado").arg(ssl_.ArquivoPFX()));
     }
   }
   if (ssl_.DadosPFX().isEmpty()) throw EOrbeDFeException(QStringLiteral("Erro ao Carregar Certificado"));
   if (!LerDadosPFX(ssl_.DadosPFX()))
-    throw EOrbeDFeException(QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada"));
+    throw EOrbeDFeException(
+        QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada"));
   certificadoLido_ = true;
 }
 
@@ -320,7 +339,10 @@ bool TDFeOpenSSL::LerDadosPFX(const QByteArray& pfx) {
   BIO* bio = BIO_new_mem_buf(pfx.constData(), int(pfx.size()));
   PKCS12* p12 = d2i_PKCS12_bio(bio, nullptr);
   BIO_free(bio);
-  if (!p12) { ERR_clear_error(); return false; }
+  if (!p12) {
+    ERR_clear_error();
+    return false;
+  }
   EVP_PKEY* pkey = nullptr;
   X509* cert = nullptr;
   STACK_OF(X509)* ca = nullptr;
@@ -346,7 +368,7 @@ bool TDFeOpenSSL::LerDadosPFX(const QByteArray& pfx) {
 }
 
 void TDFeOpenSSL::DefinirMaterial(const QByteArray& certPem, const QByteArray& keyPem) {
-  DefinirChaveToken(nullptr);   // a key left from a token certificate must never pair with this one
+  DefinirChaveToken(nullptr);  // a key left from a token certificate must never pair with this one
   certPem_ = certPem;
   keyPem_ = keyPem;
   const InfoCertificado info = InfoDoCertificadoPem(certPem);
@@ -389,12 +411,15 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
 
   xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
   if (!ctx) throw EOrbeDFeException(QStringLiteral("Error :failed to create signature context"));
-  struct CtxGuard { xmlSecDSigCtxPtr c; ~CtxGuard() { xmlSecDSigCtxDestroy(c); } } guard{ctx};
+  struct CtxGuard {
+    xmlSecDSigCtxPtr c;
+    ~CtxGuard() { xmlSecDSigCtxDestroy(c); }
+  } guard{ctx};
   if (chaveToken_) {
     EVP_PKEY* provisoria = chaveProvisoria();
     xmlSecKeyDataPtr dados = provisoria ? xmlSecOpenSSLEvpKeyAdopt(provisoria) : nullptr;
     if (provisoria && !dados) EVP_PKEY_free(provisoria);
-    ctx->flags |= XMLSEC_DSIG_FLAGS_STORE_SIGNATURE;   // keeps the canonical SignedInfo for the token
+    ctx->flags |= XMLSEC_DSIG_FLAGS_STORE_SIGNATURE;  // keeps the canonical SignedInfo for the token
     ctx->signKey = dados ? xmlSecKeyCreate() : nullptr;
     if (ctx->signKey && xmlSecKeySetValue(ctx->signKey, dados) < 0) {
       xmlSecKeyDestroy(ctx->signKey);
@@ -507,10 +532,13 @@ bool TDFeOpenSSL::ValidarAssinatura(const QString& xml, QString& msgErro) {
     msgErro = QStringLiteral("Error :failed to create signature context");
     return false;
   }
-  struct CtxGuard { xmlSecDSigCtxPtr c; ~CtxGuard() { xmlSecDSigCtxDestroy(c); } } guard{ctx};
+  struct CtxGuard {
+    xmlSecDSigCtxPtr c;
+    ~CtxGuard() { xmlSecDSigCtxDestroy(c); }
+  } guard{ctx};
   ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pem.constData()),
-                                              static_cast<xmlSecSize>(pem.size()), xmlSecKeyDataFormatCertPem,
-                                              nullptr, nullptr, nullptr);
+                                              static_cast<xmlSecSize>(pem.size()), xmlSecKeyDataFormatCertPem, nullptr,
+                                              nullptr, nullptr);
   if (!ctx->signKey) {
     msgErro = QStringLiteral("Error: failed to load public pem key from XML");
     return false;
@@ -557,7 +585,7 @@ QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const Q
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QByteArray inicio = resp.body.left(100).toLower();
     const bool declarada8bits = inicio.startsWith("<?xml") && (inicio.contains("encoding=\"iso-8859-1\"") ||
-                                                                inicio.contains("encoding=\"windows-1252\""));
+                                                               inicio.contains("encoding=\"windows-1252\""));
     texto = declarada8bits ? QString() : utf8.decode(resp.body);
     if (declarada8bits || utf8.hasError()) texto = vd::cp1252::decode(resp.body);
     DocGuard d{lerXml(semDeclaracao(texto))};

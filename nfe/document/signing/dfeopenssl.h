@@ -1,22 +1,22 @@
 #pragma once
 // Back-end on OpenSSL, xmlsec and libxml2: PKCS#12 certificates, XML-DSig signing, XSD validation
 // and the HTTPS post with the certificate as TLS client identity.
-#include "nfe/document/signing/dfessl.h"
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
-struct evp_pkey_st;   // OpenSSL's EVP_PKEY
+#include "nfe/document/signing/dfessl.h"
+
+struct evp_pkey_st;  // OpenSSL's EVP_PKEY
 
 namespace vd::nfe {
 
 struct InfoCertificado {
-  QString serie;       // upper-case hex, two digits per byte
-  QString titular;     // "C=BR, O=..., CN=..."
+  QString serie;    // upper-case hex, two digits per byte
+  QString titular;  // "C=BR, O=..., CN=..."
   QString cnpj;
   QDateTime vencimento;
-  QString arquivo;     // where it is kept (certificate store entries)
+  QString arquivo;  // where it is kept (certificate store entries)
   // Certificates on a hardware token: the token's label and serial number and the id its key
   // shares with the certificate.
   bool emHardware = false;

@@ -1,17 +1,5 @@
 #include "nfe/document/signing/dferepositorio.h"
 
-#include "platform/core/paths.h"
-#include "platform/net/pkcs11token.h"
-#include "nfe/document/signing/certdialog.h"
-#include "nfe/document/signing/dfeutil.h"
-
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QRandomGenerator>
-#include <QStandardPaths>
-
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -19,7 +7,18 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <mutex>
+
+#include "nfe/document/signing/certdialog.h"
+#include "nfe/document/signing/dfeutil.h"
+#include "platform/core/paths.h"
+#include "platform/net/pkcs11token.h"
 
 namespace vd::nfe {
 namespace {
@@ -65,8 +64,8 @@ vd::Pkcs11Certificate certificadoToken(const InfoCertificado& info, const QByteA
 struct EstadoPIN {
   std::mutex m;
   QString series;
-  QHash<QString, QByteArray> recusados;   // serial -> digest
-  QHash<QString, QString> motivos;        // serial -> the token's reason
+  QHash<QString, QByteArray> recusados;  // serial -> digest
+  QHash<QString, QString> motivos;       // serial -> the token's reason
   QByteArray sal;
   int informados = 0;
   QByteArray resumo(const QString& serie, const QString& pin) {
@@ -89,7 +88,9 @@ RepositorioCertificados::RepositorioCertificados(QString pasta, QString moduloPK
     : pasta_(pasta.isEmpty() ? PastaPadrao() : std::move(pasta)),
       modulo_(moduloPKCS11.isEmpty() ? ModuloPKCS11Padrao() : std::move(moduloPKCS11)) {}
 
-QString RepositorioCertificados::ModuloPKCS11Padrao() { return qEnvironmentVariable("VENDRINO_PKCS11_MODULO"); }
+QString RepositorioCertificados::ModuloPKCS11Padrao() {
+  return qEnvironmentVariable("VENDRINO_PKCS11_MODULO");
+}
 
 QString RepositorioCertificados::PastaPadrao() {
   const QString env = qEnvironmentVariable("VENDRINO_CERTIFICADOS");
@@ -168,8 +169,7 @@ InfoCertificado RepositorioCertificados::ImportarPFX(const QByteArray& pfx, cons
     BIO* c = BIO_new(BIO_s_mem());
     BIO* k = BIO_new(BIO_s_mem());
     PEM_write_bio_X509(c, cert);
-    PEM_write_bio_PKCS8PrivateKey(k, pkey, EVP_aes_256_cbc(), nullptr, 0, nullptr,
-                                  const_cast<char*>(pass.constData()));
+    PEM_write_bio_PKCS8PrivateKey(k, pkey, EVP_aes_256_cbc(), nullptr, 0, nullptr, const_cast<char*>(pass.constData()));
     certPem = textoBio(c);
     keyPem = textoBio(k);
     BIO_free(c);
@@ -180,7 +180,8 @@ InfoCertificado RepositorioCertificados::ImportarPFX(const QByteArray& pfx, cons
   X509_free(cert);
   sk_X509_pop_free(ca, X509_free);
   if (!ok)
-    throw EOrbeDFeException(QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada"));
+    throw EOrbeDFeException(
+        QStringLiteral("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada"));
   InfoCertificado info = InfoDoCertificadoPem(certPem);
   Preparar();
   const QString base = QDir(pasta_).filePath(info.serie);
@@ -192,7 +193,7 @@ InfoCertificado RepositorioCertificados::ImportarPFX(const QByteArray& pfx, cons
 
 bool RepositorioCertificados::Remover(const QString& serie) {
   const auto info = Encontrar(serie);
-  if (!info || info->emHardware) return false;   // a token's certificates are not ours to delete
+  if (!info || info->emHardware) return false;  // a token's certificates are not ours to delete
   QString base = info->arquivo;
   base.chop(4);
   QFile::remove(base + ".key");
@@ -217,14 +218,16 @@ QByteArray RepositorioCertificados::LerChavePem(const InfoCertificado& info, con
   base.chop(4);
   const QByteArray enc = lerArquivo(base + ".key");
   if (enc.isEmpty())
-    throw EOrbeDFeException(QStringLiteral("Erro ao ler Chave do certificado: %1\r\nChave não encontrada").arg(info.serie));
+    throw EOrbeDFeException(
+        QStringLiteral("Erro ao ler Chave do certificado: %1\r\nChave não encontrada").arg(info.serie));
   BIO* in = BIO_new_mem_buf(enc.constData(), int(enc.size()));
   QByteArray pass = senha.toUtf8();
   EVP_PKEY* pkey = PEM_read_bio_PrivateKey(in, nullptr, nullptr, pass.data());
   BIO_free(in);
   if (!pkey) {
     ERR_clear_error();
-    throw EOrbeDFeException(QStringLiteral("Erro ao ler Chave do certificado: %1\r\nProvavelmente a senha está errada").arg(info.serie));
+    throw EOrbeDFeException(
+        QStringLiteral("Erro ao ler Chave do certificado: %1\r\nProvavelmente a senha está errada").arg(info.serie));
   }
   BIO* out = BIO_new(BIO_s_mem());
   PEM_write_bio_PrivateKey(out, pkey, nullptr, nullptr, 0, nullptr, nullptr);
@@ -250,7 +253,8 @@ int TDFeRepositorio::PINsInformados() {
 void TDFeRepositorio::LerCertificado() {
   const QString serie = ssl_.NumeroSerie();
   if (!serie.isEmpty()) {
-    if (certificadoLido_ && RepositorioCertificados::NormalizarSerie(serie_) == RepositorioCertificados::NormalizarSerie(serie))
+    if (certificadoLido_ &&
+        RepositorioCertificados::NormalizarSerie(serie_) == RepositorioCertificados::NormalizarSerie(serie))
       return;
     IniciarXmlSec();
     const RepositorioCertificados repo = Repositorio();

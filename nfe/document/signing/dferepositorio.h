@@ -3,13 +3,12 @@
 // its key encrypted with the certificate's password, plus the certificates of the hardware tokens
 // seen through a PKCS#11 module; and the back-end that signs and posts with a certificate of that
 // store found by serial number.
-#include "nfe/document/signing/dfeopenssl.h"
-
 #include <QList>
 #include <QString>
-
 #include <functional>
 #include <optional>
+
+#include "nfe/document/signing/dfeopenssl.h"
 
 namespace vd::nfe {
 

@@ -1,11 +1,11 @@
 #include "nfe/document/signing/dfessl.h"
 
-#include "platform/core/clock.h"
+#include <QFile>
+
 #include "nfe/document/signing/dfeopenssl.h"
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfe/document/signing/dfeutil.h"
-
-#include <QFile>
+#include "platform/core/clock.h"
 
 namespace vd::nfe {
 
@@ -24,7 +24,9 @@ void SenhaEmbaralhada::Definir(const QString& plain) {
   stored_ = Embaralhar(plain, key_);
 }
 
-QString SenhaEmbaralhada::Ler() const { return Embaralhar(stored_, key_); }
+QString SenhaEmbaralhada::Ler() const {
+  return Embaralhar(stored_, key_);
+}
 
 // ---- TDFeSSLClass ------------------------------------------------------------------------------
 
@@ -70,7 +72,9 @@ QString TDFeSSLClass::SelecionarCertificado() {
 
 // ---- TDFeSSL -----------------------------------------------------------------------------------
 
-TDFeSSL::TDFeSSL() { Limpar(); }
+TDFeSSL::TDFeSSL() {
+  Limpar();
+}
 
 TDFeSSL::~TDFeSSL() {
   if (backend_) backend_->LiberarCertificado();
@@ -124,10 +128,16 @@ void TDFeSSL::SetSSLLib(TSSLLib v) {
   if (v == sslLib_ && backend_) return;
   if (backend_) backend_->LiberarCertificado();
   switch (v) {
-    case libOpenSSL: backend_ = std::make_unique<TDFeOpenSSL>(*this); break;
+    case libOpenSSL:
+      backend_ = std::make_unique<TDFeOpenSSL>(*this);
+      break;
     case libCapicom:
-    case libCapicomDelphiSoap: backend_ = std::make_unique<TDFeRepositorio>(*this); break;
-    default: backend_ = std::make_unique<TDFeSSLClass>(*this); break;
+    case libCapicomDelphiSoap:
+      backend_ = std::make_unique<TDFeRepositorio>(*this);
+      break;
+    default:
+      backend_ = std::make_unique<TDFeSSLClass>(*this);
+      break;
   }
   sslLib_ = v;
 }
@@ -138,8 +148,10 @@ QString TDFeSSL::Assinar(const QString& xml, const QString& docElement, const QS
   QString r = backend_->Assinar(xml, docElement, infElement);
   if (!declaracao.isEmpty()) {
     const qsizetype p = r.indexOf(QLatin1String("?>"));
-    if (p < 0) r = declaracao + r;
-    else if (r.left(p + 2) != declaracao) r = declaracao + r.mid(p + 2);
+    if (p < 0)
+      r = declaracao + r;
+    else if (r.left(p + 2) != declaracao)
+      r = declaracao + r.mid(p + 2);
   }
   const qsizetype bare = r.indexOf(QLatin1String("<?xml version=\"1.0\"?>"));
   if (bare >= 0) r.remove(bare, 21);

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
 #include <memory>
 
 namespace vd::nfe {
@@ -15,8 +14,8 @@ enum TSSLLib { libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap };
 // never sits in memory in plain form.
 class SenhaEmbaralhada {
  public:
-  void Definir(const QString& plain);   // new key, value stored scrambled
-  QString Ler() const;                  // the plain value
+  void Definir(const QString& plain);  // new key, value stored scrambled
+  QString Ler() const;                 // the plain value
   bool Igual(const QString& plain) const { return Embaralhar(plain, key_) == stored_; }
   bool Vazia() const { return stored_.isEmpty(); }
   static QString Embaralhar(const QString& s, const QString& key);

@@ -1,15 +1,21 @@
 #include "nfe/document/signing/dfeutil.h"
 
-#include "platform/core/clock.h"
 #include "nfe/document/xml/auxiliar.h"
+#include "platform/core/clock.h"
 
 namespace vd::nfe::OrbeDFeUtil {
 
-QString SoNumeros(const QString& s) { return SomenteDigitos(s); }
+QString SoNumeros(const QString& s) {
+  return SomenteDigitos(s);
+}
 
-int AnoCorrente2() { return vd::clock().now().date().year() % 100; }
+int AnoCorrente2() {
+  return vd::clock().now().date().year() % 100;
+}
 
-int DigitoModulo11(const QString& digitos, int pesoIni, int pesoFim) { return Modulo11(digitos, pesoIni, pesoFim); }
+int DigitoModulo11(const QString& digitos, int pesoIni, int pesoFim) {
+  return Modulo11(digitos, pesoIni, pesoFim);
+}
 
 QString FormatarNumeroDocumentoFiscal(const QString& numero) {
   QString t = numero.trimmed();
@@ -25,11 +31,21 @@ QString FormatarChaveAcesso(const QString& chave) {
 }
 
 // The foreign-trade number checks live with the writer, which must not depend on this layer.
-bool ValidaNumeroDI(const QString& numero) { return vd::nfe::ValidaNumeroDI(numero); }
-bool ValidaNumeroRE(const QString& numero) { return vd::nfe::ValidaNumeroRE(numero); }
-bool ValidaNumeroDrawback(const QString& numero) { return vd::nfe::ValidaNumeroDrawback(numero); }
-bool ValidaRECOPI(const QString& numero) { return vd::nfe::ValidaRECOPI(numero); }
-bool ValidaNVE(const QString& numero) { return vd::nfe::ValidaNVE(numero); }
+bool ValidaNumeroDI(const QString& numero) {
+  return vd::nfe::ValidaNumeroDI(numero);
+}
+bool ValidaNumeroRE(const QString& numero) {
+  return vd::nfe::ValidaNumeroRE(numero);
+}
+bool ValidaNumeroDrawback(const QString& numero) {
+  return vd::nfe::ValidaNumeroDrawback(numero);
+}
+bool ValidaRECOPI(const QString& numero) {
+  return vd::nfe::ValidaRECOPI(numero);
+}
+bool ValidaNVE(const QString& numero) {
+  return vd::nfe::ValidaNVE(numero);
+}
 
 QString ExtraiURI(const QString& xml) {
   const qsizetype p = xml.indexOf(QLatin1String("Id="), 5);

@@ -1,7 +1,6 @@
 #pragma once
 // The exception of the fiscal-document layer and the small routines its parts share.
 #include <QString>
-
 #include <stdexcept>
 
 namespace vd::nfe {

@@ -3,8 +3,8 @@
 #include <QTimeZone>
 #include <memory>
 
-#include "platform/core/clock.h"
 #include "nfe/document/xml/auxiliar.h"
+#include "platform/core/clock.h"
 
 namespace vd::nfe::teste {
 
@@ -79,8 +79,8 @@ TNFe nfeBase(int modelo) {
 }
 
 namespace {
-TDetCollectionItem& item(TNFe& n, const char* cod, const char* desc, const char* cfop, const char* qtd,
-                         double unit, const char* total) {
+TDetCollectionItem& item(TNFe& n, const char* cod, const char* desc, const char* cfop, const char* qtd, double unit,
+                         const char* total) {
   auto& it = n.Det.Add();
   TProd& p = it.Prod;
   p.nItem = n.Det.Count();
@@ -106,7 +106,9 @@ TDetCollectionItem& item(TNFe& n, const char* cod, const char* desc, const char*
   return it;
 }
 
-Currency C(const char* s) { return *Currency::parse(QString::fromLatin1(s)); }
+Currency C(const char* s) {
+  return *Currency::parse(QString::fromLatin1(s));
+}
 
 void totais(TNFe& n) {
   Currency prod, pis, cof, icms, bc;
@@ -230,10 +232,11 @@ TNFe nfcePagamentoCartao() {
   p2.tPag = fpDinheiro;
   p2.vPag = C("5.75");
   QString chave = chaveDe(n);
-  n.infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
-                                       "ConsultaQRCode.aspx?chNFe=") +
-                        SomenteDigitos(chave) + QStringLiteral("&nVersao=100&tpAmb=1&dhEmi=") +
-                        QString(50, u'a') + QStringLiteral("&vNF=15.75&vICMS=0.00&digVal=") + QString(56, u'b') +
+  n.infNFeSupl.qrCode = QStringLiteral(
+                            "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
+                            "ConsultaQRCode.aspx?chNFe=") +
+                        SomenteDigitos(chave) + QStringLiteral("&nVersao=100&tpAmb=1&dhEmi=") + QString(50, u'a') +
+                        QStringLiteral("&vNF=15.75&vICMS=0.00&digVal=") + QString(56, u'b') +
                         QStringLiteral("&cIdToken=000001&cHashQRCode=") + QString(40, u'c');
   assinar(n);
   return n;
@@ -499,9 +502,11 @@ QString chaveDe(const TNFe& nfe) {
 
 const std::vector<Fixture>& corpus() {
   static const std::vector<Fixture> lista = {
-      {"NFePlana", nfePlana},         {"NFCeCartao", nfcePagamentoCartao}, {"Exportacao", nfeExportacao},
-      {"Combustivel", nfeCombustivel}, {"Veiculo", nfeVeiculo},             {"ServicoISSQN", nfeServico},
-      {"Referencias", nfeReferencias}, {"TransporteVolumes", nfeTransporte}, {"Parcelas", nfeParcelas},
+      {"NFePlana", nfePlana},          {"NFCeCartao", nfcePagamentoCartao},
+      {"Exportacao", nfeExportacao},   {"Combustivel", nfeCombustivel},
+      {"Veiculo", nfeVeiculo},         {"ServicoISSQN", nfeServico},
+      {"Referencias", nfeReferencias}, {"TransporteVolumes", nfeTransporte},
+      {"Parcelas", nfeParcelas},
   };
   return lista;
 }

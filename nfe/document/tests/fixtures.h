@@ -1,7 +1,7 @@
 #pragma once
 // Documents built in code for the tests: each one exercises a part of the layout.
-#include <functional>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "nfe/document/xml/nfe.h"

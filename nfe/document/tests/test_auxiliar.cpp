@@ -28,8 +28,8 @@ TEST(ChaveAcesso, CheckDigitMatchesIndependentVectors) {
 
 TEST(ChaveAcesso, BuildsKeysFromTheirParts) {
   QString chave;
-  ASSERT_TRUE(MontarChaveNFe(chave, 35, 12345678, QStringLiteral("11.222.333/0001-81"), QDate(2016, 12, 10), 1, 1234,
-                             1, 55));
+  ASSERT_TRUE(
+      MontarChaveNFe(chave, 35, 12345678, QStringLiteral("11.222.333/0001-81"), QDate(2016, 12, 10), 1, 1234, 1, 55));
   EXPECT_EQ(chave.left(46), QStringLiteral("NFe3516121122233300018155001000001234112345678"));
   EXPECT_TRUE(ValidarChaveAcesso(chave));
   // An issuer with a CPF: its 11 digits followed by three zeros.
@@ -121,7 +121,8 @@ TEST(Texto, PreparationAndDecoding) {
   EXPECT_EQ(AjustarNumeroEndereco(true, QStringLiteral("12")), QStringLiteral("012"));
   EXPECT_EQ(AjustarNumeroEndereco(true, QStringLiteral("S/N")), QStringLiteral("S/N"));
   EXPECT_EQ(AjustarNumeroEndereco(false, QStringLiteral(" 7 ")), QStringLiteral("7"));
-  EXPECT_EQ(ExtrairEntre(QStringLiteral("a<x>b</x>"), QStringLiteral("<x>"), QStringLiteral("</x>")), QStringLiteral("b"));
+  EXPECT_EQ(ExtrairEntre(QStringLiteral("a<x>b</x>"), QStringLiteral("<x>"), QStringLiteral("</x>")),
+            QStringLiteral("b"));
   EXPECT_EQ(ExtrairEntre(QStringLiteral("abc"), QStringLiteral("<x>"), QStringLiteral("</x>")), QString());
   EXPECT_EQ(IntToStrZero(12345, 3), QStringLiteral("345"));
   EXPECT_TRUE(TextoEmLista(QStringLiteral("obsCont xCampo=\"a\""), QStringLiteral("|obsCont|obsFisco|")));
@@ -130,10 +131,18 @@ TEST(Texto, PreparationAndDecoding) {
 
 TEST(Decimais, FixedPlacesRoundHalfAwayFromZero) {
   const std::tuple<double, int, const char*> casos[] = {
-      {10, 2, "10.00"},          {1.005, 2, "1.01"},          {-1.005, 2, "-1.01"},
-      {0.125, 2, "0.13"},        {12.5, 10, "12.5000000000"}, {0, 2, "0.00"},
-      {-0.001, 2, "0.00"},       {999.995, 2, "1000.00"},     {1e15, 2, "1000000000000000.00"},
-      {0.0000001, 4, "0.0000"},  {123456.789, 3, "123456.789"}, {0.5, 0, "1"},
+      {10, 2, "10.00"},
+      {1.005, 2, "1.01"},
+      {-1.005, 2, "-1.01"},
+      {0.125, 2, "0.13"},
+      {12.5, 10, "12.5000000000"},
+      {0, 2, "0.00"},
+      {-0.001, 2, "0.00"},
+      {999.995, 2, "1000.00"},
+      {1e15, 2, "1000000000000000.00"},
+      {0.0000001, 4, "0.0000"},
+      {123456.789, 3, "123456.789"},
+      {0.5, 0, "1"},
   };
   for (const auto& [v, casas, esperado] : casos)
     EXPECT_EQ(FormatarDecimal(v, casas), QString::fromLatin1(esperado)) << v;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "nfe/document/tests/fixtures.h"
+#include "nfe/document/tests/xsd.h"
 #include "nfe/document/xml/nfer.h"
 #include "nfe/document/xml/nfew.h"
-#include "nfe/document/tests/xsd.h"
 
 namespace vd::nfe {
 namespace {
@@ -23,8 +23,8 @@ TEST_P(Corpus, WritesValidXmlThatReadsBackAndRewritesIdentically) {
   ASSERT_TRUE(w.GerarXML()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
   const QString xml = w.Gerador.ArquivoFormatoXML;
   const bool autorizado = !nfe.procNFe.nProt.isEmpty();
-  const QString erros = teste::validar(xml, autorizado ? QStringLiteral("PL_008i2/procNFe_v3.10.xsd")
-                                                       : QStringLiteral("PL_008i2/nfe_v3.10.xsd"));
+  const QString erros = teste::validar(
+      xml, autorizado ? QStringLiteral("PL_008i2/procNFe_v3.10.xsd") : QStringLiteral("PL_008i2/nfe_v3.10.xsd"));
   EXPECT_TRUE(erros.isEmpty()) << erros.toStdString() << "\n" << xml.toStdString();
 
   TNFe lido;

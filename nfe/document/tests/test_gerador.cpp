@@ -23,7 +23,8 @@ TEST(Gerador, FieldRulesAndAlerts) {
       {"optional empty text", tdcTexto, 1, 60, 0, QString(), "", ""},
       {"required empty text", tdcTexto, 2, 60, 1, QString(), "<t/>", "Nenhum valor informado"},
       {"one character under minimum 2", tdcTexto, 2, 60, 1, "A", "<t>A</t>", ""},
-      {"two characters under minimum 3", tdcTexto, 3, 60, 1, "AB", "<t>AB</t>", "Tamanho menor que o mínimo permitido [AB]"},
+      {"two characters under minimum 3", tdcTexto, 3, 60, 1, "AB", "<t>AB</t>",
+       "Tamanho menor que o mínimo permitido [AB]"},
       {"above maximum", tdcTexto, 1, 3, 1, "ABCD", "<t>ABCD</t>", "Tamanho maior que o máximo permitido [ABCD]"},
       {"integer zero required", tdcInteiro, 2, 2, 1, 0, "<t>00</t>", ""},
       {"integer zero optional", tdcInteiro, 2, 2, 0, 0, "", ""},
@@ -92,7 +93,8 @@ TEST(Gerador, CnpjOrCpfElement) {
   };
   for (const auto& c : casos) {
     TGerador g;
-    g.GerarCampoCNPJCPF(QStringLiteral("C02"), QStringLiteral("C02a"), QString::fromLatin1(c.valor), c.ocorrencia, c.zeros);
+    g.GerarCampoCNPJCPF(QStringLiteral("C02"), QStringLiteral("C02a"), QString::fromLatin1(c.valor), c.ocorrencia,
+                        c.zeros);
     EXPECT_EQ(g.ArquivoFormatoXML, QString::fromLatin1(c.xml)) << c.valor;
     EXPECT_EQ(g.ListaDeAlertas.size(), c.alertas) << c.valor << ": " << g.ListaDeAlertas.join('|').toStdString();
   }

@@ -17,8 +17,10 @@ TEST(LayoutTXT, TablesPerVersion) {
     EXPECT_EQ(t.count(QStringLiteral("\n\r")), entradas) << versao;
     EXPECT_EQ(t, t.toUpper().replace(QChar(0x00A8).toUpper(), QChar(0x00A8))) << versao;
   }
-  EXPECT_TRUE(CarregarLayoutTXT(QStringLiteral("3.10")).contains(QStringLiteral("<C01>   C02A|CPF") + QChar(0x00A8) + QStringLiteral("\n\r")));
-  EXPECT_TRUE(CarregarLayoutTXT(QStringLiteral("2.00")).startsWith(QStringLiteral("<B01>   NOTA FISCAL|1\n\r<B01>   A|2.00|^ID^")));
+  EXPECT_TRUE(CarregarLayoutTXT(QStringLiteral("3.10"))
+                  .contains(QStringLiteral("<C01>   C02A|CPF") + QChar(0x00A8) + QStringLiteral("\n\r")));
+  EXPECT_TRUE(CarregarLayoutTXT(QStringLiteral("2.00"))
+                  .startsWith(QStringLiteral("<B01>   NOTA FISCAL|1\n\r<B01>   A|2.00|^ID^")));
 }
 
 TEST(LayoutTXT, WriterFillsTheRecordsInTxtMode) {
@@ -29,7 +31,8 @@ TEST(LayoutTXT, WriterFillsTheRecordsInTxtMode) {
   ASSERT_TRUE(w.GerarXML()) << w.Gerador.ListaDeAlertas.join(u'\n').toStdString();
   const QStringList linhas = w.Gerador.ArquivoFormatoTXT.split(QStringLiteral("\r\n"));
   EXPECT_TRUE(linhas.contains(QStringLiteral("C02|11222333000181")));
-  EXPECT_TRUE(linhas.contains(QStringLiteral("C05|RUA DAS FLORES|100||CENTRO|3550308|SAO PAULO|SP|01001000|1058|BRASIL|1133334444")));
+  EXPECT_TRUE(linhas.contains(
+      QStringLiteral("C05|RUA DAS FLORES|100||CENTRO|3550308|SAO PAULO|SP|01001000|1058|BRASIL|1133334444")));
   EXPECT_FALSE(w.Gerador.ArquivoFormatoTXT.contains(QChar(0x00A8)));
   // Without TXT mode nothing is produced.
   TNFeW x(n);

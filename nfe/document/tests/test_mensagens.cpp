@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "nfe/document/tests/fixtures.h"
+#include "nfe/document/tests/xsd.h"
 #include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/eventos.h"
 #include "nfe/document/xml/mensagens.h"
-#include "nfe/document/tests/xsd.h"
 
 namespace vd::nfe {
 namespace {
 
 using teste::dataHora;
 const QString kChave = QStringLiteral("35161211222333000181550010000001231000000012");
-Currency C(const char* s) { return *Currency::parse(QString::fromLatin1(s)); }
+Currency C(const char* s) {
+  return *Currency::parse(QString::fromLatin1(s));
+}
 
 // What the signer adds before sending: a signature block after the signed group.
 QString assinado(QString xml, const QString& fechamento, const QString& uri) {
@@ -95,8 +97,10 @@ TEST_F(Mensagens, VoidingRequestAndReply) {
   EXPECT_TRUE(i.GerarXML()) << i.Gerador.ListaDeAlertas.join(u'\n').toStdString();
   EXPECT_EQ(i.ID(), QStringLiteral("ID35161234567800019555001000000010000000012"));
   EXPECT_EQ(i.ano, 16);
-  EXPECT_TRUE(i.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<xJust>Numeracao pulada por falha do sistema</xJust>")));
-  valido(assinado(i.Gerador.ArquivoFormatoXML, QStringLiteral("</inutNFe>"), i.ID().mid(2)), "PL_008i2/inutNFe_v3.10.xsd");
+  EXPECT_TRUE(
+      i.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<xJust>Numeracao pulada por falha do sistema</xJust>")));
+  valido(assinado(i.Gerador.ArquivoFormatoXML, QStringLiteral("</inutNFe>"), i.ID().mid(2)),
+         "PL_008i2/inutNFe_v3.10.xsd");
 
   i.nNFFin = 9;
   i.CNPJ = QStringLiteral("11144477735");
@@ -108,7 +112,8 @@ TEST_F(Mensagens, VoidingRequestAndReply) {
   const QString ret = QStringLiteral(
       "<retInutNFe versao=\"3.10\"><infInut><tpAmb>2</tpAmb><verAplic>SP_1</verAplic><cStat>102</cStat>"
       "<xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF><ano>16</ano><CNPJ>12345678000195</CNPJ>"
-      "<mod>55</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2016-12-10T10:00:00-02:00</dhRecbto>"
+      "<mod>55</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2016-12-10T10:00:00-02:00</"
+      "dhRecbto>"
       "<nProt>135160000000009</nProt></infInut></retInutNFe>");
   EXPECT_TRUE(i.LerXML(ret));
   EXPECT_EQ(i.RetInutNFe.cStat, 102);
@@ -121,10 +126,10 @@ TEST_F(Mensagens, VoidingRequestAndReply) {
 
 TEST_F(Mensagens, StatusReply) {
   TRetConsStatServ r;
-  r.Leitor.setArquivo(QStringLiteral(
-      "<retConsStatServ versao=\"3.10\"><tpAmb>2</tpAmb><verAplic>SP_NFE</verAplic><cStat>107</cStat>"
-      "<xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>2016-05-10T10:20:30-03:00</dhRecbto>"
-      "<tMed>1</tMed></retConsStatServ>"));
+  r.Leitor.setArquivo(
+      QStringLiteral("<retConsStatServ versao=\"3.10\"><tpAmb>2</tpAmb><verAplic>SP_NFE</verAplic><cStat>107</cStat>"
+                     "<xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>2016-05-10T10:20:30-03:00</dhRecbto>"
+                     "<tMed>1</tMed></retConsStatServ>"));
   ASSERT_TRUE(r.LerXML());
   EXPECT_EQ(r.cStat, 107);
   EXPECT_EQ(r.tpAmb, taHomologacao);
@@ -137,21 +142,27 @@ TEST_F(Mensagens, StatusReply) {
 TEST_F(Mensagens, BatchSubmissionAndReceiptReplies) {
   TretEnvNFe e;
   e.Leitor.setArquivo(QStringLiteral(
-      "<retEnviNFe versao=\"3.10\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat><xMotivo>Lote recebido</xMotivo>"
-      "<cUF>35</cUF><dhRecbto>2016-12-10T10:00:00-03:00</dhRecbto><infRec><nRec>351000012345678</nRec><tMed>1</tMed></infRec></retEnviNFe>"));
+      "<retEnviNFe versao=\"3.10\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat><xMotivo>Lote "
+      "recebido</xMotivo>"
+      "<cUF>35</cUF><dhRecbto>2016-12-10T10:00:00-03:00</dhRecbto><infRec><nRec>351000012345678</nRec><tMed>1</tMed></"
+      "infRec></retEnviNFe>"));
   ASSERT_TRUE(e.LerXML());
   EXPECT_EQ(e.infRec.nRec, QStringLiteral("351000012345678"));
   EXPECT_EQ(e.infRec.tMed, 1);
   EXPECT_FALSE(e.infRec.dhRecbto.isEmpty());
 
   auto prot = [](const char* chave, int cStat, const char* dh) {
-    return QStringLiteral("<protNFe versao=\"3.10\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>%1</chNFe>"
-                          "<dhRecbto>%3</dhRecbto><nProt>1351600000000%2</nProt><cStat>%2</cStat><xMotivo>M</xMotivo>"
-                          "</infProt></protNFe>")
-        .arg(QString::fromLatin1(chave)).arg(cStat).arg(QString::fromLatin1(dh));
+    return QStringLiteral(
+               "<protNFe versao=\"3.10\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>%1</chNFe>"
+               "<dhRecbto>%3</dhRecbto><nProt>1351600000000%2</nProt><cStat>%2</cStat><xMotivo>M</xMotivo>"
+               "</infProt></protNFe>")
+        .arg(QString::fromLatin1(chave))
+        .arg(cStat)
+        .arg(QString::fromLatin1(dh));
   };
-  const QString lote = QStringLiteral("<retConsReciNFe versao=\"3.10\"><tpAmb>2</tpAmb><nRec>351000012345678</nRec>"
-                                      "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>") +
+  const QString lote = QStringLiteral(
+                           "<retConsReciNFe versao=\"3.10\"><tpAmb>2</tpAmb><nRec>351000012345678</nRec>"
+                           "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>") +
                        prot("1", 100, "2016-12-10T10:00:00-03:00") + prot("2", 110, "2016-12-10T10:00:01-03:00") +
                        prot("3", 539, "2016-12-10T10:00:02-03:00") + QStringLiteral("</retConsReciNFe>");
   TRetConsReciNFe r;
@@ -168,12 +179,14 @@ TEST_F(Mensagens, BatchSubmissionAndReceiptReplies) {
   EXPECT_EQ(r.ProtNFe.Count(), 3);
   // Still in processing: no protocols even though the text holds some.
   TRetConsReciNFe p;
-  p.Leitor.setArquivo(QString(lote).replace(QStringLiteral("<cStat>104</cStat>"), QStringLiteral("<cStat>105</cStat>")));
+  p.Leitor.setArquivo(
+      QString(lote).replace(QStringLiteral("<cStat>104</cStat>"), QStringLiteral("<cStat>105</cStat>")));
   ASSERT_TRUE(p.LerXML());
   EXPECT_EQ(p.ProtNFe.Count(), 0);
   // A malformed date in the second protocol: false and nothing half-read is left.
   TRetConsReciNFe m;
-  m.Leitor.setArquivo(QString(lote).replace(QStringLiteral("2016-12-10T10:00:01"), QStringLiteral("2016-12-XXT10:00:01")));
+  m.Leitor.setArquivo(
+      QString(lote).replace(QStringLiteral("2016-12-10T10:00:01"), QStringLiteral("2016-12-XXT10:00:01")));
   EXPECT_FALSE(m.LerXML());
   EXPECT_EQ(m.ProtNFe.Count(), 0);
   EXPECT_EQ(m.cStat, 0);
@@ -184,30 +197,39 @@ TEST_F(Mensagens, BatchSubmissionAndReceiptReplies) {
 QString procEvento(const char* tipo, const char* det, const char* nProt) {
   return QStringLiteral(
              "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID%1%2%3\"><cOrgao>35</cOrgao>"
-             "<tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>%2</chNFe><dhEvento>2016-12-10T11:00:00-03:00</dhEvento>"
+             "<tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>%2</chNFe><dhEvento>2016-12-10T11:00:00-03:00</"
+             "dhEvento>"
              "<tpEvento>%1</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">%4"
              "</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID%5\"><tpAmb>2</tpAmb>"
              "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo>"
              "<chNFe>%2</chNFe><tpEvento>%1</tpEvento><nSeqEvento>1</nSeqEvento><CPFDest>11144477735</CPFDest>"
-             "<dhRegEvento>2016-12-10T11:00:05-03:00</dhRegEvento><nProt>%5</nProt></infEvento></retEvento></procEventoNFe>")
+             "<dhRegEvento>2016-12-10T11:00:05-03:00</dhRegEvento><nProt>%5</nProt></infEvento></retEvento></"
+             "procEventoNFe>")
       .arg(QString::fromLatin1(tipo), kChave, QStringLiteral("01"), QString::fromUtf8(det), QString::fromLatin1(nProt));
 }
 
 TEST_F(Mensagens, SituationReplyWithProtocolCancellationAndEvents) {
-  const QString protocolo = QStringLiteral(
-      "<protNFe versao=\"3.10\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>%1</chNFe>"
-      "<dhRecbto>2016-12-10T09:16:05-03:00</dhRecbto><nProt>135160000123456</nProt><digVal>abc=</digVal>"
-      "<cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt></protNFe>").arg(kChave);
+  const QString protocolo =
+      QStringLiteral(
+          "<protNFe versao=\"3.10\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>%1</chNFe>"
+          "<dhRecbto>2016-12-10T09:16:05-03:00</dhRecbto><nProt>135160000123456</nProt><digVal>abc=</digVal>"
+          "<cStat>100</cStat><xMotivo>Autorizado</xMotivo></infProt></protNFe>")
+          .arg(kChave);
   const QString texto =
-      QStringLiteral("<retConsSitNFe versao=\"3.10\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
-                     "<xMotivo>Cancelamento homologado</xMotivo><cUF>35</cUF><chNFe>%1</chNFe>").arg(kChave) +
+      QStringLiteral(
+          "<retConsSitNFe versao=\"3.10\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
+          "<xMotivo>Cancelamento homologado</xMotivo><cUF>35</cUF><chNFe>%1</chNFe>")
+          .arg(kChave) +
       protocolo +
-      QStringLiteral("<retCancNFe><infCanc><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat><xMotivo>C</xMotivo>"
-                     "<cUF>35</cUF><chNFe>%1</chNFe><dhRecbto>2016-12-11T08:00:00-03:00</dhRecbto><nProt>135160000999999</nProt>"
-                     "</infCanc></retCancNFe>").arg(kChave) +
+      QStringLiteral(
+          "<retCancNFe><infCanc><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat><xMotivo>C</xMotivo>"
+          "<cUF>35</cUF><chNFe>%1</chNFe><dhRecbto>2016-12-11T08:00:00-03:00</dhRecbto><nProt>135160000999999</nProt>"
+          "</infCanc></retCancNFe>")
+          .arg(kChave) +
       procEvento("110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>Correcao do endereco</xCorrecao>",
                  "135160000000777") +
-      procEvento("110111", "<descEvento>Cancelamento</descEvento><nProt>135160000123456</nProt><xJust>Erro de digitacao</xJust>",
+      procEvento("110111",
+                 "<descEvento>Cancelamento</descEvento><nProt>135160000123456</nProt><xJust>Erro de digitacao</xJust>",
                  "135160000000778") +
       QStringLiteral("</retConsSitNFe>");
   TRetConsSitNFe s;
@@ -323,7 +345,8 @@ TEST_F(Mensagens, EventRulesAndFailures) {
   p.detEvento.vNF = C("10");
   epec.GerarXML();
   EXPECT_FALSE(epec.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<dest>")));
-  EXPECT_TRUE(epec.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<vNF>10.00</vNF><vICMS>0.00</vICMS></detEvento>")));
+  EXPECT_TRUE(
+      epec.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<vNF>10.00</vNF><vICMS>0.00</vICMS></detEvento>")));
 }
 
 TEST_F(Mensagens, EpecAndExtensionRequestContent) {
@@ -341,13 +364,16 @@ TEST_F(Mensagens, EpecAndExtensionRequestContent) {
   p.detEvento.vST = C("1.5");
   EXPECT_FALSE(ev.GerarXML());  // idEstrangeiro is required abroad, even when empty
   const QString x = ev.Gerador.ArquivoFormatoXML;
-  EXPECT_TRUE(x.contains(QStringLiteral("<dest><UF>EX</UF><idEstrangeiro/><vNF>100.00</vNF><vICMS>0.00</vICMS><vST>1.50</vST></dest>")));
-  EXPECT_TRUE(ev.Gerador.ListaDeAlertas.join(u'\n').contains(QStringLiteral("ID:P30/idEstrangeiro() - Nenhum valor informado")));
+  EXPECT_TRUE(x.contains(
+      QStringLiteral("<dest><UF>EX</UF><idEstrangeiro/><vNF>100.00</vNF><vICMS>0.00</vICMS><vST>1.50</vST></dest>")));
+  EXPECT_TRUE(ev.Gerador.ListaDeAlertas.join(u'\n').contains(
+      QStringLiteral("ID:P30/idEstrangeiro() - Nenhum valor informado")));
 
   TRetEventoNFe lido;
-  lido.Leitor.setArquivo(QStringLiteral("<procEventoNFe>") + x.mid(x.indexOf(QStringLiteral("<evento "))).replace(
-                             QStringLiteral("</envEvento>"), QString()) +
-                         QStringLiteral("<retEvento><infEvento><cStat>136</cStat></infEvento></retEvento></procEventoNFe>"));
+  lido.Leitor.setArquivo(
+      QStringLiteral("<procEventoNFe>") +
+      x.mid(x.indexOf(QStringLiteral("<evento "))).replace(QStringLiteral("</envEvento>"), QString()) +
+      QStringLiteral("<retEvento><infEvento><cStat>136</cStat></infEvento></retEvento></procEventoNFe>"));
   ASSERT_TRUE(lido.LerXML());
   EXPECT_EQ(lido.InfEvento.detEvento.dest.UF, QStringLiteral("EX"));
   EXPECT_EQ(lido.InfEvento.detEvento.vST, C("1.5"));
@@ -375,9 +401,11 @@ TEST_F(Mensagens, EventReplyOfABatch) {
   const QString resp = QStringLiteral(
       "<retEnvEvento versao=\"1.00\"><idLote>7</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
       "<cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>"
-      "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat><xMotivo>OK</xMotivo><tpEvento>110110</tpEvento>"
+      "<retEvento "
+      "versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat><xMotivo>OK</xMotivo><tpEvento>110110</tpEvento>"
       "<nProt>1</nProt><chNFePend>A</chNFePend><chNFePend>B</chNFePend><chNFePend>C</chNFePend></infEvento></retEvento>"
-      "<retEvento versao=\"1.00\"><infEvento><cStat>573</cStat><xMotivo>Duplicidade</xMotivo><tpEvento>999999</tpEvento>"
+      "<retEvento "
+      "versao=\"1.00\"><infEvento><cStat>573</cStat><xMotivo>Duplicidade</xMotivo><tpEvento>999999</tpEvento>"
       "</infEvento></retEvento></retEnvEvento>");
   TRetEventoNFe r;
   r.Leitor.setArquivo(resp);
@@ -399,7 +427,8 @@ TEST_F(Mensagens, EventReplyOfABatch) {
 TEST_F(Mensagens, RegistryReply) {
   TRetConsCad c;
   c.Leitor.setArquivo(QStringLiteral(
-      "<retConsCad versao=\"2.00\"><infCons><verAplic>SP</verAplic><cStat>111</cStat><xMotivo>Consulta com uma ocorrencia</xMotivo>"
+      "<retConsCad versao=\"2.00\"><infCons><verAplic>SP</verAplic><cStat>111</cStat><xMotivo>Consulta com uma "
+      "ocorrencia</xMotivo>"
       "<UF>SP</UF><CNPJ>1222333000181</CNPJ><dhCons>2016-12-10T10:00:00-03:00</dhCons><cUF>35</cUF>"
       "<infCad><IE>123</IE><CNPJ>1222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><xNome>A</xNome><ender><xLgr>RUA</xLgr>"
       "<CEP>01001000</CEP></ender></infCad><infCad><IE>456</IE><CPF>1144477735</CPF><UF>SP</UF><cSit>0</cSit>"
@@ -426,16 +455,21 @@ TEST_F(Mensagens, AddressedDocumentsQueryAndReply) {
   q.CNPJ = QStringLiteral("11.222.333/0001-81");
   q.Versao = QStringLiteral("1.01");
   EXPECT_TRUE(q.GerarXML());
-  EXPECT_TRUE(q.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<CNPJ>11222333000181</CNPJ><indNFe>0</indNFe><indEmi>0</indEmi><ultNSU>0</ultNSU>")));
+  EXPECT_TRUE(q.Gerador.ArquivoFormatoXML.contains(
+      QStringLiteral("<CNPJ>11222333000181</CNPJ><indNFe>0</indNFe><indEmi>0</indEmi><ultNSU>0</ultNSU>")));
   q.CNPJ = QStringLiteral("11222333000182");
   EXPECT_FALSE(q.GerarXML());
 
   TRetConsNFeDest r;
   r.Leitor.setArquivo(QStringLiteral(
       "<retConsNFeDest versao=\"1.01\"><tpAmb>1</tpAmb><cStat>138</cStat><indCont>1</indCont><ultNSU>3</ultNSU>"
-      "<ret><resNFe NSU=\"1\"><chNFe>K1</chNFe><CPF>11144477735</CPF><xNome>X</xNome><dEmi>2016-12-01</dEmi><vNF>10.50</vNF>"
-      "<cSitNFe>1</cSitNFe><cSitConf>0</cSitConf></resNFe></ret><ret><resCanc NSU=\"2\"><chNFe>K2</chNFe><cSitNFe>3</cSitNFe></resCanc></ret>"
-      "<ret><resCCe NSU=\"3\"><chNFe>K3</chNFe><tpEvento>110110</tpEvento><nSeqEvento>2</nSeqEvento><xCorrecao>Y</xCorrecao></resCCe></ret>"
+      "<ret><resNFe "
+      "NSU=\"1\"><chNFe>K1</chNFe><CPF>11144477735</CPF><xNome>X</xNome><dEmi>2016-12-01</dEmi><vNF>10.50</vNF>"
+      "<cSitNFe>1</cSitNFe><cSitConf>0</cSitConf></resNFe></ret><ret><resCanc "
+      "NSU=\"2\"><chNFe>K2</chNFe><cSitNFe>3</cSitNFe></resCanc></ret>"
+      "<ret><resCCe "
+      "NSU=\"3\"><chNFe>K3</chNFe><tpEvento>110110</tpEvento><nSeqEvento>2</nSeqEvento><xCorrecao>Y</xCorrecao></"
+      "resCCe></ret>"
       "</retConsNFeDest>"));
   ASSERT_TRUE(r.LerXML());
   EXPECT_EQ(r.indCont, icPossuiMaisDocumentos);
@@ -459,16 +493,23 @@ TEST_F(Mensagens, DownloadRequestAndReplyForms) {
   EXPECT_EQ(d.Gerador.ArquivoFormatoXML.count(QStringLiteral("<chNFe>")), 11);
   EXPECT_TRUE(d.Gerador.ListaDeAlertas.last().contains(QStringLiteral("Máximo 10")));
 
-  const QString nfe = QStringLiteral("<nfeProc versao=\"3.10\"><NFe><infNFe versao=\"3.10\"><ide><dhEmi>2016-12-10T09:15:00-03:00</dhEmi></ide></infNFe></NFe></nfeProc>");
-  const QString nfeSo = QStringLiteral("<NFe xmlns=\"x\"><infNFe versao=\"3.10\" Id=\"NFe1\"><ide><dhEmi>2016-12-10T09:15:00-03:00</dhEmi></ide></infNFe></NFe>");
+  const QString nfe = QStringLiteral(
+      "<nfeProc versao=\"3.10\"><NFe><infNFe "
+      "versao=\"3.10\"><ide><dhEmi>2016-12-10T09:15:00-03:00</dhEmi></ide></infNFe></NFe></nfeProc>");
+  const QString nfeSo = QStringLiteral(
+      "<NFe xmlns=\"x\"><infNFe versao=\"3.10\" "
+      "Id=\"NFe1\"><ide><dhEmi>2016-12-10T09:15:00-03:00</dhEmi></ide></infNFe></NFe>");
   const QString prot = QStringLiteral("<protNFe versao=\"3.10\"><infProt><nProt>1</nProt></infProt></protNFe>");
-  const QString texto = QStringLiteral("<retDownloadNFe versao=\"1.00\"><cStat>139</cStat>") +
-                        QStringLiteral("<retNFe><chNFe>A</chNFe><cStat>140</cStat><procNFeZip>") + CompactarGzipBase64(nfe.toUtf8()) +
-                        QStringLiteral("</procNFeZip></retNFe><retNFe><chNFe>B</chNFe><cStat>140</cStat><procNFe>") + nfe +
-                        QStringLiteral("</procNFe></retNFe><retNFe><chNFe>C</chNFe><cStat>140</cStat><procNFeGrupoZip><NFeZip>") +
-                        CompactarGzipBase64(nfeSo.toUtf8()) + QStringLiteral("</NFeZip><protNFeZip>") +
-                        CompactarGzipBase64(prot.toUtf8()) +
-                        QStringLiteral("</protNFeZip></procNFeGrupoZip></retNFe><retNFe><chNFe>D</chNFe><cStat>632</cStat></retNFe></retDownloadNFe>");
+  const QString texto =
+      QStringLiteral("<retDownloadNFe versao=\"1.00\"><cStat>139</cStat>") +
+      QStringLiteral("<retNFe><chNFe>A</chNFe><cStat>140</cStat><procNFeZip>") + CompactarGzipBase64(nfe.toUtf8()) +
+      QStringLiteral("</procNFeZip></retNFe><retNFe><chNFe>B</chNFe><cStat>140</cStat><procNFe>") + nfe +
+      QStringLiteral("</procNFe></retNFe><retNFe><chNFe>C</chNFe><cStat>140</cStat><procNFeGrupoZip><NFeZip>") +
+      CompactarGzipBase64(nfeSo.toUtf8()) + QStringLiteral("</NFeZip><protNFeZip>") +
+      CompactarGzipBase64(prot.toUtf8()) +
+      QStringLiteral(
+          "</protNFeZip></procNFeGrupoZip></retNFe><retNFe><chNFe>D</chNFe><cStat>632</cStat></retNFe></"
+          "retDownloadNFe>");
   TRetDownloadNFe r;
   r.Leitor.setArquivo(texto);
   ASSERT_TRUE(r.LerXML());
@@ -478,14 +519,15 @@ TEST_F(Mensagens, DownloadRequestAndReplyForms) {
   EXPECT_EQ(r.retNFe[0].dhEmi.toDateTime(), QDateTime(QDate(2016, 12, 10), QTime(9, 15)));
   EXPECT_EQ(r.retNFe[1].procNFe, nfe);
   EXPECT_TRUE(r.retNFe[1].NFeZip.isEmpty());
-  EXPECT_TRUE(r.retNFe[2].procNFe.startsWith(QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") + nfeSo));
+  EXPECT_TRUE(r.retNFe[2].procNFe.startsWith(
+      QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") + nfeSo));
   EXPECT_TRUE(r.retNFe[2].procNFe.endsWith(prot + QStringLiteral("</nfeProc>")));
   EXPECT_TRUE(r.retNFe[3].procNFe.isEmpty());
   // A piece cut short: false, and the holder keeps its earlier reading.
   TRetDownloadNFe ruim = r;
   const QString zip = CompactarGzipBase64(nfe.toUtf8());
-  ruim.Leitor.setArquivo(QStringLiteral("<retDownloadNFe><retNFe><chNFe>A</chNFe><procNFeZip>") + zip.left(zip.size() - 8) +
-                         QStringLiteral("</procNFeZip></retNFe></retDownloadNFe>"));
+  ruim.Leitor.setArquivo(QStringLiteral("<retDownloadNFe><retNFe><chNFe>A</chNFe><procNFeZip>") +
+                         zip.left(zip.size() - 8) + QStringLiteral("</procNFeZip></retNFe></retDownloadNFe>"));
   EXPECT_FALSE(ruim.LerXML());
   EXPECT_EQ(ruim.retNFe.Count(), 4);
 }
@@ -502,11 +544,13 @@ TEST_F(Mensagens, SecurityCodeAdministration) {
   a.indOP = ioRevogaCSC;
   EXPECT_TRUE(a.GerarXML());
   EXPECT_TRUE(a.Gerador.ArquivoFormatoXML.contains(
-      QStringLiteral("<indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>000001</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc></dadosCsc>")));
+      QStringLiteral("<indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>000001</"
+                     "idCsc><codigoCsc>0123456789ABCDEF</codigoCsc></dadosCsc>")));
   TRetAdmCSCNFCe r;
-  r.Leitor.setArquivo(QStringLiteral("<retAdmCscNFCe versao=\"1.00\"><tpAmb>2</tpAmb><indOp>3</indOp><cStat>150</cStat>"
-                                     "<dadosCsc><idCsc>1</idCsc><codigoCsc>AAA</codigoCsc></dadosCsc>"
-                                     "<dadosCsc><idCsc>2</idCsc><codigoCsc>BBB</codigoCsc></dadosCsc></retAdmCscNFCe>"));
+  r.Leitor.setArquivo(
+      QStringLiteral("<retAdmCscNFCe versao=\"1.00\"><tpAmb>2</tpAmb><indOp>3</indOp><cStat>150</cStat>"
+                     "<dadosCsc><idCsc>1</idCsc><codigoCsc>AAA</codigoCsc></dadosCsc>"
+                     "<dadosCsc><idCsc>2</idCsc><codigoCsc>BBB</codigoCsc></dadosCsc></retAdmCscNFCe>"));
   ASSERT_TRUE(r.LerXML());
   EXPECT_EQ(r.indOP, ioRevogaCSC);
   ASSERT_EQ(r.dadosCsc.Count(), 2);
@@ -542,21 +586,29 @@ TEST_F(Mensagens, DistributionRequestAndReply) {
   d.GerarXML();
   EXPECT_TRUE(d.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<ultNSU>000000000000000</ultNSU>")));
 
-  const QString res = QStringLiteral("<resNFe versao=\"1.00\"><chNFe>%1</chNFe><CNPJ>11222333000181</CNPJ><xNome>L</xNome>"
-                                     "<dhEmi>2016-12-10T09:15:00-03:00</dhEmi><tpNF>1</tpNF><vNF>15.75</vNF><cSitNFe>1</cSitNFe></resNFe>").arg(kChave);
-  const QString proc = QStringLiteral("<nfeProc versao=\"3.10\"><NFe><infNFe versao=\"3.10\" Id=\"NFe%1\"><ide><dEmi>2016-12-01</dEmi>"
-                                      "<tpNF>1</tpNF></ide><emit><CNPJ>11222333000181</CNPJ></emit><total><vNF>9.90</vNF></total></infNFe></NFe>"
-                                      "<protNFe><infProt><nProt>9</nProt><cStat>101</cStat></infProt></protNFe></nfeProc>").arg(kChave);
-  const QString ev = procEvento("110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>X</xCorrecao>", "135160000000777");
+  const QString res =
+      QStringLiteral(
+          "<resNFe versao=\"1.00\"><chNFe>%1</chNFe><CNPJ>11222333000181</CNPJ><xNome>L</xNome>"
+          "<dhEmi>2016-12-10T09:15:00-03:00</dhEmi><tpNF>1</tpNF><vNF>15.75</vNF><cSitNFe>1</cSitNFe></resNFe>")
+          .arg(kChave);
+  const QString proc =
+      QStringLiteral(
+          "<nfeProc versao=\"3.10\"><NFe><infNFe versao=\"3.10\" Id=\"NFe%1\"><ide><dEmi>2016-12-01</dEmi>"
+          "<tpNF>1</tpNF></ide><emit><CNPJ>11222333000181</CNPJ></emit><total><vNF>9.90</vNF></total></infNFe></NFe>"
+          "<protNFe><infProt><nProt>9</nProt><cStat>101</cStat></infProt></protNFe></nfeProc>")
+          .arg(kChave);
+  const QString ev =
+      procEvento("110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>X</xCorrecao>", "135160000000777");
   auto doc = [](int nsu, const char* schema, const QString& t) {
     return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">").arg(nsu).arg(QString::fromLatin1(schema)) +
            CompactarGzipBase64(t.toUtf8()) + QStringLiteral("</docZip>");
   };
-  const QString texto = QStringLiteral("<retDistDFeInt versao=\"1.01\"><tpAmb>2</tpAmb><cStat>138</cStat><ultNSU>000000000000003</ultNSU>"
-                                       "<maxNSU>000000000000009</maxNSU><loteDistDFeInt>") +
-                        doc(1, "resNFe_v1.00.xsd", res) + doc(2, "procEventoNFe_v1.00.xsd", ev) +
-                        doc(3, "procNFe_v3.10.xsd", proc) + doc(4, "outro_v9.xsd", QStringLiteral("<x/>")) +
-                        QStringLiteral("</loteDistDFeInt></retDistDFeInt>");
+  const QString texto =
+      QStringLiteral(
+          "<retDistDFeInt versao=\"1.01\"><tpAmb>2</tpAmb><cStat>138</cStat><ultNSU>000000000000003</ultNSU>"
+          "<maxNSU>000000000000009</maxNSU><loteDistDFeInt>") +
+      doc(1, "resNFe_v1.00.xsd", res) + doc(2, "procEventoNFe_v1.00.xsd", ev) + doc(3, "procNFe_v3.10.xsd", proc) +
+      doc(4, "outro_v9.xsd", QStringLiteral("<x/>")) + QStringLiteral("</loteDistDFeInt></retDistDFeInt>");
   TRetDistDFeInt r;
   r.Leitor.setArquivo(texto);
   ASSERT_TRUE(r.LerXML());
@@ -586,7 +638,8 @@ TEST_F(Mensagens, DistributionRequestAndReply) {
   // Inflated size above the cap.
   TRetDistDFeInt grande;
   grande.LimiteDescompactado = 1024;
-  grande.Leitor.setArquivo(QStringLiteral("<retDistDFeInt><loteDistDFeInt>") + doc(1, "resNFe_v1.00.xsd", QString(4096, u'a')) +
+  grande.Leitor.setArquivo(QStringLiteral("<retDistDFeInt><loteDistDFeInt>") +
+                           doc(1, "resNFe_v1.00.xsd", QString(4096, u'a')) +
                            QStringLiteral("</loteDistDFeInt></retDistDFeInt>"));
   EXPECT_THROW(grande.LerXML(), EConvertError);
   EXPECT_EQ(grande.docZip.Count(), 0);

@@ -4,16 +4,18 @@
 #include <QTemporaryDir>
 
 #include "nfe/document/tests/fixtures.h"
+#include "nfe/document/tests/xsd.h"
 #include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/nfer.h"
 #include "nfe/document/xml/nfew.h"
-#include "nfe/document/tests/xsd.h"
 
 namespace vd::nfe {
 namespace {
 
 using teste::dataHora;
-Currency C(const char* s) { return *Currency::parse(QString::fromLatin1(s)); }
+Currency C(const char* s) {
+  return *Currency::parse(QString::fromLatin1(s));
+}
 
 class Escritor : public ::testing::Test {
  protected:
@@ -52,8 +54,9 @@ TEST_F(Escritor, Icms40WithoutReliefKeepsTheSchemaShape) {
   i.vICMS = C("3.50");
   i.motDesICMS = mdiSuframa;
   const QString xml = escrever(n);
-  EXPECT_TRUE(xml.contains(QStringLiteral("<ICMS40><orig>0</orig><CST>40</CST><vICMSDeson>3.50</vICMSDeson>"
-                                          "<motDesICMS>7</motDesICMS></ICMS40>")));
+  EXPECT_TRUE(
+      xml.contains(QStringLiteral("<ICMS40><orig>0</orig><CST>40</CST><vICMSDeson>3.50</vICMSDeson>"
+                                  "<motDesICMS>7</motDesICMS></ICMS40>")));
   valido(xml);
   // Nothing to relieve: only origin and CST.
   i.vICMS = Currency();
@@ -73,7 +76,8 @@ TEST_F(Escritor, OneReferenceKindPerNFrefGroup) {
   r.RefECF.nCOO = QStringLiteral("55");
   const QString xml = escrever(n);
   EXPECT_EQ(xml.count(QStringLiteral("<NFref>")), 2);
-  EXPECT_TRUE(xml.contains(QStringLiteral("<NFref><refECF><mod>2C</mod><nECF>002</nECF><nCOO>000055</nCOO></refECF></NFref>")));
+  EXPECT_TRUE(
+      xml.contains(QStringLiteral("<NFref><refECF><mod>2C</mod><nECF>002</nECF><nCOO>000055</nCOO></refECF></NFref>")));
   valido(xml);
 }
 
@@ -104,7 +108,8 @@ TEST_F(Escritor, FrameProtocolAndKey) {
   TNFe n = comItem();
   n.Ide.cNF = 0;
   QString xml = escrever(n);
-  EXPECT_TRUE(xml.startsWith(QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"3.10\" Id=\"NFe")));
+  EXPECT_TRUE(xml.startsWith(
+      QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"3.10\" Id=\"NFe")));
   EXPECT_NE(n.Ide.cNF, 0);
   const int codigo = n.Ide.cNF;
   EXPECT_TRUE(xml.contains(QStringLiteral("<cNF>") + IntToStrZero(codigo, 8) + QStringLiteral("</cNF>")));
@@ -126,7 +131,8 @@ TEST_F(Escritor, RecipientRulesByModelAndEnvironment) {
   EXPECT_TRUE(escrever(n).contains(QStringLiteral("<dest><CNPJ>00000000000000</CNPJ>")));
   TNFe h = comItem();
   h.Ide.tpAmb = taHomologacao;
-  EXPECT_TRUE(escrever(h).contains(QStringLiteral("<xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>")));
+  EXPECT_TRUE(escrever(h).contains(
+      QStringLiteral("<xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>")));
   h.Emit.EnderEmit.nro = QStringLiteral("7");
   EXPECT_TRUE(escrever(h).contains(QStringLiteral("<nro>007</nro>")));
 }
@@ -165,7 +171,8 @@ TEST_F(Escritor, SubstitutionPisAndCofinsByRateOrByQuantity) {
   imp.COFINSST.vAliqProd = C("0.5");
   imp.COFINSST.vCOFINS = C("1");
   const QString xml = escrever(n);
-  EXPECT_TRUE(xml.contains(QStringLiteral("<PISST><vBC>10.00</vBC><pPIS>1.6500</pPIS><vPIS>0.17</vPIS></PISST>"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<PISST><vBC>10.00</vBC><pPIS>1.6500</pPIS><vPIS>0.17</vPIS></PISST>")))
+      << xml.toStdString();
   EXPECT_TRUE(xml.contains(QStringLiteral(
       "<COFINSST><qBCProd>2.0000</qBCProd><vAliqProd>0.5000</vAliqProd><vCOFINS>1.00</vCOFINS></COFINSST>")));
   valido(xml);
@@ -182,8 +189,8 @@ TEST_F(Escritor, SubstitutionPisAndCofinsByRateOrByQuantity) {
   TNFeW w(n);
   EXPECT_FALSE(w.GerarXML());
   EXPECT_EQ(w.Gerador.ArquivoFormatoXML.count(QStringLiteral("<COFINSST>")), 2);
-  EXPECT_TRUE(w.Gerador.ListaDeAlertas.join(u'\n').contains(
-      QStringLiteral("As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>")));
+  EXPECT_TRUE(w.Gerador.ListaDeAlertas.join(u'\n').contains(QStringLiteral(
+      "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>")));
 }
 
 TEST_F(Escritor, CountsAboveTheMaximumAreReportedNotCut) {
@@ -233,7 +240,8 @@ class Leitura : public Escritor {};
 TEST_F(Leitura, ItemsAreRenumberedAndCutBeforeTotal) {
   const QString xml = QStringLiteral(
       "<NFe><infNFe versao='3.10' Id='NFe35'><ide><tpNF>1</tpNF></ide>"
-      "<det nItem='5'><prod><xProd>A &amp; B</xProd><CFOP>5&amp;1</CFOP></prod><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det>\r\n"
+      "<det nItem='5'><prod><xProd>A &amp; "
+      "B</xProd><CFOP>5&amp;1</CFOP></prod><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det>\r\n"
       "<det nItem='7'><prod><xProd>B</xProd></prod><imposto><IPI><IPINT><CST>53</CST></IPINT></IPI></imposto></det>"
       "<det nItem='9'><prod><xProd>C</xProd></prod></det><total></total></infNFe></NFe>");
   TNFe n;
@@ -263,16 +271,18 @@ TEST_F(Leitura, BadTextLeavesTheModelUntouched) {
   EXPECT_THROW(r.LerXML(), ELeituraDocumento);
   r.Leitor.setArquivo(QStringLiteral("<NFe><infNFe Id=\"NFe1\"></infNFe></NFe>"));
   EXPECT_THROW(r.LerXML(), ELeituraDocumento);
-  r.Leitor.setArquivo(QStringLiteral("<NFe><infNFe versao=\"3.10\" Id=\"NFe1\"><ide><cUF>35</cUF>"
-                                     "<dhEmi>2016-99-01T00:00:00</dhEmi></ide></infNFe></NFe>"));
+  r.Leitor.setArquivo(
+      QStringLiteral("<NFe><infNFe versao=\"3.10\" Id=\"NFe1\"><ide><cUF>35</cUF>"
+                     "<dhEmi>2016-99-01T00:00:00</dhEmi></ide></infNFe></NFe>"));
   EXPECT_THROW(r.LerXML(), EConvertError);
   EXPECT_TRUE(n == antes);
 }
 
 TEST(ProcNFe, BuildsTheAuthorisedDocumentFromEachSource) {
   teste::fixarRelogio();
-  const QString nfe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-                                     "<infNFe versao=\"3.10\" Id=\"NFe3516\"></infNFe></NFe>");
+  const QString nfe = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+      "<infNFe versao=\"3.10\" Id=\"NFe3516\"></infNFe></NFe>");
   TProcNFe p;
   p.Versao = QStringLiteral("3.10");
   p.chNFe = QStringLiteral("3516");
@@ -301,9 +311,10 @@ TEST(ProcNFe, BuildsTheAuthorisedDocumentFromEachSource) {
   const QString recibo = dir.filePath(QStringLiteral("rec.xml"));
   QFile fr(recibo);
   ASSERT_TRUE(fr.open(QIODevice::WriteOnly));
-  fr.write("<retConsReciNFe><protNFe><infProt><chNFe>1</chNFe><nProt>1</nProt></infProt></protNFe>"
-           "<protNFe><infProt><chNFe>3516</chNFe><nProt>222</nProt></infProt></protNFe>"
-           "<protNFe><infProt><chNFe>9</chNFe><nProt>3</nProt></infProt></protNFe></retConsReciNFe>");
+  fr.write(
+      "<retConsReciNFe><protNFe><infProt><chNFe>1</chNFe><nProt>1</nProt></infProt></protNFe>"
+      "<protNFe><infProt><chNFe>3516</chNFe><nProt>222</nProt></infProt></protNFe>"
+      "<protNFe><infProt><chNFe>9</chNFe><nProt>3</nProt></infProt></protNFe></retConsReciNFe>");
   fr.close();
   r.PathRetConsReciNFe = recibo;
   EXPECT_TRUE(r.GerarXML());

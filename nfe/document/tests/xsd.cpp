@@ -1,11 +1,11 @@
 #include "nfe/document/tests/xsd.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,7 +15,8 @@ namespace vd::nfe::teste {
 namespace {
 void coletar(void* ctx, const xmlError* erro) {
   auto* s = static_cast<QString*>(ctx);
-  *s += QString::fromUtf8(erro->message).trimmed() + QStringLiteral(" (linha ") + QString::number(erro->line) + u')' + u'\n';
+  *s += QString::fromUtf8(erro->message).trimmed() + QStringLiteral(" (linha ") + QString::number(erro->line) + u')' +
+        u'\n';
 }
 
 xmlSchemaPtr schema(const QString& caminho, QString& erros) {
@@ -44,8 +45,7 @@ QString caminhoSchema(const QString& relativo) {
   static QTemporaryDir copia;
   static const bool pronta = [&] {
     QDir origem(base + QStringLiteral("/events_v1.00"));
-    for (const QString& f : origem.entryList(QDir::Files))
-      QFile::copy(origem.filePath(f), copia.filePath(f));
+    for (const QString& f : origem.entryList(QDir::Files)) QFile::copy(origem.filePath(f), copia.filePath(f));
     return QFile::copy(base + QStringLiteral("/PL_008i2/tiposBasico_v3.10.xsd"),
                        copia.filePath(QStringLiteral("tiposBasico_v1.03.xsd")));
   }();

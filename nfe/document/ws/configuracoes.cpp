@@ -1,14 +1,14 @@
 #include "nfe/document/ws/configuracoes.h"
 
-#include "platform/core/clock.h"
-#include "platform/core/cp1252.h"
-#include "platform/core/paths.h"
-#include "nfe/document/signing/dfeutil.h"
-#include "nfe/document/ws/orbedfe.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/orbedfe.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
 
 namespace vd::nfe {
 namespace {
@@ -35,7 +35,9 @@ QString comBarra(QString s) {
   return s;
 }
 
-QString subPasta(const QString& pasta, const QString& nome) { return comBarra(pasta) + nome; }
+QString subPasta(const QString& pasta, const QString& nome) {
+  return comBarra(pasta) + nome;
+}
 
 }  // namespace
 
@@ -140,7 +142,9 @@ QString TWebServicesConf::LerServicosArquivo() {
   return t;
 }
 
-QString TWebServicesConf::LerServicosRecurso() { return TabelaServicosEmbutida(ResourceName); }
+QString TWebServicesConf::LerServicosRecurso() {
+  return TabelaServicosEmbutida(ResourceName);
+}
 
 void TWebServicesConf::LerServicos() {
   QString t = LerServicosArquivo();

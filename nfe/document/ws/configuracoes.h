@@ -1,12 +1,12 @@
 #pragma once
 // Settings of a fiscal-document component: general, web services, certificate and files. Several
 // setters derive codes or pass their value straight to the component's signing facade.
-#include "nfe/document/signing/dfessl.h"
-#include "nfe/document/xml/conversao.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/xml/conversao.h"
 
 namespace vd::nfe {
 

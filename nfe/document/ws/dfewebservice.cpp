@@ -1,11 +1,11 @@
 #include "nfe/document/ws/dfewebservice.h"
 
-#include "platform/core/clock.h"
+#include <QApplication>
+#include <QMessageBox>
+
 #include "nfe/document/signing/dfeutil.h"
 #include "nfe/document/ws/orbedfe.h"
-
-#include <QMessageBox>
-#include <QApplication>
+#include "platform/core/clock.h"
 
 namespace vd::nfe {
 
@@ -15,18 +15,21 @@ TDFeWebService::TDFeWebService(TOrbeDFe& owner) : owner_(owner), cfg_(owner.Conf
       "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"");
 }
 
-QString TDFeWebService::NamespaceWsdl() const { return owner_.NamespaceLayout() + QStringLiteral("/wsdl/"); }
+QString TDFeWebService::NamespaceWsdl() const {
+  return owner_.NamespaceLayout() + QStringLiteral("/wsdl/");
+}
 
 void TDFeWebService::RegistrarLog(const QString& texto, bool exibir) {
   if (texto.isEmpty()) return;
   bool tratado = false;
   owner_.RegistrarLog(texto, tratado);
-  if (!tratado && exibir && cfg_.WebServices().Visualizar &&
-      qobject_cast<QApplication*>(QCoreApplication::instance()))
+  if (!tratado && exibir && cfg_.WebServices().Visualizar && qobject_cast<QApplication*>(QCoreApplication::instance()))
     QMessageBox::information(nullptr, QString(), texto);
 }
 
-void TDFeWebService::LevantarErro(const QString& texto, const std::exception* e) { owner_.LevantarErro(texto, e); }
+void TDFeWebService::LevantarErro(const QString& texto, const std::exception* e) {
+  owner_.LevantarErro(texto, e);
+}
 
 void TDFeWebService::PrepararServico() {
   DefinirURL();
@@ -42,7 +45,9 @@ void TDFeWebService::DefinirServicoEAction() {
   Reportar(QStringLiteral("DefinirServicoEAction não implementado para: ") + ClassName());
 }
 
-void TDFeWebService::DefinirURL() { Reportar(QStringLiteral("DefinirURL não implementado para: ") + ClassName()); }
+void TDFeWebService::DefinirURL() {
+  Reportar(QStringLiteral("DefinirURL não implementado para: ") + ClassName());
+}
 
 void TDFeWebService::DefinirDadosMsg() {
   DadosMsg.clear();
@@ -63,7 +68,9 @@ QString TDFeWebService::MontarUFSoap() {
   return QStringLiteral("<cUF>%1</cUF>").arg(cfg_.WebServices().UFCodigo());
 }
 
-QString TDFeWebService::PrefixoArquivo() { return vd::clock().now().toString(QStringLiteral("yyyyMMddhhmmss")); }
+QString TDFeWebService::PrefixoArquivo() {
+  return vd::clock().now().toString(QStringLiteral("yyyyMMddhhmmss"));
+}
 
 void TDFeWebService::MontarEnvelopeSoap() {
   QString e = u'<' + VersaoSoap + QStringLiteral(":Envelope ") + AtributosEnvelope + u'>';
@@ -123,8 +130,8 @@ void TDFeWebService::TransmitirEnvelope() {
     } catch (const std::exception&) {
       if (!owner_.OnTransmitError) throw;
       // The hook gets what is saved of the request: a secret of the message stays masked there too.
-      owner_.OnTransmitError(ssl.CodigoHTTP(), ssl.CodigoErroInterno(), URL, EnvelopeParaArquivo(), SoapAction, retentar,
-                             tratado);
+      owner_.OnTransmitError(ssl.CodigoHTTP(), ssl.CodigoErroInterno(), URL, EnvelopeParaArquivo(), SoapAction,
+                             retentar, tratado);
       if (!retentar && !tratado) throw;
     }
   } while (retentar);
@@ -179,13 +186,12 @@ bool TDFeWebService::Processar() {
 QString DecodificarRetorno(const QString& texto) {
   QString t = texto;
   static const std::pair<const char*, const char*> kEntidades[] = {
-      {"&amp;", "&"},        {"&lt;", "<"},         {"&gt;", ">"},         {"&quot;", "\""},      {"&#39;", "'"},
-      {"&aacute;", "á"},     {"&Aacute;", "Á"},     {"&acirc;", "â"},      {"&Acirc;", "Â"},      {"&atilde;", "ã"},
-      {"&Atilde;", "Ã"},     {"&agrave;", "à"},     {"&Agrave;", "À"},     {"&eacute;", "é"},     {"&Eacute;", "É"},
-      {"&ecirc;", "ê"},      {"&Ecirc;", "Ê"},      {"&iacute;", "í"},     {"&Iacute;", "Í"},     {"&oacute;", "ó"},
-      {"&Oacute;", "Ó"},     {"&otilde;", "õ"},     {"&Otilde;", "Õ"},     {"&ocirc;", "ô"},      {"&Ocirc;", "Ô"},
-      {"&uacute;", "ú"},     {"&Uacute;", "Ú"},     {"&uuml;", "ü"},       {"&Uuml;", "Ü"},       {"&ccedil;", "ç"},
-      {"&Ccedil;", "Ç"},     {"&apos;", "'"}};
+      {"&amp;", "&"},    {"&lt;", "<"},     {"&gt;", ">"},     {"&quot;", "\""},  {"&#39;", "'"},    {"&aacute;", "á"},
+      {"&Aacute;", "Á"}, {"&acirc;", "â"},  {"&Acirc;", "Â"},  {"&atilde;", "ã"}, {"&Atilde;", "Ã"}, {"&agrave;", "à"},
+      {"&Agrave;", "À"}, {"&eacute;", "é"}, {"&Eacute;", "É"}, {"&ecirc;", "ê"},  {"&Ecirc;", "Ê"},  {"&iacute;", "í"},
+      {"&Iacute;", "Í"}, {"&oacute;", "ó"}, {"&Oacute;", "Ó"}, {"&otilde;", "õ"}, {"&Otilde;", "Õ"}, {"&ocirc;", "ô"},
+      {"&Ocirc;", "Ô"},  {"&uacute;", "ú"}, {"&Uacute;", "Ú"}, {"&uuml;", "ü"},   {"&Uuml;", "Ü"},   {"&ccedil;", "ç"},
+      {"&Ccedil;", "Ç"}, {"&apos;", "'"}};
   for (const auto& [de, para] : kEntidades) t.replace(QString::fromUtf8(de), QString::fromUtf8(para));
   return t;
 }

@@ -3,7 +3,6 @@
 // SOAP 1.2 envelope, saves request and reply, posts through the signing facade with a retry hook,
 // decodes the reply and turns any failure into one logged exception.
 #include <QString>
-
 #include <exception>
 
 namespace vd::nfe {

@@ -1,18 +1,19 @@
 #include "nfe/document/ws/nfewebservices.h"
 
-#include "platform/core/clock.h"
+#include <QFile>
+#include <algorithm>
+
 #include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/mensagens.h"
 #include "nfe/document/xml/nfens.h"
-
-#include <QFile>
-
-#include <algorithm>
+#include "platform/core/clock.h"
 
 namespace vd::nfe {
 namespace {
 
-QString ns() { return QString::fromLatin1(kNamespaceNFe); }
+QString ns() {
+  return QString::fromLatin1(kNamespaceNFe);
+}
 
 QString el(const QString& tag, const QString& valor) {
   return u'<' + tag + u'>' + valor + QStringLiteral("</") + tag + u'>';
@@ -52,7 +53,9 @@ QString corpoDaMensagem(const QString& xml) {
   return t;
 }
 
-QString textoAmbiente(TdfeTipoAmbiente amb) { return amb == taProducao ? QStringLiteral("1") : QStringLiteral("2"); }
+QString textoAmbiente(TdfeTipoAmbiente amb) {
+  return amb == taProducao ? QStringLiteral("1") : QStringLiteral("2");
+}
 
 // Writes a request message at the given version and returns it ready for the SOAP body.
 template <class Mensagem>
@@ -113,7 +116,9 @@ void TNFeWebService::DefinirURL() {
   VersaoDados = VersaoTexto(v);
 }
 
-void TNFeWebService::EncerrarServico() { nfe_.SetStatus(stParado); }
+void TNFeWebService::EncerrarServico() {
+  nfe_.SetStatus(stParado);
+}
 
 QString TNFeWebService::GerarVersaoDadosSoap() {
   if (VersaoDados.isEmpty()) VersaoDados = nfe_.LerVersaoLayout(Layout);
@@ -164,7 +169,8 @@ void TNFeWebService::DefinirURLServico(const QString& lugar) {
 QString TNFeWebService::LinhasStatus(const QString& versao, const QString& ambiente, const QString& verAplic, int cStat,
                                      const QString& xMotivo) {
   return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Ambiente: "), ambiente) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
          Linha(QStringLiteral("Status Descrição: "), xMotivo);
 }
 
@@ -181,7 +187,8 @@ void TNFeWebService::LerResposta(R& resposta, const char* raiz) {
     detalhe = QString::fromUtf8(e.what());
   }
   if (!ok)
-    throw EOrbeNFeException(QStringLiteral("Resposta do WebService inválida: não foi possível ler ") + QLatin1String(raiz) +
+    throw EOrbeNFeException(QStringLiteral("Resposta do WebService inválida: não foi possível ler ") +
+                            QLatin1String(raiz) +
                             (detalhe.isEmpty() ? QString() : QStringLiteral(" (") + detalhe + u')'));
   resposta = lida;
 }
@@ -189,7 +196,8 @@ void TNFeWebService::LerResposta(R& resposta, const char* raiz) {
 void TNFeWebService::EscreverProtocolo(NotaFiscal& nota, const TProtNFeCollectionItem& prot, bool construirProc) {
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   if (c.Geral().ValidarDigest && !prot.digVal.isEmpty() && prot.digVal != nota.NFe.signature.DigestValue)
-    throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
+    throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() +
+                            QStringLiteral(" não confere."));
   TProcNFe& p = nota.NFe.procNFe;
   p.tpAmb = prot.tpAmb;
   p.verAplic = prot.verAplic;
@@ -255,8 +263,10 @@ bool TNFeStatusServico::TratarResposta() {
 }
 
 QString TNFeStatusServico::TextoLog() {
-  return LinhasStatus(versao, textoAmbiente(tpAmb), verAplic, cStat, xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
-         Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto)) + Linha(QStringLiteral("Tempo Médio: "), QString::number(TMed)) +
+  return LinhasStatus(versao, textoAmbiente(tpAmb), verAplic, cStat, xMotivo) +
+         Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto)) +
+         Linha(QStringLiteral("Tempo Médio: "), QString::number(TMed)) +
          Linha(QStringLiteral("Retorno: "), DataHora(dhRetorno)) + Linha(QStringLiteral("Observação: "), xObs);
 }
 
@@ -317,10 +327,11 @@ void TNFeRecepcao::DefinirDadosMsg() {
   QString docs;
   TNotasFiscais& nfs = nfe_.NotasFiscais();
   for (int i = 0; i < nfs.Count(); ++i)
-    docs += QStringLiteral("<NFe") + ExtrairEntre(nfs[i].XMLAssinado(), QStringLiteral("<NFe"), QStringLiteral("</NFe>")) +
+    docs += QStringLiteral("<NFe") +
+            ExtrairEntre(nfs[i].XMLAssinado(), QStringLiteral("<NFe"), QStringLiteral("</NFe>")) +
             QStringLiteral("</NFe>");
-  DadosMsg = QStringLiteral("<enviNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) + el(QStringLiteral("idLote"), Lote) +
-             ind + docs + QStringLiteral("</enviNFe>");
+  DadosMsg = QStringLiteral("<enviNFe xmlns=\"%1\" versao=\"%2\">").arg(ns(), VersaoDados) +
+             el(QStringLiteral("idLote"), Lote) + ind + docs + QStringLiteral("</enviNFe>");
   if (DadosMsg.size() > 512000)
     LevantarErro(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ") +
                  QString::number(DadosMsg.size() / 1024) + QStringLiteral(" Kbytes"));
@@ -361,7 +372,7 @@ bool TNFeRecepcao::TratarResposta() {
     RetornoDados = retornoOriginal;
     throw;
   }
-  RetornoDados = retornoOriginal;   // what is saved is the reply as received
+  RetornoDados = retornoOriginal;  // what is saved is the reply as received
   TProtNFeCollectionItem prot;
   prot.tpAmb = r.protNFe.tpAmb;
   prot.verAplic = r.protNFe.verAplic;
@@ -410,7 +421,8 @@ QString TNFeRecepcao::PrefixoArquivo() {
 QString TNFeRecepcao::TextoLog() {
   const QString amb = textoAmbiente(tpAmb);
   if (respostaSincrona_)
-    return LinhasStatus(versao, amb, verAplic, cStatProtocolo, xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+    return LinhasStatus(versao, amb, verAplic, cStatProtocolo, xMotivo) +
+           Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
            Linha(QStringLiteral("dhRecbto: "), DataHora(dhRecbto)) + Linha(QStringLiteral("chNFe: "), chNFe);
   return LinhasStatus(versao, amb, verAplic, cStat, xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
          Linha(QStringLiteral("Recibo: "), Recibo) + Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto)) +
@@ -442,9 +454,10 @@ void TNFeRetRecepcao::DefinirDadosMsg() {
 }
 
 bool TNFeRetRecepcao::TratarResposta() {
-  RetornoDados = Layout == loNfeRetAutorizacao
-                     ? Resultado({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult")})
-                     : Resultado({QStringLiteral("nfeRetRecepcao2Result")});
+  RetornoDados =
+      Layout == loNfeRetAutorizacao
+          ? Resultado({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult")})
+          : Resultado({QStringLiteral("nfeRetRecepcao2Result")});
   LerResposta(RetConsReciNFe, "retConsReciNFe");
   const TRetConsReciNFe& r = RetConsReciNFe;
   LerCabecalho(*this, r);
@@ -492,7 +505,8 @@ bool TNFeRetRecepcao::ProcessarProtocolos() {
   bool algumaConfirmada = false;
   QString naoConfirmadas;
   for (int i = 0; i < nfs.Count(); ++i) {
-    if (nfs[i].Confirmada()) algumaConfirmada = true;
+    if (nfs[i].Confirmada())
+      algumaConfirmada = true;
     else
       naoConfirmadas += QString::number(nfs[i].NFe.Ide.nNF) + QStringLiteral("->") + nfs[i].NFe.procNFe.xMotivo +
                         QStringLiteral("\r\n");
@@ -512,8 +526,7 @@ QString TNFeRetRecepcao::PrefixoArquivo() {
 }
 
 QString TNFeRetRecepcao::LinhasRecibo() const {
-  return Linha(QStringLiteral("Versão Layout: "), versao) +
-         Linha(QStringLiteral("Ambiente: "), textoAmbiente(tpAmb)) +
+  return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Ambiente: "), textoAmbiente(tpAmb)) +
          Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Recibo: "), Recibo) +
          Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
          Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF));
@@ -523,14 +536,18 @@ QString TNFeRetRecepcao::TextoLog() {
   return LinhasRecibo() + Linha(QStringLiteral("cMsg: "), cMsg) + Linha(QStringLiteral("xMsg: "), xMsg);
 }
 
-TNFeRecibo::TNFeRecibo(TOrbeNFe& owner) : TNFeRetRecepcao(owner) { status_ = stRecibo; }
+TNFeRecibo::TNFeRecibo(TOrbeNFe& owner) : TNFeRetRecepcao(owner) {
+  status_ = stRecibo;
+}
 
 bool TNFeRecibo::TratarResposta() {
   TNFeRetRecepcao::TratarResposta();
   return cStat == 104;
 }
 
-QString TNFeRecibo::TextoLog() { return LinhasRecibo(); }
+QString TNFeRecibo::TextoLog() {
+  return LinhasRecibo();
+}
 
 // ---- situation query ---------------------------------------------------------------------------
 
@@ -618,7 +635,8 @@ bool TNFeConsulta::TratarResposta() {
     const bool atualiza = !protNFe.XML_prot.isEmpty() && (!cancelada || c.Geral().AtualizarXMLCancelado);
     if (c.Geral().ValidarDigest && !protNFe.digVal.isEmpty() && !nota.NFe.signature.DigestValue.isEmpty() &&
         protNFe.digVal.compare(nota.NFe.signature.DigestValue, Qt::CaseInsensitive) != 0)
-      throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() + QStringLiteral(" não confere."));
+      throw EOrbeNFeException(QStringLiteral("DigestValue do documento ") + nota.NumID() +
+                              QStringLiteral(" não confere."));
     nota.NFe.procNFe.cStat = cStat;
     TProcNFe proc;
     proc.XML_NFe = semDeclaracaoUTF8(nota.XMLNFe());
@@ -644,9 +662,10 @@ bool TNFeConsulta::TratarResposta() {
       if (pe >= 0 && temProc) {
         const qsizetype fim = r.indexOf(QLatin1String("</retConsSitNFe"), pe);
         const QString conteudoProc = ConteudoElemento(proc.Gerador.ArquivoFormatoXML, QStringLiteral("nfeProc"));
-        XML_NFeDFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"%1\">").arg(versao) +
-                     conteudoProc + QStringLiteral("</procNFe><procEventoNFe versao=\"%1\">").arg(versao) +
-                     r.mid(pe, (fim < 0 ? r.size() : fim) - pe) + QStringLiteral("</procEventoNFe></NFeDFe>");
+        XML_NFeDFe =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"%1\">").arg(versao) +
+            conteudoProc + QStringLiteral("</procNFe><procEventoNFe versao=\"%1\">").arg(versao) +
+            r.mid(pe, (fim < 0 ? r.size() : fim) - pe) + QStringLiteral("</procEventoNFe></NFeDFe>");
       }
       TArquivosConfNFe& a = c.Arquivos();
       const QString pasta = a.PastaNFe(a.EmissaoPathNFe ? nota.NFe.Ide.dEmi.toDateTime() : vd::clock().now(),
@@ -671,10 +690,12 @@ QString TNFeConsulta::PrefixoArquivo() {
 QString TNFeConsulta::TextoLog() {
   return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Identificador: "), NFeChave) +
          Linha(QStringLiteral("Ambiente: "), textoAmbiente(tpAmb)) +
-         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) + Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
          Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
-         Linha(QStringLiteral("Chave Acesso: "), NFeChave) + Linha(QStringLiteral("Recebimento: "), DataHora(DhRecbto)) +
-         Linha(QStringLiteral("Protocolo: "), Protocolo) + Linha(QStringLiteral("Digest Value: "), protNFe.digVal);
+         Linha(QStringLiteral("Chave Acesso: "), NFeChave) +
+         Linha(QStringLiteral("Recebimento: "), DataHora(DhRecbto)) + Linha(QStringLiteral("Protocolo: "), Protocolo) +
+         Linha(QStringLiteral("Digest Value: "), protNFe.digVal);
 }
 
 // ---- number voiding ----------------------------------------------------------------------------
@@ -689,7 +710,9 @@ TNFeInutilizacao::TNFeInutilizacao(TOrbeNFe& owner) : TNFeWebService(owner) {
 QString TNFeInutilizacao::NomeServico() const {
   return UsaNomesBahia() ? QStringLiteral("NfeInutilizacao") : QStringLiteral("NfeInutilizacao2");
 }
-QString TNFeInutilizacao::SufixoAction() const { return UsaNomesBahia() ? QStringLiteral("/NfeInutilizacao") : QString(); }
+QString TNFeInutilizacao::SufixoAction() const {
+  return UsaNomesBahia() ? QStringLiteral("/NfeInutilizacao") : QString();
+}
 
 void TNFeInutilizacao::SetJustificativa(const QString& v) {
   const QString t = v.trimmed();
@@ -723,20 +746,24 @@ void TNFeInutilizacao::DefinirDadosMsg() {
   ID = m.ID();
 }
 
-QString TNFeInutilizacao::PrefixoArquivo() { return SomenteDigitos(ID).trimmed(); }
+QString TNFeInutilizacao::PrefixoArquivo() {
+  return SomenteDigitos(ID).trimmed();
+}
 
 void TNFeInutilizacao::GravarRequisicao() {
   TDFeWebService::GravarRequisicao();
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   if (c.Geral().Salvar)
-    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-ped-inu.xml"), DadosMsg, c.Arquivos().PastaInutilizacao(CNPJ));
+    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-ped-inu.xml"), DadosMsg,
+                         c.Arquivos().PastaInutilizacao(CNPJ));
 }
 
 void TNFeInutilizacao::GravarResposta() {
   TDFeWebService::GravarResposta();
   TConfiguracoesNFe& c = nfe_.Configuracoes();
   if (c.Geral().Salvar)
-    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-inu.xml"), RetornoDados, c.Arquivos().PastaInutilizacao(CNPJ));
+    owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-inu.xml"), RetornoDados,
+                         c.Arquivos().PastaInutilizacao(CNPJ));
 }
 
 bool TNFeInutilizacao::TratarResposta() {
@@ -752,9 +779,10 @@ bool TNFeInutilizacao::TratarResposta() {
   if (cStat == 102 || cStat == 563) {
     QString corpo = DadosMsg;
     if (corpo.startsWith(QLatin1String("<?xml"))) corpo = corpo.mid(corpo.indexOf(QLatin1String("?>")) + 2);
-    XML_ProcInutNFe = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"%1\" xmlns=\"%2\">")
-                          .arg(VersaoDados, ns()) +
-                      corpo + r + QStringLiteral("</ProcInutNFe>");
+    XML_ProcInutNFe =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"%1\" xmlns=\"%2\">")
+            .arg(VersaoDados, ns()) +
+        corpo + r + QStringLiteral("</ProcInutNFe>");
     if (c.Arquivos().Salvar)
       owner_.GravarArquivo(PrefixoArquivo() + QStringLiteral("-procInutNFe.xml"), XML_ProcInutNFe,
                            c.Arquivos().PastaInutilizacao(CNPJ));
@@ -764,7 +792,8 @@ bool TNFeInutilizacao::TratarResposta() {
 
 QString TNFeInutilizacao::TextoLog() {
   return LinhasStatus(versao, textoAmbiente(tpAmb), verAplic, cStat, xMotivo) +
-         Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) + Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto));
+         Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("Recebimento: "), DataHora(dhRecbto));
 }
 
 // ---- registry query ----------------------------------------------------------------------------
@@ -790,7 +819,9 @@ void TNFeConsultaCadastro::DefinirDadosMsg() {
   DadosMsg = mensagemGerada(m, VersaoDados);
 }
 
-QString TNFeConsultaCadastro::MontarUFSoap() { return QStringLiteral("<cUF>%1</cUF>").arg(SiglaUFParaCodigo(UF)); }
+QString TNFeConsultaCadastro::MontarUFSoap() {
+  return QStringLiteral("<cUF>%1</cUF>").arg(SiglaUFParaCodigo(UF));
+}
 
 bool TNFeConsultaCadastro::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("consultaCadastro2Result")});
@@ -807,8 +838,9 @@ bool TNFeConsultaCadastro::TratarResposta() {
 
 QString TNFeConsultaCadastro::TextoLog() {
   return Linha(QStringLiteral("Versão Layout: "), versao) + Linha(QStringLiteral("Versão Aplicativo: "), verAplic) +
-         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) + Linha(QStringLiteral("Status Descrição: "), xMotivo) +
-         Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) + Linha(QStringLiteral("Consulta: "), DataHora(dhCons));
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo) + Linha(QStringLiteral("UF: "), CodigoUFParaSigla(cUF)) +
+         Linha(QStringLiteral("Consulta: "), DataHora(dhCons));
 }
 
 // ---- events ------------------------------------------------------------------------------------
@@ -872,7 +904,9 @@ void TNFeEnvEvento::DefinirDadosMsg() {
         e.detEvento.nProt = o.detEvento.nProt;
         e.detEvento.xJust = o.detEvento.xJust;
         break;
-      case teManifDestOperNaoRealizada: e.detEvento.xJust = o.detEvento.xJust; break;
+      case teManifDestOperNaoRealizada:
+        e.detEvento.xJust = o.detEvento.xJust;
+        break;
       case teEPECNFe: {
         const TDetEvento& d = o.detEvento;
         e.detEvento.cOrgaoAutor = d.cOrgaoAutor;
@@ -897,7 +931,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
         e.detEvento.idPedidoCancelado = o.detEvento.idPedidoCancelado;
         e.detEvento.nProt = o.detEvento.nProt;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   try {
@@ -988,10 +1023,13 @@ bool TNFeEnvEvento::TratarResposta() {
     if (m < 0) continue;
     const QString enviado = enviados_.value(n);
     const QString proof =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"%1\" xmlns=\"%2\">").arg(versaoProc, ns()) +
-        QStringLiteral("<evento versao=\"%1\">").arg(e.GetVersaoEvento()) + grupos(enviado, QStringLiteral("infEvento")).value(0) +
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"%1\" xmlns=\"%2\">")
+            .arg(versaoProc, ns()) +
+        QStringLiteral("<evento versao=\"%1\">").arg(e.GetVersaoEvento()) +
+        grupos(enviado, QStringLiteral("infEvento")).value(0) +
         QStringLiteral("<Signature xmlns=\"%1\">").arg(QLatin1String(kNamespaceDSig)) +
-        grupos(enviado, QStringLiteral("SignedInfo")).value(0) + grupos(enviado, QStringLiteral("SignatureValue")).value(0) +
+        grupos(enviado, QStringLiteral("SignedInfo")).value(0) +
+        grupos(enviado, QStringLiteral("SignatureValue")).value(0) +
         grupos(enviado, QStringLiteral("KeyInfo")).value(0) + QStringLiteral("</Signature></evento>") +
         QStringLiteral("<retEvento versao=\"%1\">").arg(e.GetVersaoEvento()) + gruposResposta[m] +
         QStringLiteral("</retEvento></procEventoNFe>");
@@ -1043,8 +1081,12 @@ static QString semCodigosCsc(QString t) {
   return t;
 }
 
-QString TAdministrarCSCNFCe::DadosMsgParaArquivo() const { return semCodigosCsc(DadosMsg); }
-QString TAdministrarCSCNFCe::EnvelopeParaArquivo() const { return semCodigosCsc(EnvelopeSoap); }
+QString TAdministrarCSCNFCe::DadosMsgParaArquivo() const {
+  return semCodigosCsc(DadosMsg);
+}
+QString TAdministrarCSCNFCe::EnvelopeParaArquivo() const {
+  return semCodigosCsc(EnvelopeSoap);
+}
 
 bool TAdministrarCSCNFCe::TratarResposta() {
   RetornoDados = Resultado({QStringLiteral("admCscNFCeResult")});
@@ -1067,7 +1109,8 @@ bool TAdministrarCSCNFCe::TratarResposta() {
 QString TAdministrarCSCNFCe::TextoLog() {
   return Linha(QStringLiteral("Versão Layout: "), VersaoDados) +
          Linha(QStringLiteral("Ambiente: "), QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo())) +
-         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) + Linha(QStringLiteral("Status Descrição: "), xMotivo);
+         Linha(QStringLiteral("Status Código: "), QString::number(cStat)) +
+         Linha(QStringLiteral("Status Descrição: "), xMotivo);
 }
 
 QString TAdministrarCSCNFCe::TextoErro(const std::exception&) {
@@ -1085,7 +1128,9 @@ TDistribuicaoDFe::TDistribuicaoDFe(TOrbeNFe& owner) : TNFeWebService(owner) {
   ElementoCorpo = QStringLiteral("nfeDistDFeInteresse");
 }
 
-void TDistribuicaoDFe::DefinirURL() { DefinirURLServico(QStringLiteral("AN")); }
+void TDistribuicaoDFe::DefinirURL() {
+  DefinirURLServico(QStringLiteral("AN"));
+}
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
   TDistDFeInt m;
@@ -1153,10 +1198,10 @@ bool TDistribuicaoDFe::TratarResposta() {
 }
 
 QString TDistribuicaoDFe::TextoLog() {
-  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic, cStat,
-                      xMotivo) +
-         Linha(QStringLiteral("Resposta: "), DataHora(dhResp)) +
-         Linha(QStringLiteral("Último NSU: "), ultNSURetorno) + Linha(QStringLiteral("Máximo NSU: "), maxNSU);
+  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic,
+                      cStat, xMotivo) +
+         Linha(QStringLiteral("Resposta: "), DataHora(dhResp)) + Linha(QStringLiteral("Último NSU: "), ultNSURetorno) +
+         Linha(QStringLiteral("Máximo NSU: "), maxNSU);
 }
 
 QString TDistribuicaoDFe::TextoErro(const std::exception&) {
@@ -1172,7 +1217,9 @@ TNFeConsNFeDest::TNFeConsNFeDest(TOrbeNFe& owner) : TNFeWebService(owner) {
   PrefixoResposta = QStringLiteral("nfe-dest");
 }
 
-void TNFeConsNFeDest::DefinirURL() { DefinirURLServico(QStringLiteral("AN")); }
+void TNFeConsNFeDest::DefinirURL() {
+  DefinirURLServico(QStringLiteral("AN"));
+}
 
 void TNFeConsNFeDest::DefinirDadosMsg() {
   TConsNFeDest m;
@@ -1199,8 +1246,8 @@ bool TNFeConsNFeDest::TratarResposta() {
 }
 
 QString TNFeConsNFeDest::TextoLog() {
-  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic, cStat,
-                      xMotivo) +
+  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic,
+                      cStat, xMotivo) +
          Linha(QStringLiteral("Recebimento: "), DataHora(dhResp)) +
          Linha(QStringLiteral("Ind. Continuação: "), indCont ? QStringLiteral("1") : QStringLiteral("0")) +
          Linha(QStringLiteral("Último NSU: "), ultNSURetorno);
@@ -1217,7 +1264,9 @@ TNFeDownloadNFe::TNFeDownloadNFe(TOrbeNFe& owner) : TNFeWebService(owner) {
   PrefixoResposta = QStringLiteral("down-nfe");
 }
 
-void TNFeDownloadNFe::DefinirURL() { DefinirURLServico(QStringLiteral("AN")); }
+void TNFeDownloadNFe::DefinirURL() {
+  DefinirURLServico(QStringLiteral("AN"));
+}
 
 void TNFeDownloadNFe::DefinirDadosMsg() {
   TDownloadNFe m;
@@ -1240,7 +1289,7 @@ bool TNFeDownloadNFe::TratarResposta() {
   Mensagem = xMotivo;
   for (const TRetNFeCollectionItem& doc : r.retNFe) {
     if (doc.cStat != 140) continue;
-    if (!chaveValida(doc.chNFe)) continue;   // the key names the file: nothing else may
+    if (!chaveValida(doc.chNFe)) continue;  // the key names the file: nothing else may
     const QDateTime data = c.Arquivos().EmissaoPathNFe ? Momento(doc.dhEmi) : QDateTime();
     const QString pasta = c.Arquivos().PastaDownload(QString(), doc.chNFe.mid(6, 14), data);
     const QString nome = doc.chNFe + QStringLiteral("-nfe.xml");
@@ -1250,8 +1299,8 @@ bool TNFeDownloadNFe::TratarResposta() {
 }
 
 QString TNFeDownloadNFe::TextoLog() {
-  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic, cStat,
-                      xMotivo) +
+  return LinhasStatus(VersaoDados, QString::number(nfe_.Configuracoes().WebServices().AmbienteCodigo()), verAplic,
+                      cStat, xMotivo) +
          Linha(QStringLiteral("Recebimento: "), DataHora(dhResp));
 }
 
@@ -1261,7 +1310,9 @@ QString TNFeDownloadNFe::TextoErro(const std::exception&) {
 
 // ---- any prepared message ----------------------------------------------------------------------
 
-TNFeEnvioWebService::TNFeEnvioWebService(TOrbeNFe& owner) : TNFeWebService(owner) { status_ = stEnvioWebService; }
+TNFeEnvioWebService::TNFeEnvioWebService(TOrbeNFe& owner) : TNFeWebService(owner) {
+  status_ = stEnvioWebService;
+}
 
 void TNFeEnvioWebService::DefinirDadosMsg() {
   TLeitor l;
@@ -1283,15 +1334,27 @@ bool TNFeEnvioWebService::TratarResposta() {
 }
 
 QString TNFeEnvioWebService::TextoErro(const std::exception&) {
-  return QStringLiteral("WebService: ") + SoapActionEnvio + QStringLiteral("\r\n- Inativo ou Inoperante tente novamente.");
+  return QStringLiteral("WebService: ") + SoapActionEnvio +
+         QStringLiteral("\r\n- Inativo ou Inoperante tente novamente.");
 }
 
 // ---- the clients together ----------------------------------------------------------------------
 
 TWebServices::TWebServices(TOrbeNFe& owner)
-    : StatusServico(owner), Recepcao(owner), RetRecepcao(owner), Recibo(owner), Consulta(owner), Inutilizacao(owner),
-      ConsultaCadastro(owner), EnvEvento(owner), ConsNFeDest(owner), DownloadNFe(owner), AdministrarCSCNFCe(owner), DistribuicaoDFe(owner),
-      EnvioWebService(owner), owner_(owner) {}
+    : StatusServico(owner),
+      Recepcao(owner),
+      RetRecepcao(owner),
+      Recibo(owner),
+      Consulta(owner),
+      Inutilizacao(owner),
+      ConsultaCadastro(owner),
+      EnvEvento(owner),
+      ConsNFeDest(owner),
+      DownloadNFe(owner),
+      AdministrarCSCNFCe(owner),
+      DistribuicaoDFe(owner),
+      EnvioWebService(owner),
+      owner_(owner) {}
 
 bool TWebServices::Envia(const QString& lote, bool sincrono) {
   Recepcao.Lote = lote;

@@ -1,13 +1,13 @@
 #pragma once
 // The SEFAZ clients of the NF-e layer on one frame: service names, versions and addresses from the
 // layouts, the component's activity status, and the two combined operations of the application.
-#include "nfe/document/ws/dfewebservice.h"
-#include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/xml/mensagens.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include "nfe/document/ws/dfewebservice.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/xml/mensagens.h"
 
 namespace vd::nfe {
 
@@ -32,7 +32,8 @@ class TNFeWebService : public TDFeWebService {
   // The content of the first named result element that is not empty.
   QString Resultado(const QStringList& nomes) const;
   // Address and version of a batch, query or event client from model, state and version.
-  void DefinirURLDocumento(TdfeModeloDF modelo, int cUF, double versao, TdfeTipoAmbiente amb, const QString& lugarFixo = QString());
+  void DefinirURLDocumento(TdfeModeloDF modelo, int cUF, double versao, TdfeTipoAmbiente amb,
+                           const QString& lugarFixo = QString());
   // The same for a batch and its receipt: the first document (or the configuration) picks the layout.
   void DefinirURLLote(TLayOutNFe autorizacao, TLayOutNFe antigo, TdfeTipoAmbiente& amb);
   // Address and version at one fixed place (a state or the national environment) from the configuration.
@@ -47,7 +48,9 @@ class TNFeWebService : public TDFeWebService {
   // A reply's date-time as the clients publish it: invalid when the reply left it empty.
   static QDateTime Momento(TDateTime d) { return d.isEmpty() ? QDateTime() : d.toDateTime(); }
   static QString Linha(const QString& rotulo, const QString& valor) { return rotulo + valor + QStringLiteral(" \r\n"); }
-  static QString DataHora(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString(); }
+  static QString DataHora(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+  }
   // The lines every log starts with: layout, environment, application and status.
   static QString LinhasStatus(const QString& versao, const QString& ambiente, const QString& verAplic, int cStat,
                               const QString& xMotivo);
@@ -108,8 +111,8 @@ class TNFeRetRecepcao : public TNFeWebService {
   QString versao, verAplic, xMotivo, cMsg, xMsg, Protocolo, ChaveNFe;
   TdfeTipoAmbiente tpAmb = taHomologacao;
   int cStat = 0, cUF = 0;
-  TRetConsReciNFe RetConsReciNFe;   // the last reply, with its protocols
-  int Chamadas = 0;   // calls made by the last Processar
+  TRetConsReciNFe RetConsReciNFe;  // the last reply, with its protocols
+  int Chamadas = 0;                // calls made by the last Processar
 
  protected:
   void DefinirURL() override;
@@ -146,9 +149,9 @@ class TNFeConsulta : public TNFeWebService {
   TdfeTipoAmbiente tpAmb = taHomologacao;
   int cStat = 0, cUF = 0;
   QDateTime DhRecbto;
-  TProcNFe protNFe;   // the reply's authorisation protocol; XML_prot holds its protNFe element
+  TProcNFe protNFe;  // the reply's authorisation protocol; XML_prot holds its protNFe element
   TRetCancNFe retCancNFe;
-  TRetEventoNFeCollection procEventoNFe;   // the registered events of the reply
+  TRetEventoNFeCollection procEventoNFe;  // the registered events of the reply
   QString XML_NFeDFe;
 
  protected:
@@ -197,7 +200,7 @@ class TNFeConsultaCadastro : public TNFeWebService {
   QString versao, verAplic, xMotivo;
   int cStat = 0, cUF = 0;
   QDateTime dhCons;
-  TRetConsCad RetConsCad;   // the last reply, with one entry per registration found
+  TRetConsCad RetConsCad;  // the last reply, with one entry per registration found
 
  protected:
   void DefinirURL() override;
@@ -217,7 +220,7 @@ class TNFeEnvEvento : public TNFeWebService {
   QString xMotivo, verAplic;
   TdfeTipoAmbiente tpAmb = taHomologacao;
   QString CNPJ;
-  TRetEventoNFe EventoRetorno;   // the last reply, its answers in the reply's order
+  TRetEventoNFe EventoRetorno;  // the last reply, its answers in the reply's order
 
  protected:
   void DefinirURL() override;
@@ -232,7 +235,7 @@ class TNFeEnvEvento : public TNFeWebService {
 
  private:
   QString pastaEventos();
-  QStringList enviados_;   // the signed evento elements, in batch order
+  QStringList enviados_;  // the signed evento elements, in batch order
 };
 
 class TAdministrarCSCNFCe : public TNFeWebService {
@@ -245,7 +248,7 @@ class TAdministrarCSCNFCe : public TNFeWebService {
   QString codigoCsc;
   int cStat = 0;
   QString xMotivo;
-  TRetAdmCSCNFCe retAdmCSCNFCe;   // the last reply; its dadosCsc hold the codes SEFAZ returned
+  TRetAdmCSCNFCe retAdmCSCNFCe;  // the last reply; its dadosCsc hold the codes SEFAZ returned
 
  protected:
   QString NomeServico() const override { return QStringLiteral("CscNFCe"); }
@@ -267,8 +270,8 @@ class TDistribuicaoDFe : public TNFeWebService {
   int cStat = 0;
   QString xMotivo, verAplic, ultNSURetorno, maxNSU;
   QDateTime dhResp;
-  TRetDistDFeInt retDistDFeInt;   // the last reply, its documents unpacked
-  QStringList Salvos;             // files written by the last call
+  TRetDistDFeInt retDistDFeInt;  // the last reply, its documents unpacked
+  QStringList Salvos;            // files written by the last call
 
  protected:
   void DefinirURL() override;
@@ -292,7 +295,7 @@ class TNFeConsNFeDest : public TNFeWebService {
   QString xMotivo, verAplic, ultNSURetorno;
   bool indCont = false;
   QDateTime dhResp;
-  TRetConsNFeDest retConsNFeDest;   // the last reply
+  TRetConsNFeDest retConsNFeDest;  // the last reply
 
  protected:
   void DefinirURL() override;
@@ -309,12 +312,12 @@ class TNFeDownloadNFe : public TNFeWebService {
   explicit TNFeDownloadNFe(TOrbeNFe& owner);
   QString ClassName() const override { return QStringLiteral("TNFeDownloadNFe"); }
   QString CNPJ;
-  QStringList Chaves;   // at most 10
+  QStringList Chaves;  // at most 10
   int cStat = 0;
   QString xMotivo, verAplic;
   QDateTime dhResp;
-  TRetDownloadNFe retDownloadNFe;   // the last reply
-  QStringList Salvos;   // files written by the last call
+  TRetDownloadNFe retDownloadNFe;  // the last reply
+  QStringList Salvos;              // files written by the last call
 
  protected:
   void DefinirURL() override;
@@ -342,7 +345,9 @@ class TNFeEnvioWebService : public TNFeWebService {
   }
   QString NomeServico() const override { return SoapActionEnvio; }
   void DefinirDadosMsg() override;
-  QString GerarVersaoDadosSoap() override { return QStringLiteral("<versaoDados>") + versao_ + QStringLiteral("</versaoDados>"); }
+  QString GerarVersaoDadosSoap() override {
+    return QStringLiteral("<versaoDados>") + versao_ + QStringLiteral("</versaoDados>");
+  }
   bool TratarResposta() override;
   QString TextoErro(const std::exception&) override;
 

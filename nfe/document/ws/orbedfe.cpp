@@ -1,18 +1,19 @@
 #include "nfe/document/ws/orbedfe.h"
 
-#include "platform/core/paths.h"
-#include "nfe/document/signing/dfeutil.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
+#include "nfe/document/signing/dfeutil.h"
+#include "platform/core/paths.h"
+
 namespace vd::nfe {
 
-QString VersaoTexto(double v) { return QString::number(v, 'f', 2); }
+QString VersaoTexto(double v) {
+  return QString::number(v, 'f', 2);
+}
 
 bool NomeArquivoSeguro(const QString& nome) {
   static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_.-]+$"));
@@ -56,7 +57,9 @@ const TabelaIni::Secao* TabelaIni::Achar(const QString& nome) const {
   return nullptr;
 }
 
-bool TabelaIni::SecaoExiste(const QString& secao) const { return Achar(secao) != nullptr; }
+bool TabelaIni::SecaoExiste(const QString& secao) const {
+  return Achar(secao) != nullptr;
+}
 
 QString TabelaIni::Ler(const QString& secao, const QString& chave) const {
   if (const Secao* s = Achar(secao))
@@ -155,8 +158,8 @@ double TOrbeDFe::LerVersaoServico(const QString& prefixo, const QString& uf, Tdf
   return versao;
 }
 
-QString TOrbeDFe::LerURLServico(const QString& prefixo, const QString& uf, TdfeTipoAmbiente amb,
-                                const QString& servico, double versao) {
+QString TOrbeDFe::LerURLServico(const QString& prefixo, const QString& uf, TdfeTipoAmbiente amb, const QString& servico,
+                                double versao) {
   QString url;
   ObterServicoParams(prefixo, uf, amb, servico, versao, url);
   return url;
@@ -262,9 +265,12 @@ void TOrbeDFe::EnviarPorEmail(const QString& para, const QString& assunto, const
     atual.clear();
   };
   for (QChar c : para) {
-    if (c == u'"') aspas = !aspas;
-    else if (c == sep && !aspas) fechar();
-    else atual += c;
+    if (c == u'"')
+      aspas = !aspas;
+    else if (c == sep && !aspas)
+      fechar();
+    else
+      atual += c;
   }
   fechar();
   mail->DefinirAssunto(assunto);

@@ -1,18 +1,17 @@
 #pragma once
 // Base of the fiscal-document components: owns the configuration, the signing facade, the services
 // table and the list of schema files; saves files, logs and raises the layer's errors.
-#include "nfe/document/signing/dfessl.h"
-#include "nfe/document/ws/configuracoes.h"
-
 #include <QIODevice>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
 #include <exception>
 #include <functional>
 #include <memory>
+
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/ws/configuracoes.h"
 
 namespace vd::nfe {
 
@@ -78,9 +77,9 @@ class TabelaIni {
 class TOrbeDFe {
  public:
   using GerarLogEvent = std::function<void(const QString& linha, bool& tratado)>;
-  using TransmitErrorEvent = std::function<void(int httpError, int internalError, const QString& url,
-                                                const QString& dadosEnviados, const QString& soapAction,
-                                                bool& retentar, bool& tratado)>;
+  using TransmitErrorEvent =
+      std::function<void(int httpError, int internalError, const QString& url, const QString& dadosEnviados,
+                         const QString& soapAction, bool& retentar, bool& tratado)>;
   using StatusChangeEvent = std::function<void()>;
 
   TOrbeDFe();
@@ -98,11 +97,11 @@ class TOrbeDFe {
   virtual QString NomeSchemaServico(const QString& servico) const { return {}; }
   virtual double LerVersaoServico(const QString& prefixo, const QString& uf, TdfeTipoAmbiente amb,
                                   const QString& servico, double versao);
-  virtual QString LerURLServico(const QString& prefixo, const QString& uf, TdfeTipoAmbiente amb,
-                                const QString& servico, double versao);
+  virtual QString LerURLServico(const QString& prefixo, const QString& uf, TdfeTipoAmbiente amb, const QString& servico,
+                                double versao);
 
-  void ObterServicoParams(const QString& prefixo, const QString& lugar, TdfeTipoAmbiente amb,
-                          const QString& servico, double& versao, QString& url);
+  void ObterServicoParams(const QString& prefixo, const QString& lugar, TdfeTipoAmbiente amb, const QString& servico,
+                          double& versao, QString& url);
   QString CaminhoSchema(const QString& nomeSchema, double& versao);
   bool GravarArquivo(const QString& nomeArquivo, const QString& conteudo, const QString& pasta = QString());
   void RegistrarLog(const QString& msg, bool& tratado);

@@ -1,22 +1,24 @@
 #include "nfe/document/ws/orbenfe.h"
 
-#include "platform/core/clock.h"
-#include "platform/core/cp1252.h"
-#include "nfe/document/ws/nfewebservices.h"
-#include "nfe/document/xml/auxiliar.h"
-#include "nfe/document/xml/nfens.h"
-#include "nfe/document/xml/nfer.h"
-#include "nfe/document/xml/nfew.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "nfe/document/ws/nfewebservices.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/nfens.h"
+#include "nfe/document/xml/nfer.h"
+#include "nfe/document/xml/nfew.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+
 namespace vd::nfe {
 namespace {
 
-QString campo(const QString& xml, const QString& tag) { return ConteudoElemento(xml, tag).trimmed(); }
+QString campo(const QString& xml, const QString& tag) {
+  return ConteudoElemento(xml, tag).trimmed();
+}
 
 QString atributo(const QString& xml, const QString& elemento, const QString& nome) {
   const qsizetype p = xml.indexOf(u'<' + elemento);
@@ -39,7 +41,9 @@ TDateTime lerDataHora(const QString& s) {
   return TDateTime::fromDateTime(dt.toLocalTime());
 }
 
-Currency lerValor(const QString& s) { return LerCurrency(s).value_or(Currency()); }
+Currency lerValor(const QString& s) {
+  return LerCurrency(s).value_or(Currency());
+}
 
 QString comDeclaracaoUTF8(const QString& xml) {
   if (xml.left(50).toLower().contains(QLatin1String("encoding=\"utf-8\""))) return xml;
@@ -114,7 +118,8 @@ void NotaFiscal::Assinar() {
   const QString cnpjDoc = OrbeDFeUtil::SoNumeros(NFe.Emit.CNPJCPF).left(8);
   const QString cnpjCert = OrbeDFeUtil::SoNumeros(owner_.SSL().CNPJCertificado()).left(8);
   if (cnpjDoc != cnpjCert)
-    throw EOrbeNFeException(QStringLiteral("Erro ao Assinar. O XML informado possui CNPJ diferente do Certificado Digital"));
+    throw EOrbeNFeException(
+        QStringLiteral("Erro ao Assinar. O XML informado possui CNPJ diferente do Certificado Digital"));
   QString xml = GerarXML();
   if (doTexto_) {
     xml = XMLNFe();
@@ -134,9 +139,9 @@ void NotaFiscal::Assinar() {
 
   if (NFe.Ide.modelo == 65 && c.Geral().IncluirQRCodeXMLNFCe) {
     const QString dest = NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.CNPJCPF : NFe.Dest.idEstrangeiro;
-    NFe.infNFeSupl.qrCode = owner_.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), dest, NFe.Ide.dEmi,
-                                                NFe.Total.ICMSTot.vNF, NFe.Total.ICMSTot.vICMS,
-                                                NFe.signature.DigestValue);
+    NFe.infNFeSupl.qrCode =
+        owner_.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), dest, NFe.Ide.dEmi, NFe.Total.ICMSTot.vNF,
+                            NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue);
     // The supplement sits outside the signed group, right before the signature.
     QString t = xmlDocumento_;
     const qsizetype p = t.indexOf(QLatin1String("<Signature"));
@@ -154,9 +159,9 @@ void NotaFiscal::Validar() {
   bool ok = false;
   const TdfeVersaoDF versao = DblToVersaoDF(ok, NFe.infNFe.Versao());
   const TdfeModeloDF modelo = StrToModeloDF(ok, QString::number(NFe.Ide.modelo));
-  const TLayOutNFe layout =
-      TOrbeNFe::UsaNFeAutorizacao(versao, modelo, NFe.Ide.cUF) ? loNfeAutorizacao : loNfeRecepcao;
-  const QString texto = QStringLiteral("<NFe xmlns") + ExtrairEntre(xml, QStringLiteral("<NFe xmlns"), QStringLiteral("</NFe>")) +
+  const TLayOutNFe layout = TOrbeNFe::UsaNFeAutorizacao(versao, modelo, NFe.Ide.cUF) ? loNfeAutorizacao : loNfeRecepcao;
+  const QString texto = QStringLiteral("<NFe xmlns") +
+                        ExtrairEntre(xml, QStringLiteral("<NFe xmlns"), QStringLiteral("</NFe>")) +
                         QStringLiteral("</NFe>");
   QString msg;
   if (owner_.SSL().Validar(texto, owner_.ObterSchemaLayout(layout, NFe.infNFe.Versao()), msg)) return;
@@ -166,9 +171,15 @@ void NotaFiscal::Validar() {
   throw EOrbeNFeException(owner_.Configuracoes().Geral().ExibirErroSchema ? ErroValidacaoDetalhado : ErroValidacao);
 }
 
-QString NotaFiscal::NumID() const { return OrbeDFeUtil::SoNumeros(NFe.infNFe.ID).trimmed(); }
-bool NotaFiscal::Confirmada() const { return TOrbeNFe::CstatConfirmada(NFe.procNFe.cStat); }
-bool NotaFiscal::Processada() const { return TOrbeNFe::CstatProcessado(NFe.procNFe.cStat); }
+QString NotaFiscal::NumID() const {
+  return OrbeDFeUtil::SoNumeros(NFe.infNFe.ID).trimmed();
+}
+bool NotaFiscal::Confirmada() const {
+  return TOrbeNFe::CstatConfirmada(NFe.procNFe.cStat);
+}
+bool NotaFiscal::Processada() const {
+  return TOrbeNFe::CstatProcessado(NFe.procNFe.cStat);
+}
 
 QString NotaFiscal::CalcularNomeArquivo() const {
   const QString id = NumID();
@@ -238,7 +249,8 @@ void NotaFiscal::LerCamposDoTexto(const QString& xml) {
   NFe.Total.ICMSTot.vNF = lerValor(campo(tot, QStringLiteral("vNF")));
   NFe.Total.ICMSTot.vICMS = lerValor(campo(tot, QStringLiteral("vICMS")));
   NFe.Total.ICMSTot.vST = lerValor(campo(tot, QStringLiteral("vST")));
-  NFe.infNFeSupl.qrCode = campo(xml, QStringLiteral("qrCode")).remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
+  NFe.infNFeSupl.qrCode =
+      campo(xml, QStringLiteral("qrCode")).remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
   NFe.signature.URI = ExtrairEntre(xml, QStringLiteral("Reference URI=\""), QStringLiteral("\""));
   NFe.signature.DigestValue = campo(xml, QStringLiteral("DigestValue"));
   NFe.signature.SignatureValue = campo(xml, QStringLiteral("SignatureValue"));
@@ -315,7 +327,7 @@ bool TNotasFiscais::CarregarTexto(const QString& texto, bool regerar) {
     NotaFiscal& n = Add();
     n.LerXML(peca);
     if (regerar) {
-      n.doTexto_ = false;   // from now on the model is the document's truth
+      n.doTexto_ = false;  // from now on the model is the document's truth
       n.GerarXML();
     }
   }
@@ -354,7 +366,9 @@ QString TOrbeNFe::NomeModelo() const {
   return ModeloDFToPrefixo(const_cast<TOrbeNFe*>(this)->Configuracoes().Geral().ModeloDF());
 }
 
-QString TOrbeNFe::NamespaceLayout() const { return QString::fromLatin1(kNamespaceNFe); }
+QString TOrbeNFe::NamespaceLayout() const {
+  return QString::fromLatin1(kNamespaceNFe);
+}
 
 void TOrbeNFe::EnviarPorEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
                               const QStringList& copias, const QStringList& anexos, const QByteArray* documento,
@@ -424,9 +438,11 @@ QString TOrbeNFe::GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& cha
   TGeralConfNFe& g = Configuracoes().Geral();
   // The hash binds the URL to the taxpayer's secret: without it there is no valid QR code to make.
   if (g.CSC().isEmpty())
-    throw EOrbeNFeException(QStringLiteral(
-        "CSC não informado: o QR-Code da NFC-e exige o Código de Segurança do Contribuinte (CSC) e o seu identificador"));
-  const QString base = LerURLServico(QStringLiteral("NFCe"), CodigoUFParaSigla(cUF), amb, QStringLiteral("URL-QRCode"), 0);
+    throw EOrbeNFeException(
+        QStringLiteral("CSC não informado: o QR-Code da NFC-e exige o Código de Segurança do Contribuinte (CSC) e o "
+                       "seu identificador"));
+  const QString base =
+      LerURLServico(QStringLiteral("NFCe"), CodigoUFParaSigla(cUF), amb, QStringLiteral("URL-QRCode"), 0);
   auto hex = [&](const QString& s) {
     QString h = QString::fromLatin1(s.toUtf8().toHex().toUpper());
     return cUF == 41 ? h.toLower() : h;
@@ -440,8 +456,8 @@ QString TOrbeNFe::GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& cha
                    (amb == taProducao ? QStringLiteral("1") : QStringLiteral("2"));
   if (!cDest.isEmpty()) params += QStringLiteral("&cDest=") + cDest;
   params += QStringLiteral("&dhEmi=") + dh + QStringLiteral("&vNF=") + FormatarDecimal(vNF, 2).replace(u',', u'.') +
-            QStringLiteral("&vICMS=") + FormatarDecimal(vICMS, 2).replace(u',', u'.') + QStringLiteral("&digVal=") + dig +
-            QStringLiteral("&cIdToken=");
+            QStringLiteral("&vICMS=") + FormatarDecimal(vICMS, 2).replace(u',', u'.') + QStringLiteral("&digVal=") +
+            dig + QStringLiteral("&cIdToken=");
   const QByteArray hash =
       QCryptographicHash::hash((params + token + g.CSC()).toUtf8(), QCryptographicHash::Sha1).toHex().toUpper();
   return base + (base.contains(u'?') ? u'&' : u'?') + params + token + QStringLiteral("&cHashQRCode=") +
@@ -451,11 +467,14 @@ QString TOrbeNFe::GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& cha
 QString TOrbeNFe::GerarChaveContingencia(const TNFe& nfe) const {
   QString k;
   const bool ex = nfe.Dest.EnderDest.UF == QLatin1String("EX");
-  if (ex) k += QStringLiteral("99");
-  else k += QString::number(nfe.Ide.tpNF == tnSaida ? nfe.Dest.EnderDest.cMun : nfe.Emit.EnderEmit.cMun).left(2);
+  if (ex)
+    k += QStringLiteral("99");
+  else
+    k += QString::number(nfe.Ide.tpNF == tnSaida ? nfe.Dest.EnderDest.cMun : nfe.Emit.EnderEmit.cMun).left(2);
   const TdfeTipoEmissao t = nfe.Ide.tpEmis;
   k += (t == teContingencia || t == teFSDA || t == teSVCAN || t == teSVCRS) ? TpEmisToStr(t) : QStringLiteral("0");
-  if (ex) k += QString(14, u'0');
+  if (ex)
+    k += QString(14, u'0');
   else {
     QString d = nfe.Dest.CNPJCPF.trimmed();
     k += d.size() >= 14 ? d.left(14) : d.rightJustified(14, u'0');
@@ -481,8 +500,9 @@ bool TOrbeNFe::Enviar(const QString& lote, bool imprimir, bool sincrono) {
   TNotasFiscais& nfs = NotasFiscais();
   if (nfs.Count() == 0) LevantarErro(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));
   if (nfs.Count() > 50)
-    LevantarErro(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
-                 QString::number(nfs.Count()));
+    LevantarErro(
+        QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ") +
+        QString::number(nfs.Count()));
   nfs.Assinar();
   nfs.Validar();
   const bool r = WebServices().Envia(lote, sincrono);
@@ -531,7 +551,8 @@ bool TOrbeNFe::EnviarEvento(int lote) {
     if (!chave.isEmpty()) {
       for (int i = 0; i < nfs.Count() && !doc; ++i)
         if (nfs[i].NumID() == chave) doc = &nfs[i];
-      if (!doc) throw EOrbeNFeException(QStringLiteral("Não existe NFe com a chave [") + chave + QStringLiteral("] carregada"));
+      if (!doc)
+        throw EOrbeNFeException(QStringLiteral("Não existe NFe com a chave [") + chave + QStringLiteral("] carregada"));
     } else {
       doc = &nfs[0];
     }

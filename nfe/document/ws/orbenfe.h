@@ -1,23 +1,36 @@
 #pragma once
 // The NF-e / NFC-e component: its documents, the event batch, the SEFAZ clients and the NF-e rules
 // around them (batch submission, situation query, events, QR code of the NFC-e, contingency key).
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <deque>
+#include <memory>
+
 #include "nfe/document/signing/dfeutil.h"
 #include "nfe/document/ws/orbedfe.h"
 #include "nfe/document/xml/eventos.h"
 #include "nfe/document/xml/nfe.h"
 
-#include <QDateTime>
-#include <QList>
-#include <QString>
-
-#include <deque>
-#include <memory>
-
 namespace vd::nfe {
 
 enum TStatusNFe {
-  stParado, stStatusServico, stRecepcao, stRetRecepcao, stConsulta, stCancelamento, stInutilizacao, stRecibo,
-  stCadastro, stEmail, stCartaCorrecao, stEvento, stConsNFeDest, stDownloadNFe, stAdmCSC, stDistDFe,
+  stParado,
+  stStatusServico,
+  stRecepcao,
+  stRetRecepcao,
+  stConsulta,
+  stCancelamento,
+  stInutilizacao,
+  stRecibo,
+  stCadastro,
+  stEmail,
+  stCartaCorrecao,
+  stEvento,
+  stConsNFeDest,
+  stDownloadNFe,
+  stAdmCSC,
+  stDistDFe,
   stEnvioWebService
 };
 
@@ -35,11 +48,11 @@ class TOrbeNFeDANFEClass {
   // A printer that goes away while linked unlinks itself, so the component never prints through it.
   virtual ~TOrbeNFeDANFEClass();
   virtual QString ClassName() const = 0;
-  virtual void ImprimirDANFE(const TNFe* nfe) = 0;     // null: every loaded document
+  virtual void ImprimirDANFE(const TNFe* nfe) = 0;  // null: every loaded document
   virtual void ImprimirDANFEPDF(const TNFe* nfe) = 0;
   virtual void ImprimirINUTILIZACAO() = 0;
   TOrbeNFe* OrbeNFe = nullptr;
-  TdfeTipoImpressao TipoDANFE = tiSemGeracao;   // print kind written into new documents (ide/tpImp)
+  TdfeTipoImpressao TipoDANFE = tiSemGeracao;  // print kind written into new documents (ide/tpImp)
 };
 
 class NotaFiscal {
@@ -54,7 +67,7 @@ class NotaFiscal {
 
   QString XMLDocumento() const { return xmlDocumento_; }
   void SetXMLDocumento(const QString& xml);
-  QString XMLAssinado();   // signs first when still unsigned
+  QString XMLAssinado();  // signs first when still unsigned
 
   QString GerarXML();
   void Assinar();
@@ -78,7 +91,7 @@ class NotaFiscal {
   TOrbeNFe& owner_;
   QString xmlDocumento_;
   QString xmlAssinado_;
-  bool doTexto_ = false;   // the model was read from a text: the text stays the document's truth
+  bool doTexto_ = false;  // the model was read from a text: the text stays the document's truth
 };
 
 class TNotasFiscais {
@@ -124,7 +137,9 @@ class TOrbeNFe : public TOrbeDFe {
   void SetDANFE(TOrbeNFeDANFEClass* d);
 
   bool Enviar(const QString& lote, bool imprimir = true, bool sincrono = false);
-  bool Enviar(int lote, bool imprimir = true, bool sincrono = false) { return Enviar(QString::number(lote), imprimir, sincrono); }
+  bool Enviar(int lote, bool imprimir = true, bool sincrono = false) {
+    return Enviar(QString::number(lote), imprimir, sincrono);
+  }
   bool Consultar(const QString& chave = QString());
   bool EnviarEvento(int lote);
   void ImprimirInutilizacao();
@@ -136,8 +151,8 @@ class TOrbeNFe : public TOrbeDFe {
   QString LerVersaoLayout(TLayOutNFe layout);
   QString ObterSchemaLayout(TLayOutNFe layout, double versao);
   QString GetURLConsultaNFCe(int cUF, TdfeTipoAmbiente amb);
-  QString GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& chave, const QString& cDest,
-                       TDateTime dhEmi, Currency vNF, Currency vICMS, const QString& digVal);
+  QString GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& chave, const QString& cDest, TDateTime dhEmi,
+                       Currency vNF, Currency vICMS, const QString& digVal);
   QString GerarChaveContingencia(const TNFe& nfe) const;
 
  protected:

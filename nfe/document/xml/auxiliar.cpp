@@ -8,8 +8,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "platform/core/clock.h"
 #include "nfe/document/xml/conversao.h"
+#include "platform/core/clock.h"
 
 namespace vd::nfe {
 
@@ -26,7 +26,9 @@ bool todosDigitos(const QString& s) {
   return true;
 }
 
-int digito(QChar c) { return c.unicode() - u'0'; }
+int digito(QChar c) {
+  return c.unicode() - u'0';
+}
 }  // namespace
 
 // ---- states ----
@@ -115,8 +117,8 @@ bool montarChave(QString& chave, const QString& prefixo, int cUF, int codigo, in
   chave.clear();
   if (!emissao.isValid()) return false;
   QString doc = (SomenteDigitos(cnpj) + QStringLiteral("00000000000000")).left(14);
-  QString k = IntToStrZero(cUF, 2) + IntToStrZero(emissao.year(), 4).right(2) + IntToStrZero(emissao.month(), 2) +
-              doc + IntToStrZero(modelo, 2) + IntToStrZero(serie, 3) + IntToStrZero(numero, 9);
+  QString k = IntToStrZero(cUF, 2) + IntToStrZero(emissao.year(), 4).right(2) + IntToStrZero(emissao.month(), 2) + doc +
+              IntToStrZero(modelo, 2) + IntToStrZero(serie, 3) + IntToStrZero(numero, 9);
   if (comTpEmis) k += IntToStrZero(tpEmis, 1);
   k += IntToStrZero(codigo, tamCodigo);
   int dv = 0;
@@ -126,12 +128,15 @@ bool montarChave(QString& chave, const QString& prefixo, int cUF, int codigo, in
 }
 }  // namespace
 
-bool MontarChaveNFe(QString& chave, int cUF, int cNF, const QString& cnpj, const QDate& emissao, int tpEmis,
-                    int nNF, int serie, int modelo) {
+bool MontarChaveNFe(QString& chave, int cUF, int cNF, const QString& cnpj, const QDate& emissao, int tpEmis, int nNF,
+                    int serie, int modelo) {
   int codigo = cNF;
-  if (cNF == 0) codigo = codigoAleatorio(99999999);
-  else if (cNF == -1) codigo = DerivarCodigoNumerico(nNF);
-  else if (cNF == -2) codigo = 0;
+  if (cNF == 0)
+    codigo = codigoAleatorio(99999999);
+  else if (cNF == -1)
+    codigo = DerivarCodigoNumerico(nNF);
+  else if (cNF == -2)
+    codigo = 0;
   if (codigo < 0) {
     chave.clear();
     return false;
@@ -142,8 +147,10 @@ bool MontarChaveNFe(QString& chave, int cUF, int cNF, const QString& cnpj, const
 bool MontarChaveCTe(QString& chave, int cUF, int codigo, const QString& cnpj, const QDate& emissao, int numero,
                     int serie, int modelo) {
   int c = codigo;
-  if (codigo == 0) c = codigoAleatorio(999999999);
-  else if (codigo == -1) c = DerivarCodigoNumerico(numero);
+  if (codigo == 0)
+    c = codigoAleatorio(999999999);
+  else if (codigo == -1)
+    c = DerivarCodigoNumerico(numero);
   if (c < 0) {
     chave.clear();
     return false;
@@ -244,7 +251,9 @@ bool ValidarItemListaServico(int codigo) {
   return std::find(std::begin(itens), std::end(itens), codigo) != std::end(itens);
 }
 
-bool ValidarModeloNFReferenciada(int modelo) { return modelo == 1; }
+bool ValidarModeloNFReferenciada(int modelo) {
+  return modelo == 1;
+}
 
 bool ValidarCNPJ(const QString& cnpj) {
   QString d = SomenteDigitos(cnpj);
@@ -280,10 +289,14 @@ bool ValidarInscricaoSuframa(const QString& isuf) {
   return dv == digito(d[8]);
 }
 
-bool EhNumerico(const QString& s) { return todosDigitos(s); }
+bool EhNumerico(const QString& s) {
+  return todosDigitos(s);
+}
 
 namespace {
-int anoCorrente2() { return vd::clock().now().date().year() % 100; }
+int anoCorrente2() {
+  return vd::clock().now().date().year() % 100;
+}
 bool anoProximo(int aa) {
   int y = anoCorrente2();
   return aa >= y - 1 && aa <= y + 1;
@@ -320,7 +333,9 @@ bool ValidaRECOPI(const QString& s) {
   return Modulo11(d.left(18), 1, 18) == digito(d[18]) && Modulo11(d.left(19), 1, 18) == digito(d[19]);
 }
 
-bool ValidaNVE(const QString&) { return true; }
+bool ValidaNVE(const QString&) {
+  return true;
+}
 
 // ---- text ----
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool quebraLinha) {
@@ -328,33 +343,59 @@ QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirar
   if (retirarAcentos) {
     for (QChar& c : t) {
       ushort u = c.unicode();
-      if (u >= 192 && u <= 196) c = u'A';
-      else if (u == 199) c = u'C';
-      else if (u >= 200 && u <= 203) c = u'E';
-      else if (u >= 204 && u <= 207) c = u'I';
-      else if (u == 209) c = u'N';
-      else if (u >= 210 && u <= 214) c = u'O';
-      else if (u >= 217 && u <= 220) c = u'U';
-      else if (u >= 224 && u <= 228) c = u'a';
-      else if (u == 231) c = u'c';
-      else if (u >= 232 && u <= 235) c = u'e';
-      else if (u >= 236 && u <= 239) c = u'i';
-      else if (u == 241) c = u'n';
-      else if (u >= 242 && u <= 246) c = u'o';
-      else if (u >= 249 && u <= 252) c = u'u';
-      else if (!(u == 8 || u == 10 || u == 13 || (u >= 32 && u <= 126))) c = u' ';
+      if (u >= 192 && u <= 196)
+        c = u'A';
+      else if (u == 199)
+        c = u'C';
+      else if (u >= 200 && u <= 203)
+        c = u'E';
+      else if (u >= 204 && u <= 207)
+        c = u'I';
+      else if (u == 209)
+        c = u'N';
+      else if (u >= 210 && u <= 214)
+        c = u'O';
+      else if (u >= 217 && u <= 220)
+        c = u'U';
+      else if (u >= 224 && u <= 228)
+        c = u'a';
+      else if (u == 231)
+        c = u'c';
+      else if (u >= 232 && u <= 235)
+        c = u'e';
+      else if (u >= 236 && u <= 239)
+        c = u'i';
+      else if (u == 241)
+        c = u'n';
+      else if (u >= 242 && u <= 246)
+        c = u'o';
+      else if (u >= 249 && u <= 252)
+        c = u'u';
+      else if (!(u == 8 || u == 10 || u == 13 || (u >= 32 && u <= 126)))
+        c = u' ';
     }
   }
   QString e;
   e.reserve(t.size() + 16);
   for (QChar c : t) {
     switch (c.unicode()) {
-      case '&': e += QLatin1String("&amp;"); break;
-      case '<': e += QLatin1String("&lt;"); break;
-      case '>': e += QLatin1String("&gt;"); break;
-      case '"': e += QLatin1String("&quot;"); break;
-      case '\'': e += QLatin1String("&#39;"); break;
-      default: e += c;
+      case '&':
+        e += QLatin1String("&amp;");
+        break;
+      case '<':
+        e += QLatin1String("&lt;");
+        break;
+      case '>':
+        e += QLatin1String("&gt;");
+        break;
+      case '"':
+        e += QLatin1String("&quot;");
+        break;
+      case '\'':
+        e += QLatin1String("&#39;");
+        break;
+      default:
+        e += c;
     }
   }
   if (retirarEspacos && e.contains(QLatin1String("  "))) {
@@ -512,7 +553,9 @@ QString FormatarDecimal(Currency valor, int casas) {
   return valor.toPlain(4) + QString(casas - 4, u'0');
 }
 
-std::optional<Currency> LerCurrency(const QString& s) { return Currency::parse(QStringView(s).trimmed()); }
+std::optional<Currency> LerCurrency(const QString& s) {
+  return Currency::parse(QStringView(s).trimmed());
+}
 
 std::optional<double> LerDouble(const QString& s) {
   QString t = s.trimmed();
@@ -568,15 +611,16 @@ QString DateTimeTodh(TDateTime dt) {
          IntToStrZero(t.hour(), 2) + u':' + IntToStrZero(t.minute(), 2) + u':' + IntToStrZero(t.second(), 2);
 }
 
-QString DateTimeTodhUTC(TDateTime dt) { return DateTimeTodh(dt) + GetUTC(dt.toDateTime()); }
+QString DateTimeTodhUTC(TDateTime dt) {
+  return DateTimeTodh(dt) + GetUTC(dt.toDateTime());
+}
 
 // ---- compressed documents ----
 QByteArray DescompactarBase64Gzip(const QString& base64, qint64 limite) {
   QByteArray limpo = base64.toLatin1();
   limpo.replace(' ', "").replace('\r', "").replace('\n', "").replace('\t', "");
   auto dec = QByteArray::fromBase64Encoding(limpo, QByteArray::AbortOnBase64DecodingErrors);
-  if (!dec || (limpo.size() % 4) != 0)
-    throw EConvertError(QStringLiteral("Documento compactado com Base64 inválido"));
+  if (!dec || (limpo.size() % 4) != 0) throw EConvertError(QStringLiteral("Documento compactado com Base64 inválido"));
   const QByteArray& gz = *dec;
   z_stream zs{};
   if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) throw EConvertError(QStringLiteral("Falha ao iniciar o zlib"));

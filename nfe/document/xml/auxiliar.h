@@ -35,8 +35,8 @@ bool ValidarUF(const QString& uf);
 
 // ---- access key -------------------------------------------------------------------------------------
 // cNF 0 draws a random code from the system's secure source, -1 derives it from nNF, -2 uses 0.
-bool MontarChaveNFe(QString& chave, int cUF, int cNF, const QString& cnpj, const QDate& emissao, int tpEmis,
-                    int nNF, int serie, int modelo);
+bool MontarChaveNFe(QString& chave, int cUF, int cNF, const QString& cnpj, const QDate& emissao, int tpEmis, int nNF,
+                    int serie, int modelo);
 bool MontarChaveCTe(QString& chave, int cUF, int codigo, const QString& cnpj, const QDate& emissao, int numero,
                     int serie, int modelo);
 bool CalcularDigitoChave(int& digito, const QString& chave);
@@ -102,11 +102,21 @@ QString DateTimeTodh(TDateTime dt);
 QString DateTimeTodhUTC(TDateTime dt);
 
 // Other names the callers of the document layer use for the same routines.
-inline QString DataHoraParaXML(TDateTime dt) { return DateTimeTodh(dt); }
-inline QString FusoHorarioLocal() { return GetUTC(); }
-inline QString ZerosEsquerda(qint64 numero, int n) { return IntToStrZero(numero, n); }
-inline QString CUFToUF(int codigo) { return CodigoUFParaSigla(codigo); }
-inline bool ValidarModeloNF(int modelo) { return ValidarModeloNFReferenciada(modelo); }
+inline QString DataHoraParaXML(TDateTime dt) {
+  return DateTimeTodh(dt);
+}
+inline QString FusoHorarioLocal() {
+  return GetUTC();
+}
+inline QString ZerosEsquerda(qint64 numero, int n) {
+  return IntToStrZero(numero, n);
+}
+inline QString CUFToUF(int codigo) {
+  return CodigoUFParaSigla(codigo);
+}
+inline bool ValidarModeloNF(int modelo) {
+  return ValidarModeloNFReferenciada(modelo);
+}
 template <class T>
 T IIf(bool condicao, const T& seVerdade, const T& seFalso) {
   return condicao ? seVerdade : seFalso;

@@ -53,7 +53,12 @@ enum TdfeIndicadorPagamento { ipVista, ipPrazo, ipOutras };
 enum TdfeTipoImpressao { tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica, tiNFCeA4 };
 enum TdfeTipoEmissao { teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine };
 enum TdfeTipoAmbiente { taProducao, taHomologacao };
-enum TdfeProcessoEmissao { peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco };
+enum TdfeProcessoEmissao {
+  peAplicativoContribuinte,
+  peAvulsaFisco,
+  peAvulsaContribuinte,
+  peContribuinteAplicativoFisco
+};
 enum TdfeDestinoOperacao { doInterna, doInterestadual, doExterior };
 enum TdfeConsumidorFinal { cfNao, cfConsumidorFinal };
 enum TdfePresencaComprador { pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcOutros };
@@ -64,21 +69,47 @@ enum TdfeIndicadorTotal { itSomaTotalNFe, itNaoSomaTotalNFe };
 enum TdfeModalidadeFrete { mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfSemFrete };
 enum TdfeIndicadorProcesso { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
 enum TdfeTipoViaTransp {
-  tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
-  tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvHandcarry
+  tvMaritima,
+  tvFluvial,
+  tvLacustre,
+  tvAerea,
+  tvPostal,
+  tvFerroviaria,
+  tvRodoviaria,
+  tvConduto,
+  tvMeiosProprios,
+  tvEntradaSaidaFicta,
+  tvCourier,
+  tvHandcarry
 };
 enum TdfeTipoIntermedio { tiContaPropria, tiContaOrdem, tiEncomenda };
 enum TdfeFormaPagamento {
-  fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao,
-  fpValeRefeicao, fpValePresente, fpValeCombustivel, fpOutro
+  fpDinheiro,
+  fpCheque,
+  fpCartaoCredito,
+  fpCartaoDebito,
+  fpCreditoLoja,
+  fpValeAlimentacao,
+  fpValeRefeicao,
+  fpValePresente,
+  fpValeCombustivel,
+  fpOutro
 };
 enum TdfeBandeiraCartao { bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcOutros };
 enum TdfeRegTrib { RTSimplesNacional, RTRegimeNormal };
 enum TdfeindRatISSQN { irSim, irNao };
 enum TdfeindRegra { irArredondamento, irTruncamento };
 enum TdfeCodigoMP {
-  mpDinheiro, mpCheque, mpCartaodeCredito, mpCartaodeDebito, mpCreditoLoja, mpValeAlimentacao,
-  mpValeRefeicao, mpValePresente, mpValeCombustivel, mpOutros
+  mpDinheiro,
+  mpCheque,
+  mpCartaodeCredito,
+  mpCartaodeDebito,
+  mpCreditoLoja,
+  mpValeAlimentacao,
+  mpValeRefeicao,
+  mpValePresente,
+  mpValeCombustivel,
+  mpOutros
 };
 
 QString IndPagToStr(TdfeIndicadorPagamento v);
@@ -129,48 +160,171 @@ QString CUFtoUF(int codigo);
 
 // ---- tax situations -------------------------------------------------------------------------------
 enum TdfeOrigemMercadoria {
-  oeNacional, oeEstrangeiraImportacaoDireta, oeEstrangeiraAdquiridaBrasil,
-  oeNacionalConteudoImportacaoSuperior40, oeNacionalProcessosBasicos,
-  oeNacionalConteudoImportacaoInferiorIgual40, oeEstrangeiraImportacaoDiretaSemSimilar,
-  oeEstrangeiraAdquiridaBrasilSemSimilar, oeNacionalConteudoImportacaoSuperior70
+  oeNacional,
+  oeEstrangeiraImportacaoDireta,
+  oeEstrangeiraAdquiridaBrasil,
+  oeNacionalConteudoImportacaoSuperior40,
+  oeNacionalProcessosBasicos,
+  oeNacionalConteudoImportacaoInferiorIgual40,
+  oeEstrangeiraImportacaoDiretaSemSimilar,
+  oeEstrangeiraAdquiridaBrasilSemSimilar,
+  oeNacionalConteudoImportacaoSuperior70
 };
 enum TdfeCSTIcms {
-  cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80, cst81, cst90,
-  cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN
+  cst00,
+  cst10,
+  cst20,
+  cst30,
+  cst40,
+  cst41,
+  cst45,
+  cst50,
+  cst51,
+  cst60,
+  cst70,
+  cst80,
+  cst81,
+  cst90,
+  cstPart10,
+  cstPart90,
+  cstRep41,
+  cstVazio,
+  cstICMSOutraUF,
+  cstICMSSN
 };
 enum TdfeCSOSNIcms {
-  csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400, csosn500, csosn900
+  csosnVazio,
+  csosn101,
+  csosn102,
+  csosn103,
+  csosn201,
+  csosn202,
+  csosn203,
+  csosn300,
+  csosn400,
+  csosn500,
+  csosn900
 };
 enum TdfeDeterminacaoBaseIcms { dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao };
 enum TdfeDeterminacaoBaseIcmsST {
-  dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra, dbisMargemValorAgregado, dbisPauta
+  dbisPrecoTabelado,
+  dbisListaNegativa,
+  dbisListaPositiva,
+  dbisListaNeutra,
+  dbisMargemValorAgregado,
+  dbisPauta
 };
 enum TdfeMotivoDesoneracaoICMS {
-  mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora, mdiDiplomaticoConsular,
-  mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos, mdiOutros, mdiDeficienteCondutor,
-  mdiDeficienteNaoCondutor, mdiOrgaoFomento, mdiOlimpiadaRio2016
+  mdiTaxi,
+  mdiDeficienteFisico,
+  mdiProdutorAgropecuario,
+  mdiFrotistaLocadora,
+  mdiDiplomaticoConsular,
+  mdiAmazoniaLivreComercio,
+  mdiSuframa,
+  mdiVendaOrgaosPublicos,
+  mdiOutros,
+  mdiDeficienteCondutor,
+  mdiDeficienteNaoCondutor,
+  mdiOrgaoFomento,
+  mdiOlimpiadaRio2016
 };
 enum TdfeCstIpi { ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54, ipi55 };
 enum TdfeCstPis {
-  pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09, pis49, pis50, pis51, pis52, pis53, pis54,
-  pis55, pis56, pis60, pis61, pis62, pis63, pis64, pis65, pis66, pis67, pis70, pis71, pis72, pis73, pis74,
-  pis75, pis98, pis99
+  pis01,
+  pis02,
+  pis03,
+  pis04,
+  pis05,
+  pis06,
+  pis07,
+  pis08,
+  pis09,
+  pis49,
+  pis50,
+  pis51,
+  pis52,
+  pis53,
+  pis54,
+  pis55,
+  pis56,
+  pis60,
+  pis61,
+  pis62,
+  pis63,
+  pis64,
+  pis65,
+  pis66,
+  pis67,
+  pis70,
+  pis71,
+  pis72,
+  pis73,
+  pis74,
+  pis75,
+  pis98,
+  pis99
 };
 enum TdfeCstCofins {
-  cof01, cof02, cof03, cof04, cof05, cof06, cof07, cof08, cof09, cof49, cof50, cof51, cof52, cof53, cof54,
-  cof55, cof56, cof60, cof61, cof62, cof63, cof64, cof65, cof66, cof67, cof70, cof71, cof72, cof73, cof74,
-  cof75, cof98, cof99
+  cof01,
+  cof02,
+  cof03,
+  cof04,
+  cof05,
+  cof06,
+  cof07,
+  cof08,
+  cof09,
+  cof49,
+  cof50,
+  cof51,
+  cof52,
+  cof53,
+  cof54,
+  cof55,
+  cof56,
+  cof60,
+  cof61,
+  cof62,
+  cof63,
+  cof64,
+  cof65,
+  cof66,
+  cof67,
+  cof70,
+  cof71,
+  cof72,
+  cof73,
+  cof74,
+  cof75,
+  cof98,
+  cof99
 };
 enum TdfeISSQNcSitTrib {
-  ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA, ISSQNcSitTribISENTA
+  ISSQNcSitTribVazio,
+  ISSQNcSitTribNORMAL,
+  ISSQNcSitTribRETIDA,
+  ISSQNcSitTribSUBSTITUTA,
+  ISSQNcSitTribISENTA
 };
 enum TdfeindISS {
-  iiExigivel, iiNaoIncidencia, iiIsencao, iiExportacao, iiImunidade, iiExigSuspDecisaoJudicial, iiExigSuspProcessoAdm
+  iiExigivel,
+  iiNaoIncidencia,
+  iiIsencao,
+  iiExportacao,
+  iiImunidade,
+  iiExigSuspDecisaoJudicial,
+  iiExigSuspProcessoAdm
 };
 enum TdfeindIncentivo { iiSim, iiNao };
 enum TdfeRegTribISSQN {
-  RTISSMicroempresaMunicipal, RTISSEstimativa, RTISSSociedadeProfissionais, RTISSCooperativa, RTISSMEI,
-  RTISSMEEPP, RTISSNenhum
+  RTISSMicroempresaMunicipal,
+  RTISSEstimativa,
+  RTISSSociedadeProfissionais,
+  RTISSCooperativa,
+  RTISSMEI,
+  RTISSMEEPP,
+  RTISSNenhum
 };
 enum TdfeindISSRet { iirSim, iirNao };
 
@@ -206,16 +360,48 @@ TdfeRegTribISSQN StrToRegTribISSQN(bool& ok, const QString& s);
 
 // ---- NF-e specific ----------------------------------------------------------------------------------
 enum TLayOutNFe {
-  loNfeRecepcao, loNfeRetRecepcao, loNfeCancelamento, loNfeInutilizacao, loNfeConsultaProtocolo,
-  loNfeStatusServico, loNfeConsultaCadastro, loRecepcaoEvento, loRecepcaoEventoUF, loRecepcaoEventoAN,
-  loNfeConsultaDest, loNfeDownloadNF, loNfeAutorizacao, loNfeRetAutorizacao, loAdministrarCSCNFCe,
-  loNFeDistribuicaoDFe, loEventoEPEC
+  loNfeRecepcao,
+  loNfeRetRecepcao,
+  loNfeCancelamento,
+  loNfeInutilizacao,
+  loNfeConsultaProtocolo,
+  loNfeStatusServico,
+  loNfeConsultaCadastro,
+  loRecepcaoEvento,
+  loRecepcaoEventoUF,
+  loRecepcaoEventoAN,
+  loNfeConsultaDest,
+  loNfeDownloadNF,
+  loNfeAutorizacao,
+  loNfeRetAutorizacao,
+  loAdministrarCSCNFCe,
+  loNFeDistribuicaoDFe,
+  loEventoEPEC
 };
 enum TSchemaNFe {
   schSemNome = -1,  // a schema name that names no member
-  schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto, schEnvEPEC,
-  schresNFe, schresEvento, schprocNFe, schprocEventoNFe, schconsReciNFe, schconsSitNFe, schconsStatServ,
-  schconsCad, schenvEvento, schconsNFeDest, schdownloadNFe, schretEnviNFe, schadmCscNFCe, schdistDFeInt,
+  schErro,
+  schNfe,
+  schcancNFe,
+  schInutNFe,
+  schEnvCCe,
+  schEnvEventoCancNFe,
+  schEnvConfRecebto,
+  schEnvEPEC,
+  schresNFe,
+  schresEvento,
+  schprocNFe,
+  schprocEventoNFe,
+  schconsReciNFe,
+  schconsSitNFe,
+  schconsStatServ,
+  schconsCad,
+  schenvEvento,
+  schconsNFeDest,
+  schdownloadNFe,
+  schretEnviNFe,
+  schadmCscNFCe,
+  schdistDFeInt,
   scheventoEPEC
 };
 enum TdfeModeloDF { moNFe, moNFCe };
@@ -263,12 +449,35 @@ QString TpArmaToDescricao(TdfeTipoArma v);
 
 // ---- events and distribution ------------------------------------------------------------------------
 enum TdfeTpEvento {
-  teCCe, teCancelamento, teManifDestConfirmacao, teManifDestCiencia, teManifDestDesconhecimento,
-  teManifDestOperNaoRealizada, teEncerramento, teEPEC, teInclusaoCondutor, teMultiModal,
-  teRegistroPassagem, teRegistroPassagemBRId, teEPECNFe, teRegistroCTe, teRegistroPassagemNFeCancelado,
-  teRegistroPassagemNFeRFID, teCTeCancelado, teMDFeCancelado, teVistoriaSuframa, tePedProrrog1,
-  tePedProrrog2, teCanPedProrrog1, teCanPedProrrog2, teEventoFiscoPP1, teEventoFiscoPP2,
-  teEventoFiscoCPP1, teEventoFiscoCPP2, teRegistroPassagemNFe, teConfInternalizacao
+  teCCe,
+  teCancelamento,
+  teManifDestConfirmacao,
+  teManifDestCiencia,
+  teManifDestDesconhecimento,
+  teManifDestOperNaoRealizada,
+  teEncerramento,
+  teEPEC,
+  teInclusaoCondutor,
+  teMultiModal,
+  teRegistroPassagem,
+  teRegistroPassagemBRId,
+  teEPECNFe,
+  teRegistroCTe,
+  teRegistroPassagemNFeCancelado,
+  teRegistroPassagemNFeRFID,
+  teCTeCancelado,
+  teMDFeCancelado,
+  teVistoriaSuframa,
+  tePedProrrog1,
+  tePedProrrog2,
+  teCanPedProrrog1,
+  teCanPedProrrog2,
+  teEventoFiscoPP1,
+  teEventoFiscoPP2,
+  teEventoFiscoCPP1,
+  teEventoFiscoCPP2,
+  teRegistroPassagemNFe,
+  teConfInternalizacao
 };
 constexpr int kNumTiposEvento = 29;
 enum TdfeTipoAutor { taEmpresaEmitente, taEmpresaDestinataria, taEmpresa, taFisco, taRFB, taOutrosOrgaos };

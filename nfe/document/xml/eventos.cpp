@@ -112,19 +112,24 @@ bool TEventoNFe::GerarXML() {
   const QString invalido = QStringLiteral("Conteúdo inválido");
   try {
     g.GerarGrupo(QStringLiteral("envEvento xmlns=\"") + ns + QStringLiteral("\" versao=\"") + versao + u'"');
-    g.GerarCampo(tdcInteiro, QStringLiteral("HP03"), QStringLiteral("idLote"), 1, 15, 1, idLote, QStringLiteral("Numero do Lote"));
+    g.GerarCampo(tdcInteiro, QStringLiteral("HP03"), QStringLiteral("idLote"), 1, 15, 1, idLote,
+                 QStringLiteral("Numero do Lote"));
     for (auto& item : Evento) {
       TInfEvento& ev = item.InfEvento;
       const QString digitosChave = SomenteDigitos(ev.chNFe);
       const QString tipo = ev.GetTipoEvento();
-      ev.Id = QStringLiteral("ID") + tipo + digitosChave + IntToStrZero(ev.nSeqEvento, qMax(2, int(QString::number(ev.nSeqEvento).size())));
+      ev.Id = QStringLiteral("ID") + tipo + digitosChave +
+              IntToStrZero(ev.nSeqEvento, qMax(2, int(QString::number(ev.nSeqEvento).size())));
       const int cOrgao = ev.GetcOrgao();
       const QString desc = ev.GetDescEvento();
       g.GerarGrupo(QStringLiteral("evento xmlns=\"") + ns + QStringLiteral("\" versao=\"") + versao + u'"');
       g.GerarGrupo(QStringLiteral("infEvento Id=\"") + ev.Id + u'"');
-      if (ev.Id.size() < 54) g.AdicionarAlerta(QStringLiteral("HP07"), QStringLiteral("ID"), QString(), QStringLiteral("ID de Evento inválido"));
+      if (ev.Id.size() < 54)
+        g.AdicionarAlerta(QStringLiteral("HP07"), QStringLiteral("ID"), QString(),
+                          QStringLiteral("ID de Evento inválido"));
       g.GerarCampo(tdcInteiro, QStringLiteral("HP08"), QStringLiteral("cOrgao"), 1, 2, 1, cOrgao);
-      g.GerarCampo(tdcTexto, QStringLiteral("HP09"), QStringLiteral("tpAmb"), 1, 1, 1, TpAmbToStr(ev.tpAmb), QStringLiteral("Identificação do Ambiente"));
+      g.GerarCampo(tdcTexto, QStringLiteral("HP09"), QStringLiteral("tpAmb"), 1, 1, 1, TpAmbToStr(ev.tpAmb),
+                   QStringLiteral("Identificação do Ambiente"));
       const QString autor = SomenteDigitos(ev.CNPJ);
       if (autor.size() == 14) {
         g.GerarCampo(tdcTexto, QStringLiteral("HP10"), CNPJ, 14, 14, 1, autor, QStringLiteral("CNPJ(MF)"));
@@ -133,10 +138,13 @@ bool TEventoNFe::GerarXML() {
         g.GerarCampo(tdcTexto, QStringLiteral("HP11"), CPF, 11, 11, 1, autor, CPF);
         if (!ValidarCPF(autor)) g.AdicionarAlerta(QStringLiteral("HP11"), CPF, CPF, invalido);
       }
-      g.GerarCampo(tdcTexto, QStringLiteral("HP12"), QStringLiteral("chNFe"), 44, 44, 1, ev.chNFe, QStringLiteral("Chave da NFe"));
+      g.GerarCampo(tdcTexto, QStringLiteral("HP12"), QStringLiteral("chNFe"), 44, 44, 1, ev.chNFe,
+                   QStringLiteral("Chave da NFe"));
       if (!ValidarChaveAcesso(ev.chNFe))
-        g.AdicionarAlerta(QStringLiteral("HP12"), QStringLiteral("chNFe"), QString(), QStringLiteral("Chave de NFe inválida"));
-      g.GerarCampo(tdcTexto, QStringLiteral("HP13"), QStringLiteral("dhEvento"), 1, 50, 1, DateTimeTodhUTC(ev.dhEvento));
+        g.AdicionarAlerta(QStringLiteral("HP12"), QStringLiteral("chNFe"), QString(),
+                          QStringLiteral("Chave de NFe inválida"));
+      g.GerarCampo(tdcTexto, QStringLiteral("HP13"), QStringLiteral("dhEvento"), 1, 50, 1,
+                   DateTimeTodhUTC(ev.dhEvento));
       g.GerarCampo(tdcInteiro, QStringLiteral("HP14"), QStringLiteral("tpEvento"), 6, 6, 1, tipo);
       g.GerarCampo(tdcInteiro, QStringLiteral("HP15"), QStringLiteral("nSeqEvento"), 1, 2, 1, ev.nSeqEvento);
       g.GerarCampo(tdcTexto, QStringLiteral("HP16"), QStringLiteral("verEvento"), 1, 4, 1, ev.GetVersaoEvento());
@@ -166,7 +174,8 @@ bool TEventoNFe::GerarXML() {
           auto documento = [&] {
             g.GerarCampo(tdcTexto, QStringLiteral("P27"), QStringLiteral("UF"), 2, 2, 1, d.dest.UF);
             if (!d.dest.idEstrangeiro.isEmpty() || d.dest.UF == QLatin1String("EX")) {
-              g.GerarCampo(tdcTexto, QStringLiteral("P30"), QStringLiteral("idEstrangeiro"), 5, 20, 1, d.dest.idEstrangeiro);
+              g.GerarCampo(tdcTexto, QStringLiteral("P30"), QStringLiteral("idEstrangeiro"), 5, 20, 1,
+                           d.dest.idEstrangeiro);
             } else {
               const QString doc = SomenteDigitos(d.dest.CNPJCPF);
               if (doc.size() == 11) {
@@ -174,13 +183,16 @@ bool TEventoNFe::GerarXML() {
                 if (!ValidarCPF(doc)) g.AdicionarAlerta(QStringLiteral("P29"), CPF, CPF, invalido);
               } else if (doc.size() == 14) {
                 g.GerarCampo(tdcTexto, QStringLiteral("P28"), CNPJ, 14, 14, 1, doc, QStringLiteral("CNPJ(MF)"));
-                if (!ValidarCNPJ(doc)) g.AdicionarAlerta(QStringLiteral("P28"), CNPJ, QStringLiteral("CNPJ(MF)"), invalido);
+                if (!ValidarCNPJ(doc))
+                  g.AdicionarAlerta(QStringLiteral("P28"), CNPJ, QStringLiteral("CNPJ(MF)"), invalido);
               }
             }
           };
           auto totais = [&](bool comST) {
-            g.GerarCampo(tdcDecimal2, QStringLiteral("P32"), QStringLiteral("vNF"), 1, 15, 1, d.vNF, QStringLiteral("Valor Total da NF-e"));
-            g.GerarCampo(tdcDecimal2, QStringLiteral("P33"), QStringLiteral("vICMS"), 1, 15, 1, d.vICMS, QStringLiteral("Valor do ICMS"));
+            g.GerarCampo(tdcDecimal2, QStringLiteral("P32"), QStringLiteral("vNF"), 1, 15, 1, d.vNF,
+                         QStringLiteral("Valor Total da NF-e"));
+            g.GerarCampo(tdcDecimal2, QStringLiteral("P33"), QStringLiteral("vICMS"), 1, 15, 1, d.vICMS,
+                         QStringLiteral("Valor do ICMS"));
             if (comST)
               g.GerarCampo(tdcDecimal2, QStringLiteral("P34"), QStringLiteral("vST"), 1, 15, 1, d.vST,
                            QStringLiteral("Valor TOTAL Icms substituição Tributária"));
@@ -188,7 +200,8 @@ bool TEventoNFe::GerarXML() {
           if (m55) {
             g.GerarGrupo(QStringLiteral("dest"));
             documento();
-            if (!d.dest.IE.isEmpty()) g.GerarCampo(tdcTexto, QStringLiteral("P31"), QStringLiteral("IE"), 2, 14, 1, d.dest.IE);
+            if (!d.dest.IE.isEmpty())
+              g.GerarCampo(tdcTexto, QStringLiteral("P31"), QStringLiteral("IE"), 2, 14, 1, d.dest.IE);
             totais(true);
             g.GerarGrupo(QStringLiteral("/dest"));
           } else {
@@ -206,13 +219,15 @@ bool TEventoNFe::GerarXML() {
           g.GerarCampo(tdcTexto, QStringLiteral("P19"), QStringLiteral("nProt"), 15, 15, 1, d.nProt);
           for (const auto& it : d.itemPedido) {
             g.GerarGrupo(QStringLiteral("itemPedido numItem=\"") + QString::number(it.numItem) + u'"');
-            g.GerarCampo(tdcDecimal2, QStringLiteral("P22"), QStringLiteral("qtdeItem"), 1, 15, 1, it.qtdeItem, QStringLiteral("***"));
+            g.GerarCampo(tdcDecimal2, QStringLiteral("P22"), QStringLiteral("qtdeItem"), 1, 15, 1, it.qtdeItem,
+                         QStringLiteral("***"));
             g.GerarGrupo(QStringLiteral("/itemPedido"));
           }
           break;
         case teCanPedProrrog1:
         case teCanPedProrrog2:
-          g.GerarCampo(tdcTexto, QStringLiteral("P19"), QStringLiteral("idPedidoCancelado"), 54, 54, 1, d.idPedidoCancelado);
+          g.GerarCampo(tdcTexto, QStringLiteral("P19"), QStringLiteral("idPedidoCancelado"), 54, 54, 1,
+                       d.idPedidoCancelado);
           g.GerarCampo(tdcTexto, QStringLiteral("P20"), QStringLiteral("nProt"), 15, 15, 1, d.nProt);
           break;
         default:
@@ -267,7 +282,9 @@ bool TRetEventoNFe::LerXML() {
   r.XML = XML;
   TLeitor& L = r.Leitor;
   auto texto = [&](const char* t) { return L.LerCampo(tdcTexto, QString::fromLatin1(t)).toString(); };
-  auto inteiro = [&](const char* t) { return static_cast<int>(L.LerCampo(tdcInteiro, QString::fromLatin1(t)).toInt()); };
+  auto inteiro = [&](const char* t) {
+    return static_cast<int>(L.LerCampo(tdcInteiro, QString::fromLatin1(t)).toInt());
+  };
   auto dh = [&](const char* t) { return L.LerCampo(tdcDataHora, QString::fromLatin1(t)).toDateTime(); };
   auto dec = [&](const char* t) { return L.LerCampo(tdcDecimal2, QString::fromLatin1(t)).toCurrency(); };
   bool ok = false;

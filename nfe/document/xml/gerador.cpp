@@ -10,15 +10,16 @@ namespace {
 const QChar kMarcaCampo(0x00A8);  // the diaeresis closing each TXT placeholder
 const QLatin1String kCRLF("\r\n");
 
-bool dataVazia(TDateTime d) { return d.toDate() == QDate(1899, 12, 30); }
+bool dataVazia(TDateTime d) {
+  return d.toDate() == QDate(1899, 12, 30);
+}
 }  // namespace
 
 QString TGerador::recuo() const {
   return QString(qMax(0, Opcoes.NivelRecuo) * Opcoes.TamanhoIdentacao, u' ');
 }
 
-void TGerador::AdicionarAlerta(const QString& id, const QString& tag, const QString& descricao,
-                               const QString& alerta) {
+void TGerador::AdicionarAlerta(const QString& id, const QString& tag, const QString& descricao, const QString& alerta) {
   if (alerta.trimmed().isEmpty()) return;
   QString s = Opcoes.FormatoAlerta;
   s.replace(QLatin1String("%TAGNIVEL%"), CaminhoGrupos);
@@ -102,12 +103,18 @@ void TGerador::GerarCampo(TTipoDadoCampo tipo, const QString& idIn, const QStrin
       QTime t = dt.toTime();
       QString a = IntToStrZero(d.year(), 4), m = doisDig(d.month()), di = doisDig(d.day());
       QString h = doisDig(t.hour()), mi = doisDig(t.minute()), s = doisDig(t.second());
-      if (tipo == tdcData) texto = a + u'-' + m + u'-' + di;
-      else if (tipo == tdcDataHora) texto = a + u'-' + m + u'-' + di + u'T' + h + u':' + mi + u':' + s;
-      else if (tipo == tdcDataCompacta) texto = a + m + di;
-      else if (tipo == tdcDataDMA) texto = di + u'/' + m + u'/' + a;
-      else if (tipo == tdcHora) texto = h + u':' + mi + u':' + s;
-      else texto = h + mi + s;
+      if (tipo == tdcData)
+        texto = a + u'-' + m + u'-' + di;
+      else if (tipo == tdcDataHora)
+        texto = a + u'-' + m + u'-' + di + u'T' + h + u':' + mi + u':' + s;
+      else if (tipo == tdcDataCompacta)
+        texto = a + m + di;
+      else if (tipo == tdcDataDMA)
+        texto = di + u'/' + m + u'/' + a;
+      else if (tipo == tdcHora)
+        texto = h + u':' + mi + u':' + s;
+      else
+        texto = h + mi + s;
       if (tipo == tdcHora || tipo == tdcHoraCompacta)
         vazio = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
       else
@@ -119,7 +126,11 @@ void TGerador::GerarCampo(TTipoDadoCampo tipo, const QString& idIn, const QStrin
     case tdcDecimal4:
     case tdcDecimal6:
     case tdcDecimal10: {
-      int casas = tipo == tdcDecimal2 ? 2 : tipo == tdcDecimal3 ? 3 : tipo == tdcDecimal4 ? 4 : tipo == tdcDecimal6 ? 6 : 10;
+      int casas = tipo == tdcDecimal2   ? 2
+                  : tipo == tdcDecimal3 ? 3
+                  : tipo == tdcDecimal4 ? 4
+                  : tipo == tdcDecimal6 ? 6
+                                        : 10;
       ++min;
       ++max;
       bool zero = false;
@@ -127,7 +138,8 @@ void TGerador::GerarCampo(TTipoDadoCampo tipo, const QString& idIn, const QStrin
         Currency c = valor.toCurrency();
         texto = FormatarDecimal(c, casas);
         zero = c.raw() == 0;
-        if (Opcoes.SuprimirDecimais && c.raw() % Currency::kScale == 0) texto = QString::number(c.raw() / Currency::kScale);
+        if (Opcoes.SuprimirDecimais && c.raw() % Currency::kScale == 0)
+          texto = QString::number(c.raw() / Currency::kScale);
       } else {
         double d = 0;
         if (valor.ehTexto()) {
@@ -149,7 +161,8 @@ void TGerador::GerarCampo(TTipoDadoCampo tipo, const QString& idIn, const QStrin
     texto = QString(min - texto.size(), u'0') + texto;
   if (tipo == tdcInteiro) vazio = vazio && ocorrencia == 0;
 
-  if (tipo == tdcDigitos && !EhNumerico(texto)) AdicionarAlerta(id, tag, descricao, QStringLiteral("Conteúdo inválido"));
+  if (tipo == tdcDigitos && !EhNumerico(texto))
+    AdicionarAlerta(id, tag, descricao, QStringLiteral("Conteúdo inválido"));
 
   QString alerta;
   const int tam = texto.size();
@@ -186,11 +199,14 @@ void TGerador::GerarCampoCNPJCPF(const QString& idCNPJ, const QString& idCPF, co
   if (!d.isEmpty() && d.size() <= 11) {
     if (preencherZeros && d.size() != 11) d = IntToStrZero(0, 11 - d.size()) + d;
     GerarCampo(tdcTexto, idCPF, QStringLiteral("CPF"), 0, 11, ocorrencia, d, QString());
-    if (!ValidarCPF(d)) AdicionarAlerta(idCPF, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("Conteúdo inválido"));
+    if (!ValidarCPF(d))
+      AdicionarAlerta(idCPF, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("Conteúdo inválido"));
   } else {
     if (preencherZeros && d.size() != 14 && (ocorrencia == 1 || !d.isEmpty())) {
-      if (d.size() > 14) d = d.left(14);
-      else d = QString(14 - d.size(), u'0') + d;
+      if (d.size() > 14)
+        d = d.left(14);
+      else
+        d = QString(14 - d.size(), u'0') + d;
     }
     GerarCampo(tdcTexto, idCNPJ, QStringLiteral("CNPJ"), 0, 14, ocorrencia, d, QString());
     if (!d.isEmpty() && !ValidarCNPJ(d))

@@ -22,7 +22,9 @@ std::vector<Registro> tabela310() {
   std::vector<Registro> t = {
       {QStringLiteral("B"), QStringLiteral("NOTA FISCAL"), {}, QStringLiteral("NOTA FISCAL|1")},
       {QStringLiteral("B01"), QStringLiteral("A"), {}, QStringLiteral("A|3.10|^id^")},
-      R("B01", "B", "cUF,cNF,NatOp,indPag,mod,serie,nNF,dhEmi,dhSaiEnt,tpNF,idDest,cMunFG,tpImp,tpEmis,CDV,tpAmb,finNFe,indFinal,indPres,procEmi,verProc,dhCont,xJust"),
+      R("B01", "B",
+        "cUF,cNF,NatOp,indPag,mod,serie,nNF,dhEmi,dhSaiEnt,tpNF,idDest,cMunFG,tpImp,tpEmis,CDV,tpAmb,finNFe,indFinal,"
+        "indPres,procEmi,verProc,dhCont,xJust"),
       R("BA", "BA02", "refNFe"),
       R("BA03", "BA03", "cUF,AAMM,CNPJ,Mod,serie,nNF"),
       R("BA10", "BA10", "cUF,AAMM,IE,Mod,serie,nNF,refCTe"),
@@ -48,13 +50,18 @@ std::vector<Registro> tabela310() {
       R("G01", "GA02", "CNPJ"),
       R("G01", "GA03", "CPF"),
       R("H01", "H", "NItem,InfAdProd"),
-      R("I01", "I", "CProd,CEAN,XProd,NCM,EXTIPI,CFOP,UCom,QCom,VUnCom,VProd,CEANTrib,UTrib,QTrib,VUnTrib,VFrete,VSeg,VDesc,VOutro,indTot,xPed,nItemPed,nFCI,CEST"),
+      R("I01", "I",
+        "CProd,CEAN,XProd,NCM,EXTIPI,CFOP,UCom,QCom,VUnCom,VProd,CEANTrib,UTrib,QTrib,VUnTrib,VFrete,VSeg,VDesc,VOutro,"
+        "indTot,xPed,nItemPed,nFCI,CEST"),
       R("I05A", "I05a", "NVE"),
-      R("I18", "I18", "NDI,DDI,XLocDesemb,UFDesemb,DDesemb,tpViaTransp,vAFRMM,tpIntermedio,CNPJ,UFTerceiro,CExportador"),
+      R("I18", "I18",
+        "NDI,DDI,XLocDesemb,UFDesemb,DDesemb,tpViaTransp,vAFRMM,tpIntermedio,CNPJ,UFTerceiro,CExportador"),
       R("I25", "I25", "NAdicao,NSeqAdic,CFabricante,VDescDI,nDraw"),
       R("I50", "I50", "nDraw"),
       R("I52", "I52", "nRE,chNFe,qExport"),
-      R("J01", "JA", "tpOp,chassi,cCor,xCor,pot,Cilin,pesoL,pesoB,NSerie,TpComb,NMotor,CMT,Dist,AnoMod,AnoFab,TpPint,TpVeic,EspVeic,VIN,CondVeic,CMod,cCorDENATRAN,lota,tpRest"),
+      R("J01", "JA",
+        "tpOp,chassi,cCor,xCor,pot,Cilin,pesoL,pesoB,NSerie,TpComb,NMotor,CMT,Dist,AnoMod,AnoFab,TpPint,TpVeic,EspVeic,"
+        "VIN,CondVeic,CMod,cCorDENATRAN,lota,tpRest"),
       R("K01", "K", "NLote,QLote,DFab,DVal,VPMC"),
       R("L01", "L", "TpArma,NSerie,NCano,Descr"),
       R("LA", "LA", "CProdANP,PpMixGN,CODIF,QTemp,UFCons"),
@@ -69,16 +76,20 @@ std::vector<Registro> tabela310() {
       R("N06", "N06", "Orig,CST,vICMSDeson,MotDesICMS"),
       R("N07", "N07", "Orig,CST,ModBC,PRedBC,VBC,PICMS,VICMSOp,PDif,VICMSDif,VICMS"),
       R("N08", "N08", "Orig,CST,VBCSTRet,VICMSSTRet"),
-      R("N09", "N09", "Orig,CST,ModBC,PRedBC,VBC,PICMS,VICMS,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST,VICMSDeson,MotDesICMS"),
-      R("N10", "N10", "Orig,CST,ModBC,VBC,PRedBC,PICMS,VICMS,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST,VICMSDeson,MotDesICMS"),
-      R("N10a", "N10a", "Orig,CST,ModBC,VBC,PRedBC,PICMS,VICMS,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST,pBCOp,UFST"),
+      R("N09", "N09",
+        "Orig,CST,ModBC,PRedBC,VBC,PICMS,VICMS,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST,VICMSDeson,MotDesICMS"),
+      R("N10", "N10",
+        "Orig,CST,ModBC,VBC,PRedBC,PICMS,VICMS,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST,VICMSDeson,MotDesICMS"),
+      R("N10a", "N10a",
+        "Orig,CST,ModBC,VBC,PRedBC,PICMS,VICMS,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST,pBCOp,UFST"),
       R("N10b", "N10b", "Orig,CST,vBCSTRet,vICMSSTRet,vBCSTDest,vICMSSTDest"),
       R("N10c", "N10c", "Orig,CSOSN,pCredSN,vCredICMSSN"),
       R("N10d", "N10d", "Orig,CSOSN"),
       R("N10e", "N10e", "Orig,CSOSN,modBCST,pMVAST,pRedBCST,vBCST,pICMSST,vICMSST,pCredSN,vCredICMSSN"),
       R("N10f", "N10f", "Orig,CSOSN,modBCST,pMVAST,pRedBCST,vBCST,pICMSST,vICMSST"),
       R("N10g", "N10g", "Orig,CSOSN,vBCSTRet,vICMSSTRet"),
-      R("N10h", "N10h", "Orig,CSOSN,modBC,vBC,pRedBC,pICMS,vICMS,modBCST,pMVAST,pRedBCST,vBCST,pICMSST,vICMSST,pCredSN,vCredICMSSN"),
+      R("N10h", "N10h",
+        "Orig,CSOSN,modBC,vBC,pRedBC,pICMS,vICMS,modBCST,pMVAST,pRedBCST,vBCST,pICMSST,vICMSST,pCredSN,vCredICMSSN"),
       R("O01", "O", "ClEnq,CNPJProd,CSelo,QSelo,CEnq"),
       R("O07", "O07", "CST,VIPI"),
       R("O07", "O10", "VBC,PIPI,VIPI"),
@@ -105,10 +116,13 @@ std::vector<Registro> tabela310() {
       R("T01", "T", "VCOFINS"),
       R("T01", "T02", "VBC,PCOFINS"),
       R("T01", "T04", "QBCProd,VAliqProd"),
-      R("U01", "U", "VBC,VAliq,VISSQN,CMunFG,CListServ,VDeducao,VOutro,VDescIncond,VDescCond,VISSRet,IndISS,CServico,CMun,CPais,NProcesso,IndIncentivo"),
+      R("U01", "U",
+        "VBC,VAliq,VISSQN,CMunFG,CListServ,VDeducao,VOutro,VDescIncond,VDescCond,VISSRet,IndISS,CServico,CMun,CPais,"
+        "NProcesso,IndIncentivo"),
       R("UA", "UA", "ImpostoDevol,PDevol,IPI,VIPIDevol"),
       R("W01", "W", ""),
-      R("W02", "W02", "VBC,VICMS,VICMSDeson,VBCST,VST,VProd,VFrete,VSeg,VDesc,VII,VIPI,VPIS,VCOFINS,VOutro,VNF,VTotTrib"),
+      R("W02", "W02",
+        "VBC,VICMS,VICMSDeson,VBCST,VST,VProd,VFrete,VSeg,VDesc,VII,VIPI,VPIS,VCOFINS,VOutro,VNF,VTotTrib"),
       R("W17", "W17", "VServ,VBC,VISS,VPIS,VCOFINS,dCompet,vDeducao,vOutro,vDescIncond,vDescCond,vISSRet,cRegTrib"),
       R("W23", "W23", "VRetPIS,VRetCOFINS,VRetCSLL,VBCIRRF,VIRRF,VBCRetPrev,VRetPrev"),
       R("X01", "X", "ModFrete"),
@@ -161,27 +175,37 @@ std::vector<Registro> tabela200() {
   auto t = tabela310();
   t[0].id = QStringLiteral("B01");
   t[1].fixo = QStringLiteral("A|2.00|^id^");
-  campos(t, "B", "cUF,cNF,NatOp,indPag,mod,serie,nNF,dEmi,dSaiEnt,hSaiEnt,tpNF,cMunFG,TpImp,TpEmis,CDV,TpAmb,FinNFe,ProcEmi,VerProc,dhCont,xJust");
+  campos(t, "B",
+         "cUF,cNF,NatOp,indPag,mod,serie,nNF,dEmi,dSaiEnt,hSaiEnt,tpNF,cMunFG,TpImp,TpEmis,CDV,TpAmb,FinNFe,ProcEmi,"
+         "VerProc,dhCont,xJust");
   int i = indice(t, "BA02");
   remover(t, {"BA02", "BA03", "BA10", "BA13", "BA14", "BA20"});
-  const std::vector<Registro> refs = {R("B12a", "B13", "refNFe"), R("B14", "B14", "cUF,AAMM,CNPJ,Mod,serie,nNF"),
-                                      R("B20a", "B20a", "cUF,AAMM,IE,Mod,serie,nNF"), R("B20d", "B20d", "CNPJ"),
-                                      R("B20e", "B20e", "CPF"), R("B20i", "B20i", "refCTe"),
+  const std::vector<Registro> refs = {R("B12a", "B13", "refNFe"),
+                                      R("B14", "B14", "cUF,AAMM,CNPJ,Mod,serie,nNF"),
+                                      R("B20a", "B20a", "cUF,AAMM,IE,Mod,serie,nNF"),
+                                      R("B20d", "B20d", "CNPJ"),
+                                      R("B20e", "B20e", "CPF"),
+                                      R("B20i", "B20i", "refCTe"),
                                       R("B20j", "B20j", "mod,nECF,nCOO")};
   t.insert(t.begin() + i, refs.begin(), refs.end());
   campos(t, "E", "XNome,IE,ISUF,EMAIL");
   remover(t, {"E03a", "GA02", "GA03", "I05a", "I50", "I52", "LB", "UA", "YA", "ZC", "ZC04", "ZC10"});
-  campos(t, "I", "CProd,CEAN,XProd,NCM,EXTIPI,CFOP,UCom,QCom,VUnCom,VProd,CEANTrib,UTrib,QTrib,VUnTrib,VFrete,VSeg,VDesc,VOutro,indTot,xPed,nItemPed,nFCI");
+  campos(t, "I",
+         "CProd,CEAN,XProd,NCM,EXTIPI,CFOP,UCom,QCom,VUnCom,VProd,CEANTrib,UTrib,QTrib,VUnTrib,VFrete,VSeg,VDesc,"
+         "VOutro,indTot,xPed,nItemPed,nFCI");
   campos(t, "I18", "NDI,DDI,XLocDesemb,UFDesemb,DDesemb,CExportador");
   campos(t, "I25", "NAdicao,NSeqAdic,CFabricante,VDescDI");
-  trocar(t, "JA", R("J01", "J", "tpOp,chassi,cCor,xCor,pot,Cilin,pesoL,pesoB,NSerie,TpComb,NMotor,CMT,Dist,AnoMod,AnoFab,TpPint,TpVeic,EspVeic,VIN,CondVeic,CMod,cCorDENATRAN,lota,tpRest"));
+  trocar(t, "JA",
+         R("J01", "J",
+           "tpOp,chassi,cCor,xCor,pot,Cilin,pesoL,pesoB,NSerie,TpComb,NMotor,CMT,Dist,AnoMod,AnoFab,TpPint,TpVeic,"
+           "EspVeic,VIN,CondVeic,CMod,cCorDENATRAN,lota,tpRest"));
   t[static_cast<size_t>(indice(t, "L"))].id = QStringLiteral("L00");
   int l = indice(t, "LA");
   remover(t, {"LA", "LA07"});
-  const std::vector<Registro> comb = {R("L01", "L01", "CProdANP,CODIF,QTemp,UFCons"), R("L105", "L105", "QBCProd,VAliqProd,VCIDE"),
-                                      R("L109", "L109", "VBCICMS,VICMS,VBCICMSST,VICMSST"),
-                                      R("L114", "L114", "VBCICMSSTDest,VICMSSTDest"),
-                                      R("L117", "L117", "VBCICMSSTCons,VICMSSTCons,UFCons")};
+  const std::vector<Registro> comb = {
+      R("L01", "L01", "CProdANP,CODIF,QTemp,UFCons"), R("L105", "L105", "QBCProd,VAliqProd,VCIDE"),
+      R("L109", "L109", "VBCICMS,VICMS,VBCICMSST,VICMSST"), R("L114", "L114", "VBCICMSSTDest,VICMSSTDest"),
+      R("L117", "L117", "VBCICMSSTCons,VICMSSTCons,UFCons")};
   t.insert(t.begin() + l, comb.begin(), comb.end());
   campos(t, "N04", "Orig,CST,ModBC,PRedBC,VBC,PICMS,VICMS");
   campos(t, "N05", "Orig,CST,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST");
@@ -208,15 +232,20 @@ std::vector<Registro> tabela200() {
 std::vector<Registro> tabela110() {
   auto t = tabela200();
   t[1].fixo = QStringLiteral("A|1.10|^id^");
-  campos(t, "B", "cUF,cNF,NatOp,indPag,mod,serie,nNF,dEmi,dSaiEnt,tpNF,cMunFG,TpImp,TpEmis,CDV,TpAmb,FinNFe,ProcEmi,VerProc");
+  campos(t, "B",
+         "cUF,cNF,NatOp,indPag,mod,serie,nNF,dEmi,dSaiEnt,tpNF,cMunFG,TpImp,TpEmis,CDV,TpAmb,FinNFe,ProcEmi,VerProc");
   remover(t, {"B20a", "B20d", "B20e", "B20i", "B20j", "F02", "F02a", "G02", "G02a", "N10a", "N10b", "N10c", "N10d",
               "N10e", "N10f", "N10g", "N10h", "Z07"});
   campos(t, "C", "XNome,XFant,IE,IEST,IM,CNAE");
   campos(t, "E", "XNome,IE,ISUF");
   campos(t, "F", "CNPJ,XLgr,Nro,XCpl,XBairro,CMun,XMun,UF");
   campos(t, "G", "CNPJ,XLgr,Nro,XCpl,XBairro,CMun,XMun,UF");
-  campos(t, "I", "CProd,CEAN,XProd,NCM,EXTIPI,Genero,CFOP,UCom,QCom,VUnCom,VProd,CEANTrib,UTrib,QTrib,VUnTrib,VFrete,VSeg,VDesc");
-  campos(t, "J", "TpOp,Chassi,CCor,XCor,Pot,CM3,PesoL,PesoB,NSerie,TpComb,NMotor,CMKG,Dist,RENAVAM,AnoMod,AnoFab,TpPint,TpVeic,EspVeic,VIN,CondVeic,CMod");
+  campos(
+      t, "I",
+      "CProd,CEAN,XProd,NCM,EXTIPI,Genero,CFOP,UCom,QCom,VUnCom,VProd,CEANTrib,UTrib,QTrib,VUnTrib,VFrete,VSeg,VDesc");
+  campos(t, "J",
+         "TpOp,Chassi,CCor,XCor,Pot,CM3,PesoL,PesoB,NSerie,TpComb,NMotor,CMKG,Dist,RENAVAM,AnoMod,AnoFab,TpPint,TpVeic,"
+         "EspVeic,VIN,CondVeic,CMod");
   campos(t, "L01", "CProdANP,CODIF,QTemp");
   campos(t, "N08", "Orig,CST,VBCST,VICMSST");
   campos(t, "N10", "Orig,CST,ModBC,VBC,PRedBC,PICMS,VICMS,ModBCST,PMVAST,PRedBCST,VBCST,PICMSST,VICMSST");
@@ -234,10 +263,14 @@ QString maiuscula(const QString& s) {
 
 QString CarregarLayoutTXT(const QString& versao) {
   std::vector<Registro> t;
-  if (versao == QLatin1String("3.10")) t = tabela310();
-  else if (versao == QLatin1String("2.00")) t = tabela200();
-  else if (versao == QLatin1String("1.10")) t = tabela110();
-  else return {};
+  if (versao == QLatin1String("3.10"))
+    t = tabela310();
+  else if (versao == QLatin1String("2.00"))
+    t = tabela200();
+  else if (versao == QLatin1String("1.10"))
+    t = tabela110();
+  else
+    return {};
   const QChar marca(0x00A8);
   QString r;
   for (const auto& e : t) {

@@ -8,7 +8,9 @@
 namespace vd::nfe {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+  return QString::fromUtf8(s);
+}
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
 const QString kAmbiente = QStringLiteral("Identificação do Ambiente");
 const QString kServico = QStringLiteral("Descrição do serviço");
@@ -31,7 +33,9 @@ struct R {
     bool ok = false;
     return StrToTpAmb(ok, texto("tpAmb"));
   }
-  bool grupo(int nivel, const char* t, int item = 1) const { return !l.ExtrairGrupo(nivel, S(t), QString(), item).isEmpty(); }
+  bool grupo(int nivel, const char* t, int item = 1) const {
+    return !l.ExtrairGrupo(nivel, S(t), QString(), item).isEmpty();
+  }
   QString cnpjCpf() const { return l.LerCampoCNPJCPF(); }
 };
 
@@ -155,7 +159,8 @@ bool TinutNFe::GerarXML() {
   Gerador.GerarCampo(tdcTexto, S("DP05"), S("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb), kAmbiente);
   Gerador.GerarCampo(tdcTexto, S("DP06"), S("xServ"), 10, 10, 1, S("INUTILIZAR"), kServico);
   Gerador.GerarCampo(tdcInteiro, S("DP07"), S("cUF"), 2, 2, 1, cUF, S("Código do UF (Unidade da Federação)"));
-  if (!ValidarCodigoUF(cUF)) Gerador.AdicionarAlerta(S("DP07"), S("cUF"), S("Código do UF (Unidade da Federação)"), kInvalido);
+  if (!ValidarCodigoUF(cUF))
+    Gerador.AdicionarAlerta(S("DP07"), S("cUF"), S("Código do UF (Unidade da Federação)"), kInvalido);
   if (ano > 2000) ano -= 2000;
   Gerador.GerarCampo(tdcInteiro, S("DP08"), S("ano"), 2, 2, 1, ano, S("Ano"));
   gerarCNPJ(Gerador, "DP09", cnpj);
@@ -164,7 +169,8 @@ bool TinutNFe::GerarXML() {
   Gerador.GerarCampo(tdcInteiro, S("DP12"), S("nNFIni"), 1, 9, 1, nNFIni, S("Numero inicial"));
   Gerador.GerarCampo(tdcInteiro, S("DP13"), S("nNFFin"), 1, 9, 1, nNFFin, S("Numero final"));
   if (nNFFin < nNFIni)
-    Gerador.AdicionarAlerta(S("DP13"), S("nNFFin"), S("Numero final"), S("O numero final não pode ser menor que o inicial"));
+    Gerador.AdicionarAlerta(S("DP13"), S("nNFFin"), S("Numero final"),
+                            S("O numero final não pode ser menor que o inicial"));
   Gerador.GerarCampo(tdcTexto, S("CP14"), S("xJust"), 15, 255, 1, PrepararTextoXML(true, xJust, true, true),
                      S("Justificativa"), false);
   Gerador.GerarGrupo(S("/infInut"));
@@ -416,7 +422,8 @@ TDateTime dhEmiDoTexto(const QString& doc) {
   return d;
 }
 
-QString unpack(const QString& texto, const QString& ini, const QString& fim, qint64 limite = kTamanhoMaximoDescompactado) {
+QString unpack(const QString& texto, const QString& ini, const QString& fim,
+               qint64 limite = kTamanhoMaximoDescompactado) {
   return QString::fromUtf8(DescompactarBase64Gzip(ExtrairEntre(texto, ini, fim), limite));
 }
 }  // namespace
@@ -547,7 +554,8 @@ bool TRetDistDFeInt::LerXML() {
     const QString g = h.Leitor.Grupo();
     item.NSU = h.Leitor.LerAtributo(S("NSU"));
     item.schema = StrToSchemaNFe(h.Leitor.LerAtributo(S("schema")));
-    item.InfZip = QString::fromUtf8(DescompactarBase64Gzip(ExtrairEntre(g, S(">"), S("</docZip")), h.LimiteDescompactado));
+    item.InfZip =
+        QString::fromUtf8(DescompactarBase64Gzip(ExtrairEntre(g, S(">"), S("</docZip")), h.LimiteDescompactado));
     TLeitor doc;
     doc.setArquivo(item.InfZip);
     R d{doc};
@@ -606,9 +614,12 @@ bool TRetDistDFeInt::LerXML() {
         s.dhRecbto = d.dh("dhRecbto");
         s.nProt = d.texto("nProt");
         int c = d.inteiro("cStat");
-        if (c == 100) s.cSitNFe = StrToCSitNFe(ok, S("1"));
-        else if (c == 110) s.cSitNFe = StrToCSitNFe(ok, S("2"));
-        else if (c == 101) s.cSitNFe = StrToCSitNFe(ok, S("3"));
+        if (c == 100)
+          s.cSitNFe = StrToCSitNFe(ok, S("1"));
+        else if (c == 110)
+          s.cSitNFe = StrToCSitNFe(ok, S("2"));
+        else if (c == 101)
+          s.cSitNFe = StrToCSitNFe(ok, S("3"));
       }
     }
     if (d.grupo(1, "procEventoNFe")) {

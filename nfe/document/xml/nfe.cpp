@@ -16,13 +16,24 @@ QString TveicProd::CombDescricao() const {
   bool ok = false;
   int c = tpComb.trimmed().toInt(&ok);
   if (!ok) c = 0;
-  static const char* const nomes[] = {
-      "01 - ALCOOL", "02 - GASOLINA", "03 - DIESEL", "04 - GASOGENIO", "05 - GAS METANO",
-      "06 - ELETRICO/FONTE INTERNA", "07 - ELETRICO/FONTE EXTERNA", "08 - GASOL/GAS NATURAL COMBUSTIVEL",
-      "09 - ALCOOL/GAS NATURAL COMBUSTIVEL", "10 - DIESEL/GAS NATURAL COMBUSTIVEL", "11 - VIDE/CAMPO/OBSERVACAO",
-      "12 - ALCOOL/GAS NATURAL VEICULAR", "13 - GASOLINA/GAS NATURAL VEICULAR", "14 - DIESEL/GAS NATURAL VEICULAR",
-      "15 - GAS NATURAL VEICULAR", "16 - ALCOOL/GASOLINA", "17 - GASOLINA/ALCOOL/GAS NATURAL",
-      "18 - GASOLINA/ELETRICO"};
+  static const char* const nomes[] = {"01 - ALCOOL",
+                                      "02 - GASOLINA",
+                                      "03 - DIESEL",
+                                      "04 - GASOGENIO",
+                                      "05 - GAS METANO",
+                                      "06 - ELETRICO/FONTE INTERNA",
+                                      "07 - ELETRICO/FONTE EXTERNA",
+                                      "08 - GASOL/GAS NATURAL COMBUSTIVEL",
+                                      "09 - ALCOOL/GAS NATURAL COMBUSTIVEL",
+                                      "10 - DIESEL/GAS NATURAL COMBUSTIVEL",
+                                      "11 - VIDE/CAMPO/OBSERVACAO",
+                                      "12 - ALCOOL/GAS NATURAL VEICULAR",
+                                      "13 - GASOLINA/GAS NATURAL VEICULAR",
+                                      "14 - DIESEL/GAS NATURAL VEICULAR",
+                                      "15 - GAS NATURAL VEICULAR",
+                                      "16 - ALCOOL/GASOLINA",
+                                      "17 - GASOLINA/ALCOOL/GAS NATURAL",
+                                      "18 - GASOLINA/ELETRICO"};
   if (c >= 1 && c <= 18) return QString::fromLatin1(nomes[c - 1]);
   return tpComb;
 }
@@ -38,9 +49,9 @@ bool TSignature::GerarXML() {
   const int antes = Gerador.ListaDeAlertas.size();
   Gerador.GerarGrupo(QStringLiteral("Signature xmlns=\"") + dsig + u'"', QStringLiteral("XS01"));
   Gerador.GerarGrupo(QStringLiteral("SignedInfo"), QStringLiteral("XS02"));
-  Gerador.GerarGrupo(QStringLiteral("CanonicalizationMethod Algorithm=\"") + QLatin1String(kAlgC14N) +
-                         QStringLiteral("\"/"),
-                     QStringLiteral("XS03"));
+  Gerador.GerarGrupo(
+      QStringLiteral("CanonicalizationMethod Algorithm=\"") + QLatin1String(kAlgC14N) + QStringLiteral("\"/"),
+      QStringLiteral("XS03"));
   Gerador.GerarGrupo(QStringLiteral("SignatureMethod Algorithm=\"") + dsig + QStringLiteral("rsa-sha1\"/"),
                      QStringLiteral("XS05"));
   Gerador.GerarGrupo(QStringLiteral("Reference URI=\"#NFe") + URI + u'"', QStringLiteral("XS07"));
@@ -89,9 +100,9 @@ void TProcNFe::Assign(const TProcNFe& o) {
 
 bool TProcNFe::operator==(const TProcNFe& o) const {
   return PathNFe == o.PathNFe && PathRetConsReciNFe == o.PathRetConsReciNFe &&
-         PathRetConsSitNFe == o.PathRetConsSitNFe && tpAmb == o.tpAmb && verAplic == o.verAplic &&
-         chNFe == o.chNFe && dhRecbto == o.dhRecbto && nProt == o.nProt && digVal == o.digVal && cStat == o.cStat &&
-         xMotivo == o.xMotivo && Versao == o.Versao && XML_NFe == o.XML_NFe && XML_prot == o.XML_prot;
+         PathRetConsSitNFe == o.PathRetConsSitNFe && tpAmb == o.tpAmb && verAplic == o.verAplic && chNFe == o.chNFe &&
+         dhRecbto == o.dhRecbto && nProt == o.nProt && digVal == o.digVal && cStat == o.cStat && xMotivo == o.xMotivo &&
+         Versao == o.Versao && XML_NFe == o.XML_NFe && XML_prot == o.XML_prot;
 }
 
 namespace {
@@ -128,7 +139,9 @@ bool TProcNFe::GerarXML() {
         QString id = nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt;
         QString dh = DateTimeTodh(dhRecbto);
         if (Versao >= QLatin1String("3.10")) dh += GetUTC(dhRecbto.toDateTime());
-        auto el = [](const QString& t, const QString& v) { return u'<' + t + u'>' + v + QStringLiteral("</") + t + u'>'; };
+        auto el = [](const QString& t, const QString& v) {
+          return u'<' + t + u'>' + v + QStringLiteral("</") + t + u'>';
+        };
         protocolo = QStringLiteral("<protNFe versao=\"") + Versao + QStringLiteral("\"><infProt Id=\"") + id +
                     QStringLiteral("\">") + el(QStringLiteral("tpAmb"), TpAmbToStr(tpAmb)) +
                     el(QStringLiteral("verAplic"), verAplic) + el(QStringLiteral("chNFe"), chNFe) +
@@ -166,8 +179,8 @@ bool TProcNFe::GerarXML() {
       } else {
         QString r = lerTextoArquivo(PathRetConsSitNFe);
         QString cStatTxt = ExtrairEntre(r, QStringLiteral("<cStat>"), QStringLiteral("</cStat>")).trimmed();
-        bool cancelada = cStatTxt == QLatin1String("101") || cStatTxt == QLatin1String("151") ||
-                         cStatTxt == QLatin1String("155");
+        bool cancelada =
+            cStatTxt == QLatin1String("101") || cStatTxt == QLatin1String("151") || cStatTxt == QLatin1String("155");
         QString parte = cancelada ? ExtrairEntre(r, QStringLiteral("<infCanc"), QStringLiteral("</infCanc>"))
                                   : ExtrairEntre(r, QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
         protocolo = QStringLiteral("<protNFe versao=\"") + Versao + QStringLiteral("\"><infProt Id=\"ID") +

@@ -6,10 +6,10 @@
 #include <deque>
 #include <stdexcept>
 
-#include "platform/core/currency.h"
-#include "platform/core/datetime.h"
 #include "nfe/document/xml/conversao.h"
 #include "nfe/document/xml/gerador.h"
+#include "platform/core/currency.h"
+#include "platform/core/datetime.h"
 
 namespace vd::nfe {
 
@@ -40,8 +40,7 @@ class TCollection {
 
  private:
   void verificar(int i) const {
-    if (i < 0 || i >= Count())
-      throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+    if (i < 0 || i >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
   }
   std::deque<T> itens_;
 };
@@ -611,8 +610,8 @@ using TDetCollection = TCollection<TDetCollectionItem>;
 
 // ---- totals, transport, billing, additional data ---------------------------------------------------
 struct TICMSTot {
-  Currency vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vBCST, vST, vProd, vFrete, vSeg,
-      vDesc, vII, vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib;
+  Currency vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vBCST, vST, vProd, vFrete, vSeg, vDesc, vII,
+      vIPI, vPIS, vCOFINS, vOutro, vNF, vTotTrib;
   bool operator==(const TICMSTot&) const = default;
 };
 

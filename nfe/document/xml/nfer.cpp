@@ -6,7 +6,9 @@
 namespace vd::nfe {
 
 namespace {
-QString S(const char* s) { return QString::fromLatin1(s); }
+QString S(const char* s) {
+  return QString::fromLatin1(s);
+}
 
 struct Ler {
   TLeitor& l;
@@ -228,7 +230,8 @@ void TNFeR::ler(TNFe& nfe) {
       int q1 = atual.indexOf(aspas);
       int q2 = q1 >= 0 ? atual.indexOf(aspas, q1 + 1) : -1;
       QString num = q1 >= 0 && q2 > q1 ? atual.mid(q1 + 1, q2 - q1 - 1) : QString();
-      if (num.isEmpty() || !EhNumerico(num)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(num));
+      if (num.isEmpty() || !EhNumerico(num))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(num));
       L.ExtrairGrupo(1, QStringLiteral("det nItem=") + aspas + num + aspas, QStringLiteral("det"));
       auto& item = nfe.Det.Add();
       item.Prod.nItem = nfe.Det.Count();
@@ -424,8 +427,10 @@ void TNFeR::ler(TNFe& nfe) {
   L.setGrupo(arquivo);
   QString uri = L.LerAtributo(QStringLiteral("Reference URI="));
   // The model keeps the key digits; the reference's "#NFe" is written back by the signature block.
-  if (uri.startsWith(QLatin1String("#NFe"))) uri = uri.mid(4);
-  else if (uri.startsWith(u'#')) uri = uri.mid(1);
+  if (uri.startsWith(QLatin1String("#NFe")))
+    uri = uri.mid(4);
+  else if (uri.startsWith(u'#'))
+    uri = uri.mid(1);
   nfe.signature.URI = uri;
   nfe.signature.DigestValue = r.texto("DigestValue");
   nfe.signature.SignatureValue = r.texto("SignatureValue");
@@ -626,8 +631,8 @@ void TNFeR::lerItem(TNFe& nfe, TDetCollectionItem& item) {
       i.vICMSSTDest = r.dec("vICMSSTDest");
       if (i.CST == cst10 && !i.UFST.isEmpty()) i.CST = cstPart10;
       if (i.CST == cst90 && !i.UFST.isEmpty()) i.CST = cstPart90;
-      if (i.CST == cst41 && (i.vBCSTRet.raw() > 0 || i.vICMSSTRet.raw() > 0 || i.vBCSTDest.raw() > 0 ||
-                             i.vICMSSTDest.raw() > 0))
+      if (i.CST == cst41 &&
+          (i.vBCSTRet.raw() > 0 || i.vICMSSTRet.raw() > 0 || i.vBCSTDest.raw() > 0 || i.vICMSSTDest.raw() > 0))
         i.CST = cstRep41;
     }
     L.setGrupo(L.Nivel(2));

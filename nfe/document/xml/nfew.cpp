@@ -11,11 +11,17 @@
 namespace vd::nfe {
 
 namespace {
-QString L(const char* s) { return QString::fromUtf8(s); }
+QString L(const char* s) {
+  return QString::fromUtf8(s);
+}
 const QString kMaior = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
-bool positivo(Currency c) { return c.raw() > 0; }
-bool naoZero(Currency c) { return c.raw() != 0; }
+bool positivo(Currency c) {
+  return c.raw() > 0;
+}
+bool naoZero(Currency c) {
+  return c.raw() != 0;
+}
 }  // namespace
 
 TNFeW::TNFeW(TNFe& nfe) : NFe(nfe) {
@@ -31,9 +37,13 @@ void TNFeW::alerta(const char* id, const char* tag, const QString& desc, const Q
   Gerador.AdicionarAlerta(L(id), L(tag), desc, msg);
 }
 
-void TNFeW::grupo(const QString& tag, const char* id) { Gerador.GerarGrupo(tag, L(id)); }
+void TNFeW::grupo(const QString& tag, const char* id) {
+  Gerador.GerarGrupo(tag, L(id));
+}
 
-QString TNFeW::dh(TDateTime d) const { return DateTimeTodhUTC(d); }
+QString TNFeW::dh(TDateTime d) const {
+  return DateTimeTodhUTC(d);
+}
 
 void TNFeW::contagem(int n, int max, const char* id, const char* tag) {
   if (n > max) alerta(id, tag, QString(), kMaior + QString::number(max));
@@ -79,8 +89,7 @@ bool TNFeW::GerarXML() {
     ok = MontarChaveNFe(chave, ide.cUF, ide.cNF, cnpj, ide.dEmi.toDate(), TpEmisToStr(ide.tpEmis).toInt(), ide.nNF,
                         ide.serie, ide.modelo);
   } else {
-    ok = MontarChaveCTe(chave, ide.cUF, ide.cNF, NFe.Emit.CNPJCPF, ide.dEmi.toDate(), ide.nNF, ide.serie,
-                        ide.modelo);
+    ok = MontarChaveCTe(chave, ide.cUF, ide.cNF, NFe.Emit.CNPJCPF, ide.dEmi.toDate(), ide.nNF, ide.serie, ide.modelo);
     if (ok) chave = QStringLiteral("NFe") + chave.mid(3);
   }
   if (!ok) {
@@ -150,12 +159,13 @@ void TNFeW::gerarIde() {
   TIde& ide = NFe.Ide;
   grupo(QStringLiteral("ide"), "B01");
   campo(tdcInteiro, "B02", "cUF", 2, 2, 1, ide.cUF, QStringLiteral("Código do UF (Unidade da Federação)"));
-  if (!ValidarCodigoUF(ide.cUF))
-    alerta("B02", "cUF", QStringLiteral("Código do UF (Unidade da Federação)"), kInvalido);
+  if (!ValidarCodigoUF(ide.cUF)) alerta("B02", "cUF", QStringLiteral("Código do UF (Unidade da Federação)"), kInvalido);
   if (v100_ >= 200)
-    campo(tdcTexto, "B03", "cNF", 8, 8, 1, IntToStrZero(ide.cNF, 8), QStringLiteral("Código Numérico que compõe a Chave de Acesso"));
+    campo(tdcTexto, "B03", "cNF", 8, 8, 1, IntToStrZero(ide.cNF, 8),
+          QStringLiteral("Código Numérico que compõe a Chave de Acesso"));
   else
-    campo(tdcTexto, "B03", "cNF", 9, 9, 1, IntToStrZero(ide.cNF, 9), QStringLiteral("Código Numérico que compõe a Chave de Acesso"));
+    campo(tdcTexto, "B03", "cNF", 9, 9, 1, IntToStrZero(ide.cNF, 9),
+          QStringLiteral("Código Numérico que compõe a Chave de Acesso"));
   campo(tdcTexto, "B04", "natOp", 1, 60, 1, ide.natOp, QStringLiteral("Descrição da Natureza da Operação"));
   campo(tdcTexto, "B05", "indPag", 1, 1, 1, IndPagToStr(ide.indPag), QStringLiteral("Indicador da forma de pagamento"));
   campo(tdcInteiro, "B06", "mod", 2, 2, 1, ide.modelo, QStringLiteral("Código do Modelo do Documento Fiscal"));
@@ -168,11 +178,15 @@ void TNFeW::gerarIde() {
   } else {
     campo(tdcData, "B09", "dEmi", 10, 10, 1, ide.dEmi, QStringLiteral("Data de emissão"));
     campo(tdcData, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, QStringLiteral("Data de Saída ou Entrada"));
-    if (!ide.dSaiEnt.isEmpty()) campo(tdcHora, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt, QStringLiteral("Hora de Saída ou Entrada"));
+    if (!ide.dSaiEnt.isEmpty())
+      campo(tdcHora, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt, QStringLiteral("Hora de Saída ou Entrada"));
   }
   campo(tdcTexto, "B11", "tpNF", 1, 1, 1, TpNFToStr(ide.tpNF), QStringLiteral("Tipo do Documento Fiscal"));
-  if (v100_ >= 300) campo(tdcTexto, "B11a", "idDest", 1, 1, 1, IdDestToStr(ide.idDest), QStringLiteral("Identificador de Local de destino da operação"));
-  campo(tdcInteiro, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, QStringLiteral("Código do Município de Ocorrência do Fato Gerador"));
+  if (v100_ >= 300)
+    campo(tdcTexto, "B11a", "idDest", 1, 1, 1, IdDestToStr(ide.idDest),
+          QStringLiteral("Identificador de Local de destino da operação"));
+  campo(tdcInteiro, "B12", "cMunFG", 7, 7, 1, ide.cMunFG,
+        QStringLiteral("Código do Município de Ocorrência do Fato Gerador"));
   if (!ValidarCodigoMunicipio(ide.cMunFG))
     alerta("B12", "cMunFG", QStringLiteral("Código do Município de Ocorrência do Fato Gerador"), kInvalido);
   if (v100_ < 300) gerarNFref();
@@ -182,16 +196,20 @@ void TNFeW::gerarIde() {
   campo(tdcTexto, "B24", "tpAmb", 1, 1, 1, TpAmbToStr(ide.tpAmb), QStringLiteral("Identificação do Ambiente"));
   campo(tdcTexto, "B25", "finNFe", 1, 1, 1, FinNFeToStr(ide.finNFe), QStringLiteral("Finalidade de emissão da NF-e"));
   if (v100_ >= 300) {
-    campo(tdcTexto, "B25a", "indFinal", 1, 1, 1, IndFinalToStr(ide.indFinal), QStringLiteral("Indica operação com Consumidor final"));
-    campo(tdcTexto, "B25b", "indPres", 1, 1, 1, IndPresToStr(ide.indPres), QStringLiteral("Indicador de presença do comprador"));
+    campo(tdcTexto, "B25a", "indFinal", 1, 1, 1, IndFinalToStr(ide.indFinal),
+          QStringLiteral("Indica operação com Consumidor final"));
+    campo(tdcTexto, "B25b", "indPres", 1, 1, 1, IndPresToStr(ide.indPres),
+          QStringLiteral("Indicador de presença do comprador"));
   }
   campo(tdcTexto, "B26", "procEmi", 1, 1, 1, ProcEmiToStr(ide.procEmi), QStringLiteral("Processo de emissão da NF-e"));
   campo(tdcTexto, "B27", "verProc", 1, 20, 1, ide.verProc, QStringLiteral("Versão do Processo de emissão da NF-e"));
   if (!ide.dhCont.isEmpty() || !ide.xJust.isEmpty()) {
     if (v100_ >= 300)
-      campo(tdcTexto, "B28", "dhCont", 25, 25, 1, dh(ide.dhCont), QStringLiteral("Data e Hora da entrada em contingência"));
+      campo(tdcTexto, "B28", "dhCont", 25, 25, 1, dh(ide.dhCont),
+            QStringLiteral("Data e Hora da entrada em contingência"));
     else
-      campo(tdcTexto, "B28", "dhCont", 19, 19, 1, DateTimeTodh(ide.dhCont), QStringLiteral("Data e Hora da entrada em contingência"));
+      campo(tdcTexto, "B28", "dhCont", 19, 19, 1, DateTimeTodh(ide.dhCont),
+            QStringLiteral("Data e Hora da entrada em contingência"));
     campo(tdcTexto, "B29", "xJust", 1, 256, 1, ide.xJust, QStringLiteral("Justificativa da entrada em contingência"));
   }
   if (v100_ >= 300) gerarNFref();
@@ -207,21 +225,27 @@ void TNFeW::gerarNFref() {
     auto fechar = [&] { grupo(QStringLiteral("/NFref")); };
     if (!r.refNFe.isEmpty()) {
       abrir();
-      campo(tdcDigitos, "B13", "refNFe", 44, 44, 1, SomenteDigitos(r.refNFe), QStringLiteral("Chave de acesso das NF-e referenciadas"));
-      if (!ValidarChaveAcesso(r.refNFe)) alerta("B13", "refNFe", QStringLiteral("Chave de acesso das NF-e referenciadas"), kInvalido);
+      campo(tdcDigitos, "B13", "refNFe", 44, 44, 1, SomenteDigitos(r.refNFe),
+            QStringLiteral("Chave de acesso das NF-e referenciadas"));
+      if (!ValidarChaveAcesso(r.refNFe))
+        alerta("B13", "refNFe", QStringLiteral("Chave de acesso das NF-e referenciadas"), kInvalido);
       fechar();
     }
     if (r.RefNF.nNF > 0) {
       abrir();
       grupo(QStringLiteral("refNF"), "B14");
-      campo(tdcInteiro, "B15", "cUF", 2, 2, 1, r.RefNF.cUF, QStringLiteral("Código do UF do emitente do Documento Fiscal"));
-      if (!ValidarCodigoUF(r.RefNF.cUF)) alerta("B15", "cUF", QStringLiteral("Código do UF do emitente do Documento Fiscal"), kInvalido);
+      campo(tdcInteiro, "B15", "cUF", 2, 2, 1, r.RefNF.cUF,
+            QStringLiteral("Código do UF do emitente do Documento Fiscal"));
+      if (!ValidarCodigoUF(r.RefNF.cUF))
+        alerta("B15", "cUF", QStringLiteral("Código do UF do emitente do Documento Fiscal"), kInvalido);
       campo(tdcDigitos, "B16", "AAMM", 4, 4, 1, r.RefNF.AAMM, QStringLiteral("Ano e Mês de emissão da NF-e"));
-      if (!ValidarAnoMes(r.RefNF.AAMM)) alerta("B16", "AAMM", QStringLiteral("Ano e Mês de emissão da NF-e"), QStringLiteral("Periodo inválido"));
+      if (!ValidarAnoMes(r.RefNF.AAMM))
+        alerta("B16", "AAMM", QStringLiteral("Ano e Mês de emissão da NF-e"), QStringLiteral("Periodo inválido"));
       Gerador.GerarCampoCNPJCPF(L("B17"), L("B17"), r.RefNF.CNPJ, 1, true);
       campo(tdcInteiro, "B18", "mod", 2, 2, 1, r.RefNF.modelo, QStringLiteral("Modelo do Documento Fiscal"));
       if (!ValidarModeloNFReferenciada(r.RefNF.modelo))
-        alerta("B18", "mod", QStringLiteral("Modelo do Documento Fiscal"), QStringLiteral("Modelo de documento inválido"));
+        alerta("B18", "mod", QStringLiteral("Modelo do Documento Fiscal"),
+               QStringLiteral("Modelo de documento inválido"));
       campo(tdcInteiro, "B19", "serie", 1, 3, 1, r.RefNF.serie, QStringLiteral("Série do Documento Fiscal"));
       campo(tdcInteiro, "B20", "nNF", 1, 9, 1, r.RefNF.nNF, QStringLiteral("Número do Documento Fiscal"));
       grupo(QStringLiteral("/refNF"));
@@ -230,10 +254,13 @@ void TNFeW::gerarNFref() {
     if (r.RefNFP.nNF > 0) {
       abrir();
       grupo(QStringLiteral("refNFP"), "B20a");
-      campo(tdcInteiro, "B20b", "cUF", 2, 2, 1, r.RefNFP.cUF, QStringLiteral("Código do UF do emitente do Documento Fiscal"));
-      if (!ValidarCodigoUF(r.RefNFP.cUF)) alerta("B20b", "cUF", QStringLiteral("Código do UF do emitente do Documento Fiscal"), kInvalido);
+      campo(tdcInteiro, "B20b", "cUF", 2, 2, 1, r.RefNFP.cUF,
+            QStringLiteral("Código do UF do emitente do Documento Fiscal"));
+      if (!ValidarCodigoUF(r.RefNFP.cUF))
+        alerta("B20b", "cUF", QStringLiteral("Código do UF do emitente do Documento Fiscal"), kInvalido);
       campo(tdcDigitos, "B20c", "AAMM", 4, 4, 1, r.RefNFP.AAMM, QStringLiteral("Ano e Mês de emissão da NF-e"));
-      if (!ValidarAnoMes(r.RefNFP.AAMM)) alerta("B20c", "AAMM", QStringLiteral("Ano e Mês de emissão da NF-e"), QStringLiteral("Periodo inválido"));
+      if (!ValidarAnoMes(r.RefNFP.AAMM))
+        alerta("B20c", "AAMM", QStringLiteral("Ano e Mês de emissão da NF-e"), QStringLiteral("Periodo inválido"));
       Gerador.GerarCampoCNPJCPF(L("B20d"), L("B20e"), r.RefNFP.CNPJCPF, 1, true);
       campo(tdcTexto, "B20f", "IE", 1, 14, 1, r.RefNFP.IE, QStringLiteral("IE do emitente"));
       bool okm = false;
@@ -246,19 +273,23 @@ void TNFeW::gerarNFref() {
     }
     if (!r.refCTe.isEmpty()) {
       abrir();
-      campo(tdcDigitos, "B20i", "refCTe", 44, 44, 1, SomenteDigitos(r.refCTe), QStringLiteral("Chave de acesso do CT-e referenciado"));
-      if (!ValidarChaveAcesso(r.refCTe)) alerta("B20i", "refCTe", QStringLiteral("Chave de acesso do CT-e referenciado"), kInvalido);
+      campo(tdcDigitos, "B20i", "refCTe", 44, 44, 1, SomenteDigitos(r.refCTe),
+            QStringLiteral("Chave de acesso do CT-e referenciado"));
+      if (!ValidarChaveAcesso(r.refCTe))
+        alerta("B20i", "refCTe", QStringLiteral("Chave de acesso do CT-e referenciado"), kInvalido);
       fechar();
     }
     if (!r.RefECF.nCOO.isEmpty()) {
       abrir();
       grupo(QStringLiteral("refECF"), "B20j");
-      campo(tdcTexto, "B20k", "mod", 2, 2, 1, ECFModRefToStr(r.RefECF.modelo), QStringLiteral("Modelo do Documento Fiscal"));
+      campo(tdcTexto, "B20k", "mod", 2, 2, 1, ECFModRefToStr(r.RefECF.modelo),
+            QStringLiteral("Modelo do Documento Fiscal"));
       bool o1 = false, o2 = false;
       int ecf = r.RefECF.nECF.trimmed().toInt(&o1);
       int coo = r.RefECF.nCOO.trimmed().toInt(&o2);
       campo(tdcInteiro, "B20l", "nECF", 3, 3, 1, o1 ? ecf : 0, QStringLiteral("Número de ordem sequencial do ECF"));
-      campo(tdcInteiro, "B20m", "nCOO", 6, 6, 1, o2 ? coo : 0, QStringLiteral("Número do Contador de Ordem de Operação"));
+      campo(tdcInteiro, "B20m", "nCOO", 6, 6, 1, o2 ? coo : 0,
+            QStringLiteral("Número do Contador de Ordem de Operação"));
       grupo(QStringLiteral("/refECF"));
       fechar();
     }
@@ -278,11 +309,13 @@ void TNFeW::gerarEmit() {
   normalizarMunicipio(cMun, xMun, uf, e.EnderEmit.cPais);
   grupo(QStringLiteral("enderEmit"), "C05");
   campo(tdcTexto, "C06", "xLgr", 2, 60, 1, e.EnderEmit.xLgr, QStringLiteral("Logradouro"));
-  campo(tdcTexto, "C07", "nro", 1, 60, 1, AjustarNumeroEndereco(Opcoes.AjustarTagNro, e.EnderEmit.nro), QStringLiteral("Número"));
+  campo(tdcTexto, "C07", "nro", 1, 60, 1, AjustarNumeroEndereco(Opcoes.AjustarTagNro, e.EnderEmit.nro),
+        QStringLiteral("Número"));
   campo(tdcTexto, "C08", "xCpl", 1, 60, 0, e.EnderEmit.xCpl, QStringLiteral("Complemento"));
   campo(tdcTexto, "C09", "xBairro", 2, 60, 1, e.EnderEmit.xBairro, QStringLiteral("Bairro"));
   campo(tdcInteiro, "C10", "cMun", 1, 7, 1, cMun, QStringLiteral("Código do município"));
-  if (!ValidarCodigoMunicipio(e.EnderEmit.cMun)) alerta("C10", "cMun", QStringLiteral("Código do município"), kInvalido);
+  if (!ValidarCodigoMunicipio(e.EnderEmit.cMun))
+    alerta("C10", "cMun", QStringLiteral("Código do município"), kInvalido);
   campo(tdcTexto, "C11", "xMun", 2, 60, 1, xMun, QStringLiteral("Nome do município"));
   campo(tdcTexto, "C12", "UF", 2, 2, 1, uf, QStringLiteral("Sigla da UF"));
   if (!ValidarUF(uf)) alerta("C12", "UF", QStringLiteral("Sigla da UF"), kInvalido);
@@ -293,7 +326,8 @@ void TNFeW::gerarEmit() {
   grupo(QStringLiteral("/enderEmit"));
   Gerador.IDNivel = QStringLiteral("C01");
   QString ie = e.IE.trimmed();
-  campo(tdcTexto, "C17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie), QStringLiteral("Inscrição Estadual do Emitente"));
+  campo(tdcTexto, "C17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie),
+        QStringLiteral("Inscrição Estadual do Emitente"));
   if (Opcoes.ValidarInscricoes && NFe.Ide.procEmi != peAvulsaFisco) {
     if (ie.isEmpty())
       alerta("C17", "IE", QStringLiteral("Inscrição Estadual do Emitente"), QStringLiteral("Nenhum valor informado"));
@@ -303,7 +337,8 @@ void TNFeW::gerarEmit() {
   campo(tdcTexto, "C18", "IEST", 2, 14, 0, e.IEST, QStringLiteral("Inscrição Estadual do Substituto Tributário"));
   campo(tdcTexto, "C19", "IM", 1, 15, 0, e.IM, QStringLiteral("Inscrição Municipal"));
   if (!e.IM.isEmpty()) campo(tdcTexto, "C20", "CNAE", 7, 7, 0, e.CNAE, QStringLiteral("CNAE fiscal"));
-  if (v100_ >= 200) campo(tdcTexto, "C21", "CRT", 1, 1, 1, CRTToStr(e.CRT), QStringLiteral("Código de Regime Tributário"));
+  if (v100_ >= 200)
+    campo(tdcTexto, "C21", "CRT", 1, 1, 1, CRTToStr(e.CRT), QStringLiteral("Código de Regime Tributário"));
   grupo(QStringLiteral("/emit"));
 }
 
@@ -329,10 +364,11 @@ void TNFeW::gerarDest() {
   TDest& d = NFe.Dest;
   const bool m55 = NFe.Ide.modelo == 55;
   grupo(QStringLiteral("dest"), "E01");
-  const bool estrangeiro = v100_ >= 300 && (!d.idEstrangeiro.isEmpty() ||
-                                             (d.EnderDest.cPais != 0 && d.EnderDest.cPais != 1058));
+  const bool estrangeiro =
+      v100_ >= 300 && (!d.idEstrangeiro.isEmpty() || (d.EnderDest.cPais != 0 && d.EnderDest.cPais != 1058));
   if (estrangeiro)
-    campo(tdcTexto, "E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro, QStringLiteral("Identificação do destinatário no caso de comprador estrangeiro"));
+    campo(tdcTexto, "E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro,
+          QStringLiteral("Identificação do destinatário no caso de comprador estrangeiro"));
   else
     Gerador.GerarCampoCNPJCPF(L("E02"), L("E03"), d.CNPJCPF, m55 ? 1 : 0, true);
   QString nome = NFe.Ide.tpAmb == taHomologacao
@@ -347,7 +383,8 @@ void TNFeW::gerarDest() {
     ufDest = uf;
     grupo(QStringLiteral("enderDest"), "E05");
     campo(tdcTexto, "E06", "xLgr", 2, 60, 1, d.EnderDest.xLgr, QStringLiteral("Logradouro"));
-    campo(tdcTexto, "E07", "nro", 1, 60, 1, AjustarNumeroEndereco(Opcoes.AjustarTagNro, d.EnderDest.nro), QStringLiteral("Número"));
+    campo(tdcTexto, "E07", "nro", 1, 60, 1, AjustarNumeroEndereco(Opcoes.AjustarTagNro, d.EnderDest.nro),
+          QStringLiteral("Número"));
     campo(tdcTexto, "E08", "xCpl", 1, 60, 0, d.EnderDest.xCpl, QStringLiteral("Complemento"));
     campo(tdcTexto, "E09", "xBairro", 1, 60, 1, d.EnderDest.xBairro, QStringLiteral("Bairro"));
     campo(tdcInteiro, "E10", "cMun", 1, 7, 1, cMun, QStringLiteral("Código do município"));
@@ -366,20 +403,23 @@ void TNFeW::gerarDest() {
     Gerador.IDNivel = QStringLiteral("E01");
   }
   if (v100_ >= 310)
-    campo(tdcTexto, "E16a", "indIEDest", 1, 1, 1, IndIEDestToStr(d.indIEDest), QStringLiteral("Indicador da IE do destinatário"));
+    campo(tdcTexto, "E16a", "indIEDest", 1, 1, 1, IndIEDestToStr(d.indIEDest),
+          QStringLiteral("Indicador da IE do destinatário"));
   else
     d.indIEDest = inContribuinte;
   QString ie = d.IE.trimmed();
   bool considerar = d.indIEDest != inIsento && (!d.IE.isEmpty() || v100_ < 300);
   if (considerar && !(NFe.Ide.modelo == 65 && !d.IE.isEmpty() && ie.isEmpty())) {
-    campo(tdcTexto, "E17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie), QStringLiteral("Inscrição Estadual do destinatário"));
+    campo(tdcTexto, "E17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie),
+          QStringLiteral("Inscrição Estadual do destinatário"));
     if (Opcoes.ValidarInscricoes && !ie.isEmpty() && ie != QLatin1String("ISENTO") && !ValidarIE(ie, ufDest))
       alerta("E17", "IE", QStringLiteral("Inscrição Estadual do destinatário"), kInvalido);
   }
   campo(tdcTexto, "E18", "ISUF", 8, 9, 0, d.ISUF, QStringLiteral("Inscrição na SUFRAMA"));
   if (Opcoes.ValidarInscricoes && !d.ISUF.isEmpty() && !ValidarInscricaoSuframa(d.ISUF))
     alerta("E18", "ISUF", QStringLiteral("Inscrição na SUFRAMA"), kInvalido);
-  if (v100_ >= 310) campo(tdcTexto, "E18a", "IM", 1, 15, 0, d.IM, QStringLiteral("Inscrição Municipal do tomador do serviço"));
+  if (v100_ >= 310)
+    campo(tdcTexto, "E18a", "IM", 1, 15, 0, d.IM, QStringLiteral("Inscrição Municipal do tomador do serviço"));
   campo(tdcTexto, "E19", "email", 1, 60, 0, d.Email, QStringLiteral("E-mail"));
   grupo(QStringLiteral("/dest"));
 }
@@ -392,11 +432,13 @@ void TNFeW::gerarLocal(const TLocal& l, const char* grupoTag, const char* p, boo
   QString xMun = l.xMun, uf = l.UF;
   if (normalizar) normalizarMunicipio(cMun, xMun, uf, NFe.Emit.EnderEmit.cPais);
   Gerador.GerarCampo(tdcTexto, id("03"), L("xLgr"), 2, 60, 1, l.xLgr, QStringLiteral("Logradouro"));
-  Gerador.GerarCampo(tdcTexto, id("04"), L("nro"), 1, 60, 1, AjustarNumeroEndereco(Opcoes.AjustarTagNro, l.nro), QStringLiteral("Número"));
+  Gerador.GerarCampo(tdcTexto, id("04"), L("nro"), 1, 60, 1, AjustarNumeroEndereco(Opcoes.AjustarTagNro, l.nro),
+                     QStringLiteral("Número"));
   Gerador.GerarCampo(tdcTexto, id("05"), L("xCpl"), 1, 60, 0, l.xCpl, QStringLiteral("Complemento"));
   Gerador.GerarCampo(tdcTexto, id("06"), L("xBairro"), 1, 60, 1, l.xBairro, QStringLiteral("Bairro"));
   Gerador.GerarCampo(tdcInteiro, id("07"), L("cMun"), 1, 7, 1, cMun, QStringLiteral("Código do município"));
-  if (!ValidarCodigoMunicipio(cMun)) Gerador.AdicionarAlerta(id("07"), L("cMun"), QStringLiteral("Código do município"), kInvalido);
+  if (!ValidarCodigoMunicipio(cMun))
+    Gerador.AdicionarAlerta(id("07"), L("cMun"), QStringLiteral("Código do município"), kInvalido);
   Gerador.GerarCampo(tdcTexto, id("08"), L("xMun"), 2, 60, 1, xMun, QStringLiteral("Nome do município"));
   Gerador.GerarCampo(tdcTexto, id("09"), L("UF"), 2, 2, 1, uf, QStringLiteral("Sigla da UF"));
   if (!ValidarUF(uf)) Gerador.AdicionarAlerta(id("09"), L("UF"), QStringLiteral("Sigla da UF"), kInvalido);
@@ -447,7 +489,8 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
     if (!ValidaNVE(n.NVE)) alerta("I05a", "NVE", QString(), kInvalido);
   }
   contagem(p.NVE.Count(), 8, "I05a", "NVE");
-  campo(tdcTexto, "I05w", "CEST", 7, 7, 0, SomenteDigitos(p.CEST), QStringLiteral("Código Especificador da Substituição Tributária"));
+  campo(tdcTexto, "I05w", "CEST", 7, 7, 0, SomenteDigitos(p.CEST),
+        QStringLiteral("Código Especificador da Substituição Tributária"));
   campo(tdcTexto, "I06", "EXTIPI", 2, 3, 0, p.EXTIPI, QStringLiteral("EX_TIPI"));
   campo(tdcDigitos, "I08", "CFOP", 4, 4, 1, SomenteDigitos(p.CFOP), QStringLiteral("CFOP"));
   campo(tdcTexto, "I09", "uCom", 1, 6, 1, p.uCom, QStringLiteral("Unidade Comercial"));
@@ -468,7 +511,8 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
   campo(tdcDecimal2, "I16", "vSeg", 0, 15, 0, p.vSeg, QStringLiteral("Valor Total do Seguro"));
   campo(tdcDecimal2, "I17", "vDesc", 0, 15, 0, p.vDesc, QStringLiteral("Valor do Desconto"));
   campo(tdcDecimal2, "I17a", "vOutro", 0, 15, 0, p.vOutro, QStringLiteral("Outras despesas acessórias"));
-  if (v100_ >= 200) campo(tdcTexto, "I17b", "indTot", 1, 1, 1, IndTotToStr(p.IndTot), QStringLiteral("Indicador de Totalização"));
+  if (v100_ >= 200)
+    campo(tdcTexto, "I17b", "indTot", 1, 1, 1, IndTotToStr(p.IndTot), QStringLiteral("Indicador de Totalização"));
 
   for (const auto& di : p.DI) {
     grupo(QStringLiteral("DI"), "I18");
@@ -477,12 +521,16 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
     campo(tdcData, "I20", "dDI", 10, 10, 1, di.dDi, QStringLiteral("Data de registro da DI"));
     campo(tdcTexto, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, QStringLiteral("Local de desembaraço"));
     campo(tdcTexto, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, QStringLiteral("Sigla da UF onde ocorreu o desembaraço"));
-    if (!ValidarUF(di.UFDesemb)) alerta("I22", "UFDesemb", QStringLiteral("Sigla da UF onde ocorreu o desembaraço"), kInvalido);
+    if (!ValidarUF(di.UFDesemb))
+      alerta("I22", "UFDesemb", QStringLiteral("Sigla da UF onde ocorreu o desembaraço"), kInvalido);
     campo(tdcData, "I23", "dDesemb", 10, 10, 1, di.dDesemb, QStringLiteral("Data do desembaraço aduaneiro"));
     if (v100_ >= 300) {
-      campo(tdcTexto, "I23a", "tpViaTransp", 2, 2, 1, TpViaTranspToStr(di.tpViaTransp), QStringLiteral("Via de transporte internacional"));
-      campo(tdcDecimal2, "I23b", "vAFRMM", 0, 15, di.tpViaTransp == tvMaritima ? 1 : 0, di.vAFRMM, QStringLiteral("Valor do AFRMM"));
-      campo(tdcTexto, "I23c", "tpIntermedio", 1, 1, 1, TpIntermedioToStr(di.tpIntermedio), QStringLiteral("Forma de importação"));
+      campo(tdcTexto, "I23a", "tpViaTransp", 2, 2, 1, TpViaTranspToStr(di.tpViaTransp),
+            QStringLiteral("Via de transporte internacional"));
+      campo(tdcDecimal2, "I23b", "vAFRMM", 0, 15, di.tpViaTransp == tvMaritima ? 1 : 0, di.vAFRMM,
+            QStringLiteral("Valor do AFRMM"));
+      campo(tdcTexto, "I23c", "tpIntermedio", 1, 1, 1, TpIntermedioToStr(di.tpIntermedio),
+            QStringLiteral("Forma de importação"));
       campo(tdcTexto, "I23d", "CNPJ", 14, 14, 0, di.CNPJ, QStringLiteral("CNPJ do adquirente ou encomendante"));
       campo(tdcTexto, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, QStringLiteral("Sigla da UF do adquirente"));
       if (!di.UFTerceiro.isEmpty() && !ValidarUF(di.UFTerceiro))
@@ -492,8 +540,10 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
     for (const auto& a : di.adi) {
       grupo(QStringLiteral("adi"), "I25");
       campo(tdcInteiro, "I26", "nAdicao", 1, 3, 1, a.nAdicao, QStringLiteral("Número da Adição"));
-      campo(tdcInteiro, "I27", "nSeqAdic", 1, 3, 1, a.nSeqAdi, QStringLiteral("Número sequencial do item dentro da adição"));
-      campo(tdcTexto, "I28", "cFabricante", 1, 60, 1, a.cFabricante, QStringLiteral("Código do fabricante estrangeiro"));
+      campo(tdcInteiro, "I27", "nSeqAdic", 1, 3, 1, a.nSeqAdi,
+            QStringLiteral("Número sequencial do item dentro da adição"));
+      campo(tdcTexto, "I28", "cFabricante", 1, 60, 1, a.cFabricante,
+            QStringLiteral("Código do fabricante estrangeiro"));
       campo(tdcDecimal2, "I29", "vDescDI", 0, 15, 0, a.vDescDI, QStringLiteral("Valor do desconto do item da DI"));
       campo(tdcTexto, "I29a", "nDraw", 9, 11, 0, a.nDraw, QStringLiteral("Número do ato concessório de Drawback"));
       if (!a.nDraw.trimmed().isEmpty() && !ValidaNumeroDrawback(a.nDraw))
@@ -514,8 +564,10 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
       grupo(QStringLiteral("exportInd"), "I52");
       campo(tdcTexto, "I53", "nRE", 12, 12, 1, ex.nRE, QStringLiteral("Registro de exportação"));
       if (!ValidaNumeroRE(ex.nRE)) alerta("I53", "nRE", QStringLiteral("Registro de exportação"), kInvalido);
-      campo(tdcDigitos, "I54", "chNFe", 44, 44, 1, SomenteDigitos(ex.chNFe), QStringLiteral("Chave de acesso da NF-e de exportação"));
-      if (!ValidarChaveAcesso(ex.chNFe)) alerta("I54", "chNFe", QStringLiteral("Chave de acesso da NF-e de exportação"), kInvalido);
+      campo(tdcDigitos, "I54", "chNFe", 44, 44, 1, SomenteDigitos(ex.chNFe),
+            QStringLiteral("Chave de acesso da NF-e de exportação"));
+      if (!ValidarChaveAcesso(ex.chNFe))
+        alerta("I54", "chNFe", QStringLiteral("Chave de acesso da NF-e de exportação"), kInvalido);
       campo(tdcDecimal4, "I55", "qExport", 0, 15, 1, ex.qExport, QStringLiteral("Quantidade do item exportado"));
       grupo(QStringLiteral("/exportInd"));
     }
@@ -541,7 +593,8 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
     campo(tdcTexto, "J10", "nSerie", 0, 9, 1, v.nSerie, QStringLiteral("Serial (série)"));
     campo(tdcTexto, "J11", "tpComb", 2, 2, 1, v.tpComb, QStringLiteral("Tipo de combustível"));
     campo(tdcTexto, "J12", "nMotor", 0, 21, 1, v.nMotor, QStringLiteral("Número de Motor"));
-    campo(tdcTexto, "J13", v100_ >= 200 ? "CMT" : "CMKG", 9, 9, 1, v.CMT, QStringLiteral("Capacidade Máxima de Tração"));
+    campo(tdcTexto, "J13", v100_ >= 200 ? "CMT" : "CMKG", 9, 9, 1, v.CMT,
+          QStringLiteral("Capacidade Máxima de Tração"));
     campo(tdcTexto, "J14", "dist", 0, 4, 1, v.dist, QStringLiteral("Distância entre eixos"));
     campo(tdcInteiro, "J16", "anoMod", 0, 4, 1, v.anoMod, QStringLiteral("Ano Modelo de Fabricação"));
     campo(tdcInteiro, "J17", "anoFab", 0, 4, 1, v.anoFab, QStringLiteral("Ano de Fabricação"));
@@ -570,7 +623,8 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
   contagem(p.med.Count(), 500, "K01", "med");
   for (const auto& a : p.arma) {
     grupo(QStringLiteral("arma"), "L01");
-    campo(tdcTexto, "L02", "tpArma", 1, 1, 1, TpArmaToStr(a.tpArma), QStringLiteral("Indicador do tipo de arma de fogo"));
+    campo(tdcTexto, "L02", "tpArma", 1, 1, 1, TpArmaToStr(a.tpArma),
+          QStringLiteral("Indicador do tipo de arma de fogo"));
     campo(tdcTexto, "L03", "nSerie", 1, 15, 1, a.nSerie, QStringLiteral("Número de série da arma"));
     campo(tdcTexto, "L04", "nCano", 1, 15, 1, a.nCano, QStringLiteral("Número de série do cano"));
     campo(tdcTexto, "L05", "descr", 1, 256, 1, a.descr, QStringLiteral("Descrição completa da arma"));
@@ -587,8 +641,12 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
     grupo(QStringLiteral("comb"), "L01");
     campo(tdcInteiro, "L102", "cProdANP", 9, 9, 1, c.cProdANP, QStringLiteral("Código de produto da ANP"));
     campo(tdcDecimal4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, QStringLiteral("Percentual de Gás Natural"));
-    if (!c.CODIF.trimmed().isEmpty()) campo(tdcDigitos, "L103", "CODIF", 0, 21, 1, c.CODIF, QStringLiteral("Código de autorização / registro do CODIF"));
-    if (naoZero(c.qTemp)) campo(tdcDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp, QStringLiteral("Quantidade de combustível faturada à temperatura ambiente"));
+    if (!c.CODIF.trimmed().isEmpty())
+      campo(tdcDigitos, "L103", "CODIF", 0, 21, 1, c.CODIF,
+            QStringLiteral("Código de autorização / registro do CODIF"));
+    if (naoZero(c.qTemp))
+      campo(tdcDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp,
+            QStringLiteral("Quantidade de combustível faturada à temperatura ambiente"));
     if (!antigo) {
       campo(tdcTexto, "L120", "UFCons", 2, 2, 1, c.UFcons, QStringLiteral("Sigla da UF de consumo"));
       if (!ValidarUF(c.UFcons)) alerta("L120", "UFCons", QStringLiteral("Sigla da UF de consumo"), kInvalido);
@@ -605,8 +663,10 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
       campo(tdcInteiro, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, QStringLiteral("Número do bico"));
       campo(tdcInteiro, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, QStringLiteral("Número da bomba"));
       campo(tdcInteiro, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, QStringLiteral("Número do tanque"));
-      campo(tdcDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni, QStringLiteral("Valor do encerrante no início"));
-      campo(tdcDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin, QStringLiteral("Valor do encerrante no final"));
+      campo(tdcDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
+            QStringLiteral("Valor do encerrante no início"));
+      campo(tdcDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
+            QStringLiteral("Valor do encerrante no final"));
       grupo(QStringLiteral("/encerrante"));
     }
     if (antigo) {
@@ -622,19 +682,22 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
         campo(tdcDecimal2, "L116", "vICMSSTDest", 1, 15, 1, c.ICMSInter.vICMSSTDest);
         grupo(QStringLiteral("/ICMSInter"));
       }
-      if (positivo(c.ICMSCons.vBCICMSSTCons) || positivo(c.ICMSCons.vICMSSTCons) || !c.ICMSCons.UFcons.trimmed().isEmpty()) {
+      if (positivo(c.ICMSCons.vBCICMSSTCons) || positivo(c.ICMSCons.vICMSSTCons) ||
+          !c.ICMSCons.UFcons.trimmed().isEmpty()) {
         grupo(QStringLiteral("ICMSCons"), "L117");
         campo(tdcDecimal2, "L118", "vBCICMSSTCons", 1, 15, 1, c.ICMSCons.vBCICMSSTCons);
         campo(tdcDecimal2, "L119", "vICMSSTCons", 1, 15, 1, c.ICMSCons.vICMSSTCons);
         campo(tdcTexto, "L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, QStringLiteral("Sigla da UF de consumo"));
-        if (!ValidarUF(c.ICMSCons.UFcons)) alerta("L120", "UFCons", QStringLiteral("Sigla da UF de consumo"), kInvalido);
+        if (!ValidarUF(c.ICMSCons.UFcons))
+          alerta("L120", "UFCons", QStringLiteral("Sigla da UF de consumo"), kInvalido);
         grupo(QStringLiteral("/ICMSCons"));
       }
     }
     grupo(QStringLiteral("/comb"));
   }
   campo(tdcTexto, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, QStringLiteral("Número do RECOPI"));
-  if (!p.nRECOPI.trimmed().isEmpty() && !ValidaRECOPI(p.nRECOPI)) alerta("L109", "nRECOPI", QStringLiteral("Número do RECOPI"), kInvalido);
+  if (!p.nRECOPI.trimmed().isEmpty() && !ValidaRECOPI(p.nRECOPI))
+    alerta("L109", "nRECOPI", QStringLiteral("Número do RECOPI"), kInvalido);
   grupo(QStringLiteral("/prod"));
 }
 
@@ -658,7 +721,8 @@ void TNFeW::gerarImposto(TDetCollectionItem& item) {
   if (positivo(imp.ICMSUFDest.vBCUFDest)) {
     const TICMSUFDest& u = imp.ICMSUFDest;
     grupo(QStringLiteral("ICMSUFDest"), "NA01");
-    campo(tdcDecimal2, "NA03", "vBCUFDest", 1, 15, 1, u.vBCUFDest, QStringLiteral("Valor da BC do ICMS na UF de destino"));
+    campo(tdcDecimal2, "NA03", "vBCUFDest", 1, 15, 1, u.vBCUFDest,
+          QStringLiteral("Valor da BC do ICMS na UF de destino"));
     taxa("NA05", "pFCPUFDest", 1, u.pFCPUFDest);
     taxa("NA07", "pICMSUFDest", 1, u.pICMSUFDest);
     campo(tdcDecimal2, "NA09", "pICMSInter", 1, 5, 1, u.pICMSInter, QStringLiteral("Alíquota interestadual"));
@@ -674,7 +738,8 @@ void TNFeW::gerarImposto(TDetCollectionItem& item) {
 void TNFeW::gerarICMS(TICMS& icms) {
   auto amount = [&](const char* id, const char* tag, int oc, Currency v) { campo(tdcDecimal2, id, tag, 1, 15, oc, v); };
   auto blocoST = [&](bool pMVA2 = false) {
-    campo(tdcTexto, "N18", "modBCST", 1, 1, 1, ModBCSTToStr(icms.modBCST), QStringLiteral("Modalidade de determinação da BC do ICMS ST"));
+    campo(tdcTexto, "N18", "modBCST", 1, 1, 1, ModBCSTToStr(icms.modBCST),
+          QStringLiteral("Modalidade de determinação da BC do ICMS ST"));
     if (pMVA2)
       campo(tdcDecimal2, "N19", "pMVAST", 1, 5, 0, icms.pMVAST);
     else
@@ -685,14 +750,16 @@ void TNFeW::gerarICMS(TICMS& icms) {
     amount("N23", "vICMSST", 1, icms.vICMSST);
   };
   auto baseNormal = [&] {
-    campo(tdcTexto, "N13", "modBC", 1, 1, 1, ModBCToStr(icms.modBC), QStringLiteral("Modalidade de determinação da BC do ICMS"));
+    campo(tdcTexto, "N13", "modBC", 1, 1, 1, ModBCToStr(icms.modBC),
+          QStringLiteral("Modalidade de determinação da BC do ICMS"));
     amount("N15", "vBC", 1, icms.vBC);
     taxa("N16", "pICMS", 1, icms.pICMS);
     amount("N17", "vICMS", 1, icms.vICMS);
   };
   auto deson = [&](const char* idV, const char* idM) {
     amount(idV, "vICMSDeson", 1, icms.vICMSDeson);
-    campo(tdcTexto, idM, "motDesICMS", 1, 2, 1, MotDesICMSToStr(icms.motDesICMS), QStringLiteral("Motivo da desoneração do ICMS"));
+    campo(tdcTexto, idM, "motDesICMS", 1, 2, 1, MotDesICMSToStr(icms.motDesICMS),
+          QStringLiteral("Motivo da desoneração do ICMS"));
   };
 
   grupo(QStringLiteral("ICMS"), "N01");
@@ -700,16 +767,24 @@ void TNFeW::gerarICMS(TICMS& icms) {
     const QString sufixo = CSOSNToStrGrupo(icms.CSOSN);
     grupo(QStringLiteral("ICMSSN") + sufixo, ("N" + CSOSNToStrTagPos(icms.CSOSN).toStdString()).c_str());
     campo(tdcTexto, "N11", "orig", 1, 1, 1, OrigToStr(icms.orig), QStringLiteral("Origem da mercadoria"));
-    campo(tdcTexto, "N12a", "CSOSN", 3, 3, 1, CSOSNToStr(icms.CSOSN), QStringLiteral("Código de Situação da Operação – Simples Nacional"));
+    campo(tdcTexto, "N12a", "CSOSN", 3, 3, 1, CSOSNToStr(icms.CSOSN),
+          QStringLiteral("Código de Situação da Operação – Simples Nacional"));
     auto credito = [&] {
       taxa("N29", "pCredSN", 1, icms.pCredSN);
       amount("N30", "vCredICMSSN", 1, icms.vCredICMSSN);
     };
     switch (icms.CSOSN) {
-      case csosn101: credito(); break;
-      case csosn201: blocoST(); credito(); break;
+      case csosn101:
+        credito();
+        break;
+      case csosn201:
+        blocoST();
+        credito();
+        break;
       case csosn202:
-      case csosn203: blocoST(); break;
+      case csosn203:
+        blocoST();
+        break;
       case csosn500:
         if (positivo(icms.vBCSTRet) || positivo(icms.vICMSSTRet)) {
           amount("N26", "vBCSTRet", 1, icms.vBCSTRet);
@@ -727,30 +802,50 @@ void TNFeW::gerarICMS(TICMS& icms) {
         if (positivo(icms.vBCST) || positivo(icms.vICMSST)) blocoST();
         if (positivo(icms.pCredSN)) credito();
         break;
-      default: break;
+      default:
+        break;
     }
     grupo(QStringLiteral("/ICMSSN") + sufixo);
   } else {
-    const bool temRetido = naoZero(icms.vBCSTRet) || naoZero(icms.vICMSSTRet) || naoZero(icms.vBCSTDest) ||
-                           naoZero(icms.vICMSSTDest);
+    const bool temRetido =
+        naoZero(icms.vBCSTRet) || naoZero(icms.vICMSSTRet) || naoZero(icms.vBCSTDest) || naoZero(icms.vICMSSTDest);
     const bool partilha = !icms.UFST.isEmpty() || naoZero(icms.pBCOp);
     if (icms.CST == cst41 && temRetido) icms.CST = cstRep41;
     if (icms.CST == cst10 && partilha) icms.CST = cstPart10;
     if (icms.CST == cst90 && partilha) icms.CST = cstPart90;
     QString sufixo;
     switch (icms.CST) {
-      case cst40: case cst41: case cst50: sufixo = QStringLiteral("40"); break;
-      case cstPart10: case cstPart90: sufixo = QStringLiteral("Part"); break;
-      case cstRep41: sufixo = QStringLiteral("ST"); break;
-      case cst45: case cstVazio: case cstICMSOutraUF: case cstICMSSN: break;
-      default: sufixo = CSTICMSToStr(icms.CST);
+      case cst40:
+      case cst41:
+      case cst50:
+        sufixo = QStringLiteral("40");
+        break;
+      case cstPart10:
+      case cstPart90:
+        sufixo = QStringLiteral("Part");
+        break;
+      case cstRep41:
+        sufixo = QStringLiteral("ST");
+        break;
+      case cst45:
+      case cstVazio:
+      case cstICMSOutraUF:
+      case cstICMSSN:
+        break;
+      default:
+        sufixo = CSTICMSToStr(icms.CST);
     }
     grupo(QStringLiteral("ICMS") + sufixo, ("N" + CSTICMSToStrTagPos(icms.CST).toStdString()).c_str());
     campo(tdcTexto, "N11", "orig", 1, 1, 1, OrigToStr(icms.orig), QStringLiteral("Origem da mercadoria"));
     campo(tdcTexto, "N12", "CST", 2, 2, 1, CSTICMSToStr(icms.CST), QStringLiteral("Tributação do ICMS"));
     switch (icms.CST) {
-      case cst00: baseNormal(); break;
-      case cst10: baseNormal(); blocoST(); break;
+      case cst00:
+        baseNormal();
+        break;
+      case cst10:
+        baseNormal();
+        blocoST();
+        break;
       case cstPart10:
         campo(tdcTexto, "N13", "modBC", 1, 1, 1, ModBCToStr(icms.modBC));
         amount("N15", "vBC", 1, icms.vBC);
@@ -842,7 +937,8 @@ void TNFeW::gerarICMS(TICMS& icms) {
         amount("N31", "vBCSTDest", 1, icms.vBCSTDest);
         amount("N32", "vICMSSTDest", 1, icms.vICMSSTDest);
         break;
-      default: break;
+      default:
+        break;
     }
     grupo(QStringLiteral("/ICMS") + sufixo);
   }
@@ -865,7 +961,8 @@ void TNFeW::gerarIPI(TIPI& ipi) {
   campo(tdcTexto, "O06", "cEnq", 3, 3, 1, ipi.cEnq, QStringLiteral("Código de Enquadramento Legal do IPI"));
   if (!tributado) {
     grupo(QStringLiteral("IPINT"), "O08");
-    campo(tdcTexto, "O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), QStringLiteral("Código da situação tributária do IPI"));
+    campo(tdcTexto, "O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST),
+          QStringLiteral("Código da situação tributária do IPI"));
     grupo(QStringLiteral("/IPINT"));
   } else {
     const bool porValor = (ipi.pIPI + ipi.vBC).raw() > 0;
@@ -874,7 +971,8 @@ void TNFeW::gerarIPI(TIPI& ipi) {
       alerta("O07", "IPITrib", QString(),
              QStringLiteral("As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>"));
     grupo(QStringLiteral("IPITrib"), "O07");
-    campo(tdcTexto, "O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), QStringLiteral("Código da situação tributária do IPI"));
+    campo(tdcTexto, "O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST),
+          QStringLiteral("Código da situação tributária do IPI"));
     if (porQtde) {
       campo(tdcDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid);
       campo(tdcDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid);
@@ -922,21 +1020,55 @@ struct PisCofins {
   const char* idValor;
   const char* alerta;
 };
-const PisCofins kPis{"PIS", "PISAliq", "PISQtde", "PISNT", "PISOutr", "Q01", "Q02", "Q03", "Q04", "Q05", "Q06", "Q07",
-                     "pPIS", "Q08", "Q10", "Q11", "vPIS", "Q09",
+const PisCofins kPis{"PIS",
+                     "PISAliq",
+                     "PISQtde",
+                     "PISNT",
+                     "PISOutr",
+                     "Q01",
+                     "Q02",
+                     "Q03",
+                     "Q04",
+                     "Q05",
+                     "Q06",
+                     "Q07",
+                     "pPIS",
+                     "Q08",
+                     "Q10",
+                     "Q11",
+                     "vPIS",
+                     "Q09",
                      "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
-const PisCofins kCofins{"COFINS", "COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr", "S01", "S02", "S03", "S04",
-                        "S05", "S06", "S07", "pCOFINS", "S08", "S09", "S10", "vCOFINS", "S11",
-                        "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
+const PisCofins kCofins{
+    "COFINS",
+    "COFINSAliq",
+    "COFINSQtde",
+    "COFINSNT",
+    "COFINSOutr",
+    "S01",
+    "S02",
+    "S03",
+    "S04",
+    "S05",
+    "S06",
+    "S07",
+    "pCOFINS",
+    "S08",
+    "S09",
+    "S10",
+    "vCOFINS",
+    "S11",
+    "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
 }  // namespace
 
 // Shared by PIS and COFINS: cst is the two-digit code.
-static void gerarPisCofins(TNFeW& w, const PisCofins& d, const QString& cst, Currency vBC, Currency taxa,
-                           Currency valor, Currency qBCProd, Currency vAliqProd, double v100,
-                           const std::function<void(TTipoDadoCampo, const char*, const char*, int, int, int, const Valor&)>& campo,
-                           const std::function<void(const char*, const char*, int, Currency)>& taxaFn,
-                           const std::function<void(const QString&, const char*)>& grupo,
-                           const std::function<void(const char*, const char*, const QString&)>& alerta) {
+static void gerarPisCofins(
+    TNFeW& w, const PisCofins& d, const QString& cst, Currency vBC, Currency taxa, Currency valor, Currency qBCProd,
+    Currency vAliqProd, double v100,
+    const std::function<void(TTipoDadoCampo, const char*, const char*, int, int, int, const Valor&)>& campo,
+    const std::function<void(const char*, const char*, int, Currency)>& taxaFn,
+    const std::function<void(const QString&, const char*)>& grupo,
+    const std::function<void(const char*, const char*, const QString&)>& alerta) {
   const int c = cst.toInt();
   if (w.NFe.Ide.modelo != 55 && !naoZero(vBC) && !naoZero(taxa) && !naoZero(valor) && !naoZero(qBCProd) &&
       !naoZero(vAliqProd) && !((c >= 4 && c <= 9) || c == 49))
@@ -986,7 +1118,9 @@ static void gerarPisCofins(TNFeW& w, const PisCofins& d, const QString& cst, Cur
 void TNFeW::gerarPIS(const TPIS& pis) {
   gerarPisCofins(
       *this, kPis, CSTPISToStr(pis.CST), pis.vBC, pis.pPIS, pis.vPIS, pis.qBCProd, pis.vAliqProd, v100_,
-      [this](TTipoDadoCampo t, const char* id, const char* tag, int mi, int ma, int oc, const Valor& v) { campo(t, id, tag, mi, ma, oc, v); },
+      [this](TTipoDadoCampo t, const char* id, const char* tag, int mi, int ma, int oc, const Valor& v) {
+        campo(t, id, tag, mi, ma, oc, v);
+      },
       [this](const char* id, const char* tag, int oc, Currency v) { taxa(id, tag, oc, v); },
       [this](const QString& tag, const char* id) { grupo(tag, id); },
       [this](const char* id, const char* tag, const QString& m) { alerta(id, tag, QString(), m); });
@@ -995,7 +1129,9 @@ void TNFeW::gerarPIS(const TPIS& pis) {
 void TNFeW::gerarCOFINS(const TCOFINS& c) {
   gerarPisCofins(
       *this, kCofins, CSTCOFINSToStr(c.CST), c.vBC, c.pCOFINS, c.vCOFINS, c.qBCProd, c.vAliqProd, v100_,
-      [this](TTipoDadoCampo t, const char* id, const char* tag, int mi, int ma, int oc, const Valor& v) { campo(t, id, tag, mi, ma, oc, v); },
+      [this](TTipoDadoCampo t, const char* id, const char* tag, int mi, int ma, int oc, const Valor& v) {
+        campo(t, id, tag, mi, ma, oc, v);
+      },
       [this](const char* id, const char* tag, int oc, Currency v) { taxa(id, tag, oc, v); },
       [this](const QString& tag, const char* id) { grupo(tag, id); },
       [this](const char* id, const char* tag, const QString& m) { alerta(id, tag, QString(), m); });
@@ -1043,8 +1179,8 @@ void TNFeW::gerarPISST(const TPISST& p) {
 }
 
 void TNFeW::gerarCOFINSST(const TCOFINSST& c) {
-  static const PisCofinsST d{"COFINSST", "/COFINSST", "T01", "T02", "pCOFINS", "T03", "T04", "T05", "vCOFINS", "T06",
-                             kCofins.alerta};
+  static const PisCofinsST d{"COFINSST", "/COFINSST", "T01",     "T02", "pCOFINS",     "T03",
+                             "T04",      "T05",       "vCOFINS", "T06", kCofins.alerta};
   gerarPisCofinsST(d, c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
 }
 
@@ -1054,8 +1190,10 @@ void TNFeW::gerarISSQN(const TISSQN& i) {
   campo(tdcDecimal2, "U02", "vBC", 1, 15, 1, i.vBC, QStringLiteral("Valor da BC do ISSQN"));
   taxa("U03", "vAliq", 1, i.vAliq);
   campo(tdcDecimal2, "U04", "vISSQN", 1, 15, 1, i.vISSQN, QStringLiteral("Valor do ISSQN"));
-  campo(tdcInteiro, "U05", "cMunFG", 7, 7, 1, i.cMunFG, QStringLiteral("Código do município de ocorrência do fato gerador do ISSQN"));
-  if (!ValidarCodigoMunicipio(i.cMunFG)) alerta("U05", "cMunFG", QStringLiteral("Código do município de ocorrência do fato gerador do ISSQN"), kInvalido);
+  campo(tdcInteiro, "U05", "cMunFG", 7, 7, 1, i.cMunFG,
+        QStringLiteral("Código do município de ocorrência do fato gerador do ISSQN"));
+  if (!ValidarCodigoMunicipio(i.cMunFG))
+    alerta("U05", "cMunFG", QStringLiteral("Código do município de ocorrência do fato gerador do ISSQN"), kInvalido);
   if (v100_ >= 310)
     campo(tdcTexto, "U06", "cListServ", 5, 5, 1, i.cListServ, QStringLiteral("Item da Lista de Serviços"));
   else
@@ -1068,19 +1206,24 @@ void TNFeW::gerarISSQN(const TISSQN& i) {
       alerta("U06", "cListServ", QStringLiteral("Item da Lista de Serviços"), kInvalido);
   }
   if (v100_ >= 200 && v100_ < 300)
-    campo(tdcTexto, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(i.cSitTrib), QStringLiteral("Código de Tributação do ISSQN"));
+    campo(tdcTexto, "U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(i.cSitTrib),
+          QStringLiteral("Código de Tributação do ISSQN"));
   if (v100_ >= 310) {
     campo(tdcDecimal2, "U07", "vDeducao", 1, 15, 0, i.vDeducao);
     campo(tdcDecimal2, "U08", "vOutro", 1, 15, 0, i.vOutro);
     campo(tdcDecimal2, "U09", "vDescIncond", 1, 15, 0, i.vDescIncond);
     campo(tdcDecimal2, "U10", "vDescCond", 1, 15, 0, i.vDescCond);
     campo(tdcDecimal2, "U12", "vISSRet", 1, 15, 0, i.vISSRet);
-    campo(tdcTexto, "U13", "indISS", 1, 1, 1, IndISSToStr(i.indISS), QStringLiteral("Indicador da exigibilidade do ISS"));
-    campo(tdcTexto, "U14", "cServico", 1, 20, 0, i.cServico, QStringLiteral("Código do serviço prestado dentro do município"));
+    campo(tdcTexto, "U13", "indISS", 1, 1, 1, IndISSToStr(i.indISS),
+          QStringLiteral("Indicador da exigibilidade do ISS"));
+    campo(tdcTexto, "U14", "cServico", 1, 20, 0, i.cServico,
+          QStringLiteral("Código do serviço prestado dentro do município"));
     campo(tdcInteiro, "U15", "cMun", 1, 7, 0, i.cMun, QStringLiteral("Código do Município de incidência do imposto"));
     campo(tdcInteiro, "U16", "cPais", 1, 4, 0, i.cPais, QStringLiteral("Código do País onde o serviço foi prestado"));
-    campo(tdcTexto, "U17", "nProcesso", 1, 30, 0, i.nProcesso, QStringLiteral("Número do processo judicial ou administrativo"));
-    campo(tdcTexto, "U18", "indIncentivo", 1, 1, 1, IndIncentivoToStr(i.indIncentivo), QStringLiteral("Indicador de incentivo Fiscal"));
+    campo(tdcTexto, "U17", "nProcesso", 1, 30, 0, i.nProcesso,
+          QStringLiteral("Número do processo judicial ou administrativo"));
+    campo(tdcTexto, "U18", "indIncentivo", 1, 1, 1, IndIncentivoToStr(i.indIncentivo),
+          QStringLiteral("Indicador de incentivo Fiscal"));
   }
   grupo(QStringLiteral("/ISSQN"));
 }
@@ -1127,7 +1270,8 @@ void TNFeW::gerarTotal() {
       amount("W22d", "vDescIncond", 0, s.vDescIncond);
       amount("W22e", "vDescCond", 0, s.vDescCond);
       amount("W22f", "vISSRet", 0, s.vISSRet);
-      campo(tdcTexto, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib), QStringLiteral("Código do Regime Especial de Tributação"));
+      campo(tdcTexto, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
+            QStringLiteral("Código do Regime Especial de Tributação"));
     }
     grupo(QStringLiteral("/ISSQNtot"));
   }
@@ -1158,7 +1302,8 @@ void TNFeW::gerarTransp() {
     if (!tr.CNPJCPF.trimmed().isEmpty()) Gerador.GerarCampoCNPJCPF(L("X04"), L("X05"), tr.CNPJCPF, 1, true);
     campo(tdcTexto, "X06", "xNome", 1, 60, 0, tr.xNome, QStringLiteral("Razão Social ou nome"));
     QString ie = tr.IE.trimmed();
-    campo(tdcTexto, "X07", "IE", 2, 14, 0, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie), QStringLiteral("Inscrição Estadual do Transportador"));
+    campo(tdcTexto, "X07", "IE", 2, 14, 0, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie),
+          QStringLiteral("Inscrição Estadual do Transportador"));
     if (Opcoes.ValidarInscricoes && !ie.isEmpty() && ie != QLatin1String("ISENTO") && !ValidarIE(ie, tr.UF))
       alerta("X07", "IE", QStringLiteral("Inscrição Estadual do Transportador"), kInvalido);
     campo(tdcTexto, "X08", "xEnder", 1, 60, 0, tr.xEnder, QStringLiteral("Endereço Completo"));
@@ -1178,8 +1323,10 @@ void TNFeW::gerarTransp() {
     campo(tdcDecimal2, "X14", "pICMSRet", 1, 5, 1, rt.pICMSRet, QStringLiteral("Alíquota da Retenção"));
     campo(tdcDecimal2, "X15", "vICMSRet", 1, 15, 1, rt.vICMSRet, QStringLiteral("Valor do ICMS Retido"));
     campo(tdcDigitos, "X16", "CFOP", 4, 4, 1, SomenteDigitos(rt.CFOP), QStringLiteral("CFOP"));
-    campo(tdcTexto, "X17", "cMunFG", 7, 7, 1, QString::number(rt.cMunFG), QStringLiteral("Código do município de ocorrência do fato gerador"));
-    if (!ValidarCodigoMunicipio(rt.cMunFG)) alerta("X17", "cMunFG", QStringLiteral("Código do município de ocorrência do fato gerador"), kInvalido);
+    campo(tdcTexto, "X17", "cMunFG", 7, 7, 1, QString::number(rt.cMunFG),
+          QStringLiteral("Código do município de ocorrência do fato gerador"));
+    if (!ValidarCodigoMunicipio(rt.cMunFG))
+      alerta("X17", "cMunFG", QStringLiteral("Código do município de ocorrência do fato gerador"), kInvalido);
     grupo(QStringLiteral("/retTransp"));
   }
   const TveicTransp& vt = t.veicTransp;
@@ -1188,7 +1335,8 @@ void TNFeW::gerarTransp() {
     campo(tdcTexto, "X19", "placa", 6, 7, 1, vt.placa, QStringLiteral("Placa do Veículo"));
     campo(tdcTexto, "X20", "UF", 2, 2, 1, vt.UF, QStringLiteral("Sigla da UF"));
     if (!ValidarUF(vt.UF)) alerta("X20", "UF", QStringLiteral("Sigla da UF"), kInvalido);
-    campo(tdcTexto, "X21", "RNTC", 1, 20, 0, vt.RNTC, QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
+    campo(tdcTexto, "X21", "RNTC", 1, 20, 0, vt.RNTC,
+          QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
     grupo(QStringLiteral("/veicTransp"));
   }
   contagem(t.Reboque.Count(), 5, "X22", "reboque");
@@ -1197,7 +1345,8 @@ void TNFeW::gerarTransp() {
     campo(tdcTexto, "X23", "placa", 6, 7, 1, r.placa, QStringLiteral("Placa do Veículo"));
     campo(tdcTexto, "X24", "UF", 2, 2, 1, r.UF, QStringLiteral("Sigla da UF"));
     if (!ValidarUF(r.UF)) alerta("X24", "UF", QStringLiteral("Sigla da UF"), kInvalido);
-    campo(tdcTexto, "X25", "RNTC", 1, 20, 0, r.RNTC, QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
+    campo(tdcTexto, "X25", "RNTC", 1, 20, 0, r.RNTC,
+          QStringLiteral("Registro Nacional de Transportador de Carga (ANTT)"));
     grupo(QStringLiteral("/reboque"));
   }
   campo(tdcTexto, "X25a", "vagao", 1, 20, 0, t.vagao, QStringLiteral("Identificação do vagão"));
@@ -1222,7 +1371,8 @@ void TNFeW::gerarTransp() {
 
 void TNFeW::gerarCobr() {
   const TCobr& c = NFe.Cobr;
-  const bool fat = !c.Fat.nFat.trimmed().isEmpty() || positivo(c.Fat.vOrig) || positivo(c.Fat.vDesc) || positivo(c.Fat.vLiq);
+  const bool fat =
+      !c.Fat.nFat.trimmed().isEmpty() || positivo(c.Fat.vOrig) || positivo(c.Fat.vDesc) || positivo(c.Fat.vLiq);
   if (!fat && c.Dup.Count() == 0) return;
   grupo(QStringLiteral("cobr"), "Y01");
   if (fat) {
@@ -1249,12 +1399,14 @@ void TNFeW::gerarPag() {
     grupo(QStringLiteral("pag"), "YA01");
     campo(tdcTexto, "YA02", "tPag", 2, 2, 1, TPagToStr(p.tPag), QStringLiteral("Forma de Pagamento"));
     campo(tdcDecimal2, "YA03", "vPag", 1, 15, 1, p.vPag, QStringLiteral("Valor do Pagamento"));
-    if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito) && (!p.CNPJ.isEmpty() || p.tpIntegra != tiNaoInformado)) {
+    if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito) &&
+        (!p.CNPJ.isEmpty() || p.tpIntegra != tiNaoInformado)) {
       grupo(QStringLiteral("card"), "YA04");
       campo(tdcTexto, "YA04a", "tpIntegra", 1, 1, 0, TpIntegraToStr(p.tpIntegra), QStringLiteral("Tipo de Integração"));
       if (!p.CNPJ.isEmpty()) {
         campo(tdcTexto, "YA05", "CNPJ", 14, 14, 0, p.CNPJ, QStringLiteral("CNPJ da credenciadora de cartão"));
-        campo(tdcTexto, "YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand), QStringLiteral("Bandeira da operadora de cartão"));
+        campo(tdcTexto, "YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand),
+              QStringLiteral("Bandeira da operadora de cartão"));
         campo(tdcTexto, "YA07", "cAut", 1, 20, 0, p.cAut, QStringLiteral("Número de autorização da operação"));
       }
       grupo(QStringLiteral("/card"));
@@ -1270,8 +1422,10 @@ void TNFeW::gerarInfAdic() {
       i.obsFisco.Count() == 0 && i.procRef.Count() == 0)
     return;
   grupo(QStringLiteral("infAdic"), "Z01");
-  campo(tdcTexto, "Z02", "infAdFisco", 1, 2000, 0, i.infAdFisco, QStringLiteral("Informações adicionais de interesse do Fisco"));
-  campo(tdcTexto, "Z03", "infCpl", 1, 5000, 0, i.infCpl, QStringLiteral("Informações Complementares de interesse do Contribuinte"));
+  campo(tdcTexto, "Z02", "infAdFisco", 1, 2000, 0, i.infAdFisco,
+        QStringLiteral("Informações adicionais de interesse do Fisco"));
+  campo(tdcTexto, "Z03", "infCpl", 1, 5000, 0, i.infCpl,
+        QStringLiteral("Informações Complementares de interesse do Contribuinte"));
   auto obs = [&](const TobsContCollection& lista, const char* tag, const char* id, const char* idCampo,
                  const char* idTexto, bool aparar) {
     contagem(lista.Count(), 10, id, tag);
@@ -1283,7 +1437,8 @@ void TNFeW::gerarInfAdic() {
             id);
       const int tam = o.xCampo.trimmed().size();
       if (tam > 20)
-        alerta(idCampo, "xCampo", QStringLiteral("Identificação do campo"), QStringLiteral("Tamanho maior que o máximo permitido"));
+        alerta(idCampo, "xCampo", QStringLiteral("Identificação do campo"),
+               QStringLiteral("Tamanho maior que o máximo permitido"));
       else if (tam == 0)
         alerta(idCampo, "xCampo", QStringLiteral("Identificação do campo"), QStringLiteral("Nenhum valor informado"));
       campo(tdcTexto, idTexto, "xTexto", 1, 60, 1, o.xTexto, QStringLiteral("Conteúdo do campo"));
@@ -1364,10 +1519,18 @@ void TNFeW::gerarSignature() {
   const bool vazia = s.DigestValue.isEmpty() && s.SignatureValue.isEmpty() && s.X509Certificate.isEmpty();
   bool gerar = false;
   switch (Opcoes.GerarTagAssinatura) {
-    case taNunca: gerar = false; break;
-    case taSempre: gerar = true; break;
-    case taSomenteSeAssinada: gerar = assinada; break;
-    case taSomenteParaNaoAssinada: gerar = vazia; break;
+    case taNunca:
+      gerar = false;
+      break;
+    case taSempre:
+      gerar = true;
+      break;
+    case taSomenteSeAssinada:
+      gerar = assinada;
+      break;
+    case taSomenteParaNaoAssinada:
+      gerar = vazia;
+      break;
   }
   if (!gerar) return;
   s.URI = SomenteDigitos(NFe.infNFe.ID);

@@ -11,7 +11,10 @@ TEST(Cp1252, RoundTripsEveryDefinedByte) {
 }
 
 TEST(Cp1252, MapsTheWindowsRangeAndAccents) {
-  struct Case { QByteArray bytes; QString text; } cases[] = {
+  struct Case {
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
       {"\x80", QStringLiteral("€")},
       {"\x93Sim\x94", QStringLiteral("“Sim”")},
       {"Configura\xe7\xe3o", QStringLiteral("Configuração")},

@@ -5,25 +5,47 @@
 using vd::Currency;
 
 TEST(Currency, ParsesDecimalTextExactly) {
-  struct Case { const char* text; std::optional<int64_t> raw; } cases[] = {
-      {"0", 0},          {"12,5", 125000},     {"12.5", 125000},     {"-0,01", -100},
-      {"1234.5678", 12345678}, {"0.00005", 1},  {"0.00004", 0},       {"-0.00005", -1},
-      {"+3", 30000},     {" 7,10 ", 71000},    {"", std::nullopt},   {"1,2,3", std::nullopt},
-      {"1.000,00", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt},
+  struct Case {
+    const char* text;
+    std::optional<int64_t> raw;
+  } cases[] = {
+      {"0", 0},
+      {"12,5", 125000},
+      {"12.5", 125000},
+      {"-0,01", -100},
+      {"1234.5678", 12345678},
+      {"0.00005", 1},
+      {"0.00004", 0},
+      {"-0.00005", -1},
+      {"+3", 30000},
+      {" 7,10 ", 71000},
+      {"", std::nullopt},
+      {"1,2,3", std::nullopt},
+      {"1.000,00", std::nullopt},
+      {"abc", std::nullopt},
+      {"-", std::nullopt},
       {"99999999999999999999", std::nullopt},
   };
   for (const auto& c : cases) {
     auto got = Currency::parse(QString::fromLatin1(c.text));
     ASSERT_EQ(got.has_value(), c.raw.has_value()) << c.text;
-    if (got) { EXPECT_EQ(got->raw(), *c.raw) << c.text; }
+    if (got) {
+      EXPECT_EQ(got->raw(), *c.raw) << c.text;
+    }
   }
 }
 
 TEST(Currency, RoundsHalfAwayFromZero) {
-  struct Case { int64_t raw; int decimals; int64_t rounded; const char* plain; } cases[] = {
-      {12345, 2, 12300, "1.23"},  {12350, 2, 12400, "1.24"}, {-12350, 2, -12400, "-1.24"},
-      {5000, 0, 10000, "1"},      {-5000, 0, -10000, "-1"},  {49, 2, 0, "0.00"},
-      {-49, 2, 0, "0.00"},        {12345678, 4, 12345678, "1234.5678"},
+  struct Case {
+    int64_t raw;
+    int decimals;
+    int64_t rounded;
+    const char* plain;
+  } cases[] = {
+      {12345, 2, 12300, "1.23"},    {12350, 2, 12400, "1.24"},
+      {-12350, 2, -12400, "-1.24"}, {5000, 0, 10000, "1"},
+      {-5000, 0, -10000, "-1"},     {49, 2, 0, "0.00"},
+      {-49, 2, 0, "0.00"},          {12345678, 4, 12345678, "1234.5678"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Currency::fromRaw(c.raw).rounded(c.decimals).raw(), c.rounded);

@@ -6,8 +6,13 @@
 using namespace vd;
 
 TEST(TDateTime, CountsDaysFromTheEpoch) {
-  struct Case { QDate date; double value; } cases[] = {
-      {QDate(1899, 12, 30), 0}, {QDate(1900, 1, 1), 2}, {QDate(2026, 12, 16), 46372},
+  struct Case {
+    QDate date;
+    double value;
+  } cases[] = {
+      {QDate(1899, 12, 30), 0},
+      {QDate(1900, 1, 1), 2},
+      {QDate(2026, 12, 16), 46372},
       {QDate(1899, 12, 29), -1},
   };
   for (const auto& c : cases) {

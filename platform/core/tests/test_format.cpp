@@ -56,9 +56,9 @@ TEST(FormatFloat, MasksOfTheSuite) {
 TEST(FormatFloat, RoundsHalfAwayFromZeroOnTheDecimalText) {
   // Binary doubles that sit just below the half: the 15-digit text decides, not the binary value.
   const MaskCase cases[] = {
-      {u"0.00", 1.005, u"1,01"},     {u"0.00", 0.285, u"0,29"},  {u"0.00", 2.675, u"2,68"},
-      {u"0.00", -1.005, u"-1,01"},   {u"0.000", 1.0005, u"1,001"}, {u"0.00", 0.125, u"0,13"},
-      {u"0.00", 99.995, u"100,00"},  {u"0.00", 0.994999, u"0,99"},
+      {u"0.00", 1.005, u"1,01"},    {u"0.00", 0.285, u"0,29"},    {u"0.00", 2.675, u"2,68"},
+      {u"0.00", -1.005, u"-1,01"},  {u"0.000", 1.0005, u"1,001"}, {u"0.00", 0.125, u"0,13"},
+      {u"0.00", 99.995, u"100,00"}, {u"0.00", 0.994999, u"0,99"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(vd::formatFloat(QStringView(c.mask), c.value), QString::fromUtf16(c.expected)) << c.value;
@@ -83,10 +83,21 @@ TEST(FormatCurr, ExactAmounts) {
 }
 
 TEST(FloatToStr, GeneralForm) {
-  const struct { double v; const char16_t* s; } cases[] = {
-      {0, u"0"},        {3, u"3"},          {-3, u"-3"},        {1234.5, u"1234,5"},
-      {0.1, u"0,1"},    {0.0001, u"0,0001"}, {1e-5, u"1E-5"},    {1e15, u"1E15"},
-      {2.789, u"2,789"}, {1.0 / 3, u"0,333333333333333"}, {123456789012345.0, u"123456789012345"},
+  const struct {
+    double v;
+    const char16_t* s;
+  } cases[] = {
+      {0, u"0"},
+      {3, u"3"},
+      {-3, u"-3"},
+      {1234.5, u"1234,5"},
+      {0.1, u"0,1"},
+      {0.0001, u"0,0001"},
+      {1e-5, u"1E-5"},
+      {1e15, u"1E15"},
+      {2.789, u"2,789"},
+      {1.0 / 3, u"0,333333333333333"},
+      {123456789012345.0, u"123456789012345"},
   };
   for (const auto& c : cases) EXPECT_EQ(vd::floatToStr(c.v), QString::fromUtf16(c.s)) << c.v;
   EXPECT_EQ(vd::floatToStrF(1234.5, 2, true), QStringLiteral("1.234,50"));
@@ -115,7 +126,10 @@ TEST(StrToInt, WholeNumbers) {
 }
 
 TEST(Rounding, HalfEvenAndDecimalText) {
-  const struct { double v; int64_t r; } even[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {2.51, 3}, {-0.4, 0}};
+  const struct {
+    double v;
+    int64_t r;
+  } even[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {2.51, 3}, {-0.4, 0}};
   for (const auto& c : even) EXPECT_EQ(vd::roundHalfEven(c.v), c.r) << c.v;
   EXPECT_DOUBLE_EQ(vd::roundDecimalText(1.23456, 2), 1.23);
   EXPECT_DOUBLE_EQ(vd::roundDecimalText(1.23456, 3), 1.235);

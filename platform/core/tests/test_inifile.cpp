@@ -27,10 +27,10 @@ TEST(IniFile, UpdatesKeyByKeyKeepingEveryOtherLine) {
            "; comentario\r\n[BANCO]\r\nNome=VENDRINOpdx\r\n\r\n[VENDRINOfb]\r\nUser_Name = SYSDBA \r\n"
            "Servidor/Esta\xe7\xe3o=Servidor\r\n");
   IniFile ini(path);
-  ini.writeString("banco", "NOME", "VENDRINOfb");             // names match without case
-  ini.writeString("BANCO", "Novo", "1");                      // added at the end of its section
+  ini.writeString("banco", "NOME", "VENDRINOfb");  // names match without case
+  ini.writeString("BANCO", "Novo", "1");           // added at the end of its section
   ini.writeString("VENDRINOfb", "CaminhoApp", "C:\\Vendrino");
-  ini.writeString("SCRIPT", "MIXFISCAL", "N");                // new section at the end
+  ini.writeString("SCRIPT", "MIXFISCAL", "N");  // new section at the end
   EXPECT_EQ(readAll(path),
             QByteArray("; comentario\r\n[BANCO]\r\nNome=VENDRINOfb\r\nNovo=1\r\n\r\n[VENDRINOfb]\r\n"
                        "User_Name = SYSDBA \r\nServidor/Esta\xe7\xe3o=Servidor\r\nCaminhoApp=C:\\Vendrino\r\n"

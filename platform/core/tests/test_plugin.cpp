@@ -1,9 +1,9 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
-#include <dlfcn.h>
 
 #include "platform/core/plugin.h"
 
@@ -35,7 +35,10 @@ TEST(Plugin, RefusesAndReportsEachFailureApart) {
   f.write("not a library");
   f.close();
 
-  const struct { QString path; vd::Plugin::Error error; } cases[] = {
+  const struct {
+    QString path;
+    vd::Plugin::Error error;
+  } cases[] = {
       {QStringLiteral("libQt6Core.so.6"), vd::Plugin::Error::NotAbsolute},
       {dir.path() + "/../x/lib.so", vd::Plugin::Error::NotAbsolute},
       {QString(), vd::Plugin::Error::NotAbsolute},

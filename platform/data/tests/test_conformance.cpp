@@ -1,12 +1,12 @@
 // One set of cases run on both engines: the programs see the same behaviour whether their tables
 // live in Firebird or in the local table files.
+#include <gtest/gtest.h>
+
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/table.h"
 #include "tests/support/fixtures.h"
-
-#include <gtest/gtest.h>
 
 using namespace vd;
 
@@ -30,14 +30,16 @@ class Conformance : public ::testing::TestWithParam<Engine> {
 
   // CLIENTE (company, code) with a name index and a descending limit index; PEDIDO per customer.
   void createSchema() {
-    c->execSQL("CREATE TABLE CLIENTE (CLI_EMPRESA VARCHAR(2) NOT NULL, CLI_CODIGO VARCHAR(6) NOT NULL, "
-               "CLI_NOME VARCHAR(20), CLI_UF CHAR(2), CLI_ATIVO BOLEANO, CLI_LIMITE DOUBLE PRECISION, "
-               "CLI_NASC DATE, CLI_OBS BLOB SUB_TYPE 1 SEGMENT SIZE 80, "
-               "CONSTRAINT CLIENTE PRIMARY KEY (CLI_EMPRESA, CLI_CODIGO))");
+    c->execSQL(
+        "CREATE TABLE CLIENTE (CLI_EMPRESA VARCHAR(2) NOT NULL, CLI_CODIGO VARCHAR(6) NOT NULL, "
+        "CLI_NOME VARCHAR(20), CLI_UF CHAR(2), CLI_ATIVO BOLEANO, CLI_LIMITE DOUBLE PRECISION, "
+        "CLI_NASC DATE, CLI_OBS BLOB SUB_TYPE 1 SEGMENT SIZE 80, "
+        "CONSTRAINT CLIENTE PRIMARY KEY (CLI_EMPRESA, CLI_CODIGO))");
     c->execSQL("CREATE INDEX CLIENTEA ON CLIENTE (CLI_NOME)");
     c->execSQL("CREATE DESCENDING INDEX CLIENTEB ON CLIENTE (CLI_LIMITE)");
-    c->execSQL("CREATE TABLE PEDIDO (PED_NUMERO INTEGER NOT NULL, PED_EMPRESA VARCHAR(2), PED_CLIENTE VARCHAR(6), "
-               "PED_TOTAL DOUBLE PRECISION, CONSTRAINT PEDIDO PRIMARY KEY (PED_NUMERO))");
+    c->execSQL(
+        "CREATE TABLE PEDIDO (PED_NUMERO INTEGER NOT NULL, PED_EMPRESA VARCHAR(2), PED_CLIENTE VARCHAR(6), "
+        "PED_TOTAL DOUBLE PRECISION, CONSTRAINT PEDIDO PRIMARY KEY (PED_NUMERO))");
     c->execSQL("CREATE INDEX PEDIDOA ON PEDIDO (PED_EMPRESA, PED_CLIENTE)");
     struct Row {
       const char* emp;
@@ -47,13 +49,16 @@ class Conformance : public ::testing::TestWithParam<Engine> {
       const char* ativo;
       double limite;
     };
-    const Row rows[] = {{"01", "000001", "Maria", "SP", "True", 100},  {"01", "000002", "ana", "RJ", "False", 300},
-                        {"01", "000003", "Carlos", "SP", "True", 200}, {"02", "000001", "Beatriz", "MG", "True", 50},
+    const Row rows[] = {{"01", "000001", "Maria", "SP", "True", 100},
+                        {"01", "000002", "ana", "RJ", "False", 300},
+                        {"01", "000003", "Carlos", "SP", "True", 200},
+                        {"02", "000001", "Beatriz", "MG", "True", 50},
                         {"02", "000004", "Ana Paula", "SP", "False", 400}};
     for (const Row& r : rows)
-      c->execSQL("INSERT INTO CLIENTE (CLI_EMPRESA, CLI_CODIGO, CLI_NOME, CLI_UF, CLI_ATIVO, CLI_LIMITE) "
-                 "VALUES (:E, :C, :N, :U, :A, :L)",
-                 {{"E", r.emp}, {"C", r.cod}, {"N", r.nome}, {"U", r.uf}, {"A", r.ativo}, {"L", r.limite}});
+      c->execSQL(
+          "INSERT INTO CLIENTE (CLI_EMPRESA, CLI_CODIGO, CLI_NOME, CLI_UF, CLI_ATIVO, CLI_LIMITE) "
+          "VALUES (:E, :C, :N, :U, :A, :L)",
+          {{"E", r.emp}, {"C", r.cod}, {"N", r.nome}, {"U", r.uf}, {"A", r.ativo}, {"L", r.limite}});
     const int pedidos[][3] = {{1, 1, 1}, {2, 1, 3}, {3, 2, 1}, {4, 1, 1}, {5, 2, 4}};
     for (const auto& p : pedidos)
       c->execSQL("INSERT INTO PEDIDO (PED_NUMERO, PED_EMPRESA, PED_CLIENTE, PED_TOTAL) VALUES (:N, :E, :C, :T)",
@@ -88,11 +93,15 @@ DbErrorCode codeOf(const std::function<void()>& f) {
 
 TEST_P(Conformance, QueriesBindAndConvertValues) {
   createSchema();
-  c->execSQL("UPDATE CLIENTE SET CLI_NASC = :D, CLI_OBS = :O, CLI_NOME = :N WHERE CLI_CODIGO = :C AND CLI_EMPRESA = '01'",
-             {{"D", QDate(1980, 5, 17)}, {"O", QString::fromUtf8("linha um\r\nlinha dois çã")},
-              {"N", QString::fromUtf8("José Ação")}, {"C", "000001"}});
-  Query q(*c, "SELECT CLI_NOME, CLI_UF, CLI_ATIVO, CLI_LIMITE, CLI_NASC, CLI_OBS FROM CLIENTE "
-              "WHERE CLI_EMPRESA = :E AND CLI_CODIGO = :C");
+  c->execSQL(
+      "UPDATE CLIENTE SET CLI_NASC = :D, CLI_OBS = :O, CLI_NOME = :N WHERE CLI_CODIGO = :C AND CLI_EMPRESA = '01'",
+      {{"D", QDate(1980, 5, 17)},
+       {"O", QString::fromUtf8("linha um\r\nlinha dois çã")},
+       {"N", QString::fromUtf8("José Ação")},
+       {"C", "000001"}});
+  Query q(*c,
+          "SELECT CLI_NOME, CLI_UF, CLI_ATIVO, CLI_LIMITE, CLI_NASC, CLI_OBS FROM CLIENTE "
+          "WHERE CLI_EMPRESA = :E AND CLI_CODIGO = :C");
   q.setParam("E", "01");
   q.setParam("C", "000001");
   q.open();
@@ -256,7 +265,7 @@ TEST_P(Conformance, FindKeyFindNearestAndLocate) {
   EXPECT_EQ(t.fieldByName("CLI_NOME").asString(), "Beatriz");
   EXPECT_FALSE(t.findKey({"02", "000002"}));
   EXPECT_EQ(t.fieldByName("CLI_NOME").asString(), "Beatriz");  // unchanged
-  EXPECT_TRUE(t.findKey({"02"}));  // partial key: first of the company
+  EXPECT_TRUE(t.findKey({"02"}));                              // partial key: first of the company
   EXPECT_EQ(t.fieldByName("CLI_CODIGO").asString(), "000001");
   t.findNearest({"01", "000004"});
   EXPECT_EQ(t.fieldByName("CLI_NOME").asString(), "Beatriz");
@@ -453,9 +462,9 @@ TEST_P(Conformance, OpenCursorsHoldNoReadTransaction) {
   EXPECT_EQ(walk(t, "PED_NUMERO"), QStringList({"1", "2", "3", "5", "7"}));
   if (GetParam() == Engine::Firebird) {
     // Only the monitoring query's own transaction is active on this attachment.
-    EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        c->selectValue("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION").toInt(),
+        1);
   }
 }
 

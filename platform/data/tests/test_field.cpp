@@ -1,8 +1,8 @@
 // The As* conversions of a field, independent of the engine.
+#include <gtest/gtest.h>
+
 #include "platform/data/dberror.h"
 #include "platform/data/field.h"
-
-#include <gtest/gtest.h>
 
 using namespace vd;
 

@@ -1,11 +1,11 @@
 // Firebird-specific behaviour: charset, types, errors with their codes, transactions, DDL,
 // generators and the catalogue.
+#include <gtest/gtest.h>
+
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
 #include "tests/support/fixtures.h"
-
-#include <gtest/gtest.h>
 
 using namespace vd;
 
@@ -35,17 +35,27 @@ DbErrorCode codeOf(const std::function<void()>& f) {
 
 TEST_F(FirebirdTest, ValuesRoundTripThroughWin1252) {
   c->execSQL("CREATE DOMAIN BOLEANO AS VARCHAR(5)");
-  c->execSQL("CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(10), C CHAR(6), D DATE, TS TIMESTAMP, TM TIME, "
-             "F DOUBLE PRECISION, N NUMERIC(15,2), B BOLEANO, M BLOB SUB_TYPE 1, BIN BLOB, BI BIGINT, "
-             "CONSTRAINT T PRIMARY KEY (K))");
+  c->execSQL(
+      "CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(10), C CHAR(6), D DATE, TS TIMESTAMP, TM TIME, "
+      "F DOUBLE PRECISION, N NUMERIC(15,2), B BOLEANO, M BLOB SUB_TYPE 1, BIN BLOB, BI BIGINT, "
+      "CONSTRAINT T PRIMARY KEY (K))");
   const QString text = QString::fromUtf8("Ação çé€");
   const QDateTime ts(QDate(2024, 2, 29), QTime(13, 45, 10, 250));
-  c->execSQL("INSERT INTO T (K, S, C, D, TS, TM, F, N, B, M, BIN, BI) VALUES "
-             "(:K, :S, :C, :D, :TS, :TM, :F, :N, :B, :M, :BIN, :BI)",
-             {{"K", 1}, {"S", text}, {"C", "ab"}, {"D", QDate(2023, 12, 31)}, {"TS", ts},
-              {"TM", QTime(8, 5, 3)}, {"F", 1234.5678}, {"N", 10.25}, {"B", true},
-              {"M", QString::fromUtf8("memo çã ") + QString(40000, u'x')}, {"BIN", QByteArray("\x00\x01\xff", 3)},
-              {"BI", qlonglong(9007199254740993LL)}});
+  c->execSQL(
+      "INSERT INTO T (K, S, C, D, TS, TM, F, N, B, M, BIN, BI) VALUES "
+      "(:K, :S, :C, :D, :TS, :TM, :F, :N, :B, :M, :BIN, :BI)",
+      {{"K", 1},
+       {"S", text},
+       {"C", "ab"},
+       {"D", QDate(2023, 12, 31)},
+       {"TS", ts},
+       {"TM", QTime(8, 5, 3)},
+       {"F", 1234.5678},
+       {"N", 10.25},
+       {"B", true},
+       {"M", QString::fromUtf8("memo çã ") + QString(40000, u'x')},
+       {"BIN", QByteArray("\x00\x01\xff", 3)},
+       {"BI", qlonglong(9007199254740993LL)}});
   Query q(*c, "SELECT * FROM T WHERE S = :S");
   q.setParam("S", text);
   q.open();
@@ -175,21 +185,24 @@ TEST_F(FirebirdTest, GeneratorsAndTriggers) {
   EXPECT_EQ(c->genId("gn_t", 10), 11);
   EXPECT_THROW(c->genId("GN_T; DROP TABLE T"), DbError);
   // Procedural text keeps its ":" untouched.
-  c->execSQL("CREATE TRIGGER T_BI0 FOR T BEFORE INSERT AS DECLARE V INTEGER; BEGIN "
-             "SELECT GEN_ID(GN_T, 1) FROM RDB$DATABASE INTO :V; NEW.K = V; END");
+  c->execSQL(
+      "CREATE TRIGGER T_BI0 FOR T BEFORE INSERT AS DECLARE V INTEGER; BEGIN "
+      "SELECT GEN_ID(GN_T, 1) FROM RDB$DATABASE INTO :V; NEW.K = V; END");
   c->execSQL("INSERT INTO T (S) VALUES ('a')");
   EXPECT_EQ(c->selectValue("SELECT K FROM T").toInt(), 12);
 }
 
 TEST_F(FirebirdTest, CatalogueDescribesTheSchema) {
   c->execSQL("CREATE DOMAIN BOLEANO AS VARCHAR(5)");
-  c->execSQL("CREATE TABLE CLIENTE (CLI_EMPRESA VARCHAR(2) NOT NULL, CLI_CODIGO VARCHAR(6) NOT NULL, "
-             "CLI_NOME VARCHAR(40), CLI_ATIVO BOLEANO, CLI_LIMITE DOUBLE PRECISION, CLI_UF CHAR(2), "
-             "CONSTRAINT CLIENTE PRIMARY KEY (CLI_EMPRESA, CLI_CODIGO))");
+  c->execSQL(
+      "CREATE TABLE CLIENTE (CLI_EMPRESA VARCHAR(2) NOT NULL, CLI_CODIGO VARCHAR(6) NOT NULL, "
+      "CLI_NOME VARCHAR(40), CLI_ATIVO BOLEANO, CLI_LIMITE DOUBLE PRECISION, CLI_UF CHAR(2), "
+      "CONSTRAINT CLIENTE PRIMARY KEY (CLI_EMPRESA, CLI_CODIGO))");
   c->execSQL("CREATE DESCENDING INDEX CLIENTEA ON CLIENTE (CLI_NOME, CLI_UF)");
-  c->execSQL("CREATE TABLE PEDIDO (PED_NUMERO INTEGER NOT NULL, PED_EMPRESA VARCHAR(2), PED_CLIENTE VARCHAR(6), "
-             "CONSTRAINT PEDIDO PRIMARY KEY (PED_NUMERO), CONSTRAINT PEDIDOFK FOREIGN KEY (PED_EMPRESA, PED_CLIENTE) "
-             "REFERENCES CLIENTE (CLI_EMPRESA, CLI_CODIGO))");
+  c->execSQL(
+      "CREATE TABLE PEDIDO (PED_NUMERO INTEGER NOT NULL, PED_EMPRESA VARCHAR(2), PED_CLIENTE VARCHAR(6), "
+      "CONSTRAINT PEDIDO PRIMARY KEY (PED_NUMERO), CONSTRAINT PEDIDOFK FOREIGN KEY (PED_EMPRESA, PED_CLIENTE) "
+      "REFERENCES CLIENTE (CLI_EMPRESA, CLI_CODIGO))");
   c->execSQL("CREATE GENERATOR GN_PEDIDO");
   c->execSQL("CREATE TRIGGER PEDIDO_BI0 FOR PEDIDO BEFORE INSERT AS BEGIN END");
   Catalog& cat = c->catalog();

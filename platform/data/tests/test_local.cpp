@@ -1,15 +1,16 @@
 // The local engine's own promises: one file per table with its index markers, whole-file copies,
 // locks, and the refusals that keep table files safe.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
 #include "platform/data/table.h"
 #include "tests/support/fixtures.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <gtest/gtest.h>
 
 using namespace vd;
 
@@ -43,13 +44,14 @@ DbErrorCode codeOf(const std::function<void()>& f) {
 }  // namespace
 
 TEST_F(LocalTest, OneFilePerTableWithIndexMarkers) {
-  c->execSQL("CREATE TABLE produto (PRO_CODIGO VARCHAR(7) NOT NULL, PRO_NOME VARCHAR(40), PRO_GRUPO VARCHAR(3), "
-             "CONSTRAINT PRODUTO PRIMARY KEY (PRO_CODIGO))");
+  c->execSQL(
+      "CREATE TABLE produto (PRO_CODIGO VARCHAR(7) NOT NULL, PRO_NOME VARCHAR(40), PRO_GRUPO VARCHAR(3), "
+      "CONSTRAINT PRODUTO PRIMARY KEY (PRO_CODIGO))");
   EXPECT_EQ(files(), QStringList({"PRODUTO.DB", "PRODUTO.PX"}));
   c->execSQL("CREATE INDEX PRODUTOA ON PRODUTO (PRO_NOME)");
   c->execSQL("CREATE INDEX PRODUTOB ON PRODUTO (PRO_GRUPO, PRO_NOME)");
-  EXPECT_EQ(files(), QStringList({"PRODUTO.DB", "PRODUTO.PX", "PRODUTO.XG0", "PRODUTO.XG1", "PRODUTO.YG0",
-                                  "PRODUTO.YG1"}));
+  EXPECT_EQ(files(),
+            QStringList({"PRODUTO.DB", "PRODUTO.PX", "PRODUTO.XG0", "PRODUTO.XG1", "PRODUTO.YG0", "PRODUTO.YG1"}));
   c->execSQL("DROP INDEX PRODUTOA");
   EXPECT_EQ(files(), QStringList({"PRODUTO.DB", "PRODUTO.PX", "PRODUTO.XG0", "PRODUTO.YG0"}));
   // Rollback journal: the file header says "legacy" (1, 1), never WAL (2, 2).
@@ -70,8 +72,9 @@ TEST_F(LocalTest, OneFilePerTableWithIndexMarkers) {
 }
 
 TEST_F(LocalTest, ACopiedFileIsAWholeTable) {
-  c->execSQL("CREATE TABLE VERSAO (VER_NUMERO VARCHAR(5) NOT NULL, VER_DATA DATE, VER_ATUALIZACOES MEMO, "
-             "CONSTRAINT VERSAO PRIMARY KEY (VER_NUMERO))");
+  c->execSQL(
+      "CREATE TABLE VERSAO (VER_NUMERO VARCHAR(5) NOT NULL, VER_DATA DATE, VER_ATUALIZACOES MEMO, "
+      "CONSTRAINT VERSAO PRIMARY KEY (VER_NUMERO))");
   {
     Transaction t(*c);
     for (int i = 0; i < 20; ++i)
@@ -142,9 +145,10 @@ TEST_F(LocalTest, RefusesWhatItCannotDo) {
 }
 
 TEST_F(LocalTest, SchemaStatementsOfTheUpdateRun) {
-  c->execSQL("CREATE TABLE TIPOINVENTARIOFISCAL (TIN_CODIGO       VARCHAR(4) NOT NULL,TIN_DESCRICAO    VARCHAR(50) "
-             "NOT NULL, TIN_OBS BLOB SUB_TYPE TEXT SEGMENT SIZE 80, TIN_QTD NUMERIC(12), TIN_HORA HORA, "
-             "TIN_ATIVO BOLEANO, TIN_VALOR VALOR, CONSTRAINT TIPOINVENTARIOFISCAL PRIMARY KEY (TIN_CODIGO));");
+  c->execSQL(
+      "CREATE TABLE TIPOINVENTARIOFISCAL (TIN_CODIGO       VARCHAR(4) NOT NULL,TIN_DESCRICAO    VARCHAR(50) "
+      "NOT NULL, TIN_OBS BLOB SUB_TYPE TEXT SEGMENT SIZE 80, TIN_QTD NUMERIC(12), TIN_HORA HORA, "
+      "TIN_ATIVO BOLEANO, TIN_VALOR VALOR, CONSTRAINT TIPOINVENTARIOFISCAL PRIMARY KEY (TIN_CODIGO));");
   c->execSQL("CREATE INDEX TIPOINVENTARIOFISCALA ON TIPOINVENTARIOFISCAL (TIN_DESCRICAO);");
   c->execSQL("ALTER TABLE TIPOINVENTARIOFISCAL ADD TIN_EXTRA  VARCHAR(10);");
   QStringList types;
@@ -163,8 +167,9 @@ TEST_F(LocalTest, SchemaStatementsOfTheUpdateRun) {
 
 TEST(MemoryDataSet, TablesLiveOnlyInTheSession) {
   auto m = openMemory();
-  m->execSQL("CREATE TABLE ITENS (IT_SEQ INTEGER NOT NULL, IT_DESCRICAO VARCHAR(10), IT_VALOR VALOR, "
-             "CONSTRAINT ITENS PRIMARY KEY (IT_SEQ))");
+  m->execSQL(
+      "CREATE TABLE ITENS (IT_SEQ INTEGER NOT NULL, IT_DESCRICAO VARCHAR(10), IT_VALOR VALOR, "
+      "CONSTRAINT ITENS PRIMARY KEY (IT_SEQ))");
   m->execSQL("CREATE DESCENDING INDEX ITENSA ON ITENS (IT_VALOR)");
   EXPECT_EQ(m->catalog().tables(), QStringList({"ITENS"}));
   Table t(*m, "ITENS");

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/data/connection.h"
 #include "platform/data/types.h"
-
-#include <gtest/gtest.h>
 
 using namespace vd;
 
@@ -67,8 +67,8 @@ TEST(NetworkFilesystem, LongestMountPointDecides) {
     const char* path;
     bool network;
   };
-  const Case cases[] = {{"/home/x/dados", false},     {"/mnt/nfs/dados", true},   {"/mnt/nfs", true},
-                        {"/mnt/nfsX/dados", false},   {"/mnt/smb dados/a", true}, {"/mnt/nfs/local/dados", false},
+  const Case cases[] = {{"/home/x/dados", false},   {"/mnt/nfs/dados", true},   {"/mnt/nfs", true},
+                        {"/mnt/nfsX/dados", false}, {"/mnt/smb dados/a", true}, {"/mnt/nfs/local/dados", false},
                         {"/tmp/dados", false}};
   for (const Case& c : cases) EXPECT_EQ(isOnNetworkFilesystem(c.path, mounts), c.network) << c.path;
 }

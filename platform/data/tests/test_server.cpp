@@ -1,26 +1,25 @@
 // Firebird over TCP with an SRP user: a private server instance on 127.0.0.1, started per
 // connection the way inetd starts it, with its own configuration and security database.
-#include "platform/data/connection.h"
-#include "platform/data/table.h"
-#include "tests/support/fixtures.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/data/connection.h"
+#include "platform/data/table.h"
+#include "tests/support/fixtures.h"
 
 extern char** environ;
 
@@ -159,9 +158,9 @@ TEST(FirebirdServer, SrpUserOverTcp) {
     c->execSQL("INSERT INTO T (K, S) VALUES (:K, :S)", {{"K", 1}, {"S", QString::fromUtf8("ação")}});
     c->execSQL("INSERT INTO T (K, S) VALUES (:K, :S)", {{"K", 2}, {"S", "b"}});
     EXPECT_EQ(c->selectValue("SELECT S FROM T WHERE K = 1").toString(), QString::fromUtf8("ação"));
-    EXPECT_EQ(c->selectValue("SELECT MON$USER FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")
-                  .toString(),
-              "VDTEST");
+    EXPECT_EQ(
+        c->selectValue("SELECT MON$USER FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION").toString(),
+        "VDTEST");
     EXPECT_TRUE(c->selectValue("SELECT MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
                                "CURRENT_CONNECTION")
                     .toString()

@@ -39,7 +39,8 @@ TEST(EmulatedOrbeECF, CouponCancelAndStateRecovery) {
   ecf.AbreRelatorioGerencial(0);
   EXPECT_EQ(ecf.Estado(), EstadoOrbe::Relatorio);
   EXPECT_THROW(ecf.CancelaCupom(), FiscalPrinterError);
-  EXPECT_EQ(ecf.log().calls(), (QStringList{"CancelaCupom", "CancelaCupom", "AbreRelatorioGerencial(0)", "CancelaCupom"}));
+  EXPECT_EQ(ecf.log().calls(),
+            (QStringList{"CancelaCupom", "CancelaCupom", "AbreRelatorioGerencial(0)", "CancelaCupom"}));
 }
 
 TEST(EmulatedOrbeECF, DarumaRawCancelFeedCutAndInjectedFaults) {

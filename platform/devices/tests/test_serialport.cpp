@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,9 +12,9 @@ TEST(SerialPort, WindowsNamesMapToDevices) {
   const struct {
     const char* nome;
     const char* caminho;
-  } casos[] = {{"COM1", "/dev/ttyS0"}, {"com3", "/dev/ttyS2"}, {" COM10 ", "/dev/ttyS9"},
-               {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"COM0", ""},    {"LPT1", ""},
-               {"COM1;rm", ""},                  {"", ""}};
+  } casos[] = {
+      {"COM1", "/dev/ttyS0"}, {"com3", "/dev/ttyS2"}, {" COM10 ", "/dev/ttyS9"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"COM0", ""},           {"LPT1", ""},           {"COM1;rm", ""},           {"", ""}};
   for (const auto& c : casos) EXPECT_EQ(serialDevicePath(c.nome), QString::fromLatin1(c.caminho)) << c.nome;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/net/testing/softtoken.h"
 
-#include "platform/net/testing/testpki.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "platform/net/testing/testpki.h"
 
 namespace vd::testing {
 namespace {

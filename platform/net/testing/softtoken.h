@@ -7,11 +7,11 @@
 namespace vd::testing {
 
 struct SoftToken {
-  QString module;      // the SoftHSM PKCS#11 module
+  QString module;  // the SoftHSM PKCS#11 module
   QString tokenLabel = QStringLiteral("VENDRINO TESTE");
   QString pin = QStringLiteral("1234");
   QString soPin = QStringLiteral("12345678");
-  QString keyId = QStringLiteral("01");   // hex id of the client key and certificate
+  QString keyId = QStringLiteral("01");  // hex id of the client key and certificate
   QString error;
 
   // One token per test process, made on first use (before any code of the process loads the module).

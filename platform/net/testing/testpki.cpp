@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QLockFile>
+#include <QProcess>
 
 namespace vd::testing {
 namespace {
@@ -72,8 +72,7 @@ subjectAltName = otherName:2.16.76.1.3.3;PRINTABLESTRING:98765432000110
 bool TestPki::create(const QString& folder) {
   dir = folder;
   QDir().mkpath(dir + "/newcerts");
-  if (!write(dir + "/openssl.cnf", kConfig) || !write(dir + "/index.txt", "") ||
-      !write(dir + "/serial", "8A01\n")) {
+  if (!write(dir + "/openssl.cnf", kConfig) || !write(dir + "/index.txt", "") || !write(dir + "/serial", "8A01\n")) {
     error = QStringLiteral("cannot write in ") + dir;
     return false;
   }
@@ -87,8 +86,8 @@ bool TestPki::create(const QString& folder) {
     return ossl({"req", "-new", "-config", cfg, "-key", keyFile, "-subj", subj, "-out", out});
   };
   auto sign = [&](const QString& csrFile, const QString& ext, const QString& out, QStringList dates) {
-    QStringList a{"ca", "-batch", "-config", cfg, "-cert", "ca.crt", "-keyfile", "ca.key",
-                  "-extensions", ext, "-in", csrFile, "-out", out, "-notext"};
+    QStringList a{"ca",          "-batch", "-config", cfg,     "-cert", "ca.crt", "-keyfile", "ca.key",
+                  "-extensions", ext,      "-in",     csrFile, "-out",  out,      "-notext"};
     return ossl(a + dates);
   };
   const QStringList valid{"-days", "3650"};
@@ -102,36 +101,32 @@ bool TestPki::create(const QString& folder) {
     return !out->isEmpty();
   };
   auto pfx = [&](const QString& cert, const QString& k, const QString& out, bool legacy) {
-    QStringList a{"pkcs12", "-export", "-in", cert, "-inkey", k, "-certfile", "ca.crt",
-                  "-out", out, "-passout", pass, "-name", "teste"};
+    QStringList a{"pkcs12", "-export", "-in", cert,       "-inkey", k,       "-certfile",
+                  "ca.crt", "-out",    out,   "-passout", pass,     "-name", "teste"};
     if (legacy) a += {"-legacy", "-certpbe", "PBE-SHA1-RC2-40", "-keypbe", "PBE-SHA1-3DES"};
     return ossl(a);
   };
 
-  const bool ok =
-      key("ca.key") &&
-      ossl({"req", "-new", "-x509", "-config", cfg, "-key", "ca.key", "-subj",
-            "/C=BR/O=Vendrino Testes/CN=Vendrino AC de Teste", "-days", "3650", "-extensions", "v3_ca",
-            "-out", "ca.crt"}) &&
-      key("server.key") && csr("server.key", "/CN=127.0.0.1", "server.csr") &&
-      sign("server.csr", "server", "server.crt", valid) &&
-      key("client.key") &&
-      csr("client.key", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195", "client.csr") &&
-      sign("client.csr", "client", "client.crt", valid) &&
-      pfx("client.crt", "client.key", "client.pfx", false) &&
-      pfx("client.crt", "client.key", "client-legacy.pfx", true) &&
-      key("other.key") && csr("other.key", "/C=BR/O=ICP-Brasil/CN=OUTRA EMPRESA SA", "other.csr") &&
-      sign("other.csr", "other", "other.crt", valid) &&
-      pfx("other.crt", "other.key", "other.pfx", false) &&
-      key("expired.key") &&
-      csr("expired.key", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195", "expired.csr") &&
-      sign("expired.csr", "client", "expired.crt", expired) &&
-      pfx("expired.crt", "expired.key", "expired.pfx", false) &&
-      key("untrusted.key") &&
-      ossl({"req", "-new", "-x509", "-config", cfg, "-key", "untrusted.key", "-subj", "/CN=127.0.0.1",
-            "-days", "3650", "-addext", "subjectAltName=IP:127.0.0.1", "-out", "untrusted.crt"}) &&
-      serialOf("client.crt", &clientSerial) && serialOf("other.crt", &otherSerial) &&
-      serialOf("expired.crt", &expiredSerial);
+  const bool ok = key("ca.key") &&
+                  ossl({"req", "-new", "-x509", "-config", cfg, "-key", "ca.key", "-subj",
+                        "/C=BR/O=Vendrino Testes/CN=Vendrino AC de Teste", "-days", "3650", "-extensions", "v3_ca",
+                        "-out", "ca.crt"}) &&
+                  key("server.key") && csr("server.key", "/CN=127.0.0.1", "server.csr") &&
+                  sign("server.csr", "server", "server.crt", valid) && key("client.key") &&
+                  csr("client.key", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195", "client.csr") &&
+                  sign("client.csr", "client", "client.crt", valid) &&
+                  pfx("client.crt", "client.key", "client.pfx", false) &&
+                  pfx("client.crt", "client.key", "client-legacy.pfx", true) && key("other.key") &&
+                  csr("other.key", "/C=BR/O=ICP-Brasil/CN=OUTRA EMPRESA SA", "other.csr") &&
+                  sign("other.csr", "other", "other.crt", valid) && pfx("other.crt", "other.key", "other.pfx", false) &&
+                  key("expired.key") &&
+                  csr("expired.key", "/C=BR/O=ICP-Brasil/CN=EMPRESA TESTE LTDA:12345678000195", "expired.csr") &&
+                  sign("expired.csr", "client", "expired.crt", expired) &&
+                  pfx("expired.crt", "expired.key", "expired.pfx", false) && key("untrusted.key") &&
+                  ossl({"req", "-new", "-x509", "-config", cfg, "-key", "untrusted.key", "-subj", "/CN=127.0.0.1",
+                        "-days", "3650", "-addext", "subjectAltName=IP:127.0.0.1", "-out", "untrusted.crt"}) &&
+                  serialOf("client.crt", &clientSerial) && serialOf("other.crt", &otherSerial) &&
+                  serialOf("expired.crt", &expiredSerial);
   if (!ok) return false;
   caCert = dir + "/ca.crt";
   serverCert = dir + "/server.crt";

@@ -1,17 +1,17 @@
-#include "platform/net/httpclient.h"
-#include "platform/net/loopbackhttps.h"
-#include "platform/net/testing/testpki.h"
-
-#include <QFile>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <thread>
-#include <gtest/gtest.h>
 
+#include <QFile>
 #include <mutex>
+#include <thread>
+
+#include "platform/net/httpclient.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/testpki.h"
 
 using vd::HttpClient;
 using vd::HttpRequest;
@@ -62,7 +62,10 @@ TEST(HttpClient, PostsWithClientCertificateAndReportsStatus) {
   LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
   ASSERT_TRUE(server.start()) << server.errorText().toStdString();
 
-  struct Case { int status; QByteArray body; };
+  struct Case {
+    int status;
+    QByteArray body;
+  };
   for (const Case& c : {Case{200, "<ok/>"}, Case{500, "<fault/>"}, Case{200, ""}}) {
     rec.reply.status = c.status;
     rec.reply.body = c.body;

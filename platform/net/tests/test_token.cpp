@@ -1,17 +1,16 @@
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <QFile>
+#include <mutex>
+
 #include "platform/net/httpclient.h"
 #include "platform/net/loopbackhttps.h"
 #include "platform/net/pkcs11token.h"
 #include "platform/net/testing/softtoken.h"
 #include "platform/net/testing/testpki.h"
-
-#include <QFile>
-#include <gtest/gtest.h>
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
-#include <mutex>
 
 using vd::HttpClient;
 using vd::HttpRequest;

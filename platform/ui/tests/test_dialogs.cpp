@@ -23,7 +23,8 @@ TEST(MessageDialog, LibraryCaptionsOrderAndResults) {
                {vd::MsgDlgType::Confirmation, "Confirm"},
                {vd::MsgDlgType::Custom, "VENDRINO"}};
   for (const auto& k : kinds) {
-    vd::MessageDialog d(QStringLiteral("texto"), k.type, {vd::MsgDlgBtn::No, vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::Cancel});
+    vd::MessageDialog d(QStringLiteral("texto"), k.type,
+                        {vd::MsgDlgBtn::No, vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::Cancel});
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8(k.title));
     EXPECT_EQ(vd::DialogScript::buttonCaptions(d), (QStringList{"&Yes", "&No", "Cancel"}));
   }
@@ -93,20 +94,31 @@ TEST(InputGate, DropsKeysAndClicksWhileBlocked) {
 }
 
 TEST(Keys, QtKeysToVirtualKeys) {
-  const struct { int qt; bool keypad; int vk; } cases[] = {
-      {Qt::Key_Return, false, vd::vk::Return}, {Qt::Key_Enter, true, vd::vk::Return},
-      {Qt::Key_Escape, false, 27},             {Qt::Key_F2, false, 113},
-      {Qt::Key_F12, false, 123},               {Qt::Key_A, false, 'A'},
-      {Qt::Key_7, false, '7'},                 {Qt::Key_7, true, 103},
-      {Qt::Key_Comma, true, vd::vk::Decimal},  {Qt::Key_Comma, false, 188},
-      {Qt::Key_Delete, false, 46},             {Qt::Key_Down, false, 40},
-      {Qt::Key_Plus, true, vd::vk::Add},       {Qt::Key_Minus, false, 189},
-      {Qt::Key_PageDown, false, 34},           {Qt::Key_Tab, false, 9},
+  const struct {
+    int qt;
+    bool keypad;
+    int vk;
+  } cases[] = {
+      {Qt::Key_Return, false, vd::vk::Return},
+      {Qt::Key_Enter, true, vd::vk::Return},
+      {Qt::Key_Escape, false, 27},
+      {Qt::Key_F2, false, 113},
+      {Qt::Key_F12, false, 123},
+      {Qt::Key_A, false, 'A'},
+      {Qt::Key_7, false, '7'},
+      {Qt::Key_7, true, 103},
+      {Qt::Key_Comma, true, vd::vk::Decimal},
+      {Qt::Key_Comma, false, 188},
+      {Qt::Key_Delete, false, 46},
+      {Qt::Key_Down, false, 40},
+      {Qt::Key_Plus, true, vd::vk::Add},
+      {Qt::Key_Minus, false, 189},
+      {Qt::Key_PageDown, false, 34},
+      {Qt::Key_Tab, false, 9},
       {Qt::Key_unknown, false, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(vd::virtualKey(c.qt, c.keypad), c.vk) << c.qt;
-  for (int v : {13, 27, 113, int('A'), int('7'), 46, 188})
-    EXPECT_EQ(vd::virtualKey(vd::qtKeyOf(v)), v) << v;
+  for (int v : {13, 27, 113, int('A'), int('7'), 46, 188}) EXPECT_EQ(vd::virtualKey(vd::qtKeyOf(v)), v) << v;
 }
 
 }  // namespace

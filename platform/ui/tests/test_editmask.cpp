@@ -7,7 +7,12 @@
 namespace {
 
 TEST(EditMask, TranslatesToQtNotation) {
-  const struct { const char* mask; const char* qt; bool save; char blank; } cases[] = {
+  const struct {
+    const char* mask;
+    const char* qt;
+    bool save;
+    char blank;
+  } cases[] = {
       {"(99)999999999;0;_", "(00)000000000;_", false, '_'},
       {"(999)9999-9999;0;_", "(000)0000-0000;_", false, '_'},
       {"99/99/9999;1;_", "00/00/0000;_", true, '_'},

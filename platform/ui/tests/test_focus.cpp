@@ -54,7 +54,10 @@ struct EntryForm {
 };
 
 TEST(FocusController, EnterFollowsTheInstallationSwitch) {
-  const struct { const char* mudarCampo; bool moves; } cases[] = {{"False", true}, {"True", false}, {"", false}};
+  const struct {
+    const char* mudarCampo;
+    bool moves;
+  } cases[] = {{"False", true}, {"True", false}, {"", false}};
   for (const auto& c : cases) {
     EntryForm f;
     f.fc->setEnterMovesFocus(vd::FocusController::enterMovesFocusFor(QString::fromUtf8(c.mudarCampo)));

@@ -1,9 +1,9 @@
 // The register, work, production and tax tables of the Firebird schema, one accessor per table.
 #pragma once
 
-#include "util/schema/tabledef.h"
-
 #include <vector>
+
+#include "util/schema/tabledef.h"
 
 namespace vd::schema {
 
@@ -328,5 +328,5 @@ const TableDef& tAuxordserv();
 const TableDef& tAuxrelmaoobra();
 const TableDef& tAuxentregamerc();
 
-} // namespace reg
-} // namespace vd::schema
+}  // namespace reg
+}  // namespace vd::schema

@@ -61,4 +61,4 @@ int textTypeLength(const QString& type);
 // Returns true when the column was changed.
 bool widenTextColumn(RepairContext& ctx, const TableDef& t, const QString& column, int length);
 
-} // namespace vd::schema::reg
+}  // namespace vd::schema::reg

@@ -5,13 +5,12 @@
 // copied, and an empty table is rebuilt only while its layout is an older one.
 #pragma once
 
-#include "util/schema/tabledef.h"
-
 #include <QString>
 #include <QVariant>
-
 #include <initializer_list>
 #include <map>
+
+#include "util/schema/tabledef.h"
 
 namespace vd::schema {
 
@@ -47,17 +46,17 @@ QString upperCaseAnsi(const QString& text);
 
 // A stored general parameter: its name and value (a null QVariant when it has none).
 struct StoredParameter {
-    QString name;
-    QVariant value;
-    bool operator==(const StoredParameter&) const = default;
+  QString name;
+  QVariant value;
+  bool operator==(const StoredParameter&) const = default;
 };
-using ParameterRows = std::map<QString, StoredParameter>; // by code
+using ParameterRows = std::map<QString, StoredParameter>;  // by code
 
 // The general parameters after seeding, given those before: defaults of the missing codes, refreshed
 // names, retired codes removed, the moved and the misnamed parameter handled, every name upper-cased.
 ParameterRows seededParameters(const ParameterRows& before);
 
-} // namespace repair
+}  // namespace repair
 
 // ---- steps named by the table definitions ---------------------------------------------------------------
 void rebuildWhenEmptyAndOutdated(RepairContext& ctx, const TableDef& table);
@@ -84,4 +83,4 @@ void fillPermissionCatalogue(RepairContext& ctx, const TableDef& table);
 void fillParameterHelpTexts(RepairContext& ctx, const TableDef& table);
 void defaultMenuEntryKind(RepairContext& ctx, const TableDef& table);
 
-} // namespace vd::schema
+}  // namespace vd::schema

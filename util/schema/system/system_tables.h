@@ -2,9 +2,9 @@
 // payment files, parameters, permissions, users, reports, version and audit.
 #pragma once
 
-#include "util/schema/tabledef.h"
-
 #include <vector>
+
+#include "util/schema/tabledef.h"
 
 namespace vd::schema {
 
@@ -26,18 +26,18 @@ void operacoes8After(RepairContext& ctx);
 // The catalogue fills that live with the seed code (permission catalogue, parameter help texts, bank
 // payment-file codes). The builders call them at their fixed places; a fill that is not set is skipped.
 struct SeedHooks {
-    BuilderFn insereNiveis = nullptr;          // first part of the permission catalogue NIVEIS
-    BuilderFn insereNiveis2 = nullptr;         // second part, with the removal of obsolete entries
-    BuilderFn processaParamGModulo = nullptr;  // help texts of the general parameters (PARAMGMODULOS)
-    BuilderFn insereTabelasSisPag = nullptr;   // the ten code tables of the bank payment file
+  BuilderFn insereNiveis = nullptr;          // first part of the permission catalogue NIVEIS
+  BuilderFn insereNiveis2 = nullptr;         // second part, with the removal of obsolete entries
+  BuilderFn processaParamGModulo = nullptr;  // help texts of the general parameters (PARAMGMODULOS)
+  BuilderFn insereTabelasSisPag = nullptr;   // the ten code tables of the bank payment file
 };
 SeedHooks& seedHooks();
 
 // One default row of the general parameters.
 struct ParameterDefault {
-    const char* code;
-    const char* name;   // as seeded; stored upper-cased
-    const char* value;  // nullptr: inserted without a value
+  const char* code;
+  const char* name;   // as seeded; stored upper-cased
+  const char* value;  // nullptr: inserted without a value
 };
 
 // The general-parameter defaults in the order of seeding, and the codes with special handling.
@@ -74,4 +74,4 @@ const std::vector<const TableDef*>& generalParametersTable();
 const std::vector<const TableDef*>& bankBillingTables();
 const std::vector<const TableDef*>& userReportVersionAuditTables();
 
-} // namespace vd::schema
+}  // namespace vd::schema

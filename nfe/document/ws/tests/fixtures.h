@@ -49,7 +49,8 @@ inline QString chave(int modelo, int nNF, const QString& cnpj = "12345678000195"
 inline QString nfe(int itens, bool nfce, int nNF = 1, const QString& tpAmb = "2", int cUF = 35) {
   const int modelo = nfce ? 65 : 55;
   const QString key = chave(modelo, nNF, "12345678000195", cUF);
-  QString x = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"3.10\" Id=\"NFe%1\">").arg(key);
+  QString x = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"3.10\" Id=\"NFe%1\">")
+                  .arg(key);
   x += QStringLiteral(
            "<ide><cUF>%1</cUF><cNF>12345678</cNF><natOp>VENDA DE MERCADORIA</natOp><indPag>0</indPag><mod>%2</mod>"
            "<serie>1</serie><nNF>%3</nNF><dhEmi>2026-12-16T10:00:00-03:00</dhEmi>%4<tpNF>1</tpNF><idDest>1</idDest>"
@@ -69,23 +70,30 @@ inline QString nfe(int itens, bool nfce, int nNF = 1, const QString& tpAmb = "2"
   if (!nfce) {
     x += QStringLiteral(
         "<dest><CNPJ>98765432000110</CNPJ><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>"
-        "<enderDest><xLgr>AV BRASIL</xLgr><nro>1</nro><xBairro>JARDIM</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
-        "<UF>SP</UF><CEP>01002000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais></enderDest><indIEDest>9</indIEDest></dest>");
+        "<enderDest><xLgr>AV BRASIL</xLgr><nro>1</nro><xBairro>JARDIM</xBairro><cMun>3550308</cMun><xMun>SAO "
+        "PAULO</xMun>"
+        "<UF>SP</UF><CEP>01002000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais></enderDest><indIEDest>9</indIEDest></"
+        "dest>");
   }
   for (int i = 1; i <= itens; ++i) {
-    x += QStringLiteral(
-             "<det nItem=\"%1\"><prod><cProd>%1</cProd><cEAN></cEAN><xProd>Açúcar refinado %1</xProd><NCM>17019900</NCM>"
-             "<CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>10.00</vUnCom><vProd>10.00</vProd><cEANTrib></cEANTrib>"
-             "<uTrib>UN</uTrib><qTrib>1.0000</qTrib><vUnTrib>10.00</vUnTrib><indTot>1</indTot></prod><imposto>"
-             "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>10.00</vBC><pICMS>18.00</pICMS><vICMS>1.80</vICMS></ICMS00></ICMS>"
-             "<PIS><PISAliq><CST>01</CST><vBC>10.00</vBC><pPIS>1.65</pPIS><vPIS>0.17</vPIS></PISAliq></PIS>"
-             "<COFINS><COFINSAliq><CST>01</CST><vBC>10.00</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>0.76</vCOFINS></COFINSAliq></COFINS>"
-             "</imposto></det>")
-             .arg(i);
+    x +=
+        QStringLiteral(
+            "<det nItem=\"%1\"><prod><cProd>%1</cProd><cEAN></cEAN><xProd>Açúcar refinado %1</xProd><NCM>17019900</NCM>"
+            "<CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>10.00</vUnCom><vProd>10.00</vProd><cEANTrib></"
+            "cEANTrib>"
+            "<uTrib>UN</uTrib><qTrib>1.0000</qTrib><vUnTrib>10.00</vUnTrib><indTot>1</indTot></prod><imposto>"
+            "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>10.00</vBC><pICMS>18.00</pICMS><vICMS>1.80</"
+            "vICMS></ICMS00></ICMS>"
+            "<PIS><PISAliq><CST>01</CST><vBC>10.00</vBC><pPIS>1.65</pPIS><vPIS>0.17</vPIS></PISAliq></PIS>"
+            "<COFINS><COFINSAliq><CST>01</CST><vBC>10.00</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>0.76</vCOFINS></"
+            "COFINSAliq></COFINS>"
+            "</imposto></det>")
+            .arg(i);
   }
   auto money = [](int cents) { return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar('0')); };
   x += QStringLiteral(
-           "<total><ICMSTot><vBC>%1</vBC><vICMS>%2</vICMS><vICMSDeson>0.00</vICMSDeson><vBCST>0.00</vBCST><vST>0.00</vST>"
+           "<total><ICMSTot><vBC>%1</vBC><vICMS>%2</vICMS><vICMSDeson>0.00</vICMSDeson><vBCST>0.00</vBCST><vST>0.00</"
+           "vST>"
            "<vProd>%1</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI>"
            "<vPIS>%3</vPIS><vCOFINS>%4</vCOFINS><vOutro>0.00</vOutro><vNF>%1</vNF></ICMSTot></total>")
            .arg(money(1000 * itens), money(180 * itens), money(17 * itens), money(76 * itens));
@@ -109,8 +117,8 @@ inline bool xmlsecVerify(const QString& xml, const QString& caFile, const QStrin
   const QString path = writeTemp(dir, "doc.xml", xml);
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start("xmlsec1", {"--verify", "--trusted-pem", caFile, "--id-attr:Id",
-                      "http://www.portalfiscal.inf.br/nfe:" + idNode, path});
+  p.start("xmlsec1",
+          {"--verify", "--trusted-pem", caFile, "--id-attr:Id", "http://www.portalfiscal.inf.br/nfe:" + idNode, path});
   p.waitForFinished(60000);
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -132,12 +140,12 @@ inline QString schemaFolder() {
   static const bool copied = [] {
     for (const char* sub : {"PL_008i2", "events_v1.00"}) {
       const QDir src(QStringLiteral(VD_SCHEMA_DIR) + "/" + QLatin1String(sub));
-      for (const QString& f : src.entryList({"*.xsd"}, QDir::Files))
-        QFile::copy(src.filePath(f), dir.filePath(f));
+      for (const QString& f : src.entryList({"*.xsd"}, QDir::Files)) QFile::copy(src.filePath(f), dir.filePath(f));
     }
     // The events layout includes the basic types of revision 1.03, which are not shipped with it;
     // every type it names is defined alike in the 3.10 basic types.
-    QFile::copy(QStringLiteral(VD_SCHEMA_DIR) + "/PL_008i2/tiposBasico_v3.10.xsd", dir.filePath("tiposBasico_v1.03.xsd"));
+    QFile::copy(QStringLiteral(VD_SCHEMA_DIR) + "/PL_008i2/tiposBasico_v3.10.xsd",
+                dir.filePath("tiposBasico_v1.03.xsd"));
     return true;
   }();
   (void)copied;

@@ -2,47 +2,49 @@
 // A loopback SEFAZ for the tests: HTTPS with a client certificate of the test CA, checks of the SOAP
 // envelope, the SOAPAction, the message against the official schemas and its signature, and
 // scripted replies per message.
-#include "platform/net/loopbackhttps.h"
-#include "platform/net/testing/testpki.h"
-#include "nfe/document/signing/dfessl.h"
-#include "nfe/document/ws/tests/fixtures.h"
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
 
 #include <QDir>
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <functional>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlschemas.h>
 #include <mutex>
+
+#include "nfe/document/signing/dfessl.h"
+#include "nfe/document/ws/tests/fixtures.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/testpki.h"
 
 namespace fixtures {
 
 struct Chamada {
   vd::LoopbackRequest req;
-  QString soapAction;      // header value without quotes
-  QString servico;         // xmlns of nfeCabecMsg / body element
+  QString soapAction;  // header value without quotes
+  QString servico;     // xmlns of nfeCabecMsg / body element
   QString cUF;
   QString versaoDados;
-  QString raiz;            // root element of the message
-  QString versao;          // its versao attribute
-  QString mensagem;        // the message element as text
+  QString raiz;      // root element of the message
+  QString versao;    // its versao attribute
+  QString mensagem;  // the message element as text
   bool envelopeOk = false;
   bool schemaOk = false;
   QString schemaErro;
-  int assinaturaOk = -1;   // -1: message not signed
+  int assinaturaOk = -1;  // -1: message not signed
 };
 
 struct Resposta {
   int status = 200;
-  QString corpo;           // the whole HTTP body
-  bool segurar = false;    // never answer (time-out)
+  QString corpo;         // the whole HTTP body
+  bool segurar = false;  // never answer (time-out)
 };
 
 inline QString soap(const QString& resultado, const QString& servico, const QString& xml) {
   return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+             "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
              "<soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/%1\"><%2>%3</%2></nfeResultMsg>"
              "</soap:Body></soap:Envelope>")
       .arg(servico, resultado, xml);
@@ -50,7 +52,8 @@ inline QString soap(const QString& resultado, const QString& servico, const QStr
 
 inline QString soapFault(const QString& texto) {
   return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+             "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
              "<soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>"
              "<soap:Text xml:lang=\"pt\">%1</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>")
       .arg(texto);
@@ -61,8 +64,8 @@ class Sefaz {
   using Roteiro = std::function<Resposta(const Chamada&)>;
 
   explicit Sefaz(const vd::testing::TestPki& pki, bool confiavel = true)
-      : server_(confiavel ? pki.serverCert : pki.untrustedCert, confiavel ? pki.serverKey : pki.untrustedKey, pki.caCert,
-                [this](const vd::LoopbackRequest& r) { return atender(r); }) {}
+      : server_(confiavel ? pki.serverCert : pki.untrustedCert, confiavel ? pki.serverKey : pki.untrustedKey,
+                pki.caCert, [this](const vd::LoopbackRequest& r) { return atender(r); }) {}
 
   bool iniciar() { return server_.start(); }
   void parar() { server_.stop(); }
@@ -89,17 +92,20 @@ class Sefaz {
 
   // A services table that sends every service of the state, the national environment and SVRS here.
   QStringList tabelaServicos() const {
-    const QStringList servicos{"NfeStatusServico_3.10", "NfeAutorizacao_3.10", "NFeRetAutorizacao_3.10",
-                               "NfeConsultaProtocolo_3.10", "NfeInutilizacao_3.10", "NfeConsultaCadastro_2.00",
-                               "RecepcaoEvento_1.00", "AdministrarCSCNFCe_1.00"};
+    const QStringList servicos{"NfeStatusServico_3.10",     "NfeAutorizacao_3.10",    "NFeRetAutorizacao_3.10",
+                               "NfeConsultaProtocolo_3.10", "NfeInutilizacao_3.10",   "NfeConsultaCadastro_2.00",
+                               "RecepcaoEvento_1.00",       "AdministrarCSCNFCe_1.00"};
     QStringList linhas;
     for (const QString& modelo : {QStringLiteral("NFe"), QStringLiteral("NFCe")}) {
       linhas << QStringLiteral("[%1_SP_H]").arg(modelo);
       for (const QString& s : servicos)
         linhas << s + u'=' + url(QStringLiteral("/ws/%1/%2.asmx").arg(modelo.toLower(), s.section(u'_', 0, 0)));
-      if (modelo == QLatin1String("NFCe")) linhas << QStringLiteral("URL-QRCode=http://homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx");
+      if (modelo == QLatin1String("NFCe"))
+        linhas << QStringLiteral(
+            "URL-QRCode=http://homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx");
     }
-    linhas << QStringLiteral("[NFe_AN_H]") << QStringLiteral("RecepcaoEvento_1.00=") + url(QStringLiteral("/ws/an/RecepcaoEvento.asmx"))
+    linhas << QStringLiteral("[NFe_AN_H]")
+           << QStringLiteral("RecepcaoEvento_1.00=") + url(QStringLiteral("/ws/an/RecepcaoEvento.asmx"))
            << QStringLiteral("NFeDistribuicaoDFe_1.00=") + url(QStringLiteral("/ws/an/NFeDistribuicaoDFe.asmx"))
            << QStringLiteral("NfeDownloadNF_1.00=") + url(QStringLiteral("/ws/an/NfeDownloadNF.asmx"))
            << QStringLiteral("NfeConsultaDest_1.01=") + url(QStringLiteral("/ws/an/NfeConsultaDest.asmx"));
@@ -161,7 +167,8 @@ class Sefaz {
     Chamada c;
     c.req = r;
     c.soapAction = QString::fromUtf8(r.header("SOAPAction"));
-    if (c.soapAction.startsWith(u'"') && c.soapAction.endsWith(u'"')) c.soapAction = c.soapAction.mid(1, c.soapAction.size() - 2);
+    if (c.soapAction.startsWith(u'"') && c.soapAction.endsWith(u'"'))
+      c.soapAction = c.soapAction.mid(1, c.soapAction.size() - 2);
     xmlDocPtr d = xmlReadMemory(r.body.constData(), int(r.body.size()), nullptr, "UTF-8", XML_PARSE_NONET);
     xmlNodePtr env = d ? xmlDocGetRootElement(d) : nullptr;
     if (env && xmlStrEqual(env->name, BAD_CAST "Envelope") && env->ns &&
@@ -186,7 +193,8 @@ class Sefaz {
           c.mensagem = texto(msg);
         }
       }
-      c.envelopeOk = corpo && !c.raiz.isEmpty() && (!cab || c.servico == QString::fromUtf8(reinterpret_cast<const char*>(cab->ns->href)));
+      c.envelopeOk = corpo && !c.raiz.isEmpty() &&
+                     (!cab || c.servico == QString::fromUtf8(reinterpret_cast<const char*>(cab->ns->href)));
     }
     if (d) xmlFreeDoc(d);
     if (!c.raiz.isEmpty()) {
@@ -194,7 +202,10 @@ class Sefaz {
       QString nome = c.raiz + "_v" + c.versao + ".xsd";
       c.schemaOk = QFile::exists(pasta + "/" + nome) && validar(c.mensagem, pasta + "/" + nome, &c.schemaErro);
       if (!QFile::exists(pasta + "/" + nome)) c.schemaErro = "no schema " + nome;
-      const QString no = c.raiz == "enviNFe" ? "infNFe" : c.raiz == "inutNFe" ? "infInut" : c.raiz == "envEvento" ? "infEvento" : "";
+      const QString no = c.raiz == "enviNFe"     ? "infNFe"
+                         : c.raiz == "inutNFe"   ? "infInut"
+                         : c.raiz == "envEvento" ? "infEvento"
+                                                 : "";
       if (!no.isEmpty()) {
         vd::nfe::TDFeSSL ssl;
         ssl.SetSSLLib(vd::nfe::libOpenSSL);

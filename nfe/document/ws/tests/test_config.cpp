@@ -1,16 +1,17 @@
 // Configuration, services table, file writing, SOAP base and utility routines of the document layer.
-#include "platform/core/clock.h"
-#include "platform/core/paths.h"
-#include "nfe/document/signing/dfeutil.h"
-#include "nfe/document/ws/dfewebservice.h"
-#include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/ws/tests/fixtures.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
+
+#include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/ws/dfewebservice.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/ws/tests/fixtures.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
 
 using namespace vd::nfe;
 
@@ -125,7 +126,8 @@ TEST(Configuracao, FoldersOfDocuments) {
   // A name from a reply never leaves the download folder.
   a.SepararPorMes = false;
   a.DownloadNFe.SepararPorNome = true;
-  EXPECT_EQ(a.PastaDownload("../../Fornecedor Ação", "", QDateTime()), c.dir.path() + "/Saida/.. .. Fornecedor Acao/Down");
+  EXPECT_EQ(a.PastaDownload("../../Fornecedor Ação", "", QDateTime()),
+            c.dir.path() + "/Saida/.. .. Fornecedor Acao/Down");
   vd::setClock(nullptr);
 }
 
@@ -140,21 +142,26 @@ TEST(TabelaServicos, LookupsOfTheBuiltInTable) {
     TdfeTipoAmbiente amb;
     QString servico;
     double pedida;
-    QString urlContem;   // empty: no URL
+    QString urlContem;  // empty: no URL
     double versao;
   };
   const QList<Caso> casos = {
       // Table 2.00 and only a 3.10 schema: the 2.00 address gets a 2.00 message, never a 3.10 one.
-      {"NFe", "MG", taProducao, "NfeStatusServico", 3.10, "https://nfe.fazenda.mg.gov.br/nfe2/services/NfeStatus2", 2.00},
+      {"NFe", "MG", taProducao, "NfeStatusServico", 3.10, "https://nfe.fazenda.mg.gov.br/nfe2/services/NfeStatus2",
+       2.00},
       {"NFe", "SP", taHomologacao, "NfeStatusServico", 3.10, "https://homologacao.nfe.fazenda.sp.gov.br/ws/", 3.10},
       {"NFe", "RJ", taProducao, "NfeAutorizacao", 3.10, "https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/", 3.10},
       {"NFe", "ES", taProducao, "NfeConsultaCadastro", 2.00, "https://app.sefaz.es.gov.br/", 2.00},
       {"NFCe", "MG", taProducao, "NfeAutorizacao", 3.10, "", 0},
-      {"NFe", "MG", taProducao, "NfeConsultaCadastro", 2.00, "nfe.fazenda.mg.gov.br/nfe2/services/cadconsultacadastro2", 2.00},
-      {"NFCe", "SP", taHomologacao, "URL-QRCode", 0, "homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx", 0},
-      {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.10, "https://nfe.fazenda.sp.gov.br/ws/nferetautorizacao.asmx", 3.10},
+      {"NFe", "MG", taProducao, "NfeConsultaCadastro", 2.00, "nfe.fazenda.mg.gov.br/nfe2/services/cadconsultacadastro2",
+       2.00},
+      {"NFCe", "SP", taHomologacao, "URL-QRCode", 0,
+       "homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx", 0},
+      {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.10, "https://nfe.fazenda.sp.gov.br/ws/nferetautorizacao.asmx",
+       3.10},
       {"NFe", "SP", taProducao, "NfeRetAutorizacao", 3.00, "", 0},
-      {"NFe", "AN", taProducao, "NFeDistribuicaoDFe", 3.10, "nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx", 1.01},
+      {"NFe", "AN", taProducao, "NFeDistribuicaoDFe", 3.10,
+       "nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx", 1.01},
   };
   for (const Caso& k : casos) {
     double v = k.pedida;
@@ -196,8 +203,8 @@ TEST(TabelaServicos, EveryAddressOfTheBuiltInTableIsAWellFormedUrl) {
     const QString chave = l.left(igual), valor = l.mid(igual + 1);
     if (chave == "Usar") {
       usados << valor;
-      EXPECT_EQ(valor.section('_', 0, 0), secao.section('_', 0, 0));   // same model
-      EXPECT_EQ(valor.section('_', -1), secao.section('_', -1));       // same environment
+      EXPECT_EQ(valor.section('_', 0, 0), secao.section('_', 0, 0));  // same model
+      EXPECT_EQ(valor.section('_', -1), secao.section('_', -1));      // same environment
       continue;
     }
     ++enderecos;
@@ -282,8 +289,8 @@ TEST(GravarArquivo, NamesFoldersDeclarationsAndErrors) {
   EXPECT_TRUE(c.nfe->GravarArquivo(c.dir.path() + "/direto/c.xml", "<c><-><-></c>"));
   EXPECT_TRUE(ler(c.dir.path() + "/direto/c.xml").endsWith("<c></c>"));
   // A declaration of another encoding (or of none) is replaced: the file is UTF-8 and holds one.
-  for (const QString& antiga : {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
-                                QStringLiteral("<?xml version=\"1.0\"?>")}) {
+  for (const QString& antiga :
+       {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), QStringLiteral("<?xml version=\"1.0\"?>")}) {
     EXPECT_TRUE(c.nfe->GravarArquivo("f.xml", antiga + "<f>ã</f>"));
     EXPECT_EQ(ler(c.dir.path() + "/Docs/f.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><f>ã</f>");
   }
@@ -336,15 +343,16 @@ TEST(Utilitarios, FormattersChecksAndSignatureHelpers) {
   const QString diOk = di + QString::number(DigitoModulo11(di, 2, 9));
   const QString dr = "26123456";
   const QString drOk = dr + QString::number(DigitoModulo11(dr, 2, 9));
-  for (const Caso& k : QList<Caso>{{ValidaNumeroDI, diOk, true},
-                                   {ValidaNumeroDI, "3" + diOk.mid(1), false},
-                                   {ValidaNumeroDI, "2" + QString("30") + diOk.mid(3), false},
-                                   {ValidaNumeroRE, "261234567001", true},
-                                   {ValidaNumeroRE, "261234567000", false},
-                                   {ValidaNumeroDrawback, drOk, true},
-                                   {ValidaNumeroDrawback, "99" + drOk, true},
-                                   {ValidaNumeroDrawback, drOk.left(8) + QString::number((drOk[8].digitValue() + 1) % 10), false},
-                                   {ValidaNVE, "qualquer", true}})
+  for (const Caso& k :
+       QList<Caso>{{ValidaNumeroDI, diOk, true},
+                   {ValidaNumeroDI, "3" + diOk.mid(1), false},
+                   {ValidaNumeroDI, "2" + QString("30") + diOk.mid(3), false},
+                   {ValidaNumeroRE, "261234567001", true},
+                   {ValidaNumeroRE, "261234567000", false},
+                   {ValidaNumeroDrawback, drOk, true},
+                   {ValidaNumeroDrawback, "99" + drOk, true},
+                   {ValidaNumeroDrawback, drOk.left(8) + QString::number((drOk[8].digitValue() + 1) % 10), false},
+                   {ValidaNVE, "qualquer", true}})
     EXPECT_EQ(k.f(k.numero), k.valido) << k.numero.toStdString();
   const QString r18 = "123456789012345678";
   const QString r19 = r18 + QString::number(DigitoModulo11(r18, 1, 18));
@@ -352,7 +360,7 @@ TEST(Utilitarios, FormattersChecksAndSignatureHelpers) {
   EXPECT_FALSE(ValidaRECOPI(r19 + QString::number((DigitoModulo11(r19, 1, 18) + 1) % 10)));
 
   EXPECT_EQ(ExtraiURI("<NFe><infNFe Id=\"NFe123\">"), "NFe123");
-  EXPECT_EQ(ExtraiURI("Id=\"x\" <a/>"), "");   // within the first five characters
+  EXPECT_EQ(ExtraiURI("Id=\"x\" <a/>"), "");  // within the first five characters
   try {
     ExtraiURI("<NFe><infNFe Id=\"NFe123>");
     FAIL();
@@ -375,7 +383,9 @@ struct MailGravador : TOrbeMail {
   void AdicionarDestinatario(const QString& e) override { passos << "para:" + e; }
   void AdicionarCopia(const QString& e) override { passos << "cc:" + e; }
   void DefinirAssunto(const QString& a) override { passos << "assunto:" + a; }
-  void DefinirCorpo(const QString& html, const QString& texto) override { passos << "html:" + html << "texto:" + texto; }
+  void DefinirCorpo(const QString& html, const QString& texto) override {
+    passos << "html:" + html << "texto:" + texto;
+  }
   void LimparAnexos() override { passos << "limpar anexos"; }
   void AnexarDados(const QByteArray& d, const QString& nome) override { passos << "dados:" + nome + "=" + d; }
   void AnexarArquivo(const QString& a) override { passos << "arquivo:" + a; }
@@ -394,14 +404,15 @@ TEST(Email, RecipientsBodyAttachmentsAndTheLinkToTheMailComponent) {
     c.nfe->MAIL = &mail;
     c.nfe->EnviarPorEmail("\"Fulano; Filho\" <f@x.com>; b@x.com", "NF-e 123", {"<b>Segue</b>", "a nota"}, {"c@x.com"},
                           {"/tmp/danfe.pdf"}, &xml, "123-nfe.xml");
-    EXPECT_EQ(mail.passos, (QStringList{"limpar", "para:Fulano; Filho <f@x.com>", "para:b@x.com", "assunto:NF-e 123",
-                                        "html:<b>Segue</b>\r\na nota", "texto:Segue\r\na nota", "limpar anexos",
-                                        "dados:123-nfe.xml=<nfeProc/>", "arquivo:/tmp/danfe.pdf", "cc:c@x.com",
-                                        "enviar"}));
+    EXPECT_EQ(mail.passos,
+              (QStringList{"limpar", "para:Fulano; Filho <f@x.com>", "para:b@x.com", "assunto:NF-e 123",
+                           "html:<b>Segue</b>\r\na nota", "texto:Segue\r\na nota", "limpar anexos",
+                           "dados:123-nfe.xml=<nfeProc/>", "arquivo:/tmp/danfe.pdf", "cc:c@x.com", "enviar"}));
     // Without ";" the commas separate; without lines the body is left alone.
     mail.passos.clear();
     c.nfe->EnviarPorEmail("a@x.com, b@x.com", "s", {}, {}, {}, nullptr, {});
-    EXPECT_EQ(mail.passos, (QStringList{"limpar", "para:a@x.com", "para:b@x.com", "assunto:s", "limpar anexos", "enviar"}));
+    EXPECT_EQ(mail.passos,
+              (QStringList{"limpar", "para:a@x.com", "para:b@x.com", "assunto:s", "limpar anexos", "enviar"}));
     EXPECT_EQ(c.nfe->Status(), stParado);
   }
   // The e-mail component is gone: the link reads empty instead of reaching it.

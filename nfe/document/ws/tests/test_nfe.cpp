@@ -1,22 +1,23 @@
 // The NF-e component and its documents: batch limits, events, QR code, contingency key, loading,
 // signing and validation of documents, and the certificate selection dialog.
-#include "platform/net/testing/testpki.h"
-#include "platform/core/clock.h"
-#include "platform/core/cp1252.h"
-#include "platform/core/paths.h"
-#include "nfe/document/signing/certdialog.h"
-#include "nfe/document/signing/dferepositorio.h"
-#include "nfe/document/ws/nfewebservices.h"
-#include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/ws/tests/fixtures.h"
-#include "nfe/document/xml/auxiliar.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTimeZone>
-#include <gtest/gtest.h>
+
+#include "nfe/document/signing/certdialog.h"
+#include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/ws/nfewebservices.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/ws/tests/fixtures.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
+#include "platform/net/testing/testpki.h"
 
 using namespace vd::nfe;
 using vd::testing::TestPki;
@@ -94,7 +95,8 @@ TEST(ComponenteNFe, BatchAndEventLimits) {
 TEST(ComponenteNFe, BatchOfFiftyAndEventBatchOfTwentyPassTheLimits) {
   Componente c(TestPki::shared().otherPfx);
   for (int i = 1; i <= 50; ++i) c.nfe->NotasFiscais().CarregarTexto(fixtures::nfe(1, false, i));
-  EXPECT_EQ(erroDe([&] { c.nfe->Enviar(1); }), "Erro ao Assinar. O XML informado possui CNPJ diferente do Certificado Digital");
+  EXPECT_EQ(erroDe([&] { c.nfe->Enviar(1); }),
+            "Erro ao Assinar. O XML informado possui CNPJ diferente do Certificado Digital");
   c.nfe->NotasFiscais().Clear();
   c.nfe->Configuracoes().WebServices().Params = QStringList{"[NFe_SP_H]"};
   for (int i = 0; i < 20; ++i) {
@@ -103,7 +105,7 @@ TEST(ComponenteNFe, BatchOfFiftyAndEventBatchOfTwentyPassTheLimits) {
     e.tpEvento = teCCe;
   }
   EXPECT_EQ(erroDe([&] { c.nfe->EnviarEvento(1); }), "URL não definida para: TNFeEnvEvento");
-  EXPECT_EQ(c.nfe->EventoNFe.Evento[19].InfEvento.nSeqEvento, 1);   // a sequence of 0 became 1
+  EXPECT_EQ(c.nfe->EventoNFe.Evento[19].InfEvento.nSeqEvento, 1);  // a sequence of 0 became 1
 }
 
 TEST(ComponenteNFe, QRCodeMatchesAnIndependentlyComputedVector) {
@@ -129,7 +131,7 @@ TEST(ComponenteNFe, QRCodeMatchesAnIndependentlyComputedVector) {
   const QString hash = sha1Openssl(params + "000001" + "0123456789");
   ASSERT_EQ(hash.size(), 40);
   EXPECT_EQ(url, "https://exemplo.sp/qr?x=1&" + QString::fromLatin1(params) + "000001&cHashQRCode=" + hash);
-  EXPECT_FALSE(url.contains("0123456789&"));   // the CSC itself never travels
+  EXPECT_FALSE(url.contains("0123456789&"));  // the CSC itself never travels
 
   const QString pr = c.nfe->GetURLQRCode(41, taHomologacao, chave, "12345678909", dh, vd::Currency::fromRaw(200000),
                                          vd::Currency::fromRaw(0), dig);
@@ -148,7 +150,14 @@ TEST(ComponenteNFe, ContingencyKey) {
   n.Total.ICMSTot.vNF = vd::Currency::fromRaw(1234500);
   n.Total.ICMSTot.vICMS = vd::Currency::fromRaw(10000);
   const QString k = c.nfe->GerarChaveContingencia(n);
-  const QString base = "35" "2" "98765432000110" "00000000012345" "1" "2" "07";
+  const QString base =
+      "35"
+      "2"
+      "98765432000110"
+      "00000000012345"
+      "1"
+      "2"
+      "07";
   ASSERT_EQ(k.size(), 36);
   EXPECT_EQ(k.left(35), base);
   const QString pesos = "43298765432987654329876543298765432";
@@ -162,7 +171,8 @@ TEST(ComponenteNFe, ContingencyKey) {
 TEST(DocumentosNFe, LoadingPiecesAndFileNames) {
   Componente c;
   TNotasFiscais& nfs = c.nfe->NotasFiscais();
-  const QString proc = "<nfeProc versao=\"3.10\">" + fixtures::nfe(1, false, 1) + "<protNFe><infProt><cStat>110</cStat>"
+  const QString proc = "<nfeProc versao=\"3.10\">" + fixtures::nfe(1, false, 1) +
+                       "<protNFe><infProt><cStat>110</cStat>"
                        "</infProt></protNFe></nfeProc>";
   EXPECT_TRUE(nfs.CarregarTexto(proc + "\r\n  " + proc));
   EXPECT_EQ(nfs.Count(), 2);
@@ -261,7 +271,7 @@ TEST(DocumentosNFe, SigningChecksTheCompanyAndValidationReports) {
   TNotasFiscais& nfs = c.nfe->NotasFiscais();
   nfs.CarregarTexto(fixtures::nfe(1, true, 2));
   NotaFiscal& n = nfs[0];
-  EXPECT_FALSE(n.XMLAssinado().isEmpty());   // reading the signed text signs the document
+  EXPECT_FALSE(n.XMLAssinado().isEmpty());  // reading the signed text signs the document
   EXPECT_FALSE(n.XMLDocumento().contains("infNFeSupl"));
   EXPECT_NO_THROW(n.Validar());
   EXPECT_TRUE(QFile::exists(c.dir.filePath("Docs/NFe/" + n.NumID() + "-nfe.xml")));
@@ -297,14 +307,14 @@ TEST(DialogoCertificado, ShowsTheStoreAndReturnsTheChosenSerial) {
   static int argc = 1;
   static char nome[] = "test_nfews";
   static char* argv[] = {nome, nullptr};
-  static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? nullptr
-                                 : new QApplication(argc, argv);
+  static QApplication* app =
+      qobject_cast<QApplication*>(QCoreApplication::instance()) ? nullptr : new QApplication(argc, argv);
   (void)app;
   QList<InfoCertificado> lista;
   lista << InfoCertificado{"0A1B", "C=BR, O=ICP-Brasil, CN=EMPRESA A:12345678000195", "12345678000195",
                            QDateTime(QDate(2030, 1, 2), QTime(0, 0)), ""}
-        << InfoCertificado{"0C2D", "C=BR, CN=EMPRESA B", "98765432000110", QDateTime(QDate(2031, 5, 6), QTime(0, 0)), ""};
+        << InfoCertificado{"0C2D", "C=BR, CN=EMPRESA B", "98765432000110", QDateTime(QDate(2031, 5, 6), QTime(0, 0)),
+                           ""};
   TFSelecionaCertificado dlg(lista);
   EXPECT_EQ(dlg.windowTitle(), "Certificado(s) Digital(is) disponível(is)");
   EXPECT_EQ(dlg.LblTexto->text(), "Selecione o Certificado Digital para uso no aplicativo");

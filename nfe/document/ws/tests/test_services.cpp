@@ -1,18 +1,19 @@
 // The SEFAZ services against a loopback SEFAZ: one table of scenarios, each asserting the requests
 // it caused, its outcome, its waits and the files it left.
-#include "platform/core/clock.h"
-#include "platform/core/paths.h"
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTimeZone>
+
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfe/document/ws/orbenfe.h"
 #include "nfe/document/ws/tests/fixtures.h"
 #include "nfe/document/ws/tests/sefaz.h"
 #include "nfe/document/xml/auxiliar.h"
-
-#include <QDirIterator>
-#include <QRegularExpression>
-#include <QTimeZone>
-#include <gtest/gtest.h>
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
 
 using namespace vd::nfe;
 using fixtures::Chamada;
@@ -137,12 +138,13 @@ QString protNFe(const QString& chave, const QString& digVal, int cStat, const QS
 }
 
 QString retConsSit(int cStat, const QString& xMotivo, const QString& chave, const QString& extra) {
-  return retorno("retConsSitNFe", "3.10",
-                 QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>%1</cStat><xMotivo>%2</xMotivo>"
-                                "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:09-03:00</dhRecbto><chNFe>%3</chNFe>")
-                         .arg(cStat)
-                         .arg(xMotivo, chave) +
-                     extra);
+  return retorno(
+      "retConsSitNFe", "3.10",
+      QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>%1</cStat><xMotivo>%2</xMotivo>"
+                     "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:09-03:00</dhRecbto><chNFe>%3</chNFe>")
+              .arg(cStat)
+              .arg(xMotivo, chave) +
+          extra);
 }
 
 using fixtures::erroDe;
@@ -150,7 +152,7 @@ using fixtures::erroDe;
 struct Cenario {
   const char* nome;
   std::function<void(Ambiente&)> executar;
-  bool sempreChamadasValidas = true;   // every request reached SEFAZ well formed and valid
+  bool sempreChamadasValidas = true;  // every request reached SEFAZ well formed and valid
 };
 
 void verificarChamadas(Ambiente& a) {
@@ -178,11 +180,13 @@ const QList<Cenario>& cenarios() {
       {"StatusEmOperacao107",
        [](Ambiente& a) {
          a.sefaz->roteiro("consStatServ", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
-                                                      retorno("retConsStatServ", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>107</cStat>"
-                                                              "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto><tMed>3</tMed>"))};
+                            return Resposta{
+                                200,
+                                soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                                     retorno("retConsStatServ", "3.10",
+                                             "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic><cStat>107</cStat>"
+                                             "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                             "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto><tMed>3</tMed>"))};
                           }});
          a.nfe->Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
          TNFeStatusServico& s = a.nfe->WebServices().StatusServico;
@@ -204,32 +208,34 @@ const QList<Cenario>& cenarios() {
       {"AutorizacaoAssincrona103Depois105Depois104",
        [](Ambiente& a) {
          for (int n = 1; n <= 3; ++n) a.carregar(n);
-         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return loteRecebido("SP_NFE_PL_008i2", "351000000000123");
-                          }});
+         a.sefaz->roteiro("enviNFe",
+                          {[](const Chamada&) { return loteRecebido("SP_NFE_PL_008i2", "351000000000123"); }});
          auto recibo = [](int cStat, const QString& prots) {
-           return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                     retorno("retConsReciNFe", "3.10",
-                                             QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic>"
-                                                            "<nRec>351000000000123</nRec><cStat>%1</cStat><xMotivo>%2</xMotivo>"
-                                                            "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:04-03:00</dhRecbto>")
-                                                     .arg(cStat)
-                                                     .arg(cStat == 105 ? "Lote em processamento" : "Lote processado") +
-                                                 prots))};
+           return Resposta{
+               200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                         retorno("retConsReciNFe", "3.10",
+                                 QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP_NFE_PL_008i2</verAplic>"
+                                                "<nRec>351000000000123</nRec><cStat>%1</cStat><xMotivo>%2</xMotivo>"
+                                                "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:04-03:00</dhRecbto>")
+                                         .arg(cStat)
+                                         .arg(cStat == 105 ? "Lote em processamento" : "Lote processado") +
+                                     prots))};
          };
          Ambiente* amb = &a;
-         a.sefaz->roteiro("consReciNFe",
-                          {[=](const Chamada&) { return recibo(105, ""); },
-                           [=](const Chamada&) {
-                             const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
-                             const QStringList k = d.keys();
-                             QString prots;
-                             prots += protNFe(fixtures::chave(55, 1), d[fixtures::chave(55, 1)], 100, "Autorizado o uso da NF-e", "135260000000001");
-                             prots += protNFe(fixtures::chave(55, 2), d[fixtures::chave(55, 2)], 110, "Uso Denegado", "135260000000002");
-                             prots += protNFe(fixtures::chave(55, 3), d[fixtures::chave(55, 3)], 302,
-                                              "Uso Denegado: Irregularidade fiscal do destinatario", "135260000000003");
-                             return recibo(104, prots);
-                           }});
+         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) { return recibo(105, ""); },
+                                          [=](const Chamada&) {
+                                            const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
+                                            const QStringList k = d.keys();
+                                            QString prots;
+                                            prots += protNFe(fixtures::chave(55, 1), d[fixtures::chave(55, 1)], 100,
+                                                             "Autorizado o uso da NF-e", "135260000000001");
+                                            prots += protNFe(fixtures::chave(55, 2), d[fixtures::chave(55, 2)], 110,
+                                                             "Uso Denegado", "135260000000002");
+                                            prots += protNFe(fixtures::chave(55, 3), d[fixtures::chave(55, 3)], 302,
+                                                             "Uso Denegado: Irregularidade fiscal do destinatario",
+                                                             "135260000000003");
+                                            return recibo(104, prots);
+                                          }});
          TWebServicesConf& ws = a.nfe->Configuracoes().WebServices();
          ws.AguardarConsultaRet = 2000;
          ws.SetIntervaloTentativas(200);
@@ -247,8 +253,8 @@ const QList<Cenario>& cenarios() {
          EXPECT_TRUE(proc.contains("<nfeProc versao=\"3.10\""));
          EXPECT_TRUE(fixtures::xmllintValid(proc, fixtures::schemaFolder() + "/procNFe_v3.10.xsd"));
          EXPECT_TRUE(fixtures::xmlsecVerify(proc, a.pki.caCert));
-         EXPECT_TRUE(nfs[1].XMLDocumento().contains("<nfeProc"));    // 110 builds it
-         EXPECT_FALSE(nfs[2].XMLDocumento().contains("<nfeProc"));   // 302 does not
+         EXPECT_TRUE(nfs[1].XMLDocumento().contains("<nfeProc"));   // 110 builds it
+         EXPECT_FALSE(nfs[2].XMLDocumento().contains("<nfeProc"));  // 302 does not
          EXPECT_EQ(nfs[2].NFe.procNFe.cStat, 302);
          const QStringList f = a.arquivos();
          EXPECT_TRUE(f.contains("7-env-lot.xml") && f.contains("7-rec.xml"));
@@ -260,20 +266,20 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          a.nfe->Configuracoes().Arquivos().SalvarApenasNFeProcessadas = true;
          a.carregar(4);
-         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return loteRecebido("SP", "351000000000302");
-                          }});
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) { return loteRecebido("SP", "351000000000302"); }});
          Ambiente* amb = &a;
-         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
-                            const QString k = fixtures::chave(55, 4);
-                            const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
-                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000302</nRec>"
-                                                              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
-                                                                  protNFe(k, d[k], 302, "Uso Denegado: Irregularidade fiscal do destinatario",
-                                                                          "135260000000302")))};
-                          }});
+         a.sefaz->roteiro(
+             "consReciNFe", {[=](const Chamada&) {
+               const QString k = fixtures::chave(55, 4);
+               const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
+               return Resposta{
+                   200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                             retorno("retConsReciNFe", "3.10",
+                                     "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000302</nRec>"
+                                     "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                         protNFe(k, d[k], 302, "Uso Denegado: Irregularidade fiscal do destinatario",
+                                                 "135260000000302")))};
+             }});
          EXPECT_EQ(erroDe([&] { a.nfe->Enviar(13, false, false); }),
                    "Nota(s) não confirmadas:\r\n4->Uso Denegado: Irregularidade fiscal do destinatario\r\n");
          NotaFiscal& n = a.nfe->NotasFiscais()[0];
@@ -292,13 +298,14 @@ const QList<Cenario>& cenarios() {
          const QString k = n.NumID();
          const QString assinado = n.XMLDocumento();
          a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000124</nRec>"
-                                                              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                                                              "<cMsg>1</cMsg><xMsg>Aviso</xMsg>" +
-                                                                  protNFe(k, n.NFe.signature.DigestValue, 100,
-                                                                          "Autorizado o uso da NF-e", "135260000000124")))};
+                            return Resposta{
+                                200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                          retorno("retConsReciNFe", "3.10",
+                                                  "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000124</nRec>"
+                                                  "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                  "<cMsg>1</cMsg><xMsg>Aviso</xMsg>" +
+                                                      protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                              "Autorizado o uso da NF-e", "135260000000124")))};
                           }});
          TNFeRecibo& r = a.nfe->WebServices().Recibo;
          r.Recibo = "351000000000124";
@@ -307,7 +314,7 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(r.Mensagem, "Lote processado");
          ASSERT_EQ(r.RetConsReciNFe.ProtNFe.Count(), 1);
          EXPECT_EQ(r.RetConsReciNFe.ProtNFe[0].nProt, "135260000000124");
-         EXPECT_TRUE(a.nfe->WebServices().RetRecepcao.RetConsReciNFe.ProtNFe.Count() == 0);   // a holder of its own
+         EXPECT_TRUE(a.nfe->WebServices().RetRecepcao.RetConsReciNFe.ProtNFe.Count() == 0);  // a holder of its own
          // It only reports: the document keeps its text and has no protocol.
          EXPECT_EQ(n.XMLDocumento(), assinado);
          EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());
@@ -331,25 +338,25 @@ const QList<Cenario>& cenarios() {
            void ImprimirINUTILIZACAO() override {}
          } impressora;
          a.nfe->SetDANFE(&impressora);
-         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return loteRecebido("SP", "351000000000200");
-                          }});
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) { return loteRecebido("SP", "351000000000200"); }});
          Ambiente* amb = &a;
          // Documents 21 and 23 authorised, 22 denied.
-         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
-                            const auto d = digests(amb->sefaz->chamadas("enviNFe").last().mensagem);
-                            QString prots;
-                            for (int nNF : {21, 22, 23}) {
-                              const QString k = fixtures::chave(55, nNF);
-                              prots += protNFe(k, d[k], nNF == 22 ? 110 : 100, nNF == 22 ? "Uso Denegado" : "Autorizado o uso da NF-e",
-                                               QStringLiteral("1352600000002%1").arg(nNF));
-                            }
-                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000200</nRec>"
-                                                              "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
-                                                                  prots))};
-                          }});
+         a.sefaz->roteiro(
+             "consReciNFe", {[=](const Chamada&) {
+               const auto d = digests(amb->sefaz->chamadas("enviNFe").last().mensagem);
+               QString prots;
+               for (int nNF : {21, 22, 23}) {
+                 const QString k = fixtures::chave(55, nNF);
+                 prots +=
+                     protNFe(k, d[k], nNF == 22 ? 110 : 100, nNF == 22 ? "Uso Denegado" : "Autorizado o uso da NF-e",
+                             QStringLiteral("1352600000002%1").arg(nNF));
+               }
+               return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                         retorno("retConsReciNFe", "3.10",
+                                                 "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000200</nRec>"
+                                                 "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                                     prots))};
+             }});
          auto enviar = [&](bool imprimir) {
            a.nfe->NotasFiscais().Clear();
            for (int nNF : {21, 22, 23}) a.carregar(nNF);
@@ -358,7 +365,7 @@ const QList<Cenario>& cenarios() {
          enviar(false);
          EXPECT_TRUE(impressora.impressos.isEmpty());
          enviar(true);
-         EXPECT_EQ(impressora.impressos, (QStringList{"21", "23"}));   // the denied one is not printed
+         EXPECT_EQ(impressora.impressos, (QStringList{"21", "23"}));  // the denied one is not printed
          // With that printer class only the first authorised document is printed.
          impressora.impressos.clear();
          impressora.nome = "TOrbeNFeDANFERaveCB";
@@ -373,13 +380,14 @@ const QList<Cenario>& cenarios() {
          Ambiente* amb = &a;
          a.sefaz->roteiro("enviNFe", {[=](const Chamada& c) {
                             const QString k = fixtures::chave(65, 5);
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>104</cStat>"
-                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
-                                                                  protNFe(k, digests(c.mensagem)[k], 100,
-                                                                          "Autorizado o uso da NF-e", "135260000000009")))};
+                            return Resposta{
+                                200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                          retorno("retEnviNFe", "3.10",
+                                                  "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>104</cStat>"
+                                                  "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                  "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
+                                                      protNFe(k, digests(c.mensagem)[k], 100,
+                                                              "Autorizado o uso da NF-e", "135260000000009")))};
                             (void)amb;
                           }});
          EXPECT_TRUE(a.nfe->Enviar(8, false, true));
@@ -406,14 +414,15 @@ const QList<Cenario>& cenarios() {
          // Some authorities answer a synchronous batch with the receipt reply's root.
          a.sefaz->roteiro("enviNFe", {[](const Chamada& c) {
                             const QString k = fixtures::chave(65, 7);
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
-                                                              "<nRec>351000000000555</nRec><cStat>104</cStat>"
-                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
-                                                                  protNFe(k, digests(c.mensagem)[k], 100, "Autorizado o uso da NF-e",
-                                                                          "135260000000077")))};
+                            return Resposta{200,
+                                            soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                 retorno("retConsReciNFe", "3.10",
+                                                         "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                                                         "<nRec>351000000000555</nRec><cStat>104</cStat>"
+                                                         "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                         "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
+                                                             protNFe(k, digests(c.mensagem)[k], 100,
+                                                                     "Autorizado o uso da NF-e", "135260000000077")))};
                           }});
          EXPECT_TRUE(a.nfe->Enviar(9, false, true));
          TNFeRecepcao& r = a.nfe->WebServices().Recepcao;
@@ -435,21 +444,20 @@ const QList<Cenario>& cenarios() {
          a.carregar(8, true);
          // An authority that does not process the batch at once answers the synchronous request
          // with a receipt: the batch was received, not refused.
-         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return loteRecebido("SP_NFCE", "351000000000888");
-                          }});
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) { return loteRecebido("SP_NFCE", "351000000000888"); }});
          Ambiente* amb = &a;
-         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
-                            const QString k = fixtures::chave(65, 8);
-                            const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
-                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
-                                                              "<nRec>351000000000888</nRec><cStat>104</cStat>"
-                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
-                                                                  protNFe(k, d[k], 100, "Autorizado o uso da NF-e",
-                                                                          "135260000000088")))};
-                          }});
+         a.sefaz->roteiro(
+             "consReciNFe", {[=](const Chamada&) {
+               const QString k = fixtures::chave(65, 8);
+               const auto d = digests(amb->sefaz->chamadas("enviNFe").value(0).mensagem);
+               return Resposta{200,
+                               soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                    retorno("retConsReciNFe", "3.10",
+                                            "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                                            "<nRec>351000000000888</nRec><cStat>104</cStat>"
+                                            "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                                protNFe(k, d[k], 100, "Autorizado o uso da NF-e", "135260000000088")))};
+             }});
          a.nfe->Configuracoes().WebServices().AguardarConsultaRet = 1000;
          EXPECT_TRUE(a.nfe->Enviar(10, false, true));
          EXPECT_TRUE(a.sefaz->chamadas("enviNFe").value(0).mensagem.contains("<indSinc>1</indSinc>"));
@@ -471,14 +479,17 @@ const QList<Cenario>& cenarios() {
          const QString fora = a.dir.filePath("fora/x");
          a.sefaz->roteiro("enviNFe", {[=](const Chamada& c) {
                             const QString k = fixtures::chave(65, 6);
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
-                                                              "<nRec>" + fora + "</nRec><cStat>104</cStat>"
-                                                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                                                              "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
-                                                                  protNFe(k, digests(c.mensagem)[k], 100, "Autorizado o uso da NF-e",
-                                                                          "135260000000066")))};
+                            return Resposta{200,
+                                            soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                                 retorno("retConsReciNFe", "3.10",
+                                                         "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+                                                         "<nRec>" +
+                                                             fora +
+                                                             "</nRec><cStat>104</cStat>"
+                                                             "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                                             "<dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>" +
+                                                             protNFe(k, digests(c.mensagem)[k], 100,
+                                                                     "Autorizado o uso da NF-e", "135260000000066")))};
                           }});
          EXPECT_TRUE(a.nfe->Enviar(9, false, true));
          EXPECT_FALSE(QDir(a.dir.filePath("fora")).exists());
@@ -489,15 +500,16 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          a.carregar(1);
          const QString fora = a.dir.filePath("fora/x");
-         a.sefaz->roteiro("enviNFe", {[=](const Chamada&) {
-                            return loteRecebido("SP", fora);
-                          }});
-         a.sefaz->roteiro("consReciNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>" + fora + "</nRec>"
-                                                              "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"))};
-                          }});
+         a.sefaz->roteiro("enviNFe", {[=](const Chamada&) { return loteRecebido("SP", fora); }});
+         a.sefaz->roteiro(
+             "consReciNFe", {[=](const Chamada&) {
+               return Resposta{
+                   200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                             retorno("retConsReciNFe", "3.10",
+                                     "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>" + fora +
+                                         "</nRec>"
+                                         "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"))};
+             }});
          EXPECT_EQ(erroDe([&] { a.nfe->Enviar(12, false, false); }), "Lote em processamento");
          EXPECT_EQ(a.nfe->WebServices().RetRecepcao.Recibo, fora);
          EXPECT_FALSE(QDir(a.dir.filePath("fora")).exists());
@@ -511,19 +523,22 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          a.sefaz->roteiro("consStatServ",
                           {[](const Chamada&) {
-                             return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
-                                                       retorno("retConsStatServ", "3.10",
-                                                               "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat>"
-                                                               "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
-                                                               "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto>"))};
+                             return Resposta{200,
+                                             soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                                                  retorno("retConsStatServ", "3.10",
+                                                          "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat>"
+                                                          "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                                          "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto>"))};
                            },
                            // An answer that is XML but no SOAP message.
                            [](const Chamada&) {
                              return Resposta{200, "<?xml version=\"1.0\"?><erro>Serviço indisponível</erro>"};
                            }});
          TNFeEnvioWebService& e = a.nfe->WebServices().EnvioWebService;
-         e.XMLEnvio = QStringLiteral("<consStatServ versao=\"3.10\" xmlns=\"%1\"><tpAmb>2</tpAmb><cUF>35</cUF>"
-                                     "<xServ>STATUS</xServ></consStatServ>").arg(kNS);
+         e.XMLEnvio = QStringLiteral(
+                          "<consStatServ versao=\"3.10\" xmlns=\"%1\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+                          "<xServ>STATUS</xServ></consStatServ>")
+                          .arg(kNS);
          e.URLEnvio = a.sefaz->url("/ws/outro/Servico.asmx");
          e.SoapActionEnvio = kWsdl + "NfeStatusServico2";
          EXPECT_TRUE(e.Processar());
@@ -534,7 +549,7 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(c.soapAction, kWsdl + "NfeStatusServico2");
          EXPECT_EQ(c.versaoDados, "3.10");
          EXPECT_EQ(a.estados, (QList<TStatusNFe>{stEnvioWebService, stParado}));
-         EXPECT_TRUE(a.arquivos().isEmpty());   // nothing of a prepared message is saved
+         EXPECT_TRUE(a.arquivos().isEmpty());  // nothing of a prepared message is saved
 
          EXPECT_FALSE(e.Processar());
          EXPECT_TRUE(e.Mensagem.startsWith("Resposta do WebService inválida")) << e.Mensagem.toStdString();
@@ -560,8 +575,9 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          // A document of the production environment in a homologation set-up.
          a.nfe->NotasFiscais().CarregarTexto(fixtures::nfe(1, false, 30, "1"));
-         EXPECT_EQ(erroDe([&] { a.nfe->Enviar(15, false, false); }),
-                   "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+         EXPECT_EQ(
+             erroDe([&] { a.nfe->Enviar(15, false, false); }),
+             "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
          // A batch body over 500 Kbytes.
          a.nfe->NotasFiscais().Clear();
          for (int nNF : {31, 32, 33}) a.carregar(nNF);
@@ -571,7 +587,10 @@ const QList<Cenario>& cenarios() {
            x.replace("</infNFe>", "<!--" + QString(200000, u'A') + "--></infNFe>");
            n.SetXMLDocumento(x);
          }
-         const QString e = erroDe([&] { a.nfe->WebServices().Recepcao.Lote = "16"; a.nfe->WebServices().Recepcao.Processar(); });
+         const QString e = erroDe([&] {
+           a.nfe->WebServices().Recepcao.Lote = "16";
+           a.nfe->WebServices().Recepcao.Processar();
+         });
          EXPECT_TRUE(e.startsWith("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")) << e.toStdString();
          EXPECT_TRUE(e.endsWith(" Kbytes"));
          EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
@@ -581,11 +600,12 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          a.carregar(1);
          a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
-                                                      retorno("retEnviNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>225</cStat>"
-                                                              "<xMotivo>Rejeição: Falha no Schema XML do lote de NFe</xMotivo>"
-                                                              "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"))};
+                            return Resposta{
+                                200, soap("nfeAutorizacaoLoteResult", "NfeAutorizacao",
+                                          retorno("retEnviNFe", "3.10",
+                                                  "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>225</cStat>"
+                                                  "<xMotivo>Rejeição: Falha no Schema XML do lote de NFe</xMotivo>"
+                                                  "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto>"))};
                           }});
          EXPECT_EQ(erroDe([&] { a.nfe->Enviar(9, false, false); }), "Rejeição: Falha no Schema XML do lote de NFe");
          EXPECT_TRUE(a.log.contains("ERRO: Rejeição: Falha no Schema XML do lote de NFe"));
@@ -598,10 +618,11 @@ const QList<Cenario>& cenarios() {
          n.Assinar();
          const QString k = n.NumID();
          a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
-                                                      retConsSit(100, "Autorizado o uso da NF-e", k,
-                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
-                                                                         "Autorizado o uso da NF-e", "135260000000011")))};
+                            return Resposta{200,
+                                            soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                 retConsSit(100, "Autorizado o uso da NF-e", k,
+                                                            protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                    "Autorizado o uso da NF-e", "135260000000011")))};
                           }});
          EXPECT_TRUE(a.nfe->Consultar());
          TNFeConsulta& c = a.nfe->WebServices().Consulta;
@@ -622,27 +643,31 @@ const QList<Cenario>& cenarios() {
          n.Assinar();
          const QString assinado = n.XMLDocumento();
          const QString k = n.NumID();
-         const QString evento = QStringLiteral(
-             "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111%101\"><cOrgao>35</cOrgao>"
-             "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-             "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
-             "<chNFe>%1</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
-             "<dhRegEvento>2026-12-16T11:30:00-03:00</dhRegEvento><nProt>135260000000099</nProt></infEvento>"
-             "</retEvento></procEventoNFe>").arg(k);
+         const QString evento =
+             QStringLiteral(
+                 "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento "
+                 "Id=\"ID110111%101\"><cOrgao>35</cOrgao>"
+                 "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                 "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+                 "<chNFe>%1</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+                 "<dhRegEvento>2026-12-16T11:30:00-03:00</dhRegEvento><nProt>135260000000099</nProt></infEvento>"
+                 "</retEvento></procEventoNFe>")
+                 .arg(k);
          a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
-                                                      retConsSit(101, "Cancelamento de NF-e homologado", k,
-                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
-                                                                         "Autorizado o uso da NF-e", "135260000000011") +
-                                                                     evento))};
+                            return Resposta{200,
+                                            soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                 retConsSit(101, "Cancelamento de NF-e homologado", k,
+                                                            protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                    "Autorizado o uso da NF-e", "135260000000011") +
+                                                                evento))};
                           }});
          a.nfe->Consultar();
          TNFeConsulta& c = a.nfe->WebServices().Consulta;
          EXPECT_EQ(c.cStat, 101);
          EXPECT_EQ(c.Protocolo, "135260000000099");
-         EXPECT_EQ(c.DhRecbto, QDateTime(QDate(2026, 12, 16), QTime(11, 30)));   // as SEFAZ wrote it
+         EXPECT_EQ(c.DhRecbto, QDateTime(QDate(2026, 12, 16), QTime(11, 30)));  // as SEFAZ wrote it
          EXPECT_EQ(n.NFe.procNFe.cStat, 101);
-         EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());   // cancelled documents keep their XML by default
+         EXPECT_TRUE(n.NFe.procNFe.nProt.isEmpty());  // cancelled documents keep their XML by default
          EXPECT_EQ(n.XMLDocumento(), assinado);
          EXPECT_TRUE(a.arquivos().contains("NFe/" + k + "-NFeDFe.xml"));
        }},
@@ -652,20 +677,23 @@ const QList<Cenario>& cenarios() {
          NotaFiscal& n = a.carregar(1);
          n.Assinar();
          const QString k = n.NumID();
-         const QString cancelamento = QStringLiteral(
-             "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
-             "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>%1</chNFe>"
-             "<dhRecbto>2026-12-16T11:45:00-03:00</dhRecbto><nProt>135260000000098</nProt></infCanc></retCancNFe>").arg(k);
+         const QString cancelamento =
+             QStringLiteral(
+                 "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
+                 "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>%1</chNFe>"
+                 "<dhRecbto>2026-12-16T11:45:00-03:00</dhRecbto><nProt>135260000000098</nProt></infCanc></retCancNFe>")
+                 .arg(k);
          a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
-                                                      retConsSit(101, "Cancelamento de NF-e homologado", k,
-                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
-                                                                         "Autorizado o uso da NF-e", "135260000000011") +
-                                                                     cancelamento))};
+                            return Resposta{200,
+                                            soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                 retConsSit(101, "Cancelamento de NF-e homologado", k,
+                                                            protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                    "Autorizado o uso da NF-e", "135260000000011") +
+                                                                cancelamento))};
                           }});
          EXPECT_TRUE(a.nfe->Consultar());
          TNFeConsulta& c = a.nfe->WebServices().Consulta;
-         EXPECT_EQ(c.Protocolo, "135260000000098");   // the cancellation decides
+         EXPECT_EQ(c.Protocolo, "135260000000098");  // the cancellation decides
          EXPECT_EQ(c.retCancNFe.cStat, 101);
          EXPECT_EQ(n.NFe.procNFe.cStat, 101);
          EXPECT_EQ(n.NFe.procNFe.nProt, "135260000000098");
@@ -673,7 +701,7 @@ const QList<Cenario>& cenarios() {
          // The document is rewritten as authorised, its signature intact.
          EXPECT_TRUE(n.XMLDocumento().contains("<nfeProc"));
          EXPECT_TRUE(fixtures::xmlsecVerify(n.XMLDocumento(), a.pki.caCert));
-         EXPECT_FALSE(a.arquivos().contains("NFe/" + k + "-NFeDFe.xml"));   // no registered events
+         EXPECT_FALSE(a.arquivos().contains("NFe/" + k + "-NFeDFe.xml"));  // no registered events
        }},
       {"SituacaoDenegada110",
        [](Ambiente& a) {
@@ -683,27 +711,29 @@ const QList<Cenario>& cenarios() {
          a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
                             return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
                                                       retConsSit(110, "Uso Denegado", k,
-                                                                 protNFe(k, n.NFe.signature.DigestValue, 110, "Uso Denegado",
-                                                                         "135260000000012")))};
+                                                                 protNFe(k, n.NFe.signature.DigestValue, 110,
+                                                                         "Uso Denegado", "135260000000012")))};
                           }});
          a.nfe->Consultar(k);
-         EXPECT_EQ(a.nfe->NotasFiscais().Count(), 0);   // a key given empties the documents first
+         EXPECT_EQ(a.nfe->NotasFiscais().Count(), 0);  // a key given empties the documents first
          EXPECT_EQ(a.nfe->WebServices().Consulta.cStat, 110);
          EXPECT_EQ(a.nfe->WebServices().Consulta.Protocolo, "135260000000012");
-         EXPECT_FALSE(a.arquivos().contains("NFe/" + k + "-den.xml"));   // no document, no file
+         EXPECT_FALSE(a.arquivos().contains("NFe/" + k + "-den.xml"));  // no document, no file
        }},
       {"Inutilizacao102",
        [](Ambiente& a) {
-         a.sefaz->roteiro("inutNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
-                                                      retorno("retInutNFe", "3.10",
-                                                              "<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>102</cStat>"
-                                                              "<xMotivo>Inutilização de número homologado</xMotivo><cUF>35</cUF>"
-                                                              "<ano>26</ano><CNPJ>12345678000195</CNPJ><mod>55</mod><serie>1</serie>"
-                                                              "<nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
-                                                              "<dhRecbto>2026-12-16T12:00:03-03:00</dhRecbto><nProt>135260000000020</nProt>"
-                                                              "</infInut>"))};
-                          }});
+         a.sefaz->roteiro(
+             "inutNFe", {[](const Chamada&) {
+               return Resposta{
+                   200, soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
+                             retorno("retInutNFe", "3.10",
+                                     "<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>102</cStat>"
+                                     "<xMotivo>Inutilização de número homologado</xMotivo><cUF>35</cUF>"
+                                     "<ano>26</ano><CNPJ>12345678000195</CNPJ><mod>55</mod><serie>1</serie>"
+                                     "<nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+                                     "<dhRecbto>2026-12-16T12:00:03-03:00</dhRecbto><nProt>135260000000020</nProt>"
+                                     "</infInut>"))};
+             }});
          a.nfe->WebServices().Inutiliza("12.345.678/0001-95", "Falha técnica no sistema emissor", 2026, 55, 1, 10, 12);
          TNFeInutilizacao& i = a.nfe->WebServices().Inutilizacao;
          EXPECT_EQ(i.cStat, 102);
@@ -715,19 +745,23 @@ const QList<Cenario>& cenarios() {
          const QString prefixo = "35261234567800019555001000000010000000012";
          EXPECT_TRUE(a.arquivos().contains("Inu/" + prefixo + "-procInutNFe.xml"));
          EXPECT_TRUE(a.arquivos().contains("Inu/" + prefixo + "-ped-inu.xml"));
-         EXPECT_TRUE(lerArquivo(a.docs() + "/Inu/" + prefixo + "-procInutNFe.xml").contains("<ProcInutNFe versao=\"3.10\""));
-         EXPECT_EQ(erroDe([&] { a.nfe->WebServices().Inutiliza("12345678000100", "Falha técnica no sistema", 2026, 55, 1, 1, 1); }),
+         EXPECT_TRUE(
+             lerArquivo(a.docs() + "/Inu/" + prefixo + "-procInutNFe.xml").contains("<ProcInutNFe versao=\"3.10\""));
+         EXPECT_EQ(erroDe([&] {
+                     a.nfe->WebServices().Inutiliza("12345678000100", "Falha técnica no sistema", 2026, 55, 1, 1, 1);
+                   }),
                    "CNPJ: 12345678000100, inválido.");
          EXPECT_EQ(a.sefaz->chamadas("inutNFe").size(), 1);
        }},
       {"InutilizacaoDuplicada563",
        [](Ambiente& a) {
          a.sefaz->roteiro("inutNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
-                                                      retorno("retInutNFe", "3.10",
-                                                              "<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>563</cStat>"
-                                                              "<xMotivo>Rejeição: Já existe pedido de Inutilização com a mesma "
-                                                              "faixa de inutilização</xMotivo><cUF>35</cUF></infInut>"))};
+                            return Resposta{
+                                200, soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
+                                          retorno("retInutNFe", "3.10",
+                                                  "<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>563</cStat>"
+                                                  "<xMotivo>Rejeição: Já existe pedido de Inutilização com a mesma "
+                                                  "faixa de inutilização</xMotivo><cUF>35</cUF></infInut>"))};
                           }});
          const QString e = erroDe([&] {
            a.nfe->WebServices().Inutiliza("12345678000195", "Falha técnica no sistema emissor", 2026, 55, 1, 20, 20);
@@ -736,32 +770,40 @@ const QList<Cenario>& cenarios() {
          EXPECT_FALSE(a.nfe->WebServices().Inutilizacao.XML_ProcInutNFe.isEmpty());
          EXPECT_TRUE(a.arquivos().contains("Inu/35261234567800019555001000000020000000020-procInutNFe.xml"));
          EXPECT_EQ(erroDe([&] { a.nfe->WebServices().Inutiliza("12345678000195", "curta demais", 2026, 55, 1, 1, 1); }),
-                   "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
+                   "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
+                   "caracteres");
          EXPECT_EQ(a.sefaz->chamadas("inutNFe").size(), 1);
        }},
       {"CadastroComDuasInscricoes112",
        [](Ambiente& a) {
          const QString infCad1 = QStringLiteral(
-             "<infCad><IE>110042490114</IE><CNPJ>12345678000195</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+             "<infCad><IE>110042490114</IE><CNPJ>12345678000195</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</"
+             "indCredNFe>"
              "<indCredCTe>4</indCredCTe><xNome>MERCADO EXEMPLO LTDA</xNome><xFant>MERCADINHO</xFant>"
-             "<xRegApur>NORMAL - REGIME PERIÓDICO DE APURAÇÃO</xRegApur><CNAE>4711302</CNAE><dIniAtiv>2001-02-03</dIniAtiv>"
+             "<xRegApur>NORMAL - REGIME PERIÓDICO DE "
+             "APURAÇÃO</xRegApur><CNAE>4711302</CNAE><dIniAtiv>2001-02-03</dIniAtiv>"
              "<dUltSit>2010-05-06</dUltSit><IEUnica>110042490114</IEUnica><IEAtual>110042490114</IEAtual><ender>"
-             "<xLgr>AV PAULISTA</xLgr><nro>1000</nro><xCpl>LOJA 2</xCpl><xBairro>BELA VISTA</xBairro><cMun>3550308</cMun>"
+             "<xLgr>AV PAULISTA</xLgr><nro>1000</nro><xCpl>LOJA 2</xCpl><xBairro>BELA "
+             "VISTA</xBairro><cMun>3550308</cMun>"
              "<xMun>SAO PAULO</xMun><CEP>01310100</CEP></ender></infCad>");
          const QString infCad2 = QStringLiteral(
-             "<infCad><IE>110042490115</IE><CNPJ>2345678000195</CNPJ><UF>SP</UF><cSit>0</cSit><indCredNFe>0</indCredNFe>"
-             "<indCredCTe>0</indCredCTe><xNome>MERCADO EXEMPLO LTDA - FILIAL &amp; CIA</xNome><xRegApur>SIMPLES NACIONAL</xRegApur>"
-             "<CNAE>4712100</CNAE><dIniAtiv>2015-07-08</dIniAtiv><dUltSit>2020-09-10</dUltSit><dBaixa>2020-09-10</dBaixa>"
+             "<infCad><IE>110042490115</IE><CNPJ>2345678000195</CNPJ><UF>SP</UF><cSit>0</cSit><indCredNFe>0</"
+             "indCredNFe>"
+             "<indCredCTe>0</indCredCTe><xNome>MERCADO EXEMPLO LTDA - FILIAL &amp; CIA</xNome><xRegApur>SIMPLES "
+             "NACIONAL</xRegApur>"
+             "<CNAE>4712100</CNAE><dIniAtiv>2015-07-08</dIniAtiv><dUltSit>2020-09-10</dUltSit><dBaixa>2020-09-10</"
+             "dBaixa>"
              "<ender><xLgr>RUA DAS FLORES</xLgr><nro>S/N</nro><xBairro>CENTRO</xBairro><cMun>3509502</cMun>"
              "<xMun>CAMPINAS</xMun><CEP>13010000</CEP></ender></infCad>");
          a.sefaz->roteiro("ConsCad", {[=](const Chamada&) {
-                            return Resposta{200, soap("consultaCadastro2Result", "CadConsultaCadastro2",
-                                                      retorno("retConsCad", "2.00",
-                                                              "<infCons><verAplic>SP-CAD_PL_100</verAplic><cStat>112</cStat>"
-                                                              "<xMotivo>Consulta cadastro com mais de uma ocorrência</xMotivo>"
-                                                              "<UF>SP</UF><CNPJ>12345678000195</CNPJ>"
-                                                              "<dhCons>2026-12-16T12:00:03-03:00</dhCons><cUF>35</cUF>" +
-                                                                  infCad1 + infCad2 + "</infCons>"))};
+                            return Resposta{
+                                200, soap("consultaCadastro2Result", "CadConsultaCadastro2",
+                                          retorno("retConsCad", "2.00",
+                                                  "<infCons><verAplic>SP-CAD_PL_100</verAplic><cStat>112</cStat>"
+                                                  "<xMotivo>Consulta cadastro com mais de uma ocorrência</xMotivo>"
+                                                  "<UF>SP</UF><CNPJ>12345678000195</CNPJ>"
+                                                  "<dhCons>2026-12-16T12:00:03-03:00</dhCons><cUF>35</cUF>" +
+                                                      infCad1 + infCad2 + "</infCons>"))};
                           }});
          TNFeConsultaCadastro& cad = a.nfe->WebServices().ConsultaCadastro;
          cad.CNPJ = "12345678000195";
@@ -804,7 +846,7 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(m.CEP, 1310100);
          const TInfCadCollectionItem& f = inf[1];
          EXPECT_EQ(f.IE, "110042490115");
-         EXPECT_EQ(f.CNPJ, "02345678000195");   // filled to 14 digits
+         EXPECT_EQ(f.CNPJ, "02345678000195");  // filled to 14 digits
          EXPECT_EQ(f.cSit, 0);
          EXPECT_EQ(f.xNome, "MERCADO EXEMPLO LTDA - FILIAL & CIA");
          EXPECT_TRUE(f.xFant.isEmpty() && f.xCpl.isEmpty() && f.IEUnica.isEmpty());
@@ -818,17 +860,19 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(f.CEP, 13010000);
          EXPECT_TRUE(a.log.join("").contains("UF: SP \r\nConsulta: 16/12/2026 12:00:03 \r\n"));
          // A second query replaces the entries instead of adding to them.
-         a.sefaz->roteiro("ConsCad", {[=](const Chamada&) {
-                            return Resposta{200, soap("consultaCadastro2Result", "CadConsultaCadastro2",
-                                                      retorno("retConsCad", "2.00",
-                                                              "<infCons><verAplic>SP-CAD_PL_100</verAplic><cStat>259</cStat>"
-                                                              "<xMotivo>Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF"
-                                                              "</xMotivo><UF>SP</UF><cUF>35</cUF></infCons>"))};
-                          }});
+         a.sefaz->roteiro(
+             "ConsCad", {[=](const Chamada&) {
+               return Resposta{200,
+                               soap("consultaCadastro2Result", "CadConsultaCadastro2",
+                                    retorno("retConsCad", "2.00",
+                                            "<infCons><verAplic>SP-CAD_PL_100</verAplic><cStat>259</cStat>"
+                                            "<xMotivo>Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF"
+                                            "</xMotivo><UF>SP</UF><cUF>35</cUF></infCons>"))};
+             }});
          cad.CNPJ = "11222333000181";
          EXPECT_FALSE(cad.Processar());
          EXPECT_EQ(cad.cStat, 259);
-         ASSERT_EQ(cad.RetConsCad.InfCad.Count(), 1);   // one empty entry when none was found
+         ASSERT_EQ(cad.RetConsCad.InfCad.Count(), 1);  // one empty entry when none was found
          EXPECT_TRUE(cad.RetConsCad.InfCad[0].xNome.isEmpty());
        }},
       {"EventosCasadosPorChaveESequencia128",
@@ -844,8 +888,10 @@ const QList<Cenario>& cenarios() {
          }
          auto ret = [&](int seq, int cStat, const QString& motivo) {
            return QStringLiteral(
-                      "<retEvento versao=\"1.00\"><infEvento Id=\"ID13526000000%1%2\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                      "<cOrgao>35</cOrgao><cStat>%2</cStat><xMotivo>%3</xMotivo><chNFe>%4</chNFe><tpEvento>110110</tpEvento>"
+                      "<retEvento versao=\"1.00\"><infEvento "
+                      "Id=\"ID13526000000%1%2\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                      "<cOrgao>35</cOrgao><cStat>%2</cStat><xMotivo>%3</xMotivo><chNFe>%4</chNFe><tpEvento>110110</"
+                      "tpEvento>"
                       "<nSeqEvento>%1</nSeqEvento><dhRegEvento>2026-12-16T12:00:06-03:00</dhRegEvento>"
                       "<nProt>13526000000%1%2</nProt></infEvento></retEvento>")
                .arg(seq)
@@ -853,13 +899,16 @@ const QList<Cenario>& cenarios() {
                .arg(motivo, k);
          };
          // Answers come in the reverse order of the events.
-         const QString corpo = ret(2, 135, "Evento registrado e vinculado a NF-e") + ret(1, 573, "Rejeição: Duplicidade de Evento");
+         const QString corpo =
+             ret(2, 135, "Evento registrado e vinculado a NF-e") + ret(1, 573, "Rejeição: Duplicidade de Evento");
          a.sefaz->roteiro("envEvento", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
-                                                      retorno("retEnvEvento", "1.00",
-                                                              "<idLote>5</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                                                              "<cOrgao>35</cOrgao><cStat>128</cStat>"
-                                                              "<xMotivo>Lote de Evento Processado</xMotivo>" + corpo))};
+                            return Resposta{200,
+                                            soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                                                 retorno("retEnvEvento", "1.00",
+                                                         "<idLote>5</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                                                         "<cOrgao>35</cOrgao><cStat>128</cStat>"
+                                                         "<xMotivo>Lote de Evento Processado</xMotivo>" +
+                                                             corpo))};
                           }});
          EXPECT_TRUE(a.nfe->EnviarEvento(5));
          const auto& ev = a.nfe->EventoNFe.Evento;
@@ -874,7 +923,8 @@ const QList<Cenario>& cenarios() {
          const QString arq = "Evento/" + id2 + "-procEventoNFe.xml";
          ASSERT_TRUE(a.arquivos().contains(arq)) << a.arquivos().join(",").toStdString();
          EXPECT_TRUE(fixtures::xmlsecVerify(lerArquivo(a.docs() + "/" + arq), a.pki.caCert, "infEvento"));
-         EXPECT_TRUE(fixtures::xmllintValid(lerArquivo(a.docs() + "/" + arq), fixtures::schemaFolder() + "/procEventoNFe_v1.00.xsd"));
+         EXPECT_TRUE(fixtures::xmllintValid(lerArquivo(a.docs() + "/" + arq),
+                                            fixtures::schemaFolder() + "/procEventoNFe_v1.00.xsd"));
          EXPECT_TRUE(a.arquivos().contains("Evento/5-ped-eve.xml"));
        }},
       {"ManifestacaoNoAmbienteNacionalComUmaRespostaAusente",
@@ -890,18 +940,21 @@ const QList<Cenario>& cenarios() {
          }
          // SEFAZ answers only the second event.
          a.sefaz->roteiro("envEvento", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
-                                                      retorno("retEnvEvento", "1.00",
-                                                              "<idLote>6</idLote><tpAmb>2</tpAmb><verAplic>AN</verAplic>"
-                                                              "<cOrgao>91</cOrgao><cStat>128</cStat>"
-                                                              "<xMotivo>Lote de Evento Processado</xMotivo>"
-                                                              "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
-                                                              "<verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>135</cStat>"
-                                                              "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
-                                                              "<chNFe>" + k2 + "</chNFe><tpEvento>210210</tpEvento>"
-                                                              "<nSeqEvento>1</nSeqEvento>"
-                                                              "<dhRegEvento>2026-12-16T12:00:07-03:00</dhRegEvento>"
-                                                              "<nProt>891260000000051</nProt></infEvento></retEvento>"))};
+                            return Resposta{
+                                200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                                          retorno("retEnvEvento", "1.00",
+                                                  "<idLote>6</idLote><tpAmb>2</tpAmb><verAplic>AN</verAplic>"
+                                                  "<cOrgao>91</cOrgao><cStat>128</cStat>"
+                                                  "<xMotivo>Lote de Evento Processado</xMotivo>"
+                                                  "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+                                                  "<verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>135</cStat>"
+                                                  "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+                                                  "<chNFe>" +
+                                                      k2 +
+                                                      "</chNFe><tpEvento>210210</tpEvento>"
+                                                      "<nSeqEvento>1</nSeqEvento>"
+                                                      "<dhRegEvento>2026-12-16T12:00:07-03:00</dhRegEvento>"
+                                                      "<nProt>891260000000051</nProt></infEvento></retEvento>"))};
                           }});
          EXPECT_TRUE(a.nfe->EnviarEvento(6));
          const Chamada c = a.sefaz->chamadas("envEvento").value(0);
@@ -921,38 +974,55 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          const QString k1 = fixtures::chave(55, 40, "98765432000110");
          const QString k2 = fixtures::chave(55, 41, "98765432000110");
-         const QString res = QStringLiteral(
-             "<resNFe versao=\"1.01\" xmlns=\"%1\"><chNFe>%2</chNFe><CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome>"
-             "<IE>111</IE><dhEmi>2026-12-10T09:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
-             "<dhRecbto>2026-12-10T09:00:01-03:00</dhRecbto><nProt>1</nProt><cSitNFe>1</cSitNFe></resNFe>").arg(kNS, k1);
+         const QString res =
+             QStringLiteral(
+                 "<resNFe versao=\"1.01\" xmlns=\"%1\"><chNFe>%2</chNFe><CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR "
+                 "SA</xNome>"
+                 "<IE>111</IE><dhEmi>2026-12-10T09:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF><digVal>x</digVal>"
+                 "<dhRecbto>2026-12-10T09:00:01-03:00</dhRecbto><nProt>1</nProt><cSitNFe>1</cSitNFe></resNFe>")
+                 .arg(kNS, k1);
          const QString mau = QStringLiteral("<resNFe versao=\"1.01\"><chNFe>../../../etc/passwd</chNFe></resNFe>");
-         const QString proc = QStringLiteral(
-             "<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe><infNFe Id=\"NFe%2\" versao=\"3.10\"><ide><tpNF>1</tpNF>"
-             "<dhEmi>2026-12-11T10:00:00-03:00</dhEmi></ide><emit><CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome>"
-             "<IE>111</IE></emit><total><ICMSTot><vNF>20.00</vNF></ICMSTot></total></infNFe></NFe><protNFe versao=\"3.10\">"
-             "<infProt><chNFe>%2</chNFe><dhRecbto>2026-12-11T10:00:01-03:00</dhRecbto><nProt>2</nProt><digVal>y</digVal>"
-             "<cStat>100</cStat></infProt></protNFe></nfeProc>").arg(kNS, k2);
-         const QString evento = QStringLiteral(
-             "<resEvento versao=\"1.01\" xmlns=\"%1\"><cOrgao>35</cOrgao><CNPJ>98765432000110</CNPJ><chNFe>%2</chNFe>"
-             "<dhEvento>2026-12-12T08:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
-             "<xEvento>Cancelamento</xEvento><dhRecbto>2026-12-12T08:00:01-03:00</dhRecbto><nProt>3</nProt></resEvento>").arg(kNS, k2);
+         const QString proc =
+             QStringLiteral(
+                 "<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe><infNFe Id=\"NFe%2\" versao=\"3.10\"><ide><tpNF>1</tpNF>"
+                 "<dhEmi>2026-12-11T10:00:00-03:00</dhEmi></ide><emit><CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR "
+                 "SA</xNome>"
+                 "<IE>111</IE></emit><total><ICMSTot><vNF>20.00</vNF></ICMSTot></total></infNFe></NFe><protNFe "
+                 "versao=\"3.10\">"
+                 "<infProt><chNFe>%2</chNFe><dhRecbto>2026-12-11T10:00:01-03:00</dhRecbto><nProt>2</nProt><digVal>y</"
+                 "digVal>"
+                 "<cStat>100</cStat></infProt></protNFe></nfeProc>")
+                 .arg(kNS, k2);
+         const QString evento =
+             QStringLiteral(
+                 "<resEvento versao=\"1.01\" "
+                 "xmlns=\"%1\"><cOrgao>35</cOrgao><CNPJ>98765432000110</CNPJ><chNFe>%2</chNFe>"
+                 "<dhEvento>2026-12-12T08:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+                 "<xEvento>Cancelamento</xEvento><dhRecbto>2026-12-12T08:00:01-03:00</dhRecbto><nProt>3</nProt></"
+                 "resEvento>")
+                 .arg(kNS, k2);
          auto doc = [](const QString& nsu, const QString& schema, const QString& xml) {
-           return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>").arg(nsu, schema, CompactarGzipBase64(xml.toUtf8()));
+           return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>")
+               .arg(nsu, schema, CompactarGzipBase64(xml.toUtf8()));
          };
          QString desconhecido = evento;
          desconhecido.replace("<tpEvento>110111</tpEvento>", "<tpEvento>990990</tpEvento>");
-         const QString lote = doc("000000000000001", "resNFe_v1.01.xsd", res) + doc("000000000000002", "procNFe_v3.10.xsd", proc) +
-                              doc("000000000000003", "resNFe_v1.01.xsd", mau) + doc("000000000000004", "outro_v1.00.xsd", res) +
-                              doc("000000000000005", "resEvento_v1.01.xsd", evento) +
-                              doc("000000000000006", "resEvento_v1.01.xsd", desconhecido);
-         a.sefaz->roteiro("distDFeInt", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
-                                                      retorno("retDistDFeInt", "1.01",
-                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
-                                                              "<xMotivo>Documento(s) localizado(s)</xMotivo>"
-                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
-                                                              "<maxNSU>000000000000009</maxNSU><loteDistDFeInt>" + lote + "</loteDistDFeInt>"))};
-                          }});
+         const QString lote =
+             doc("000000000000001", "resNFe_v1.01.xsd", res) + doc("000000000000002", "procNFe_v3.10.xsd", proc) +
+             doc("000000000000003", "resNFe_v1.01.xsd", mau) + doc("000000000000004", "outro_v1.00.xsd", res) +
+             doc("000000000000005", "resEvento_v1.01.xsd", evento) +
+             doc("000000000000006", "resEvento_v1.01.xsd", desconhecido);
+         a.sefaz->roteiro(
+             "distDFeInt", {[=](const Chamada&) {
+               return Resposta{200,
+                               soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+                                    retorno("retDistDFeInt", "1.01",
+                                            "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
+                                            "<xMotivo>Documento(s) localizado(s)</xMotivo>"
+                                            "<dhResp>2026-12-16T12:00:07-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
+                                            "<maxNSU>000000000000009</maxNSU><loteDistDFeInt>" +
+                                                lote + "</loteDistDFeInt>"))};
+             }});
          TDistribuicaoDFe& d = a.nfe->WebServices().DistribuicaoDFe;
          d.cUFAutor = 35;
          d.CNPJCPF = "12345678000195";
@@ -965,8 +1035,9 @@ const QList<Cenario>& cenarios() {
          EXPECT_EQ(d.retDistDFeInt.docZip[1].resNFe.chNFe, k2);
          EXPECT_EQ(d.retDistDFeInt.docZip[4].resEvento.tpEvento, teCancelamento);
          const Chamada c = a.sefaz->chamadas("distDFeInt").value(0);
-         EXPECT_TRUE(c.cUF.isEmpty());   // no SOAP header
-         EXPECT_TRUE(c.req.body.contains("<soap12:Body><nfeDistDFeInteresse xmlns=\"" + kWsdl.toUtf8() + "NFeDistribuicaoDFe\">"));
+         EXPECT_TRUE(c.cUF.isEmpty());  // no SOAP header
+         EXPECT_TRUE(c.req.body.contains("<soap12:Body><nfeDistDFeInteresse xmlns=\"" + kWsdl.toUtf8() +
+                                         "NFeDistribuicaoDFe\">"));
          EXPECT_EQ(c.versao, "1.01");
          EXPECT_EQ(c.soapAction, kWsdl + "NFeDistribuicaoDFe/nfeDistDFeInteresse");
          // The unsafe key and the unknown schema name no file.
@@ -980,23 +1051,30 @@ const QList<Cenario>& cenarios() {
       {"DistribuicaoComDocumentoDanificadoNaoGravaNada",
        [](Ambiente& a) {
          const QString k1 = fixtures::chave(55, 40, "98765432000110");
-         const QString res = QStringLiteral("<resNFe versao=\"1.01\" xmlns=\"%1\"><chNFe>%2</chNFe><CNPJ>98765432000110</CNPJ>"
-                                            "<dhEmi>2026-12-10T09:00:00-03:00</dhEmi></resNFe>").arg(kNS, k1);
-         const QString lote = QStringLiteral("<docZip NSU=\"000000000000001\" schema=\"resNFe_v1.01.xsd\">%1</docZip>"
-                                             "<docZip NSU=\"000000000000002\" schema=\"resNFe_v1.01.xsd\">!!não é base64</docZip>")
+         const QString res = QStringLiteral(
+                                 "<resNFe versao=\"1.01\" xmlns=\"%1\"><chNFe>%2</chNFe><CNPJ>98765432000110</CNPJ>"
+                                 "<dhEmi>2026-12-10T09:00:00-03:00</dhEmi></resNFe>")
+                                 .arg(kNS, k1);
+         const QString lote = QStringLiteral(
+                                  "<docZip NSU=\"000000000000001\" schema=\"resNFe_v1.01.xsd\">%1</docZip>"
+                                  "<docZip NSU=\"000000000000002\" schema=\"resNFe_v1.01.xsd\">!!não é base64</docZip>")
                                   .arg(CompactarGzipBase64(res.toUtf8()));
-         a.sefaz->roteiro("distDFeInt", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
-                                                      retorno("retDistDFeInt", "1.01",
-                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
-                                                              "<xMotivo>Documento(s) localizado(s)</xMotivo><ultNSU>000000000000002</ultNSU>"
-                                                              "<maxNSU>000000000000002</maxNSU><loteDistDFeInt>" + lote + "</loteDistDFeInt>"))};
-                          }});
+         a.sefaz->roteiro(
+             "distDFeInt", {[=](const Chamada&) {
+               return Resposta{
+                   200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+                             retorno("retDistDFeInt", "1.01",
+                                     "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
+                                     "<xMotivo>Documento(s) localizado(s)</xMotivo><ultNSU>000000000000002</ultNSU>"
+                                     "<maxNSU>000000000000002</maxNSU><loteDistDFeInt>" +
+                                         lote + "</loteDistDFeInt>"))};
+             }});
          TDistribuicaoDFe& d = a.nfe->WebServices().DistribuicaoDFe;
          d.CNPJCPF = "12345678000195";
          const QString e = erroDe([&] { d.Processar(); });
-         EXPECT_TRUE(e.startsWith("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.\r\n"
-                                  "Resposta do WebService inválida: não foi possível ler retDistDFeInt"))
+         EXPECT_TRUE(
+             e.startsWith("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                          "Resposta do WebService inválida: não foi possível ler retDistDFeInt"))
              << e.toStdString();
          // Neither the reply nor any of its documents was kept: the same NSU can be asked again.
          EXPECT_EQ(a.arquivos().filter("dist-dfe"), QStringList{"20261216120000-con-dist-dfe.xml"});
@@ -1007,14 +1085,16 @@ const QList<Cenario>& cenarios() {
        }},
       {"Distribuicao137NadaEncontrado",
        [](Ambiente& a) {
-         a.sefaz->roteiro("distDFeInt", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
-                                                      retorno("retDistDFeInt", "1.01",
-                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>137</cStat>"
-                                                              "<xMotivo>Nenhum documento localizado</xMotivo>"
-                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
-                                                              "<maxNSU>000000000000005</maxNSU>"))};
-                          }});
+         a.sefaz->roteiro(
+             "distDFeInt", {[](const Chamada&) {
+               return Resposta{200,
+                               soap("nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+                                    retorno("retDistDFeInt", "1.01",
+                                            "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>137</cStat>"
+                                            "<xMotivo>Nenhum documento localizado</xMotivo>"
+                                            "<dhResp>2026-12-16T12:00:07-03:00</dhResp><ultNSU>000000000000005</ultNSU>"
+                                            "<maxNSU>000000000000005</maxNSU>"))};
+             }});
          TDistribuicaoDFe& d = a.nfe->WebServices().DistribuicaoDFe;
          d.CNPJCPF = "12345678000195";
          d.ultNSU = "5";
@@ -1025,45 +1105,51 @@ const QList<Cenario>& cenarios() {
       {"Recibo105AteEsgotarAsTentativas",
        [](Ambiente& a) {
          a.carregar(1);
-         a.sefaz->roteiro("enviNFe", {[](const Chamada&) {
-                            return loteRecebido("SP", "351000000000777");
-                          }});
-         a.sefaz->roteiro("consReciNFe", {[](const Chamada&) {
-                            return Resposta{200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                                      retorno("retConsReciNFe", "3.10",
-                                                              "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000777</nRec>"
-                                                              "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"))};
-                          }});
+         a.sefaz->roteiro("enviNFe", {[](const Chamada&) { return loteRecebido("SP", "351000000000777"); }});
+         a.sefaz->roteiro(
+             "consReciNFe", {[](const Chamada&) {
+               return Resposta{
+                   200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                             retorno("retConsReciNFe", "3.10",
+                                     "<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000777</nRec>"
+                                     "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>"))};
+             }});
          a.nfe->Configuracoes().WebServices().AguardarConsultaRet = 500;
          const QDateTime antes = vd::clock().now();
          EXPECT_EQ(erroDe([&] { a.nfe->Enviar(11, false, false); }), "Lote em processamento");
          EXPECT_EQ(a.sefaz->chamadas("consReciNFe").size(), 6);
          EXPECT_EQ(a.pausas->pauses, (std::vector<int>{500, 1000, 1000, 1000, 1000, 1000}));
-         EXPECT_EQ(antes.msecsTo(vd::clock().now()), 5500);   // the injected clock moved, nobody waited
+         EXPECT_EQ(antes.msecsTo(vd::clock().now()), 5500);  // the injected clock moved, nobody waited
          EXPECT_EQ(a.nfe->WebServices().RetRecepcao.Chamadas, 6);
          EXPECT_EQ(a.nfe->Status(), stParado);
        }},
       {"NFeDestinadas138ComContinuacao",
        [](Ambiente& a) {
          const QString k = fixtures::chave(55, 60, "98765432000110");
-         a.sefaz->roteiro("consNFeDest", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeConsultaNFDestResult", "NfeConsultaDest",
-                                                      retorno("retConsNFeDest", "1.01",
-                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
-                                                              "<xMotivo>Documento localizado para o destinatário</xMotivo>"
-                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp><indCont>1</indCont>"
-                                                              "<ultNSU>000000000000012</ultNSU>"
-                                                              "<ret><resNFe NSU=\"000000000000011\"><chNFe>" + k + "</chNFe>"
-                                                              "<CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome><IE>111</IE>"
-                                                              "<dEmi>2026-12-10</dEmi><tpNF>1</tpNF><vNF>150.25</vNF><digVal>abc=</digVal>"
-                                                              "<dhRecbto>2026-12-10T09:00:01-03:00</dhRecbto><cSitNFe>1</cSitNFe>"
-                                                              "<cSitConf>0</cSitConf></resNFe></ret>"
-                                                              "<ret><resCCe NSU=\"000000000000012\"><chNFe>" + k + "</chNFe>"
-                                                              "<dhEvento>2026-12-11T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
-                                                              "<nSeqEvento>1</nSeqEvento><descEvento>Carta de Correcao</descEvento>"
-                                                              "<xCorrecao>Endereço de entrega</xCorrecao><tpNF>1</tpNF>"
-                                                              "<dhRecbto>2026-12-11T10:00:01-03:00</dhRecbto></resCCe></ret>"))};
-                          }});
+         a.sefaz->roteiro(
+             "consNFeDest", {[=](const Chamada&) {
+               return Resposta{
+                   200, soap("nfeConsultaNFDestResult", "NfeConsultaDest",
+                             retorno("retConsNFeDest", "1.01",
+                                     "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>138</cStat>"
+                                     "<xMotivo>Documento localizado para o destinatário</xMotivo>"
+                                     "<dhResp>2026-12-16T12:00:07-03:00</dhResp><indCont>1</indCont>"
+                                     "<ultNSU>000000000000012</ultNSU>"
+                                     "<ret><resNFe NSU=\"000000000000011\"><chNFe>" +
+                                         k +
+                                         "</chNFe>"
+                                         "<CNPJ>98765432000110</CNPJ><xNome>FORNECEDOR SA</xNome><IE>111</IE>"
+                                         "<dEmi>2026-12-10</dEmi><tpNF>1</tpNF><vNF>150.25</vNF><digVal>abc=</digVal>"
+                                         "<dhRecbto>2026-12-10T09:00:01-03:00</dhRecbto><cSitNFe>1</cSitNFe>"
+                                         "<cSitConf>0</cSitConf></resNFe></ret>"
+                                         "<ret><resCCe NSU=\"000000000000012\"><chNFe>" +
+                                         k +
+                                         "</chNFe>"
+                                         "<dhEvento>2026-12-11T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+                                         "<nSeqEvento>1</nSeqEvento><descEvento>Carta de Correcao</descEvento>"
+                                         "<xCorrecao>Endereço de entrega</xCorrecao><tpNF>1</tpNF>"
+                                         "<dhRecbto>2026-12-11T10:00:01-03:00</dhRecbto></resCCe></ret>"))};
+             }});
          TNFeConsNFeDest& d = a.nfe->WebServices().ConsNFeDest;
          d.CNPJ = "12.345.678/0001-95";
          EXPECT_TRUE(d.Processar());
@@ -1090,23 +1176,34 @@ const QList<Cenario>& cenarios() {
        [](Ambiente& a) {
          const QString k = fixtures::chave(55, 50, "98765432000110");
          const QString outra = fixtures::chave(55, 51, "98765432000110");
-         const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe><infNFe><ide><dhEmi>2026-12-09T08:00:00-03:00"
-                                             "</dhEmi></ide></infNFe></NFe></nfeProc>").arg(kNS);
+         const QString proc =
+             QStringLiteral(
+                 "<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe><infNFe><ide><dhEmi>2026-12-09T08:00:00-03:00"
+                 "</dhEmi></ide></infNFe></NFe></nfeProc>")
+                 .arg(kNS);
          a.sefaz->roteiro("downloadNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeDownloadNFResult", "NfeDownloadNF",
-                                                      retorno("retDownloadNFe", "1.00",
-                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>139</cStat>"
-                                                              "<xMotivo>Pedido de Download processado</xMotivo>"
-                                                              "<dhResp>2026-12-16T12:00:07-03:00</dhResp>"
-                                                              "<retNFe><chNFe>" + k + "</chNFe><cStat>140</cStat>"
-                                                              "<xMotivo>Download disponibilizado</xMotivo><procNFe>" + proc +
-                                                                  "</procNFe></retNFe>"
-                                                              "<retNFe><chNFe>../x</chNFe><cStat>140</cStat><procNFe>" + proc +
-                                                                  "</procNFe></retNFe>"
-                                                              "<retNFe><chNFe>" + outra + "</chNFe><cStat>632</cStat>"
-                                                              "<xMotivo>Rejeição: Solicitação fora de prazo</xMotivo></retNFe>"))};
+                            return Resposta{
+                                200,
+                                soap("nfeDownloadNFResult", "NfeDownloadNF",
+                                     retorno("retDownloadNFe", "1.00",
+                                             "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>139</cStat>"
+                                             "<xMotivo>Pedido de Download processado</xMotivo>"
+                                             "<dhResp>2026-12-16T12:00:07-03:00</dhResp>"
+                                             "<retNFe><chNFe>" +
+                                                 k +
+                                                 "</chNFe><cStat>140</cStat>"
+                                                 "<xMotivo>Download disponibilizado</xMotivo><procNFe>" +
+                                                 proc +
+                                                 "</procNFe></retNFe>"
+                                                 "<retNFe><chNFe>../x</chNFe><cStat>140</cStat><procNFe>" +
+                                                 proc +
+                                                 "</procNFe></retNFe>"
+                                                 "<retNFe><chNFe>" +
+                                                 outra +
+                                                 "</chNFe><cStat>632</cStat>"
+                                                 "<xMotivo>Rejeição: Solicitação fora de prazo</xMotivo></retNFe>"))};
                           }});
-         a.nfe->Configuracoes().Arquivos().Salvar = false;   // downloads are saved whatever this says
+         a.nfe->Configuracoes().Arquivos().Salvar = false;  // downloads are saved whatever this says
          TNFeDownloadNFe& d = a.nfe->WebServices().DownloadNFe;
          d.CNPJ = "12345678000195";
          d.Chaves = {k, outra};
@@ -1126,23 +1223,26 @@ const QList<Cenario>& cenarios() {
          const QString k = fixtures::chave(55, 50, "98765432000110");
          // A document without its date of issue cannot be read: the whole reply is refused.
          const QString proc = QStringLiteral("<nfeProc versao=\"3.10\" xmlns=\"%1\"><NFe/></nfeProc>").arg(kNS);
-         a.sefaz->roteiro("downloadNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("nfeDownloadNFResult", "NfeDownloadNF",
-                                                      retorno("retDownloadNFe", "1.00",
-                                                              "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>139</cStat>"
-                                                              "<xMotivo>Pedido de Download processado</xMotivo>"
-                                                              "<retNFe><chNFe>" + k + "</chNFe><cStat>140</cStat><procNFe>" + proc +
-                                                                  "</procNFe></retNFe>"))};
-                          }});
+         a.sefaz->roteiro(
+             "downloadNFe", {[=](const Chamada&) {
+               return Resposta{
+                   200, soap("nfeDownloadNFResult", "NfeDownloadNF",
+                             retorno("retDownloadNFe", "1.00",
+                                     "<tpAmb>2</tpAmb><verAplic>AN</verAplic><cStat>139</cStat>"
+                                     "<xMotivo>Pedido de Download processado</xMotivo>"
+                                     "<retNFe><chNFe>" +
+                                         k + "</chNFe><cStat>140</cStat><procNFe>" + proc + "</procNFe></retNFe>"))};
+             }});
          a.nfe->Configuracoes().Arquivos().Salvar = false;
          TNFeDownloadNFe& d = a.nfe->WebServices().DownloadNFe;
          d.CNPJ = "12345678000195";
          d.Chaves = {k};
          const QString e = erroDe([&] { d.Processar(); });
-         EXPECT_TRUE(e.startsWith("WebService Download de NF-e:\r\n- Inativo ou Inoperante tente novamente.\r\n"
-                                  "Resposta do WebService inválida: não foi possível ler retDownloadNFe"))
+         EXPECT_TRUE(
+             e.startsWith("WebService Download de NF-e:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                          "Resposta do WebService inválida: não foi possível ler retDownloadNFe"))
              << e.toStdString();
-         EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-down-nfe.xml"});   // the request only
+         EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-down-nfe.xml"});  // the request only
          EXPECT_TRUE(d.Salvos.isEmpty());
          EXPECT_NE(d.cStat, 139);
        }},
@@ -1152,25 +1252,32 @@ const QList<Cenario>& cenarios() {
          n.Assinar();
          const QString k = n.NumID();
          a.sefaz->roteiro("consSitNFe", {[=](const Chamada&) {
-                            return Resposta{200, soap("NfeConsultaNF2Result", "NfeConsulta2",
-                                                      retConsSit(100, "Autorizado o uso da NF-e", k,
-                                                                 protNFe(k, n.NFe.signature.DigestValue, 100,
-                                                                         "Autorizado o uso da NF-e", "135260000000031")))};
+                            return Resposta{200,
+                                            soap("NfeConsultaNF2Result", "NfeConsulta2",
+                                                 retConsSit(100, "Autorizado o uso da NF-e", k,
+                                                            protNFe(k, n.NFe.signature.DigestValue, 100,
+                                                                    "Autorizado o uso da NF-e", "135260000000031")))};
                           }});
-         a.sefaz->roteiro("envEvento", {[=](const Chamada& c) {
-                            const QString ret = QStringLiteral(
-                                "<retEvento versao=\"1.00\"><infEvento Id=\"ID135260000000032\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                                "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
-                                "<chNFe>%1</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
-                                "<dhRegEvento>2026-12-16T12:00:06-03:00</dhRegEvento><nProt>135260000000032</nProt></infEvento>"
-                                "</retEvento>").arg(k);
-                            // The cancellation carries the authorisation protocol the query found.
-                            EXPECT_TRUE(c.mensagem.contains("<nProt>135260000000031</nProt>"));
-                            return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
-                                                      retorno("retEnvEvento", "1.00",
-                                                              "<idLote>6</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
-                                                              "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>" + ret))};
-                          }});
+         a.sefaz->roteiro(
+             "envEvento", {[=](const Chamada& c) {
+               const QString ret =
+                   QStringLiteral(
+                       "<retEvento versao=\"1.00\"><infEvento "
+                       "Id=\"ID135260000000032\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                       "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+                       "<chNFe>%1</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+                       "<dhRegEvento>2026-12-16T12:00:06-03:00</dhRegEvento><nProt>135260000000032</nProt></infEvento>"
+                       "</retEvento>")
+                       .arg(k);
+               // The cancellation carries the authorisation protocol the query found.
+               EXPECT_TRUE(c.mensagem.contains("<nProt>135260000000031</nProt>"));
+               return Resposta{
+                   200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                             retorno("retEnvEvento", "1.00",
+                                     "<idLote>6</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                                     "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>" +
+                                         ret))};
+             }});
          TInfEvento& e = a.nfe->EventoNFe.Evento.Add().InfEvento;
          e.tpEvento = teCancelamento;
          e.detEvento.xJust = "Cancelamento por erro de digitação no pedido";
@@ -1187,26 +1294,32 @@ const QList<Cenario>& cenarios() {
        }},
       {"Http500ComSoapFault",
        [](Ambiente& a) {
-         a.sefaz->roteiro("consStatServ", {[](const Chamada&) { return Resposta{500, fixtures::soapFault("Erro interno do servidor")}; }});
+         a.sefaz->roteiro("consStatServ", {[](const Chamada&) {
+                            return Resposta{500, fixtures::soapFault("Erro interno do servidor")};
+                          }});
          const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
-         EXPECT_TRUE(e.startsWith("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
-                                  "Erro Interno: 0\r\nErro HTTP: 500")) << e.toStdString();
+         EXPECT_TRUE(
+             e.startsWith("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                          "Erro Interno: 0\r\nErro HTTP: 500"))
+             << e.toStdString();
          EXPECT_TRUE(a.log.last().startsWith("ERRO: WebService Consulta Status serviço:"));
          EXPECT_EQ(a.nfe->Status(), stParado);
-         EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-sta.xml"});   // nothing saved as a reply
+         EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-sta.xml"});  // nothing saved as a reply
        }},
       {"RespostaDeOutroServicoEhRecusada",
        [](Ambiente& a) {
          // A result element holding another reply: nothing of it is taken as the status.
          a.sefaz->roteiro("consStatServ", {[](const Chamada&) {
                             return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
-                                                      retorno("retConsSitNFe", "3.10", "<tpAmb>2</tpAmb><cStat>107</cStat>"
-                                                                                       "<xMotivo>Serviço em Operação</xMotivo>"))};
+                                                      retorno("retConsSitNFe", "3.10",
+                                                              "<tpAmb>2</tpAmb><cStat>107</cStat>"
+                                                              "<xMotivo>Serviço em Operação</xMotivo>"))};
                           }});
          TNFeStatusServico& s = a.nfe->WebServices().StatusServico;
          const QString e = erroDe([&] { s.Processar(); });
-         EXPECT_EQ(e, "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
-                      "Resposta do WebService inválida: não foi possível ler retConsStatServ");
+         EXPECT_EQ(e,
+                   "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.\r\n"
+                   "Resposta do WebService inválida: não foi possível ler retConsStatServ");
          EXPECT_EQ(s.cStat, 0);
          EXPECT_EQ(a.arquivos(), QStringList{"20261216120000-ped-sta.xml"});
          EXPECT_TRUE(a.log.last().startsWith("ERRO: "));
@@ -1228,17 +1341,20 @@ const QList<Cenario>& cenarios() {
       {"RetentativaPeloEventoDeErro",
        [](Ambiente& a) {
          a.sefaz->roteiro("consStatServ",
-                          {[](const Chamada&) { return Resposta{500, fixtures::soapFault("instável")}; },
+                          {[](const Chamada&) {
+                             return Resposta{500, fixtures::soapFault("instável")};
+                           },
                            [](const Chamada&) {
-                             return Resposta{200, soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
-                                                       retorno("retConsStatServ", "3.10",
-                                                               "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat>"
-                                                               "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
-                                                               "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto>"))};
+                             return Resposta{200,
+                                             soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                                                  retorno("retConsStatServ", "3.10",
+                                                          "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat>"
+                                                          "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                                          "<dhRecbto>2026-12-16T12:00:01-03:00</dhRecbto>"))};
                            }});
          QList<int> codigos;
-         a.nfe->OnTransmitError = [&](int http, int interno, const QString&, const QString&, const QString&, bool& retentar,
-                                      bool&) {
+         a.nfe->OnTransmitError = [&](int http, int interno, const QString&, const QString&, const QString&,
+                                      bool& retentar, bool&) {
            codigos << http << interno;
            retentar = codigos.size() == 2;
          };
@@ -1251,11 +1367,12 @@ const QList<Cenario>& cenarios() {
          a.nfe->Configuracoes().Geral().SetModeloDF(moNFCe);
          a.nfe->Configuracoes().WebServices().Salvar = true;
          a.sefaz->roteiro("admCscNFCe", {[](const Chamada&) {
-                            return Resposta{200, soap("admCscNFCeResult", "CscNFCe",
-                                                      retorno("retAdmCscNFCe", "1.00",
-                                                              "<tpAmb>2</tpAmb><indOp>3</indOp><cStat>152</cStat>"
-                                                              "<xMotivo>CSC revogado</xMotivo><dadosCsc><idCsc>000002</idCsc>"
-                                                              "<codigoCsc>NOVO-SEGREDO-42</codigoCsc></dadosCsc>"))};
+                            return Resposta{
+                                200, soap("admCscNFCeResult", "CscNFCe",
+                                          retorno("retAdmCscNFCe", "1.00",
+                                                  "<tpAmb>2</tpAmb><indOp>3</indOp><cStat>152</cStat>"
+                                                  "<xMotivo>CSC revogado</xMotivo><dadosCsc><idCsc>000002</idCsc>"
+                                                  "<codigoCsc>NOVO-SEGREDO-42</codigoCsc></dadosCsc>"))};
                           }});
          TAdministrarCSCNFCe& s = a.nfe->WebServices().AdministrarCSCNFCe;
          s.RaizCNPJ = "12345678";
@@ -1295,7 +1412,8 @@ INSTANTIATE_TEST_SUITE_P(Sefaz, Servicos, ::testing::Range(0, int(cenarios().siz
 TEST(ServicosRecusas, ServicoSemEnderecoNaoMudaOEstado) {
   Ambiente a;
   a.nfe->Configuracoes().WebServices().Params = QStringList{"[NFe_SP_H]"};
-  EXPECT_EQ(erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); }), "URL não definida para: TNFeStatusServico");
+  EXPECT_EQ(erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); }),
+            "URL não definida para: TNFeStatusServico");
   EXPECT_TRUE(a.estados.isEmpty());
   EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
 }
@@ -1306,9 +1424,9 @@ TEST(ServicosNomes, Estado29NFe310UsaOsNomesSemOSufixo2) {
   Ambiente a;
   TConfiguracoesNFe& c = a.nfe->Configuracoes();
   c.WebServices().SetUF("BA");
-  c.WebServices().Params
-      << "[NFe_BA_H]" << "NfeStatusServico_3.10=" + a.sefaz->url("/ws/ba/nfe/NfeStatusServico.asmx")
-      << "[NFCe_BA_H]" << "NfeStatusServico_3.10=" + a.sefaz->url("/ws/ba/nfce/NfeStatusServico.asmx");
+  c.WebServices().Params << "[NFe_BA_H]"
+                         << "NfeStatusServico_3.10=" + a.sefaz->url("/ws/ba/nfe/NfeStatusServico.asmx") << "[NFCe_BA_H]"
+                         << "NfeStatusServico_3.10=" + a.sefaz->url("/ws/ba/nfce/NfeStatusServico.asmx");
   a.sefaz->roteiro("consStatServ", {[](const Chamada& ch) {
                      const bool nomes29 = !ch.servico.endsWith("2");
                      return Resposta{200, soap(nomes29 ? "NfeStatusServicoNFResult" : "nfeStatusServicoNF2Result",
@@ -1354,18 +1472,21 @@ TEST(ServicosEventos, EPECDaNFCeDoEstado35TemServicoProprioEODaNFeVaiAoAmbienteN
     e.detEvento.vNF = vd::Currency::fromRaw(1000000);
     a.sefaz->roteiro("envEvento", {[](const Chamada& c) {
                        const QString k = ExtrairEntre(c.mensagem, "<chNFe>", "</chNFe>");
-                       return Resposta{200, soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
-                                                 retorno("retEnvEvento", "1.00",
-                                                         "<idLote>7</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                                                         "<cOrgao>91</cOrgao><cStat>128</cStat>"
-                                                         "<xMotivo>Lote de Evento Processado</xMotivo>"
-                                                         "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
-                                                         "<verAplic>SP</verAplic><cOrgao>91</cOrgao><cStat>136</cStat>"
-                                                         "<xMotivo>Evento registrado, mas não vinculado a NF-e</xMotivo>"
-                                                         "<chNFe>" + k + "</chNFe><tpEvento>110140</tpEvento>"
-                                                         "<nSeqEvento>1</nSeqEvento>"
-                                                         "<dhRegEvento>2026-12-16T12:00:07-03:00</dhRegEvento>"
-                                                         "<nProt>891260000000140</nProt></infEvento></retEvento>"))};
+                       return Resposta{200,
+                                       soap("nfeRecepcaoEventoResult", "RecepcaoEvento",
+                                            retorno("retEnvEvento", "1.00",
+                                                    "<idLote>7</idLote><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                                                    "<cOrgao>91</cOrgao><cStat>128</cStat>"
+                                                    "<xMotivo>Lote de Evento Processado</xMotivo>"
+                                                    "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+                                                    "<verAplic>SP</verAplic><cOrgao>91</cOrgao><cStat>136</cStat>"
+                                                    "<xMotivo>Evento registrado, mas não vinculado a NF-e</xMotivo>"
+                                                    "<chNFe>" +
+                                                        k +
+                                                        "</chNFe><tpEvento>110140</tpEvento>"
+                                                        "<nSeqEvento>1</nSeqEvento>"
+                                                        "<dhRegEvento>2026-12-16T12:00:07-03:00</dhRegEvento>"
+                                                        "<nProt>891260000000140</nProt></infEvento></retEvento>"))};
                      }});
   };
   {
@@ -1401,7 +1522,7 @@ TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
   {
     Ambiente a(false);
     const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
-    EXPECT_TRUE(e.contains("Erro Interno: 60")) << e.toStdString();   // peer certificate not trusted
+    EXPECT_TRUE(e.contains("Erro Interno: 60")) << e.toStdString();  // peer certificate not trusted
     EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
   }
   {
@@ -1451,8 +1572,8 @@ TEST(ServicosSegredos, CSCESenhasNuncaVaoParaArquivosNemLog) {
                                                retorno("retEnviNFe", "3.10",
                                                        "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>104</cStat>"
                                                        "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
-                                                           protNFe(k, digests(ch.mensagem)[k], 100, "Autorizado o uso da NF-e",
-                                                                   "135260000000009")))};
+                                                           protNFe(k, digests(ch.mensagem)[k], 100,
+                                                                   "Autorizado o uso da NF-e", "135260000000009")))};
                    }});
   EXPECT_TRUE(a.nfe->Enviar(8, false, true));
   EXPECT_TRUE(a.sefaz->chamadas("enviNFe").value(0).mensagem.contains("cHashQRCode="));
@@ -1460,13 +1581,17 @@ TEST(ServicosSegredos, CSCESenhasNuncaVaoParaArquivosNemLog) {
   // The codes SEFAZ lists, and a revocation whose post fails and is handed to the error hook.
   a.sefaz->roteiro("admCscNFCe",
                    {[&](const Chamada&) {
-                      return Resposta{200, soap("admCscNFCeResult", "CscNFCe",
-                                                retorno("retAdmCscNFCe", "1.00",
-                                                        "<tpAmb>2</tpAmb><indOp>1</indOp><cStat>150</cStat>"
-                                                        "<xMotivo>Consulta realizada</xMotivo><dadosCsc><idCsc>000002</idCsc>"
-                                                        "<codigoCsc>" + csc + "</codigoCsc></dadosCsc>"))};
+                      return Resposta{
+                          200, soap("admCscNFCeResult", "CscNFCe",
+                                    retorno("retAdmCscNFCe", "1.00",
+                                            "<tpAmb>2</tpAmb><indOp>1</indOp><cStat>150</cStat>"
+                                            "<xMotivo>Consulta realizada</xMotivo><dadosCsc><idCsc>000002</idCsc>"
+                                            "<codigoCsc>" +
+                                                csc + "</codigoCsc></dadosCsc>"))};
                     },
-                    [](const Chamada&) { return Resposta{500, fixtures::soapFault("indisponível")}; }});
+                    [](const Chamada&) {
+                      return Resposta{500, fixtures::soapFault("indisponível")};
+                    }});
   TAdministrarCSCNFCe& adm = a.nfe->WebServices().AdministrarCSCNFCe;
   adm.RaizCNPJ = "12345678";
   adm.indOP = ioConsultaCSC;
@@ -1478,7 +1603,7 @@ TEST(ServicosSegredos, CSCESenhasNuncaVaoParaArquivosNemLog) {
   EXPECT_FALSE(erroDe([&] { adm.Processar(); }).isEmpty());
   ASSERT_EQ(enviadosNoErro.size(), 1);
   EXPECT_TRUE(enviadosNoErro[0].contains("<idCsc>000002</idCsc>"));
-  EXPECT_TRUE(a.sefaz->chamadas("admCscNFCe").value(1).mensagem.contains(csc));   // SEFAZ itself gets it
+  EXPECT_TRUE(a.sefaz->chamadas("admCscNFCe").value(1).mensagem.contains(csc));  // SEFAZ itself gets it
 
   // A proxy that refuses the connection: the failure is reported without its credentials.
   c.WebServices().SetProxyHost("127.0.0.1");

@@ -1,21 +1,24 @@
-#include "platform/net/testing/testpki.h"
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include "nfe/document/signing/dfeopenssl.h"
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfe/document/signing/dfessl.h"
 #include "nfe/document/signing/dfeutil.h"
 #include "nfe/document/ws/tests/fixtures.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "platform/net/testing/testpki.h"
 
 using namespace vd::nfe;
 using vd::testing::TestPki;
 
 namespace {
 
-QString signWith(TDFeSSL& ssl, const QString& xml) { return ssl.Assinar(xml, "NFe", "infNFe"); }
+QString signWith(TDFeSSL& ssl, const QString& xml) {
+  return ssl.Assinar(xml, "NFe", "infNFe");
+}
 
 }  // namespace
 
@@ -146,8 +149,10 @@ TEST(OpenSSLBackend, ParsingNeverExpandsEntitiesOrLoadsDtds) {
   ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
   secret.write("VAZOU");
   secret.close();
-  const QString xml = QStringLiteral("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://%1\">]>"
-                                     "<NFe><infNFe Id=\"NFe1\"><a>&x;</a></infNFe></NFe>").arg(secret.fileName());
+  const QString xml = QStringLiteral(
+                          "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://%1\">]>"
+                          "<NFe><infNFe Id=\"NFe1\"><a>&x;</a></infNFe></NFe>")
+                          .arg(secret.fileName());
   QString signedXml;
   try {
     signedXml = signWith(ssl, xml);
@@ -263,8 +268,9 @@ TEST(OpenSSLBackend, SchemaFilesThatCannotBeUsedAreReportedNotRaised) {
                                   "<xs:element name=\"a\" type=\"xs:int\"/></xs:schema>");
   for (const Caso& k : {Caso{escrever("quebrado.xsd", "<xs:schema"), "<a>1</a>",
                              "Erro: Schema não pode ser carregado ou está corrompido"},
-                        Caso{escrever("invalido.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-                                                      "<xs:element name=\"a\" type=\"xs:naoexiste\"/></xs:schema>"),
+                        Caso{escrever("invalido.xsd",
+                                      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                      "<xs:element name=\"a\" type=\"xs:naoexiste\"/></xs:schema>"),
                              "<a>1</a>", "Error: the schema itself is not valid"},
                         Caso{valido, "<a>1", "Erro: unable to parse"}}) {
     QString msg;
@@ -275,7 +281,7 @@ TEST(OpenSSLBackend, SchemaFilesThatCannotBeUsedAreReportedNotRaised) {
   EXPECT_TRUE(ssl.Validar("<a>1</a>", valido, msg));
   EXPECT_TRUE(msg.isEmpty());
   EXPECT_FALSE(ssl.Validar("<a>x</a>", valido, msg));
-  EXPECT_TRUE(msg.startsWith("1824 - ")) << msg.toStdString();   // libxml2's code, then its text
+  EXPECT_TRUE(msg.startsWith("1824 - ")) << msg.toStdString();  // libxml2's code, then its text
   try {
     ssl.Validar("<a>1</a>", dir.filePath("falta.xsd"), msg);
     FAIL();
@@ -302,8 +308,10 @@ TEST(CertificateStore, WithoutASerialNumberFilesAndDataStillServe) {
   for (const bool porArquivo : {true, false}) {
     TDFeSSL ssl;
     ssl.SetSSLLib(libCapicom);
-    if (porArquivo) ssl.SetArquivoPFX(pki.clientPfx);
-    else ssl.SetDadosPFX(dados);
+    if (porArquivo)
+      ssl.SetArquivoPFX(pki.clientPfx);
+    else
+      ssl.SetDadosPFX(dados);
     ssl.SetSenha(pki.password);
     EXPECT_EQ(ssl.CNPJCertificado(), "12345678000195") << porArquivo;
     EXPECT_FALSE(ssl.Backend().CertificadoEmHardware());

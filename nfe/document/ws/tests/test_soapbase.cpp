@@ -1,22 +1,22 @@
 // The order of a call of the SOAP base, seen from a service of its own against a loopback HTTPS
 // server: the envelope on the wire, the saved files, the retry and swallow hooks and the errors.
-#include "platform/net/loopbackhttps.h"
-#include "platform/net/testing/testpki.h"
-#include "platform/core/cp1252.h"
-#include "platform/core/clock.h"
-#include "platform/core/paths.h"
-#include "nfe/document/ws/dfewebservice.h"
-#include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/ws/tests/fixtures.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <mutex>
 #include <stdexcept>
+
+#include "nfe/document/ws/dfewebservice.h"
+#include "nfe/document/ws/orbenfe.h"
+#include "nfe/document/ws/tests/fixtures.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/testpki.h"
 
 using namespace vd::nfe;
 using vd::testing::TestPki;
@@ -47,7 +47,8 @@ class ServicoTeste : public TDFeWebService {
     if (falharAoMontar) throw std::runtime_error("sem memória para a mensagem");
     const QString m = QStringLiteral("<consTeste versao=\"1.00\"><infTeste Id=\"T1\"><x>1</x></infTeste></consTeste>");
     if (assinar)
-      AssinarDadosMsg(m, QStringLiteral("consTeste"), QStringLiteral("infTeste"), QStringLiteral("Falha ao assinar o Teste "));
+      AssinarDadosMsg(m, QStringLiteral("consTeste"), QStringLiteral("infTeste"),
+                      QStringLiteral("Falha ao assinar o Teste "));
     else
       DadosMsg = m;
   }
@@ -66,7 +67,7 @@ struct Bancada {
   const TestPki& pki = TestPki::shared();
   std::mutex m;
   QList<vd::LoopbackRequest> recebidas;
-  QList<vd::LoopbackReply> respostas;   // in order; the last one repeats
+  QList<vd::LoopbackReply> respostas;  // in order; the last one repeats
   vd::LoopbackHttpsServer servidor;
   std::unique_ptr<TOrbeNFe> nfe;
   QStringList log;
@@ -109,16 +110,18 @@ struct Bancada {
 };
 
 vd::LoopbackReply ok() {
-  return {200, "application/soap+xml; charset=utf-8",
-          "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
-          "<soap:Body><nfeResultMsg><retTeste><cStat>1</cStat><xMotivo>Ok &amp;lt;pronto&amp;gt;</xMotivo></retTeste>"
-          "</nfeResultMsg></soap:Body></soap:Envelope>"};
+  return {
+      200, "application/soap+xml; charset=utf-8",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+      "<soap:Body><nfeResultMsg><retTeste><cStat>1</cStat><xMotivo>Ok &amp;lt;pronto&amp;gt;</xMotivo></retTeste>"
+      "</nfeResultMsg></soap:Body></soap:Envelope>"};
 }
 
 vd::LoopbackReply falha() {
-  return {500, "application/soap+xml; charset=utf-8",
-          "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-          "<soap:Fault><soap:Reason><soap:Text>fora</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>"};
+  return {
+      500, "application/soap+xml; charset=utf-8",
+      "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+      "<soap:Fault><soap:Reason><soap:Text>fora</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>"};
 }
 
 using fixtures::erroDe;
@@ -136,11 +139,14 @@ TEST(SoapBase, EnvelopeOnTheWireAndTheTwoSavedFiles) {
   const QString ns = b.nfe->NamespaceLayout() + "/wsdl/Teste";
   const QString msg = "<consTeste versao=\"1.00\"><infTeste Id=\"T1\"><x>1</x></infTeste></consTeste>";
   EXPECT_EQ(QString::fromUtf8(b.recebidas[0].body),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
-            "<soap12:Header><nfeCabecMsg xmlns=\"" + ns + "\"><cUF>35</cUF><versaoDados>1.00</versaoDados></nfeCabecMsg>"
-            "</soap12:Header><soap12:Body><nfeDadosMsg xmlns=\"" + ns + "\">" + msg +
-            "</nfeDadosMsg></soap12:Body></soap12:Envelope>");
+            "<soap12:Header><nfeCabecMsg xmlns=\"" +
+                ns +
+                "\"><cUF>35</cUF><versaoDados>1.00</versaoDados></nfeCabecMsg>"
+                "</soap12:Header><soap12:Body><nfeDadosMsg xmlns=\"" +
+                ns + "\">" + msg + "</nfeDadosMsg></soap12:Body></soap12:Envelope>");
   EXPECT_EQ(b.recebidas[0].header("SOAPAction"), ("\"" + ns + "/teste\"").toUtf8());
   EXPECT_EQ(b.recebidas[0].header("Content-Type"), "application/soap+xml; charset=utf-8");
   // The reply is decoded before it is read: the escaped sign arrives as the sign.
@@ -237,14 +243,17 @@ TEST(SoapBase, AReplyInTheWindowsCodePageKeepsItsAccents) {
   Bancada b;
   ServicoTeste s(*b.nfe);
   s.endereco = b.servidor.url("/ws/teste.asmx");
-  const QString corpo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
-                        "<retTeste><cStat>215</cStat><xMotivo>Rejeição: Falha no schema</xMotivo></retTeste>"
-                        "</nfeResultMsg></soap:Body></soap:Envelope>";
+  const QString corpo =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>"
+      "<retTeste><cStat>215</cStat><xMotivo>Rejeição: Falha no schema</xMotivo></retTeste>"
+      "</nfeResultMsg></soap:Body></soap:Envelope>";
   for (const QString& declaracao : {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), QString(),
                                     QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>")}) {
     const bool utf8 = declaracao.contains("utf-8");
-    b.responder({{200, "application/soap+xml", utf8 ? (declaracao + corpo).toUtf8() : vd::cp1252::encode(declaracao + corpo)}});
+    b.responder(
+        {{200, "application/soap+xml", utf8 ? (declaracao + corpo).toUtf8() : vd::cp1252::encode(declaracao + corpo)}});
     EXPECT_TRUE(s.Processar()) << declaracao.toStdString();
-    EXPECT_TRUE(s.RetornoDados.contains("<xMotivo>Rejeição: Falha no schema</xMotivo>")) << s.RetornoDados.toStdString();
+    EXPECT_TRUE(s.RetornoDados.contains("<xMotivo>Rejeição: Falha no schema</xMotivo>"))
+        << s.RetornoDados.toStdString();
   }
 }

@@ -1,18 +1,18 @@
-#include "platform/net/loopbackhttps.h"
-#include "platform/net/testing/softtoken.h"
-#include "platform/net/testing/testpki.h"
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <mutex>
+
 #include "nfe/document/signing/certdialog.h"
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfe/document/signing/dfessl.h"
 #include "nfe/document/signing/dfeutil.h"
 #include "nfe/document/ws/tests/fixtures.h"
-
-#include <QApplication>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <mutex>
+#include "platform/net/loopbackhttps.h"
+#include "platform/net/testing/softtoken.h"
+#include "platform/net/testing/testpki.h"
 
 using namespace vd::nfe;
 using vd::testing::SoftToken;
@@ -85,7 +85,8 @@ TEST(TokenCertificates, ListedBySerialWithFilesAndShownInTheSelectionDialog) {
   broken.ModuloPKCS11 = dir.filePath("nenhum.so");
   broken.SetNumeroSerie(pki.clientSerial);
   const QString msg = fixtures::erroDe([&] { broken.LerCertificado(); });
-  EXPECT_TRUE(msg.startsWith("Certificado Digital não encontrado!\r\nMódulo PKCS#11 " + dir.filePath("nenhum.so") + ": "))
+  EXPECT_TRUE(
+      msg.startsWith("Certificado Digital não encontrado!\r\nMódulo PKCS#11 " + dir.filePath("nenhum.so") + ": "))
       << msg.toStdString();
   broken.SetNumeroSerie(pki.otherSerial);
   broken.SetSenha(pki.password);
@@ -114,7 +115,8 @@ TEST(TokenCertificates, PinGivenOncePerSerialSignsAndAuthenticatesTls) {
     EXPECT_EQ(fixtures::erroDe([&] { wrong.sign(xml); }), msg);
     EXPECT_EQ(TDFeRepositorio::PINsInformados(), before + 1);
     TokenFacade none(token, pki.clientSerial, "");
-    EXPECT_TRUE(fixtures::erroDe([&] { none.sign(xml); }).startsWith("Erro ao ler Chave do certificado: " + pki.clientSerial));
+    EXPECT_TRUE(
+        fixtures::erroDe([&] { none.sign(xml); }).startsWith("Erro ao ler Chave do certificado: " + pki.clientSerial));
     EXPECT_EQ(TDFeRepositorio::PINsInformados(), before + 1);
   }
 
