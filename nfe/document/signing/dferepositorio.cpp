@@ -15,7 +15,6 @@
 #include <QStandardPaths>
 #include <mutex>
 
-#include "nfe/document/signing/certdialog.h"
 #include "nfe/document/signing/dfeutil.h"
 #include "platform/core/paths.h"
 #include "platform/net/pkcs11token.h"
@@ -240,7 +239,8 @@ QByteArray RepositorioCertificados::LerChavePem(const InfoCertificado& info, con
 // ---- back-end ----------------------------------------------------------------------------------
 
 TDFeRepositorio::Seletor& TDFeRepositorio::SeletorCertificado() {
-  static Seletor s = [](const QList<InfoCertificado>& lista) { return SelecionarCertificadoDialogo(lista); };
+  // Without a program that registered its screen nobody can choose: no certificate is chosen.
+  static Seletor s = [](const QList<InfoCertificado>&) { return QString(); };
   return s;
 }
 

@@ -53,7 +53,8 @@ class TDFeRepositorio : public TDFeOpenSSL {
   void LerCertificado() override;
   QString SelecionarCertificado() override;
 
-  // How the user picks a certificate; by default the Qt selection dialog. Tests replace it.
+  // How the user picks a certificate: the issuing program registers its selection dialog here
+  // (nfe/ui); without one the choice is empty. Tests replace it.
   static Seletor& SeletorCertificado();
   // How many times a PIN was given to a token in this process: once per certificate serial number
   // (for tests).

@@ -1,8 +1,5 @@
 #include "nfe/document/ws/dfewebservice.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include "nfe/document/signing/dfeutil.h"
 #include "nfe/document/ws/orbedfe.h"
 #include "platform/core/clock.h"
@@ -19,12 +16,16 @@ QString TDFeWebService::NamespaceWsdl() const {
   return owner_.NamespaceLayout() + QStringLiteral("/wsdl/");
 }
 
+TDFeWebService::Exibidor& TDFeWebService::ExibidorMensagem() {
+  static Exibidor e;
+  return e;
+}
+
 void TDFeWebService::RegistrarLog(const QString& texto, bool exibir) {
   if (texto.isEmpty()) return;
   bool tratado = false;
   owner_.RegistrarLog(texto, tratado);
-  if (!tratado && exibir && cfg_.WebServices().Visualizar && qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QMessageBox::information(nullptr, QString(), texto);
+  if (!tratado && exibir && cfg_.WebServices().Visualizar && ExibidorMensagem()) ExibidorMensagem()(texto);
 }
 
 void TDFeWebService::LevantarErro(const QString& texto, const std::exception* e) {

@@ -4,6 +4,7 @@
 // decodes the reply and turns any failure into one logged exception.
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace vd::nfe {
 
@@ -38,6 +39,11 @@ class TDFeWebService {
   QString GetRetornoSoap() const { return RetornoSoap; }
   QString GetRetornoDados() const { return RetornoDados; }
   QString NamespaceWsdl() const;
+
+  // How a log line the settings ask to see (WebServices.Visualizar) reaches the user: the issuing
+  // program registers its message box here (nfe/ui); without one the line is only logged.
+  using Exibidor = std::function<void(const QString& texto)>;
+  static Exibidor& ExibidorMensagem();
 
  protected:
   virtual void RegistrarLog(const QString& texto, bool exibir);

@@ -14,7 +14,7 @@
 #include <mutex>
 
 #include "nfe/document/signing/dfessl.h"
-#include "nfe/document/ws/tests/fixtures.h"
+#include "nfe/document/signing/tests/fixtures.h"
 #include "platform/net/loopbackhttps.h"
 #include "platform/net/testing/testpki.h"
 

@@ -1,18 +1,14 @@
 // The NF-e component and its documents: batch limits, events, QR code, contingency key, loading,
-// signing and validation of documents, and the certificate selection dialog.
+// signing and validation of documents.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLabel>
 #include <QProcess>
-#include <QTableWidget>
 #include <QTimeZone>
 
-#include "nfe/document/signing/certdialog.h"
 #include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/signing/tests/fixtures.h"
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/ws/tests/fixtures.h"
 #include "nfe/document/xml/auxiliar.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
@@ -300,28 +296,4 @@ TEST(DocumentosNFe, DocumentWrittenFromTheModelIsSignedAndValidated) {
   n.Assinar();
   EXPECT_NO_THROW(n.Validar()) << n.ErroValidacaoDetalhado.toStdString();
   EXPECT_TRUE(fixtures::xmlsecVerify(n.XMLAssinado(), TestPki::shared().caCert));
-}
-
-TEST(DialogoCertificado, ShowsTheStoreAndReturnsTheChosenSerial) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nome[] = "test_nfews";
-  static char* argv[] = {nome, nullptr};
-  static QApplication* app =
-      qobject_cast<QApplication*>(QCoreApplication::instance()) ? nullptr : new QApplication(argc, argv);
-  (void)app;
-  QList<InfoCertificado> lista;
-  lista << InfoCertificado{"0A1B", "C=BR, O=ICP-Brasil, CN=EMPRESA A:12345678000195", "12345678000195",
-                           QDateTime(QDate(2030, 1, 2), QTime(0, 0)), ""}
-        << InfoCertificado{"0C2D", "C=BR, CN=EMPRESA B", "98765432000110", QDateTime(QDate(2031, 5, 6), QTime(0, 0)),
-                           ""};
-  TFSelecionaCertificado dlg(lista);
-  EXPECT_EQ(dlg.windowTitle(), "Certificado(s) Digital(is) disponível(is)");
-  EXPECT_EQ(dlg.LblTexto->text(), "Selecione o Certificado Digital para uso no aplicativo");
-  EXPECT_EQ(dlg.GridCertificados->rowCount(), 2);
-  EXPECT_EQ(dlg.GridCertificados->item(0, 0)->text(), "EMPRESA A:12345678000195");
-  EXPECT_EQ(dlg.GridCertificados->item(1, 2)->text(), "06/05/2031");
-  EXPECT_EQ(dlg.SerieEscolhida(), "0A1B");
-  dlg.GridCertificados->selectRow(1);
-  EXPECT_EQ(dlg.SerieEscolhida(), "0C2D");
 }

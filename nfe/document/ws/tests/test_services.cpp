@@ -7,9 +7,9 @@
 #include <QTimeZone>
 
 #include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/signing/tests/fixtures.h"
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/ws/tests/fixtures.h"
 #include "nfe/document/ws/tests/sefaz.h"
 #include "nfe/document/xml/auxiliar.h"
 #include "platform/core/clock.h"

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "nfe/document/signing/tests/fixtures.h"
 #include "nfe/document/ws/dfewebservice.h"
 #include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/ws/tests/fixtures.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"

@@ -8,7 +8,7 @@
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfe/document/signing/dfessl.h"
 #include "nfe/document/signing/dfeutil.h"
-#include "nfe/document/ws/tests/fixtures.h"
+#include "nfe/document/signing/tests/fixtures.h"
 #include "platform/net/testing/testpki.h"
 
 using namespace vd::nfe;

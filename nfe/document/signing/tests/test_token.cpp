@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <mutex>
 
-#include "nfe/document/signing/certdialog.h"
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfe/document/signing/dfessl.h"
 #include "nfe/document/signing/dfeutil.h"
-#include "nfe/document/ws/tests/fixtures.h"
+#include "nfe/document/signing/tests/fixtures.h"
 #include "platform/net/loopbackhttps.h"
 #include "platform/net/testing/softtoken.h"
 #include "platform/net/testing/testpki.h"
@@ -36,7 +33,7 @@ struct TokenFacade {
 
 }  // namespace
 
-TEST(TokenCertificates, ListedBySerialWithFilesAndShownInTheSelectionDialog) {
+TEST(TokenCertificates, ListedBySerialWithFiles) {
   const SoftToken& token = SoftToken::shared();
   ASSERT_TRUE(token.error.isEmpty()) << token.error.toStdString();
   const TestPki& pki = TestPki::shared();
@@ -65,18 +62,6 @@ TEST(TokenCertificates, ListedBySerialWithFilesAndShownInTheSelectionDialog) {
   EXPECT_TRUE(repo.LerCertificadoPem(*found).startsWith("-----BEGIN CERTIFICATE-----"));
   EXPECT_FALSE(repo.Remover(pki.clientSerial));
   EXPECT_EQ(repo.Listar().size(), 2);
-
-  static int argc = 1;
-  static char nome[] = "test_nfews";
-  static char* argv[] = {nome, nullptr};
-  static QApplication* app =
-      qobject_cast<QApplication*>(QCoreApplication::instance()) ? nullptr : new QApplication(argc, argv);
-  (void)app;
-  TFSelecionaCertificado dlg(all);
-  ASSERT_EQ(dlg.GridCertificados->rowCount(), 2);
-  EXPECT_EQ(dlg.GridCertificados->item(1, 1)->text(), "12345678000195");
-  dlg.GridCertificados->selectRow(1);
-  EXPECT_EQ(dlg.SerieEscolhida(), pki.clientSerial);
 
   // A module that cannot be loaded leaves the files usable and says why a token serial is missing.
   TDFeSSL broken;

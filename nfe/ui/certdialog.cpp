@@ -1,4 +1,4 @@
-#include "nfe/document/signing/certdialog.h"
+#include "nfe/ui/certdialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "platform/ui/dialogs.h"
 
 namespace vd::nfe {
 
@@ -53,7 +55,7 @@ QString TFSelecionaCertificado::SerieEscolhida() const {
 QString SelecionarCertificadoDialogo(const QList<InfoCertificado>& lista) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
   TFSelecionaCertificado dlg(lista);
-  return dlg.exec() == QDialog::Accepted ? dlg.SerieEscolhida() : QString();
+  return vd::dialogHost().exec(dlg) == QDialog::Accepted ? dlg.SerieEscolhida() : QString();
 }
 
 }  // namespace vd::nfe
