@@ -1,5 +1,10 @@
 #include "nfe/document/signing/dfeutil.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
 #include "nfe/document/xml/auxiliar.h"
 #include "platform/core/clock.h"
 
@@ -7,6 +12,21 @@ namespace vd::nfe::OrbeDFeUtil {
 
 QString SoNumeros(const QString& s) {
   return SomenteDigitos(s);
+}
+
+bool CriarPastaPrivada(const QString& pasta) {
+  if (pasta.isEmpty()) return false;
+  const QString limpo = QDir::cleanPath(QDir(pasta).absolutePath());
+  QStringList faltando;
+  for (QString p = limpo; !QFileInfo::exists(p); p = QFileInfo(p).path()) {
+    faltando.prepend(p);
+    if (QFileInfo(p).path() == p) break;
+  }
+  for (const QString& p : faltando) {
+    if (!QDir().mkdir(p) && !QFileInfo(p).isDir()) return false;
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  return QFileInfo(limpo).isDir();
 }
 
 int AnoCorrente2() {

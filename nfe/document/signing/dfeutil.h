@@ -29,6 +29,10 @@ bool XmlEstaAssinado(const QString& xml);
 
 // The two digits of the current year (injected clock); the number checks accept Y-1..Y+1.
 int AnoCorrente2();
+// Creates the folders missing on the way to pasta, each for its owner only (0700): the saved
+// documents hold customers' CPF and addresses. Folders that exist keep their permissions. False when
+// pasta is not a folder afterwards.
+bool CriarPastaPrivada(const QString& pasta);
 // Digits only.
 QString SoNumeros(const QString& s);
 // Modulo-11 check digit with weights a..b, applied from the rightmost digit.

@@ -269,7 +269,7 @@ QString TArquivosConf::PastaDocumento(const QString& base, const QString& litera
   }
   pasta = pasta.trimmed();
   while (pasta.size() > 1 && pasta.endsWith(u'/')) pasta.chop(1);
-  QDir().mkpath(pasta);
+  OrbeDFeUtil::CriarPastaPrivada(pasta);
   return pasta;
 }
 
@@ -285,7 +285,7 @@ QString TArquivosConfNFe::PastaInutilizacao(const QString& cnpj) {
 QString TArquivosConfNFe::PastaEvento(TdfeTpEvento tipo, const QString& cnpj, const QDateTime& data) {
   QString pasta = PastaDocumento(PathEvento, QStringLiteral("Evento"), cnpj, data);
   if (AdicionarLiteral) pasta = subPasta(pasta, TpEventoToLiteral(tipo));
-  QDir().mkpath(pasta);
+  OrbeDFeUtil::CriarPastaPrivada(pasta);
   return pasta;
 }
 

@@ -225,8 +225,10 @@ bool TOrbeDFe::GravarArquivo(const QString& nomeArquivo, const QString& conteudo
       }
       texto = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + texto;
     }
-    if (!QDir().mkpath(dir)) throw EOrbeDFeException(QStringLiteral("Não foi possível criar a pasta ") + dir);
-    vd::writeFileAtomic(dir + fi.fileName(), texto.toUtf8());
+    if (!OrbeDFeUtil::CriarPastaPrivada(dir))
+      throw EOrbeDFeException(QStringLiteral("Não foi possível criar a pasta ") + dir);
+    // The documents hold customers' CPF and addresses: readable by the installation's own user only.
+    vd::writeFileAtomic(dir + fi.fileName(), texto.toUtf8(), true);
     return true;
   } catch (const std::exception& e) {
     LevantarErro(QStringLiteral("Erro ao salvar."), &e);

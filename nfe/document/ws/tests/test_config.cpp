@@ -1,5 +1,6 @@
 // Configuration, services table, file writing, SOAP base and utility routines of the document layer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QRegularExpression>
@@ -7,9 +8,9 @@
 #include <QUrl>
 
 #include "nfe/document/signing/dfeutil.h"
+#include "nfe/document/signing/tests/fixtures.h"
 #include "nfe/document/ws/dfewebservice.h"
 #include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/ws/tests/fixtures.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 
@@ -309,6 +310,30 @@ TEST(GravarArquivo, NamesFoldersDeclarationsAndErrors) {
   EXPECT_EQ(c.log.last(), "ERRO: Erro ao salvar.\r\nNome de arquivo não informado");
   c.nfe->OnGerarLog = [](const QString&, bool& tratado) { tratado = true; };
   EXPECT_FALSE(c.nfe->GravarArquivo("", "<x/>"));
+}
+
+// Saved documents carry customers' CPF and addresses: only the installation's user reads them,
+// whatever the umask, and the folders made for them are that user's alone. A folder that already
+// existed keeps the permissions it was given (a shop may share it on purpose).
+TEST(GravarArquivo, DocumentsAndTheFoldersMadeForThemAreOwnerOnly) {
+  Componente c;
+  const mode_t antes = ::umask(0);
+  const QString existente = c.dir.path() + "/existente";
+  ASSERT_TRUE(QDir().mkdir(existente));
+  const auto compartilhada =
+      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+  QFile::setPermissions(existente, compartilhada);
+  const bool gravou = c.nfe->GravarArquivo("nota.xml", "<NFe/>", existente + "/2026/12");
+  const QString evento = c.cfg().Arquivos().PastaEvento(teCancelamento, "12345678000195", QDateTime());
+  ::umask(antes);
+  ASSERT_TRUE(gravou);
+  const auto soDono = QFile::ReadOwner | QFile::WriteOwner;
+  const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                     QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  EXPECT_EQ(QFile::permissions(existente + "/2026/12/nota.xml") & todos, soDono);
+  for (const QString& pasta : {existente + "/2026", existente + "/2026/12", evento})
+    EXPECT_EQ(QFile::permissions(pasta) & todos, soDono | QFile::ExeOwner) << pasta.toStdString();
+  EXPECT_EQ(QFile::permissions(existente) & todos, compartilhada);
 }
 
 TEST(SoapBase, EnvelopeDecodingAndUnimplementedSteps) {
