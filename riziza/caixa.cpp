@@ -10,18 +10,18 @@ AberturaCaixa deLinha(const Row& r) {
 }  // namespace
 
 std::optional<AberturaCaixa> ultimaAbertura(const Database& db, const QString& filtro, const QVariantMap& params) {
-  const QString base =
-      QStringLiteral("SELECT CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_FECHADO FROM CAIXALA WHERE ") +
-      filtro;
+  const QString colunas = QStringLiteral("CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_FECHADO");
+  const QString base = QStringLiteral("FROM CAIXALA WHERE ") + filtro;
   // Every row of the range lies at or before its last row, so the nearest opening going back is the
   // greatest row of order 1.
-  if (auto r = db.selectFirst(base + QStringLiteral(" AND CXLA_ORDEM = 1 ORDER BY CXLA_EMPRESA DESC, CXLA_DATA DESC, "
+  if (auto r = db.selectFirst(colunas,
+                              base + QStringLiteral(" AND CXLA_ORDEM = 1 ORDER BY CXLA_EMPRESA DESC, CXLA_DATA DESC, "
                                                     "CXLA_CAIXA DESC, CXLA_ORDEM DESC"),
                               params)) {
     return deLinha(*r);
   }
-  if (auto r =
-          db.selectFirst(base + QStringLiteral(" ORDER BY CXLA_EMPRESA, CXLA_DATA, CXLA_CAIXA, CXLA_ORDEM"), params)) {
+  if (auto r = db.selectFirst(
+          colunas, base + QStringLiteral(" ORDER BY CXLA_EMPRESA, CXLA_DATA, CXLA_CAIXA, CXLA_ORDEM"), params)) {
     return deLinha(*r);
   }
   return std::nullopt;

@@ -63,7 +63,7 @@ void TFCons_RepresentanteB::prepara() {
 }
 
 void TFCons_RepresentanteB::FormActivate() {
-  auto inf = venda_.db().selectFirst(QStringLiteral("SELECT MUDARCAMPO FROM INF_CLIENTE"));
+  auto inf = venda_.db().selectFirst(QStringLiteral("MUDARCAMPO"), QStringLiteral("FROM INF_CLIENTE"));
   mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
   carrega();
   if (DBGrid1->rowCount() > 0 && DBGrid1->currentRow() < 0) DBGrid1->setCurrentCell(0, 0);

@@ -5,7 +5,6 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/data/catalog.h"
-#include "platform/data/connection.h"
 
 namespace riziza {
 
@@ -15,17 +14,6 @@ vd::Params paramsDe(const QVariantMap& params) {
   vd::Params p;
   for (auto it = params.cbegin(); it != params.cend(); ++it) p.set(it.key(), it.value());
   return p;
-}
-
-template <typename F>
-auto traduz(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const DbError&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw DbError(e.what());
-  }
 }
 
 QVariant normalise(const QVariant& v) {
@@ -44,7 +32,7 @@ QVariant normalise(const QVariant& v) {
 
 }  // namespace
 
-Database::Database(Engine engine, std::shared_ptr<vd::Connection> conn) : engine_(engine), conn_(std::move(conn)) {}
+Database::Database(std::shared_ptr<vd::Connection> conn) : conn_(std::move(conn)) {}
 
 Database::~Database() {
   if (conn_ && conn_->inTransaction()) {
@@ -55,34 +43,23 @@ Database::~Database() {
   }
 }
 
-void Database::createFirebird(const QString& path, const QString& user, const QString& password) {
-  traduz([&] {
-    vd::FirebirdParams p;
-    p.database = path;
-    p.user = user;
-    p.password = password;
-    vd::createFirebirdDatabase(p, 8192, QStringLiteral("WIN1252"));
-  });
-}
-
 std::unique_ptr<Database> Database::openFirebird(const QString& database, const QString& user,
                                                  const QString& password) {
-  return traduz([&] {
-    vd::FirebirdParams p;
-    p.database = database;
-    p.user = user;
-    p.password = password;
-    return std::unique_ptr<Database>(new Database(Engine::Firebird, vd::openFirebird(p)));
-  });
+  vd::FirebirdParams p;
+  p.database = database;
+  p.user = user;
+  p.password = password;
+  return std::make_unique<Database>(vd::openFirebird(p));
 }
 
 std::unique_ptr<Database> Database::openLocal(const QString& folder) {
-  if (!QDir().mkpath(folder)) throw DbError(("Pasta de dados inacessível: " + folder).toStdString());
-  return traduz([&] { return std::unique_ptr<Database>(new Database(Engine::Local, vd::openLocal(folder))); });
+  if (!QDir().mkpath(folder))
+    throw vd::DbError(vd::DbErrorCode::Connection, QStringLiteral("Pasta de dados inacessível: ") + folder);
+  return std::make_unique<Database>(vd::openLocal(folder));
 }
 
 std::vector<Row> Database::select(const QString& sql, const QVariantMap& params) const {
-  const vd::ResultSet rs = traduz([&] { return conn_->select(sql, paramsDe(params)); });
+  const vd::ResultSet rs = conn_->select(sql, paramsDe(params));
   std::vector<Row> rows;
   rows.reserve(rs.rows.size());
   for (const QVariantList& values : rs.rows) {
@@ -95,32 +72,25 @@ std::vector<Row> Database::select(const QString& sql, const QVariantMap& params)
   return rows;
 }
 
-std::optional<Row> Database::selectFirst(const QString& sql, const QVariantMap& params) const {
-  QString s = sql.trimmed();
-  if (isFirebird()) {
-    s.insert(6, QStringLiteral(" FIRST 1"));  // after "SELECT"
-  } else {
-    s += QStringLiteral(" LIMIT 1");
-  }
-  auto rows = select(s, params);
+std::optional<Row> Database::selectFirst(const QString& columns, const QString& fromAndRest,
+                                         const QVariantMap& params) const {
+  auto rows = select(conn_->selectFirst(1, columns, fromAndRest), params);
   if (rows.empty()) return std::nullopt;
   return rows.front();
 }
 
 int Database::exec(const QString& sql, const QVariantMap& params) {
-  return traduz([&] { return conn_->execSQL(sql, paramsDe(params)); });
+  return conn_->execSQL(sql, paramsDe(params));
 }
 
 void Database::transaction(const std::function<void()>& work) {
-  traduz([&] {
-    vd::Transaction t(*conn_);
-    work();
-    t.commit();
-  });
+  vd::Transaction t(*conn_);
+  work();
+  t.commit();
 }
 
 bool Database::tableExists(const QString& table) const {
-  return traduz([&] { return conn_->catalog().tables().contains(table.toUpper(), Qt::CaseInsensitive); });
+  return conn_->catalog().tables().contains(table.toUpper(), Qt::CaseInsensitive);
 }
 
 QDate asDate(const QVariant& v) {

@@ -1,52 +1,40 @@
 #pragma once
-// The sale program's access to its database: Firebird (embedded on a file or over TCP) or the local
-// engine, through the data layer's sessions, with named, bound parameters. Column names come back in upper
-// case; CHAR values are right-trimmed; dates come back as QDate on both engines.
+// The sale program's thin helper over the data layer's session for its own queries: rows as maps keyed
+// by upper-case column names, CHAR values right-trimmed, dates as QDate on both engines. Errors are the
+// data layer's vd::DbError, codes and engine text untouched.
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
-namespace vd {
-class Connection;
-}
+#include "platform/data/connection.h"
 
 namespace riziza {
-
-class DbError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 using Row = QVariantMap;
 
 class Database {
  public:
-  enum class Engine { Firebird, Local };
-
+  explicit Database(std::shared_ptr<vd::Connection> conn);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Creates an empty Firebird database file (dialect 3, WIN1252). Throws DbError.
-  static void createFirebird(const QString& path, const QString& user, const QString& password);
-  // Opens a Firebird database: a file path (embedded) or "host:path". Throws DbError.
+  // Opens a Firebird database: a file path (embedded) or "host:path".
   static std::unique_ptr<Database> openFirebird(const QString& database, const QString& user, const QString& password);
-  // Opens the local engine on a data folder (created when missing). Throws DbError.
+  // Opens the local engine on a data folder (created when missing).
   static std::unique_ptr<Database> openLocal(const QString& folder);
 
-  Engine engine() const { return engine_; }
-  bool isFirebird() const { return engine_ == Engine::Firebird; }
+  bool isFirebird() const { return conn_->engine() == vd::Engine::Firebird; }
 
   std::vector<Row> select(const QString& sql, const QVariantMap& params = {}) const;
-  // The first row of the statement only ("FIRST 1" / "LIMIT 1" added here), or nothing.
-  std::optional<Row> selectFirst(const QString& sql, const QVariantMap& params = {}) const;
+  // The first row of "SELECT <columns> <fromAndRest>", or nothing; the engine's own row limit.
+  std::optional<Row> selectFirst(const QString& columns, const QString& fromAndRest,
+                                 const QVariantMap& params = {}) const;
   // Runs a statement; answers the number of rows it touched.
   int exec(const QString& sql, const QVariantMap& params = {});
   // Runs the work as one transaction: committed when it returns, rolled back when it throws.
@@ -57,8 +45,6 @@ class Database {
   std::shared_ptr<vd::Connection> conexaoCompartilhada() const { return conn_; }
 
  private:
-  Database(Engine engine, std::shared_ptr<vd::Connection> conn);
-  Engine engine_;
   std::shared_ptr<vd::Connection> conn_;
 };
 

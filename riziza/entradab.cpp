@@ -1,6 +1,5 @@
 #include "riziza/entradab.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 
@@ -30,10 +29,9 @@ QLabel* painel(QWidget* parent, const QString& name) {
 }
 }  // namespace
 
-TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
+TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : TelaEntrada(venda) {
   setObjectName(QStringLiteral("FEntradaB"));
   setWindowTitle(QStringLiteral("[0962] VENDRINO - Entrada no Módulo de Vendas Balcão"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* g = new QGridLayout(this);
   Edt_DataEntada = new QLineEdit(this);
   Edt_DataEntada->setObjectName(QStringLiteral("Edt_DataEntada"));
@@ -60,11 +58,17 @@ TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
   CANCELAR->setObjectName(QStringLiteral("CANCELAR"));
   CANCELAR->setToolTip(QStringLiteral("Sai do Sistema"));
   CANCELAR->setAutoDefault(false);
+  defineBotoes(Ativar, CANCELAR);
+  // The company's code can be reached (Alt+E) and read, never typed.
+  pnlEmpresa->setFocusPolicy(Qt::ClickFocus);
+  VEnt_Empresa->setWordWrap(false);
 
   int r = 0;
   g->addWidget(new QLabel(QStringLiteral("Data"), this), r, 0);
   g->addWidget(Edt_DataEntada, r++, 1);
-  g->addWidget(new QLabel(QStringLiteral("&Código"), this), r, 0);
+  auto* rotuloCodigo = new QLabel(QStringLiteral("&Código"), this);
+  rotuloCodigo->setBuddy(VVendedor);
+  g->addWidget(rotuloCodigo, r, 0);
   g->addWidget(VVendedor, r, 1);
   g->addWidget(Cons_Vendedor, r++, 2);
   g->addWidget(new QLabel(QStringLiteral("Nome"), this), r, 0);
@@ -73,13 +77,28 @@ TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
   g->addWidget(pnlPDV, r, 1);
   g->addWidget(new QLabel(QStringLiteral("Caixa"), this), r, 2);
   g->addWidget(edtcaixa, r++, 3);
-  g->addWidget(new QLabel(QStringLiteral("&Empresa"), this), r, 0);
+  auto* rotuloEmpresa = new QLabel(QStringLiteral("&Empresa"), this);
+  rotuloEmpresa->setBuddy(pnlEmpresa);
+  g->addWidget(rotuloEmpresa, r, 0);
   g->addWidget(pnlEmpresa, r, 1);
-  g->addWidget(new QLabel(QStringLiteral("Descrição"), this), r, 2);
+  auto* rotuloDescricao = new QLabel(QStringLiteral("Descrição"), this);
+  rotuloDescricao->setBuddy(VEnt_Empresa);
+  g->addWidget(rotuloDescricao, r, 2);
+  // The whole company name is shown: the column takes the room the name needs.
   g->addWidget(VEnt_Empresa, r++, 3);
-  g->addWidget(new QLabel(QStringLiteral("Usuário"), this), r, 0);
+  g->setColumnStretch(3, 1);
+  for (auto [texto, campo] : {std::pair<const char*, QWidget*>{"Data", Edt_DataEntada},
+                              {"Nome", PNome},
+                              {"PDV", pnlPDV},
+                              {"Caixa", edtcaixa}})
+    campo->setAccessibleName(QString::fromUtf8(texto));
+  auto* rotuloUsuario = new QLabel(QStringLiteral("Usuário"), this);
+  rotuloUsuario->setBuddy(VEnt_Usuario);
+  g->addWidget(rotuloUsuario, r, 0);
   g->addWidget(VEnt_Usuario, r++, 1, 1, 3);
-  g->addWidget(new QLabel(QStringLiteral("Senha"), this), r, 0);
+  auto* rotuloSenha = new QLabel(QStringLiteral("Senha"), this);
+  rotuloSenha->setBuddy(VEnt_Senha);
+  g->addWidget(rotuloSenha, r, 0);
   g->addWidget(VEnt_Senha, r++, 1, 1, 3);
   g->addWidget(Ativar, r, 1);
   g->addWidget(CANCELAR, r, 2);
@@ -124,14 +143,12 @@ void TFEntradaB::FormActivate() {
     Edt_DataEntada->setReadOnly(false);
     Edt_DataEntada->setFocus();
   }
-  auto inf = db.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
-  mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
-  Ativar->setDefault(mudarCampo_);
+  leMudarCampo();
 
   const QString empresa = venda_.login.Empresa;
   pnlEmpresa->setText(empresa);
   Edt_DataEntada->setText(vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-  auto emp = db.selectFirst(QStringLiteral("SELECT EMP_DESCRICAO FROM EMPRESA WHERE EMP_CODIGO = :E"),
+  auto emp = db.selectFirst(QStringLiteral("EMP_DESCRICAO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                             {{QStringLiteral("E"), empresa}});
   VEnt_Empresa->setText(emp ? asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) : QString());
 
@@ -174,7 +191,7 @@ void TFEntradaB::VVendedorExit() {
   const int n = codigo.toInt(&ok);
   if (ok) codigo = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
   VVendedor->setText(codigo);
-  auto rep = venda_.db().selectFirst(QStringLiteral("SELECT REP_NOME FROM REPRESE WHERE REP_CODIGO = :C"),
+  auto rep = venda_.db().selectFirst(QStringLiteral("REP_NOME"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
                                      {{QStringLiteral("C"), codigo}});
   PNome->setText(rep ? asText(rep->value(QStringLiteral("REP_NOME"))) : QString());
 }
@@ -198,12 +215,6 @@ void TFEntradaB::Cons_VendedorClick() {
   VVendedor->setFocus();
 }
 
-void TFEntradaB::recusa(const QString& mensagem, QWidget* foco) {
-  MensagemSistema(mensagem);
-  if (foco) foco->setFocus();
-  abortSilently();
-}
-
 void TFEntradaB::focaCaixa() {
   if (edtcaixa->isEnabled())
     edtcaixa->setFocus();
@@ -217,129 +228,128 @@ void TFEntradaB::AtivarClick() {
 
 void TFEntradaB::ativa() {
   InputGate::block();
-  Database& db = venda_.db();
   // Enter confirms without leaving the salesperson field: the code typed there is completed and named
   // as leaving the field would.
   if (focusWidget() == VVendedor) VVendedorExit();
+  const QDate data = confereData();
+  registraVersao();
+  const QString vendedor = confereVendedor();
+  const QString caixa = confereCaixa(data);
+  const auto usuario = confereUsuario(VEnt_Usuario->currentText(), VEnt_Senha->text(), VEnt_Usuario, VEnt_Senha);
+  confereEmpresaDoUsuario(VEnt_Usuario->currentText());
+  exigeDireitoVenda(usuario.usuario);
+
+  // Every check passed: only now the session and the status bar take the new operator.
+  venda_.setPanel(3, vendedor);
+  venda_.setPanel(4, PNome->text());
+  venda_.setPanel(1, caixa);
+  venda_.login.Caixa = caixa;
+  venda_.login.Empresa = empresaDaSessao();
+  venda_.login.Usuario = usuario.usuario;
+  informaOperadorImpressora(PNome->text());
+  SavedLoginFile(vd::programFolder()).write(vendedor, VEnt_Usuario->currentText(), usuario.senhaArmazenada);
+  concluiLogin();
+}
+
+QDate TFEntradaB::confereData() {
   const QDate data = QDate::fromString(Edt_DataEntada->text(), QStringLiteral("dd/MM/yyyy"));
   if (!data.isValid()) recusa(QStringLiteral("Data Inválida, favor digitar uma Data Válida"), Edt_DataEntada);
   venda_.setPanel(6, Edt_DataEntada->text());
+  return data;
+}
 
-  GravaVersoes(db);
-  venda_.screen.Caption = CaptionVersao(db);
+void TFEntradaB::registraVersao() {
+  GravaVersoes(venda_.db());
+  venda_.screen.Caption = CaptionVersao(venda_.db());
   venda_.atualizaTela();
+}
 
+QString TFEntradaB::confereVendedor() {
   const QString vendedor = VVendedor->text().trimmed();
-  if (!db.selectFirst(QStringLiteral("SELECT REP_CODIGO FROM REPRESE WHERE REP_CODIGO = :C"),
-                      {{QStringLiteral("C"), vendedor}})) {
+  if (!venda_.db().selectFirst(QStringLiteral("REP_CODIGO"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
+                               {{QStringLiteral("C"), vendedor}})) {
     recusa(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."), VVendedor);
   }
+  return vendedor;
+}
 
-  // The register of the day, within the company this point of sale works for.
+// The register of the day, within the company this point of sale works for; answers its code.
+QString TFEntradaB::confereCaixa(const QDate& data) {
+  Database& db = venda_.db();
   const QString empresa = venda_.login.Empresa;
   const QString entrada = edtcaixa->currentText();
   const QString codigo = pnlPDV->text() + entrada;
   const bool variosCaixas = ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim";
-  const QVariantMap porEmpresa{{QStringLiteral("E"), empresa}};
-  auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), porEmpresa);
+  auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
   if (!ultima) {
     if (venda_.login.DataMovimento.isEmpty()) venda_.login.DataMovimento = venda_.panel(6);
-  } else {
-    venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
-    if (!ultima->fechado && ultima->caixa.startsWith(pnlPDV->text()) && ultima->caixa.mid(1, 2) != entrada &&
-        !variosCaixas) {
-      MensagemSistema(
-          QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
-          ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
-          QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
-      const int idx = edtcaixa->findText(ultima->caixa.mid(1, 2));
-      if (idx >= 0) edtcaixa->setCurrentIndex(idx);
-      focaCaixa();
-      abortSilently();
-    }
-    const auto doDia = variosCaixas ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
-                                                     {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
-                                    : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
-                                                     {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
-    const QString guardado = doDia ? doDia->caixa : QString();
-    const bool usadoHoje =
-        db.selectFirst(QStringLiteral("SELECT CXLA_CAIXA FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND "
-                                      "CXLA_CAIXA = :C"),
-                       {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("C"), codigo}})
-            .has_value();
-    if (usadoHoje && guardado != codigo) {
-      InputGate::unblock();
-      dialogs().show({DialogKind::Error, kTitulo,
-                      QStringLiteral("O Caixa nº ") + codigo +
-                          QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
-                          QStringLiteral("É impossível reabrí-lo!")});
-      // Offer the register after the refused one, as the activation does after a closed register.
-      edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
-      focaCaixa();
-      abortSilently();
-    }
+    return codigo;
   }
-
-  venda_.setPanel(3, vendedor);
-  venda_.setPanel(4, PNome->text());
-  venda_.setPanel(1, codigo);
-  venda_.login.Caixa = venda_.panel(1);
-  venda_.login.Empresa = pnlEmpresa->text();
-
-  const auto& ws = venda_.ws;
-  if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) {
-    venda_.operadorEpson(PNome->text());
-    RetornoOperador = venda_.dev.RetornoEpson;
+  venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
+  if (!ultima->fechado && ultima->caixa.startsWith(pnlPDV->text()) && ultima->caixa.mid(1, 2) != entrada &&
+      !variosCaixas) {
+    MensagemSistema(QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
+                    ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
+                    QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
+    const int idx = edtcaixa->findText(ultima->caixa.mid(1, 2));
+    if (idx >= 0) edtcaixa->setCurrentIndex(idx);
+    focaCaixa();
+    abortSilently();
   }
-
-  const QString usuario = VEnt_Usuario->currentText();
-  auto log = db.selectFirst(QStringLiteral("SELECT LOG_USUARIO, LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY "
-                                           "LOG_NIVEL"),
-                            {{QStringLiteral("U"), usuario}});
-  if (!log) recusa(QStringLiteral("Usuário não Cadastrado."), VEnt_Usuario);
-  const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
-  // A blank stored password never lets anybody in.
-  if (armazenada.isEmpty() || ::funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
-    recusa(QStringLiteral("Senha Incorreta."), VEnt_Senha);
+  const auto doDia = variosCaixas ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
+                                                   {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
+                                  : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                                                   {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
+  const QString guardado = doDia ? doDia->caixa : QString();
+  const bool usadoHoje =
+      db.selectFirst(QStringLiteral("CXLA_CAIXA"),
+                     QStringLiteral("FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND CXLA_CAIXA = :C"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("C"), codigo}})
+          .has_value();
+  if (usadoHoje && guardado != codigo) {
+    InputGate::unblock();
+    dialogs().show({DialogKind::Error, kTitulo,
+                    QStringLiteral("O Caixa nº ") + codigo +
+                        QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
+                        QStringLiteral("É impossível reabrí-lo!")});
+    // Offer the register after the refused one, as the activation does after a closed register.
+    edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
+    focaCaixa();
+    abortSilently();
   }
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.231")) == u"Sim") {
-    auto ue = db.selectFirst(QStringLiteral("SELECT USE_EMPRESA FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
-                             {{QStringLiteral("U"), usuario}});
-    if (ue && asText(ue->value(QStringLiteral("USE_EMPRESA"))) != pnlEmpresa->text()) {
-      auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO, EMP_DESCRICAO FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                {{QStringLiteral("E"), ue->value(QStringLiteral("USE_EMPRESA"))}});
-      if (emp) {
-        recusa(QStringLiteral("O Venda Balcão está configurado para a empresa ") + pnlEmpresa->text() +
-                   QStringLiteral(" - ") + VEnt_Empresa->text() +
-                   QStringLiteral(", mas este usuário somente é permitido logar no sistema com a empresa ") +
-                   asText(emp->value(QStringLiteral("EMP_CODIGO"))) + QStringLiteral(" - ") +
-                   asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) + u'.' + u'\r' +
-                   QStringLiteral("Acesse com outro usuário ou entre em contato com o suporte da Norvik Dovoverarud!"),
-               VEnt_Usuario);
-      }
-    }
-  }
+  return codigo;
+}
 
-  venda_.login.Usuario = asText(log->value(QStringLiteral("LOG_USUARIO")));
-  if (!venda_.login.Empresa.trimmed().isEmpty()) {
-    auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                              {{QStringLiteral("E"), venda_.login.Empresa}});
-    venda_.login.Empresa = emp ? asText(emp->value(QStringLiteral("EMP_CODIGO"))) : QString();
-  } else {
-    auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA ORDER BY EMP_CODIGO"));
-    venda_.login.Empresa = emp ? asText(emp->value(QStringLiteral("EMP_CODIGO"))) : QString();
-  }
+// With users bound to a company (4.18.231), a user bound to another existing company is refused.
+void TFEntradaB::confereEmpresaDoUsuario(const QString& usuario) {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.231")) != u"Sim") return;
+  Database& db = venda_.db();
+  auto ue = db.selectFirst(QStringLiteral("USE_EMPRESA"), QStringLiteral("FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
+                           {{QStringLiteral("U"), usuario}});
+  if (!ue || asText(ue->value(QStringLiteral("USE_EMPRESA"))) == pnlEmpresa->text()) return;
+  auto emp =
+      db.selectFirst(QStringLiteral("EMP_CODIGO, EMP_DESCRICAO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                     {{QStringLiteral("E"), ue->value(QStringLiteral("USE_EMPRESA"))}});
+  if (!emp) return;
+  recusa(QStringLiteral("O Venda Balcão está configurado para a empresa ") + pnlEmpresa->text() +
+             QStringLiteral(" - ") + VEnt_Empresa->text() +
+             QStringLiteral(", mas este usuário somente é permitido logar no sistema com a empresa ") +
+             asText(emp->value(QStringLiteral("EMP_CODIGO"))) + QStringLiteral(" - ") +
+             asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) + u'.' + u'\r' +
+             QStringLiteral("Acesse com outro usuário ou entre em contato com o suporte da Norvik Dovoverarud!"),
+         VEnt_Usuario);
+}
 
-  if (!db.selectFirst(QStringLiteral("SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N"),
-                      {{QStringLiteral("U"), venda_.login.Usuario}, {QStringLiteral("N"), QStringLiteral("4.19")}})) {
-    recusa(QStringLiteral("Operação Bloqueada."), nullptr);
-  }
-
-  SavedLoginFile(vd::programFolder()).write(vendedor, usuario, armazenada);
-  SaidaPedida = false;
-  logado_ = true;
-  accept();
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
+// The workstation's company when it exists, else the first company of the installation.
+QString TFEntradaB::empresaDaSessao() const {
+  Database& db = venda_.db();
+  const QString configurada = pnlEmpresa->text();
+  const auto emp =
+      configurada.trimmed().isEmpty()
+          ? db.selectFirst(QStringLiteral("EMP_CODIGO"), QStringLiteral("FROM EMPRESA ORDER BY EMP_CODIGO"))
+          : db.selectFirst(QStringLiteral("EMP_CODIGO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                           {{QStringLiteral("E"), configurada}});
+  return emp ? asText(emp->value(QStringLiteral("EMP_CODIGO"))) : QString();
 }
 
 void TFEntradaB::CANCELARClick() {
@@ -347,48 +357,9 @@ void TFEntradaB::CANCELARClick() {
   close();
 }
 
-void TFEntradaB::closeEvent(QCloseEvent* e) {
-  if (logado_ || saiu_) {
-    e->accept();
-    return;
-  }
-  // Only a successful login closes without a question: any other close (the window manager's) is a
-  // request to leave, so the sale form never goes on without a user.
-  SaidaPedida = true;
-  bool sim = false;
-  guarded([&] {
-    sim =
-        dialogs().ask({DialogKind::Question, kTitulo, QStringLiteral("Você tem certeza que deseja sair do Sistema ?")});
-  });
-  if (!sim) {
-    SaidaPedida = false;
-    e->ignore();
-    return;
-  }
+void TFEntradaB::antesDeSair() {
   if (venda_.ws.ModeloImpressora == u"DIGIARTE" && venda_.ws.ImpressoraConectada)
     venda_.devices.impressoras->CloseCif();
-  saiu_ = true;
-  venda_.pedeTermino();
-  e->accept();
-  reject();
-}
-
-void TFEntradaB::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
-    SaidaPedida = true;
-    CANCELAR->click();
-    return;
-  }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (!mudarCampo_) {
-      focusNextChild();
-      return;
-    }
-    if (Ativar->isEnabled()) Ativar->click();
-    return;
-  }
-  if (e->key() == Qt::Key_Escape) return;  // the form has no cancel button
-  QDialog::keyPressEvent(e);
 }
 
 bool TFEntradaB::eventFilter(QObject* watched, QEvent* e) {

@@ -1,19 +1,21 @@
 #pragma once
 // TFEntradaB: the standard login of the sale program (date, salesperson, register, user, password).
 #include <QComboBox>
-#include <QDialog>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 
+#include "riziza/telaentrada.h"
+
 namespace riziza {
 
 class TFVendaRiziza;
 class TFCons_RepresentanteB;
 
-class TFEntradaB : public QDialog {
+class TFEntradaB : public TelaEntrada {
   Q_OBJECT
  public:
   explicit TFEntradaB(TFVendaRiziza& venda);
@@ -31,11 +33,6 @@ class TFEntradaB : public QDialog {
   QPushButton* Ativar;
   QPushButton* CANCELAR;
   QTimer* Timer1;
-
-  bool SaidaPedida = false;
-  int RetornoOperador = 0;
-  // Set when the operator confirmed leaving the program.
-  bool saiuDoSistema() const { return saiu_; }
 
   // Handlers (each runs under the silent-abort guard).
   void FormShow();
@@ -55,18 +52,19 @@ class TFEntradaB : public QDialog {
   void prepara();
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The steps of a confirmation, in order; each refusal keeps the login open.
   void ativa();
-  [[noreturn]] void recusa(const QString& mensagem, QWidget* foco);
+  QDate confereData();
+  void registraVersao();
+  QString confereVendedor();
+  QString confereCaixa(const QDate& data);
+  void confereEmpresaDoUsuario(const QString& usuario);
+  QString empresaDaSessao() const;
   void focaCaixa();
-  TFVendaRiziza& venda_;
-  bool saiu_ = false;
-  bool logado_ = false;  // a confirmation passed every check
-  bool mudarCampo_ = true;
+  void antesDeSair() override;
 };
 
 }  // namespace riziza

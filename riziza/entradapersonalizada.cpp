@@ -1,6 +1,5 @@
 #include "riziza/entradapersonalizada.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,10 +18,9 @@
 
 namespace riziza {
 
-TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
+TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : TelaEntrada(venda) {
   setObjectName(QStringLiteral("FEntradaPersonalizada"));
   setWindowTitle(QStringLiteral("[1295] VENDRINO - Entrada no Sistema"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* g = new QGridLayout(this);
   VEnt_Usuario = new QLineEdit(this);
   VEnt_Usuario->setObjectName(QStringLiteral("VEnt_Usuario"));
@@ -38,12 +36,15 @@ TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : QDialog(&
   btnSair->setObjectName(QStringLiteral("btnSair"));
   btnSair->setToolTip(QStringLiteral("Sair do Sistema"));
   btnSair->setAutoDefault(false);
-  g->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 0);
-  g->addWidget(VEnt_Usuario, 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
-  g->addWidget(VEnt_Senha, 1, 1);
-  g->addWidget(new QLabel(QStringLiteral("Caixa"), this), 2, 0);
-  g->addWidget(edtcaixa, 2, 1);
+  defineBotoes(btnAtivar, btnSair);
+  int r = 0;
+  for (auto [texto, campo] :
+       {std::pair<const char*, QWidget*>{"Usuário", VEnt_Usuario}, {"Senha", VEnt_Senha}, {"Caixa", edtcaixa}}) {
+    auto* rotulo = new QLabel(QString::fromUtf8(texto), this);
+    rotulo->setBuddy(campo);
+    g->addWidget(rotulo, r, 0);
+    g->addWidget(campo, r++, 1);
+  }
   g->addWidget(btnAtivar, 3, 0);
   g->addWidget(btnSair, 3, 1);
   EmpresaLogin = venda_.login.Empresa;
@@ -71,9 +72,7 @@ void TFEntradaPersonalizada::FormShow() {
 
 void TFEntradaPersonalizada::FormActivate() {
   Database& db = venda_.db();
-  auto inf = db.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
-  mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
-  btnAtivar->setDefault(mudarCampo_);
+  leMudarCampo();
   edtcaixa->clear();
   for (int i = 1; i <= 9; ++i) edtcaixa->addItem(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
   edtcaixa->setCurrentIndex(0);
@@ -88,20 +87,9 @@ void TFEntradaPersonalizada::FormActivate() {
 }
 
 void TFEntradaPersonalizada::pcdHabilitaBtnAtivar() {
-  auto log =
-      venda_.db().selectFirst(QStringLiteral("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY LOG_NIVEL"),
-                              {{QStringLiteral("U"), VEnt_Usuario->text()}});
-  const QString armazenada = log ? asText(log->value(QStringLiteral("LOG_SENHA"))) : QString();
-  // A blank stored password never matches, as in the standard login.
-  const bool confere = log && !armazenada.isEmpty() && ::funcoes::EmbaralhaTexto(armazenada) == VEnt_Senha->text();
+  const bool confere = ::funcoes::ConfereUsuario(VEnt_Usuario->text(), VEnt_Senha->text()).confere();
   VEnt_Senha->setStyleSheet(confere ? kEstiloSenha + QStringLiteral(" background: lime;") : kEstiloSenha);
   btnAtivar->setEnabled(confere);
-}
-
-void TFEntradaPersonalizada::recusa(const QString& mensagem, QWidget* foco) {
-  MensagemSistema(mensagem);
-  if (foco) foco->setFocus();
-  abortSilently();
 }
 
 void TFEntradaPersonalizada::btnAtivarClick() {
@@ -109,40 +97,40 @@ void TFEntradaPersonalizada::btnAtivarClick() {
 }
 
 void TFEntradaPersonalizada::confirma() {
-  Database& db = venda_.db();
-  GravaVersoes(db);
-  venda_.screen.Caption = CaptionVersao(db);
+  GravaVersoes(venda_.db());
+  venda_.screen.Caption = CaptionVersao(venda_.db());
   venda_.atualizaTela();
-  auto rep = db.selectFirst(QStringLiteral("SELECT REP_NOME FROM REPRESE WHERE REP_CODIGO = :C"),
-                            {{QStringLiteral("C"), VendedorLogin}});
+  const QString nomeVendedor = confereVendedor();
+  const UsuarioValidado u = fncValidaUsuario();
+  pcdValidaAberturaCaixa(u.empresa);
+
+  // Every check passed: only now the session and the status bar take the new operator.
+  venda_.login.Usuario = u.usuario;
+  EmpresaLogin = u.empresa;
+  venda_.setPanel(3, VendedorLogin);
+  venda_.setPanel(4, nomeVendedor);
+  pcdCarregaParametros();
+  SavedLoginFile(vd::programFolder()).write(VendedorLogin, VEnt_Usuario->text(), u.senhaArmazenada);
+  concluiLogin();
+}
+
+// The workstation's default salesperson must exist; answers the name.
+QString TFEntradaPersonalizada::confereVendedor() {
+  auto rep = venda_.db().selectFirst(QStringLiteral("REP_NOME"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
+                                     {{QStringLiteral("C"), VendedorLogin}});
   if (!rep) {
     SaidaPedida = false;
     recusa(QStringLiteral("Vendedor com código ") + VendedorLogin + QStringLiteral(" não Cadastrado,") +
                QStringLiteral("\rconfigure um vendedor já cadastrado."),
            nullptr);
   }
-  venda_.setPanel(3, VendedorLogin);
-  venda_.setPanel(4, asText(rep->value(QStringLiteral("REP_NOME"))));
-  if (!fncValidaUsuario()) abortSilently();
-  pcdValidaAberturaCaixa();
-  pcdCarregaParametros();
-  SaidaPedida = false;
-  logado_ = true;
-  accept();
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") venda_.reiniciaDescanso();
+  return asText(rep->value(QStringLiteral("REP_NOME")));
 }
 
-bool TFEntradaPersonalizada::fncValidaUsuario() {
+TFEntradaPersonalizada::UsuarioValidado TFEntradaPersonalizada::fncValidaUsuario() {
   Database& db = venda_.db();
   const QString usuario = VEnt_Usuario->text();
-  auto log = db.selectFirst(QStringLiteral("SELECT LOG_USUARIO, LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY "
-                                           "LOG_NIVEL"),
-                            {{QStringLiteral("U"), usuario}});
-  if (!log) recusa(QStringLiteral("Usuário não Cadastrado."), VEnt_Usuario);
-  const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
-  if (armazenada.isEmpty() || ::funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
-    recusa(QStringLiteral("Senha Incorreta."), VEnt_Senha);
-  }
+  const auto conferido = confereUsuario(usuario, VEnt_Senha->text(), VEnt_Usuario, VEnt_Senha);
   if (::funcoes::LeParametroG(QStringLiteral("4.18.231")) != u"Sim") {
     recusa(
         QStringLiteral("Para utilizar o sistema com a tela de login persolinazada, o parâmetro \"4.18.231\" de estar "
@@ -150,7 +138,7 @@ bool TFEntradaPersonalizada::fncValidaUsuario() {
                        "gerais ou entre em contato com o \rsuporte da Norvik Dovoverarud!"),
         VEnt_Usuario);
   }
-  auto ue = db.selectFirst(QStringLiteral("SELECT USE_EMPRESA FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
+  auto ue = db.selectFirst(QStringLiteral("USE_EMPRESA"), QStringLiteral("FROM USUARIOEMPRESA WHERE USE_USUARIO = :U"),
                            {{QStringLiteral("U"), usuario}});
   if (!ue) {
     recusa(QStringLiteral("Este usuário não está relacionado a nenhuma empresa. \rAcesse com outro usuário ou \rpelo "
@@ -160,9 +148,9 @@ bool TFEntradaPersonalizada::fncValidaUsuario() {
   }
   const QString empresaUsuario = asText(ue->value(QStringLiteral("USE_EMPRESA")));
   // The flag of the user's own company decides: that is the company the login is about to choose.
-  auto emp = db.selectFirst(QStringLiteral("SELECT EMP_CODIGO, EMP_DESCRICAO, EMP_PROCESSATRANSACAO FROM EMPRESA WHERE "
-                                           "EMP_CODIGO = :E"),
-                            {{QStringLiteral("E"), empresaUsuario}});
+  auto emp =
+      db.selectFirst(QStringLiteral("EMP_CODIGO, EMP_DESCRICAO, EMP_PROCESSATRANSACAO"),
+                     QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"), {{QStringLiteral("E"), empresaUsuario}});
   if (!emp || asText(emp->value(QStringLiteral("EMP_PROCESSATRANSACAO"))) != u"True") {
     recusa(QStringLiteral("Empresa ") + EmpresaLogin + QStringLiteral(" - ") +
                (emp ? asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) : QString()) +
@@ -171,20 +159,12 @@ bool TFEntradaPersonalizada::fncValidaUsuario() {
                QStringLiteral("Entre em contato com o suporte da Norvik Dovoverarud."),
            VEnt_Usuario);
   }
-  EmpresaLogin = empresaUsuario;
-  venda_.login.Usuario = asText(log->value(QStringLiteral("LOG_USUARIO")));
-  venda_.login.Empresa = asText(emp->value(QStringLiteral("EMP_CODIGO")));
-  if (!db.selectFirst(QStringLiteral("SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N"),
-                      {{QStringLiteral("U"), venda_.login.Usuario}, {QStringLiteral("N"), QStringLiteral("4.19")}})) {
-    recusa(QStringLiteral("Operação Bloqueada."), nullptr);
-  }
-  SavedLoginFile(vd::programFolder()).write(VendedorLogin, usuario, armazenada);
-  return true;
+  exigeDireitoVenda(conferido.usuario);
+  return {conferido.usuario, asText(emp->value(QStringLiteral("EMP_CODIGO"))), conferido.senhaArmazenada};
 }
 
-void TFEntradaPersonalizada::pcdValidaAberturaCaixa() {
+void TFEntradaPersonalizada::pcdValidaAberturaCaixa(const QString& empresa) {
   Database& db = venda_.db();
-  const QString empresa = venda_.login.Empresa;
   const QString codigo = PDVLogin + edtcaixa->currentText().right(2);
   auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
   if (!ultima) return;
@@ -214,7 +194,8 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa() {
                                           {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}});
   const QString guardado = doDia ? doDia->caixa : QString();
   const bool usadoHoje =
-      db.selectFirst(QStringLiteral("SELECT CXLA_CAIXA FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND "
+      db.selectFirst(QStringLiteral("CXLA_CAIXA"),
+                     QStringLiteral("FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND "
                                     "CXLA_CAIXA = :C"),
                      {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}, {QStringLiteral("C"), codigo}})
           .has_value();
@@ -234,64 +215,18 @@ void TFEntradaPersonalizada::pcdCarregaParametros() {
   venda_.login.Caixa = codigo;
   venda_.setPanel(6, DataLogin.toString(QStringLiteral("dd/MM/yyyy")));
   venda_.login.Empresa = EmpresaLogin;
-  const auto& ws = venda_.ws;
-  if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) {
-    venda_.operadorEpson(venda_.panel(4));
-    RetornoOperador = venda_.dev.RetornoEpson;
-  }
+  informaOperadorImpressora(venda_.panel(4));
 }
 
 void TFEntradaPersonalizada::btnSairClick() {
   bool sim = false;
   guarded([&] {
-    sim = dialogs().ask({DialogKind::Information, QStringLiteral("VENDRINO"),
-                         QStringLiteral("Você tem certeza de que deseja sair do Sistema ?")});
+    DialogRequest pergunta{DialogKind::Information, QStringLiteral("VENDRINO"),
+                           QStringLiteral("Você tem certeza de que deseja sair do Sistema ?")};
+    pergunta.defaultNo = true;
+    sim = dialogs().ask(pergunta);
   });
-  if (!sim) return;
-  venda_.pedeTermino();
-  SaidaPedida = false;
-  saiu_ = true;
-  reject();
-}
-
-void TFEntradaPersonalizada::closeEvent(QCloseEvent* e) {
-  if (logado_ || saiu_) {
-    e->accept();
-    return;
-  }
-  // Only a successful login closes without a question: any other close (the window manager's) is a
-  // request to leave, so the sale form never goes on without a user.
-  SaidaPedida = true;
-  bool sim = false;
-  guarded([&] {
-    sim = dialogs().ask({DialogKind::Question, QStringLiteral("Venda Balcão"),
-                         QStringLiteral("Você tem certeza que deseja sair do Sistema ?")});
-  });
-  if (!sim) {
-    SaidaPedida = false;
-    e->ignore();
-    return;
-  }
-  saiu_ = true;
-  venda_.pedeTermino();
-  e->accept();
-}
-
-void TFEntradaPersonalizada::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {
-    SaidaPedida = true;
-    btnSair->click();
-    return;
-  }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (!mudarCampo_)
-      focusNextChild();
-    else if (btnAtivar->isEnabled())
-      btnAtivar->click();
-    return;
-  }
-  if (e->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(e);
+  if (sim) saiDoSistema();
 }
 
 bool TFEntradaPersonalizada::eventFilter(QObject* watched, QEvent* e) {

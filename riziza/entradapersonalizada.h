@@ -3,15 +3,16 @@
 // user's own).
 #include <QComboBox>
 #include <QDate>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "riziza/telaentrada.h"
 
 namespace riziza {
 
 class TFVendaRiziza;
 
-class TFEntradaPersonalizada : public QDialog {
+class TFEntradaPersonalizada : public TelaEntrada {
   Q_OBJECT
  public:
   explicit TFEntradaPersonalizada(TFVendaRiziza& venda);
@@ -23,8 +24,6 @@ class TFEntradaPersonalizada : public QDialog {
 
   QString EmpresaLogin, VendedorLogin, PDVLogin;
   QDate DataLogin;
-  bool SaidaPedida = false;
-  int RetornoOperador = 0;
 
   void FormShow();
   void FormActivate();
@@ -34,20 +33,20 @@ class TFEntradaPersonalizada : public QDialog {
   void prepara();
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // What the user check leaves for the session once every other check has passed.
+  struct UsuarioValidado {
+    QString usuario;
+    QString empresa;
+    QString senhaArmazenada;
+  };
   void confirma();
-  bool fncValidaUsuario();
-  void pcdValidaAberturaCaixa();
+  QString confereVendedor();
+  UsuarioValidado fncValidaUsuario();
+  void pcdValidaAberturaCaixa(const QString& empresa);
   void pcdCarregaParametros();
-  [[noreturn]] void recusa(const QString& mensagem, QWidget* foco);
-  TFVendaRiziza& venda_;
-  bool mudarCampo_ = true;
-  bool logado_ = false;  // a confirmation passed every check
-  bool saiu_ = false;    // the operator confirmed leaving the program
 };
 
 }  // namespace riziza

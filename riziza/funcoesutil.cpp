@@ -15,7 +15,7 @@ namespace riziza {
 namespace TFuncoesUtil {
 
 QString LeParametro(const Database& db, const QString& codigo) {
-  auto r = db.selectFirst(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :CODIGO"),
+  auto r = db.selectFirst(QStringLiteral("PARG_STATUS"), QStringLiteral("FROM PARAMG WHERE PARG_CODIGO = :CODIGO"),
                           {{QStringLiteral("CODIGO"), codigo}});
   if (!r) {
     throw std::runtime_error(QStringLiteral("Atenção!\r\nParâmetro: '%1' não localizado!\r\nOperação será cancelada!")

@@ -9,6 +9,7 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
+#include "shared/acesso.h"
 
 namespace riziza {
 
@@ -71,12 +72,7 @@ std::optional<SavedLogin> SavedLoginFile::read() const {
 
 bool SavedLoginFile::confere(const SavedLogin& saved, const QString& logSenhaArmazenada) const {
   if (logSenhaArmazenada.isEmpty() || saved.senha.isEmpty()) return false;
-  const QByteArray a = saved.senha.toLatin1();
-  const QByteArray b = verificador(saved.usuario, logSenhaArmazenada).toLatin1();
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (int i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
+  return ::funcoes::TextosIguais(saved.senha, verificador(saved.usuario, logSenhaArmazenada));
 }
 
 }  // namespace riziza

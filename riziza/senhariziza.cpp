@@ -9,7 +9,7 @@
 #include "riziza/dialogs.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
-#include "shared/texto.h"
+#include "shared/acesso.h"
 
 namespace riziza {
 
@@ -46,7 +46,7 @@ TFSenhaRiziza::TFSenhaRiziza(TFVendaRiziza& venda) : QDialog(&venda), venda_(ven
   guarded([this] {
     for (const Row& r : venda_.db().select(QStringLiteral("SELECT DISTINCT LOG_USUARIO FROM LOG ORDER BY LOG_USUARIO")))
       VEnt_Usuario->addItem(asText(r.value(QStringLiteral("LOG_USUARIO"))));
-    auto inf = venda_.db().selectFirst(QStringLiteral("SELECT MUDARCAMPO FROM INF_CLIENTE"));
+    auto inf = venda_.db().selectFirst(QStringLiteral("MUDARCAMPO"), QStringLiteral("FROM INF_CLIENTE"));
     mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
   });
   VEnt_Usuario->setEditText(QString());
@@ -89,25 +89,17 @@ void TFSenhaRiziza::SairClick() {
 void TFSenhaRiziza::confirma() {
   UsuarioAutorizador.clear();
   Liberado = false;
-  Database& db = venda_.db();
   const QString usuario = VEnt_Usuario->currentText();
-  auto log = db.selectFirst(QStringLiteral("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY LOG_NIVEL"),
-                            {{QStringLiteral("U"), usuario}});
-  if (!log) {
-    MensagemSistema(QStringLiteral("Usuário não Cadastrado."));
-    VEnt_Usuario->setFocus();
+  const auto c = ::funcoes::ConfereUsuario(usuario, VEnt_Senha->text());
+  if (!c.confere()) {
+    MensagemSistema(c.mensagem());
+    if (c.resultado == ::funcoes::Conferencia::Resultado::UsuarioNaoCadastrado)
+      VEnt_Usuario->setFocus();
+    else
+      VEnt_Senha->setFocus();
     return;
   }
-  const QString armazenada = asText(log->value(QStringLiteral("LOG_SENHA")));
-  // A blank stored password releases nothing, whatever is typed.
-  if (armazenada.isEmpty() || ::funcoes::EmbaralhaTexto(armazenada) != VEnt_Senha->text()) {
-    MensagemSistema(QStringLiteral("Senha Incorreta."));
-    VEnt_Senha->setFocus();
-    return;
-  }
-  if (!CodigoPermissao.trimmed().isEmpty() &&
-      db.selectFirst(QStringLiteral("SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N"),
-                     {{QStringLiteral("U"), usuario}, {QStringLiteral("N"), CodigoPermissao}})) {
+  if (!CodigoPermissao.trimmed().isEmpty() && ::funcoes::TemPermissao(usuario, CodigoPermissao)) {
     Liberado = true;
     UsuarioAutorizador = usuario;
     accept();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "shared/acesso.h"
 #include "shared/parametros.h"
 
 namespace riziza {

@@ -210,6 +210,7 @@ class TFVendaRiziza : public QWidget {
   friend class TFEntradaB;
   friend class TFVendedor;
   friend class TFEntradaPersonalizada;
+  friend class TelaEntrada;
 };
 
 }  // namespace riziza

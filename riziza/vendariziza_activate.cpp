@@ -17,6 +17,7 @@
 #include "riziza/savedlogin.h"
 #include "riziza/vendariziza.h"
 #include "riziza/versao.h"
+#include "shared/acesso.h"
 #include "shared/comuns.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
@@ -38,7 +39,7 @@ bool temProdutoUsuario(const LoginSession& login) {
 void TFVendaRiziza::FormActivate() {
   if (!Conexao) return;
   item.DescontoItem = 0;
-  auto inf = db().selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
+  auto inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
   const int casas = inf ? inf->value(QStringLiteral("MASCVALORPRO")).toInt() : 2;
   static const char* mascaras[] = {"0.00", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
   ws.MascaraValorUnitario = QString::fromLatin1(casas >= 1 && casas <= 5 ? mascaras[casas] : "0.00");
@@ -101,7 +102,7 @@ void TFVendaRiziza::verificaImpressora() {
     // One box per failure: a status that cannot be read is not reported a second time as blank.
     if (TrataRetornoDataRegis(dr.IF_Le_Status(status)) < 0 || status.trimmed().isEmpty()) return erro(falhaEstado);
     if (status.startsWith(u'L')) {
-      auto inf = db().selectFirst(QStringLiteral("SELECT MENSAGEM FROM INF_CLIENTE"));
+      auto inf = db().selectFirst(QStringLiteral("MENSAGEM"), QStringLiteral("FROM INF_CLIENTE"));
       const QString mensagem = inf ? asText(inf->value(QStringLiteral("MENSAGEM"))) : QString();
       QString* linhas[] = {&dev.MensagemCupom1, &dev.MensagemCupom2, &dev.MensagemCupom3, &dev.MensagemCupom4};
       for (int i = 0; i < 4; ++i) {
@@ -330,44 +331,38 @@ void TFVendaRiziza::RizizaSemSenha() {
   auto salvo = arquivo.read();
   if (!salvo) return;
 
-  auto log = d.selectFirst(QStringLiteral("SELECT LOG_USUARIO, LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U ORDER BY "
-                                          "LOG_NIVEL"),
-                           {{QStringLiteral("U"), salvo->usuario}});
-  if (!log) {
-    MensagemSistema(QStringLiteral("Usuário não Cadastrado."));
+  const auto usuario = ::funcoes::ConfereUsuario(
+      salvo->usuario, [&](const QString& armazenada) { return arquivo.confere(*salvo, armazenada); });
+  if (!usuario.confere()) {
+    MensagemSistema(usuario.mensagem());
     ChamaTelaEntrada();
     return;
   }
-  if (!arquivo.confere(*salvo, asText(log->value(QStringLiteral("LOG_SENHA"))))) {
-    MensagemSistema(QStringLiteral("Senha Incorreta."));
-    ChamaTelaEntrada();
-    return;
-  }
-  login.Usuario = asText(log->value(QStringLiteral("LOG_USUARIO")));
-  if (!login.Empresa.trimmed().isEmpty()) {
-    auto emp = d.selectFirst(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                             {{QStringLiteral("E"), login.Empresa}});
-    login.Empresa = emp ? asText(emp->value(QStringLiteral("EMP_CODIGO"))) : QString();
-  } else if (auto emp = d.selectFirst(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA ORDER BY EMP_CODIGO"))) {
-    login.Empresa = asText(emp->value(QStringLiteral("EMP_CODIGO")));
+  QString empresa = login.Empresa;
+  if (!empresa.trimmed().isEmpty()) {
+    auto emp = d.selectFirst(QStringLiteral("EMP_CODIGO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                             {{QStringLiteral("E"), empresa}});
+    empresa = emp ? asText(emp->value(QStringLiteral("EMP_CODIGO"))) : QString();
+  } else if (auto emp =
+                 d.selectFirst(QStringLiteral("EMP_CODIGO"), QStringLiteral("FROM EMPRESA ORDER BY EMP_CODIGO"))) {
+    empresa = asText(emp->value(QStringLiteral("EMP_CODIGO")));
   }
   const QDate hoje = vd::clock().now().date();
   setPanel(6, hoje.toString(QStringLiteral("dd/MM/yyyy")));
 
-  if (!d.selectFirst(QStringLiteral("SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N"),
-                     {{QStringLiteral("U"), login.Usuario}, {QStringLiteral("N"), QStringLiteral("4.19")}})) {
+  if (!::funcoes::TemPermissao(usuario.usuario, QStringLiteral("4.19"))) {
     MensagemSistema(QStringLiteral("Operação Bloqueada."));
     ChamaTelaEntrada();
     return;
   }
-  auto rep = d.selectFirst(QStringLiteral("SELECT REP_NOME FROM REPRESE WHERE REP_CODIGO = :C"),
+  auto rep = d.selectFirst(QStringLiteral("REP_NOME"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
                            {{QStringLiteral("C"), salvo->representante}});
   if (!rep) {
     MensagemSistema(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."));
     ChamaTelaEntrada();
     return;
   }
-  auto abertura = ultimaAbertura(d, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), login.Empresa}});
+  auto abertura = ultimaAbertura(d, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
   if (!abertura) {
     ChamaTelaEntrada();
     return;
@@ -383,6 +378,8 @@ void TFVendaRiziza::RizizaSemSenha() {
     ChamaTelaEntrada();
     return;
   }
+  // Every check passed: only now the session and the status bar take the saved operator.
+  login.Usuario = usuario.usuario;
   const QString nome = asText(rep->value(QStringLiteral("REP_NOME")));
   setPanel(3, salvo->representante);
   setPanel(4, nome);

@@ -240,9 +240,10 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   }
 
   // 4
-  auto inf = d.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
-  auto paramp = d.tableExists(QStringLiteral("PARAMP")) ? d.selectFirst(QStringLiteral("SELECT * FROM PARAMP"))
-                                                        : std::optional<Row>();
+  auto inf = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  auto paramp = d.tableExists(QStringLiteral("PARAMP"))
+                    ? d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"))
+                    : std::optional<Row>();
   VPedvi_Qtde->setReadOnly(texto(paramp, "PAR_ALTERAQTDE") != u"True");
   auto editavel = [](QLineEdit* e, bool sim) {
     e->setReadOnly(!sim);
@@ -328,7 +329,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   if (Timer2->interval() == 9999999) Timer2->setInterval(500);
 
   // 17
-  inf = d.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
+  inf = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
   const QString clienteVista = texto(inf, "CLIENTEVISTA");
   VPedv_Cliente->setText(clienteVista);
 
@@ -365,7 +366,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
     }
     const int idx = VPedvv_Cobranca->findText(texto(inf, "COBRANCA"));
     if (idx >= 0) VPedvv_Cobranca->setCurrentIndex(idx);
-    auto cob = d.selectFirst(QStringLiteral("SELECT COB_TIPOCOB FROM COBRA WHERE COB_DESCRICAO = :D"),
+    auto cob = d.selectFirst(QStringLiteral("COB_TIPOCOB"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
                              {{QStringLiteral("D"), VPedvv_Cobranca->currentText()}});
     if (cob) {
       Pagamento->setText(asText(cob->value(QStringLiteral("COB_TIPOCOB"))) == u"AV" ? QStringLiteral("VISTA")
@@ -491,7 +492,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
     }
     if (VPedv_Cliente->text().trimmed().isEmpty()) {
       VPedv_Cliente->setText(
-          texto(db().selectFirst(QStringLiteral("SELECT CLIENTEVISTA FROM INF_CLIENTE")), "CLIENTEVISTA"));
+          texto(db().selectFirst(QStringLiteral("CLIENTEVISTA"), QStringLiteral("FROM INF_CLIENTE")), "CLIENTEVISTA"));
     }
   }
 

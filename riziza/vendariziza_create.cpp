@@ -13,6 +13,7 @@
 #include "riziza/dialogs.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
+#include "shared/acesso.h"
 #include "shared/comuns.h"
 #include "shared/contexto.h"
 #include "shared/dispositivos.h"
@@ -116,7 +117,8 @@ bool TFVendaRiziza::abreConexoes() {
     bool falhou = false;
     const QString principal = dbx.readString(QStringLiteral("Vendrino"), QStringLiteral("Database"));
     try {
-      if (principal.isEmpty()) throw DbError("dbxconnections.ini: [Vendrino] Database");
+      if (principal.isEmpty())
+        throw vd::DbError(vd::DbErrorCode::Connection, QStringLiteral("dbxconnections.ini: [Vendrino] Database"));
       Conexao = Database::openFirebird(localBanco(principal), ws.UsuarioBanco, ws.SenhaBanco);
     } catch (const std::exception& e) {
       InputGate::unblock();
@@ -219,7 +221,7 @@ bool TFVendaRiziza::FormCreate() {
     ws.AcrescimoDesconto = ctx.ParAcresDesc;
     ws.UsaDesconto = ctx.ParUsaDesconto;
     sale.AcrescimoDescontoPercentual = ctx.DescontoPercentual;
-    if (auto p = db().selectFirst(QStringLiteral("SELECT PAR_GAVETA FROM PARAMP"))) {
+    if (auto p = db().selectFirst(QStringLiteral("PAR_GAVETA"), QStringLiteral("FROM PARAMP"))) {
       if (asText(p->value(QStringLiteral("PAR_GAVETA"))) == u"True") Panel8->setEnabled(false);
     }
   }

@@ -39,7 +39,8 @@ void TFVendaRiziza::FormShow() {
   LigaRotinasComuns();
   sale.CupomTEFPendente = false;
   sale.RelatorioTEFPendente = false;
-  const auto ultimo = db().selectFirst(QStringLiteral("SELECT PEDV_TRANSACAOSITEF FROM PEDIVE WHERE PEDV_EMPRESA = :E "
+  const auto ultimo = db().selectFirst(QStringLiteral("PEDV_TRANSACAOSITEF"),
+                                       QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E "
                                                       "ORDER BY PEDV_NUMERO DESC"),
                                        {{QStringLiteral("E"), login.Empresa}});
   if (!ultimo || asText(ultimo->value(QStringLiteral("PEDV_TRANSACAOSITEF"))) != u"True") return;

@@ -63,8 +63,8 @@ void TFVendaRiziza::Timer1Timer() {
   QString proximo = QStringLiteral("000001");
   try {
     const auto r =
-        d.selectFirst(QStringLiteral("SELECT MAX(PEDV_NUMERO) AS PEDV_NUMERO FROM PEDIVE WHERE PEDV_EMPRESA = :E"),
-                      {{QStringLiteral("E"), login.Empresa}});
+        d.selectFirst(QStringLiteral("MAX(PEDV_NUMERO) AS PEDV_NUMERO"),
+                      QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E"), {{QStringLiteral("E"), login.Empresa}});
     bool ok = false;
     const qlonglong ultimo = r ? asText(r->value(QStringLiteral("PEDV_NUMERO"))).trimmed().toLongLong(&ok) : 0;
     if (ok) proximo = QStringLiteral("%1").arg(ultimo + 1, 6, 10, QLatin1Char('0'));

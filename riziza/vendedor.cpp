@@ -62,7 +62,7 @@ void TFVendedor::selecionaCaixaEmUso() {
 
 void TFVendedor::FormActivate() {
   Database& db = venda_.db();
-  auto inf = db.selectFirst(QStringLiteral("SELECT * FROM INF_CLIENTE"));
+  auto inf = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
   mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
   Sair->setDefault(mudarCampo_);
   edtcaixa->clear();
@@ -93,7 +93,7 @@ void TFVendedor::VVendedorExit() {
   const int n = codigo.toInt(&ok);
   if (ok) codigo = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
   VVendedor->setText(codigo);
-  auto rep = venda_.db().selectFirst(QStringLiteral("SELECT REP_NOME FROM REPRESE WHERE REP_CODIGO = :C"),
+  auto rep = venda_.db().selectFirst(QStringLiteral("REP_NOME"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
                                      {{QStringLiteral("C"), codigo}});
   PNome->setText(rep ? asText(rep->value(QStringLiteral("REP_NOME"))) : QString());
 }
@@ -130,7 +130,7 @@ void TFVendedor::confirma() {
   const QString vendedor = VVendedor->text().trimmed();
   // Nothing is written until every check has passed: a refused salesperson leaves the register
   // in use as it was.
-  if (!db.selectFirst(QStringLiteral("SELECT REP_CODIGO FROM REPRESE WHERE REP_CODIGO = :C"),
+  if (!db.selectFirst(QStringLiteral("REP_CODIGO"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
                       {{QStringLiteral("C"), vendedor}})) {
     MensagemSistema(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."));
     VVendedor->setFocus();
@@ -163,7 +163,8 @@ void TFVendedor::confirma() {
                                         {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
       const QString guardado = doDia ? doDia->caixa : QString();
       const bool usadoHoje =
-          db.selectFirst(QStringLiteral("SELECT CXLA_CAIXA FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D "
+          db.selectFirst(QStringLiteral("CXLA_CAIXA"),
+                         QStringLiteral("FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D "
                                         "AND CXLA_CAIXA = :C"),
                          {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("C"), codigo}})
               .has_value();

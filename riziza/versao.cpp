@@ -58,9 +58,10 @@ void GravaVersoes(Database& db, int linhas) {
     const QString numero = QString::fromLatin1(l.numero);
     QDate data = dataDe(l.data);
     QString texto = kPrefixo + QString::fromUtf8(l.texto);
-    const bool existe = db.selectFirst(QStringLiteral("SELECT VER_NUMERO FROM VERSAO WHERE VER_NUMERO = :N"),
-                                       {{QStringLiteral("N"), numero}})
-                            .has_value();
+    const bool existe =
+        db.selectFirst(QStringLiteral("VER_NUMERO"), QStringLiteral("FROM VERSAO WHERE VER_NUMERO = :N"),
+                       {{QStringLiteral("N"), numero}})
+            .has_value();
     if (existe) {
       if (numero == u"3136") {
         data = dataDe("14/05/2008");
@@ -79,7 +80,8 @@ void GravaVersoes(Database& db, int linhas) {
 
 QString CaptionVersao(const Database& db) {
   QString caption = QStringLiteral("[0009] VENDRINO - Venda Balcão");
-  auto row = db.selectFirst(QStringLiteral("SELECT VER_NUMERO, VER_DATA FROM VERSAO ORDER BY VER_NUMERO DESC"));
+  auto row =
+      db.selectFirst(QStringLiteral("VER_NUMERO, VER_DATA"), QStringLiteral("FROM VERSAO ORDER BY VER_NUMERO DESC"));
   if (!row) return caption;
   const QString numero = asText(row->value(QStringLiteral("VER_NUMERO")));
   QStringList partes;

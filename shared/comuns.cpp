@@ -15,14 +15,6 @@
 
 namespace funcoes {
 
-namespace {
-vd::Connection& banco() {
-  auto& c = contexto().conexao;
-  if (!c) throw std::runtime_error("Nenhuma conexão com o banco de dados");
-  return *c;
-}
-}  // namespace
-
 QString NomeDaClasse(const std::exception& e) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
@@ -76,14 +68,6 @@ double ValorEtiquetaBalanca(const QString& etiqueta, double valorUnitario, doubl
   const int virgula = total.indexOf(u',');
   const QString cortado = virgula < 0 ? total : total.left(virgula + 3);
   return vd::strToFloat(cortado).value_or(0);
-}
-
-bool VerificaPermissao(const QString& codigo) {
-  if (TemPermissao(contexto().UsuarioLogado, codigo)) return true;
-  static const QStringList silenciosos = {"1.10.06.005", "1.10.10.008", "4.01.11.011", "4.01.11.012", "4.01.11.015",
-                                          "5.02.10.010", "4.01.10.008", "4.01.12.014", "4.27.01.014"};
-  if (!silenciosos.contains(codigo)) MensagemSistema(QStringLiteral("Operação Bloqueada"));
-  return false;
 }
 
 bool ExisteProdutoUsuario(const QString& usuario) {

@@ -20,8 +20,6 @@ double ArredondaValor(int decimais, double valor);
 QString FormataValorDecimais(double valor);
 // The item total read from a weighed-item label (characters 6 to 12: the price in cents).
 double ValorEtiquetaBalanca(const QString& etiqueta, double valorUnitario, double quantidade);
-// The logged-in user's right; otherwise "Operação Bloqueada" (except for the codes refused silently).
-bool VerificaPermissao(const QString& codigo);
 bool ExisteProdutoUsuario(const QString& usuario);
 // The product's price in a price table, or the default when the table has no row for it.
 double PrecoTabelaProduto(int idTabela, const QString& produto, const QString& cliente, double padrao);

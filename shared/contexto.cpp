@@ -1,5 +1,7 @@
 #include "shared/contexto.h"
 
+#include <stdexcept>
+
 namespace funcoes {
 
 namespace {
@@ -12,6 +14,12 @@ std::unique_ptr<Contexto>& slot() {
 Contexto& contexto() {
   return *slot();
 }
+vd::Connection& banco() {
+  auto& c = slot()->conexao;
+  if (!c) throw std::runtime_error("Nenhuma conexão com o banco de dados");
+  return *c;
+}
+
 void reiniciaContexto() {
   slot() = std::make_unique<Contexto>();
 }

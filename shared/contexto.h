@@ -102,6 +102,8 @@ struct Contexto {
 };
 
 Contexto& contexto();
+// The common routines' database session; throws when no program has set one.
+vd::Connection& banco();
 // Puts a fresh state in place (tests).
 void reiniciaContexto();
 

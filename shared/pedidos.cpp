@@ -13,12 +13,6 @@ namespace funcoes {
 
 namespace {
 
-vd::Connection& banco() {
-  auto& c = contexto().conexao;
-  if (!c) throw std::runtime_error("Nenhuma conexão com o banco de dados");
-  return *c;
-}
-
 double valor(const QVariant& v) {
   return v.isNull() ? 0.0 : v.toDouble();
 }

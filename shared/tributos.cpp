@@ -20,8 +20,7 @@ QString texto(const QVariant& v) {
 
 void CalculaTributosAproximados(const QString& pedido) {
   Contexto& c = contexto();
-  if (!c.conexao) throw std::runtime_error("Nenhuma conexão com o banco de dados");
-  vd::Connection& db = *c.conexao;
+  vd::Connection& db = banco();
   c.TributoBase = c.TributoFederal = c.TributoEstadual = c.TributoMunicipal = 0;
   const auto itens = db.select(
       QStringLiteral(

@@ -9,6 +9,7 @@
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
+#include "shared/acesso.h"
 #include "shared/contexto.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
@@ -18,9 +19,7 @@ namespace funcoes {
 
 void ConfiguraAcrescimoDesconto(bool mostra) {
   Contexto& c = contexto();
-  if (!c.conexao) throw std::runtime_error("Nenhuma conexão com o banco de dados");
-  const auto rs =
-      c.conexao->select(QStringLiteral("SELECT PAR_ACRESDESC, PAR_ACRDESVALOR, PAR_USADESCONTO FROM PARAMP"));
+  const auto rs = banco().select(QStringLiteral("SELECT PAR_ACRESDESC, PAR_ACRDESVALOR, PAR_USADESCONTO FROM PARAMP"));
   auto campo = [&](int i) {
     return rs.rows.isEmpty() || rs.rows.first().value(i).isNull() ? QString() : rs.rows.first().value(i).toString();
   };

@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dialogscript.h"
+#include "shared/acesso.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"

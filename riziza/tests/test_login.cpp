@@ -97,8 +97,12 @@ TEST_P(RecusaLogin, ShowsItsMessageAndFocusesTheField) {
   e.VEnt_Senha->setText(r.senha);
   e.VEnt_Senha->setFocus();
   QWidget* antes = e.focusWidget();
+  const auto paineis = venda.screen.StatusBar1;
   e.AtivarClick();
 
+  // Nobody is shown or recorded behind a refused login.
+  for (int i : {1, 3, 4}) EXPECT_EQ(venda.panel(i), paineis[i]) << i;
+  EXPECT_TRUE(venda.login.Usuario.isEmpty());
   ASSERT_EQ(inst.dialogos->shown.size(), 1u) << inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_EQ(inst.dialogos->shown[0].text, r.mensagem);
   EXPECT_EQ(inst.dialogos->shown[0].kind, r.tipo);
@@ -460,6 +464,8 @@ void fechamentoDeFora(const QString& pergunta) {
   EXPECT_TRUE(venda.terminar());
   EXPECT_NE(e.result(), QDialog::Accepted);
   EXPECT_EQ(inst.dialogos->texts(), QStringList(2, pergunta));
+  // No is preselected: a stray Enter keeps the login.
+  for (const auto& d : inst.dialogos->shown) EXPECT_TRUE(d.defaultNo);
   EXPECT_TRUE(venda.login.Usuario.isEmpty());
 }
 
@@ -699,6 +705,7 @@ TEST(EntradaPersonalizada, LeavingAsksWithTheInformationBox) {
   EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Information);
   EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO");
   EXPECT_EQ(inst.dialogos->shown[0].text, "Você tem certeza de que deseja sair do Sistema ?");
+  EXPECT_TRUE(inst.dialogos->shown[0].defaultNo);
   EXPECT_TRUE(e.isVisible());
   EXPECT_FALSE(venda.terminar());
   inst.dialogos->answer(true);

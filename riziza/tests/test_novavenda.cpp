@@ -98,10 +98,10 @@ struct Venda {
     v().TPedivei->setRange({"01", "000050"}, {"01", "000050"});
   }
   QString status(const QString& numero) {
-    return asText(inst.db()
-                      .selectFirst("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_EMPRESA = '01' AND PEDV_NUMERO = :N",
-                                   {{"N", numero}})
-                      ->value("PEDV_STATUS"));
+    return asText(
+        inst.db()
+            .selectFirst("PEDV_STATUS", "FROM PEDIVE WHERE PEDV_EMPRESA = '01' AND PEDV_NUMERO = :N", {{"N", numero}})
+            ->value("PEDV_STATUS"));
   }
   // The enter event as the focus change runs it: errors shown, input released.
   void entra() {

@@ -91,11 +91,11 @@ TEST(Versao, HistoryKeepsRowsAndRewrites3136) {
                  {{"D", QDate(2001, 1, 1)}});
   GravaVersoes(inst.db(), 11);
   EXPECT_EQ(CaptionVersao(inst.db()), "[0009] VENDRINO - Venda Balcão [Versão 3.1.4.1 - 05/09/2008]");
-  auto r = inst.db().selectFirst("SELECT VER_DATA, VER_ATUALIZACOES FROM VERSAO WHERE VER_NUMERO = '3136'");
+  auto r = inst.db().selectFirst("VER_DATA, VER_ATUALIZACOES", "FROM VERSAO WHERE VER_NUMERO = '3136'");
   ASSERT_TRUE(r);
   EXPECT_EQ(asDate(r->value("VER_DATA")), QDate(2008, 5, 14));
   EXPECT_EQ(r->value("VER_ATUALIZACOES").toString(), "Customizações realizadas entre 04/03/2008 e 14/05/2008");
-  r = inst.db().selectFirst("SELECT VER_ATUALIZACOES FROM VERSAO WHERE VER_NUMERO = '3137'");
+  r = inst.db().selectFirst("VER_ATUALIZACOES", "FROM VERSAO WHERE VER_NUMERO = '3137'");
   EXPECT_EQ(r->value("VER_ATUALIZACOES").toString(), "mantido");
   GravaVersoes(inst.db());
   EXPECT_EQ(inst.db().select("SELECT VER_NUMERO FROM VERSAO").size(), 24u);
@@ -292,7 +292,7 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   const auto produtos = venda.db().select("SELECT PRO_CODIGO, PRO_VALORVISTA FROM PRODUTO ORDER BY PRO_CODIGO");
   ASSERT_EQ(produtos.size(), 4u);
   EXPECT_DOUBLE_EQ(produtos[1].value("PRO_VALORVISTA").toDouble(), 8.49);
-  const auto senha = venda.db().selectFirst("SELECT LOG_SENHA FROM LOG WHERE LOG_USUARIO = :U", {{"U", "ADMIN"}});
+  const auto senha = venda.db().selectFirst("LOG_SENHA", "FROM LOG WHERE LOG_USUARIO = :U", {{"U", "ADMIN"}});
   ASSERT_TRUE(senha);
   EXPECT_EQ(::funcoes::EmbaralhaTexto(senha->value("LOG_SENHA").toString()), "123");
   venda.mostraLogin = [](TFEntradaB& e) {

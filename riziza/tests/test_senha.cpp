@@ -6,6 +6,7 @@
 #include "riziza/senhariziza.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
+#include "shared/acesso.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
 

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <stdexcept>
 
+#include "shared/acesso.h"
 #include "shared/comuns.h"
+#include "shared/conexoes.h"
 #include "shared/contexto.h"
 #include "shared/parametros.h"
 #include "shared/tests/bancotest.h"

@@ -6,6 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/ui/guard.h"
+#include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
