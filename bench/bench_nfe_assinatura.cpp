@@ -1,81 +1,122 @@
-// Signing plus schema validation of a 50-item NF-e through the document layer, against the command
-// line tools on the same document: xmlsec1 --sign followed by xmllint --schema. Prints both times
-// and their ratio (goal: the layer takes at most 1.3 times what the tools take).
+// Writing, signing and schema validation of a 50-item NF-e through the document layer, against the
+// command-line tools' own work on the same document at steady state.
+//
+// Measured side: in one process, for each document, the writer builds the XML from the model, the
+// signing facade signs it and validates it against the layout's schema (schema and certificate
+// already loaded, as in a running program).
+// Baseline: xmlsec1 signing the same document (parse, sign, write) and xmllint validating the signed
+// file. Their per-document work is taken at steady state: "xmlsec1 --sign --repeat N" less
+// "--repeat 1", and "xmllint --schema" over N files less over one, divided by N-1, so process start,
+// key loading and schema parsing fall out on their side as they do on ours.
+// The two sides run in turns, several rounds; minimum and median of each are printed.
+// Arguments: documents per round (100), rounds (7).
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <cstdio>
 
+#include "bench/medida.h"
 #include "nfe/document/signing/dfessl.h"
 #include "nfe/document/signing/dfeutil.h"
 #include "nfe/document/signing/tests/fixtures.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/nfer.h"
+#include "nfe/document/xml/nfew.h"
 #include "platform/net/testing/testpki.h"
 
 using namespace vd::nfe;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+  const int documentos = argc > 1 ? std::max(2, atoi(argv[1])) : 100;
+  const int rodadas = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+  setFusoHorario(QTimeZone(-3 * 3600));
   const vd::testing::TestPki& pki = vd::testing::TestPki::shared();
   if (!pki.error.isEmpty()) {
     std::fprintf(stderr, "%s\n", qPrintable(pki.error));
     return 1;
   }
   const QString schema = QStringLiteral(VD_SCHEMA_DIR) + "/PL_008i2/nfe_v3.10.xsd";
-  const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + fixtures::nfe(50, false);
+
+  // The model of a 50-item document, read once from its text.
+  TNFe modelo;
+  {
+    TNFeR r(modelo);
+    r.Leitor.setArquivo(fixtures::nfe(50, false));
+    if (!r.LerXML()) {
+      std::fprintf(stderr, "documento de partida ilegível\n");
+      return 1;
+    }
+  }
+  auto escrever = [&modelo] {
+    TNFeW w(modelo);
+    w.GerarXML();
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + w.Gerador.ArquivoFormatoXML;
+  };
+  const QString doc = escrever();
 
   TDFeSSL ssl;
   ssl.SetSSLLib(libOpenSSL);
   ssl.SetArquivoPFX(pki.clientPfx);
   ssl.SetSenha(pki.password);
   QString msg;
-  QElapsedTimer t;
-  t.start();
-  const QString primeiro = ssl.Assinar(doc, "NFe", "infNFe");
-  if (!ssl.Validar(primeiro, schema, msg)) {
+  // First document: certificate read and schema parsed; not part of the steady state.
+  if (!ssl.Validar(ssl.Assinar(doc, "NFe", "infNFe"), schema, msg)) {
     std::fprintf(stderr, "documento inválido: %s\n", qPrintable(msg));
     return 1;
   }
-  const double frio = t.nsecsElapsed() / 1e6;
-  t.restart();
-  for (int i = 0; i < rodadas; ++i) {
-    const QString s = ssl.Assinar(doc, "NFe", "infNFe");
-    ssl.Validar(s, schema, msg);
-  }
-  const double nosso = t.nsecsElapsed() / 1e6 / rodadas;
 
-  // The same document with an empty signature template, for xmlsec1.
+  // The same document with an empty signature template for xmlsec1, and N signed copies for xmllint.
   QTemporaryDir dir;
-  QString modelo = doc;
-  modelo.replace("</NFe>", ssl.Backend().ModeloAssinatura(OrbeDFeUtil::ExtraiURI(doc), true) + "</NFe>");
-  const QString entrada = fixtures::writeTemp(dir, "modelo.xml", modelo);
+  QString comModelo = doc;
+  comModelo.replace("</NFe>", ssl.Backend().ModeloAssinatura(OrbeDFeUtil::ExtraiURI(doc), true) + "</NFe>");
+  const QString entrada = fixtures::writeTemp(dir, "modelo.xml", comModelo);
   const QString saida = dir.filePath("assinado.xml");
-  auto rodar = [](const QString& prog, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(prog, args);
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0) std::fprintf(stderr, "%s: %s\n", qPrintable(prog), p.readAll().constData());
-    return p.exitCode() == 0;
+  const QStringList assinar{"--privkey-pem", pki.clientKeyPem + "," + pki.clientCertPem,
+                            "--id-attr:Id",  "http://www.portalfiscal.inf.br/nfe:infNFe",
+                            "--output",      saida,
+                            entrada};
+  auto xmlsec = [&](int vezes) {
+    return bench::cronometrarProcesso("xmlsec1", QStringList{"--sign", "--repeat", QString::number(vezes)} + assinar);
   };
-  t.restart();
-  for (int i = 0; i < rodadas; ++i) {
-    const bool ok =
-        rodar("xmlsec1", {"--sign", "--privkey-pem", pki.clientKeyPem + "," + pki.clientCertPem, "--id-attr:Id",
-                          "http://www.portalfiscal.inf.br/nfe:infNFe", "--output", saida, entrada}) &&
-        rodar("xmllint", {"--noout", "--nonet", "--schema", schema, saida});
-    if (!ok) {
-      std::fprintf(stderr, "xmlsec1/xmllint falharam\n");
-      return 1;
-    }
+  if (xmlsec(1) < 0) return 1;
+  QStringList copias;
+  for (int i = 0; i < documentos; ++i) {
+    copias << dir.filePath(QStringLiteral("assinado%1.xml").arg(i));
+    QFile::copy(saida, copias.last());
   }
-  const double ferramentas = t.nsecsElapsed() / 1e6 / rodadas;
-  std::printf("NF-e de 50 itens, %d rodadas\n", rodadas);
-  std::printf("camada (assinar + validar): %.2f ms por documento (primeira vez, com leitura do schema: %.2f ms)\n",
-              nosso, frio);
-  std::printf("xmlsec1 --sign + xmllint --schema: %.2f ms por documento\n", ferramentas);
-  std::printf("razão camada/ferramentas: %.3f (meta: <= 1.3) %s\n", nosso / ferramentas,
-              nosso / ferramentas <= 1.3 ? "OK" : "ACIMA DA META");
+  const QStringList validar{"--noout", "--nonet", "--schema", schema};
+  if (bench::cronometrarProcesso("xmllint", validar + copias) < 0) return 1;
+
+  bool falhou = false;
+  std::vector<bench::Lado> lados{
+      {"camada: escrever + assinar + validar",
+       [&] {
+         return bench::cronometrar(documentos,
+                                   [&] {
+                                     const QString s = ssl.Assinar(escrever(), "NFe", "infNFe");
+                                     if (!ssl.Validar(s, schema, msg)) falhou = true;
+                                   }) /
+                documentos;
+       }},
+      {"xmlsec1 --sign + xmllint --schema, em regime",
+       [&] {
+         const double sN = xmlsec(documentos);
+         const double s1 = xmlsec(1);
+         const double vN = bench::cronometrarProcesso("xmllint", validar + copias);
+         const double v1 = bench::cronometrarProcesso("xmllint", validar + copias.mid(0, 1));
+         if (sN < 0 || s1 < 0 || vN < 0 || v1 < 0) falhou = true;
+         return ((sN - s1) + (vN - v1)) / (documentos - 1);
+       }},
+  };
+  bench::intercalar(lados, rodadas);
+  if (falhou) {
+    std::fprintf(stderr, "uma rodada falhou\n");
+    return 1;
+  }
+  std::printf("NF-e de 50 itens (%lld caracteres), %d documentos por rodada, %d rodadas, ms por documento\n",
+              static_cast<long long>(doc.size()), documentos, rodadas);
+  bench::comparar(lados[0], lados[1], 1.3);
   return 0;
 }

@@ -1,8 +1,13 @@
-// Documents per second for writing and for reading back a 50-item NF-e.
-#include <QElapsedTimer>
+// Writing a 50-item NF-e from its model and reading it back, against libxml2 serialising and
+// parsing the same document (the least any XML writer or reader of that text does). The sides run
+// in turns, several rounds; minimum and median of each are printed.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <QTimeZone>
 #include <cstdio>
 
+#include "bench/medida.h"
 #include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/nfer.h"
 #include "nfe/document/xml/nfew.h"
@@ -60,32 +65,71 @@ TNFe documento() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int documentos = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+  const int rodadas = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
   setFusoHorario(QTimeZone(-3 * 3600));
   TNFe modelo = documento();
   TNFeW w(modelo);
   w.GerarXML();
   const QString xml = w.Gerador.ArquivoFormatoXML;
-  const int vezes = 300;
-
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < vezes; ++i) {
-    TNFe n = modelo;
-    TNFeW e(n);
-    e.GerarXML();
+  const QByteArray utf8 = xml.toUtf8();
+  xmlDocPtr arvore = xmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+  if (!arvore) {
+    std::fprintf(stderr, "documento ilegível para o libxml2\n");
+    return 1;
   }
-  const double escrita = vezes * 1000.0 / qMax<qint64>(1, t.elapsed());
 
-  t.restart();
-  for (int i = 0; i < vezes; ++i) {
-    TNFe n;
-    TNFeR r(n);
-    r.Leitor.setArquivo(xml);
-    r.LerXML();
-  }
-  const double leitura = vezes * 1000.0 / qMax<qint64>(1, t.elapsed());
-  std::printf("NF-e with 50 items (%lld characters)\n", static_cast<long long>(xml.size()));
-  std::printf("write: %.1f documents/s\nread:  %.1f documents/s\n", escrita, leitura);
+  std::vector<bench::Lado> lados{
+      {"camada: escrever o documento do modelo",
+       [&] {
+         return bench::cronometrar(documentos,
+                                   [&] {
+                                     TNFe n = modelo;
+                                     TNFeW e(n);
+                                     e.GerarXML();
+                                   }) /
+                documentos;
+       }},
+      {"libxml2: serializar a mesma árvore (xmlDocDumpMemoryEnc)",
+       [&] {
+         return bench::cronometrar(documentos,
+                                   [&] {
+                                     xmlChar* mem = nullptr;
+                                     int tamanho = 0;
+                                     xmlDocDumpMemoryEnc(arvore, &mem, &tamanho, "UTF-8");
+                                     xmlFree(mem);
+                                   }) /
+                documentos;
+       }},
+      {"camada: ler o texto para o modelo",
+       [&] {
+         return bench::cronometrar(documentos,
+                                   [&] {
+                                     TNFe n;
+                                     TNFeR r(n);
+                                     r.Leitor.setArquivo(xml);
+                                     r.LerXML();
+                                   }) /
+                documentos;
+       }},
+      {"libxml2: ler o mesmo texto para uma árvore (xmlReadMemory)",
+       [&] {
+         return bench::cronometrar(
+                    documentos,
+                    [&] {
+                      xmlFreeDoc(xmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", XML_PARSE_NONET));
+                    }) /
+                documentos;
+       }},
+  };
+  bench::intercalar(lados, rodadas);
+  xmlFreeDoc(arvore);
+  std::printf("NF-e de 50 itens (%lld caracteres), %d documentos por rodada, %d rodadas, ms por documento\n",
+              static_cast<long long>(xml.size()), documentos, rodadas);
+  std::printf("escrita:\n");
+  bench::comparar(lados[0], lados[1]);
+  std::printf("leitura:\n");
+  bench::comparar(lados[2], lados[3]);
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <xmlsec/errors.h>
 #include <xmlsec/keys.h>
 #include <xmlsec/openssl/evp.h>
+#include <xmlsec/strings.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
@@ -184,11 +185,36 @@ xmlDocPtr lerXml(const QByteArray& utf8) {
   return d;
 }
 
-// Text without its XML declaration, as UTF-8 for libxml2.
-QByteArray semDeclaracao(const QString& xml) {
-  QString t = xml.trimmed();
+// Text without its XML declaration.
+QStringView semDeclaracaoTexto(const QString& xml) {
+  QStringView t = QStringView(xml).trimmed();
   if (t.startsWith(QLatin1String("<?xml"))) t = t.mid(t.indexOf(QLatin1String("?>")) + 2);
-  return t.toUtf8();
+  return t;
+}
+
+// The same as UTF-8 for libxml2.
+QByteArray semDeclaracao(const QString& xml) {
+  return semDeclaracaoTexto(xml).toUtf8();
+}
+
+// xmlsec writes the certificate after the empty one of the template: only the last one stays,
+// with whatever lay between them.
+void manterUltimoCertificado(xmlNodePtr assinatura) {
+  xmlNodePtr keyInfo = xmlSecFindChild(assinatura, xmlSecNodeKeyInfo, xmlSecDSigNs);
+  xmlNodePtr dados = keyInfo ? xmlSecFindChild(keyInfo, xmlSecNodeX509Data, xmlSecDSigNs) : nullptr;
+  if (!dados) return;
+  xmlNodePtr primeiro = nullptr, ultimo = nullptr;
+  for (xmlNodePtr n = dados->children; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE || !xmlStrEqual(n->name, xmlSecNodeX509Certificate)) continue;
+    if (!primeiro) primeiro = n;
+    ultimo = n;
+  }
+  while (primeiro && primeiro != ultimo) {
+    xmlNodePtr proximo = primeiro->next;
+    xmlUnlinkNode(primeiro);
+    xmlFreeNode(primeiro);
+    primeiro = proximo;
+  }
 }
 
 void registrarIds(xmlNodePtr node, const xmlChar* nome) {
@@ -272,11 +298,35 @@ void TDFeOpenSSL::IniciarXmlSec() {
 
 TDFeOpenSSL::~TDFeOpenSSL() {
   DefinirChaveToken(nullptr);
+  GuardarAssinado(nullptr, QString());
 }
 
 void TDFeOpenSSL::DefinirChaveToken(evp_pkey_st* chave) {
   if (chaveToken_) EVP_PKEY_free(chaveToken_);
   chaveToken_ = chave;
+  // Every change of material passes here: a key decoded from the former one must not stay.
+  if (chaveCarregada_) xmlSecKeyDestroy(chaveCarregada_);
+  chaveCarregada_ = nullptr;
+}
+
+xmlSecKeyPtr TDFeOpenSSL::ChaveParaAssinar() {
+  if (chaveCarregada_) return chaveCarregada_;
+  xmlSecKeyPtr chave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(keyPem_.constData()),
+                                                    static_cast<xmlSecSize>(keyPem_.size()), xmlSecKeyDataFormatPem,
+                                                    nullptr, nullptr, nullptr);
+  if (chave && xmlSecCryptoAppKeyCertLoadMemory(chave, reinterpret_cast<const xmlSecByte*>(certPem_.constData()),
+                                                static_cast<xmlSecSize>(certPem_.size()), xmlSecKeyDataFormatPem) < 0) {
+    xmlSecKeyDestroy(chave);
+    chave = nullptr;
+  }
+  chaveCarregada_ = chave;
+  return chave;
+}
+
+void TDFeOpenSSL::GuardarAssinado(xmlDocPtr doc, const QString& texto) {
+  if (docAssinado_) xmlFreeDoc(docAssinado_);
+  docAssinado_ = doc;
+  textoAssinado_ = doc ? texto : QString();
 }
 
 InfoCertificado InfoDoCertificadoPem(const QByteArray& pem) {
@@ -379,6 +429,7 @@ void TDFeOpenSSL::DefinirMaterial(const QByteArray& certPem, const QByteArray& k
 }
 
 void TDFeOpenSSL::LiberarCertificado() {
+  GuardarAssinado(nullptr, QString());
   keyPem_.fill('\0');
   keyPem_.clear();
   DefinirChaveToken(nullptr);
@@ -396,7 +447,7 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
   // empty one too) is refused as such, never signed into something else.
   const QString id = OrbeDFeUtil::ExtraiURI(xml);
   const QString fim = QStringLiteral("</") + docElement + u'>';
-  qsizetype pos = xml.toLower().indexOf(QLatin1String("<signature"));
+  qsizetype pos = xml.indexOf(QLatin1String("<signature"), 0, Qt::CaseInsensitive);
   if (pos < 0) pos = xml.lastIndexOf(fim);
   if (pos < 0) throw EOrbeDFeException(QStringLiteral("Não encontrei final do elemento: ") + fim);
   const QString texto = xml.left(pos) + ModeloAssinatura(id, true) + fim;
@@ -411,10 +462,16 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
 
   xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
   if (!ctx) throw EOrbeDFeException(QStringLiteral("Error :failed to create signature context"));
+  // The key decoded once stays with this back-end: the context must not destroy it.
+  bool chaveEmprestada = false;
   struct CtxGuard {
     xmlSecDSigCtxPtr c;
-    ~CtxGuard() { xmlSecDSigCtxDestroy(c); }
-  } guard{ctx};
+    bool& emprestada;
+    ~CtxGuard() {
+      if (emprestada) c->signKey = nullptr;
+      xmlSecDSigCtxDestroy(c);
+    }
+  } guard{ctx, chaveEmprestada};
   if (chaveToken_) {
     EVP_PKEY* provisoria = chaveProvisoria();
     xmlSecKeyDataPtr dados = provisoria ? xmlSecOpenSSLEvpKeyAdopt(provisoria) : nullptr;
@@ -426,19 +483,22 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
       ctx->signKey = nullptr;
     }
     if (dados && !ctx->signKey) xmlSecKeyDataDestroy(dados);
+    if (ctx->signKey &&
+        xmlSecCryptoAppKeyCertLoadMemory(ctx->signKey, reinterpret_cast<const xmlSecByte*>(certPem_.constData()),
+                                         static_cast<xmlSecSize>(certPem_.size()), xmlSecKeyDataFormatPem) < 0) {
+      xmlSecKeyDestroy(ctx->signKey);
+      ctx->signKey = nullptr;
+    }
   } else {
-    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(keyPem_.constData()),
-                                                static_cast<xmlSecSize>(keyPem_.size()), xmlSecKeyDataFormatPem,
-                                                nullptr, nullptr, nullptr);
+    ctx->signKey = ChaveParaAssinar();
+    chaveEmprestada = true;
   }
-  if (!ctx->signKey ||
-      xmlSecCryptoAppKeyCertLoadMemory(ctx->signKey, reinterpret_cast<const xmlSecByte*>(certPem_.constData()),
-                                       static_cast<xmlSecSize>(certPem_.size()), xmlSecKeyDataFormatPem) < 0)
-    throw EOrbeDFeException(QStringLiteral("Error: failed to load private pem key from DadosPFX"));
+  if (!ctx->signKey) throw EOrbeDFeException(QStringLiteral("Error: failed to load private pem key from DadosPFX"));
   if (xmlSecDSigCtxSign(ctx, node) < 0) throw EOrbeDFeException(QStringLiteral("Error: signature failed"));
   if (chaveToken_ && !assinarComToken(ctx, node, chaveToken_, certPem_))
     throw EOrbeDFeException(QStringLiteral("Error: signature failed"));
   limparBase64(node);
+  manterUltimoCertificado(node);
 
   xmlChar* mem = nullptr;
   int size = 0;
@@ -451,17 +511,19 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
     if (r.startsWith(u'\n')) r.remove(0, 1);
   }
   if (r.endsWith(u'\n')) r.chop(1);
-  const qsizetype primeiro = r.indexOf(QLatin1String("<X509Certificate>"));
-  const qsizetype ultimo = r.lastIndexOf(QLatin1String("<X509Certificate>"));
-  if (primeiro >= 0 && ultimo > primeiro) r = r.left(primeiro) + r.mid(ultimo);
+  GuardarAssinado(doc.d, r);
+  doc.d = nullptr;
   return r;
 }
 
 bool TDFeOpenSSL::Validar(const QString& xml, const QString& arqSchema, QString& msgErro) {
   IniciarXmlSec();
   msgErro.clear();
-  DocGuard doc{lerXml(semDeclaracao(xml))};
-  if (!doc.d || !xmlDocGetRootElement(doc.d)) {
+  // The document just signed is checked as it stands in memory; any other text is parsed.
+  const bool assinado = docAssinado_ && semDeclaracaoTexto(xml) == textoAssinado_;
+  DocGuard lido{assinado ? nullptr : lerXml(semDeclaracao(xml))};
+  xmlDocPtr doc = assinado ? docAssinado_ : lido.d;
+  if (!doc || !xmlDocGetRootElement(doc)) {
     msgErro = QStringLiteral("Erro: unable to parse");
     return false;
   }
@@ -498,7 +560,7 @@ bool TDFeOpenSSL::Validar(const QString& xml, const QString& arqSchema, QString&
     return false;
   }
   xmlResetLastError();
-  const int rc = xmlSchemaValidateDoc(vctx, doc.d);
+  const int rc = xmlSchemaValidateDoc(vctx, doc);
   xmlSchemaFreeValidCtxt(vctx);
   if (rc == 0) return true;
   msgErro = ultimoErroXml();

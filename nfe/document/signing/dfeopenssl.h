@@ -8,6 +8,8 @@
 #include "nfe/document/signing/dfessl.h"
 
 struct evp_pkey_st;  // OpenSSL's EVP_PKEY
+struct _xmlSecKey;   // xmlsec's key
+struct _xmlDoc;      // libxml2's document
 
 namespace vd::nfe {
 
@@ -67,6 +69,16 @@ class TDFeOpenSSL : public TDFeSSLClass {
   QDateTime vencimento_;
   int codigoHTTP_ = 0;
   int codigoErroInterno_ = 0;
+
+ private:
+  // The key and certificate decoded once from their PEM texts, for every document signed with them.
+  _xmlSecKey* ChaveParaAssinar();
+  // The tree of the last document signed and the text it was returned as: validating that same text
+  // checks the tree instead of parsing the text again.
+  void GuardarAssinado(_xmlDoc* doc, const QString& texto);
+  _xmlSecKey* chaveCarregada_ = nullptr;
+  _xmlDoc* docAssinado_ = nullptr;
+  QString textoAssinado_;
 };
 
 }  // namespace vd::nfe

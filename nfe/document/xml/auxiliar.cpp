@@ -544,7 +544,7 @@ QString FormatarDecimal(double valor, int casas) {
   while (parteInt.size() > 1 && parteInt[0] == u'0') parteInt.remove(0, 1);
   QString r = parteInt;
   if (casas > 0) r += u'.' + parteDec;
-  bool zero = !r.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  const bool zero = std::none_of(r.cbegin(), r.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
   return (negativo && !zero ? QStringLiteral("-") : QString()) + r;
 }
 

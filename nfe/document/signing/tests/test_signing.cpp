@@ -138,6 +138,47 @@ TEST(OpenSSLBackend, SignedNFeVerifiesWithXmlsecAndValidates) {
   EXPECT_FALSE(msg.isEmpty());
 }
 
+// The key and certificate are decoded once and the last signed document is validated as it stands in
+// memory: a new certificate must sign the next document, and validation must judge the text it is
+// given, whatever was signed before.
+TEST(OpenSSLBackend, EachDocumentIsSignedWithTheCertificateOfTheMomentAndValidatedAsGiven) {
+  const TestPki& pki = TestPki::shared();
+  const QString schema = QString(VD_SCHEMA_DIR) + "/PL_008i2/nfe_v3.10.xsd";
+  TDFeSSL ssl;
+  ssl.SetSSLLib(libOpenSSL);
+  ssl.SetArquivoPFX(pki.clientPfx);
+  ssl.SetSenha(pki.password);
+  const auto certificado = [](const QString& x) {
+    const qsizetype a = x.indexOf("<X509Certificate>") + 17;
+    return x.mid(a, x.indexOf("</X509Certificate>") - a);
+  };
+  QString msg;
+  const QString primeiro = signWith(ssl, fixtures::nfe(2, false, 1));
+  const QString segundo = signWith(ssl, fixtures::nfe(2, false, 2));
+  EXPECT_EQ(certificado(primeiro), certificado(segundo));
+  EXPECT_TRUE(fixtures::xmlsecVerify(segundo, pki.caCert));
+
+  QString invalido = segundo;
+  invalido.replace("<cNF>12345678</cNF>", "<cNF>123</cNF>");
+  EXPECT_FALSE(ssl.Validar(invalido, schema, msg));
+  EXPECT_TRUE(msg.contains("cNF")) << msg.toStdString();
+  EXPECT_TRUE(ssl.Validar(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + segundo, schema, msg))
+      << msg.toStdString();
+  EXPECT_TRUE(ssl.Validar(primeiro, schema, msg)) << msg.toStdString();
+  EXPECT_FALSE(ssl.Validar(segundo.left(segundo.size() - 6), schema, msg));
+
+  ssl.SetArquivoPFX(pki.otherPfx);
+  const QString outro = signWith(ssl, fixtures::nfe(2, false, 3));
+  EXPECT_NE(certificado(outro), certificado(primeiro));
+  EXPECT_EQ(ssl.CNPJCertificado(), "98765432000110");
+  EXPECT_TRUE(ssl.ValidarAssinatura(outro, msg)) << msg.toStdString();
+  EXPECT_TRUE(fixtures::xmlsecVerify(outro, pki.caCert));
+  EXPECT_EQ(outro.count("<X509Certificate>"), 1);
+
+  ssl.SetArquivoPFX(pki.clientPfx);
+  EXPECT_EQ(certificado(signWith(ssl, fixtures::nfe(2, false, 4))), certificado(primeiro));
+}
+
 TEST(OpenSSLBackend, ParsingNeverExpandsEntitiesOrLoadsDtds) {
   const TestPki& pki = TestPki::shared();
   TDFeSSL ssl;
