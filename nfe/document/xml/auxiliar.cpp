@@ -339,6 +339,19 @@ bool ValidaNVE(const QString&) {
 
 // ---- text ----
 QString PrepararTextoXML(bool retirarEspacos, const QString& texto, bool retirarAcentos, bool quebraLinha) {
+  // Most field values are plain printable ASCII with nothing to escape, fold or trim: kept as they are.
+  const auto simples = [&] {
+    if (texto.isEmpty() || texto.front() == u' ' || texto.back() == u' ') return false;
+    QChar anterior;
+    for (QChar c : texto) {
+      const char16_t u = c.unicode();
+      if (u < 32 || u > 126 || u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'') return false;
+      if (retirarEspacos && u == u' ' && anterior == u' ') return false;
+      anterior = c;
+    }
+    return true;
+  };
+  if (simples()) return texto;
   QString t = texto;
   if (retirarAcentos) {
     for (QChar& c : t) {

@@ -32,8 +32,7 @@ void TGerador::AdicionarAlerta(const QString& id, const QString& tag, const QStr
 
 void TGerador::GerarGrupo(const QString& tag, const QString& id, bool identar) {
   IniciarRegistroTXT(id);
-  static const QRegularExpression attr(QStringLiteral("= ?\""));
-  if (tag.contains(attr)) {
+  if (tag.contains(QLatin1String("=\"")) || tag.contains(QLatin1String("= \""))) {
     int b = tag.indexOf(u' ');
     int eq = tag.indexOf(u'=', b + 1);
     int q1 = tag.indexOf(u'"');
@@ -56,10 +55,11 @@ void TGerador::GerarGrupo(const QString& tag, const QString& id, bool identar) {
   }
   if (identar && tag.startsWith(u'/')) --Opcoes.NivelRecuo;
   if (TextoEmLista(tag, TagsSemRecuo)) --Opcoes.NivelRecuo;
-  if (Opcoes.IdentarXML)
-    ArquivoFormatoXML += recuo() + u'<' + tag + u'>' + kCRLF;
-  else
-    ArquivoFormatoXML += u'<' + tag + u'>';
+  if (Opcoes.IdentarXML) ArquivoFormatoXML += recuo();
+  ArquivoFormatoXML += u'<';
+  ArquivoFormatoXML += tag;
+  ArquivoFormatoXML += u'>';
+  if (Opcoes.IdentarXML) ArquivoFormatoXML += kCRLF;
   if (identar && !tag.startsWith(u'/')) ++Opcoes.NivelRecuo;
 }
 
@@ -177,20 +177,21 @@ void TGerador::GerarCampo(TTipoDadoCampo tipo, const QString& idIn, const QStrin
 
   if (Opcoes.SomenteValidar) return;
   PreencherCampoTXT(tag, vazio ? QString() : texto);
-  QString elemento;
-  if (ocorrencia == 1 && vazio) {
-    elemento = Opcoes.TagVaziaNoFormatoResumido ? u'<' + tag + QStringLiteral("/>")
-                                                : u'<' + tag + QStringLiteral("></") + tag + u'>';
-  } else if (ocorrencia == 1 || !vazio) {
-    QString t = parseTexto ? PrepararTextoXML(Opcoes.RetirarEspacos, texto, Opcoes.RetirarAcentos, true) : texto;
-    elemento = u'<' + tag + u'>' + t + QStringLiteral("</") + tag + u'>';
+  if (ocorrencia != 1 && vazio) return;
+  QString& x = ArquivoFormatoXML;
+  if (Opcoes.IdentarXML) x += recuo();
+  x += u'<';
+  x += tag;
+  if (vazio && Opcoes.TagVaziaNoFormatoResumido) {
+    x += QLatin1String("/>");
   } else {
-    return;
+    x += u'>';
+    if (!vazio) x += parseTexto ? PrepararTextoXML(Opcoes.RetirarEspacos, texto, Opcoes.RetirarAcentos, true) : texto;
+    x += QLatin1String("</");
+    x += tag;
+    x += u'>';
   }
-  if (Opcoes.IdentarXML)
-    ArquivoFormatoXML += recuo() + elemento + kCRLF;
-  else
-    ArquivoFormatoXML += elemento;
+  if (Opcoes.IdentarXML) x += kCRLF;
 }
 
 void TGerador::GerarCampoCNPJCPF(const QString& idCNPJ, const QString& idCPF, const QString& valor, int ocorrencia,

@@ -1,6 +1,7 @@
 #include "nfe/document/xml/nfew.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -11,8 +12,13 @@
 namespace vd::nfe {
 
 namespace {
+// Ids and tags are literals asked for at every field: each is converted once per thread. The text is
+// checked on every hit, so a pointer that once held another text is converted again.
 QString L(const char* s) {
-  return QString::fromUtf8(s);
+  thread_local QHash<const char*, QString> convertidos;
+  auto it = convertidos.find(s);
+  if (it == convertidos.end() || *it != QLatin1String(s)) it = convertidos.insert(s, QString::fromUtf8(s));
+  return *it;
 }
 const QString kMaior = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
