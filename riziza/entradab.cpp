@@ -129,7 +129,8 @@ void TFEntradaB::prepara() {
 }
 
 void TFEntradaB::FormShow() {
-  VVendedor->setText(venda_.ws.VendedorPadrao.isEmpty() ? QStringLiteral("0001") : venda_.ws.VendedorPadrao);
+  VVendedor->setText(venda_.estacao().VendedorPadrao.isEmpty() ? QStringLiteral("0001")
+                                                               : venda_.estacao().VendedorPadrao);
   VEnt_Usuario->setEditText(QString());
   VEnt_Senha->clear();
 }
@@ -145,7 +146,7 @@ void TFEntradaB::FormActivate() {
   }
   leMudarCampo();
 
-  const QString empresa = venda_.login.Empresa;
+  const QString empresa = venda_.sessao().Empresa;
   pnlEmpresa->setText(empresa);
   Edt_DataEntada->setText(vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy")));
   auto emp = db.selectFirst(QStringLiteral("EMP_DESCRICAO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
@@ -156,10 +157,9 @@ void TFEntradaB::FormActivate() {
   for (int i = 1; i <= 9; ++i) edtcaixa->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
   edtcaixa->setCurrentIndex(0);
 
-  const auto& ws = venda_.ws;
-  if (ws.PDVOffLine) {
-    if (!ws.NumeroPDV.isEmpty()) {
-      pnlPDV->setText(ws.NumeroPDV);
+  if (venda_.estacao().ModoOffLine) {
+    if (!venda_.estacao().IdentificacaoPDV.isEmpty()) {
+      pnlPDV->setText(venda_.estacao().IdentificacaoPDV);
       if (venda_.panel(6).trimmed().isEmpty()) venda_.setPanel(6, Edt_DataEntada->text());
       const QDate dia = QDate::fromString(venda_.panel(6), QStringLiteral("dd/MM/yyyy"));
       if (auto a = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
@@ -171,8 +171,8 @@ void TFEntradaB::FormActivate() {
       pnlPDV->setText(QStringLiteral("0"));
       edtcaixa->setEnabled(false);
     }
-  } else if (ws.NumeroPDV != u"0" && !ws.NumeroPDV.trimmed().isEmpty()) {
-    pnlPDV->setText(ws.NumeroPDV);
+  } else if (venda_.estacao().IdentificacaoPDV != u"0" && !venda_.estacao().IdentificacaoPDV.trimmed().isEmpty()) {
+    pnlPDV->setText(venda_.estacao().IdentificacaoPDV);
     edtcaixa->setEnabled(true);
   } else {
     pnlPDV->setText(QStringLiteral("0"));
@@ -243,9 +243,9 @@ void TFEntradaB::ativa() {
   venda_.setPanel(3, vendedor);
   venda_.setPanel(4, PNome->text());
   venda_.setPanel(1, caixa);
-  venda_.login.Caixa = caixa;
-  venda_.login.Empresa = empresaDaSessao();
-  venda_.login.Usuario = usuario.usuario;
+  venda_.sessao().Caixa = caixa;
+  venda_.sessao().Empresa = empresaDaSessao();
+  venda_.sessao().UsuarioLogado = usuario.usuario;
   informaOperadorImpressora(PNome->text());
   SavedLoginFile(vd::programFolder()).write(vendedor, VEnt_Usuario->currentText(), usuario.senhaArmazenada);
   concluiLogin();
@@ -276,7 +276,7 @@ QString TFEntradaB::confereVendedor() {
 // The register of the day, within the company this point of sale works for; answers its code.
 QString TFEntradaB::confereCaixa(const QDate& data) {
   Database& db = venda_.db();
-  const QString empresa = venda_.login.Empresa;
+  const QString empresa = venda_.sessao().Empresa;
   const QString entrada = edtcaixa->currentText();
   const QString codigo = pnlPDV->text() + entrada;
   const bool variosCaixas = ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim";
@@ -358,7 +358,7 @@ void TFEntradaB::CANCELARClick() {
 }
 
 void TFEntradaB::antesDeSair() {
-  if (venda_.ws.ModeloImpressora == u"DIGIARTE" && venda_.ws.ImpressoraConectada)
+  if (venda_.estacao().ModeloImpressora == u"DIGIARTE" && venda_.estacao().ImpressoraConectada)
     venda_.devices.impressoras->CloseCif();
 }
 

@@ -47,7 +47,7 @@ TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : TelaEntra
   }
   g->addWidget(btnAtivar, 3, 0);
   g->addWidget(btnSair, 3, 1);
-  EmpresaLogin = venda_.login.Empresa;
+  EmpresaLogin = venda_.sessao().Empresa;
   DataLogin = vd::clock().now().date();
   connect(VEnt_Usuario, &QLineEdit::textChanged, this, [this] { guarded([this] { pcdHabilitaBtnAtivar(); }); });
   connect(VEnt_Senha, &QLineEdit::textChanged, this, [this] { guarded([this] { pcdHabilitaBtnAtivar(); }); });
@@ -65,8 +65,8 @@ void TFEntradaPersonalizada::prepara() {
 void TFEntradaPersonalizada::FormShow() {
   VEnt_Usuario->clear();
   VEnt_Senha->clear();
-  VendedorLogin = venda_.ws.VendedorPadrao.isEmpty() ? QStringLiteral("0001") : venda_.ws.VendedorPadrao;
-  PDVLogin = venda_.ws.NumeroPDV.isEmpty() ? QStringLiteral("0") : venda_.ws.NumeroPDV;
+  VendedorLogin = venda_.estacao().VendedorPadrao.isEmpty() ? QStringLiteral("0001") : venda_.estacao().VendedorPadrao;
+  PDVLogin = venda_.estacao().IdentificacaoPDV.isEmpty() ? QStringLiteral("0") : venda_.estacao().IdentificacaoPDV;
   VEnt_Usuario->setFocus();
 }
 
@@ -76,11 +76,12 @@ void TFEntradaPersonalizada::FormActivate() {
   edtcaixa->clear();
   for (int i = 1; i <= 9; ++i) edtcaixa->addItem(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
   edtcaixa->setCurrentIndex(0);
-  if (!venda_.ws.PDVOffLine) {
+  if (!venda_.estacao().ModoOffLine) {
     edtcaixa->setEnabled((PDVLogin != u"0" && !PDVLogin.trimmed().isEmpty()) ||
                          ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim");
-  } else if (auto a = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
-                                     {{QStringLiteral("E"), venda_.login.Empresa}, {QStringLiteral("D"), DataLogin}})) {
+  } else if (auto a =
+                 ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                                {{QStringLiteral("E"), venda_.sessao().Empresa}, {QStringLiteral("D"), DataLogin}})) {
     const int idx = edtcaixa->findText(u'0' + a->caixa.mid(1, 2));
     if (idx >= 0) edtcaixa->setCurrentIndex(a->fechado ? std::min(idx + 1, edtcaixa->count() - 1) : idx);
   }
@@ -105,7 +106,7 @@ void TFEntradaPersonalizada::confirma() {
   pcdValidaAberturaCaixa(u.empresa);
 
   // Every check passed: only now the session and the status bar take the new operator.
-  venda_.login.Usuario = u.usuario;
+  venda_.sessao().UsuarioLogado = u.usuario;
   EmpresaLogin = u.empresa;
   venda_.setPanel(3, VendedorLogin);
   venda_.setPanel(4, nomeVendedor);
@@ -212,9 +213,9 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa(const QString& empresa) {
 void TFEntradaPersonalizada::pcdCarregaParametros() {
   const QString codigo = PDVLogin + edtcaixa->currentText().right(2);
   venda_.setPanel(1, codigo);
-  venda_.login.Caixa = codigo;
+  venda_.sessao().Caixa = codigo;
   venda_.setPanel(6, DataLogin.toString(QStringLiteral("dd/MM/yyyy")));
-  venda_.login.Empresa = EmpresaLogin;
+  venda_.sessao().Empresa = EmpresaLogin;
   informaOperadorImpressora(venda_.panel(4));
 }
 

@@ -10,7 +10,7 @@
 namespace riziza {
 
 void TFVendaRiziza::CarregaMiniTeclado() {
-  if (!ws.MiniTeclado) return;
+  if (!estacao().MiniTeclado) return;
   QFile f(vd::programFile(QStringLiteral("MINITECLADO.TXT")));
   if (!f.exists()) {
     InputGate::unblock();
@@ -21,7 +21,7 @@ void TFVendaRiziza::CarregaMiniTeclado() {
     if (configurar) return;  // the configuration dialog is not part of this program yet: nothing to load
     dialogs().show({DialogKind::Warning, QStringLiteral("VENDRINO - Venda Balcão"),
                     QStringLiteral("Modo MiniTeclado Desativado!")});
-    ws.MiniTeclado = false;
+    estacao().MiniTeclado = false;
     abortSilently();
   }
   // A map that is there but cannot be read is an error for the caller, not a keyboard without keys.

@@ -105,7 +105,7 @@ void TFSenhaRiziza::confirma() {
     accept();
     return;
   }
-  if (windowTitle() == kRestricaoCliente) venda_.login.Usuario = usuario;
+  if (windowTitle() == kRestricaoCliente) venda_.sessao().UsuarioLogado = usuario;
   reject();
 }
 
@@ -127,7 +127,7 @@ void TFSenhaRiziza::keyPressEvent(QKeyEvent* e) {
 
 bool TFSenhaRiziza::teclaSair(QKeyEvent* e) {
   const QString sair = venda_.mini.TeclaSairSistema.toUpper();
-  if (!venda_.ws.MiniTeclado || sair.isEmpty() || e->text().toUpper() != sair) return false;
+  if (!venda_.estacao().MiniTeclado || sair.isEmpty() || e->text().toUpper() != sair) return false;
   reject();
   return true;
 }

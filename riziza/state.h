@@ -27,33 +27,9 @@ struct WorkstationSettings {
   QString UsaDesconto;
   QString MascaraValorUnitario = QStringLiteral("0.00");
   QString PortaImpressoraTexto = QStringLiteral("LPT1");
-  // IMPFIS.TXT
-  QString ModeloImpressora;
-  QString PortaImpressora;
-  QString ModeloBalanca;
-  QString PortaBalanca;
-  QString PortaGaveta;
-  bool ImpressoraConectada = false;
-  bool GavetaConectada = false;
-  bool MiniTeclado = false;
-  bool PDVOffLine = false;
-  bool PDVOffLineConfigurado = false;
-  QString NumeroPDV;
-  QString CaminhoCargaPDV;
-  QString VendedorPadrao;
-  QString CaminhoBancoServidor;
-  QString NomeServidor;
-  QString UsuarioDB;
-  QString SenhaDB;
-  bool TefConectado = false;
-  QString PastaRespostaTefDial;
-  QString PastaRespostaTecBan;
-  QString ProgramaTefDial;
-  QString ProgramaTecBan;
-  bool UsaGuilhotina = false;
-  bool ConfiguraOperadorEntrada = false;
+  // The device settings of "IMPFIS.TXT" are held once, in the common routines' context
+  // (TFVendaRiziza::estacao()).
   bool UsaEPAgente = false;
-  int TimeOutDataRegis = 0;
   int EsperaTermoprinter = 0;
   QString SerieSAT;
   bool ValidaServidorSAT = false;
@@ -83,9 +59,7 @@ struct MiniKeyboardMap {
 
 // Who works at the counter: written by the logins.
 struct LoginSession {
-  QString Empresa;
-  QString Caixa;
-  QString Usuario;
+  // The company, register and user are the common routines' (TFVendaRiziza::sessao()).
   QString UsuarioAnterior;
   QString DataMovimento;
   bool TemProdutoUsuario = false;

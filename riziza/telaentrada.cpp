@@ -45,8 +45,8 @@ void TelaEntrada::exigeDireitoVenda(const QString& usuario) {
 }
 
 void TelaEntrada::informaOperadorImpressora(const QString& nome) {
-  const auto& ws = venda_.ws;
-  if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) {
+  if (venda_.estacao().ModeloImpressora == u"EPSON" && venda_.estacao().OperadorNaEntrada &&
+      venda_.estacao().ImpressoraConectada) {
     venda_.operadorEpson(nome);
     RetornoOperador = venda_.dev.RetornoEpson;
   }

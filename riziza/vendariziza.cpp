@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "platform/core/format.h"
 #include "platform/core/paths.h"
@@ -159,6 +161,10 @@ void TFVendaRiziza::montaTela() {
       x += 64;
     }
     if (QLatin1String(b.nome) == QLatin1String("Panel8")) Panel8 = p;
+    if (QLatin1String(b.nome) == QLatin1String("Panel5")) {
+      Panel5 = p;
+      p->installEventFilter(this);  // a click leaves through the exit question
+    }
     y += 69;
   }
 
@@ -170,7 +176,7 @@ void TFVendaRiziza::montaTela() {
   pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
   pnlAguarde->setGeometry(200, 370, 600, 60);
   pnlAguarde->hide();
-  PMsgEcfTef = new QLabel(QStringLiteral("Mensagem"), this);
+  PMsgEcfTef = new QLabel(this);
   PMsgEcfTef->setObjectName(QStringLiteral("PMsgEcfTef"));
   PMsgEcfTef->setGeometry(15, 700, 780, 22);
   PStatus = new QFrame(this);
@@ -235,12 +241,27 @@ void TFVendaRiziza::atualizaTela() {
   for (int i = 0; i < 12; ++i) StatusBar1[i]->setText(screen.StatusBar1[i]);
   setWindowTitle(screen.Caption);
   QPalette p = PStatus->palette();
-  p.setColor(QPalette::Window, ws.ImpressoraConectada ? Qt::red : Qt::yellow);
+  p.setColor(QPalette::Window, estacao().ImpressoraConectada ? Qt::red : Qt::yellow);
   PStatus->setPalette(p);
 }
 
 QString TFVendaRiziza::pastaDados() const {
   return vd::programFile(QStringLiteral("Dados"));
+}
+
+void TFVendaRiziza::keyPressEvent(QKeyEvent* e) {
+  // Alt+S leaves the program through the exit question, as the exit panel does.
+  if (e->key() == Qt::Key_S && e->modifiers() == Qt::AltModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void TFVendaRiziza::AbreTelaMovimentoCaixa() {
+  // The cash-movement screen is not part of this version yet: the operator is told so.
+  MensagemRiziza(QStringLiteral("A tela de Movimento de Caixa ainda não está disponível nesta versão."),
+                 QStringLiteral("I"));
 }
 
 bool TFVendaRiziza::event(QEvent* e) {
@@ -253,6 +274,10 @@ bool TFVendaRiziza::event(QEvent* e) {
 }
 
 bool TFVendaRiziza::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Panel5 && e->type() == QEvent::MouseButtonRelease) {
+    close();
+    return true;
+  }
   if (e->type() == QEvent::FocusIn) {
     if (watched == VPedv_Cliente) guarded([this] { VPedv_ClienteEnter(); });
     if (watched == MemItens) {

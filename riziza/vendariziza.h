@@ -25,6 +25,7 @@
 #include "riziza/db.h"
 #include "riziza/state.h"
 #include "riziza/tef.h"
+#include "shared/contexto.h"
 
 namespace riziza {
 
@@ -62,6 +63,10 @@ class TFVendaRiziza : public QWidget {
   ScreenState screen;
   DeviceSet devices;
   TTEF TEF1;
+  // The workstation's device settings and who works at the counter (company, register, user): held once,
+  // in the common routines' context, which this form and the routines read alike.
+  ::funcoes::ConfiguracaoDispositivos& estacao() const { return ::funcoes::contexto().dispositivos; }
+  ::funcoes::Contexto& sessao() const { return ::funcoes::contexto(); }
 
   // Connections: the main database and the bank list.
   std::unique_ptr<Database> Conexao;
@@ -101,6 +106,7 @@ class TFVendaRiziza : public QWidget {
   QLineEdit* Edit1;
   QFrame* Panel1;
   QFrame* Panel8;
+  QFrame* Panel5 = nullptr;  // "Alt+S Sair"
   std::array<QLabel*, 12> StatusBar1{};
   QTimer* Timer1;
   QTimer* Timer2;
@@ -127,6 +133,8 @@ class TFVendaRiziza : public QWidget {
   void CarregaMiniTeclado();
   // The start-up undo of an unconfirmed card transaction.
   void RecuperaTransacaoTEF();
+  // The cash-movement screen's entry point (the mini keyboard's cash key, the common routines).
+  void AbreTelaMovimentoCaixa();
   // Shows the message of a failed Dataregis library call (-1 to -5; -3 reads the printer's status for
   // it) in the "Erro Dataregis" box and hides the waiting panel. Returns the result as given.
   int TrataRetornoDataRegis(int resultado);
@@ -189,6 +197,7 @@ class TFVendaRiziza : public QWidget {
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void montaTela();

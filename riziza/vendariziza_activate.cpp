@@ -24,18 +24,6 @@
 
 namespace riziza {
 
-namespace {
-// The common routines read the company and the user from the shared state: bring it up to date with
-// whoever just logged in before asking.
-bool temProdutoUsuario(const LoginSession& login) {
-  auto& ctx = ::funcoes::contexto();
-  ctx.Empresa = login.Empresa;
-  ctx.UsuarioLogado = login.Usuario;
-  ctx.Caixa = login.Caixa;
-  return ::funcoes::ExisteProdutoUsuario(login.Usuario);
-}
-}  // namespace
-
 void TFVendaRiziza::FormActivate() {
   if (!Conexao) return;
   item.DescontoItem = 0;
@@ -44,7 +32,7 @@ void TFVendaRiziza::FormActivate() {
   static const char* mascaras[] = {"0.00", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
   ws.MascaraValorUnitario = QString::fromLatin1(casas >= 1 && casas <= 5 ? mascaras[casas] : "0.00");
 
-  if (ws.MiniTeclado) CarregaMiniTeclado();
+  if (estacao().MiniTeclado) CarregaMiniTeclado();
 
   if (login.PrimeiraAtivacao) {
     login.PrimeiraAtivacao = false;
@@ -63,11 +51,11 @@ void TFVendaRiziza::FormActivate() {
       VPedv_Cliente->setFocus(Qt::OtherFocusReason);
       VPedv_Cliente->selectAll();
     });
-    login.TemProdutoUsuario = temProdutoUsuario(login);
+    login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
     ::funcoes::contexto().DataVenda = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
   }
 
-  setPanel(1, login.Caixa);
+  setPanel(1, sessao().Caixa);
 
   ws.PortaImpressoraTexto.clear();
   QFile conflpt(vd::programFile(QStringLiteral("CONFLPT.TXT")));
@@ -82,7 +70,7 @@ void TFVendaRiziza::FormActivate() {
   // A serial text printer is set up now (9600 8N1) for the printouts that later write to it as a file.
   if (ws.PortaImpressoraTexto.startsWith(QLatin1String("COM"))) vd::devices::testSerialPort(ws.PortaImpressoraTexto);
 
-  if (ws.ImpressoraConectada) verificaImpressora();
+  if (estacao().ImpressoraConectada) verificaImpressora();
 }
 
 void TFVendaRiziza::verificaImpressora() {
@@ -92,12 +80,12 @@ void TFVendaRiziza::verificaImpressora() {
     dialogs().show({DialogKind::Error, titulo, texto});
   };
   auto& p = *devices.impressoras;
-  const QString& m = ws.ModeloImpressora;
+  const QString& m = estacao().ModeloImpressora;
   const QString falhaEstado = QStringLiteral("Falha ao obter estado interno da impressora");
   if (m == u"DATAREGIS") {
     InputGate::unblock();
     auto& dr = *devices.dataregis;
-    if (TrataRetornoDataRegis(dr.IF_Abre_Serial(ws.PortaImpressora)) < 0) return erro(falhaEstado);
+    if (TrataRetornoDataRegis(dr.IF_Abre_Serial(estacao().PortaImpressora)) < 0) return erro(falhaEstado);
     QString status;
     // One box per failure: a status that cannot be read is not reported a second time as blank.
     if (TrataRetornoDataRegis(dr.IF_Le_Status(status)) < 0 || status.trimmed().isEmpty()) return erro(falhaEstado);
@@ -120,12 +108,12 @@ void TFVendaRiziza::verificaImpressora() {
   } else if (m == u"SWEDA") {
     if (!dev.FinalizandoTEFSweda) {
       auto& sw = *devices.sweda;
-      const QString numero = ws.PortaImpressora.mid(3, 1);
+      const QString numero = estacao().PortaImpressora.mid(3, 1);
       const int porta = numero.toInt();
       sw.FechaPorta(porta);
       vd::sleeper().sleepMs(2000);
       // While the card manager holds the port the failure is expected and not reported.
-      if (!sw.AbrePorta(porta, 5) && !ws.TefConectado) {
+      if (!sw.AbrePorta(porta, 5) && !estacao().TEFConectado) {
         InputGate::unblock();
         dialogs().show({DialogKind::Error, vd::defaultTitle(vd::MsgDlgType::Error),
                         QStringLiteral("Não foi possivel abrir a porta da ECG na COM") + numero});
@@ -134,8 +122,8 @@ void TFVendaRiziza::verificaImpressora() {
     dev.BufferSweda = QString(513, u' ');
   } else if (m == u"DATAREGIS MFD" || m == u"TERMOPRINTER") {
     auto& g = *devices.dllg2;
-    dev.CanalDLLG2 = g.DLLG2_IniciaDriver(ws.PortaImpressora);
-    dev.RetornoDLLG2 = g.DLLG2_DefineTimeout(dev.CanalDLLG2, ws.TimeOutDataRegis);
+    dev.CanalDLLG2 = g.DLLG2_IniciaDriver(estacao().PortaImpressora);
+    dev.RetornoDLLG2 = g.DLLG2_DefineTimeout(dev.CanalDLLG2, estacao().TimeOutDataregis);
     if (dev.CanalDLLG2 < 0) {
       erro(QStringLiteral("Erro ao iniciar driver de comunicação"));
       pnlAguarde->hide();
@@ -147,7 +135,7 @@ void TFVendaRiziza::verificaImpressora() {
       if (dev.RetornoDLLG2 < 0) erro(QStringLiteral("Erro ao encerrar conexão com canal informado"));
     }
   } else if (m == u"URANO 2EFC") {
-    dev.RetornoUrano = p.InicializaDLL(ws.PortaImpressora);
+    dev.RetornoUrano = p.InicializaDLL(estacao().PortaImpressora);
     if (dev.RetornoUrano != 0 && dev.RetornoUrano != 33)
       erro(QStringLiteral("Falha ao obter estado interno da impressora"));
     if (dev.RetornoUrano == 0) {
@@ -304,7 +292,7 @@ void TFVendaRiziza::ChamaTelaEntrada() {
       entrada.exec();
     }
     InputGate::unblock();
-    login.TemProdutoUsuario = temProdutoUsuario(login);
+    login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
     return;
   }
   TFEntradaB entrada(*this);
@@ -317,7 +305,7 @@ void TFVendaRiziza::ChamaTelaEntrada() {
     entrada.exec();
   }
   InputGate::unblock();
-  login.TemProdutoUsuario = temProdutoUsuario(login);
+  login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
 }
 
 void TFVendaRiziza::RizizaSemSenha() {
@@ -338,7 +326,7 @@ void TFVendaRiziza::RizizaSemSenha() {
     ChamaTelaEntrada();
     return;
   }
-  QString empresa = login.Empresa;
+  QString empresa = sessao().Empresa;
   if (!empresa.trimmed().isEmpty()) {
     auto emp = d.selectFirst(QStringLiteral("EMP_CODIGO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                              {{QStringLiteral("E"), empresa}});
@@ -379,14 +367,15 @@ void TFVendaRiziza::RizizaSemSenha() {
     return;
   }
   // Every check passed: only now the session and the status bar take the saved operator.
-  login.Usuario = usuario.usuario;
+  sessao().UsuarioLogado = usuario.usuario;
   const QString nome = asText(rep->value(QStringLiteral("REP_NOME")));
   setPanel(3, salvo->representante);
   setPanel(4, nome);
   setPanel(1, abertura->caixa);
-  login.Caixa = panel(1);
-  login.Empresa = abertura->empresa;
-  if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) operadorEpson(nome);
+  sessao().Caixa = panel(1);
+  sessao().Empresa = abertura->empresa;
+  if (estacao().ModeloImpressora == u"EPSON" && estacao().OperadorNaEntrada && estacao().ImpressoraConectada)
+    operadorEpson(nome);
   if (::funcoes::LeParametroG(QStringLiteral("4.18.124")) == u"Sim") reiniciaDescanso();
 }
 

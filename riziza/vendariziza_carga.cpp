@@ -29,14 +29,14 @@ void TFVendaRiziza::GeraCargaPDV(const QStringList& arquivos) {
 
 void TFVendaRiziza::ImportaArquivosCarga() {
   bool ok = false;
-  const int pdv = ws.NumeroPDV.trimmed().toInt(&ok);
+  const int pdv = estacao().IdentificacaoPDV.trimmed().toInt(&ok);
   if (!ok || pdv < 0 || pdv > 999) {
-    MensagemSistema(QStringLiteral("Identificação do PDV inválida no arquivo IMPFIS.TXT: \"") + ws.NumeroPDV +
-                    QStringLiteral("\".\rOs arquivos de carga não foram procurados."));
+    MensagemSistema(QStringLiteral("Identificação do PDV inválida no arquivo IMPFIS.TXT: \"") +
+                    estacao().IdentificacaoPDV + QStringLiteral("\".\rOs arquivos de carga não foram procurados."));
     return;
   }
   const QString extensao = QStringLiteral("%1").arg(pdv, 3, 10, QLatin1Char('0'));
-  QDir pasta(vd::mapWindowsPath(ws.CaminhoCargaPDV.trimmed()) + QStringLiteral("/CargaPDV"));
+  QDir pasta(vd::mapWindowsPath(estacao().CaminhoCarga.trimmed()) + QStringLiteral("/CargaPDV"));
   // Whatever bears the extension counts as waiting, even what cannot be imported.
   const QFileInfoList encontrados =
       pasta.entryInfoList({QStringLiteral("*.") + extensao},

@@ -101,7 +101,7 @@ void consultaIndisponivel(const QString& formulario) {
 }  // namespace
 
 void TFVendaRiziza::DefineModoFiscal(bool fiscal) {
-  ws.ImpressoraConectada = fiscal;
+  estacao().ImpressoraConectada = fiscal;
   atualizaTela();
   // The colour must show at once, before the next step of whoever asked.
   PStatus->repaint();
@@ -159,7 +159,8 @@ void TFVendaRiziza::LigaRotinasComuns() {
   ctx.aguardandoRespostaImpressora = [orbe] { return orbe->AguardandoResposta(); };
   ctx.mensagemECF = [this](const QString& t) { PMsgEcfTef->setText(t); };
   ctx.itensVendaVazios = [this] { return PedidoSemItens(); };
-  ctx.statusVermelho = [this] { return ws.ImpressoraConectada; };
+  ctx.statusVermelho = [this] { return estacao().ImpressoraConectada; };
+  ctx.abreMovimentoCaixa = [this] { AbreTelaMovimentoCaixa(); };
 }
 
 void TFVendaRiziza::MostraLogoVenda() {
@@ -274,10 +275,10 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   sale.ValorNotaGerada = 0;
 
   // 8
-  if (ws.ModeloImpressora == u"ORBE") RecuperaCupomTEF();
+  if (estacao().ModeloImpressora == u"ORBE") RecuperaCupomTEF();
 
   // 9: the card manager's window may hold the keyboard focus; take it back.
-  if (ws.TefConectado && ws.TipoTEF != u"SiTEF") {
+  if (estacao().TEFConectado && ws.TipoTEF != u"SiTEF") {
     activateWindow();
     raise();
   }
@@ -290,7 +291,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   // 11
   if (TCaixaLa && ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim") {
     TCaixaLa->setIndexName(QString());
-    TCaixaLa->setRange({login.Empresa, panel(1)}, {login.Empresa, panel(1)});
+    TCaixaLa->setRange({sessao().Empresa, panel(1)}, {sessao().Empresa, panel(1)});
   }
 
   // 12
@@ -301,16 +302,16 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   }
 
   // 13
-  if (ws.PDVOffLineConfigurado) ws.PDVOffLine = true;
-  if (ws.PDVOffLine && PedidoSemItens()) {
-    const QString pasta = vd::mapWindowsPath(ws.CaminhoCargaPDV.trimmed());
-    ws.PDVOffLine = QFileInfo(pasta).isDir();
+  if (estacao().TrabalharOffLine) estacao().ModoOffLine = true;
+  if (estacao().ModoOffLine && PedidoSemItens()) {
+    const QString pasta = vd::mapWindowsPath(estacao().CaminhoCarga.trimmed());
+    estacao().ModoOffLine = QFileInfo(pasta).isDir();
     if (QFileInfo(pasta + QStringLiteral("/CargaPDV")).isDir()) {
       if (panel(11) == u"PDV off-line" || panel(11).isEmpty()) setPanel(11, QStringLiteral("PDV on-line"));
     } else {
       setPanel(11, QStringLiteral("PDV off-line"));
     }
-    if (PedidoSemItens() && ws.PDVOffLine) ImportaArquivosCarga();
+    if (PedidoSemItens() && estacao().ModoOffLine) ImportaArquivosCarga();
   }
 
   // 14
@@ -407,7 +408,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
   namespace vk = vd::vk;
   // A mini-keyboard key: the key code read as a character against the map's character.
   auto teclaMini = [&](const QString& tecla) {
-    return ws.MiniTeclado && !tecla.isEmpty() && key > 0 && key <= 0xFFFF && QChar(key) == tecla.at(0).toUpper();
+    return estacao().MiniTeclado && !tecla.isEmpty() && key > 0 && key <= 0xFFFF && QChar(key) == tecla.at(0).toUpper();
   };
   auto consulta = [&](const QString& formulario) {
     InputGate::unblock();
@@ -418,7 +419,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
   };
 
   if (key == vk::F(9) && ::funcoes::LeParametroG(QStringLiteral("4.18.276")) == u"Sim" && PedidoSemItens()) {
-    if (ws.ModeloImpressora == u"NFC-e") {
+    if (estacao().ModeloImpressora == u"NFC-e") {
       MensagemSistema(
           QStringLiteral("Atenção!\rSistema parâmetrizado para emissão de NFC-e.\rMas o parâmetro: "
                          "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\rDesabilite "
@@ -432,10 +433,10 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
       }
       return;
     }
-    if (ws.ImpressoraConectada && PStatus->palette().color(QPalette::Window) == QColor(Qt::red)) {
+    if (estacao().ImpressoraConectada && PStatus->palette().color(QPalette::Window) == QColor(Qt::red)) {
       DefineModoFiscal(false);
-      if (ws.ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
-    } else if (ws.ModeloImpressora == u"DIGIARTE" && devices.impressoras->OpenCif() != 0) {
+      if (estacao().ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
+    } else if (estacao().ModeloImpressora == u"DIGIARTE" && devices.impressoras->OpenCif() != 0) {
       MensagemRiziza(QStringLiteral("Erro na abertura da Porta."), QStringLiteral("E"));
     } else {
       DefineModoFiscal(true);
@@ -500,7 +501,8 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
 }
 
 void TFVendaRiziza::VPedv_ClienteKeyPress(QChar& key) {
-  if (ws.MiniTeclado && !mini.TeclaApagaCaracter.isEmpty() && key.toUpper() == mini.TeclaApagaCaracter.at(0).toUpper())
+  if (estacao().MiniTeclado && !mini.TeclaApagaCaracter.isEmpty() &&
+      key.toUpper() == mini.TeclaApagaCaracter.at(0).toUpper())
     key = QChar(8);
   if (key != QChar(8) && !(key >= u'0' && key <= u'9')) key = QChar();
 }

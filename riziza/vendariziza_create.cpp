@@ -35,40 +35,6 @@ QString localBanco(const QString& valor) {
   return valor;
 }
 
-// The workstation's device settings: the common routines read "IMPFIS.TXT" into the shared state
-// (company and register included); the sale form keeps its own copy of what it uses.
-void copiaDispositivos(WorkstationSettings& ws, LoginSession& login) {
-  const auto& ctx = ::funcoes::contexto();
-  const auto& d = ctx.dispositivos;
-  ws.ModeloImpressora = d.ModeloImpressora;
-  ws.ImpressoraConectada = d.ImpressoraConectada;
-  ws.GavetaConectada = d.UsaGaveta;
-  ws.PortaImpressora = d.PortaImpressora;
-  ws.ModeloBalanca = d.ModeloBalanca;
-  ws.PortaBalanca = d.PortaBalanca;
-  ws.PortaGaveta = d.PortaGaveta;
-  ws.MiniTeclado = d.MiniTeclado;
-  ws.PDVOffLineConfigurado = d.TrabalharOffLine;
-  ws.PDVOffLine = d.ModoOffLine;
-  ws.NumeroPDV = d.IdentificacaoPDV;
-  ws.VendedorPadrao = d.VendedorPadrao;
-  ws.CaminhoCargaPDV = d.CaminhoCarga;
-  ws.TefConectado = d.TEFConectado;
-  ws.ProgramaTefDial = d.ExecutavelTEFDial;
-  ws.PastaRespostaTefDial = d.PastaRespostaTEFDial;
-  ws.ProgramaTecBan = d.ExecutavelTEFDisc;
-  ws.PastaRespostaTecBan = d.PastaRespostaTEFDisc;
-  ws.UsaGuilhotina = d.GuilhotinaEpson;
-  ws.ConfiguraOperadorEntrada = d.OperadorNaEntrada;
-  ws.TimeOutDataRegis = d.TimeOutDataregis;
-  ws.NomeServidor = d.ServidorNome;
-  ws.CaminhoBancoServidor = d.ServidorCaminhoBanco;
-  ws.UsuarioDB = d.ServidorUsuario;
-  ws.SenhaDB = d.ServidorSenha;
-  login.Empresa = ctx.Empresa;
-  login.Caixa = ctx.Caixa;
-}
-
 // Reads "label=value" lines of a small settings file: each known label sets its field.
 void leRotulos(const QString& arquivo, const std::vector<std::pair<QString, QString*>>& rotulos) {
   QFile f(vd::programFile(arquivo));
@@ -163,12 +129,12 @@ void TFVendaRiziza::leArquivosBalanca() {
 
 void TFVendaRiziza::preparaBalanca() {
   const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
-  if (ws.ModeloBalanca == u"FILIZOLA") {
+  if (estacao().ModeloBalanca == u"FILIZOLA") {
     if (!devices.balanca->InicializaLeitura(0)) {
       InputGate::unblock();
       dialogs().show({DialogKind::Error, titulo, QStringLiteral("Erro ao abrir porta da Balança Filizola!")});
     }
-  } else if (ws.ModeloBalanca == u"URANO") {
+  } else if (estacao().ModeloBalanca == u"URANO") {
     if (!ws.ModeloBalancaUrano.trimmed().isEmpty()) {
       devices.balanca->AlteraModeloBalanca(ws.ModeloBalancaUrano.trimmed().toInt());
       vd::sleeper().sleepMs(1000);
@@ -181,8 +147,8 @@ void TFVendaRiziza::preparaBalanca() {
       InputGate::unblock();
       dialogs().show({DialogKind::Error, titulo, QStringLiteral("Erro ao abrir porta da Balança Urano")});
     }
-  } else if (ws.ModeloBalanca == u"BALMAK") {
-    devices.balanca->DefinePortaBalmak(ws.PortaBalanca.mid(3, 1).toInt());
+  } else if (estacao().ModeloBalanca == u"BALMAK") {
+    devices.balanca->DefinePortaBalmak(estacao().PortaBalanca.mid(3, 1).toInt());
   }
 }
 
@@ -212,7 +178,6 @@ bool TFVendaRiziza::FormCreate() {
   const QString fotoProduto = ::funcoes::LeParametroG(QStringLiteral("4.18.125"));
   GroupBox5->setVisible(fotoProduto == u"Sim");
 
-  ws.ProgramaTecBan.clear();
   if (db().tableExists(QStringLiteral("PARAMP"))) {
     // The sale's surcharge or discount field as the installation row sets it, hidden until a sale
     // asks for it.
@@ -238,19 +203,19 @@ bool TFVendaRiziza::FormCreate() {
   ws.PastaPromissoria = ws.CaminhoSistema + QStringLiteral("Promissoria/");
   ws.PastaCarne = ws.CaminhoSistema + QStringLiteral("Carne/");
 
-  // The register is only set by the file (off-line identification): start from the form's own.
-  ctx.Empresa = login.Empresa;
-  ctx.Caixa = login.Caixa;
+  // The company and register are only set by the file (off-line identification): nobody works here yet.
+  ctx.Empresa.clear();
+  ctx.Caixa.clear();
+  ctx.UsuarioLogado.clear();
   try {
     ::funcoes::LeIMPFIS();
   } catch (const ::funcoes::ErroConversao& e) {
     // What was read before the bad line stays; the operator learns which value is wrong.
     MensagemRiziza(QString::fromStdString(e.what()), QStringLiteral("E"));
   }
-  copiaDispositivos(ws, login);
   // The EPSON agent switch is the sale program's own line of the file.
   QString epAgente;
-  if (ws.ModeloImpressora == u"EPSON")
+  if (estacao().ModeloImpressora == u"EPSON")
     leRotulos(QStringLiteral("IMPFIS.TXT"), {{QStringLiteral("Utilizar EPAgente"), &epAgente}});
   ws.UsaEPAgente = epAgente.section(u'=', 1).trimmed() == u"1";
   // The card manager's folders follow the configured reply folders.
@@ -258,7 +223,7 @@ bool TFVendaRiziza::FormCreate() {
     if (p.endsWith(QLatin1String("\\resp\\"), Qt::CaseInsensitive)) p.chop(6);
     return p.isEmpty() ? QString() : vd::mapWindowsPath(p);
   };
-  TEF1 = TTEF(semResp(ws.PastaRespostaTefDial), semResp(ws.PastaRespostaTecBan));
+  TEF1 = TTEF(semResp(estacao().PastaRespostaTEFDial), semResp(estacao().PastaRespostaTEFDisc));
 
   const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
   // The card manager kind of the printers driven through the device settings file.
@@ -267,9 +232,9 @@ bool TFVendaRiziza::FormCreate() {
     ws.TipoTEF = ecf.readString(QStringLiteral("TEF"), QStringLiteral("TipoGP"));
     ws.MsgPadraoPinPad = ecf.readString(QStringLiteral("TEF"), QStringLiteral("MsgPadraoPINPAD"));
   };
-  if (ws.ModeloImpressora == u"ORBE") leConfiguracaoTEF();
+  if (estacao().ModeloImpressora == u"ORBE") leConfiguracaoTEF();
   const QString orcamento = ::funcoes::LeParametroG(QStringLiteral("4.18.276"));
-  if (ws.ModeloImpressora == u"SAT") {
+  if (estacao().ModeloImpressora == u"SAT") {
     PMsgEcfTef->clear();
     if (orcamento == u"Sim") {
       MensagemSistema(
@@ -293,7 +258,7 @@ bool TFVendaRiziza::FormCreate() {
       }
       ws.ValidaServidorSAT = false;
     }
-  } else if (ws.ModeloImpressora == u"NFC-e") {
+  } else if (estacao().ModeloImpressora == u"NFC-e") {
     PMsgEcfTef->clear();
     if (orcamento == u"Sim") {
       MensagemSistema(
@@ -302,13 +267,17 @@ bool TFVendaRiziza::FormCreate() {
                          "esse parâmetro para dar continuidade na emissão da NFC-e."));
       pedeTermino();
     }
-  } else if (ws.ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {
+  } else if (estacao().ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {
     auto& ep = *devices.epson;
     dev.RetornoEpson = ep.EPSON_Serial_Obter_Estado_Com();
-    // The printer-return check answers 0 for a healthy printer; its messages come with the printer work.
-    if (dev.RetornoEpson != 0) dev.RetornoEpson = 0;
+    // An open port: the printer itself tells whether it takes commands (0); its messages come with the
+    // printer work.
+    if (dev.RetornoEpson != 0) {
+      QString estado;
+      dev.RetornoEpson = ep.EPSON_Obter_Estado_Impressora(estado);
+    }
     if (dev.RetornoEpson == 0) {
-      if (ep.EPSON_Config_Corte_Papel(ws.UsaGuilhotina ? 1 : 0) != 0) {
+      if (ep.EPSON_Config_Corte_Papel(estacao().GuilhotinaEpson ? 1 : 0) != 0) {
         if (ep.EPSON_Serial_Obter_Estado_Com() != 0) ep.EPSON_Serial_Fechar_Porta();
       }
     }
@@ -316,20 +285,21 @@ bool TFVendaRiziza::FormCreate() {
     if (ep.EPSON_Serial_Obter_Estado_Com() != 0) ep.EPSON_Serial_Fechar_Porta();
   }
 
-  const bool sitef = ws.TipoTEF == u"SiTEF" && (ws.ModeloImpressora == u"ORBE" || ws.ModeloImpressora == u"SAT");
-  if (ws.TefConectado && sitef) {
+  const bool sitef =
+      ws.TipoTEF == u"SiTEF" && (estacao().ModeloImpressora == u"ORBE" || estacao().ModeloImpressora == u"SAT");
+  if (estacao().TEFConectado && sitef) {
     // The card library's files must be in the program folder; without them the program ends.
     if (!::funcoes::VerificaArquivosSiTef(vd::programFolder() + u'/')) pedeTermino();
-  } else if (ws.TefConectado) {
+  } else if (estacao().TEFConectado) {
     // The dial-up managers are asked whether they run, and started when they do not.
     InputGate::unblock();
     TEF1.Rede = 0;
     TEF1.AutoGP = true;
-    TEF1.VerificaGerenciador(ws.ProgramaTefDial);
+    TEF1.VerificaGerenciador(estacao().ExecutavelTEFDial);
     vd::sleeper().sleepMs(250);
-    if (!ws.ProgramaTecBan.trimmed().isEmpty()) {
+    if (!estacao().ExecutavelTEFDisc.trimmed().isEmpty()) {
       TEF1.Rede = 1;
-      TEF1.VerificaGerenciador(ws.ProgramaTecBan);
+      TEF1.VerificaGerenciador(estacao().ExecutavelTEFDisc);
       vd::sleeper().sleepMs(250);
     }
     TEF1.Rede = 0;
@@ -346,7 +316,7 @@ bool TFVendaRiziza::FormCreate() {
 
   leArquivosBalanca();
   preparaBalanca();
-  if (ws.TimeOutDataRegis == 0) ws.TimeOutDataRegis = 30;
+  if (estacao().TimeOutDataregis == 0) estacao().TimeOutDataregis = 30;
   sale.VendaPopular = sale.VendaEPharma = sale.VendaPharmaLink = false;
   ws.EsperaTermoprinter = 100;
 

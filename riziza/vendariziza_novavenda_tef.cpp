@@ -35,14 +35,14 @@ void TFVendaRiziza::showEvent(QShowEvent* e) {
 
 void TFVendaRiziza::FormShow() {
   if (Conexao) ws.TempoDescanso = ::funcoes::LeParametroG(QStringLiteral("4.18.520")).trimmed().toInt() * 1000;
-  if (ws.ModeloImpressora != u"ORBE" || !Conexao || !db().tableExists(QStringLiteral("PEDIVE"))) return;
+  if (estacao().ModeloImpressora != u"ORBE" || !Conexao || !db().tableExists(QStringLiteral("PEDIVE"))) return;
   LigaRotinasComuns();
   sale.CupomTEFPendente = false;
   sale.RelatorioTEFPendente = false;
   const auto ultimo = db().selectFirst(QStringLiteral("PEDV_TRANSACAOSITEF"),
                                        QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E "
                                                       "ORDER BY PEDV_NUMERO DESC"),
-                                       {{QStringLiteral("E"), login.Empresa}});
+                                       {{QStringLiteral("E"), sessao().Empresa}});
   if (!ultimo || asText(ultimo->value(QStringLiteral("PEDV_TRANSACAOSITEF"))) != u"True") return;
   // The printer may still be finishing what the card manager sent it.
   vd::sleeper().sleepMs(500);
@@ -59,7 +59,7 @@ void TFVendaRiziza::CancelaPedido(const QString& pedido) {
     return;
   }
   db().exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'C' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-            {{QStringLiteral("E"), login.Empresa}, {QStringLiteral("P"), pedido}});
+            {{QStringLiteral("E"), sessao().Empresa}, {QStringLiteral("P"), pedido}});
 }
 
 void TFVendaRiziza::RecuperaCupomTEF() {
@@ -95,7 +95,7 @@ void TFVendaRiziza::RecuperaCupomTEF() {
       if (TPedive) {
         TPedive->refresh();
         TPedive->setIndexName(QString());
-        TPedive->setRange({login.Empresa}, {login.Empresa});
+        TPedive->setRange({sessao().Empresa}, {sessao().Empresa});
         TPedive->last();
         const QString pedido = TPedive->fieldByName(QStringLiteral("PEDV_NUMERO")).asString();
         if (TPedive->fieldByName(QStringLiteral("PEDV_TRANSACAOSITEF")).asString() != u"True") {

@@ -26,8 +26,8 @@ void TFVendaRiziza::RecuperaTransacaoTEF() {
     QString copia;     // where the card code keeps its copy of a reply
     QString resposta;  // the manager's reply folder
   };
-  const Rede redes[] = {{0, pastaMapeada(QStringLiteral("C:\\Dravo\\Tef_Dial")), ws.PastaRespostaTefDial},
-                        {1, pastaMapeada(QStringLiteral("C:\\Dravo\\Tef_Disc")), ws.PastaRespostaTecBan}};
+  const Rede redes[] = {{0, pastaMapeada(QStringLiteral("C:\\Dravo\\Tef_Dial")), estacao().PastaRespostaTEFDial},
+                        {1, pastaMapeada(QStringLiteral("C:\\Dravo\\Tef_Disc")), estacao().PastaRespostaTEFDisc}};
   for (const Rede& r : redes) {
     if (r.resposta.trimmed().isEmpty()) continue;
     const QString pastaResposta = pastaMapeada(r.resposta);

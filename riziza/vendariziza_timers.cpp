@@ -23,7 +23,7 @@ void TFVendaRiziza::Timer6Timer() {
   if (ws.TempoDescanso > 0 && login.ContadorDescanso == ws.TempoDescanso) {
     Timer6->stop();
     {
-      TFDescanso descanso(ws.CaminhoSistema + QStringLiteral("Imagens") + login.Empresa,
+      TFDescanso descanso(ws.CaminhoSistema + QStringLiteral("Imagens") + sessao().Empresa,
                           ::funcoes::LeParametroG(QStringLiteral("4.18.521")).trimmed().toInt(), this);
       InputGate::unblock();
       // A screen saver that fails must not stop the count for the rest of the day.
@@ -64,7 +64,7 @@ void TFVendaRiziza::Timer1Timer() {
   try {
     const auto r =
         d.selectFirst(QStringLiteral("MAX(PEDV_NUMERO) AS PEDV_NUMERO"),
-                      QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E"), {{QStringLiteral("E"), login.Empresa}});
+                      QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E"), {{QStringLiteral("E"), sessao().Empresa}});
     bool ok = false;
     const qlonglong ultimo = r ? asText(r->value(QStringLiteral("PEDV_NUMERO"))).trimmed().toLongLong(&ok) : 0;
     if (ok) proximo = QStringLiteral("%1").arg(ultimo + 1, 6, 10, QLatin1Char('0'));
@@ -112,15 +112,15 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
     return;
   }
   const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
-  if (ws.ImpressoraConectada) {
-    if (ws.ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
-    if (ws.ModeloImpressora == u"SWEDA") devices.sweda->FechaPorta(ws.PortaImpressora.mid(3, 1).toInt());
-    if (ws.ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {
+  if (estacao().ImpressoraConectada) {
+    if (estacao().ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
+    if (estacao().ModeloImpressora == u"SWEDA") devices.sweda->FechaPorta(estacao().PortaImpressora.mid(3, 1).toInt());
+    if (estacao().ModeloImpressora == u"EPSON" && !ws.UsaEPAgente) {
       dev.RetornoEpson = devices.epson->EPSON_Serial_Obter_Estado_Com();
       if (dev.RetornoEpson != 0) dev.RetornoEpson = devices.epson->EPSON_Serial_Fechar_Porta();
     }
     // A Dataregis port that does not close keeps the program open, back at the product field.
-    if (ws.ModeloImpressora == u"DATAREGIS" && TrataRetornoDataRegis(devices.dataregis->IF_Fecha_Serial()) < 0) {
+    if (estacao().ModeloImpressora == u"DATAREGIS" && TrataRetornoDataRegis(devices.dataregis->IF_Fecha_Serial()) < 0) {
       TrataCabecalho(QStringLiteral("PRODUTO"));
       VPedvi_Produto->setFocus();
       VPedvi_Produto->selectAll();
@@ -134,13 +134,13 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
     InputGate::unblock();
     dialogs().show({DialogKind::Error, titulo, QString::fromUtf8(texto)});
   };
-  if (ws.ModeloBalanca == u"FILIZOLA") {
+  if (estacao().ModeloBalanca == u"FILIZOLA") {
     if (!devices.balanca->FinalizaLeitura()) erroBalanca("Erro ao fechar porta da Balança Filizola!");
-  } else if (ws.ModeloBalanca == u"TOLEDO") {
+  } else if (estacao().ModeloBalanca == u"TOLEDO") {
     if (!devices.balanca->FechaPorta()) erroBalanca("Erro ao fechar porta da Balança Toledo!");
-  } else if (ws.ModeloBalanca == u"URANO") {
+  } else if (estacao().ModeloBalanca == u"URANO") {
     if (!devices.balanca->FechaPortaSerial()) erroBalanca("Erro ao fechar porta da Balança Urano!");
-  } else if (ws.ModeloBalanca == u"BALMAK") {
+  } else if (estacao().ModeloBalanca == u"BALMAK") {
     devices.balanca->FechaPortaBalmak();
   }
   terminar_ = true;

@@ -68,12 +68,12 @@ void TFVendedor::FormActivate() {
   edtcaixa->clear();
   for (int i = 1; i <= 9; ++i) edtcaixa->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
   selecionaCaixaEmUso();
-  const auto& ws = venda_.ws;
-  if (ws.PDVOffLine) {
-    Label5->setText(ws.NumeroPDV.isEmpty() ? QStringLiteral("0") : ws.NumeroPDV);
-    edtcaixa->setEnabled(!ws.NumeroPDV.isEmpty());
-  } else if (ws.NumeroPDV != u"0" && !ws.NumeroPDV.trimmed().isEmpty()) {
-    Label5->setText(ws.NumeroPDV);
+  if (venda_.estacao().ModoOffLine) {
+    Label5->setText(venda_.estacao().IdentificacaoPDV.isEmpty() ? QStringLiteral("0")
+                                                                : venda_.estacao().IdentificacaoPDV);
+    edtcaixa->setEnabled(!venda_.estacao().IdentificacaoPDV.isEmpty());
+  } else if (venda_.estacao().IdentificacaoPDV != u"0" && !venda_.estacao().IdentificacaoPDV.trimmed().isEmpty()) {
+    Label5->setText(venda_.estacao().IdentificacaoPDV);
     edtcaixa->setEnabled(true);
   } else {
     Label5->setText(QStringLiteral("0"));
@@ -100,7 +100,7 @@ void TFVendedor::VVendedorExit() {
 
 bool teclaSetaMini(const TFVendaRiziza& venda, QComboBox* lista, const QString& tecla) {
   const auto& m = venda.mini;
-  if (!venda.ws.MiniTeclado || tecla.isEmpty()) return false;
+  if (!venda.estacao().MiniTeclado || tecla.isEmpty()) return false;
   const QString t = tecla.toUpper();
   int passo = 0;
   if (!m.TeclaSetaEsquerda.isEmpty() && t == m.TeclaSetaEsquerda.toUpper())
@@ -136,7 +136,7 @@ void TFVendedor::confirma() {
     VVendedor->setFocus();
     abortSilently();
   }
-  const QString empresa = venda_.login.Empresa;
+  const QString empresa = venda_.sessao().Empresa;
   const QString entrada = edtcaixa->currentText();
   const QString codigo = Label5->text() + entrada;
   const QDate data = QDate::fromString(venda_.panel(6), QStringLiteral("dd/MM/yyyy"));
@@ -178,10 +178,10 @@ void TFVendedor::confirma() {
   venda_.setPanel(3, vendedor);
   venda_.setPanel(4, PNome->text());
   venda_.setPanel(1, codigo);
-  venda_.login.Caixa = venda_.panel(1);
-  ::funcoes::contexto().Caixa = venda_.login.Caixa;  // the common routines work on the new register
-  const auto& ws = venda_.ws;
-  if (ws.ModeloImpressora == u"EPSON" && ws.ConfiguraOperadorEntrada && ws.ImpressoraConectada) {
+  venda_.sessao().Caixa = venda_.panel(1);
+  ::funcoes::contexto().Caixa = venda_.sessao().Caixa;  // the common routines work on the new register
+  if (venda_.estacao().ModeloImpressora == u"EPSON" && venda_.estacao().OperadorNaEntrada &&
+      venda_.estacao().ImpressoraConectada) {
     venda_.operadorEpson(PNome->text());
     RetornoOperador = venda_.dev.RetornoEpson;
   }

@@ -32,6 +32,13 @@ int EmulatedEpson::EPSON_Config_Corte_Papel(int corta) {
   return 0;
 }
 
+int EmulatedEpson::EPSON_Obter_Estado_Impressora(QString& estado) {
+  log_->add(QStringLiteral("EPSON_Obter_Estado_Impressora"));
+  if (!portOpen_) return 1;  // no answer through a closed port
+  estado = QStringLiteral("%1").arg(estado_, 4, 16, QLatin1Char('0'));
+  return estado_;
+}
+
 int EmulatedPrinterPresence::Daruma_FI_VerificaImpressoraLigada() {
   log_->add(QStringLiteral("Daruma_FI_VerificaImpressoraLigada"));
   return 1;

@@ -19,6 +19,9 @@ class EpsonLibrary {
   virtual int EPSON_Serial_Fechar_Porta() = 0;
   virtual int EPSON_Config_Operador(const QString& operador) = 0;
   virtual int EPSON_Config_Corte_Papel(int corta) = 0;
+  // The printer's state word in `estado`; answers 0 when the printer can take commands, else the
+  // library's error code (the port must be open).
+  virtual int EPSON_Obter_Estado_Impressora(QString& estado) = 0;
 };
 
 class EmulatedEpson final : public EpsonLibrary {
@@ -29,7 +32,11 @@ class EmulatedEpson final : public EpsonLibrary {
   int EPSON_Serial_Fechar_Porta() override;
   int EPSON_Config_Operador(const QString& operador) override;
   int EPSON_Config_Corte_Papel(int corta) override;
+  int EPSON_Obter_Estado_Impressora(QString& estado) override;
 
+  // What the printer answers when asked for its state: 0 ready, else an error code (out of paper,
+  // cover open...).
+  void setEstadoImpressora(int codigo) { estado_ = codigo; }
   bool portOpen() const { return portOpen_; }
   QString operador() const { return operador_; }
   bool cortaPapel() const { return cortaPapel_; }
@@ -40,6 +47,7 @@ class EmulatedEpson final : public EpsonLibrary {
   bool portOpen_ = false;
   QString operador_;
   bool cortaPapel_ = false;
+  int estado_ = 0;
 };
 
 // Presence checks of the other makers' libraries that the sale form makes at each activation.

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
 
 #include "platform/ui/dialogs.h"
 #include "riziza/descanso.h"
@@ -49,9 +51,9 @@ TEST_P(Fechamento, AsksAndClosesThePrinterPort) {
   d.sweda = sweda;
   TFVendaRiziza venda(d);
   ASSERT_TRUE(venda.FormCreate());
-  venda.ws.ModeloImpressora = c.modelo;
-  venda.ws.ImpressoraConectada = c.conectada;
-  venda.ws.PortaImpressora = "COM2";
+  venda.estacao().ModeloImpressora = c.modelo;
+  venda.estacao().ImpressoraConectada = c.conectada;
+  venda.estacao().PortaImpressora = "COM2";
   ASSERT_TRUE(sweda->AbrePorta(2, 5));
   sweda->log().clear();
   inst.dialogos->shown.clear();
@@ -68,6 +70,36 @@ TEST_P(Fechamento, AsksAndClosesThePrinterPort) {
   EXPECT_TRUE(inst.dialogos->shown[0].defaultNo);
   EXPECT_EQ(sweda->log().calls(), c.fechaPorta ? QStringList{"FechaPorta(2)"} : QStringList{});
   EXPECT_EQ(sweda->portaAberta(), c.fechaPorta ? 0 : 2);
+}
+
+// Alt+S and the exit panel leave through the exit question, as the window's own close does.
+TEST(Saida, AltSAndTheExitPanelAskTheExitQuestion) {
+  const QString pergunta = "Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?";
+  const std::function<void(TFVendaRiziza&)> gestos[] = {
+      [](TFVendaRiziza& v) {
+        QKeyEvent altS(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, "s");
+        QCoreApplication::sendEvent(&v, &altS);
+      },
+      [](TFVendaRiziza& v) {
+        ASSERT_NE(v.Panel5, nullptr);
+        QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(v.Panel5, &solta);
+      }};
+  for (const auto& gesto : gestos) {
+    Instalacao inst(Motor::Local);
+    TFVendaRiziza venda;
+    ASSERT_TRUE(venda.FormCreate());
+    inst.dialogos->shown.clear();
+    inst.dialogos->answer(false);
+    gesto(venda);
+    EXPECT_FALSE(venda.terminar());
+    inst.dialogos->answer(true);
+    gesto(venda);
+    EXPECT_TRUE(venda.terminar());
+    EXPECT_EQ(inst.dialogos->texts(), QStringList(2, pergunta));
+    for (const auto& d : inst.dialogos->shown) EXPECT_TRUE(d.defaultNo);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Fechamento,
@@ -102,9 +134,9 @@ TEST_P(FechamentoDispositivos, ClosesThePortsAndADataregisFailureKeepsTheProgram
   d.balanca = balanca;
   TFVendaRiziza venda(d);
   ASSERT_TRUE(venda.FormCreate());
-  venda.ws.ModeloImpressora = c.impressora;
-  venda.ws.ImpressoraConectada = *c.impressora != 0;
-  venda.ws.ModeloBalanca = c.balanca;
+  venda.estacao().ModeloImpressora = c.impressora;
+  venda.estacao().ImpressoraConectada = *c.impressora != 0;
+  venda.estacao().ModeloBalanca = c.balanca;
   dataregis->falhaFechamento = c.falha ? -1 : 0;
   balanca->falhaFechamento = c.falha;
   dataregis->log().clear();
@@ -208,7 +240,7 @@ TEST(Descanso, ShownAfterTheIdleTimeAndKeptAwayDuringASale) {
     QDir().mkpath(pasta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  venda.login.Empresa = "01";
+  venda.sessao().Empresa = "01";
   QStringList mostradas;
   int vezes = 0;
   venda.mostraDescanso = [&](TFDescanso& d) {
@@ -442,11 +474,30 @@ TEST(Criacao, EpsonPaperCutIsSetAndThePortLeftClosed) {
     d.epson = epson;
     TFVendaRiziza venda(d);
     ASSERT_TRUE(venda.FormCreate());
-    EXPECT_TRUE(venda.ws.UsaGuilhotina == guilhotina);
+    EXPECT_TRUE(venda.estacao().GuilhotinaEpson == guilhotina);
     EXPECT_EQ(epson->cortaPapel(), guilhotina);
     EXPECT_FALSE(epson->portOpen());
     EXPECT_EQ(venda.dev.RetornoEpson, 0);
+    EXPECT_TRUE(venda.PMsgEcfTef->text().isEmpty());  // no caption left at the foot of the screen
   }
+}
+
+// The printer found on an open port is asked for its own state: one that cannot take commands (here
+// out of paper) keeps its answer and is not configured; the port is still left closed.
+TEST(Criacao, EpsonInErrorKeepsItsAnswerAndIsNotConfigured) {
+  Instalacao inst(Motor::Local);
+  inst.escreve("IMPFIS.TXT", "Nome=EPSON\r\nConectada=1\r\nEmpresa=01\r\nAtivar o uso da Guilhotina=1\r\n");
+  auto epson = std::make_shared<EmulatedEpson>();
+  epson->EPSON_Serial_Abrir_PortaEx();
+  epson->setEstadoImpressora(0x0008);
+  DeviceSet d;
+  d.epson = epson;
+  TFVendaRiziza venda(d);
+  ASSERT_TRUE(venda.FormCreate());
+  EXPECT_EQ(venda.dev.RetornoEpson, 0x0008);
+  EXPECT_FALSE(epson->cortaPapel());
+  EXPECT_FALSE(epson->log().calls().join(",").contains("EPSON_Config_Corte_Papel"));
+  EXPECT_FALSE(epson->portOpen());
 }
 
 // The dial-up card manager, which cannot run here: while it is running it answers each request left in

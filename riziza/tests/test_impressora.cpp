@@ -55,9 +55,9 @@ TEST_P(Ativacao, PrinterCheck) {
   ASSERT_TRUE(venda.FormCreate());
   inst.dialogos->shown.clear();
   venda.login.PrimeiraAtivacao = false;  // the login is tested elsewhere
-  venda.ws.ModeloImpressora = c.modelo;
-  venda.ws.PortaImpressora = c.porta;
-  venda.ws.ImpressoraConectada = true;
+  venda.estacao().ModeloImpressora = c.modelo;
+  venda.estacao().PortaImpressora = c.porta;
+  venda.estacao().ImpressoraConectada = true;
   if (c.prepara) c.prepara(imp, venda);
   venda.FormActivate();
   QStringList vistos;
@@ -134,7 +134,7 @@ const Caso kCasos[] = {
     {"SwedaPortaInexistenteComTEF",
      "SWEDA",
      "COM7",
-     [](Impressoras&, TFVendaRiziza& v) { v.ws.TefConectado = true; },
+     [](Impressoras&, TFVendaRiziza& v) { v.estacao().TEFConectado = true; },
      {},
      nullptr},
     {"SwedaFinalizandoTEFNaoMexeNaPorta",

@@ -102,7 +102,7 @@ TEST_P(RecusaLogin, ShowsItsMessageAndFocusesTheField) {
 
   // Nobody is shown or recorded behind a refused login.
   for (int i : {1, 3, 4}) EXPECT_EQ(venda.panel(i), paineis[i]) << i;
-  EXPECT_TRUE(venda.login.Usuario.isEmpty());
+  EXPECT_TRUE(venda.sessao().UsuarioLogado.isEmpty());
   ASSERT_EQ(inst.dialogos->shown.size(), 1u) << inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_EQ(inst.dialogos->shown[0].text, r.mensagem);
   EXPECT_EQ(inst.dialogos->shown[0].kind, r.tipo);
@@ -144,7 +144,7 @@ TEST(Login, OpenRegisterIsPreselectedAndAnotherCompanyIsIgnored) {
   e.AtivarClick();
   EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_EQ(e.result(), QDialog::Accepted);
-  EXPECT_EQ(venda.login.Caixa, "001");
+  EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.login.DataMovimento, "10/03/2026");
 }
 
@@ -174,7 +174,7 @@ TEST(Login, EpsonOperatorIsSetWhenConfigured) {
   d.epson = epson;
   TFVendaRiziza venda(d);
   ASSERT_TRUE(venda.FormCreate());
-  EXPECT_TRUE(venda.ws.ConfiguraOperadorEntrada);
+  EXPECT_TRUE(venda.estacao().OperadorNaEntrada);
   epson->log().clear();
   TFEntradaB e(venda);
   e.prepara();
@@ -271,9 +271,9 @@ TEST_P(LoginPersonalizado, ChecksUserCompanyAndRegister) {
   if (p.mensagem.isEmpty()) {
     EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
     EXPECT_EQ(e.result(), QDialog::Accepted);
-    EXPECT_EQ(venda.login.Empresa, "02");  // the user's company, not the workstation's
-    EXPECT_EQ(venda.login.Usuario, "ANA");
-    EXPECT_EQ(venda.login.Caixa, "001");
+    EXPECT_EQ(venda.sessao().Empresa, "02");  // the user's company, not the workstation's
+    EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");
+    EXPECT_EQ(venda.sessao().Caixa, "001");
     EXPECT_EQ(venda.panel(6), "10/03/2026");
     EXPECT_EQ(venda.panel(4), "JOÃO VENDEDOR");
     EXPECT_TRUE(QFile::exists(inst.arquivo("LOGRIZIZA.TXT")));
@@ -312,8 +312,8 @@ TEST(LoginPersonalizado, ButtonFollowsThePasswordAndTheParameterChoosesTheForm) 
   };
   venda.FormActivate();
   EXPECT_EQ(vezes, 1);
-  EXPECT_EQ(venda.login.Usuario, "ANA");
-  EXPECT_EQ(venda.login.Empresa, "02");
+  EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");
+  EXPECT_EQ(venda.sessao().Empresa, "02");
 }
 
 }  // namespace
@@ -325,7 +325,7 @@ TEST(Login, MiniKeyboardArrowsMoveTheRegisterList) {
   inst.parametro("4.18.060", "Sim");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  venda.ws.MiniTeclado = true;
+  venda.estacao().MiniTeclado = true;
   venda.mini.TeclaSetaEsquerda = "e";
   venda.mini.TeclaSetaDireita = "d";
   TFEntradaB e(venda);
@@ -338,7 +338,7 @@ TEST(Login, MiniKeyboardArrowsMoveTheRegisterList) {
   QKeyEvent esquerda(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
   QApplication::sendEvent(e.edtcaixa, &esquerda);
   EXPECT_EQ(e.edtcaixa->currentText(), "02");
-  venda.ws.MiniTeclado = false;
+  venda.estacao().MiniTeclado = false;
   EXPECT_FALSE(e.teclaSeta(e.edtcaixa, "d"));
   EXPECT_EQ(e.edtcaixa->currentText(), "02");
 }
@@ -372,7 +372,7 @@ TEST(EntradaTeclas, EnterInThePasswordLogsInAndAltF4AsksToLeave) {
     QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);
     EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
     EXPECT_EQ(e.result(), QDialog::Accepted);
-    EXPECT_EQ(venda.login.Usuario, "ANA");
+    EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");
   }
   {
     TFEntradaB e(venda);
@@ -466,7 +466,7 @@ void fechamentoDeFora(const QString& pergunta) {
   EXPECT_EQ(inst.dialogos->texts(), QStringList(2, pergunta));
   // No is preselected: a stray Enter keeps the login.
   for (const auto& d : inst.dialogos->shown) EXPECT_TRUE(d.defaultNo);
-  EXPECT_TRUE(venda.login.Usuario.isEmpty());
+  EXPECT_TRUE(venda.sessao().UsuarioLogado.isEmpty());
 }
 
 TEST(EntradaFechamento, ClosingFromOutsideAsksToLeave) {
@@ -583,8 +583,8 @@ TEST_P(EntradaOffLine, ListOpensOnTheRegisterOfToday) {
   if (c.prepara) c.prepara(inst);
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  venda.ws.PDVOffLine = true;
-  venda.ws.NumeroPDV = c.numeroPDV;
+  venda.estacao().ModoOffLine = true;
+  venda.estacao().IdentificacaoPDV = c.numeroPDV;
   {
     TFEntradaB e(venda);
     e.prepara();
@@ -638,7 +638,7 @@ TEST(EntradaPersonalizada, MiniKeyboardArrowsMoveTheRegisterList) {
   inst.parametro("4.18.060", "Sim");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  venda.ws.MiniTeclado = true;
+  venda.estacao().MiniTeclado = true;
   venda.mini.TeclaSetaEsquerda = "e";
   venda.mini.TeclaSetaDireita = "d";
   TFEntradaPersonalizada e(venda);
@@ -650,7 +650,7 @@ TEST(EntradaPersonalizada, MiniKeyboardArrowsMoveTheRegisterList) {
   EXPECT_EQ(e.edtcaixa->currentText(), "003");
   QTest::keyClick(e.edtcaixa, Qt::Key_E);
   EXPECT_EQ(e.edtcaixa->currentText(), "002");
-  venda.ws.MiniTeclado = false;
+  venda.estacao().MiniTeclado = false;
   QTest::keyClick(e.edtcaixa, Qt::Key_E);
   EXPECT_EQ(e.edtcaixa->currentText(), "002");
 }
@@ -672,7 +672,7 @@ TEST(EntradaPersonalizada, AnotherOpenRegisterPassesWithoutTheParameterRow) {
   e.btnAtivarClick();
   EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_EQ(e.result(), QDialog::Accepted);
-  EXPECT_EQ(venda.login.Caixa, "001");
+  EXPECT_EQ(venda.sessao().Caixa, "001");
 }
 
 TEST(EntradaPersonalizada, PasswordShowsHashesAndTheFieldTurnsLimeWhileItIsRight) {
@@ -719,19 +719,19 @@ TEST(MiniTeclado, MissingMapAsksWithTheInformationBoxAndAnUnreadableOneIsAnError
   inst.escreve("IMPFIS.TXT", "Nome=\r\nEmpresa=01\r\nMini Teclado=1\r\n");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  ASSERT_TRUE(venda.ws.MiniTeclado);
+  ASSERT_TRUE(venda.estacao().MiniTeclado);
   inst.dialogos->answer(true);  // configure now: nothing to load, the mode stays on
   venda.CarregaMiniTeclado();
   ASSERT_EQ(inst.dialogos->shown.size(), 1u);
   EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Information);
-  EXPECT_TRUE(venda.ws.MiniTeclado);
+  EXPECT_TRUE(venda.estacao().MiniTeclado);
 
   // A map that cannot be opened (here a folder under the file's name) is reported, not read as empty.
   ASSERT_TRUE(QDir(inst.pasta()).mkdir("MINITECLADO.TXT"));
   venda.mini.TeclaLeituraX = "x";
   EXPECT_THROW(venda.CarregaMiniTeclado(), std::runtime_error);
   EXPECT_EQ(venda.mini.TeclaLeituraX, "x");
-  EXPECT_TRUE(venda.ws.MiniTeclado);
+  EXPECT_TRUE(venda.estacao().MiniTeclado);
 }
 
 TEST(FuncoesComanda, BlankPrefixFallsBackWithoutRewritingAndOnlySixDigitsFollowIt) {
@@ -823,8 +823,8 @@ TEST_P(LoginPassa, WithoutAnyMessage) {
   e.AtivarClick();
   EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_EQ(e.result(), QDialog::Accepted);
-  EXPECT_EQ(venda.login.Caixa, QString("0") + p.caixa);
-  EXPECT_EQ(venda.login.Empresa, "01");
+  EXPECT_EQ(venda.sessao().Caixa, QString("0") + p.caixa);
+  EXPECT_EQ(venda.sessao().Empresa, "01");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LoginPassa, ::testing::ValuesIn(kPassam),
@@ -845,7 +845,7 @@ TEST(MiniTeclado, ReloadKeepsWhatTheFileLacksAndAnOffModeLooksForNothing) {
   EXPECT_EQ(venda.mini.TeclaAbreGaveta, "");  // an empty value never matches a key
 
   QFile::remove(inst.arquivo("MINITECLADO.TXT"));
-  venda.ws.MiniTeclado = false;
+  venda.estacao().MiniTeclado = false;
   venda.CarregaMiniTeclado();
   EXPECT_TRUE(inst.dialogos->shown.empty());
   EXPECT_EQ(venda.mini.TeclaSubTotal, "t");
@@ -864,7 +864,7 @@ TEST(EntradaArquivo, SavedLoginThatCannotBeWrittenEndsTheClickWithTheFormOpen) {
   EXPECT_TRUE(inst.dialogos->shown[0].text.contains("LOGRIZIZA.TXT")) << inst.dialogos->shown[0].text.toStdString();
   EXPECT_NE(e.result(), QDialog::Accepted);
   EXPECT_TRUE(e.isVisible());
-  EXPECT_EQ(venda.login.Usuario, "ANA");  // set before the file, as the next attempt overwrites it
+  EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");  // set before the file, as the next attempt overwrites it
   EXPECT_FALSE(InputGate::blocked());
 }
 

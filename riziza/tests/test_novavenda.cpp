@@ -65,9 +65,9 @@ struct Venda {
     d.impressoras = impressoras;
     venda = std::make_unique<TFVendaRiziza>(d);
     EXPECT_TRUE(venda->FormCreate());
-    venda->login.Empresa = "01";
-    venda->login.Caixa = "001";
-    venda->login.Usuario = "ANA";
+    venda->sessao().Empresa = "01";
+    venda->sessao().Caixa = "001";
+    venda->sessao().UsuarioLogado = "ANA";
     venda->login.PrimeiraAtivacao = false;
     venda->setPanel(1, "001");
     venda->setPanel(6, "10/03/2026");
@@ -184,7 +184,7 @@ TEST(NovaVenda, ResetsTheSaleAndTheViews) {
   EXPECT_EQ(v.VPedvv_Cobranca->count(), 1);  // the payment form hidden at the counter is left out
   EXPECT_EQ(v.VPedvv_Cobranca->currentText(), "DINHEIRO");
   EXPECT_EQ(v.Pagamento->text(), "VISTA");
-  EXPECT_TRUE(v.ws.ImpressoraConectada);
+  EXPECT_TRUE(v.estacao().ImpressoraConectada);
   EXPECT_TRUE(vermelho(v));
 
   // Nothing of the previous sale shows in the views; the cash book shows this register only.
@@ -208,13 +208,13 @@ TEST(NovaVenda, ResetsTheSaleAndTheViews) {
   EXPECT_EQ(v.Label37->text(), "Acréscimo(R$)");
   EXPECT_EQ(v.VPedvi_Produto->maxLength(), 7);
   EXPECT_FALSE(v.VPedvi_ValorUnit->isEnabled());
-  EXPECT_FALSE(v.ws.ImpressoraConectada);  // quotes enabled: a non-fiscal sale
+  EXPECT_FALSE(v.estacao().ImpressoraConectada);  // quotes enabled: a non-fiscal sale
   EXPECT_FALSE(vermelho(v));
   // Once a quantity was typed the fiscal mode stays as it is.
   v.item.QtdeVisitada = true;
   t.inst.parametro("4.18.276", "Não");
   t.entra();
-  EXPECT_FALSE(v.ws.ImpressoraConectada);
+  EXPECT_FALSE(v.estacao().ImpressoraConectada);
 }
 
 TEST(NovaVenda, WithItemsOnTheOrderTheDiscountSetUpIsSkipped) {
@@ -418,7 +418,7 @@ TEST_P(CupomTEFPendente, FinishesTheInterruptedCardSale) {
   TFVendaRiziza& v = t.v();
   t.pedido("000041", "True", "F");
   t.pedido("000042", c.sitef);
-  v.ws.ModeloImpressora = "ORBE";
+  v.estacao().ModeloImpressora = "ORBE";
   v.ws.LinhasEntreCupons = 4;
   auto& ecf = t.orbe->ecf;
   ecf.setModelo(c.modelo);
@@ -478,7 +478,7 @@ TEST(InicioTEF, FirstShowNotesTheOpenCardSale) {
     Venda t;
     TFVendaRiziza& v = t.v();
     t.pedido("000007", c.sitef);
-    v.ws.ModeloImpressora = "ORBE";
+    v.estacao().ModeloImpressora = "ORBE";
     t.orbe->ecf.setEstado(c.estado);
     v.sale.CupomTEFPendente = v.sale.RelatorioTEFPendente = true;
     t.inst.sono->pauses.clear();
@@ -495,7 +495,7 @@ TEST(InicioTEF, LowPaperIsToldBeforeTheRecovery) {
   TFVendaRiziza& v = t.v();
   t.inst.escreve("EcfSetup.ini", "[ECF]\r\nMsgPoucoPapel=1\r\nAtivarGuilhotina=1\r\n");
   t.pedido("000042", "False");
-  v.ws.ModeloImpressora = "ORBE";
+  v.estacao().ModeloImpressora = "ORBE";
   t.orbe->ecf.setPoucoPapel(true);
   t.orbe->ecf.setEstado(EstadoOrbe::Venda);
   v.sale.CupomTEFPendente = true;
@@ -512,9 +512,9 @@ struct Carga {
   explicit Carga(bool comCargaPDV = true) {
     pasta = t.inst.arquivo("drives/C/Carga");
     QDir().mkpath(comCargaPDV ? pasta + "/CargaPDV" : pasta);
-    t.v().ws.PDVOffLineConfigurado = true;
-    t.v().ws.CaminhoCargaPDV = "C:\\Carga";
-    t.v().ws.NumeroPDV = "1";
+    t.v().estacao().TrabalharOffLine = true;
+    t.v().estacao().CaminhoCarga = "C:\\Carga";
+    t.v().estacao().IdentificacaoPDV = "1";
   }
   void arquivo(const QString& nome, QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner) {
     const QString caminho = pasta + "/CargaPDV/" + nome;
@@ -546,7 +546,7 @@ TEST(CargaPDV, WaitingFilesAreImportedInOrderOrDeferred) {
     EXPECT_TRUE(c.t.inst.dialogos->shown.empty());
     EXPECT_EQ(c.recebidos, (QStringList{c.pasta + "/CargaPDV/A.001", c.pasta + "/CargaPDV/b.001"}));
     EXPECT_EQ(c.t.v().ArquivosCargaPDV, c.recebidos);
-    EXPECT_TRUE(c.t.v().ws.PDVOffLine);
+    EXPECT_TRUE(c.t.v().estacao().ModoOffLine);
     EXPECT_EQ(c.t.v().panel(11), "PDV on-line");
   }
   for (bool adia : {true, false}) {
@@ -603,14 +603,14 @@ TEST(CargaPDV, SaleInProgressAndFolderStatus) {
     c.t.v().setPanel(11, k.antes);
     c.t.entra();
     EXPECT_EQ(c.t.v().panel(11), k.depois) << k.antes;
-    EXPECT_TRUE(c.t.v().ws.PDVOffLine);
+    EXPECT_TRUE(c.t.v().estacao().ModoOffLine);
   }
   {
     // The load folder out of reach: the point of sale works on-line.
     Carga c;
-    c.t.v().ws.CaminhoCargaPDV = "C:\\NaoExiste";
+    c.t.v().estacao().CaminhoCarga = "C:\\NaoExiste";
     c.t.entra();
-    EXPECT_FALSE(c.t.v().ws.PDVOffLine);
+    EXPECT_FALSE(c.t.v().estacao().ModoOffLine);
     EXPECT_EQ(c.t.v().panel(11), "PDV off-line");
   }
   {
@@ -618,7 +618,7 @@ TEST(CargaPDV, SaleInProgressAndFolderStatus) {
     Carga c;
     c.observa();
     c.arquivo("x.001");
-    c.t.v().ws.NumeroPDV = "A";
+    c.t.v().estacao().IdentificacaoPDV = "A";
     c.t.entra();
     ASSERT_EQ(c.t.inst.dialogos->shown.size(), 1u);
     EXPECT_TRUE(c.t.inst.dialogos->shown[0].text.startsWith("Identificação do PDV inválida"));
@@ -709,13 +709,13 @@ TEST(TeclasCliente, F9TogglesTheFiscalMode) {
     TFVendaRiziza& v = t.v();
     if (c.itens) t.vendaEmAndamento();
     t.inst.parametro("4.18.276", c.orcamento);
-    v.ws.ModeloImpressora = c.modelo;
+    v.estacao().ModeloImpressora = c.modelo;
     v.DefineModoFiscal(c.fiscalAntes);
     t.impressoras->setOpenCifResult(c.openCif);
     t.impressoras->log().clear();
     t.inst.dialogos->shown.clear();
     t.tecla(vd::vk::F(9));
-    EXPECT_EQ(v.ws.ImpressoraConectada, c.fiscalDepois) << c.nome;
+    EXPECT_EQ(v.estacao().ImpressoraConectada, c.fiscalDepois) << c.nome;
     EXPECT_EQ(vermelho(v), c.fiscalDepois) << c.nome;
     EXPECT_EQ(t.impressoras->log().calls(), c.chamadas) << c.nome;
     EXPECT_EQ(t.inst.dialogos->texts(), c.mensagens) << c.nome;
@@ -817,11 +817,11 @@ TEST(TeclasCliente, MiniKeyboardKeys) {
   ::funcoes::contexto().abreMovimentoCaixa = [&] { ++caixas; };
   t.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.013')");
   // Off: the keys are plain letters.
-  v.ws.MiniTeclado = false;
+  v.estacao().MiniTeclado = false;
   for (int k : {'V', 'P', 'C'}) t.tecla(k);
   EXPECT_EQ(vendedores + caixas, 0);
   EXPECT_TRUE(t.consultas.isEmpty());
-  v.ws.MiniTeclado = true;
+  v.estacao().MiniTeclado = true;
   for (int k : {'V', 'P', 'C'}) t.tecla(k);
   EXPECT_EQ(vendedores, 1);
   EXPECT_EQ(t.consultas, QStringList{"TFCons_PedidoB"});
@@ -830,6 +830,20 @@ TEST(TeclasCliente, MiniKeyboardKeys) {
   t.vendaEmAndamento();
   t.tecla('C');
   EXPECT_EQ(caixas, 1);
+}
+
+// The mini keyboard's cash key reaches the cash screen's entry point the program registers; until that
+// screen is built the operator is told so instead of nothing happening.
+TEST(TeclasCliente, CashKeyReachesTheCashScreenEntryPoint) {
+  Venda t;
+  TFVendaRiziza& v = t.v();
+  v.mini.TeclaAbreCaixa = "c";
+  v.estacao().MiniTeclado = true;
+  t.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.013')");
+  t.inst.dialogos->shown.clear();
+  t.tecla('C');
+  EXPECT_EQ(t.inst.dialogos->texts(),
+            QStringList{"A tela de Movimento de Caixa ainda não está disponível nesta versão."});
 }
 
 TEST(TeclasCliente, OnlyDigitsAndBackspaceReachTheField) {
@@ -844,7 +858,7 @@ TEST(TeclasCliente, OnlyDigitsAndBackspaceReachTheField) {
                         {true, 'b', QChar()},        {true, '0', '0'}};
   v.mini.TeclaApagaCaracter = "A";
   for (const Caso& c : casos) {
-    v.ws.MiniTeclado = c.mini;
+    v.estacao().MiniTeclado = c.mini;
     QChar k = c.entrada;
     v.VPedv_ClienteKeyPress(k);
     EXPECT_EQ(k, c.saida) << c.mini << " " << QString(c.entrada).toStdString();
@@ -853,7 +867,7 @@ TEST(TeclasCliente, OnlyDigitsAndBackspaceReachTheField) {
   v.VPedv_Cliente->setReadOnly(false);
   v.VPedv_Cliente->setFocus();
   v.VPedv_Cliente->clear();
-  v.ws.MiniTeclado = true;
+  v.estacao().MiniTeclado = true;
   QTest::keyClicks(v.VPedv_Cliente, "12x3");
   EXPECT_EQ(v.VPedv_Cliente->text(), "123");
   QTest::keyClick(v.VPedv_Cliente, Qt::Key_A);
@@ -874,7 +888,7 @@ TEST(TeclasCliente, WithoutHooksTheStandInDialogsAndTheProgramEnd) {
   EXPECT_EQ(titulos, (QStringList{"[0984] VENDRINO - Consulta de Pedidos de Vendas", "[0963] VENDRINO - Vendedor"}));
   // The configuration conflict ends the program through the form, never by exiting the process.
   t.inst.parametro("4.18.276", "Sim");
-  v.ws.ModeloImpressora = "NFC-e";
+  v.estacao().ModeloImpressora = "NFC-e";
   t.tecla(vd::vk::F(9));
   EXPECT_TRUE(v.terminar());
   EXPECT_TRUE(v.isHidden());

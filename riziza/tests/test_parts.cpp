@@ -53,7 +53,7 @@ TEST(VendaRiziza, MiniKeyboardMapIsReadByLabel) {
                "Tecla Cobrança2= d\r\nAbreCliente2=1\r\nAbreCliente3=0\r\nAbreCaixa= c\r\nLeitura X=y\r\n");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  EXPECT_TRUE(venda.ws.MiniTeclado);
+  EXPECT_TRUE(venda.estacao().MiniTeclado);
   venda.CarregaMiniTeclado();
   EXPECT_EQ(venda.mini.TeclaLeituraX, "y");  // the later line wins
   EXPECT_EQ(venda.mini.TeclaSetaEsquerda, "<");
@@ -74,7 +74,7 @@ TEST(VendaRiziza, MissingMiniKeyboardFileTurnsTheModeOff) {
   ASSERT_TRUE(venda.FormCreate());
   inst.dialogos->answer(false);
   EXPECT_THROW(venda.CarregaMiniTeclado(), SilentAbort);
-  EXPECT_FALSE(venda.ws.MiniTeclado);
+  EXPECT_FALSE(venda.estacao().MiniTeclado);
   EXPECT_EQ(
       inst.dialogos->texts(),
       (QStringList{"Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?",
@@ -110,20 +110,20 @@ TEST(Workstation, ImpfisSettingsAndUnknownCompany) {
                "TEF=1\r\nCaminhoTEFTecBan=C:\\TEF_DISC\r\n");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  EXPECT_EQ(venda.ws.ModeloImpressora, "DARUMA");
-  EXPECT_TRUE(venda.ws.ImpressoraConectada);
-  EXPECT_TRUE(venda.ws.GavetaConectada);
-  EXPECT_EQ(venda.ws.PortaImpressora, "COM2");
-  EXPECT_EQ(venda.ws.ModeloBalanca, "TOLEDO");
-  EXPECT_EQ(venda.ws.PortaBalanca, "COM3");
-  EXPECT_EQ(venda.ws.NumeroPDV, "0");  // not off-line: the identification is ignored
-  EXPECT_EQ(venda.login.Caixa, "001");
-  EXPECT_EQ(venda.ws.VendedorPadrao, "0007");
-  EXPECT_TRUE(venda.ws.TefConectado);
-  EXPECT_EQ(venda.ws.PastaRespostaTecBan, "C:\\TEF_DISC\\resp\\");
-  EXPECT_EQ(venda.login.Empresa, "09");
+  EXPECT_EQ(venda.estacao().ModeloImpressora, "DARUMA");
+  EXPECT_TRUE(venda.estacao().ImpressoraConectada);
+  EXPECT_TRUE(venda.estacao().UsaGaveta);
+  EXPECT_EQ(venda.estacao().PortaImpressora, "COM2");
+  EXPECT_EQ(venda.estacao().ModeloBalanca, "TOLEDO");
+  EXPECT_EQ(venda.estacao().PortaBalanca, "COM3");
+  EXPECT_EQ(venda.estacao().IdentificacaoPDV, "0");  // not off-line: the identification is ignored
+  EXPECT_EQ(venda.sessao().Caixa, "001");
+  EXPECT_EQ(venda.estacao().VendedorPadrao, "0007");
+  EXPECT_TRUE(venda.estacao().TEFConectado);
+  EXPECT_EQ(venda.estacao().PastaRespostaTEFDisc, "C:\\TEF_DISC\\resp\\");
+  EXPECT_EQ(venda.sessao().Empresa, "09");
   EXPECT_EQ(inst.dialogos->texts(), QStringList{"A Empresa informada no arquivo IMPFIS.TXT não foi encontrada!"});
-  EXPECT_EQ(venda.ws.TimeOutDataRegis, 30);
+  EXPECT_EQ(venda.estacao().TimeOutDataregis, 30);
 }
 
 TEST(Workstation, FirebirdConnectionFailureEndsTheStart) {
@@ -304,9 +304,9 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   };
   venda.FormActivate();
   EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
-  EXPECT_EQ(venda.login.Usuario, "ADMIN");
-  EXPECT_EQ(venda.login.Empresa, "01");
-  EXPECT_EQ(venda.login.Caixa, "001");
+  EXPECT_EQ(venda.sessao().UsuarioLogado, "ADMIN");
+  EXPECT_EQ(venda.sessao().Empresa, "01");
+  EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.panel(4), "VENDEDOR BALCÃO");
   vd::setProgramFolder(inst.pasta());
 }
@@ -329,7 +329,7 @@ TEST_P(NumeroPedido, NextOrderNumberOfTheCompany) {
   inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = :C", {{"C", "4.18.266"}});
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  venda.login.Empresa = "01";
+  venda.sessao().Empresa = "01";
   venda.sale.NovoNumeroPedido = true;
   venda.Timer1Timer();
   EXPECT_EQ(venda.panel(8), "10:00:00");
@@ -341,7 +341,7 @@ TEST_P(NumeroPedido, NextOrderNumberOfTheCompany) {
   inst.db().exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO) VALUES ('02', '000099')");
   venda.Timer1Timer();
   EXPECT_EQ(venda.sale.PedidoAtual, "000042");
-  venda.login.Empresa = "0' OR '1'='1";  // a company text is a value, not SQL
+  venda.sessao().Empresa = "0' OR '1'='1";  // a company text is a value, not SQL
   venda.Timer1Timer();
   EXPECT_EQ(venda.sale.PedidoAtual, "000001");
   venda.sale.NovoNumeroPedido = false;

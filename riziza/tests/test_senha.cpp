@@ -34,7 +34,7 @@ TEST_P(SenhaSupervisor, Confirmation) {
   Instalacao inst;
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  venda.login.Usuario = "BIA";
+  venda.sessao().UsuarioLogado = "BIA";
   TFSenhaRiziza d(venda);
   d.CodigoPermissao = c.codigo;
   if (c.restricaoCliente) d.setWindowTitle(TFSenhaRiziza::kRestricaoCliente);
@@ -50,7 +50,7 @@ TEST_P(SenhaSupervisor, Confirmation) {
   }
   EXPECT_EQ(d.Liberado, c.liberado);
   EXPECT_EQ(d.UsuarioAutorizador, c.liberado ? QString(c.usuario) : QString());
-  EXPECT_EQ(venda.login.Usuario, c.usuarioDepois);
+  EXPECT_EQ(venda.sessao().UsuarioLogado, c.usuarioDepois);
 }
 
 // Users of the installation: ANA (abc; 4.19 and 4.01), BIA (xyz; 4.01), CAIO (blank stored password; 4.19).
@@ -102,7 +102,7 @@ TEST(SenhaRiziza, MiniKeyboardExitKeyClosesRefusedAndArrowsMoveTheUsers) {
   Instalacao inst;
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  venda.ws.MiniTeclado = true;
+  venda.estacao().MiniTeclado = true;
   venda.mini.TeclaSairSistema = "S";
   venda.mini.TeclaSetaDireita = "D";
   TFSenhaRiziza d(venda);

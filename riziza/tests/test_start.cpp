@@ -74,9 +74,9 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   EXPECT_EQ(logins, 1);
   EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
 
-  EXPECT_EQ(venda.login.Usuario, "ANA");
-  EXPECT_EQ(venda.login.Empresa, "01");
-  EXPECT_EQ(venda.login.Caixa, "001");
+  EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");
+  EXPECT_EQ(venda.sessao().Empresa, "01");
+  EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.login.DataMovimento, "10/03/2026");  // no register opened yet: the working date
   EXPECT_EQ(venda.panel(1), "001");
   EXPECT_EQ(venda.panel(3), "0007");
@@ -116,7 +116,7 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   EXPECT_EQ(venda.VPedv_Cliente->text(), "000001");
   EXPECT_EQ(venda.VPedvv_Cobranca->count(), 1);  // the hidden payment form is not offered
   EXPECT_EQ(venda.Pagamento->text(), "VISTA");
-  EXPECT_TRUE(venda.ws.ImpressoraConectada);
+  EXPECT_TRUE(venda.estacao().ImpressoraConectada);
 
   // Next start, without login: the saved user, salesperson and today's open register.
   venda.pedeTermino();
@@ -130,9 +130,9 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   outra.show();
   outra.FormActivate();
   EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
-  EXPECT_EQ(outra.login.Usuario, "ANA");
-  EXPECT_EQ(outra.login.Caixa, "001");
-  EXPECT_EQ(outra.login.Empresa, "01");
+  EXPECT_EQ(outra.sessao().UsuarioLogado, "ANA");
+  EXPECT_EQ(outra.sessao().Caixa, "001");
+  EXPECT_EQ(outra.sessao().Empresa, "01");
   EXPECT_EQ(outra.panel(3), "0007");
   EXPECT_EQ(outra.panel(4), "MARIA");
   EXPECT_EQ(outra.panel(6), "10/03/2026");
@@ -155,7 +155,7 @@ TEST(InicioSemLogin, ChangedPasswordFallsBackToTheLogin) {
     auto i = RizizaInicia();
     i.venda->mostraLogin = digitaLogin("0001", "01", "ANA", "abc");
     i.venda->FormActivate();
-    ASSERT_EQ(i.venda->login.Usuario, "ANA");
+    ASSERT_EQ(i.venda->sessao().UsuarioLogado, "ANA");
     i.venda->pedeTermino();
   }
   inst.db().exec("UPDATE LOG SET LOG_SENHA = :S WHERE LOG_USUARIO = 'ANA'", {{"S", ::funcoes::EmbaralhaTexto("nova")}});
@@ -170,7 +170,7 @@ TEST(InicioSemLogin, ChangedPasswordFallsBackToTheLogin) {
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(inst.dialogos->texts(), (QStringList{"Senha Incorreta.", "Você tem certeza que deseja sair do Sistema ?"}));
   EXPECT_TRUE(i.venda->terminar());
-  EXPECT_TRUE(i.venda->login.Usuario.isEmpty());
+  EXPECT_TRUE(i.venda->sessao().UsuarioLogado.isEmpty());
 }
 
 TEST(Instancia, SecondStartBringsTheFirstForwardWithoutAForm) {

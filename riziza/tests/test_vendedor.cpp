@@ -20,8 +20,8 @@ struct Troca {
   TFVendaRiziza venda;
   explicit Troca(Instalacao& inst) {
     EXPECT_TRUE(venda.FormCreate());
-    venda.login.Empresa = "01";
-    venda.login.Caixa = "001";
+    venda.sessao().Empresa = "01";
+    venda.sessao().Caixa = "001";
     venda.setPanel(1, "001");
     venda.setPanel(3, "0001");
     venda.setPanel(4, "JOÃO VENDEDOR");
@@ -49,7 +49,7 @@ TEST(Vendedor, ChangeWritesSalespersonAndRegister) {
   EXPECT_EQ(t.venda.panel(3), "0007");
   EXPECT_EQ(t.venda.panel(4), "MARIA");
   EXPECT_EQ(t.venda.panel(1), "002");
-  EXPECT_EQ(t.venda.login.Caixa, "002");
+  EXPECT_EQ(t.venda.sessao().Caixa, "002");
   EXPECT_EQ(::funcoes::contexto().Caixa, "002");
 }
 
@@ -64,7 +64,7 @@ TEST(Vendedor, RefusedSalespersonLeavesTheRegisterAsItWas) {
   EXPECT_NE(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.focusWidget(), d.VVendedor);
   EXPECT_EQ(t.venda.panel(1), "001");
-  EXPECT_EQ(t.venda.login.Caixa, "001");
+  EXPECT_EQ(t.venda.sessao().Caixa, "001");
   EXPECT_EQ(t.venda.panel(3), "0001");
 }
 
@@ -85,14 +85,14 @@ TEST(Vendedor, AnotherOpenRegisterIsRefused) {
   EXPECT_EQ(d.edtcaixa->currentText(), "01");
   EXPECT_EQ(d.focusWidget(), d.VVendedor);
   EXPECT_EQ(t.venda.panel(3), "0001");
-  EXPECT_EQ(t.venda.login.Caixa, "001");
+  EXPECT_EQ(t.venda.sessao().Caixa, "001");
 }
 
 TEST(Vendedor, MiniKeyboardArrowsMoveTheRegisterList) {
   Instalacao inst;
   inst.parametro("4.18.060", "Sim");
   Troca t(inst);
-  t.venda.ws.MiniTeclado = true;
+  t.venda.estacao().MiniTeclado = true;
   t.venda.mini.TeclaSetaEsquerda = "E";
   t.venda.mini.TeclaSetaDireita = "D";
   TFVendedor d(t.venda);
@@ -250,7 +250,7 @@ TEST_P(VendedorCaixa, RegisterRulesOfTheChange) {
   TFVendedor d(t.venda);
   d.prepara();
   t.confirma(d, "0007", r.escolhido);
-  EXPECT_EQ(t.venda.login.Caixa, r.caixaFinal);
+  EXPECT_EQ(t.venda.sessao().Caixa, r.caixaFinal);
   EXPECT_EQ(d.edtcaixa->currentText(), r.listaFinal);
   if (r.mensagem.isEmpty()) {
     EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
