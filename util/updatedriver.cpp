@@ -9,6 +9,7 @@
 #include "util/aliases.h"
 #include "util/connfiles.h"
 #include "util/fblink.h"
+#include "util/seeds/install.h"
 
 namespace vd::util {
 
@@ -61,6 +62,7 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
         out.error = QString::fromUtf8(e.what());
         return out;
       }
+      seeds::installSeeds();  // the builders call the seed fills at their places
       UpdateRun run;
       run.link = link.get();
       run.progress = progress.get();
