@@ -45,7 +45,7 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
         return out;
       }
     if (prompts.confirm(QStringLiteral("Continuar a atualização do banco de dados FireBird ?"))) {
-      const QString fdbBackup = dir.filePath(QStringLiteral("FdbBackup.exe"));
+      const QString fdbBackup = dir.filePath(QStringLiteral("FdbBackup"));
       if (QFile::exists(fdbBackup)) {
         vd::IniFile(dir.filePath(QStringLiteral("config.ini"))).writeString("BANCO", "Automatico", "TRUE");
         vd::runAndWait(fdbBackup, {QStringLiteral("True")}, env.folder);

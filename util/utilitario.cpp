@@ -17,6 +17,7 @@
 #include "util/configbanco.h"
 #include "util/connfiles.h"
 #include "util/processatabela.h"
+#include "util/sqlconsole.h"
 #include "util/updatedriver.h"
 
 namespace vd::util {
@@ -64,8 +65,7 @@ TFUtilitario::TFUtilitario(Prompts* prompts, QWidget* parent) : QMainWindow(pare
   button(Rede, "Rede", QStringLiteral("C&onfiguração da Rede"), QStringLiteral("Configura os computadores da rede"), 3);
   button(BtnTabela, "BtnTabela", QStringLiteral("Copiar &Tabela"), QStringLiteral("Copiar Tabelas"), 4);
   button(BtnSair, "BtnSair", QStringLiteral("Sai&r"), QStringLiteral("Sair"), 5);
-  // The SQL console and the table copy are separate tools not built into this program yet.
-  Sair->setEnabled(false);
+  // The table copy is a separate tool not built into this program yet.
   BtnTabela->setEnabled(false);
   Memo1 = new QPlainTextEdit(central);
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -85,6 +85,7 @@ TFUtilitario::TFUtilitario(Prompts* prompts, QWidget* parent) : QMainWindow(pare
   connect(Copiar, &QToolButton::clicked, this, [this] { CopiarClick(); });
   connect(Atualizar, &QToolButton::clicked, this, [this] { AtualizarClick(); });
   connect(Rede, &QToolButton::clicked, this, [this] { RedeClick(); });
+  connect(Sair, &QToolButton::clicked, this, [this] { SairClick(); });
   connect(MConfig, &QAction::triggered, this, [this] { RedeClick(); });
   connect(BtnSair, &QToolButton::clicked, this, &QWidget::close);
   connect(MixFiscal1, &QAction::triggered, this, [this] { MixFiscal1Click(); });
@@ -190,7 +191,7 @@ void TFUtilitario::AtualizarClick() {
 void TFUtilitario::CopiarClick() {
   const QString folder = vd::programFolder();
   if (NomeBanco == QLatin1String(kKindFirebird)) {
-    const QString fdb = QDir(folder).filePath(QStringLiteral("FdbBackup.exe"));
+    const QString fdb = QDir(folder).filePath(QStringLiteral("FdbBackup"));
     if (QFile::exists(fdb)) {
       EscreverArquivoINI(QDir(folder).filePath(QStringLiteral("config.ini")), "BANCO", "Automatico", QString());
       vd::runAndWait(fdb, {QStringLiteral("False")}, folder);
@@ -236,6 +237,22 @@ QString TFUtilitario::LerIniParamg() {
   const QString file = QDir(vd::mapWindowsPath(incluiBarra(l.folder))).filePath(QStringLiteral("ParamgBD.ini"));
   if (l.folder.isEmpty() || !QFile::exists(file)) return {};
   return vd::IniFile(file).readString("4.18.382", "PARAMG");
+}
+
+void TFUtilitario::SairClick() {
+  const QString folder = vd::programFolder();
+  try {
+    const auto c = readDbxConnections(folder);
+    if (!c) throw std::runtime_error("dbxconnections.ini não localizado");
+    FirebirdParams p;
+    p.database = c->database;
+    p.user = c->user;
+    p.password = c->password;
+    openSqlConsole(openFirebird(p), *prompts_, CaminhoAlias, QDir(folder).filePath(QLatin1String(kSqlConsoleLog)),
+                   this);
+  } catch (const std::exception& e) {
+    prompts_->error(QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace vd::util

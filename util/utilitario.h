@@ -54,6 +54,7 @@ class TFUtilitario : public QMainWindow {
   void AtualizarClick();
   void CopiarClick();
   void RedeClick();
+  void SairClick();  // the SQL console
   void MixFiscal1Click();
   void EscreverArquivoINI(const QString& path, const QString& section, const QString& key, const QString& value);
   QString LerIniParamg();

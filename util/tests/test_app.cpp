@@ -14,6 +14,7 @@
 #include "util/configbanco.h"
 #include "util/connfiles.h"
 #include "util/tests/fbfixture.h"
+#include "util/tests/qtapp.h"
 #include "util/updatedriver.h"
 #include "util/utilitario.h"
 
@@ -22,15 +23,7 @@ namespace sc = vd::schema;
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char arg0[] = "test_util";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* a =
-      qobject_cast<QApplication*>(QCoreApplication::instance()) ? nullptr : new QApplication(argc, argv);
-  (void)a;
-  return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
+using vd::util::test::app;
 
 // An installation folder of its own for each test.
 struct Installation {
