@@ -148,6 +148,25 @@ TEST(Decimais, FixedPlacesRoundHalfAwayFromZero) {
     EXPECT_EQ(FormatarDecimal(v, casas), QString::fromLatin1(esperado)) << v;
   EXPECT_EQ(FormatarDecimal(*Currency::parse(u"1.2345"), 2), QStringLiteral("1.23"));
   EXPECT_EQ(FormatarDecimal(*Currency::parse(u"1.2345"), 10), QStringLiteral("1.2345000000"));
+  // Amounts: rounded half away from zero, sign only when something is left, zeros past four places.
+  const struct {
+    const char16_t* valor;
+    int casas;
+    const char* esperado;
+  } montantes[] = {{u"0", 2, "0.00"},
+                   {u"-0.004", 2, "0.00"},
+                   {u"-0.005", 2, "-0.01"},
+                   {u"0.005", 2, "0.01"},
+                   {u"-12.3456", 3, "-12.346"},
+                   {u"19.9", 0, "20"},
+                   {u"-0.4", 0, "0"},
+                   {u"7", 6, "7.000000"},
+                   {u"-1.5", 10, "-1.5000000000"},
+                   {u"922337203685477.5807", 4, "922337203685477.5807"},
+                   {u"-922337203685477.5807", 2, "-922337203685477.58"}};
+  for (const auto& m : montantes)
+    EXPECT_EQ(FormatarDecimal(*Currency::parse(QStringView(m.valor)), m.casas), QString::fromLatin1(m.esperado))
+        << QString::fromUtf16(m.valor).toStdString() << " " << m.casas;
   EXPECT_EQ(LerCurrency(QStringLiteral("1,5"))->raw(), 15000);
   EXPECT_FALSE(LerDouble(QStringLiteral("1.000,50")).has_value());
 }

@@ -562,8 +562,26 @@ QString FormatarDecimal(double valor, int casas) {
 }
 
 QString FormatarDecimal(Currency valor, int casas) {
-  if (casas <= 4) return valor.toPlain(casas);
-  return valor.toPlain(4) + QString(casas - 4, u'0');
+  // Written straight into one buffer (the writer asks this for every amount of every item): the
+  // value rounded half away from zero to at most four places, then zeros up to the places asked.
+  const int arredondar = std::clamp(casas, 0, 4);
+  const int64_t r = valor.rounded(arredondar).raw();
+  uint64_t a = r < 0 ? uint64_t(0) - uint64_t(r) : uint64_t(r);
+  static constexpr uint64_t kPot[] = {10000, 1000, 100, 10, 1};
+  uint64_t fracao = (a % uint64_t(Currency::kScale)) / kPot[arredondar];
+  a /= uint64_t(Currency::kScale);
+  char16_t buf[48];
+  char16_t* fim = buf + sizeof(buf) / sizeof(buf[0]);
+  char16_t* p = fim;
+  for (int i = arredondar; i < casas; ++i) *--p = u'0';
+  for (int i = 0; i < arredondar; ++i, fracao /= 10) *--p = char16_t(u'0' + fracao % 10);
+  if (casas > 0) *--p = u'.';
+  do {
+    *--p = char16_t(u'0' + a % 10);
+    a /= 10;
+  } while (a);
+  if (r < 0) *--p = u'-';
+  return QString(reinterpret_cast<const QChar*>(p), fim - p);
 }
 
 std::optional<Currency> LerCurrency(const QString& s) {

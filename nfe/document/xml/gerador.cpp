@@ -42,15 +42,24 @@ void TGerador::GerarGrupo(const QString& tag, const QString& id, bool identar) {
   }
   if (!TextoEmLista(tag, TagsForaDoCaminho)) {
     if (tag.startsWith(u'/')) {
-      if (tag.mid(1, 3) == QLatin1String("det")) {
+      if (QStringView(tag).mid(1, 3) == QLatin1String("det")) {
         int p = CaminhoGrupos.indexOf(QLatin1String("<det"));
         if (p >= 0) CaminhoGrupos.truncate(p);
       } else {
-        int p = CaminhoGrupos.indexOf(u'<' + tag.mid(1) + u'>');
-        if (p >= 0) CaminhoGrupos.remove(p, tag.size() + 1);
+        // The first "<name>" of the path, found without building it.
+        const QStringView nome = QStringView(tag).mid(1);
+        for (qsizetype p = CaminhoGrupos.indexOf(nome); p >= 0; p = CaminhoGrupos.indexOf(nome, p + 1)) {
+          const qsizetype fim = p + nome.size();
+          if (p > 0 && CaminhoGrupos[p - 1] == u'<' && fim < CaminhoGrupos.size() && CaminhoGrupos[fim] == u'>') {
+            CaminhoGrupos.remove(p - 1, tag.size() + 1);
+            break;
+          }
+        }
       }
     } else {
-      CaminhoGrupos += u'<' + tag + u'>';
+      CaminhoGrupos += u'<';
+      CaminhoGrupos += tag;
+      CaminhoGrupos += u'>';
     }
   }
   if (identar && tag.startsWith(u'/')) --Opcoes.NivelRecuo;
