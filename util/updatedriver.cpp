@@ -10,6 +10,7 @@
 #include "util/connfiles.h"
 #include "util/fblink.h"
 #include "util/seeds/install.h"
+#include "util/local/updater.h"
 
 namespace vd::util {
 
@@ -100,17 +101,13 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
                                       "de seus Arquivos.\nContinuar a atualização ?")))
     return out;
   if (!env.caminhoDados.isEmpty()) backupCopy(env.caminhoDados, env.today, false);
-  if (!env.paradox) {
-    prompts.error(QStringLiteral("Atualização das tabelas locais não disponível nesta instalação."));
-    out.failed = true;
-    out.error = QStringLiteral("Atualização das tabelas locais não disponível nesta instalação.");
-    return out;
-  }
+  local::LocalUpdater localTables(env.caminhoDados);
+  ParadoxUpdater& paradox = env.paradox ? *env.paradox : localTables;
   std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
   progress->setPosition(0);
   progress->setRange(515);
   try {
-    env.paradox->run(*progress);
+    paradox.run(*progress);
   } catch (const std::exception& e) {
     out.failed = true;
     out.error = QString::fromUtf8(e.what());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTime>
@@ -19,6 +20,7 @@
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 #include "platform/data/local_p.h"
+#include "platform/data/localtables.h"
 
 namespace vd {
 
@@ -102,6 +104,12 @@ QString translateTypes(QString sql) {
   static const QRegularExpression fixed(
       QStringLiteral("\\b(CHAR(?:ACTER)?\\s*\\(\\s*\\d+\\s*\\)|BOLEANO\\b)(?!\\s*COLLATE)"),
       QRegularExpression::CaseInsensitiveOption);
+  // The file tables' local SQL writes a memo as BLOB(n) and a counter as AUTOINC.
+  static const QRegularExpression sizedBlob(QStringLiteral("\\bBLOB\\s*\\(\\s*\\d+\\s*(,\\s*1\\s*)?\\)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression autoinc(QStringLiteral("\\bAUTOINC\\b"), QRegularExpression::CaseInsensitiveOption);
+  sql.replace(sizedBlob, QStringLiteral("MEMO"));
+  sql.replace(autoinc, QStringLiteral("INTEGER"));
   sql.replace(fixed, QStringLiteral("\\1 COLLATE RTRIM"));
   sql.replace(memo, QStringLiteral("MEMO"));
   sql.replace(blob, QStringLiteral("BLOB"));
@@ -481,9 +489,13 @@ class LocalConnection final : public Connection {
       attach(t[2].text);
       if (is(t, 3, "ADD") && !is(t, 4, "CONSTRAINT") && !is(t, 4, "PRIMARY") && !is(t, 4, "UNIQUE") &&
           !is(t, 4, "FOREIGN")) {
-        const int at = is(t, 4, "COLUMN") ? t[4].end : t[3].end;
-        QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(qualified(t[2].text)) +
-                      translateTypes(sqlIn.mid(at)).trimmed();
+        // The column's name is quoted, so that a field the file tables allowed ("INDEX") is taken.
+        const int col = is(t, 4, "COLUMN") ? 5 : 4;
+        if (col >= t.size() || !t[col].ident)
+          throw DbError(DbErrorCode::Syntax, QStringLiteral("Invalid table change: %1").arg(sqlIn.simplified()));
+        QString sql =
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 ").arg(qualified(t[2].text), quoteIdentifier(t[col].text)) +
+            translateTypes(sqlIn.mid(t[col].end)).trimmed();
         if (sql.endsWith(u';')) sql.chop(1);
         execute(sql, args, out);
         return 0;
@@ -603,8 +615,9 @@ class LocalConnection final : public Connection {
 
   void removeIndexMarkers(const QString& table) {
     QDir dir(folder_);
-    const QStringList markers =
-        dir.entryList({table + QStringLiteral(".XG*"), table + QStringLiteral(".YG*")}, QDir::Files);
+    const QStringList markers = dir.entryList({table + QStringLiteral(".XG*"), table + QStringLiteral(".YG*"),
+                                               table + QStringLiteral(".XH*"), table + QStringLiteral(".YH*")},
+                                              QDir::Files);
     for (const QString& m : markers) dir.remove(m);
   }
 
@@ -614,14 +627,25 @@ class LocalConnection final : public Connection {
     if (memory_) return;
     QDir dir(folder_);
     removeIndexMarkers(table);
-    int n = 0;
+    // The k-th secondary index, in creation order, has ".XGk"/".YGk" (k in hex), from the 17th on ".XHk".
+    QStringList secondaries;
+    for (const QVariantList& row :
+         rawSelect(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS "
+                                  "NOT NULL ORDER BY rowid")
+                       .arg(quoteIdentifier(table)),
+                   {table})
+             .rows)
+      secondaries << row[0].toString();
     for (const IndexDef& i : catalog().indices(table)) {
       QStringList names;
-      if (i.primary)
+      if (i.primary) {
         names << table + QStringLiteral(".PX");
-      else {
-        const QString suffix = QString::number(n++, 36).toUpper();
-        names << table + QStringLiteral(".XG") + suffix << table + QStringLiteral(".YG") + suffix;
+      } else {
+        const int k = int(secondaries.indexOf(i.name));
+        if (k < 0) continue;
+        const QString suffix =
+            (k < 16 ? QStringLiteral("G") : QStringLiteral("H")) + QString::number(k < 16 ? k : k - 16, 16).toUpper();
+        names << table + QStringLiteral(".X") + suffix << table + QStringLiteral(".Y") + suffix;
       }
       for (const QString& m : names) {
         QFile f(dir.filePath(m));
@@ -802,6 +826,92 @@ class LocalConnection final : public Connection {
     return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(db_);
   }
 
+ public:
+  void refreshMarkers(const QString& table) {
+    if (!tableFileExists(table)) return;
+    attach(table.toUpper());
+    writeIndexMarkers(table.toUpper());
+  }
+
+  // See restructureLocalTable.
+  void restructure(const QString& table, const QList<LocalColumnChange>& changes, const QStringList& primaryKey) {
+    if (memory_ || !tableFileExists(table))
+      throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    if (inTx_) throw DbError(DbErrorCode::State, QStringLiteral("Cannot restructure a table inside a transaction"));
+    const QString name = table.toUpper();
+    attach(name);
+    const QString schema = quoteIdentifier(name);
+    const QString fresh = name + QStringLiteral("__NEW");
+    QStringList defs, targets, sources, key;
+    QMap<int, QString> oldKey;
+    for (const QVariantList& row :
+         rawSelect(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?) ORDER BY cid"), {name, name})
+             .rows) {
+      const QString col = row[0].toString();
+      QString type = row[1].toString();
+      QString value = quoteIdentifier(col);
+      for (const LocalColumnChange& ch : changes)
+        if (ch.column.compare(col, Qt::CaseInsensitive) == 0) {
+          type = ch.declaredType;
+          if (!ch.valueExpression.isEmpty()) value = ch.valueExpression;
+        }
+      defs << quoteIdentifier(col) + u' ' + translateTypes(type);
+      targets << quoteIdentifier(col);
+      sources << value;
+      if (row[2].toInt() > 0) oldKey.insert(row[2].toInt(), col);
+    }
+    if (defs.isEmpty()) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    for (const QString& k : primaryKey.isEmpty() ? QStringList(oldKey.values()) : primaryKey)
+      key << quoteIdentifier(k.trimmed().toUpper());
+    if (!key.isEmpty()) defs << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+    QStringList indexTails, indexNames;
+    for (const QVariantList& row :
+         rawSelect(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND "
+                                  "sql IS NOT NULL ORDER BY rowid")
+                       .arg(schema),
+                   {name})
+             .rows) {
+      const QString sql = row[1].toString();
+      indexNames << row[0].toString();
+      indexTails << sql.left(sql.indexOf(QLatin1String(" INDEX "), 0, Qt::CaseInsensitive)) + u'\x01' +
+                        sql.mid(sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive));
+    }
+    raw(QStringLiteral("BEGIN"));
+    try {
+      execute(QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                  .arg(schema, quoteIdentifier(fresh), defs.join(QStringLiteral(", "))),
+              {}, nullptr);
+      execute(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM %1.%5")
+                  .arg(schema, quoteIdentifier(fresh), targets.join(QStringLiteral(", ")),
+                       sources.join(QStringLiteral(", ")), quoteIdentifier(name)),
+              {}, nullptr);
+      const qint64 before = rawSelect(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, quoteIdentifier(name)))
+                                .rows[0][0]
+                                .toLongLong();
+      const qint64 after = rawSelect(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, quoteIdentifier(fresh)))
+                               .rows[0][0]
+                               .toLongLong();
+      if (before != after)
+        throw DbError(DbErrorCode::Other,
+                      QStringLiteral("Restructure of %1 copied %2 of %3 rows").arg(name).arg(after).arg(before));
+      execute(QStringLiteral("DROP TABLE %1.%2").arg(schema, quoteIdentifier(name)), {}, nullptr);
+      execute(
+          QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(schema, quoteIdentifier(fresh), quoteIdentifier(name)),
+          {}, nullptr);
+      for (int i = 0; i < indexTails.size(); ++i) {
+        const QStringList parts = indexTails[i].split(u'\x01');
+        execute(parts[0] + QStringLiteral(" INDEX %1.%2").arg(schema, quoteIdentifier(indexNames[i])) + parts[1], {},
+                nullptr);
+      }
+      raw(QStringLiteral("COMMIT"));
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+    writeIndexMarkers(name);
+  }
+
+ private:
   QString folder_;
   bool memory_ = false;
   sqlite3* db_ = nullptr;
@@ -916,6 +1026,45 @@ std::shared_ptr<Connection> openLocal(const QString& dataFolder) {
 
 std::shared_ptr<Connection> openMemory() {
   return std::make_shared<LocalConnection>(LocalConnection::Memory{});
+}
+
+QString localFieldType(const QString& kind) {
+  const QString k = kind.trimmed().toUpper();
+  if (k.isEmpty()) return {};
+  const QString size = k.mid(1).trimmed();
+  switch (k[0].unicode()) {
+    case u'A':
+      return size.isEmpty() ? QString() : QStringLiteral("CHAR(%1)").arg(size.toInt());
+    case u'N':
+      return QStringLiteral("FLOAT");
+    case u'I':
+    case u'+':
+      return QStringLiteral("INTEGER");
+    case u'L':
+      return QStringLiteral("BOOLEAN");
+    case u'D':
+      return QStringLiteral("DATE");
+    case u'T':
+      return QStringLiteral("TIME");
+    case u'@':
+      return QStringLiteral("TIMESTAMP");
+    case u'M':
+      return QStringLiteral("MEMO");
+    default:
+      return {};
+  }
+}
+
+void restructureLocalTable(Connection& c, const QString& table, const QList<LocalColumnChange>& changes,
+                           const QStringList& primaryKey) {
+  if (c.engine() != Engine::Local)
+    throw DbError(DbErrorCode::NotSupported, QStringLiteral("Only local tables are restructured this way"));
+  static_cast<LocalConnection&>(c).restructure(table, changes, primaryKey);
+}
+
+void refreshLocalIndexFiles(Connection& c, const QString& table) {
+  if (c.engine() != Engine::Local) return;
+  static_cast<LocalConnection&>(c).refreshMarkers(table);
 }
 
 QString localTableFile(Connection& c, const QString& table) {

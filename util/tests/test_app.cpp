@@ -234,3 +234,32 @@ TEST(ConfigWindow, MissingApplicationServerFolderStopsBeforeWriting) {
 }
 
 }  // namespace
+
+TEST(Driver, TheLocalPathBuildsEveryLocalTableAndStopsAtTheFirstFailingOne) {
+  Installation inst;
+  const QString dados = QDir(inst.folder).filePath("Dados");
+  QDir().mkpath(dados);
+  ScriptedPrompts prompts;
+  prompts.answers = {true, true};
+  DriverEnvironment env = environment(inst, prompts);
+  env.nomeBanco = "VENDRINO";
+  env.caminhoDados = dados;
+  DriverOutcome o = runAtualizar(env);
+  EXPECT_TRUE(o.ran);
+  EXPECT_EQ(prompts.shown.last(), "Atualização Concluída com Sucesso.");
+  for (const char* f : {"AUXORDSERV.DB", "COBRA.DB", "COBRA.XG1", "PARAMG.DB", "NIVEIS.DB", "NIVEIS.XG0"})
+    EXPECT_TRUE(QFile::exists(QDir(dados).filePath(f))) << f;
+
+  // A table file that is no table stops the update there, named, without the closing message.
+  QFile bad(QDir(dados).filePath("COBRA.DB"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  bad.write(QByteArray(4096, 'x'));
+  bad.close();
+  prompts = {};
+  prompts.answers = {true, true};
+  o = runAtualizar(env);
+  EXPECT_FALSE(o.ran);
+  EXPECT_TRUE(o.failed);
+  EXPECT_TRUE(o.error.startsWith("COBRA.DB: ")) << o.error.toStdString();
+  EXPECT_NE(prompts.shown.last(), "Atualização Concluída com Sucesso.");
+}

@@ -1,0 +1,152 @@
+#include "util/local/builder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+#include "platform/data/catalog.h"
+#include "platform/data/connection.h"
+#include "platform/data/localtables.h"
+#include "util/local/seeds.h"
+#include "util/progress.h"
+
+namespace vd::util::local {
+
+namespace {
+
+// The marker file of the k-th secondary index: ".XG0" to ".XGF", then ".XH0" onward.
+QString secondaryFile(const QString& table, int k) {
+  return table + (k < 16 ? QStringLiteral(".XG") : QStringLiteral(".XH")) +
+         QString::number(k < 16 ? k : k - 16, 16).toUpper();
+}
+
+// Field names are quoted: the file tables allowed names SQL reserves ("INDEX").
+QString joined(const QStringList& fields) {
+  QStringList quoted;
+  for (const QString& f : fields) quoted << quoteIdentifier(f);
+  return quoted.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+LocalBuilder::LocalBuilder(Connection& db, Progress* progress)
+    : db_(db), progress_(progress), folder_(db.databaseName()) {}
+
+bool LocalBuilder::fileExists(const QString& name) const {
+  return QFileInfo::exists(QDir(folder_).filePath(name));
+}
+
+void LocalBuilder::build(const LocalTable& t) {
+  const QString name = QString::fromLatin1(t.name);
+  const QString dataFile = name + QStringLiteral(".DB");
+  if ((t.steps & kRebuildEveryRun) && fileExists(dataFile)) {
+    try {
+      db_.execSQL(QStringLiteral("DROP TABLE ") + name);
+    } catch (const DbError&) {
+      // A table another program holds stays, and is completed below instead.
+    }
+  }
+  if ((t.steps & kRecreateWhenEmpty) && fileExists(dataFile) &&
+      db_.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + name).toLongLong() == 0)
+    db_.execSQL(QStringLiteral("DROP TABLE ") + name);
+
+  if (!fileExists(dataFile)) {
+    create(t);
+  } else {
+    addMissingFields(t);
+    addMissingIndices(t);
+  }
+  if (t.steps & kBooleanPass) booleanPass(name);
+  if (t.steps & kParameterSeed) {
+    // Older tables kept shorter captions; the longest ones are stored whole.
+    widen(name, QStringLiteral("PARG_NOME"), 100);
+    seedParameters(db_);
+  }
+  if (t.steps & kPermissionSeed) seedPermissions(db_);
+}
+
+void LocalBuilder::create(const LocalTable& t) {
+  const QString name = QString::fromLatin1(t.name);
+  QStringList defs;
+  for (const LocalField& f : fieldsOf(t)) defs << quoteIdentifier(f.name) + u' ' + localFieldType(f.kind);
+  if (t.primary) defs << QStringLiteral("PRIMARY KEY (%1)").arg(joined(indexFields(t.primary)));
+  db_.execSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
+  for (const LocalIndex& i : t.indices) createIndex(name, i);
+}
+
+void LocalBuilder::createIndex(const QString& table, const LocalIndex& index) {
+  db_.execSQL(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                  .arg(index.descending ? QStringLiteral("DESC ") : QString(), QString::fromLatin1(index.name), table,
+                       joined(indexFields(index.fields))));
+}
+
+void LocalBuilder::addMissingFields(const LocalTable& t) {
+  const QString name = QString::fromLatin1(t.name);
+  QSet<QString> present;
+  for (const ColumnDef& c : db_.catalog().columns(name)) present.insert(c.name.toUpper());
+  // A table with the expected number of fields counts as complete, whatever their names.
+  if (present.size() == expectedFieldCount(t)) return;
+  for (const auto& [field, typeText] : upgradeList(t)) {
+    if (present.contains(field.toUpper())) continue;
+    db_.execSQL(QStringLiteral("ALTER TABLE ") + name + QStringLiteral(" ADD ") + field + typeText);
+    present.insert(field.toUpper());
+  }
+}
+
+void LocalBuilder::addMissingIndices(const LocalTable& t) {
+  const QString name = QString::fromLatin1(t.name);
+  if (!t.primary) return;
+  QStringList known;
+  for (const IndexDef& i : db_.catalog().indices(name)) known << i.name.toUpper();
+  bool markersStale = false;
+  if (!fileExists(name + QStringLiteral(".PX"))) {
+    // Rebuilt with its key; a key the table already has only gets its file back.
+    restructureLocalTable(db_, name, {}, indexFields(t.primary));
+  }
+  for (int k = 0; k < int(t.indices.size()); ++k) {
+    if (fileExists(secondaryFile(name, k))) continue;
+    const LocalIndex& index = t.indices[size_t(k)];
+    if (known.contains(QString::fromLatin1(index.name).toUpper()))
+      markersStale = true;  // the index is there, only its file went missing
+    else
+      createIndex(name, index);
+  }
+  if (markersStale) refreshLocalIndexFiles(db_, name);
+}
+
+void LocalBuilder::widen(const QString& table, const QString& field, int length) {
+  for (const ColumnDef& c : db_.catalog().columns(table))
+    if (c.name.compare(field, Qt::CaseInsensitive) == 0 && c.type == FieldType::FixedChar && c.length < length)
+      restructureLocalTable(db_, table, {{c.name, QStringLiteral("CHAR(%1)").arg(length), {}}});
+}
+
+void LocalBuilder::booleanPass(const QString& table) {
+  QList<LocalColumnChange> changes;
+  for (const ColumnDef& c : db_.catalog().columns(table)) {
+    if (c.type != FieldType::Boolean) continue;
+    if (progress_)
+      progress_->chama(table + QStringLiteral(".DB (Corrigindo campo ") + c.name + QStringLiteral(" Registros: 0/") +
+                       db_.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toString() + u')');
+    // A true value reads "True" (or 1, as SQL may have written it); anything else, blank included, "False".
+    const QString col = quoteIdentifier(c.name);
+    changes.append({c.name, QStringLiteral("CHAR(5)"),
+                    QStringLiteral("CASE WHEN %1 IN ('True', 'T', 1) THEN 'True' ELSE 'False' END").arg(col)});
+  }
+  if (!changes.isEmpty()) restructureLocalTable(db_, table, changes);
+}
+
+void buildCatalogue(Connection& db, Progress& progress) {
+  LocalBuilder builder(db, &progress);
+  for (const LocalTable* t : localCatalogue()) {
+    const QString file = QString::fromLatin1(t->name) + QStringLiteral(".DB");
+    progress.chama(file);
+    try {
+      builder.build(*t);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(e.what())).toStdString());
+    }
+    progress.step();
+  }
+}
+
+}  // namespace vd::util::local
