@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
 
 #include "nfe/document/xml/conversao.h"
 #include "platform/core/clock.h"
@@ -514,51 +515,47 @@ QString ExtrairEntre(const QString& texto, const QString& inicio, const QString&
 // ---- numbers ----
 QString FormatarDecimal(double valor, int casas) {
   if (!std::isfinite(valor)) valor = 0;
-  bool negativo = valor < 0;
-  // 15 significant digits: the decimal text the value stands for.
-  QString e = QString::number(std::fabs(valor), 'e', 14);  // d.dddddddddddddde+XX
-  int pe = e.indexOf(u'e');
-  QString digitos = e.left(pe).remove(u'.');
-  int exp = e.mid(pe + 1).toInt();
-  // value = 0.digitos * 10^(exp+1)
-  int ponto = exp + 1;
-  int manter = ponto + casas;
-  QString inteiro;  // all kept digits, ponto marks integer part length
+  const bool negativo = valor < 0;
+  // 15 significant digits: the decimal text the value stands for (d.dddddddddddddde+XX). The digits
+  // are then worked as short byte strings: the writer asks this for every quantity and unit price.
+  const QString e = QString::number(std::fabs(valor), 'e', 14);
+  const qsizetype pe = e.indexOf(u'e');
+  std::string digitos;
+  for (qsizetype i = 0; i < pe; ++i)
+    if (e[i] != u'.') digitos += char(e[i].unicode());
+  const int exp = QStringView(e).mid(pe + 1).toInt();
+  // value = 0.digitos * 10^(exp+1); keep the digits up to the places asked, rounded half up.
+  const int manter = exp + 1 + casas;
+  std::string inteiro;
   if (manter <= 0) {
-    bool arredonda = manter == 0 && digitos[0] >= u'5';
-    inteiro = arredonda ? QStringLiteral("1") : QStringLiteral("0");
-    ponto = inteiro.size() - casas;
+    inteiro.assign(1, manter == 0 && digitos[0] >= '5' ? '1' : '0');
   } else {
-    QString d = digitos;
-    if (d.size() < manter) d += QString(manter - d.size(), u'0');
-    bool arredonda = manter < digitos.size() && digitos[manter] >= u'5';
-    inteiro = d.left(manter);
-    if (arredonda) {
-      int i = inteiro.size() - 1;
-      while (i >= 0) {
-        if (inteiro[i] == u'9') {
-          inteiro[i] = u'0';
-          --i;
-        } else {
-          inteiro[i] = QChar(inteiro[i].unicode() + 1);
-          break;
-        }
-      }
-      if (i < 0) {
-        inteiro.prepend(u'1');
-        ++ponto;
-      }
+    inteiro = digitos.substr(0, size_t(manter));
+    if (inteiro.size() < size_t(manter)) inteiro.append(size_t(manter) - inteiro.size(), '0');
+    if (size_t(manter) < digitos.size() && digitos[size_t(manter)] >= '5') {
+      int i = int(inteiro.size()) - 1;
+      for (; i >= 0 && inteiro[size_t(i)] == '9'; --i) inteiro[size_t(i)] = '0';
+      if (i >= 0)
+        ++inteiro[size_t(i)];
+      else
+        inteiro.insert(0, 1, '1');
     }
   }
-  // Integer part is inteiro.left(len - casas).
-  int lenInt = inteiro.size() - casas;
-  QString parteInt = lenInt > 0 ? inteiro.left(lenInt) : QStringLiteral("0");
-  QString parteDec = lenInt >= 0 ? inteiro.mid(lenInt) : QString(-lenInt, u'0') + inteiro;
-  while (parteInt.size() > 1 && parteInt[0] == u'0') parteInt.remove(0, 1);
-  QString r = parteInt;
-  if (casas > 0) r += u'.' + parteDec;
-  const bool zero = std::none_of(r.cbegin(), r.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
-  return (negativo && !zero ? QStringLiteral("-") : QString()) + r;
+  // The integer part is all but the last casas digits.
+  const int lenInt = int(inteiro.size()) - casas;
+  std::string r = lenInt > 0 ? inteiro.substr(0, size_t(lenInt)) : std::string("0");
+  size_t zeros = 0;
+  while (r.size() - zeros > 1 && r[zeros] == '0') ++zeros;
+  r.erase(0, zeros);
+  if (casas > 0) {
+    r += '.';
+    if (lenInt >= 0)
+      r += inteiro.substr(size_t(lenInt));
+    else
+      r += std::string(size_t(-lenInt), '0') + inteiro;
+  }
+  if (negativo && r.find_first_of("123456789") != std::string::npos) r.insert(0, 1, '-');
+  return QString::fromLatin1(r.data(), qsizetype(r.size()));
 }
 
 QString FormatarDecimal(Currency valor, int casas) {
