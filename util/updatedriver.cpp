@@ -14,14 +14,18 @@
 
 namespace vd::util {
 
-std::unique_ptr<SqlLink> openConfiguredConnection(const QString& folder) {
+FirebirdParams configuredFirebirdParams(const QString& folder) {
   const auto c = readDbxConnections(folder);
   if (!c) throw std::runtime_error("dbxconnections.ini não localizado");
   FirebirdParams p;
   p.database = c->database;
   p.user = c->user;
   p.password = c->password;
-  return std::make_unique<FbLink>(p);
+  return p;
+}
+
+std::unique_ptr<SqlLink> openConfiguredConnection(const QString& folder) {
+  return std::make_unique<FbLink>(configuredFirebirdParams(folder));
 }
 
 static QString missingFileMessage(const char* file) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/data/connection.h"
 #include "util/engine.h"
 #include "util/progress.h"
 #include "util/prompts.h"
@@ -41,6 +42,8 @@ struct DriverOutcome {
 
 DriverOutcome runAtualizar(const DriverEnvironment& env);
 
+// The Firebird connection settings of "dbxconnections.ini"; throws when the file is missing.
+FirebirdParams configuredFirebirdParams(const QString& folder);
 // Opens the Firebird connection of "dbxconnections.ini" (AbreConexaoFB); throws with the reason.
 std::unique_ptr<SqlLink> openConfiguredConnection(const QString& folder);
 

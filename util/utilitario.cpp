@@ -242,14 +242,8 @@ QString TFUtilitario::LerIniParamg() {
 void TFUtilitario::SairClick() {
   const QString folder = vd::programFolder();
   try {
-    const auto c = readDbxConnections(folder);
-    if (!c) throw std::runtime_error("dbxconnections.ini não localizado");
-    FirebirdParams p;
-    p.database = c->database;
-    p.user = c->user;
-    p.password = c->password;
-    openSqlConsole(openFirebird(p), *prompts_, CaminhoAlias, QDir(folder).filePath(QLatin1String(kSqlConsoleLog)),
-                   this);
+    openSqlConsole(openFirebird(configuredFirebirdParams(folder)), *prompts_, CaminhoAlias,
+                   QDir(folder).filePath(QLatin1String(kSqlConsoleLog)), this);
   } catch (const std::exception& e) {
     prompts_->error(QString::fromUtf8(e.what()));
   }

@@ -1,0 +1,34 @@
+// Copying the rows of chosen tables from another Firebird database into the installation's database: a
+// row whose key the destination already holds is reported as a duplicate, a row the destination refuses
+// is reported as refused, and only the rows written are counted as copied.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/data/connection.h"
+
+namespace vd::util {
+
+struct TableCopyResult {
+  qint64 total = 0;       // rows read from the source
+  qint64 copied = 0;      // rows written into the destination
+  qint64 duplicates = 0;  // rows whose key the destination held already
+  qint64 refused = 0;     // rows the destination refused (a check, a width, a missing reference)
+};
+
+using CopyLog = std::function<void(const QString& line)>;
+
+// The tables a source offers, sorted (user tables, no views).
+QStringList copyableTables(Connection& source);
+
+// Copies `table` (a table both databases hold) row by row: the key is the destination's primary key (or
+// its first index); values go by column position; a required destination column that the source leaves
+// empty gets a blank, 0 or 01/01/1890 by its kind. Each row is written on its own, so a refused row does
+// not take the others with it.
+TableCopyResult copyTable(Connection& source, Connection& target, const QString& table, const CopyLog& log,
+                          const QDateTime& now);
+
+}  // namespace vd::util
