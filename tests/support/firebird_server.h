@@ -1,8 +1,9 @@
 #pragma once
 // A private Firebird server on 127.0.0.1 and a port of its own, started per connection the way inetd starts
 // it, with its own configuration, lock folder and security database holding one SRP user (VDTEST) with a
-// random password. Tests that need a real server (TCP clients, the server's backup tool) use it; start()
-// answers false with the reason when the server package is not installed.
+// random password; it may manage users when it connects with the role RDB$ADMIN. Tests that need a real server (TCP
+// clients, the server's backup tool) use it; start() answers false with the reason when the server package is not
+// installed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -49,7 +50,7 @@ class LocalFirebirdServer {
     write("databases.conf", "security.db = " + root + "/security3.fdb\n{\n  RemoteAccess = false\n}\n");
     password_ = QString::number(QRandomGenerator::system()->generate64(), 36);
     write("user.sql", "CONNECT '" + root + "/security3.fdb' USER SYSDBA;\nCREATE USER VDTEST PASSWORD '" + password_ +
-                          "' USING PLUGIN Srp;\nGRANT CREATE DATABASE TO USER VDTEST;\nCOMMIT;\n");
+                          "' GRANT ADMIN ROLE USING PLUGIN Srp;\nGRANT CREATE DATABASE TO USER VDTEST;\nCOMMIT;\n");
     QProcess isql;
     isql.setProcessEnvironment(environment());
     isql.start("isql-fb", {"-q", "-i", root + "/user.sql"});
