@@ -141,7 +141,7 @@ QString backupFolderName(const QDate& day) {
   return QStringLiteral("BCK") + digits.right(4) + digits.left(4);
 }
 
-BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual) {
+BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual, bool withFirebirdFiles) {
   BackupResult r;
   const QString data = vd::mapWindowsPath(incluiBarra(dataFolder));
   QString base = data;
@@ -161,8 +161,10 @@ BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual
   }
   QDir src(data);
   QStringList files;
-  for (const char* pattern : {"*.db", "*.mb", "*.FDB"})
-    for (const QString& f : src.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System))
+  QStringList patterns = {QStringLiteral("*.db"), QStringLiteral("*.mb")};
+  if (withFirebirdFiles) patterns << QStringLiteral("*.FDB");
+  for (const QString& pattern : patterns)
+    for (const QString& f : src.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
       if (!files.contains(f)) files << f;
   for (const QString& f : files) {
     const QString target = dir.filePath(f);

@@ -61,7 +61,8 @@ struct BackupResult {
 };
 // Copies the data folder's "*.db", "*.mb" and "*.FDB" files into the day's backup folder (see
 // backupFolderName; under "Dravo/BACKUP" of the drive for the old install root). `manual`: asked for
-// by the user, so an existing folder is copied into again.
-BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual);
+// by the user, so an existing folder is copied into again. `withFirebirdFiles` false leaves the "*.FDB"
+// files out: a Firebird database a server may hold open is backed up with the server's tool, never copied.
+BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual, bool withFirebirdFiles = true);
 
 }  // namespace vd::util

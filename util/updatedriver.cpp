@@ -9,8 +9,8 @@
 #include "util/aliases.h"
 #include "util/connfiles.h"
 #include "util/fblink.h"
-#include "util/seeds/install.h"
 #include "util/local/updater.h"
+#include "util/seeds/install.h"
 
 namespace vd::util {
 
@@ -55,7 +55,7 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
         vd::IniFile(dir.filePath(QStringLiteral("config.ini"))).writeString("BANCO", "Automatico", "TRUE");
         vd::runAndWait(fdbBackup, {QStringLiteral("True")}, env.folder);
       } else if (!env.caminhoDados.isEmpty()) {
-        backupCopy(env.caminhoDados, env.today, false);
+        backupCopy(env.caminhoDados, env.today, false, false);  // the live database is never copied as a file
       }
       std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
       std::unique_ptr<SqlLink> link;

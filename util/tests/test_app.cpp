@@ -120,6 +120,8 @@ TEST(Driver, QuestionsMissingFilesAndTheVersionStamp) {
   EXPECT_EQ(prompts.shown.last(), "Atualização Concluída com Sucesso.");
   EXPECT_EQ(o.caption, " [Versão 4.3.4.0 - 21/12/2015]");
   EXPECT_TRUE(QDir(inst.folder).exists("BCK20261512")) << "without FdbBackup the data folder is copied";
+  EXPECT_FALSE(QFile::exists(QDir(inst.folder).filePath("BCK20261512/VENDRINO.FDB")))
+      << "but never the live Firebird database";
 
   auto link = openConfiguredConnection(inst.folder);
   link->exec("DELETE FROM VERSAO WHERE VER_NUMERO > '4243'");
@@ -164,6 +166,11 @@ TEST(Aliases, BackupCopiesOncePerDayUnlessAskedByTheUser) {
   EXPECT_EQ(r.copied, QStringList{"CLIENTE.DB"});
   EXPECT_TRUE(backupCopy(dir.path(), QDate(2026, 12, 15), false).skipped);
   EXPECT_EQ(backupCopy(dir.path(), QDate(2026, 12, 15), true).copied, QStringList{"CLIENTE.DB"});
+  QFile db(dir.filePath("VENDRINO.FDB"));
+  ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+  db.close();
+  EXPECT_EQ(backupCopy(dir.path(), QDate(2026, 12, 15), true, false).copied, QStringList{"CLIENTE.DB"});
+  EXPECT_EQ(backupCopy(dir.path(), QDate(2026, 12, 15), true).copied.size(), 2);
 }
 
 TEST(MainWindow, FirstStartWritesParadoxKindAndAsksTheFirstRunQuestion) {
