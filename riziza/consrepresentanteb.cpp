@@ -6,8 +6,11 @@
 #include <QVBoxLayout>
 
 #include "platform/core/clock.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -51,15 +54,15 @@ TFCons_RepresentanteB::TFCons_RepresentanteB(TFVendaRiziza& venda, QWidget* pare
       nome->setCursorPosition(pos);
     }
   });
-  connect(nome, &QLineEdit::textChanged, this, [this] { guarded([this] { nomeChange(); }); });
+  connect(nome, &QLineEdit::textChanged, this, [this] { vd::runGuarded([this] { nomeChange(); }); });
   connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { accept(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+  connect(Timer1, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer1Timer(); }); });
 }
 
 void TFCons_RepresentanteB::prepara() {
   show();
-  guarded([this] { FormActivate(); });
+  vd::runGuarded([this] { FormActivate(); });
 }
 
 void TFCons_RepresentanteB::FormActivate() {
@@ -135,7 +138,7 @@ QString ConsultaRepresentante(TFVendaRiziza& venda, QWidget* dono,
   if (mostra) {
     mostra(consulta);
   } else {
-    QTimer::singleShot(0, &consulta, [&consulta] { guarded([&consulta] { consulta.FormActivate(); }); });
+    QTimer::singleShot(0, &consulta, [&consulta] { vd::runGuarded([&consulta] { consulta.FormActivate(); }); });
     consulta.exec();
   }
   return consulta.codigoAtual();

@@ -5,14 +5,17 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/caixa.h"
 #include "riziza/camposlogin.h"
 #include "riziza/consrepresentanteb.h"
-#include "riziza/dialogs.h"
 #include "riziza/savedlogin.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "riziza/versao.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"
 
@@ -125,7 +128,7 @@ TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : TelaEntrada(venda) {
 void TFEntradaB::prepara() {
   FormShow();
   show();
-  guarded([this] { FormActivate(); });
+  vd::runGuarded([this] { FormActivate(); });
 }
 
 void TFEntradaB::FormShow() {
@@ -223,11 +226,11 @@ void TFEntradaB::focaCaixa() {
 }
 
 void TFEntradaB::AtivarClick() {
-  guarded([this] { ativa(); });
+  vd::runGuarded([this] { ativa(); });
 }
 
 void TFEntradaB::ativa() {
-  InputGate::block();
+  vd::inputGate().block();
   // Enter confirms without leaving the salesperson field: the code typed there is completed and named
   // as leaving the field would.
   if (focusWidget() == VVendedor) VVendedorExit();
@@ -288,13 +291,14 @@ QString TFEntradaB::confereCaixa(const QDate& data) {
   venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
   if (!ultima->fechado && ultima->caixa.startsWith(pnlPDV->text()) && ultima->caixa.mid(1, 2) != entrada &&
       !variosCaixas) {
-    MensagemSistema(QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
-                    ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
-                    QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
+    ::funcoes::MensagemSistema(
+        QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
+        ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
+        QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
     const int idx = edtcaixa->findText(ultima->caixa.mid(1, 2));
     if (idx >= 0) edtcaixa->setCurrentIndex(idx);
     focaCaixa();
-    abortSilently();
+    vd::abortSilently();
   }
   const auto doDia = variosCaixas ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
                                                    {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
@@ -307,15 +311,14 @@ QString TFEntradaB::confereCaixa(const QDate& data) {
                      {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("C"), codigo}})
           .has_value();
   if (usadoHoje && guardado != codigo) {
-    InputGate::unblock();
-    dialogs().show({DialogKind::Error, kTitulo,
-                    QStringLiteral("O Caixa nº ") + codigo +
-                        QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
-                        QStringLiteral("É impossível reabrí-lo!")});
+    vd::inputGate().unblock();
+    vd::messageBox(QStringLiteral("O Caixa nº ") + codigo + QStringLiteral(" foi encerrado definitivamente por hoje.") +
+                       u'\r' + QStringLiteral("É impossível reabrí-lo!"),
+                   kTitulo, vd::BoxIcon::Error);
     // Offer the register after the refused one, as the activation does after a closed register.
     edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
     focaCaixa();
-    abortSilently();
+    vd::abortSilently();
   }
   return codigo;
 }
@@ -364,14 +367,14 @@ void TFEntradaB::antesDeSair() {
 
 bool TFEntradaB::eventFilter(QObject* watched, QEvent* e) {
   if (watched == VVendedor) {
-    if (e->type() == QEvent::FocusIn) guarded([this] { VVendedorEnter(); });
-    if (e->type() == QEvent::FocusOut) guarded([this] { VVendedorExit(); });
+    if (e->type() == QEvent::FocusIn) vd::runGuarded([this] { VVendedorEnter(); });
+    if (e->type() == QEvent::FocusOut) vd::runGuarded([this] { VVendedorExit(); });
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
       Cons_Vendedor->click();
       return true;
     }
   } else if (watched == VEnt_Usuario && e->type() == QEvent::FocusIn) {
-    guarded([this] { VEnt_UsuarioEnter(); });
+    vd::runGuarded([this] { VEnt_UsuarioEnter(); });
   }
   if (e->type() == QEvent::KeyPress) {
     QComboBox* lista = watched == edtcaixa                                                ? edtcaixa

@@ -6,13 +6,16 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/caixa.h"
 #include "riziza/camposlogin.h"
-#include "riziza/dialogs.h"
 #include "riziza/savedlogin.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "riziza/versao.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"
 
@@ -49,8 +52,8 @@ TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : TelaEntra
   g->addWidget(btnSair, 3, 1);
   EmpresaLogin = venda_.sessao().Empresa;
   DataLogin = vd::clock().now().date();
-  connect(VEnt_Usuario, &QLineEdit::textChanged, this, [this] { guarded([this] { pcdHabilitaBtnAtivar(); }); });
-  connect(VEnt_Senha, &QLineEdit::textChanged, this, [this] { guarded([this] { pcdHabilitaBtnAtivar(); }); });
+  connect(VEnt_Usuario, &QLineEdit::textChanged, this, [this] { vd::runGuarded([this] { pcdHabilitaBtnAtivar(); }); });
+  connect(VEnt_Senha, &QLineEdit::textChanged, this, [this] { vd::runGuarded([this] { pcdHabilitaBtnAtivar(); }); });
   connect(btnAtivar, &QPushButton::clicked, this, [this] { btnAtivarClick(); });
   connect(btnSair, &QPushButton::clicked, this, [this] { btnSairClick(); });
   edtcaixa->installEventFilter(this);
@@ -59,7 +62,7 @@ TFEntradaPersonalizada::TFEntradaPersonalizada(TFVendaRiziza& venda) : TelaEntra
 void TFEntradaPersonalizada::prepara() {
   FormShow();
   show();
-  guarded([this] { FormActivate(); });
+  vd::runGuarded([this] { FormActivate(); });
 }
 
 void TFEntradaPersonalizada::FormShow() {
@@ -94,7 +97,7 @@ void TFEntradaPersonalizada::pcdHabilitaBtnAtivar() {
 }
 
 void TFEntradaPersonalizada::btnAtivarClick() {
-  guarded([this] { confirma(); });
+  vd::runGuarded([this] { confirma(); });
 }
 
 void TFEntradaPersonalizada::confirma() {
@@ -179,14 +182,14 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa(const QString& empresa) {
       VEnt_Usuario->setFocus();
   };
   if (!ultima->fechado && ultima->caixa.startsWith(PDVLogin) && ultima->caixa != codigo && varios == u"Não") {
-    MensagemSistema(QStringLiteral("Não é possível abrir o caixa nº ") + edtcaixa->currentText() +
-                    QStringLiteral(" pois o caixa nº ") + ultima->caixa.mid(1, 2) +
-                    QStringLiteral(" não foi fechado.") + u'\r' +
-                    QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
+    ::funcoes::MensagemSistema(
+        QStringLiteral("Não é possível abrir o caixa nº ") + edtcaixa->currentText() +
+        QStringLiteral(" pois o caixa nº ") + ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
+        QStringLiteral("Para abrir um novo caixa é necessário o fechamento do caixa último caixa aberto."));
     const int idx = edtcaixa->findText(u'0' + ultima->caixa.mid(1, 2));
     if (idx >= 0) edtcaixa->setCurrentIndex(idx);
     foca();
-    abortSilently();
+    vd::abortSilently();
   }
   const auto doDia = varios == u"Sim"
                          ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
@@ -201,12 +204,12 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa(const QString& empresa) {
                      {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}, {QStringLiteral("C"), codigo}})
           .has_value();
   if (usadoHoje && guardado != codigo) {
-    MensagemSistema(QStringLiteral("O Caixa nº ") + codigo +
-                    QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
-                    QStringLiteral("É impossível reabrí-lo!"));
+    ::funcoes::MensagemSistema(QStringLiteral("O Caixa nº ") + codigo +
+                               QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
+                               QStringLiteral("É impossível reabrí-lo!"));
     edtcaixa->setCurrentIndex(std::min(edtcaixa->currentIndex() + 1, edtcaixa->count() - 1));
     foca();
-    abortSilently();
+    vd::abortSilently();
   }
 }
 
@@ -221,11 +224,10 @@ void TFEntradaPersonalizada::pcdCarregaParametros() {
 
 void TFEntradaPersonalizada::btnSairClick() {
   bool sim = false;
-  guarded([&] {
-    DialogRequest pergunta{DialogKind::Information, QStringLiteral("VENDRINO"),
-                           QStringLiteral("Você tem certeza de que deseja sair do Sistema ?")};
-    pergunta.defaultNo = true;
-    sim = dialogs().ask(pergunta);
+  vd::runGuarded([&] {
+    sim = ::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                                    QStringLiteral("Você tem certeza de que deseja sair do Sistema ?"),
+                                    vd::MsgDlgType::Information, true);
   });
   if (sim) saiDoSistema();
 }

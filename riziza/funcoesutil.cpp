@@ -6,8 +6,11 @@
 #include "platform/core/format.h"
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/db.h"
-#include "riziza/dialogs.h"
+#include "shared/dialogos.h"
 #include "shared/texto.h"
 
 namespace riziza {
@@ -88,7 +91,7 @@ bool IniciaComCaracterPadrao(const QString& codigo) {
 
 void RecuperaFoco(QWidget* janela) {
   if (!janela) return;
-  InputGate::unblock();
+  vd::inputGate().unblock();
   janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
   janela->raise();
   janela->activateWindow();

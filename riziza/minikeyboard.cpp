@@ -4,8 +4,11 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -13,16 +16,17 @@ void TFVendaRiziza::CarregaMiniTeclado() {
   if (!estacao().MiniTeclado) return;
   QFile f(vd::programFile(QStringLiteral("MINITECLADO.TXT")));
   if (!f.exists()) {
-    InputGate::unblock();
-    const bool configurar = dialogs().ask(
-        {DialogKind::Information, QStringLiteral("VENDRINO - Venda Balcão"),
-         QStringLiteral(
-             "Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?")});
+    vd::inputGate().unblock();
+    const bool configurar = ::funcoes::PerguntaSimNao(
+        QStringLiteral("VENDRINO - Venda Balcão"),
+        QStringLiteral(
+            "Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?"),
+        vd::MsgDlgType::Information);
     if (configurar) return;  // the configuration dialog is not part of this program yet: nothing to load
-    dialogs().show({DialogKind::Warning, QStringLiteral("VENDRINO - Venda Balcão"),
-                    QStringLiteral("Modo MiniTeclado Desativado!")});
+    vd::messageBox(QStringLiteral("Modo MiniTeclado Desativado!"), QStringLiteral("VENDRINO - Venda Balcão"),
+                   vd::BoxIcon::Warning);
     estacao().MiniTeclado = false;
-    abortSilently();
+    vd::abortSilently();
   }
   // A map that is there but cannot be read is an error for the caller, not a keyboard without keys.
   if (!f.open(QIODevice::ReadOnly)) {

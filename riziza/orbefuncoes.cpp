@@ -2,8 +2,11 @@
 
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 
 namespace riziza::UOrbeFuncoes {
 
@@ -20,8 +23,8 @@ bool ligado(const QString& chave) {
 bool VerificaPoucoPapel(TFVendaRiziza& venda) {
   if (!ligado(QStringLiteral("MsgPoucoPapel"))) return false;
   if (!venda.devices.orbe->PoucoPapel()) return false;
-  MensagemSistema(QStringLiteral("ECF ") + venda.devices.orbe->ModeloStr() +
-                  QStringLiteral(" com pouco papel, por favor verifique."));
+  ::funcoes::MensagemSistema(QStringLiteral("ECF ") + venda.devices.orbe->ModeloStr() +
+                             QStringLiteral(" com pouco papel, por favor verifique."));
   venda.PMsgEcfTef->setText(QStringLiteral("Mensagem ECF: ECF COM POUCO PAPEL"));
   return true;
 }
@@ -31,7 +34,7 @@ bool AcionaGuilhotina(TFVendaRiziza& venda) {
     venda.devices.orbe->CortaPapel(!ligado(QStringLiteral("AtivarGuilhotina")));
     return true;
   } catch (const vd::devices::FiscalPrinterError&) {
-    InputGate::unblock();
+    vd::inputGate().unblock();
     return false;
   }
 }

@@ -8,8 +8,11 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/demo.h"
-#include "riziza/dialogs.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -79,10 +82,10 @@ Inicio RizizaInicia(DeviceSet devices) {
       venda->raise();
       venda->activateWindow();
     });
-    guarded([&] { venda->FormCreate(); });
+    vd::runGuarded([&] { venda->FormCreate(); });
     // Also when the creation asked the program to end: a transaction left unconfirmed is undone
     // before the program goes.
-    guarded([&] { venda->RecuperaTransacaoTEF(); });
+    vd::runGuarded([&] { venda->RecuperaTransacaoTEF(); });
     splash.close();
   }
   inicio.resultado = inicio.venda->terminar() ? Inicio::Resultado::Encerrado : Inicio::Resultado::Iniciado;

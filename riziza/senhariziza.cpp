@@ -5,11 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/camposlogin.h"
-#include "riziza/dialogs.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "shared/acesso.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -43,7 +46,7 @@ TFSenhaRiziza::TFSenhaRiziza(TFVendaRiziza& venda) : QDialog(&venda), venda_(ven
   // Creation: a new request starts refused, with every user of the installation offered.
   CodigoPermissao.clear();
   UsuarioAutorizador.clear();
-  guarded([this] {
+  vd::runGuarded([this] {
     for (const Row& r : venda_.db().select(QStringLiteral("SELECT DISTINCT LOG_USUARIO FROM LOG ORDER BY LOG_USUARIO")))
       VEnt_Usuario->addItem(asText(r.value(QStringLiteral("LOG_USUARIO"))));
     auto inf = venda_.db().selectFirst(QStringLiteral("MUDARCAMPO"), QStringLiteral("FROM INF_CLIENTE"));
@@ -59,7 +62,7 @@ void TFSenhaRiziza::prepara() {
 }
 
 void TFSenhaRiziza::FormShow() {
-  InputGate::unblock();
+  vd::inputGate().unblock();
 }
 
 void TFSenhaRiziza::FormActivate() {
@@ -78,7 +81,7 @@ void TFSenhaRiziza::Timer1Timer() {
 }
 
 void TFSenhaRiziza::SairClick() {
-  guarded([this] { confirma(); });
+  vd::runGuarded([this] { confirma(); });
   // On the local engine the beeping starts again after every confirmation.
   if (venda_.ws.TipoBancoSessao == u"VENDRINOpdx")
     Timer1->start();
@@ -92,7 +95,7 @@ void TFSenhaRiziza::confirma() {
   const QString usuario = VEnt_Usuario->currentText();
   const auto c = ::funcoes::ConfereUsuario(usuario, VEnt_Senha->text());
   if (!c.confere()) {
-    MensagemSistema(c.mensagem());
+    ::funcoes::MensagemSistema(c.mensagem());
     if (c.resultado == ::funcoes::Conferencia::Resultado::UsuarioNaoCadastrado)
       VEnt_Usuario->setFocus();
     else
@@ -146,7 +149,7 @@ bool TFSenhaRiziza::eventFilter(QObject* watched, QEvent* e) {
 }
 
 ::funcoes::Liberacao PedeSenhaRiziza(TFVendaRiziza& venda, const QString& codigoPermissao, const QString& titulo) {
-  InputGate::unblock();
+  vd::inputGate().unblock();
   TFSenhaRiziza senha(venda);
   senha.CodigoPermissao = codigoPermissao;
   if (!titulo.isEmpty()) senha.setWindowTitle(titulo);
@@ -157,7 +160,7 @@ bool TFSenhaRiziza::eventFilter(QObject* watched, QEvent* e) {
     QTimer::singleShot(0, &senha, [&senha] { senha.FormActivate(); });
     senha.exec();
   }
-  InputGate::unblock();
+  vd::inputGate().unblock();
   return {senha.Liberado, senha.UsuarioAutorizador};
 }
 

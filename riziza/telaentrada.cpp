@@ -4,8 +4,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -26,9 +29,9 @@ void TelaEntrada::leMudarCampo() {
 }
 
 void TelaEntrada::recusa(const QString& mensagem, QWidget* foco) {
-  MensagemSistema(mensagem);
+  ::funcoes::MensagemSistema(mensagem);
   if (foco) foco->setFocus();
-  abortSilently();
+  vd::abortSilently();
 }
 
 ::funcoes::Conferencia TelaEntrada::confereUsuario(const QString& usuario, const QString& senha, QWidget* campoUsuario,
@@ -75,18 +78,17 @@ void TelaEntrada::closeEvent(QCloseEvent* e) {
   // request to leave, so the sale form never goes on without a user.
   SaidaPedida = true;
   bool sim = false;
-  guarded([&] {
-    DialogRequest pergunta{DialogKind::Question, QStringLiteral("Venda Balcão"),
-                           QStringLiteral("Você tem certeza que deseja sair do Sistema ?")};
-    pergunta.defaultNo = true;
-    sim = dialogs().ask(pergunta);
+  vd::runGuarded([&] {
+    sim = ::funcoes::PerguntaSimNao(QStringLiteral("Venda Balcão"),
+                                    QStringLiteral("Você tem certeza que deseja sair do Sistema ?"),
+                                    vd::MsgDlgType::Confirmation, true);
   });
   if (!sim) {
     SaidaPedida = false;
     e->ignore();
     return;
   }
-  guarded([this] { antesDeSair(); });
+  vd::runGuarded([this] { antesDeSair(); });
   e->accept();
   saiDoSistema();
 }

@@ -10,7 +10,10 @@
 
 #include "platform/core/format.h"
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -38,10 +41,15 @@ QLineEdit* campo(QWidget* parent, const QString& name, int x, int y, int w, int 
 
 TFVendaRiziza::TFVendaRiziza(DeviceSet devs, QWidget* parent) : QWidget(parent), devices(std::move(devs)) {
   setObjectName(QStringLiteral("FVendaRiziza"));
+  // An error that escapes a handler is shown in the sale program's own error box.
+  vd::setErrorHandler(
+      [](const std::exception& e) { ::funcoes::MensagemRiziza(QString::fromUtf8(e.what()), QStringLiteral("E")); });
   montaTela();
 }
 
-TFVendaRiziza::~TFVendaRiziza() = default;
+TFVendaRiziza::~TFVendaRiziza() {
+  vd::setErrorHandler({});
+}
 
 void TFVendaRiziza::montaTela() {
   setWindowTitle(screen.Caption);
@@ -216,11 +224,11 @@ void TFVendaRiziza::montaTela() {
   Timer7 = timer(QStringLiteral("Timer7"), 1000, false);
   connect(Timer3, &QTimer::timeout, this, [this] {
     Timer3->stop();
-    InputGate::unblock();
+    vd::inputGate().unblock();
   });
-  connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
-  connect(Timer6, &QTimer::timeout, this, [this] { guarded([this] { Timer6Timer(); }); });
-  connect(Timer7, &QTimer::timeout, this, [this] { guarded([this] { Timer7Timer(); }); });
+  connect(Timer1, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer1Timer(); }); });
+  connect(Timer6, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer6Timer(); }); });
+  connect(Timer7, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer7Timer(); }); });
 
   VPedv_Cliente->installEventFilter(this);
   VPedvi_Produto->installEventFilter(this);
@@ -260,14 +268,14 @@ void TFVendaRiziza::keyPressEvent(QKeyEvent* e) {
 
 void TFVendaRiziza::AbreTelaMovimentoCaixa() {
   // The cash-movement screen is not part of this version yet: the operator is told so.
-  MensagemRiziza(QStringLiteral("A tela de Movimento de Caixa ainda não está disponível nesta versão."),
-                 QStringLiteral("I"));
+  ::funcoes::MensagemRiziza(QStringLiteral("A tela de Movimento de Caixa ainda não está disponível nesta versão."),
+                            QStringLiteral("I"));
 }
 
 bool TFVendaRiziza::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && !ativando_) {
     ativando_ = true;
-    guarded([this] { FormActivate(); });
+    vd::runGuarded([this] { FormActivate(); });
     ativando_ = false;
   }
   return QWidget::event(e);
@@ -279,7 +287,7 @@ bool TFVendaRiziza::eventFilter(QObject* watched, QEvent* e) {
     return true;
   }
   if (e->type() == QEvent::FocusIn) {
-    if (watched == VPedv_Cliente) guarded([this] { VPedv_ClienteEnter(); });
+    if (watched == VPedv_Cliente) vd::runGuarded([this] { VPedv_ClienteEnter(); });
     if (watched == MemItens) {
       VPedvi_Produto->setFocus();
       VPedvi_Produto->selectAll();

@@ -202,6 +202,14 @@ class TFVendaRiziza : public QWidget {
  private:
   void montaTela();
   bool abreConexoes();
+  // The steps of the creation after the connections, in order.
+  void ligaRotinasComunsAoBanco();
+  void leAcrescimoDescontoEGaveta();
+  void definePastasDoSistema();
+  void leConfiguracaoEstacao();
+  void preparaImpressoraFiscal();
+  void iniciaGerenciadoresCartao();
+  void leTeclasCobranca();
   void leArquivosBalanca();
   void preparaBalanca();
   void verificaImpressora();
@@ -214,6 +222,17 @@ class TFVendaRiziza : public QWidget {
   void RecuperaCupomTEF();
   void ImportaArquivosCarga();
   void LigaRotinasComuns();
+  // The steps of a new sale, as the customer field's enter event runs them.
+  void instalaFiltroTeclasCliente();
+  void leAcrescimoDescontoDaVenda();
+  void liberaCamposDoItem();
+  void zeraVenda();
+  void retomaGerenciadorCartao();
+  void restringeCaixaDoDia();
+  void voltaAoPagamentoPendente();
+  void verificaModoOffLine();
+  void limpaTelaDaVenda();
+  void preparaComandas();
   void MostraLogoVenda();
   bool ativando_ = false;
   friend class TFEntradaB;

@@ -8,9 +8,11 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "platform/devices/serialport.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "platform/ui/modalresult.h"
 #include "riziza/caixa.h"
-#include "riziza/dialogs.h"
 #include "riziza/entradab.h"
 #include "riziza/entradapersonalizada.h"
 #include "riziza/painelaviso.h"
@@ -20,6 +22,7 @@
 #include "shared/acesso.h"
 #include "shared/comuns.h"
 #include "shared/contexto.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -76,14 +79,14 @@ void TFVendaRiziza::FormActivate() {
 void TFVendaRiziza::verificaImpressora() {
   const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
   auto erro = [&](const QString& texto) {
-    InputGate::unblock();
-    dialogs().show({DialogKind::Error, titulo, texto});
+    vd::inputGate().unblock();
+    vd::messageBox(texto, titulo, vd::BoxIcon::Error);
   };
   auto& p = *devices.impressoras;
   const QString& m = estacao().ModeloImpressora;
   const QString falhaEstado = QStringLiteral("Falha ao obter estado interno da impressora");
   if (m == u"DATAREGIS") {
-    InputGate::unblock();
+    vd::inputGate().unblock();
     auto& dr = *devices.dataregis;
     if (TrataRetornoDataRegis(dr.IF_Abre_Serial(estacao().PortaImpressora)) < 0) return erro(falhaEstado);
     QString status;
@@ -114,9 +117,9 @@ void TFVendaRiziza::verificaImpressora() {
       vd::sleeper().sleepMs(2000);
       // While the card manager holds the port the failure is expected and not reported.
       if (!sw.AbrePorta(porta, 5) && !estacao().TEFConectado) {
-        InputGate::unblock();
-        dialogs().show({DialogKind::Error, vd::defaultTitle(vd::MsgDlgType::Error),
-                        QStringLiteral("Não foi possivel abrir a porta da ECG na COM") + numero});
+        vd::inputGate().unblock();
+        vd::messageBox(QStringLiteral("Não foi possivel abrir a porta da ECG na COM") + numero,
+                       vd::defaultTitle(vd::MsgDlgType::Error), vd::BoxIcon::Error);
       }
     }
     dev.BufferSweda = QString(513, u' ');
@@ -251,8 +254,8 @@ int TFVendaRiziza::TrataRetornoDataRegis(int resultado) {
     texto = status.size() >= 5 ? porStatus.value(status.at(4)) : QString();
   }
   if (!texto.isEmpty()) {
-    InputGate::unblock();
-    dialogs().show({DialogKind::Error, QStringLiteral("Erro Dataregis"), texto});
+    vd::inputGate().unblock();
+    vd::messageBox(texto, QStringLiteral("Erro Dataregis"), vd::BoxIcon::Error);
   }
   pnlAguarde->hide();
   return resultado;
@@ -280,7 +283,7 @@ void TFVendaRiziza::reiniciaDescanso() {
 }
 
 void TFVendaRiziza::ChamaTelaEntrada() {
-  InputGate::unblock();
+  vd::inputGate().unblock();
   if (::funcoes::LeParametroG(QStringLiteral("4.18.433")) == u"PERSONALIZADA") {
     TFEntradaPersonalizada entrada(*this);
     if (mostraLoginPersonalizado) {
@@ -288,10 +291,10 @@ void TFVendaRiziza::ChamaTelaEntrada() {
       mostraLoginPersonalizado(entrada);
     } else {
       entrada.FormShow();
-      QTimer::singleShot(0, &entrada, [&entrada] { guarded([&entrada] { entrada.FormActivate(); }); });
+      QTimer::singleShot(0, &entrada, [&entrada] { vd::runGuarded([&entrada] { entrada.FormActivate(); }); });
       entrada.exec();
     }
-    InputGate::unblock();
+    vd::inputGate().unblock();
     login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
     return;
   }
@@ -301,10 +304,10 @@ void TFVendaRiziza::ChamaTelaEntrada() {
     mostraLogin(entrada);
   } else {
     entrada.FormShow();
-    QTimer::singleShot(0, &entrada, [&entrada] { guarded([&entrada] { entrada.FormActivate(); }); });
+    QTimer::singleShot(0, &entrada, [&entrada] { vd::runGuarded([&entrada] { entrada.FormActivate(); }); });
     entrada.exec();
   }
-  InputGate::unblock();
+  vd::inputGate().unblock();
   login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
 }
 
@@ -322,7 +325,7 @@ void TFVendaRiziza::RizizaSemSenha() {
   const auto usuario = ::funcoes::ConfereUsuario(
       salvo->usuario, [&](const QString& armazenada) { return arquivo.confere(*salvo, armazenada); });
   if (!usuario.confere()) {
-    MensagemSistema(usuario.mensagem());
+    ::funcoes::MensagemSistema(usuario.mensagem());
     ChamaTelaEntrada();
     return;
   }
@@ -339,14 +342,14 @@ void TFVendaRiziza::RizizaSemSenha() {
   setPanel(6, hoje.toString(QStringLiteral("dd/MM/yyyy")));
 
   if (!::funcoes::TemPermissao(usuario.usuario, QStringLiteral("4.19"))) {
-    MensagemSistema(QStringLiteral("Operação Bloqueada."));
+    ::funcoes::MensagemSistema(QStringLiteral("Operação Bloqueada."));
     ChamaTelaEntrada();
     return;
   }
   auto rep = d.selectFirst(QStringLiteral("REP_NOME"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
                            {{QStringLiteral("C"), salvo->representante}});
   if (!rep) {
-    MensagemSistema(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."));
+    ::funcoes::MensagemSistema(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."));
     ChamaTelaEntrada();
     return;
   }
@@ -356,13 +359,13 @@ void TFVendaRiziza::RizizaSemSenha() {
     return;
   }
   if (!abertura->fechado && abertura->data != hoje) {
-    MensagemRiziza(QStringLiteral("Caixa aberto não se refere à data atual"), QStringLiteral("E"));
+    ::funcoes::MensagemRiziza(QStringLiteral("Caixa aberto não se refere à data atual"), QStringLiteral("E"));
     ChamaTelaEntrada();
     return;
   }
   if (abertura->fechado) {
-    MensagemRiziza(QStringLiteral("O Caixa ") + abertura->caixa.mid(1, 2) + QStringLiteral("  foi fechado."),
-                   QStringLiteral("E"));
+    ::funcoes::MensagemRiziza(QStringLiteral("O Caixa ") + abertura->caixa.mid(1, 2) + QStringLiteral("  foi fechado."),
+                              QStringLiteral("E"));
     ChamaTelaEntrada();
     return;
   }

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -31,8 +34,9 @@ void TFVendaRiziza::ImportaArquivosCarga() {
   bool ok = false;
   const int pdv = estacao().IdentificacaoPDV.trimmed().toInt(&ok);
   if (!ok || pdv < 0 || pdv > 999) {
-    MensagemSistema(QStringLiteral("Identificação do PDV inválida no arquivo IMPFIS.TXT: \"") +
-                    estacao().IdentificacaoPDV + QStringLiteral("\".\rOs arquivos de carga não foram procurados."));
+    ::funcoes::MensagemSistema(QStringLiteral("Identificação do PDV inválida no arquivo IMPFIS.TXT: \"") +
+                               estacao().IdentificacaoPDV +
+                               QStringLiteral("\".\rOs arquivos de carga não foram procurados."));
     return;
   }
   const QString extensao = QStringLiteral("%1").arg(pdv, 3, 10, QLatin1Char('0'));
@@ -45,9 +49,10 @@ void TFVendaRiziza::ImportaArquivosCarga() {
 
   bool importa = ::funcoes::LeParametroG(QStringLiteral("4.18.405")) == u"Sim";
   if (!importa) {
-    InputGate::unblock();
-    importa = !dialogs().ask({DialogKind::Question, QStringLiteral("VENDRINO - Venda Balcão"),
-                              QStringLiteral("Há arquivos de Carga para serem importados!\rDeseja adiar a carga ?")});
+    vd::inputGate().unblock();
+    importa = !::funcoes::PerguntaSimNao(
+        QStringLiteral("VENDRINO - Venda Balcão"),
+        QStringLiteral("Há arquivos de Carga para serem importados!\rDeseja adiar a carga ?"));
   }
   if (importa) {
     QStringList arquivos;

@@ -10,12 +10,14 @@
 #include "platform/core/format.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
-#include "riziza/dialogs.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "shared/contexto.h"
+#include "shared/dialogos.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
 #include "shared/venda.h"
@@ -28,8 +30,8 @@ const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
 
 // Keyboard and mouse stay blocked while the routine runs and are released however it ends.
 struct BloqueioEntrada {
-  BloqueioEntrada() { InputGate::block(); }
-  ~BloqueioEntrada() { InputGate::unblock(); }
+  BloqueioEntrada() { vd::inputGate().block(); }
+  ~BloqueioEntrada() { vd::inputGate().unblock(); }
   BloqueioEntrada(const BloqueioEntrada&) = delete;
   BloqueioEntrada& operator=(const BloqueioEntrada&) = delete;
 };
@@ -152,8 +154,17 @@ bool TFVendaRiziza::PedidoSemItens() {
 
 void TFVendaRiziza::LigaRotinasComuns() {
   auto& ctx = ::funcoes::contexto();
-  ctx.Label37 = Label37;
-  ctx.VPedv_PorDesconto = VPedv_PorDesconto;
+  ctx.mostraAcrescimoDesconto = [this](bool sim) {
+    for (QWidget* w : {static_cast<QWidget*>(Label37), static_cast<QWidget*>(VPedv_PorDesconto)}) {
+      w->setEnabled(sim);
+      w->setVisible(sim);
+    }
+  };
+  ctx.legendaAcrescimoDesconto = [this](const QString& t) { Label37->setText(t); };
+  ctx.valorAcrescimoDesconto = [this] {
+    const auto* e = qobject_cast<vd::NumericEdit*>(VPedv_PorDesconto);
+    return e ? e->value() : 0.0;
+  };
   auto orbe = devices.orbe;
   ctx.estadoImpressora = [orbe] { return static_cast<int>(orbe->Estado()); };
   ctx.aguardandoRespostaImpressora = [orbe] { return orbe->AguardandoResposta(); };
@@ -199,12 +210,33 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
     bool& f;
     ~Fim() { f = false; }
   } fim{novaVenda_};
+  instalaFiltroTeclasCliente();
+  BloqueioEntrada bloqueio;
+  LigaRotinasComuns();
+  AbreVisoesVenda();
+  // The suite's number formatting always writes "," and "." whatever the machine's locale.
+  leAcrescimoDescontoDaVenda();
+  liberaCamposDoItem();
+  zeraVenda();
+  retomaGerenciadorCartao();
+  restringeCaixaDoDia();
+  voltaAoPagamentoPendente();
+  verificaModoOffLine();
+  limpaTelaDaVenda();
+  preparaComandas();
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.125")) == u"Sim") MostraLogoVenda();
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.187")) == u"Sim") VPedv_Cliente->selectAll();
+  if (!item.QtdeVisitada) DefineModoFiscal(::funcoes::LeParametroG(QStringLiteral("4.18.276")) != u"Sim");
+}
+
+// The customer field's keys go through its key handlers, once.
+void TFVendaRiziza::instalaFiltroTeclasCliente() {
   if (!filtroCliente_) {
     filtroCliente_ = new FiltroTeclas(this, [this](QKeyEvent* e) {
       int tecla = vd::virtualKey(*e);
       if (tecla != 0) {
         bool interrompida = true;
-        guarded([&] {
+        vd::runGuarded([&] {
           VPedv_ClienteKeyDown(tecla, e->modifiers());
           interrompida = false;
         });
@@ -223,14 +255,11 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
     });
     VPedv_Cliente->installEventFilter(filtroCliente_);
   }
+}
 
-  BloqueioEntrada bloqueio;  // 1
+// A sale without items takes the installation's surcharge or discount settings.
+void TFVendaRiziza::leAcrescimoDescontoDaVenda() {
   Database& d = db();
-  LigaRotinasComuns();
-  AbreVisoesVenda();
-  // 2: the suite's number formatting always writes "," and "." whatever the machine's locale.
-
-  // 3
   sale.ClienteConfirmado = false;
   if (PedidoSemItens() && d.tableExists(QStringLiteral("PARAMP"))) {
     ::funcoes::ConfiguraAcrescimoDesconto(false);
@@ -239,8 +268,11 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
     ws.UsaDesconto = ctx.ParUsaDesconto;
     sale.AcrescimoDescontoPercentual = ctx.DescontoPercentual;
   }
+}
 
-  // 4
+// Quantity, unit price and item total are typed into only where the installation allows.
+void TFVendaRiziza::liberaCamposDoItem() {
+  Database& d = db();
   auto inf = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
   auto paramp = d.tableExists(QStringLiteral("PARAMP"))
                     ? d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"))
@@ -253,8 +285,10 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   };
   editavel(VPedvi_ValorUnit, texto(inf, "VLRUNITARIO") == u"True");
   editavel(VPedvi_ValorTotal, texto(inf, "VLRTOTAL") == u"True");
+}
 
-  // 5
+// The sale's own values start again.
+void TFVendaRiziza::zeraVenda() {
   sale.IdTabelaPreco = 0;
   sale.PrimeiroProduto = true;
   sale.PagamentoTEFNoECF = false;
@@ -262,46 +296,51 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   sale.NomeDependente.clear();
   sale.PedidoAtual.clear();
 
-  // 6
   if (::funcoes::LeParametroG(QStringLiteral("4.18.281")) == u"Não") {
     PTotal->setText(vd::currToStrF(vd::Currency(), 2, true));
   }
   PTotal->repaint();
 
-  // 7
   sale.UltimoPedidoGravado = QStringLiteral("Inicio");
   item.DescontoConvenio = 0;
   sale.CarneImpresso = false;
   sale.ValorNotaGerada = 0;
+}
 
-  // 8
+// A card sale left open is recovered and the card manager's window gives the focus back; then the previous coupon's
+// document and order slip are forgotten.
+void TFVendaRiziza::retomaGerenciadorCartao() {
   if (estacao().ModeloImpressora == u"ORBE") RecuperaCupomTEF();
 
-  // 9: the card manager's window may hold the keyboard focus; take it back.
   if (estacao().TEFConectado && ws.TipoTEF != u"SiTEF") {
     activateWindow();
     raise();
   }
 
-  // 10
   sale.CnpjCpfCupom.clear();
   sale.DescricaoTipoComanda.clear();
   sale.NumeroComanda.clear();
+}
 
-  // 11
+// With several registers the cash book shows this register only.
+void TFVendaRiziza::restringeCaixaDoDia() {
   if (TCaixaLa && ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim") {
     TCaixaLa->setIndexName(QString());
     TCaixaLa->setRange({sessao().Empresa, panel(1)}, {sessao().Empresa, panel(1)});
   }
+}
 
-  // 12
+// A payment left half-typed takes the operator back to it.
+void TFVendaRiziza::voltaAoPagamentoPendente() {
   if (sale.RetornaPagamento) {
     sale.RetornaPagamento = false;
     VPedvv_Valor->setFocus();
-    abortSilently();
+    vd::abortSilently();
   }
+}
 
-  // 13
+// The off-line mode follows the load folder and its files are imported.
+void TFVendaRiziza::verificaModoOffLine() {
   if (estacao().TrabalharOffLine) estacao().ModoOffLine = true;
   if (estacao().ModoOffLine && PedidoSemItens()) {
     const QString pasta = vd::mapWindowsPath(estacao().CaminhoCarga.trimmed());
@@ -313,43 +352,40 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
     }
     if (PedidoSemItens() && estacao().ModoOffLine) ImportaArquivosCarga();
   }
+}
 
-  // 14
+// The screen shows an empty sale for the walk-in customer.
+void TFVendaRiziza::limpaTelaDaVenda() {
+  Database& d = db();
+  std::optional<Row> inf;
   MemItens->clear();
   sale.EtapaEntrada = QStringLiteral("CLIENTE");
   sale.NoCampoCliente = true;
 
-  // 15
   sale.NovoNumeroPedido = true;
   item.DescontoItemInformado = 0;
   sale.AcrescimoDescontoPercentual = true;
   sale.ContadorItensDigiarte = 0;
 
-  // 16
   Timer2->stop();
   if (Timer2->interval() == 9999999) Timer2->setInterval(500);
 
-  // 17
   inf = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
   const QString clienteVista = texto(inf, "CLIENTEVISTA");
   VPedv_Cliente->setText(clienteVista);
 
-  // 18
   VPedv_PorDesconto->setText(QStringLiteral("0"));
   sale.AcrescimoDescontoVenda = vd::Currency();
   sale.RecuperaPedido = false;
   VPedv_PorDesconto->setEnabled(ws.UsaDesconto == u"True");
 
-  // 19
   sale.NumeroPedido.clear();
   const QVariantList nenhum{QStringLiteral("0"), QStringLiteral("0")};
   for (vd::Table* t : {TPedivev.get(), TPedivei.get(), TAtendim.get(), TContasA.get()})
     if (t) t->setRange(nenhum, nenhum);
 
-  // 20
   VPedvi_Produto->setMaxLength(texto(inf, "CODIGORIZIZA") == u"B" ? 13 : 7);
 
-  // 21
   for (vd::Table* t : {TPedive.get(), TPedivei.get(), TPedivev.get(), TAtendim.get()})
     if (t) t->first();
   PCliente->clear();
@@ -357,7 +393,6 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   PProduto->clear();
   for (QLineEdit* e : {VPedvi_Qtde, VPedvi_ValorUnit, VPedvi_ValorTotal}) e->setText(QStringLiteral("0"));
 
-  // 22
   VPedvv_Cobranca->clear();
   if (d.tableExists(QStringLiteral("COBRA"))) {
     for (const Row& r :
@@ -375,11 +410,12 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
     }
   }
 
-  // 23
   VPedvv_Valor->setText(QStringLiteral("0"));
   sale.TipoComanda.clear();
+}
 
-  // 24
+// With imported order slips the screen waits minimised for them.
+void TFVendaRiziza::preparaComandas() {
   if (::funcoes::LeParametroG(QStringLiteral("4.18.059")) == u"Sim") {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString pasta = vd::programFolder();
@@ -393,15 +429,6 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   } else {
     Timer4->stop();
   }
-
-  // 25
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.125")) == u"Sim") MostraLogoVenda();
-
-  // 26
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.187")) == u"Sim") VPedv_Cliente->selectAll();
-
-  // 27
-  if (!item.QtdeVisitada) DefineModoFiscal(::funcoes::LeParametroG(QStringLiteral("4.18.276")) != u"Sim");
 }
 
 void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
@@ -411,7 +438,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
     return estacao().MiniTeclado && !tecla.isEmpty() && key > 0 && key <= 0xFFFF && QChar(key) == tecla.at(0).toUpper();
   };
   auto consulta = [&](const QString& formulario) {
-    InputGate::unblock();
+    vd::inputGate().unblock();
     if (abreConsulta)
       abreConsulta(formulario);
     else
@@ -420,7 +447,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
 
   if (key == vk::F(9) && ::funcoes::LeParametroG(QStringLiteral("4.18.276")) == u"Sim" && PedidoSemItens()) {
     if (estacao().ModeloImpressora == u"NFC-e") {
-      MensagemSistema(
+      ::funcoes::MensagemSistema(
           QStringLiteral("Atenção!\rSistema parâmetrizado para emissão de NFC-e.\rMas o parâmetro: "
                          "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\rDesabilite "
                          "esse parâmetro para dar continuidade na emissão da NFC-e."));
@@ -437,7 +464,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
       DefineModoFiscal(false);
       if (estacao().ModeloImpressora == u"DIGIARTE") devices.impressoras->CloseCif();
     } else if (estacao().ModeloImpressora == u"DIGIARTE" && devices.impressoras->OpenCif() != 0) {
-      MensagemRiziza(QStringLiteral("Erro na abertura da Porta."), QStringLiteral("E"));
+      ::funcoes::MensagemRiziza(QStringLiteral("Erro na abertura da Porta."), QStringLiteral("E"));
     } else {
       DefineModoFiscal(true);
     }
@@ -447,19 +474,20 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
 
   if (key == vk::F(3) || teclaMini(mini.TeclaTrocaVendedor)) {
     if (!PedidoSemItens()) {
-      MensagemSistema(QStringLiteral("Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!"));
+      ::funcoes::MensagemSistema(
+          QStringLiteral("Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!"));
       TrataCabecalho(QStringLiteral("PRODUTO"));
       VPedvi_Produto->setFocus();
-      abortSilently();
+      vd::abortSilently();
     }
     {
       BotaoPressionado botao(Panel1, "Panel2");
-      InputGate::unblock();
+      vd::inputGate().unblock();
       TFVendedor vendedor(*this);
       if (mostraVendedor) {
         mostraVendedor(vendedor);
       } else {
-        QTimer::singleShot(0, &vendedor, [&vendedor] { guarded([&vendedor] { vendedor.FormActivate(); }); });
+        QTimer::singleShot(0, &vendedor, [&vendedor] { vd::runGuarded([&vendedor] { vendedor.FormActivate(); }); });
         vd::dialogHost().exec(vendedor);
       }
     }

@@ -10,12 +10,15 @@
 #include "platform/core/format.h"
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/comuns.h"
 #include "shared/contexto.h"
+#include "shared/dialogos.h"
 #include "shared/dispositivos.h"
 #include "shared/lancadores.h"
 #include "shared/parametros.h"
@@ -71,10 +74,11 @@ bool TFVendaRiziza::abreConexoes() {
     const QString arquivoDbx = vd::programFile(QStringLiteral("dbxconnections.ini"));
     if (!QFile::exists(arquivoDbx)) {
       // Without the connection file there is no database to work on: told as such, then the end.
-      MensagemSistema(QStringLiteral("O arquivo de configuração do banco de dados dbxconnections.ini não foi "
-                                     "encontrado na pasta do aplicativo (") +
-                      QDir::toNativeSeparators(vd::programFolder() + u'/') +
-                      QStringLiteral("), por favor verifique antes de continuar!"));
+      ::funcoes::MensagemSistema(
+          QStringLiteral("O arquivo de configuração do banco de dados dbxconnections.ini não foi "
+                         "encontrado na pasta do aplicativo (") +
+          QDir::toNativeSeparators(vd::programFolder() + u'/') +
+          QStringLiteral("), por favor verifique antes de continuar!"));
       pedeTermino();
       return false;
     }
@@ -87,10 +91,9 @@ bool TFVendaRiziza::abreConexoes() {
         throw vd::DbError(vd::DbErrorCode::Connection, QStringLiteral("dbxconnections.ini: [Vendrino] Database"));
       Conexao = Database::openFirebird(localBanco(principal), ws.UsuarioBanco, ws.SenhaBanco);
     } catch (const std::exception& e) {
-      InputGate::unblock();
-      dialogs().show(
-          {DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
-           QStringLiteral("Erro ao tentar conectar com o VENDRINO.fdb ") + QString::fromStdString(e.what())});
+      vd::inputGate().unblock();
+      vd::messageBox(QStringLiteral("Erro ao tentar conectar com o VENDRINO.fdb ") + QString::fromStdString(e.what()),
+                     QStringLiteral("VENDRINO - Venda Balcão"), vd::BoxIcon::Error);
       falhou = true;
     }
     const QString bancos = dbx.readString(QStringLiteral("VendrinoBancos"), QStringLiteral("Database"));
@@ -98,10 +101,10 @@ bool TFVendaRiziza::abreConexoes() {
       try {
         ConexaoBanco = Database::openFirebird(localBanco(bancos), ws.UsuarioBanco, ws.SenhaBanco);
       } catch (const std::exception& e) {
-        InputGate::unblock();
-        dialogs().show(
-            {DialogKind::Error, QStringLiteral("VENDRINO - Venda Balcão"),
-             QStringLiteral("Erro ao tentar conectar com o VENDRINOBANCOS.fdb ") + QString::fromStdString(e.what())});
+        vd::inputGate().unblock();
+        vd::messageBox(
+            QStringLiteral("Erro ao tentar conectar com o VENDRINOBANCOS.fdb ") + QString::fromStdString(e.what()),
+            QStringLiteral("VENDRINO - Venda Balcão"), vd::BoxIcon::Error);
         falhou = true;
       }
     }
@@ -131,8 +134,8 @@ void TFVendaRiziza::preparaBalanca() {
   const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
   if (estacao().ModeloBalanca == u"FILIZOLA") {
     if (!devices.balanca->InicializaLeitura(0)) {
-      InputGate::unblock();
-      dialogs().show({DialogKind::Error, titulo, QStringLiteral("Erro ao abrir porta da Balança Filizola!")});
+      vd::inputGate().unblock();
+      vd::messageBox(QStringLiteral("Erro ao abrir porta da Balança Filizola!"), titulo, vd::BoxIcon::Error);
     }
   } else if (estacao().ModeloBalanca == u"URANO") {
     if (!ws.ModeloBalancaUrano.trimmed().isEmpty()) {
@@ -144,8 +147,8 @@ void TFVendaRiziza::preparaBalanca() {
       vd::sleeper().sleepMs(1000);
     }
     if (!devices.balanca->AbrePortaSerial(ws.PortaSerialUrano)) {
-      InputGate::unblock();
-      dialogs().show({DialogKind::Error, titulo, QStringLiteral("Erro ao abrir porta da Balança Urano")});
+      vd::inputGate().unblock();
+      vd::messageBox(QStringLiteral("Erro ao abrir porta da Balança Urano"), titulo, vd::BoxIcon::Error);
     }
   } else if (estacao().ModeloBalanca == u"BALMAK") {
     devices.balanca->DefinePortaBalmak(estacao().PortaBalanca.mid(3, 1).toInt());
@@ -158,7 +161,46 @@ bool TFVendaRiziza::FormCreate() {
   QFile::remove(vd::programFile(QStringLiteral("PARADOX.LCK")));
 
   if (!abreConexoes()) return false;
-  // The common routines work on the same session.
+  ligaRotinasComunsAoBanco();
+  sale.PedidoRetomado.clear();
+  sale.CarneImpresso = false;
+  sale.OrcamentoConsultado = false;
+  resize(1024, 768);
+
+  GroupBox5->setVisible(::funcoes::LeParametroG(QStringLiteral("4.18.125")) == u"Sim");
+
+  leAcrescimoDescontoEGaveta();
+  definePastasDoSistema();
+  leConfiguracaoEstacao();
+  preparaImpressoraFiscal();
+  iniciaGerenciadoresCartao();
+
+  login.PrimeiraAtivacao = true;
+  const QString zero = vd::currToStrF(vd::Currency(), 2, true);
+  for (QLabel* l : {PTotal, PSaldo, PVista, PPrazo, PTroco, PDesconto}) l->setText(zero);
+  setMinimumSize(size());
+  setMaximumSize(size());
+
+  leArquivosBalanca();
+  preparaBalanca();
+  if (estacao().TimeOutDataregis == 0) estacao().TimeOutDataregis = 30;
+  sale.VendaPopular = sale.VendaEPharma = sale.VendaPharmaLink = false;
+  ws.EsperaTermoprinter = 100;
+
+  leTeclasCobranca();
+
+  // The shop's logo in the photo area; the payment group takes the place when there is none.
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.125")) == u"Sim") MostraLogoVenda();
+  const QString dica = QStringLiteral("Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
+  VPedvi_Produto->setToolTip(::funcoes::LeParametroG(QStringLiteral("4.18.036")) == u"Sim"
+                                 ? QStringLiteral("Ctrl+C -> Vende com Comanda\n") + dica
+                                 : dica);
+  atualizaTela();
+  return !terminar_;
+}
+
+// The common routines work on the same session; a supervisor releases rights through this program's dialog.
+void TFVendaRiziza::ligaRotinasComunsAoBanco() {
   auto& ctx = ::funcoes::contexto();
   ctx.conexao = Conexao->conexaoCompartilhada();
   ctx.TipoBancoDados = ws.TipoBancoSessao == u"VENDRINOfb" ? ::funcoes::kBancoFirebird : ::funcoes::kBancoParadox;
@@ -169,18 +211,13 @@ bool TFVendaRiziza::FormCreate() {
         if (!venda) return ::funcoes::Liberacao{};
         return PedeSenhaRiziza(*venda, codigo, titulo);
       });
+}
 
-  sale.PedidoRetomado.clear();
-  sale.CarneImpresso = false;
-  sale.OrcamentoConsultado = false;
-  resize(1024, 768);
-
-  const QString fotoProduto = ::funcoes::LeParametroG(QStringLiteral("4.18.125"));
-  GroupBox5->setVisible(fotoProduto == u"Sim");
-
+// The sale's surcharge or discount field as the installation row sets it (hidden until a sale asks for it), and the
+// drawer key.
+void TFVendaRiziza::leAcrescimoDescontoEGaveta() {
+  auto& ctx = ::funcoes::contexto();
   if (db().tableExists(QStringLiteral("PARAMP"))) {
-    // The sale's surcharge or discount field as the installation row sets it, hidden until a sale
-    // asks for it.
     LigaRotinasComuns();
     ::funcoes::ConfiguraAcrescimoDesconto(false);
     ws.AcrescimoDesconto = ctx.ParAcresDesc;
@@ -190,8 +227,10 @@ bool TFVendaRiziza::FormCreate() {
       if (asText(p->value(QStringLiteral("PAR_GAVETA"))) == u"True") Panel8->setEnabled(false);
     }
   }
+}
 
-  // The shared data folder: the application server folder when configured, else the data folder.
+// The shared data folder: the application server folder when configured, else the data folder.
+void TFVendaRiziza::definePastasDoSistema() {
   QString pasta = ws.CaminhoApp.isEmpty() ? QString() : localBanco(ws.CaminhoApp);
   if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
     pasta = ws.TipoBancoSessao == u"VENDRINOfb" ? vd::programFolder() : pastaDados();
@@ -202,8 +241,12 @@ bool TFVendaRiziza::FormCreate() {
   ws.PastaRelatorioPedido = ws.CaminhoSistema + QStringLiteral("RelatorioPedido/");
   ws.PastaPromissoria = ws.CaminhoSistema + QStringLiteral("Promissoria/");
   ws.PastaCarne = ws.CaminhoSistema + QStringLiteral("Carne/");
+}
 
+// The workstation's device settings, read by the common routines, and what the sale program adds to them.
+void TFVendaRiziza::leConfiguracaoEstacao() {
   // The company and register are only set by the file (off-line identification): nobody works here yet.
+  auto& ctx = ::funcoes::contexto();
   ctx.Empresa.clear();
   ctx.Caixa.clear();
   ctx.UsuarioLogado.clear();
@@ -211,7 +254,7 @@ bool TFVendaRiziza::FormCreate() {
     ::funcoes::LeIMPFIS();
   } catch (const ::funcoes::ErroConversao& e) {
     // What was read before the bad line stays; the operator learns which value is wrong.
-    MensagemRiziza(QString::fromStdString(e.what()), QStringLiteral("E"));
+    ::funcoes::MensagemRiziza(QString::fromStdString(e.what()), QStringLiteral("E"));
   }
   // The EPSON agent switch is the sale program's own line of the file.
   QString epAgente;
@@ -224,8 +267,10 @@ bool TFVendaRiziza::FormCreate() {
     return p.isEmpty() ? QString() : vd::mapWindowsPath(p);
   };
   TEF1 = TTEF(semResp(estacao().PastaRespostaTEFDial), semResp(estacao().PastaRespostaTEFDisc));
+}
 
-  const QString titulo = QStringLiteral("VENDRINO - Venda Balcão");
+// The fiscal output configured: SAT and NFC-e refuse the budget switch, the Epson printer is set up.
+void TFVendaRiziza::preparaImpressoraFiscal() {
   // The card manager kind of the printers driven through the device settings file.
   auto leConfiguracaoTEF = [this] {
     vd::IniFile ecf(vd::programFile(QStringLiteral("EcfSetup.ini")));
@@ -237,13 +282,13 @@ bool TFVendaRiziza::FormCreate() {
   if (estacao().ModeloImpressora == u"SAT") {
     PMsgEcfTef->clear();
     if (orcamento == u"Sim") {
-      MensagemSistema(
+      ::funcoes::MensagemSistema(
           QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
                          "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
                          "esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
       pedeTermino();
     } else if (::funcoes::LeParametroG(QStringLiteral("4.18.114")) == u"Não") {
-      MensagemSistema(
+      ::funcoes::MensagemSistema(
           QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de CF-e-SAT\nMas o parâmetro: "
                          "4.18.114 - ARREDONDA VALOR TOTAL NA ECF, está com seu Status igual a NÃO.\n"
                          "Habilite esse parâmetro para dar continuidade na emissão da CF-e-SAT."));
@@ -261,7 +306,7 @@ bool TFVendaRiziza::FormCreate() {
   } else if (estacao().ModeloImpressora == u"NFC-e") {
     PMsgEcfTef->clear();
     if (orcamento == u"Sim") {
-      MensagemSistema(
+      ::funcoes::MensagemSistema(
           QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de NFC-e.\nMas o parâmetro: "
                          "4.18.276 - HABILITA ORÇAMENTO, está com seu Status igual a SIM.\nDesabilite "
                          "esse parâmetro para dar continuidade na emissão da NFC-e."));
@@ -284,7 +329,10 @@ bool TFVendaRiziza::FormCreate() {
     // The port is left closed (a state other than 0 is an open port), as the login expects it.
     if (ep.EPSON_Serial_Obter_Estado_Com() != 0) ep.EPSON_Serial_Fechar_Porta();
   }
+}
 
+// The card managers: the card library's files must be there, the dial-up managers must run.
+void TFVendaRiziza::iniciaGerenciadoresCartao() {
   const bool sitef =
       ws.TipoTEF == u"SiTEF" && (estacao().ModeloImpressora == u"ORBE" || estacao().ModeloImpressora == u"SAT");
   if (estacao().TEFConectado && sitef) {
@@ -292,7 +340,7 @@ bool TFVendaRiziza::FormCreate() {
     if (!::funcoes::VerificaArquivosSiTef(vd::programFolder() + u'/')) pedeTermino();
   } else if (estacao().TEFConectado) {
     // The dial-up managers are asked whether they run, and started when they do not.
-    InputGate::unblock();
+    vd::inputGate().unblock();
     TEF1.Rede = 0;
     TEF1.AutoGP = true;
     TEF1.VerificaGerenciador(estacao().ExecutavelTEFDial);
@@ -307,35 +355,16 @@ bool TFVendaRiziza::FormCreate() {
     QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Dial")));
     QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Disc")));
   }
+}
 
-  login.PrimeiraAtivacao = true;
-  const QString zero = vd::currToStrF(vd::Currency(), 2, true);
-  for (QLabel* l : {PTotal, PSaldo, PVista, PPrazo, PTroco, PDesconto}) l->setText(zero);
-  setMinimumSize(size());
-  setMaximumSize(size());
-
-  leArquivosBalanca();
-  preparaBalanca();
-  if (estacao().TimeOutDataregis == 0) estacao().TimeOutDataregis = 30;
-  sale.VendaPopular = sale.VendaEPharma = sale.VendaPharmaLink = false;
-  ws.EsperaTermoprinter = 100;
-
-  if (db().tableExists(QStringLiteral("COBRA"))) {
-    ws.TeclasCobranca.clear();
-    for (const Row& r : db().select(QStringLiteral("SELECT COB_MINITECLADO FROM COBRA ORDER BY COB_DESCRICAO"))) {
-      const QString t = asText(r.value(QStringLiteral("COB_MINITECLADO")));
-      if (!t.trimmed().isEmpty()) ws.TeclasCobranca += t;
-    }
+// The mini-keyboard keys of the payment forms.
+void TFVendaRiziza::leTeclasCobranca() {
+  if (!db().tableExists(QStringLiteral("COBRA"))) return;
+  ws.TeclasCobranca.clear();
+  for (const Row& r : db().select(QStringLiteral("SELECT COB_MINITECLADO FROM COBRA ORDER BY COB_DESCRICAO"))) {
+    const QString t = asText(r.value(QStringLiteral("COB_MINITECLADO")));
+    if (!t.trimmed().isEmpty()) ws.TeclasCobranca += t;
   }
-
-  // The shop's logo in the photo area; the payment group takes the place when there is none.
-  if (fotoProduto == u"Sim") MostraLogoVenda();
-  const QString dica = QStringLiteral("Ctrl+O -> Vende Orçamento\nCtrl+P -> Vende Produto\n\nCtrl+D -> Desconto Item");
-  VPedvi_Produto->setToolTip(::funcoes::LeParametroG(QStringLiteral("4.18.036")) == u"Sim"
-                                 ? QStringLiteral("Ctrl+C -> Vende com Comanda\n") + dica
-                                 : dica);
-  atualizaTela();
-  return !terminar_;
 }
 
 }  // namespace riziza

@@ -4,11 +4,14 @@
 #include <QShowEvent>
 
 #include "platform/core/clock.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/painelaviso.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
+#include "shared/dialogos.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
 
@@ -30,7 +33,7 @@ void TFVendaRiziza::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (mostrado_ || e->spontaneous()) return;
   mostrado_ = true;
-  guarded([this] { FormShow(); });
+  vd::runGuarded([this] { FormShow(); });
 }
 
 void TFVendaRiziza::FormShow() {

@@ -5,8 +5,11 @@
 
 #include "platform/core/format.h"
 #include "platform/core/paths.h"
-#include "riziza/dialogs.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -55,8 +58,8 @@ void TFVendaRiziza::RecuperaTransacaoTEF() {
                         QStringLiteral("NSU: ") + dev.NSUTEF;
         if (dev.ValorTEF != u"0.00" && dev.ValorTEF != u"0,00")
           texto += u'\n' + QStringLiteral("Valor: ") + dev.ValorTEF;
-        InputGate::unblock();
-        dialogs().show({DialogKind::Information, QStringLiteral("[1000] VENDRINO - Retorno TEF"), texto});
+        vd::inputGate().unblock();
+        vd::messageBox(texto, QStringLiteral("[1000] VENDRINO - Retorno TEF"), vd::BoxIcon::Information);
       }
       QFile::remove(copia);
     }

@@ -5,9 +5,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/descanso.h"
-#include "riziza/dialogs.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -25,9 +28,9 @@ void TFVendaRiziza::Timer6Timer() {
     {
       TFDescanso descanso(ws.CaminhoSistema + QStringLiteral("Imagens") + sessao().Empresa,
                           ::funcoes::LeParametroG(QStringLiteral("4.18.521")).trimmed().toInt(), this);
-      InputGate::unblock();
+      vd::inputGate().unblock();
       // A screen saver that fails must not stop the count for the rest of the day.
-      guarded([&] {
+      vd::runGuarded([&] {
         if (mostraDescanso)
           mostraDescanso(descanso);
         else
@@ -100,12 +103,13 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
     e->accept();
     return;
   }
-  InputGate::unblock();
+  vd::inputGate().unblock();
   bool sim = false;
-  guarded([&] {
+  vd::runGuarded([&] {
     // A stray Enter must not end the program: No is the preselected answer.
-    sim = dialogs().ask({DialogKind::Question, QStringLiteral("VENDRINO - Venda Balcão"),
-                         QStringLiteral("Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?"), true});
+    sim = ::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO - Venda Balcão"),
+                                    QStringLiteral("Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?"),
+                                    vd::MsgDlgType::Confirmation, true);
   });
   if (!sim) {
     e->ignore();
@@ -124,15 +128,15 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
       TrataCabecalho(QStringLiteral("PRODUTO"));
       VPedvi_Produto->setFocus();
       VPedvi_Produto->selectAll();
-      InputGate::unblock();
+      vd::inputGate().unblock();
       e->ignore();
       return;
     }
   }
   // The scale ports: a failure is told and the program still ends.
   auto erroBalanca = [&](const char* texto) {
-    InputGate::unblock();
-    dialogs().show({DialogKind::Error, titulo, QString::fromUtf8(texto)});
+    vd::inputGate().unblock();
+    vd::messageBox(QString::fromUtf8(texto), titulo, vd::BoxIcon::Error);
   };
   if (estacao().ModeloBalanca == u"FILIZOLA") {
     if (!devices.balanca->FinalizaLeitura()) erroBalanca("Erro ao fechar porta da Balança Filizola!");

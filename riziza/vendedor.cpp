@@ -4,11 +4,14 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/caixa.h"
 #include "riziza/consrepresentanteb.h"
-#include "riziza/dialogs.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -52,7 +55,7 @@ TFVendedor::TFVendedor(TFVendaRiziza& venda) : QDialog(&venda), venda_(venda) {
 
 void TFVendedor::prepara() {
   show();
-  guarded([this] { FormActivate(); });
+  vd::runGuarded([this] { FormActivate(); });
 }
 
 void TFVendedor::selecionaCaixaEmUso() {
@@ -119,7 +122,7 @@ void TFVendedor::Cons_VendedorClick() {
 }
 
 void TFVendedor::SairClick() {
-  guarded([this] { confirma(); });
+  vd::runGuarded([this] { confirma(); });
 }
 
 void TFVendedor::confirma() {
@@ -132,9 +135,9 @@ void TFVendedor::confirma() {
   // in use as it was.
   if (!db.selectFirst(QStringLiteral("REP_CODIGO"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"),
                       {{QStringLiteral("C"), vendedor}})) {
-    MensagemSistema(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."));
+    ::funcoes::MensagemSistema(QStringLiteral("Vendedor não Cadastrado,\rFavor informar um já Cadastrado."));
     VVendedor->setFocus();
-    abortSilently();
+    vd::abortSilently();
   }
   const QString empresa = venda_.sessao().Empresa;
   const QString entrada = edtcaixa->currentText();
@@ -142,13 +145,13 @@ void TFVendedor::confirma() {
   const QDate data = QDate::fromString(venda_.panel(6), QStringLiteral("dd/MM/yyyy"));
   const bool variosCaixas = ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim";
   auto recusa = [&](const QString& texto) {
-    InputGate::unblock();
-    dialogs().show({DialogKind::Error, QStringLiteral("Venda Balcão"), texto});
+    vd::inputGate().unblock();
+    vd::messageBox(texto, QStringLiteral("Venda Balcão"), vd::BoxIcon::Error);
     if (edtcaixa->isEnabled())
       edtcaixa->setFocus();
     else
       VVendedor->setFocus();
-    abortSilently();
+    vd::abortSilently();
   };
   if (!variosCaixas) {
     if (auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}})) {
@@ -214,10 +217,10 @@ void TFVendedor::closeEvent(QCloseEvent* e) {
 
 bool TFVendedor::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusIn) {
-    if (watched == VVendedor) guarded([this] { VVendedorEnter(); });
+    if (watched == VVendedor) vd::runGuarded([this] { VVendedorEnter(); });
     if (watched == edtcaixa) selecionaCaixaEmUso();
   } else if (e->type() == QEvent::FocusOut && watched == VVendedor) {
-    guarded([this] { VVendedorExit(); });
+    vd::runGuarded([this] { VVendedorExit(); });
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     // The form sees Ctrl+C before its fields: the salesperson field would take it as a copy.

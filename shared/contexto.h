@@ -2,8 +2,6 @@
 // The sale screen's state the common routines read and write. The routines keep nothing of their own:
 // the sale form owns one instance (contexto()) and fills it at creation; tests fill it themselves.
 #include <QDate>
-#include <QLabel>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -68,9 +66,11 @@ struct Contexto {
   QDate DataVenda;  // the working date shown by the sale screen
   ConfiguracaoDispositivos dispositivos;
 
-  // Surcharge/discount of the sale (from PARAMP) and the two controls that show it.
-  QPointer<QLabel> Label37;
-  QPointer<QWidget> VPedv_PorDesconto;
+  // Surcharge/discount of the sale (from PARAMP). The program shows its caption and amount through
+  // these hooks: both enabled and shown (or hidden), the caption's text, the amount typed.
+  std::function<void(bool)> mostraAcrescimoDesconto;
+  std::function<void(const QString&)> legendaAcrescimoDesconto;
+  std::function<double()> valorAcrescimoDesconto;
   bool DescontoPercentual = false;
   QString ParAcresDesc, ParAcrDesValor, ParUsaDesconto;
   bool VendaFuncionalCard = false;

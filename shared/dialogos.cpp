@@ -1,5 +1,6 @@
 #include "shared/dialogos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -127,6 +128,14 @@ void MensagemSistemaLista(const QStringList& linhas, Alinhamento alinhamento) {
 void MensagemRiziza(const QString& texto, const QString& tipo) {
   vd::inputGate().unblock();
   vd::messageBox(texto, kTituloVendaBalcao, tipo == u"E" ? vd::BoxIcon::Error : vd::BoxIcon::Information);
+}
+
+bool PerguntaSimNao(const QString& titulo, const QString& texto, vd::MsgDlgType tipo, bool naoPreSelecionado) {
+  vd::inputGate().unblock();
+  vd::MessageDialog d(texto, tipo, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No}, QApplication::activeWindow());
+  d.setWindowTitle(titulo);
+  if (naoPreSelecionado) d.setActiveButton(d.button(vd::MsgDlgBtn::No));
+  return vd::dialogHost().exec(d) == vd::mrYes;
 }
 
 int CaixaDialogo(const QString& texto, vd::MsgDlgType tipo, const vd::MsgDlgButtons& botoes, int contextoAjuda,

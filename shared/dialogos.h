@@ -28,6 +28,10 @@ QString CodigoDaHora(const QTime& hora);
 void MensagemSistema(const QString& texto);
 void MensagemSistemaLista(const QStringList& linhas, Alinhamento alinhamento = Alinhamento::Esquerda);
 void MensagemRiziza(const QString& texto, const QString& tipo);
+// A Yes/No question titled `titulo` with the icon of `tipo` (the question mark by default); No is the
+// button Enter presses when `naoPreSelecionado`. True for Yes.
+bool PerguntaSimNao(const QString& titulo, const QString& texto, vd::MsgDlgType tipo = vd::MsgDlgType::Confirmation,
+                    bool naoPreSelecionado = false);
 int CaixaDialogo(const QString& texto, vd::MsgDlgType tipo, const vd::MsgDlgButtons& botoes, int contextoAjuda,
                  int resultadoPadrao, bool traduz = true);
 bool DialogoEntrada(const QString& titulo, const QString& rotuloValor, TTrCartaoNFce& registro,

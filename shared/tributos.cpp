@@ -27,7 +27,7 @@ void CalculaTributosAproximados(const QString& pedido) {
           "SELECT PEDVI_PRODUTO, PEDVI_VALORTOTAL FROM PEDIVEI WHERE PEDVI_EMPRESA = :EMP AND PEDVI_NUMEROPED = :PED"),
       {{"EMP", c.Empresa}, {"PED", pedido}});
   double acrescimoDesconto = 0;
-  if (auto* e = qobject_cast<vd::NumericEdit*>(c.VPedv_PorDesconto.data())) acrescimoDesconto = e->value();
+  if (c.valorAcrescimoDesconto) acrescimoDesconto = c.valorAcrescimoDesconto();
   const bool emReais = c.ParAcrDesValor == u"True";
   for (const QVariantList& item : itens.rows) {
     const auto produto = db.select(QStringLiteral("SELECT PRO_CODIGO, PRO_SITTRIB, PRO_CLASFISCAL FROM PRODUTO WHERE "

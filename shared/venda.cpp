@@ -25,11 +25,7 @@ void ConfiguraAcrescimoDesconto(bool mostra) {
   };
   const QString acresDesc = campo(0), acrDesValor = campo(1), usaDesconto = campo(2);
   auto mostraControles = [&](bool sim) {
-    for (QWidget* w : {static_cast<QWidget*>(c.Label37.data()), c.VPedv_PorDesconto.data()}) {
-      if (!w) continue;
-      w->setEnabled(sim);
-      w->setVisible(sim);
-    }
+    if (c.mostraAcrescimoDesconto) c.mostraAcrescimoDesconto(sim);
   };
   mostraControles(true);
   QString palavra;
@@ -40,10 +36,10 @@ void ConfiguraAcrescimoDesconto(bool mostra) {
   else
     mostraControles(mostra);
   if (acrDesValor != u"False") {
-    if (c.Label37) c.Label37->setText(palavra + QStringLiteral("(R$)"));
+    if (c.legendaAcrescimoDesconto) c.legendaAcrescimoDesconto(palavra + QStringLiteral("(R$)"));
     c.DescontoPercentual = false;
   } else {
-    if (c.Label37) c.Label37->setText(palavra + QStringLiteral("(%)"));
+    if (c.legendaAcrescimoDesconto) c.legendaAcrescimoDesconto(palavra + QStringLiteral("(%)"));
     c.DescontoPercentual = true;
   }
   c.ParAcresDesc = acresDesc;

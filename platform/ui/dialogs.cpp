@@ -183,6 +183,7 @@ MessageDialog::MessageDialog(const QString& text, MsgDlgType type, const MsgDlgB
     : QDialog(parent) {
   setProperty(kDialogTextProperty, text);
   setWindowTitle(type == MsgDlgType::Custom ? applicationTitle() : defaultTitle(type));
+  setProperty(kDialogTypeProperty, static_cast<int>(type));
   const QPixmap pm = iconPixmap(iconOf(type));
   if (!pm.isNull()) {
     icon_ = new QLabel(this);

@@ -15,6 +15,8 @@ namespace vd {
 // The dynamic property every dialog of ours carries with its message as composed (CR kept), so a
 // script can compare it byte for byte whatever the layout does with the line breaks.
 inline constexpr const char* kDialogTextProperty = "vdText";
+// The property holding a MessageDialog's MsgDlgType (as an int), so a script can tell its icon.
+inline constexpr const char* kDialogTypeProperty = "vdType";
 
 class DialogHost {
  public:

@@ -29,11 +29,11 @@ void showError(const std::exception& e) {
 }
 
 bool runGuarded(const std::function<void()>& fn) {
+  bool ok = false;
   try {
     fn();
-    return true;
+    ok = true;
   } catch (const SilentAbort&) {
-    inputGate().unblock();
   } catch (const std::exception& e) {
     inputGate().unblock();
     try {
@@ -41,9 +41,10 @@ bool runGuarded(const std::function<void()>& fn) {
     } catch (...) {
     }
   } catch (...) {
-    inputGate().unblock();
   }
-  return false;
+  // However the handler ends, keyboard and mouse are free again at the slot boundary.
+  inputGate().unblock();
+  return ok;
 }
 
 }  // namespace vd

@@ -15,7 +15,7 @@ struct SilentAbort : std::exception {
 [[noreturn]] void abortSilently();
 
 // Runs fn; returns true when it finished normally. A SilentAbort or any other exception is caught
-// here (the latter shown through the error handler) and the input gate is released.
+// here (the latter shown through the error handler). The input gate is released in every case.
 bool runGuarded(const std::function<void()>& fn);
 
 // How an error escaping a handler is shown (default: a message box with the application's title and the

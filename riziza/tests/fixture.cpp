@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <stdexcept>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/dialogscript.h"
 #include "shared/acesso.h"
 #include "shared/contexto.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"
 #include "tests/support/fixtures.h"
@@ -63,25 +66,6 @@ const Tabela kTabelas[] = {
      "PRO_DESCRICAO VARCHAR(50), PRO_VALORVISTA NUMERIC(15,4), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO)"},
 };
 
-// The common routines show their boxes through the platform's dialog host; in these tests they land in
-// the same record as the sale program's own dialogs (a message box counts as an error box, any other
-// dialog as a notice) and are answered with OK.
-class HostRegistrado final : public vd::DialogHost {
- public:
-  explicit HostRegistrado(std::shared_ptr<ScriptedDialogs> d) : dialogos_(std::move(d)) {}
-  int exec(QDialog& dialog) override {
-    const bool caixa = qobject_cast<vd::MessageDialog*>(&dialog) != nullptr;
-    dialogos_->show(
-        {caixa ? DialogKind::Error : DialogKind::Notice, dialog.windowTitle(), vd::DialogScript::textOf(dialog)});
-    return vd::mrOk;
-  }
-  void showModeless(QWidget&) override {}
-  void processEvents() override {}
-
- private:
-  std::shared_ptr<ScriptedDialogs> dialogos_;
-};
-
 void criaTabelasBasicas(Database& db) {
   for (const Tabela& t : kTabelas) {
     const QString nome = QString::fromLatin1(t.nome);
@@ -125,8 +109,7 @@ Instalacao::Instalacao(Motor m) : motor(m) {
   sono = std::make_shared<vd::FakeSleeper>(relogio);
   vd::setClock(relogio);
   vd::setSleeper(sono);
-  setDialogs(dialogos);
-  hostAnterior_ = vd::setDialogHost(std::make_shared<HostRegistrado>(dialogos));
+  hostAnterior_ = vd::setDialogHost(dialogos);
   vd::setProgramFolder(dir_.path());
   qputenv("VENDRINO_DRIVES", QFile::encodeName(dir_.filePath("drives")));
   escreve("IMPFIS.TXT", "Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n");
@@ -154,10 +137,46 @@ Instalacao::~Instalacao() {
   db_.reset();
   ::funcoes::reiniciaContexto();
   ::funcoes::DefineDialogoSupervisor({});
-  setDialogs(nullptr);
   vd::setDialogHost(hostAnterior_);
   vd::setClock(nullptr);
   vd::setSleeper(nullptr);
+}
+
+int ScriptedDialogs::exec(QDialog& dialog) {
+  DialogRequest r;
+  r.title = dialog.windowTitle();
+  r.text = vd::DialogScript::textOf(dialog);
+  auto* caixa = qobject_cast<vd::MessageDialog*>(&dialog);
+  if (!caixa) {
+    // The suite's notice: its text ends with two line breaks (and the code it asks for, when it asks).
+    const int fim = r.text.lastIndexOf(QStringLiteral("\r\r"));
+    if (fim >= 0) r.text = r.text.left(fim);
+    if (auto* codigo = dialog.findChild<QLineEdit*>(QStringLiteral("Codigo")))
+      codigo->setText(::funcoes::CodigoDaHora(vd::clock().now().time()));
+    shown.push_back(r);
+    if (onShow) onShow(r);
+    return vd::mrOk;
+  }
+  const auto tipo = static_cast<vd::MsgDlgType>(dialog.property(vd::kDialogTypeProperty).toInt());
+  r.kind = tipo == vd::MsgDlgType::Information    ? DialogKind::Information
+           : tipo == vd::MsgDlgType::Warning      ? DialogKind::Warning
+           : tipo == vd::MsgDlgType::Confirmation ? DialogKind::Question
+                                                  : DialogKind::Error;
+  const bool pergunta = caixa->button(vd::MsgDlgBtn::Yes) && caixa->button(vd::MsgDlgBtn::No);
+  if (pergunta) r.defaultNo = caixa->activeButton() == caixa->button(vd::MsgDlgBtn::No);
+  shown.push_back(r);
+  if (onShow) onShow(r);
+  if (!pergunta) return vd::mrOk;
+  if (answers_.empty()) throw std::logic_error(("unexpected question: " + r.text).toStdString());
+  const bool sim = answers_.front();
+  answers_.pop_front();
+  return sim ? vd::mrYes : vd::mrNo;
+}
+
+QStringList ScriptedDialogs::texts() const {
+  QStringList t;
+  for (const auto& r : shown) t << r.text;
+  return t;
 }
 
 void Instalacao::escreve(const QString& nome, const QString& texto) const {

@@ -3,20 +3,56 @@
 // embedded Firebird (copied from a template made once per run) or on the local engine.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/db.h"
-#include "riziza/dialogs.h"
-
-namespace vd {
-class DialogHost;
-}
 
 namespace riziza::teste {
 
 enum class Motor { Firebird, Local };
+
+// What a test sees of a dialog the program showed through the platform's dialog host.
+enum class DialogKind {
+  Notice,       // the suite's modal notice (MensagemSistema)
+  Error,        // message box with the error icon
+  Information,  // message box with the information icon
+  Warning,      // message box with the exclamation icon
+  Question      // Yes/No question
+};
+
+struct DialogRequest {
+  DialogKind kind = DialogKind::Notice;
+  QString title;
+  QString text;
+  bool defaultNo = false;  // a question whose No button is the one Enter presses
+};
+
+// The platform's dialog host for these tests: records every dialog; questions take their answers from a
+// queue (an unexpected question throws); the suite's notice is closed with OK, typing the code it asks
+// for when it asks.
+class ScriptedDialogs final : public vd::DialogHost {
+ public:
+  int exec(QDialog& dialog) override;
+  void showModeless(QWidget&) override {}
+  void processEvents() override {}
+  void answer(bool yes) { answers_.push_back(yes); }
+  std::vector<DialogRequest> shown;
+  QStringList texts() const;
+  // Runs while each dialog is "open" (a test can inspect the screen at that moment).
+  std::function<void(const DialogRequest&)> onShow;
+
+ private:
+  std::deque<bool> answers_;
+};
 
 class Instalacao {
  public:

@@ -16,6 +16,7 @@
 #include "riziza/tef.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -57,9 +58,9 @@ TEST_P(Fechamento, AsksAndClosesThePrinterPort) {
   ASSERT_TRUE(sweda->AbrePorta(2, 5));
   sweda->log().clear();
   inst.dialogos->shown.clear();
-  InputGate::block();
+  vd::inputGate().block();
   inst.dialogos->answer(c.sim);
-  inst.dialogos->onShow = [](const DialogRequest&) { EXPECT_FALSE(InputGate::blocked()); };
+  inst.dialogos->onShow = [](const DialogRequest&) { EXPECT_FALSE(vd::inputGate().isBlocked()); };
 
   EXPECT_EQ(fecha(venda), c.sim);
   EXPECT_EQ(venda.terminar(), c.sim);
@@ -155,7 +156,7 @@ TEST_P(FechamentoDispositivos, ClosesThePortsAndADataregisFailureKeepsTheProgram
     EXPECT_FALSE(venda.VPedvi_Produto->isHidden());
     EXPECT_TRUE(venda.VPedv_Cliente->isHidden());
   }
-  EXPECT_FALSE(InputGate::blocked());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
 }
 
 const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
@@ -219,9 +220,8 @@ class HostEnter final : public vd::DialogHost {
 TEST(Pergunta, EnterAnswersNoWhenNoIsPreselected) {
   auto host = std::make_shared<HostEnter>();
   auto anterior = vd::setDialogHost(host);
-  WidgetDialogs caixas;
-  EXPECT_FALSE(caixas.ask({DialogKind::Question, "T", "Sair?", true}));
-  EXPECT_TRUE(caixas.ask({DialogKind::Question, "T", "Sair?"}));
+  EXPECT_FALSE(::funcoes::PerguntaSimNao("T", "Sair?", vd::MsgDlgType::Confirmation, true));
+  EXPECT_TRUE(::funcoes::PerguntaSimNao("T", "Sair?"));
   vd::setDialogHost(anterior);
   EXPECT_EQ(host->ativos, (QStringList{"&No", "&Yes"}));
 }
@@ -245,7 +245,7 @@ TEST(Descanso, ShownAfterTheIdleTimeAndKeptAwayDuringASale) {
   int vezes = 0;
   venda.mostraDescanso = [&](TFDescanso& d) {
     ++vezes;
-    EXPECT_FALSE(InputGate::blocked());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
     EXPECT_EQ(d.windowTitle(), "VENDRINO - Venda Balcão (Descanso de tela)");
     EXPECT_EQ(d.Timer1->interval(), 2000);
     EXPECT_TRUE(d.Timer1->isActive());
@@ -265,7 +265,7 @@ TEST(Descanso, ShownAfterTheIdleTimeAndKeptAwayDuringASale) {
   EXPECT_EQ(venda.login.ContadorDescanso, 0);
 
   venda.item.QtdeVisitada = false;
-  InputGate::block();
+  vd::inputGate().block();
   for (int i = 0; i < 2; ++i) venda.Timer6Timer();
   EXPECT_EQ(vezes, 0);
   venda.Timer6Timer();  // 3000 ms idle

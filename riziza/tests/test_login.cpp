@@ -117,7 +117,7 @@ TEST_P(RecusaLogin, ShowsItsMessageAndFocusesTheField) {
   }
   EXPECT_NE(e.result(), QDialog::Accepted);
   EXPECT_TRUE(e.isVisible());
-  EXPECT_FALSE(InputGate::blocked());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
   EXPECT_FALSE(QFile::exists(inst.arquivo("LOGRIZIZA.TXT")));
 }
 
@@ -865,7 +865,7 @@ TEST(EntradaArquivo, SavedLoginThatCannotBeWrittenEndsTheClickWithTheFormOpen) {
   EXPECT_NE(e.result(), QDialog::Accepted);
   EXPECT_TRUE(e.isVisible());
   EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");  // set before the file, as the next attempt overwrites it
-  EXPECT_FALSE(InputGate::blocked());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class OrbeObservado final : public vd::devices::OrbeECF {
 
  private:
   int nota() {
-    bloqueado.push_back(InputGate::blocked());
+    bloqueado.push_back(vd::inputGate().isBlocked());
     if (aoComando) aoComando();
     return 0;
   }
@@ -105,10 +105,10 @@ struct Venda {
   }
   // The enter event as the focus change runs it: errors shown, input released.
   void entra() {
-    guarded([this] { v().VPedv_ClienteEnter(); });
+    vd::runGuarded([this] { v().VPedv_ClienteEnter(); });
   }
   void tecla(int vk) {
-    guarded([&] {
+    vd::runGuarded([&] {
       int k = vk;
       v().VPedv_ClienteKeyDown(k, {});
     });
@@ -151,7 +151,7 @@ TEST(NovaVenda, ResetsTheSaleAndTheViews) {
   v.Timer2->start();
 
   t.entra();
-  EXPECT_FALSE(InputGate::blocked());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
   EXPECT_TRUE(t.inst.dialogos->shown.empty()) << t.inst.dialogos->texts().join(" | ").toStdString();
   EXPECT_FALSE(v.sale.ClienteConfirmado || v.sale.PagamentoTEFNoECF || v.sale.CarneImpresso || v.sale.RecuperaPedido);
   EXPECT_TRUE(v.sale.PrimeiroProduto && v.sale.NovoNumeroPedido && v.sale.AcrescimoDescontoPercentual);
@@ -239,8 +239,8 @@ TEST(NovaVenda, ReturningToThePaymentKeepsTheSale) {
   v.VPedv_Cliente->setText("000777");
   v.Timer2->start();
   // Called directly, the routine ends with the silent abort; the input is released all the same.
-  EXPECT_THROW(v.VPedv_ClienteEnter(), SilentAbort);
-  EXPECT_FALSE(InputGate::blocked());
+  EXPECT_THROW(v.VPedv_ClienteEnter(), vd::SilentAbort);
+  EXPECT_FALSE(vd::inputGate().isBlocked());
   EXPECT_FALSE(v.sale.RetornaPagamento);
   EXPECT_EQ(v.focusWidget(), v.VPedvv_Valor);
   // Steps up to the cash book ran; what follows did not.
@@ -445,7 +445,7 @@ TEST_P(CupomTEFPendente, FinishesTheInterruptedCardSale) {
   EXPECT_EQ(v.sale.CupomTEFCancelado, c.cancelado);
   EXPECT_FALSE(v.sale.CupomTEFPendente || v.sale.RelatorioTEFPendente);
   EXPECT_EQ(t.inst.sono->pauses, c.pausas);
-  EXPECT_FALSE(InputGate::blocked());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
   EXPECT_TRUE(std::all_of(t.orbe->bloqueado.begin(), t.orbe->bloqueado.end(), [](bool b) { return b; }));
   EXPECT_EQ(paineis, QStringList(c.chamadas.size(), "Aguarde, impressora trabalhando..."));
   EXPECT_TRUE(v.PMensagem->isHidden());
@@ -731,9 +731,9 @@ TEST(TeclasCliente, SalespersonChangeAndLookups) {
   v.mostraVendedor = [&](TFVendedor&) {
     ++vendedores;
     coresDurante = rotulos(v, "Panel2");
-    EXPECT_FALSE(InputGate::blocked());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
   };
-  InputGate::block();
+  vd::inputGate().block();
   t.tecla(vd::vk::F(3));
   EXPECT_EQ(vendedores, 1);
   EXPECT_EQ(coresDurante, QStringList(3, "color:red"));
@@ -799,7 +799,7 @@ TEST(TeclasCliente, NoSalespersonChangeDuringASale) {
   t.vendaEmAndamento();
   v.mostraVendedor = [&](TFVendedor&) { ADD_FAILURE() << "no change during a sale"; };
   int k = vd::vk::F(3);
-  EXPECT_THROW(v.VPedv_ClienteKeyDown(k, {}), SilentAbort);
+  EXPECT_THROW(v.VPedv_ClienteKeyDown(k, {}), vd::SilentAbort);
   EXPECT_EQ(t.inst.dialogos->texts(),
             QStringList{"Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!"});
   EXPECT_EQ(v.LbClienteProd->text(), "Produto");

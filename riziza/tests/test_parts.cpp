@@ -73,7 +73,7 @@ TEST(VendaRiziza, MissingMiniKeyboardFileTurnsTheModeOff) {
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   inst.dialogos->answer(false);
-  EXPECT_THROW(venda.CarregaMiniTeclado(), SilentAbort);
+  EXPECT_THROW(venda.CarregaMiniTeclado(), vd::SilentAbort);
   EXPECT_FALSE(venda.estacao().MiniTeclado);
   EXPECT_EQ(
       inst.dialogos->texts(),

@@ -263,7 +263,7 @@ TEST_P(VendedorCaixa, RegisterRulesOfTheChange) {
     EXPECT_EQ(inst.dialogos->shown[0].text, r.mensagem);
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(t.venda.panel(3), "0001");  // nothing written
-    EXPECT_FALSE(InputGate::blocked());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
   }
 }
 

@@ -85,14 +85,18 @@ TEST_P(Acesso, OpenConnectionPassesTheCheck) {
   EXPECT_TRUE(ConexaoAberta(*db));
 }
 
-TEST_P(Acesso, MissingConnectionIsRefused) {
+// The refusal of a connection that is missing or closed: the notice naming it, then the silent abort.
+void esperaRecusa(const std::shared_ptr<vd::Connection>& conexao, const QString& nome) {
   sharedtest::ScriptedDialogs script;
   script
-      ->expect(u("VENDRINO - Sistemas Comerciais"),
-               u("A conexão com o banco de dados através do objeto \"Conexao\" está fechada, não será possível "
-                 "continuar!\r\r"))
+      ->expect(u("VENDRINO - Sistemas Comerciais"), u("A conexão com o banco de dados através do objeto \"") + nome +
+                                                        u("\" está fechada, não será possível continuar!\r\r"))
       .press("OK");
-  EXPECT_THROW(ValidaConexaoFB(nullptr, u("Conexao")), vd::SilentAbort);
+  EXPECT_THROW(ValidaConexaoFB(conexao, nome), vd::SilentAbort);
+}
+
+TEST_P(Acesso, MissingConnectionIsRefused) {
+  esperaRecusa(nullptr, u("Conexao"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Acesso, ::testing::Values(vd::Engine::Firebird, vd::Engine::Local),
@@ -110,13 +114,7 @@ TEST(ConexaoFechada, SessionShutDownFromOutsideIsRefused) {
     administrador->execSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"), {{"ID", id}});
   }
   EXPECT_FALSE(ConexaoAberta(*vitima));
-  sharedtest::ScriptedDialogs script;
-  script
-      ->expect(u("VENDRINO - Sistemas Comerciais"),
-               u("A conexão com o banco de dados através do objeto \"SQLConexaoFB\" está fechada, não será possível "
-                 "continuar!\r\r"))
-      .press("OK");
-  EXPECT_THROW(ValidaConexaoFB(vitima, u("SQLConexaoFB")), vd::SilentAbort);
+  esperaRecusa(vitima, u("SQLConexaoFB"));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class Tributos : public sharedtest::BancoTest {
         "CONSTRAINT NCMIMPOSTOMETRO PRIMARY KEY (NCM_CODIGO))");
     db->execSQL("INSERT INTO CLASFIS VALUES ('01', '09012100', 5, 8, 10, 2)");
     db->execSQL("INSERT INTO NCMIMPOSTOMETRO VALUES ('09012100', '0A1B2C', 'IBPT')");
-    contexto().VPedv_PorDesconto = &desconto;
+    contexto().valorAcrescimoDesconto = [this] { return desconto.value(); };
     desconto.setDecimals(2);
   }
   void item(const char* pedido, int ordem, const char* produto, double total) {

@@ -35,8 +35,13 @@ class Venda : public ::testing::Test {
     auto& c = contexto();
     c.conexao = db;
     c.UsuarioLogado = "CAIXA";
-    c.Label37 = &rotulo;
-    c.VPedv_PorDesconto = &valor;
+    c.mostraAcrescimoDesconto = [this](bool sim) {
+      for (QWidget* w : {static_cast<QWidget*>(&rotulo), static_cast<QWidget*>(&valor)}) {
+        w->setEnabled(sim);
+        w->setVisible(sim);
+      }
+    };
+    c.legendaAcrescimoDesconto = [this](const QString& t) { rotulo.setText(t); };
   }
   void TearDown() override {
     reiniciaContexto();

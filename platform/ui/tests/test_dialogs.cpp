@@ -62,7 +62,9 @@ TEST(Guard, SilentAbortReleasesTheGateAndShowsNothing) {
   vd::inputGate().block();
   EXPECT_FALSE(vd::runGuarded([] { vd::abortSilently(); }));
   EXPECT_FALSE(vd::inputGate().isBlocked());
-  EXPECT_TRUE(vd::runGuarded([] {}));
+  vd::inputGate().block();
+  EXPECT_TRUE(vd::runGuarded([] {}));  // a handler that ends normally frees the input too
+  EXPECT_FALSE(vd::inputGate().isBlocked());
   EXPECT_EQ(script->dialogsSeen(), 0);
 }
 
