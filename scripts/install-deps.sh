@@ -13,6 +13,8 @@ $SUDO apt-get install -y --no-install-recommends \
   libxml2-dev libxml2-utils libxslt1-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 \
   libssl-dev openssl zlib1g-dev libcurl4-openssl-dev libqrencode-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+# The fuzz targets of the NF-e document layer are built with clang's libFuzzer (.ci/fuzz).
+$SUDO apt-get install -y --no-install-recommends clang libclang-rt-14-dev
 # The data layer tests server mode against a private Firebird server it starts on 127.0.0.1.
 $SUDO apt-get install -y --no-install-recommends firebird3.0-server
 # Certificates on hardware tokens: PKCS#11 headers and OpenSSL's PKCS#11 engine; SoftHSM and

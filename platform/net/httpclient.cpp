@@ -17,8 +17,19 @@ void globalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Collected {
+  QByteArray* body;
+  qint64 limit;
+  bool* tooLarge;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
-  static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+  auto* c = static_cast<Collected*>(target);
+  if (c->limit > 0 && c->body->size() + qint64(size * count) > c->limit) {
+    *c->tooLarge = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  c->body->append(data, qsizetype(size * count));
   return size * count;
 }
 
@@ -128,7 +139,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
   headers = curl_slist_append(headers, "Expect:");
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out.body);
+  Collected collected{&out.body, request.maxResponseBytes, &out.tooLarge};
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
 
   const CURLcode rc = curl_easy_perform(curl);
   out.errorCode = int(rc);
@@ -139,6 +151,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     out.transferred = true;
   } else {
     out.errorText = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)).trimmed();
+    if (out.tooLarge) out.errorText = QStringLiteral("Response larger than %1 bytes").arg(request.maxResponseBytes);
+    out.peerNotTrusted = rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE;
   }
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);

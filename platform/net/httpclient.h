@@ -26,6 +26,7 @@ struct HttpRequest {
   QString proxyUser;
   QString proxyPass;
   int timeoutMs = 5000;
+  qint64 maxResponseBytes = 0;  // a longer response body is cut off and the transfer fails; 0: no limit
 };
 
 struct HttpResponse {
@@ -33,6 +34,9 @@ struct HttpResponse {
   long httpCode = 0;         // status of the response, 0 when none
   int errorCode = 0;         // libcurl's code of the last transfer, 0 on success
   QString errorText;         // libcurl's explanation when errorCode != 0
+  bool peerNotTrusted = false;
+  bool tooLarge =
+      false;  // the body passed maxResponseBytes  // the server's certificate did not verify against the CA bundle
   QByteArray body;
   QByteArray contentType;
 };

@@ -27,7 +27,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 #include <mutex>
 
 #include "nfe/document/signing/dfeutil.h"
@@ -92,6 +94,37 @@ QString cnpjDaExtensao(X509* cert) {
   return {};
 }
 
+// The subject's own CNPJ: after the ":" of the common name ("EMPRESA LTDA:12345678000195"), or a
+// CNPJ written out, plain or formatted, in the common name or the serial-number attribute. Read
+// from the name's entries, so that the "/" of a formatted CNPJ is never taken for a separator.
+QString cnpjDoTitular(const X509_NAME* nome) {
+  static const QRegularExpression formatado(
+      QStringLiteral("(?<!\\d)(\\d{2}\\.?\\d{3}\\.?\\d{3}/?\\d{4}-?\\d{2})(?!\\d)"));
+  const auto entrada = [nome](int nid) {
+    QStringList r;
+    for (int i = X509_NAME_get_index_by_NID(nome, nid, -1); i >= 0; i = X509_NAME_get_index_by_NID(nome, nid, i)) {
+      unsigned char* utf8 = nullptr;
+      const int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(nome, i)));
+      if (n >= 0) r << QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
+      OPENSSL_free(utf8);
+    }
+    return r;
+  };
+  for (const QString& cn : entrada(NID_commonName)) {
+    const qsizetype colon = cn.indexOf(u':');
+    if (colon >= 0) {
+      const QString d = OrbeDFeUtil::SoNumeros(cn.mid(colon + 1));
+      if (d.size() == 14) return d;
+    }
+  }
+  for (int nid : {NID_commonName, NID_serialNumber})
+    for (const QString& t : entrada(nid)) {
+      const auto m = formatado.match(t);
+      if (m.hasMatch()) return OrbeDFeUtil::SoNumeros(m.captured(1));
+    }
+  return {};
+}
+
 InfoCertificado infoDoX509(X509* cert) {
   InfoCertificado info;
   info.serie = serieHex(X509_get0_serialNumber(cert));
@@ -100,11 +133,7 @@ InfoCertificado infoDoX509(X509* cert) {
   OPENSSL_free(one);
   if (titular.startsWith(u'/')) titular.remove(0, 1);
   info.titular = titular.replace(u'/', QStringLiteral(", "));
-  const qsizetype cn = info.titular.indexOf(QLatin1String("CN="));
-  if (cn >= 0) {
-    const qsizetype colon = info.titular.indexOf(u':', cn);
-    if (colon >= 0) info.cnpj = OrbeDFeUtil::SoNumeros(info.titular.mid(colon + 1, 14));
-  }
+  info.cnpj = cnpjDoTitular(X509_get_subject_name(cert));
   if (info.cnpj.isEmpty()) info.cnpj = cnpjDaExtensao(cert);
   struct tm t {};
   if (ASN1_TIME_to_tm(X509_get0_notAfter(cert), &t) == 1) {
@@ -612,6 +641,19 @@ bool TDFeOpenSSL::ValidarAssinatura(const QString& xml, QString& msgErro) {
   return ctx->status == xmlSecDSigStatusSucceeded;
 }
 
+QString MensagemCadeiaNaoConfiavel(const QString& url, const QString& arquivoCA) {
+  const QString servidor = QUrl(url).host();
+  const QString origem = arquivoCA.isEmpty()
+                             ? QStringLiteral(
+                                   "ArquivoCA não informado: usado o repositório do sistema, que não traz a "
+                                   "cadeia da ICP-Brasil")
+                             : QStringLiteral("ArquivoCA = \"%1\"").arg(arquivoCA);
+  return QStringLiteral(
+             "O certificado do servidor %1 não foi verificado pela cadeia de certificação (%2). Informe na "
+             "configuração ArquivoCA o arquivo PEM com a cadeia da ICP-Brasil que assina os servidores da SEFAZ.")
+      .arg(servidor, origem);
+}
+
 QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const QString& soapAction,
                             const QString& contentType) {
   if (keyPem_.isEmpty() && !chaveToken_) LerCertificado();
@@ -630,6 +672,9 @@ QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const Q
   req.proxyUser = ssl_.ProxyUser;
   req.proxyPass = ssl_.ProxyPass;
   req.timeoutMs = ssl_.TimeOut;
+  // No SEFAZ reply comes near this (a distribution reply carries at most 50 compressed documents);
+  // a larger one is refused before it is held in memory.
+  req.maxResponseBytes = kTamanhoMaximoResposta;
   const vd::HttpResponse resp = vd::HttpClient().send(req);
   codigoHTTP_ = int(resp.httpCode);
   codigoErroInterno_ = resp.errorCode;
@@ -659,6 +704,7 @@ QString TDFeOpenSSL::Enviar(const QString& envelope, const QString& url, const Q
   if (!ok) {
     QString msg = QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2").arg(codigoErroInterno_).arg(codigoHTTP_);
     if (!motivo.isEmpty()) msg += QStringLiteral("\r\n") + motivo;
+    if (resp.peerNotTrusted) msg += QStringLiteral("\r\n") + MensagemCadeiaNaoConfiavel(url, ssl_.ArquivoCA);
     throw EOrbeDFeException(msg);
   }
   return texto;

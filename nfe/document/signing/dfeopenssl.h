@@ -26,6 +26,11 @@ struct InfoCertificado {
   QByteArray idChave{};
 };
 
+inline constexpr qint64 kTamanhoMaximoResposta = 16ll * 1024 * 1024;
+
+// Why a server's certificate did not verify: which server, which setting holds the chain.
+QString MensagemCadeiaNaoConfiavel(const QString& url, const QString& arquivoCA);
+
 // The data of a PEM certificate; serie empty when the text holds none.
 InfoCertificado InfoDoCertificadoPem(const QByteArray& pem);
 

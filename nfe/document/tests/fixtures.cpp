@@ -29,7 +29,11 @@ TNFe nfeBase(int modelo) {
   i.serie = 1;
   i.nNF = 1234;
   i.dEmi = dataHora(2016, 12, 10, 9, 15, 0);
-  if (modelo == 55) i.dSaiEnt = dataHora(2016, 12, 10, 9, 30, 0);
+  i.dhEmiFuso = QStringLiteral("-03:00");
+  if (modelo == 55) {
+    i.dSaiEnt = dataHora(2016, 12, 10, 9, 30, 0);
+    i.dhSaiEntFuso = QStringLiteral("-03:00");
+  }
   i.tpNF = tnSaida;
   i.idDest = doInterna;
   i.cMunFG = 3550308;
@@ -479,6 +483,7 @@ TNFe nfeParcelas() {
   n.procNFe.verAplic = QStringLiteral("SP_NFE_PL_008i2");
   n.procNFe.chNFe = SomenteDigitos(chaveDe(n));
   n.procNFe.dhRecbto = dataHora(2016, 12, 10, 9, 16, 5);
+  n.procNFe.dhRecbtoFuso = QStringLiteral("-02:00");  // the authority's zone, in its summer time
   n.procNFe.nProt = QStringLiteral("135160000123456");
   n.procNFe.digVal = QStringLiteral("eRAm7n6Ryfrk3rS2gVUZTqf8gGs=");
   n.procNFe.cStat = 100;

@@ -87,7 +87,7 @@ TEST(Gerador, CnpjOrCpfElement) {
       {"11.222.333/0001-81", true, 1, "<CNPJ>11222333000181</CNPJ>", 0},
       {"111444777", true, 1, "<CPF>00111444777</CPF>", 1},  // zero-filled, check digits then fail
       {"111.444.777-35", false, 1, "<CPF>11144477735</CPF>", 0},
-      {"", true, 1, "<CNPJ>00000000000000</CNPJ>", 0},
+      {"", true, 1, "<CNPJ>00000000000000</CNPJ>", 1},  // zero-filled from nothing: no one's CNPJ
       {"", true, 0, "", 0},
       {"112223330001", false, 1, "<CNPJ>112223330001</CNPJ>", 2},  // invalid CNPJ and wrong length
   };

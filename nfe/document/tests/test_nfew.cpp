@@ -128,7 +128,8 @@ TEST_F(Escritor, RecipientRulesByModelAndEnvironment) {
   EXPECT_FALSE(escrever(c).contains(QStringLiteral("<dest>")));
   TNFe n = comItem();
   n.Dest.CNPJCPF.clear();
-  EXPECT_TRUE(escrever(n).contains(QStringLiteral("<dest><CNPJ>00000000000000</CNPJ>")));
+  // The element the layout requires is written, zero-filled, and said to be no one's CNPJ.
+  EXPECT_TRUE(escrever(n, false).contains(QStringLiteral("<dest><CNPJ>00000000000000</CNPJ>")));
   TNFe h = comItem();
   h.Ide.tpAmb = taHomologacao;
   EXPECT_TRUE(escrever(h).contains(
@@ -239,7 +240,7 @@ class Leitura : public Escritor {};
 
 TEST_F(Leitura, ItemsAreRenumberedAndCutBeforeTotal) {
   const QString xml = QStringLiteral(
-      "<NFe><infNFe versao='3.10' Id='NFe35'><ide><tpNF>1</tpNF></ide>"
+      "<NFe xmlns='http://www.portalfiscal.inf.br/nfe'><infNFe versao='3.10' Id='NFe35'><ide><tpNF>1</tpNF></ide>"
       "<det nItem='5'><prod><xProd>A &amp; "
       "B</xProd><CFOP>5&amp;1</CFOP></prod><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det>\r\n"
       "<det nItem='7'><prod><xProd>B</xProd></prod><imposto><IPI><IPINT><CST>53</CST></IPINT></IPI></imposto></det>"
@@ -267,12 +268,13 @@ TEST_F(Leitura, BadTextLeavesTheModelUntouched) {
   TNFe n = comItem();
   const TNFe antes = n;
   TNFeR r(n);
-  r.Leitor.setArquivo(QStringLiteral("<NFe><infNFe versao=\"3.10\" Id=\"NFe\"></infNFe></NFe>"));
+  const QString ns = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+  r.Leitor.setArquivo(ns + QStringLiteral("<infNFe versao=\"3.10\" Id=\"NFe\"></infNFe></NFe>"));
   EXPECT_THROW(r.LerXML(), ELeituraDocumento);
-  r.Leitor.setArquivo(QStringLiteral("<NFe><infNFe Id=\"NFe1\"></infNFe></NFe>"));
+  r.Leitor.setArquivo(ns + QStringLiteral("<infNFe Id=\"NFe1\"></infNFe></NFe>"));
   EXPECT_THROW(r.LerXML(), ELeituraDocumento);
   r.Leitor.setArquivo(
-      QStringLiteral("<NFe><infNFe versao=\"3.10\" Id=\"NFe1\"><ide><cUF>35</cUF>"
+      ns + QStringLiteral("<infNFe versao=\"3.10\" Id=\"NFe1\"><ide><cUF>35</cUF>"
                      "<dhEmi>2016-99-01T00:00:00</dhEmi></ide></infNFe></NFe>"));
   EXPECT_THROW(r.LerXML(), EConvertError);
   EXPECT_TRUE(n == antes);

@@ -106,6 +106,7 @@ bool TNFeConsulta::TratarResposta() {
       p.verAplic = verAplic;
       p.chNFe = NFeChave;
       p.dhRecbto = TDateTime::fromDateTime(DhRecbto);
+      p.dhRecbtoFuso = protNFe.dhRecbtoFuso;
       p.nProt = Protocolo;
       p.digVal = protNFe.digVal;
       p.xMotivo = xMotivo;

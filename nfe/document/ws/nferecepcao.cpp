@@ -82,6 +82,7 @@ bool TNFeRecepcao::TratarResposta() {
   prot.verAplic = r.protNFe.verAplic;
   prot.chNFe = r.protNFe.chNFe;
   prot.dhRecbto = r.protNFe.dhRecbto;
+  prot.dhRecbtoFuso = r.protNFe.dhRecbtoFuso;
   prot.nProt = r.protNFe.nProt;
   prot.digVal = r.protNFe.digVal;
   prot.cStat = r.protNFe.cStat;

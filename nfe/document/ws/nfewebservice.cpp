@@ -101,6 +101,7 @@ void TNFeWebService::EscreverProtocolo(NotaFiscal& nota, const TProtNFeCollectio
   p.verAplic = prot.verAplic;
   p.chNFe = prot.chNFe;
   p.dhRecbto = prot.dhRecbto;
+  p.dhRecbtoFuso = prot.dhRecbtoFuso;
   p.nProt = prot.nProt;
   p.digVal = prot.digVal;
   p.cStat = prot.cStat;

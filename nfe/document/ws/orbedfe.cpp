@@ -140,13 +140,14 @@ void TOrbeDFe::ObterServicoParams(const QString& prefixo, const QString& lugar, 
       url = LerServicoSecao(usar, servico, v);
     }
   }
-  // A schema of a newer revision of the same layout may raise the version (1.00 address, 1.01
-  // message); it never turns the message into another layout than the address serves (2.00 vs 3.10).
+  // The message is written in the version of the schema that validates it, whatever the address's
+  // table entry says: an authority that still lists an old address answers the current message there,
+  // and a service whose schema stayed at an older layout (the registry query) needs that layout.
   const QString schema = NomeSchemaServico(servico);
   if (!schema.isEmpty()) {
-    double vs = v > 0 ? std::min(std::floor(v) + 0.99, versao) : versao;
+    double vs = versao;
     CaminhoSchema(schema, vs);
-    if (vs > 0 && (v <= 0 || std::floor(vs) == std::floor(v))) v = vs;
+    if (vs > 0) v = vs;
   }
   versao = v;
 }

@@ -7,6 +7,7 @@
 
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/entradadocumento.h"
 #include "nfe/document/xml/nfens.h"
 #include "nfe/document/xml/nfer.h"
 #include "nfe/document/xml/nfew.h"
@@ -261,6 +262,7 @@ void NotaFiscal::LerCamposDoTexto(const QString& xml) {
     NFe.procNFe.verAplic = campo(prot, QStringLiteral("verAplic"));
     NFe.procNFe.chNFe = campo(prot, QStringLiteral("chNFe"));
     NFe.procNFe.dhRecbto = lerDataHora(campo(prot, QStringLiteral("dhRecbto")));
+    NFe.procNFe.dhRecbtoFuso = FusoDeDataHora(campo(prot, QStringLiteral("dhRecbto")));
     NFe.procNFe.nProt = campo(prot, QStringLiteral("nProt"));
     NFe.procNFe.digVal = campo(prot, QStringLiteral("digVal"));
     NFe.procNFe.cStat = campo(prot, QStringLiteral("cStat")).toInt();
@@ -271,6 +273,9 @@ void NotaFiscal::LerCamposDoTexto(const QString& xml) {
 bool NotaFiscal::LerXML(const QString& xml) {
   // The whole model through the document reader; a text it refuses still gives the fields the
   // services need.
+  // A text that is no whole NF-e of a layout read here is refused before anything of it is kept.
+  const QString problema = ProblemaDocumentoNFe(xml);
+  if (!problema.isEmpty()) throw EOrbeNFeException(problema);
   TNFeR leitor(NFe);
   leitor.Leitor.setArquivo(xml);
   try {
@@ -318,33 +323,47 @@ void TNotasFiscais::ImprimirPDF() {
 }
 
 bool TNotasFiscais::CarregarTexto(const QString& texto, bool regerar) {
+  // Every document of the text is read before any joins the list: one refused leaves the list as it was.
+  std::deque<std::unique_ptr<NotaFiscal>> lidas;
   QString resto = texto;
   while (resto.contains(QLatin1String("</NFe>"))) {
     QString fim = resto.contains(QLatin1String("</nfeProc>")) ? QStringLiteral("</nfeProc>") : QStringLiteral("</NFe>");
     const qsizetype p = resto.indexOf(fim) + fim.size();
     const QString peca = resto.left(p);
     resto = resto.mid(p).trimmed();
-    NotaFiscal& n = Add();
-    n.LerXML(peca);
+    lidas.push_back(std::make_unique<NotaFiscal>(owner_));
+    lidas.back()->LerXML(peca);
+  }
+  // What is left holds no complete document: a second one cut short is as wrong as a first one.
+  if (lidas.empty() || resto.contains(QLatin1String("<NFe")) || resto.contains(QLatin1String("<nfeProc"))) {
+    const QString problema = ProblemaDocumentoNFe(lidas.empty() ? texto : resto);
+    throw EOrbeNFeException(problema.isEmpty() ? QStringLiteral("Elemento NFe não encontrado no documento") : problema);
+  }
+  for (auto& n : lidas) {
+    itens_.push_back(std::move(n));
     if (regerar) {
-      n.doTexto_ = false;  // from now on the model is the document's truth
-      n.GerarXML();
+      itens_.back()->doTexto_ = false;  // from now on the model is the document's truth
+      itens_.back()->GerarXML();
     }
   }
-  return Count() > 0;
+  return true;
 }
 
 bool TNotasFiscais::CarregarArquivo(const QString& arquivo, bool regerar) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly)) throw EOrbeNFeException(QStringLiteral("Arquivo não encontrado: ") + arquivo);
-  const QByteArray bytes = f.readAll();
+  QByteArray bytes;
+  try {
+    bytes = LerArquivoDocumento(arquivo);
+  } catch (const ELeituraDocumento& e) {
+    throw EOrbeNFeException(QString::fromStdString(e.what()));
+  }
   // UTF-8 as the layer writes it; a file that is not UTF-8 (an older export in the Windows code
   // page) is read as it is, instead of having its accented letters replaced.
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString texto = utf8.decode(bytes);
   if (utf8.hasError()) texto = vd::cp1252::decode(bytes);
+  const int antes = Count();
   CarregarTexto(texto, regerar);
-  for (auto& n : itens_) n->NomeArquivo = arquivo;
+  for (int i = antes; i < Count(); ++i) Items(i).NomeArquivo = arquivo;
   return true;
 }
 

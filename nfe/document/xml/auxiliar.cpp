@@ -10,6 +10,7 @@
 #include <string>
 
 #include "nfe/document/xml/conversao.h"
+#include "nfe/document/xml/inscricaoestadual.h"
 #include "platform/core/clock.h"
 
 namespace vd::nfe {
@@ -259,29 +260,27 @@ bool ValidarModeloNFReferenciada(int modelo) {
 bool ValidarCNPJ(const QString& cnpj) {
   QString d = SomenteDigitos(cnpj);
   if (d.size() != 14 || d != cnpj.trimmed().remove(u'.').remove(u'/').remove(u'-')) return false;
+  // Zeros pass the check digits but name no one: an empty number zero-filled must not pass.
+  if (d.count(u'0') == d.size()) return false;
   return Modulo11(d.left(12)) == digito(d[12]) && Modulo11(d.left(13)) == digito(d[13]);
 }
 
 bool ValidarCPF(const QString& cpf) {
   QString d = SomenteDigitos(cpf);
   if (d.size() != 11 || d != cpf.trimmed().remove(u'.').remove(u'-')) return false;
+  if (d.count(u'0') == d.size()) return false;
   return Modulo11(d.left(9), 2, 100) == digito(d[9]) && Modulo11(d.left(10), 2, 100) == digito(d[10]);
 }
 
 bool ValidarIE(const QString& ie, const QString& uf) {
-  // Only the shape is checked here: a state registration is 2 to 14 digits, or "ISENTO" for
-  // recipients that have none, and the state must be one of the federation's.
-  QString t = ie.trimmed();
-  if (t.compare(QLatin1String("ISENTO"), Qt::CaseInsensitive) == 0) return true;
-  if (!ValidarUF(uf) || uf == QLatin1String("EX")) return false;
-  QString d = SomenteDigitos(t);
-  return d.size() >= 2 && d.size() <= 14 && d == t.remove(u'.').remove(u'/').remove(u'-');
+  return ValidarInscricaoEstadual(ie, uf);
 }
 
 bool ValidarInscricaoSuframa(const QString& isuf) {
   QString d = SomenteDigitos(isuf);
   if (d.size() < 9) return false;
-  // The ninth digit checks the first eight, weights 9 down to 2.
+  // The ninth digit checks the first eight, weights 9 down to 2. It stays out of its own sum: a
+  // sum that took it in (weight 1) would accept only registrations whose ninth digit is 0.
   int soma = 0;
   for (int i = 0; i < 8; ++i) soma += digito(d[i]) * (9 - i);
   int r = soma % 11;
@@ -641,6 +640,18 @@ QString DateTimeTodh(TDateTime dt) {
 
 QString DateTimeTodhUTC(TDateTime dt) {
   return DateTimeTodh(dt) + GetUTC(dt.toDateTime());
+}
+
+QString DateTimeTodhFuso(TDateTime dt, const QString& fuso) {
+  return fuso.isEmpty() ? DateTimeTodhUTC(dt) : DateTimeTodh(dt) + fuso;
+}
+
+QString FusoDeDataHora(const QString& texto) {
+  static const QRegularExpression re(
+      QStringLiteral("T\\d\\d:\\d\\d:\\d\\d(?:\\.\\d+)?([+-](?:0\\d|1[0-4]):[0-5]\\d|Z)$"));
+  const auto m = re.match(texto.trimmed());
+  if (!m.hasMatch()) return {};
+  return m.captured(1) == QLatin1String("Z") ? QStringLiteral("+00:00") : m.captured(1);
 }
 
 // ---- compressed documents ----

@@ -100,6 +100,11 @@ QString GetUTC(const QDateTime& local);
 QString DateTimeTodh(TDateTime dt);
 // yyyy-mm-ddThh:nn:ss followed by the zone's offset at that moment.
 QString DateTimeTodhUTC(TDateTime dt);
+// The same with a given offset ("-04:00"), or the zone's when it is empty.
+QString DateTimeTodhFuso(TDateTime dt, const QString& fuso);
+// The offset that ends a date-time text ("2026-12-16T10:00:00-04:00" gives "-04:00", a "Z" gives
+// "+00:00"); empty when there is none.
+QString FusoDeDataHora(const QString& texto);
 
 // Other names the callers of the document layer use for the same routines.
 inline QString DataHoraParaXML(TDateTime dt) {
@@ -126,6 +131,8 @@ T IIf(bool condicao, const T& seVerdade, const T& seFalso) {
 // Base64 of one gzip member, inflated; throws EConvertError on bad Base64, a damaged member or an
 // inflated size above the cap.
 constexpr qint64 kTamanhoMaximoDescompactado = 64ll * 1024 * 1024;
+// One distributed document: far above any real one (a batch of 50 is refused over 500 KB).
+constexpr qint64 kTamanhoMaximoDocumentoDistribuido = 10ll * 1024 * 1024;
 QByteArray DescompactarBase64Gzip(const QString& base64, qint64 limite = kTamanhoMaximoDescompactado);
 // The reverse, for tests and for callers that store documents compressed.
 QString CompactarGzipBase64(const QByteArray& dados);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/entradadocumento.h"
 
 namespace vd::nfe {
 
@@ -17,6 +18,7 @@ QString MaiusculaAscii(const QString& s) {
 void TLeitor::setArquivo(const QString& texto) {
   arquivo_ = texto;
   niveis_[0] = texto;
+  geracao_[0] = ++contador_;
 }
 
 void TLeitor::setGrupo(const QString& texto) {
@@ -28,6 +30,11 @@ bool TLeitor::CarregarArquivo(const QString& caminho) {
   QFile f(caminho);
   if (!f.open(QIODevice::ReadOnly))
     throw EConvertError(QStringLiteral("Não foi possível abrir o arquivo %1").arg(caminho));
+  if (f.size() > kTamanhoMaximoArquivoNFe)
+    throw EConvertError(QStringLiteral("Arquivo %1 de %2 bytes excede o limite de %3 bytes de um documento")
+                            .arg(caminho)
+                            .arg(f.size())
+                            .arg(kTamanhoMaximoArquivoNFe));
   QString texto = QString::fromUtf8(f.readAll());
   static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
   QStringList linhas = texto.split(quebra);
@@ -68,14 +75,22 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& ta
   }
   setGrupo(QString());
   const QString& base = niveis_[nivel - 1];
-  // Skip item - 1 groups, working on positions instead of copies.
+  // Skip item - 1 groups, working on positions instead of copies; the group after the one read
+  // last starts from where that one's search began.
   int inicio = 0;
+  int saltados = 1;
   const QString fechamento = QStringLiteral("</") + fim + u'>';
-  for (int i = 1; i < item; ++i) {
-    int p = base.indexOf(fechamento, inicio);
-    if (p < 0) return {};
-    inicio = p + fechamento.size();
+  if (item > 1 && cursor_.nivel == nivel && cursor_.item == item - 1 && cursor_.geracao == geracao_[nivel - 1] &&
+      cursor_.tag == tag && cursor_.fim == fim) {
+    inicio = cursor_.inicio;
+    saltados = item - 1;
   }
+  for (int i = saltados; i < item; ++i) {
+    const int p = int(base.indexOf(fechamento, inicio));
+    if (p < 0) return {};
+    inicio = p + int(fechamento.size());
+  }
+  cursor_ = Cursor{nivel, tag, fim, item, geracao_[nivel - 1], inicio};
   int tamFecha = 0;
   int pf = acharFechamento(base, fim, inicio, tamFecha);
   if (pf < 0) return {};
@@ -91,6 +106,7 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& ta
   QString r = base.mid(absInicio, pf2 + tamFecha - absInicio);
   while (!r.isEmpty() && r.back().isSpace()) r.chop(1);
   niveis_[nivel] = r;
+  geracao_[nivel] = ++contador_;
   setGrupo(r);
   return r;
 }

@@ -539,6 +539,7 @@ bool TRetDistDFeInt::LerXML() {
   TRetDistDFeInt h;
   h.Leitor.setArquivo(Leitor.Arquivo());
   h.LimiteDescompactado = LimiteDescompactado;
+  h.LimiteResposta = LimiteResposta;
   R r{h.Leitor};
   h.XML = h.Leitor.Arquivo();
   if (!r.grupo(1, "retDistDFeInt")) return false;
@@ -549,13 +550,20 @@ bool TRetDistDFeInt::LerXML() {
   h.ultNSU = r.texto("ultNSU");
   h.maxNSU = r.texto("maxNSU");
   const QString declaracao = S("?xml version=\"1.0\" encoding=\"UTF-8\"?");
+  // The whole reply shares one budget: many documents just under the cap of one add up no further.
+  qint64 restante = h.LimiteResposta;
   for (int n = 1; r.grupo(2, "docZip", n); ++n) {
     auto& item = h.docZip.Add();
     const QString g = h.Leitor.Grupo();
     item.NSU = h.Leitor.LerAtributo(S("NSU"));
     item.schema = StrToSchemaNFe(h.Leitor.LerAtributo(S("schema")));
-    item.InfZip =
-        QString::fromUtf8(DescompactarBase64Gzip(ExtrairEntre(g, S(">"), S("</docZip")), h.LimiteDescompactado));
+    const QByteArray bytes =
+        DescompactarBase64Gzip(ExtrairEntre(g, S(">"), S("</docZip")), std::min(h.LimiteDescompactado, restante));
+    restante -= bytes.size();
+    if (restante <= 0)
+      throw EConvertError(QStringLiteral("Documentos descompactados da resposta maiores que o limite de %1 bytes")
+                              .arg(h.LimiteResposta));
+    item.InfZip = QString::fromUtf8(bytes);
     TLeitor doc;
     doc.setArquivo(item.InfZip);
     R d{doc};

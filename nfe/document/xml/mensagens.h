@@ -23,6 +23,7 @@ void LerInfProt(const TLeitor& l, P& p) {
   p.verAplic = texto("verAplic");
   p.chNFe = texto("chNFe");
   p.dhRecbto = l.LerCampo(tdcDataHora, QStringLiteral("dhRecbto")).toDateTime();
+  if constexpr (requires { p.dhRecbtoFuso; }) p.dhRecbtoFuso = FusoDeDataHora(texto("dhRecbto"));
   p.nProt = texto("nProt");
   p.digVal = texto("digVal");
   p.cStat = static_cast<int>(l.LerCampo(tdcInteiro, QStringLiteral("cStat")).toInt());
@@ -155,6 +156,7 @@ struct TProtNFeCollectionItem {
   QString verAplic;
   QString chNFe;
   TDateTime dhRecbto;
+  QString dhRecbtoFuso;
   QString nProt;
   QString digVal;
   int cStat = 0;
@@ -490,8 +492,9 @@ class TRetDistDFeInt {
   QString maxNSU;
   TdocZipCollection docZip;
   QString XML;
-  // Cap on one inflated document.
-  qint64 LimiteDescompactado = kTamanhoMaximoDescompactado;
+  // Cap on one inflated document, and on all the documents of one reply together.
+  qint64 LimiteDescompactado = kTamanhoMaximoDocumentoDistribuido;
+  qint64 LimiteResposta = kTamanhoMaximoDescompactado;
 };
 
 }  // namespace vd::nfe

@@ -39,6 +39,8 @@ QString TveicProd::CombDescricao() const {
 }
 
 // ---- signature ----
+// The three values are base64 when they come from a signature; anything else read into them is
+// escaped, so that it stays text and never becomes markup of the document.
 bool TSignature::GerarXML() {
   Gerador.ArquivoFormatoXML.clear();
   Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
@@ -63,17 +65,17 @@ bool TSignature::GerarXML() {
   Gerador.GerarGrupo(QStringLiteral("/Transforms"));
   Gerador.GerarGrupo(QStringLiteral("DigestMethod Algorithm=\"") + dsig + QStringLiteral("sha1\"/"),
                      QStringLiteral("XS15"));
-  Gerador.GerarCampo(tdcTexto, QStringLiteral("XS17"), QStringLiteral("DigestValue"), 0, 999, 1, DigestValue,
-                     QStringLiteral("Digest Value"), false);
+  Gerador.GerarCampo(tdcTexto, QStringLiteral("XS17"), QStringLiteral("DigestValue"), 0, 999, 1,
+                     EscaparAtributoXML(DigestValue, false), QStringLiteral("Digest Value"), false);
   Gerador.GerarGrupo(QStringLiteral("/Reference"));
   Gerador.GerarGrupo(QStringLiteral("/SignedInfo"));
   // A 2048-bit signature fits 999 characters; a certificate does not, so it has no upper bound here.
-  Gerador.GerarCampo(tdcTexto, QStringLiteral("XS18"), QStringLiteral("SignatureValue"), 0, 999, 1, SignatureValue,
-                     QStringLiteral("Signature Value"), false);
+  Gerador.GerarCampo(tdcTexto, QStringLiteral("XS18"), QStringLiteral("SignatureValue"), 0, 999, 1,
+                     EscaparAtributoXML(SignatureValue, false), QStringLiteral("Signature Value"), false);
   Gerador.GerarGrupo(QStringLiteral("KeyInfo"), QStringLiteral("XS19"));
   Gerador.GerarGrupo(QStringLiteral("X509Data"), QStringLiteral("XS20"));
   Gerador.GerarCampo(tdcTexto, QStringLiteral("XS21"), QStringLiteral("X509Certificate"), 0, 1 << 20, 1,
-                     X509Certificate, QStringLiteral("X509 Certificate"), false);
+                     EscaparAtributoXML(X509Certificate, false), QStringLiteral("X509 Certificate"), false);
   Gerador.GerarGrupo(QStringLiteral("/X509Data"));
   Gerador.GerarGrupo(QStringLiteral("/KeyInfo"));
   Gerador.GerarGrupo(QStringLiteral("/Signature"));
@@ -89,6 +91,7 @@ void TProcNFe::Assign(const TProcNFe& o) {
   verAplic = o.verAplic;
   chNFe = o.chNFe;
   dhRecbto = o.dhRecbto;
+  dhRecbtoFuso = o.dhRecbtoFuso;
   nProt = o.nProt;
   digVal = o.digVal;
   cStat = o.cStat;
@@ -101,8 +104,9 @@ void TProcNFe::Assign(const TProcNFe& o) {
 bool TProcNFe::operator==(const TProcNFe& o) const {
   return PathNFe == o.PathNFe && PathRetConsReciNFe == o.PathRetConsReciNFe &&
          PathRetConsSitNFe == o.PathRetConsSitNFe && tpAmb == o.tpAmb && verAplic == o.verAplic && chNFe == o.chNFe &&
-         dhRecbto == o.dhRecbto && nProt == o.nProt && digVal == o.digVal && cStat == o.cStat && xMotivo == o.xMotivo &&
-         Versao == o.Versao && XML_NFe == o.XML_NFe && XML_prot == o.XML_prot;
+         dhRecbto == o.dhRecbto && dhRecbtoFuso == o.dhRecbtoFuso && nProt == o.nProt && digVal == o.digVal &&
+         cStat == o.cStat && xMotivo == o.xMotivo && Versao == o.Versao && XML_NFe == o.XML_NFe &&
+         XML_prot == o.XML_prot;
 }
 
 namespace {
@@ -138,7 +142,7 @@ bool TProcNFe::GerarXML() {
       if (!chNFe.isEmpty() || !nProt.isEmpty()) {
         QString id = nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt;
         QString dh = DateTimeTodh(dhRecbto);
-        if (Versao >= QLatin1String("3.10")) dh += GetUTC(dhRecbto.toDateTime());
+        if (Versao >= QLatin1String("3.10")) dh = DateTimeTodhFuso(dhRecbto, dhRecbtoFuso);
         auto el = [](const QString& t, const QString& v) {
           return u'<' + t + u'>' + v + QStringLiteral("</") + t + u'>';
         };

@@ -97,6 +97,7 @@ class TProcNFe {
   QString verAplic;
   QString chNFe;
   TDateTime dhRecbto;
+  QString dhRecbtoFuso;  // the authority's offset, as it wrote it
   QString nProt;
   QString digVal;
   int cStat = 0;
@@ -193,6 +194,11 @@ struct TIde {
   QString verProc;
   TDateTime dhCont;
   QString xJust;
+  // Offsets ("-04:00") read with dhEmi, dhSaiEnt and dhCont and written back with them; empty for a
+  // document made here, which takes the configured zone.
+  QString dhEmiFuso;
+  QString dhSaiEntFuso;
+  QString dhContFuso;
   bool operator==(const TIde&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "nfe/document/xml/nfer.h"
 
 #include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/entradadocumento.h"
 #include "nfe/document/xml/mensagens.h"
 
 namespace vd::nfe {
@@ -76,7 +77,42 @@ void lerVeiculo(const Ler& r, V& v) {
 }
 }  // namespace
 
+namespace {
+struct Trechos {
+  QString infNFe;     // the infNFe element
+  QString supl;       // between infNFe and the signature (infNFeSupl)
+  QString signature;  // the Signature element
+  QString protocolo;  // after the NFe element (protNFe of nfeProc)
+};
+
+Trechos cortar(const QString& doc) {
+  Trechos t;
+  const qsizetype ini = doc.indexOf(QStringLiteral("<infNFe"));
+  qsizetype fim = ini >= 0 ? doc.indexOf(QStringLiteral("</infNFe>"), ini) : -1;
+  if (ini < 0 || fim < 0) {
+    t.infNFe = doc;
+    return t;
+  }
+  fim += 9;
+  t.infNFe = doc.mid(ini, fim - ini);
+  const qsizetype fimNFe = doc.indexOf(QStringLiteral("</NFe>"), fim);
+  const QString resto = doc.mid(fim, fimNFe >= 0 ? fimNFe - fim : -1);
+  qsizetype sig = resto.indexOf(QStringLiteral("<Signature"));
+  t.supl = sig >= 0 ? resto.left(sig) : resto;
+  if (sig >= 0) {
+    const qsizetype sigFim = resto.indexOf(QStringLiteral("</Signature>"), sig);
+    t.signature = resto.mid(sig, sigFim >= 0 ? sigFim + 12 - sig : -1);
+  }
+  if (fimNFe >= 0) t.protocolo = doc.mid(fimNFe + 6);
+  return t;
+}
+}  // namespace
+
 bool TNFeR::LerXML() {
+  // A text that is no whole NF-e of a layout read here fills nothing: a truncated file must not
+  // read as a document without items.
+  const QString problema = ProblemaDocumentoNFe(Leitor.Arquivo());
+  if (!problema.isEmpty()) throw ELeituraDocumento(problema);
   // Read into a copy: a text that fails half-way leaves the caller's model untouched.
   TNFe copia = NFe;
   ler(copia);
@@ -87,7 +123,13 @@ bool TNFeR::LerXML() {
 void TNFeR::ler(TNFe& nfe) {
   TLeitor& L = Leitor;
   Ler r{L};
-  const QString arquivo = L.Arquivo();
+  // Each group is looked for only inside its parent: the document's groups inside infNFe, the
+  // signature's fields inside Signature, the protocol after the document. A text inside another
+  // element (a signature value, an additional note) can never pass for a group.
+  const QString documento = L.Arquivo();
+  const Trechos t = cortar(documento);
+  const QString& arquivo = t.infNFe;
+  L.setArquivo(arquivo);
   L.setGrupo(arquivo);
   const QChar aspas = arquivo.contains(QStringLiteral("versao=\"")) ? u'"' : u'\'';
 
@@ -112,6 +154,8 @@ void TNFeR::ler(TNFe& nfe) {
     if (v310) {
       ide.dEmi = r.dh("dhEmi");
       ide.dSaiEnt = r.dh("dhSaiEnt");
+      ide.dhEmiFuso = FusoDeDataHora(r.bruto("dhEmi"));
+      ide.dhSaiEntFuso = FusoDeDataHora(r.bruto("dhSaiEnt"));
     } else {
       ide.dEmi = r.data("dEmi");
       ide.dSaiEnt = r.data("dSaiEnt");
@@ -132,6 +176,7 @@ void TNFeR::ler(TNFe& nfe) {
     ide.procEmi = r.code(StrToProcEmi, "procEmi");
     ide.verProc = r.texto("verProc");
     ide.dhCont = r.dh("dhCont");
+    ide.dhContFuso = FusoDeDataHora(r.bruto("dhCont"));
     ide.xJust = r.texto("xJust");
     ide.NFref.Clear();
     for (int i = 1; r.grupo(2, "NFref", i); ++i) {
@@ -331,14 +376,14 @@ void TNFeR::ler(TNFe& nfe) {
   }
 
   if (r.grupo(1, "cobr")) {
-    if (r.grupo(1, "fat")) {
+    if (r.grupo(2, "fat")) {
       nfe.Cobr.Fat.nFat = r.texto("nFat");
       nfe.Cobr.Fat.vOrig = r.dec("vOrig");
       nfe.Cobr.Fat.vDesc = r.dec("vDesc");
       nfe.Cobr.Fat.vLiq = r.dec("vLiq");
     }
     nfe.Cobr.Dup.Clear();
-    for (int i = 1; r.grupo(1, "dup", i); ++i) {
+    for (int i = 1; r.grupo(2, "dup", i); ++i) {
       auto& d = nfe.Cobr.Dup.Add();
       d.nDup = r.texto("nDup");
       d.dVenc = r.data("dVenc");
@@ -423,8 +468,9 @@ void TNFeR::ler(TNFe& nfe) {
     }
   }
 
-  // Signature, from the whole text.
-  L.setGrupo(arquivo);
+  // Signature, from its own element.
+  L.setArquivo(t.signature);
+  L.setGrupo(t.signature);
   QString uri = L.LerAtributo(QStringLiteral("Reference URI="));
   // The model keeps the key digits; the reference's "#NFe" is written back by the signature block.
   if (uri.startsWith(QLatin1String("#NFe")))
@@ -436,6 +482,7 @@ void TNFeR::ler(TNFe& nfe) {
   nfe.signature.SignatureValue = r.texto("SignatureValue");
   nfe.signature.X509Certificate = r.texto("X509Certificate");
 
+  L.setArquivo(t.supl);
   if (r.grupo(1, "infNFeSupl")) {
     QString q = L.LerCampo(tdcTexto, QStringLiteral("qrCode")).toString();
     int a = q.indexOf(QStringLiteral("<![CDATA["));
@@ -445,7 +492,9 @@ void TNFeR::ler(TNFe& nfe) {
     nfe.infNFeSupl.qrCode = q;
   }
 
+  L.setArquivo(t.protocolo);
   if (r.grupo(1, "protNFe")) LerInfProt(L, nfe.procNFe);
+  L.setArquivo(documento);
 }
 
 void TNFeR::lerItem(TNFe& nfe, TDetCollectionItem& item) {

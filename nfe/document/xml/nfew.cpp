@@ -39,6 +39,14 @@ void TNFeW::campo(TTipoDadoCampo tipo, const char* id, const char* tag, int min,
   Gerador.GerarCampo(tipo, L(id), L(tag), min, max, oc, v, desc, parse);
 }
 
+QString TNFeW::digitos(const char* id, const char* tag, const QString& v) {
+  // A mask's separators go without a word; any other character dropped is a change of what was given.
+  QString resto = v;
+  resto.remove(QRegularExpression(QStringLiteral("[0-9 .()/-]")));
+  if (!resto.isEmpty()) alerta(id, tag, QString(), QStringLiteral("Caracteres não numéricos retirados [%1]").arg(v));
+  return SomenteDigitos(v);
+}
+
 void TNFeW::alerta(const char* id, const char* tag, const QString& desc, const QString& msg) {
   Gerador.AdicionarAlerta(L(id), L(tag), desc, msg);
 }
@@ -47,8 +55,8 @@ void TNFeW::grupo(const QString& tag, const char* id) {
   Gerador.GerarGrupo(tag, L(id));
 }
 
-QString TNFeW::dh(TDateTime d) const {
-  return DateTimeTodhUTC(d);
+QString TNFeW::dh(TDateTime d, const QString& fuso) const {
+  return DateTimeTodhFuso(d, fuso);
 }
 
 void TNFeW::contagem(int n, int max, const char* id, const char* tag) {
@@ -138,7 +146,13 @@ bool TNFeW::GerarXML() {
   gerarTotal();
   gerarTransp();
   gerarCobr();
-  if (v100_ >= 300 && ide.modelo != 55) gerarPag();
+  if (v100_ >= 300 && ide.modelo != 55)
+    gerarPag();
+  else if (NFe.pag.Count() > 0)
+    alerta("YA01", "pag", QStringLiteral("Grupo de Formas de Pagamento"),
+           QStringLiteral("Grupo não gerado para o modelo %1 e a versão do leiaute [%2 pagamento(s)]")
+               .arg(ide.modelo)
+               .arg(NFe.pag.Count()));
   gerarInfAdic();
   gerarExporta();
   gerarCompra();
@@ -147,8 +161,10 @@ bool TNFeW::GerarXML() {
   if (!NFe.infNFeSupl.qrCode.isEmpty()) {
     grupo(QStringLiteral("infNFeSupl"), "ZX01");
     campo(tdcTexto, "ZX02", "qrCode", 100, 600, 1,
-          QStringLiteral("<![CDATA[") + NFe.infNFeSupl.qrCode + QStringLiteral("]]>"), QStringLiteral("QR-Code"),
-          false);
+          QStringLiteral("<![CDATA[") +
+              QString(NFe.infNFeSupl.qrCode).replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")) +
+              QStringLiteral("]]>"),
+          QStringLiteral("QR-Code"), false);
     grupo(QStringLiteral("/infNFeSupl"));
   }
   gerarSignature();
@@ -178,9 +194,10 @@ void TNFeW::gerarIde() {
   campo(tdcInteiro, "B07", "serie", 1, 3, 1, ide.serie, QStringLiteral("Série do Documento Fiscal"));
   campo(tdcInteiro, "B08", "nNF", 1, 9, 1, ide.nNF, QStringLiteral("Número do Documento Fiscal"));
   if (v100_ >= 300) {
-    campo(tdcTexto, "B09", "dhEmi", 25, 25, 1, dh(ide.dEmi), QStringLiteral("Data e Hora de emissão"));
+    campo(tdcTexto, "B09", "dhEmi", 25, 25, 1, dh(ide.dEmi, ide.dhEmiFuso), QStringLiteral("Data e Hora de emissão"));
     if (ide.modelo == 55 && !ide.dSaiEnt.isEmpty())
-      campo(tdcTexto, "B10", "dhSaiEnt", 25, 25, 0, dh(ide.dSaiEnt), QStringLiteral("Data e Hora de Saída ou Entrada"));
+      campo(tdcTexto, "B10", "dhSaiEnt", 25, 25, 0, dh(ide.dSaiEnt, ide.dhSaiEntFuso),
+            QStringLiteral("Data e Hora de Saída ou Entrada"));
   } else {
     campo(tdcData, "B09", "dEmi", 10, 10, 1, ide.dEmi, QStringLiteral("Data de emissão"));
     campo(tdcData, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, QStringLiteral("Data de Saída ou Entrada"));
@@ -211,7 +228,7 @@ void TNFeW::gerarIde() {
   campo(tdcTexto, "B27", "verProc", 1, 20, 1, ide.verProc, QStringLiteral("Versão do Processo de emissão da NF-e"));
   if (!ide.dhCont.isEmpty() || !ide.xJust.isEmpty()) {
     if (v100_ >= 300)
-      campo(tdcTexto, "B28", "dhCont", 25, 25, 1, dh(ide.dhCont),
+      campo(tdcTexto, "B28", "dhCont", 25, 25, 1, dh(ide.dhCont, ide.dhContFuso),
             QStringLiteral("Data e Hora da entrada em contingência"));
     else
       campo(tdcTexto, "B28", "dhCont", 19, 19, 1, DateTimeTodh(ide.dhCont),
@@ -231,7 +248,7 @@ void TNFeW::gerarNFref() {
     auto fechar = [&] { grupo(QStringLiteral("/NFref")); };
     if (!r.refNFe.isEmpty()) {
       abrir();
-      campo(tdcDigitos, "B13", "refNFe", 44, 44, 1, SomenteDigitos(r.refNFe),
+      campo(tdcDigitos, "B13", "refNFe", 44, 44, 1, digitos("B13", "refNFe", r.refNFe),
             QStringLiteral("Chave de acesso das NF-e referenciadas"));
       if (!ValidarChaveAcesso(r.refNFe))
         alerta("B13", "refNFe", QStringLiteral("Chave de acesso das NF-e referenciadas"), kInvalido);
@@ -279,7 +296,7 @@ void TNFeW::gerarNFref() {
     }
     if (!r.refCTe.isEmpty()) {
       abrir();
-      campo(tdcDigitos, "B20i", "refCTe", 44, 44, 1, SomenteDigitos(r.refCTe),
+      campo(tdcDigitos, "B20i", "refCTe", 44, 44, 1, digitos("B20i", "refCTe", r.refCTe),
             QStringLiteral("Chave de acesso do CT-e referenciado"));
       if (!ValidarChaveAcesso(r.refCTe))
         alerta("B20i", "refCTe", QStringLiteral("Chave de acesso do CT-e referenciado"), kInvalido);
@@ -328,11 +345,11 @@ void TNFeW::gerarEmit() {
   campo(tdcInteiro, "C13", "CEP", 8, 8, 1, e.EnderEmit.CEP, QStringLiteral("Código do CEP"));
   campo(tdcInteiro, "C14", "cPais", 4, 4, 0, 1058, QStringLiteral("Código do País"));
   campo(tdcTexto, "C15", "xPais", 1, 60, 0, e.EnderEmit.xPais, QStringLiteral("Nome do País"));
-  campo(tdcTexto, "C16", "fone", 6, 14, 0, SomenteDigitos(e.EnderEmit.fone), QStringLiteral("Telefone"));
+  campo(tdcTexto, "C16", "fone", 6, 14, 0, digitos("C16", "fone", e.EnderEmit.fone), QStringLiteral("Telefone"));
   grupo(QStringLiteral("/enderEmit"));
   Gerador.IDNivel = QStringLiteral("C01");
   QString ie = e.IE.trimmed();
-  campo(tdcTexto, "C17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie),
+  campo(tdcTexto, "C17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : digitos("C17", "IE", ie),
         QStringLiteral("Inscrição Estadual do Emitente"));
   if (Opcoes.ValidarInscricoes && NFe.Ide.procEmi != peAvulsaFisco) {
     if (ie.isEmpty())
@@ -355,7 +372,7 @@ void TNFeW::gerarAvulsa() {
   campo(tdcTexto, "D03", "xOrgao", 1, 60, 1, a.xOrgao, QStringLiteral("Órgão emitente"));
   campo(tdcTexto, "D04", "matr", 1, 60, 1, a.matr, QStringLiteral("Matrícula do agente"));
   campo(tdcTexto, "D05", "xAgente", 1, 60, 1, a.xAgente, QStringLiteral("Nome do agente"));
-  campo(tdcTexto, "D06", "fone", 6, 14, 0, SomenteDigitos(a.fone), QStringLiteral("Telefone"));
+  campo(tdcTexto, "D06", "fone", 6, 14, 0, digitos("D06", "fone", a.fone), QStringLiteral("Telefone"));
   campo(tdcTexto, "D07", "UF", 2, 2, 1, a.UF, QStringLiteral("Sigla da UF"));
   if (!ValidarUF(a.UF)) alerta("D07", "UF", QStringLiteral("Sigla da UF"), kInvalido);
   campo(tdcTexto, "D08", "nDAR", 1, 60, 0, a.nDAR, QStringLiteral("Número do DAR"));
@@ -404,7 +421,7 @@ void TNFeW::gerarDest() {
     if (!pais.isEmpty() && ValidarCodigoPais(d.EnderDest.cPais) == -1)
       alerta("E14", "cPais", QStringLiteral("Código do País"), kInvalido);
     campo(tdcTexto, "E15", "xPais", 2, 60, 0, d.EnderDest.xPais, QStringLiteral("Nome do País"));
-    campo(tdcTexto, "E16", "fone", 6, 14, 0, SomenteDigitos(d.EnderDest.fone), QStringLiteral("Telefone"));
+    campo(tdcTexto, "E16", "fone", 6, 14, 0, digitos("E16", "fone", d.EnderDest.fone), QStringLiteral("Telefone"));
     grupo(QStringLiteral("/enderDest"));
     Gerador.IDNivel = QStringLiteral("E01");
   }
@@ -416,7 +433,7 @@ void TNFeW::gerarDest() {
   QString ie = d.IE.trimmed();
   bool considerar = d.indIEDest != inIsento && (!d.IE.isEmpty() || v100_ < 300);
   if (considerar && !(NFe.Ide.modelo == 65 && !d.IE.isEmpty() && ie.isEmpty())) {
-    campo(tdcTexto, "E17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie),
+    campo(tdcTexto, "E17", "IE", 0, 14, 1, ie == QLatin1String("ISENTO") ? ie : digitos("E17", "IE", ie),
           QStringLiteral("Inscrição Estadual do destinatário"));
     if (Opcoes.ValidarInscricoes && !ie.isEmpty() && ie != QLatin1String("ISENTO") && !ValidarIE(ie, ufDest))
       alerta("E17", "IE", QStringLiteral("Inscrição Estadual do destinatário"), kInvalido);
@@ -495,10 +512,10 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
     if (!ValidaNVE(n.NVE)) alerta("I05a", "NVE", QString(), kInvalido);
   }
   contagem(p.NVE.Count(), 8, "I05a", "NVE");
-  campo(tdcTexto, "I05w", "CEST", 7, 7, 0, SomenteDigitos(p.CEST),
+  campo(tdcTexto, "I05w", "CEST", 7, 7, 0, digitos("I05w", "CEST", p.CEST),
         QStringLiteral("Código Especificador da Substituição Tributária"));
   campo(tdcTexto, "I06", "EXTIPI", 2, 3, 0, p.EXTIPI, QStringLiteral("EX_TIPI"));
-  campo(tdcDigitos, "I08", "CFOP", 4, 4, 1, SomenteDigitos(p.CFOP), QStringLiteral("CFOP"));
+  campo(tdcDigitos, "I08", "CFOP", 4, 4, 1, digitos("I08", "CFOP", p.CFOP), QStringLiteral("CFOP"));
   campo(tdcTexto, "I09", "uCom", 1, 6, 1, p.uCom, QStringLiteral("Unidade Comercial"));
   campo(tdcDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, QStringLiteral("Quantidade Comercial"));
   if (v100_ >= 200)
@@ -570,7 +587,7 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
       grupo(QStringLiteral("exportInd"), "I52");
       campo(tdcTexto, "I53", "nRE", 12, 12, 1, ex.nRE, QStringLiteral("Registro de exportação"));
       if (!ValidaNumeroRE(ex.nRE)) alerta("I53", "nRE", QStringLiteral("Registro de exportação"), kInvalido);
-      campo(tdcDigitos, "I54", "chNFe", 44, 44, 1, SomenteDigitos(ex.chNFe),
+      campo(tdcDigitos, "I54", "chNFe", 44, 44, 1, digitos("I54", "chNFe", ex.chNFe),
             QStringLiteral("Chave de acesso da NF-e de exportação"));
       if (!ValidarChaveAcesso(ex.chNFe))
         alerta("I54", "chNFe", QStringLiteral("Chave de acesso da NF-e de exportação"), kInvalido);
@@ -582,7 +599,8 @@ void TNFeW::gerarProd(TDetCollectionItem& item) {
   contagem(p.detExport.Count(), 500, "I50", "detExport");
 
   campo(tdcTexto, "I30", "xPed", 1, 15, 0, p.xPed, QStringLiteral("Número do Pedido de Compra"));
-  campo(tdcTexto, "I31", "nItemPed", 6, 6, 0, SomenteDigitos(p.nItemPed), QStringLiteral("Item do Pedido de Compra"));
+  campo(tdcTexto, "I31", "nItemPed", 6, 6, 0, digitos("I31", "nItemPed", p.nItemPed),
+        QStringLiteral("Item do Pedido de Compra"));
   campo(tdcTexto, "I70", "nFCI", 36, 36, 0, p.nFCI, QStringLiteral("Número de controle da FCI"));
 
   if (!p.veicProd.chassi.trimmed().isEmpty()) {
@@ -769,6 +787,10 @@ void TNFeW::gerarICMS(TICMS& icms) {
   };
 
   grupo(QStringLiteral("ICMS"), "N01");
+  if (NFe.Emit.CRT != crtSimplesNacional && icms.CSOSN != csosnVazio)
+    alerta("N12a", "CSOSN", QStringLiteral("Código de Situação da Operação – Simples Nacional"),
+           QStringLiteral("CSOSN não gerado: o regime do emitente (CRT) não é o Simples Nacional [%1]")
+               .arg(CSOSNToStr(icms.CSOSN)));
   if (NFe.Emit.CRT == crtSimplesNacional) {
     const QString sufixo = CSOSNToStrGrupo(icms.CSOSN);
     grupo(QStringLiteral("ICMSSN") + sufixo, ("N" + CSOSNToStrTagPos(icms.CSOSN).toStdString()).c_str());
@@ -1308,7 +1330,7 @@ void TNFeW::gerarTransp() {
     if (!tr.CNPJCPF.trimmed().isEmpty()) Gerador.GerarCampoCNPJCPF(L("X04"), L("X05"), tr.CNPJCPF, 1, true);
     campo(tdcTexto, "X06", "xNome", 1, 60, 0, tr.xNome, QStringLiteral("Razão Social ou nome"));
     QString ie = tr.IE.trimmed();
-    campo(tdcTexto, "X07", "IE", 2, 14, 0, ie == QLatin1String("ISENTO") ? ie : SomenteDigitos(ie),
+    campo(tdcTexto, "X07", "IE", 2, 14, 0, ie == QLatin1String("ISENTO") ? ie : digitos("X07", "IE", ie),
           QStringLiteral("Inscrição Estadual do Transportador"));
     if (Opcoes.ValidarInscricoes && !ie.isEmpty() && ie != QLatin1String("ISENTO") && !ValidarIE(ie, tr.UF))
       alerta("X07", "IE", QStringLiteral("Inscrição Estadual do Transportador"), kInvalido);
@@ -1328,7 +1350,7 @@ void TNFeW::gerarTransp() {
     campo(tdcDecimal2, "X13", "vBCRet", 1, 15, 1, rt.vBCRet, QStringLiteral("BC da Retenção do ICMS"));
     campo(tdcDecimal2, "X14", "pICMSRet", 1, 5, 1, rt.pICMSRet, QStringLiteral("Alíquota da Retenção"));
     campo(tdcDecimal2, "X15", "vICMSRet", 1, 15, 1, rt.vICMSRet, QStringLiteral("Valor do ICMS Retido"));
-    campo(tdcDigitos, "X16", "CFOP", 4, 4, 1, SomenteDigitos(rt.CFOP), QStringLiteral("CFOP"));
+    campo(tdcDigitos, "X16", "CFOP", 4, 4, 1, digitos("X16", "CFOP", rt.CFOP), QStringLiteral("CFOP"));
     campo(tdcTexto, "X17", "cMunFG", 7, 7, 1, QString::number(rt.cMunFG),
           QStringLiteral("Código do município de ocorrência do fato gerador"));
     if (!ValidarCodigoMunicipio(rt.cMunFG))
@@ -1548,8 +1570,7 @@ void TNFeW::gerarSignature() {
 
 void TNFeW::gerarProtNFe() {
   const TProcNFe& p = NFe.procNFe;
-  QString dhRec = DateTimeTodh(p.dhRecbto);
-  if (v100_ >= 310) dhRec += GetUTC(p.dhRecbto.toDateTime());
+  const QString dhRec = v100_ >= 310 ? DateTimeTodhFuso(p.dhRecbto, p.dhRecbtoFuso) : DateTimeTodh(p.dhRecbto);
   auto el = [](const char* t, const QString& v) {
     QString tag = QString::fromLatin1(t);
     return u'<' + tag + u'>' + v + QStringLiteral("</") + tag + u'>';

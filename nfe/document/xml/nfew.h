@@ -31,8 +31,9 @@ class TNFeW {
   void campo(TTipoDadoCampo tipo, const char* id, const char* tag, int min, int max, int oc, const Valor& v,
              const QString& desc = QString(), bool parse = true);
   void alerta(const char* id, const char* tag, const QString& desc, const QString& msg);
+  QString digitos(const char* id, const char* tag, const QString& v);
   void grupo(const QString& tag, const char* id = "");
-  QString dh(TDateTime d) const;
+  QString dh(TDateTime d, const QString& fuso) const;
   void normalizarMunicipio(int& cMun, QString& xMun, QString& uf, int cPais) const;
 
   void gerarIde();

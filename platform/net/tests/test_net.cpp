@@ -92,6 +92,7 @@ TEST(HttpClient, RefusesUntrustedServerAndMissingClientCertificate) {
     EXPECT_FALSE(resp.transferred);
     EXPECT_NE(resp.errorCode, 0);
     EXPECT_EQ(resp.httpCode, 0);
+    EXPECT_TRUE(resp.peerNotTrusted);
   }
   {
     LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
@@ -103,6 +104,24 @@ TEST(HttpClient, RefusesUntrustedServerAndMissingClientCertificate) {
     EXPECT_FALSE(resp.transferred && resp.httpCode == 200);
   }
   EXPECT_TRUE(rec.seen.isEmpty());
+}
+
+TEST(HttpClient, AResponseOverTheLimitIsCutOffAndReported) {
+  const TestPki& pki = TestPki::shared();
+  Recorder rec;
+  LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
+  ASSERT_TRUE(server.start());
+  rec.reply.body = QByteArray(200000, 'x');
+  for (const auto& [limite, inteira] : {std::pair{qint64(0), true}, {qint64(200000), true}, {qint64(199999), false}}) {
+    HttpRequest req = clientRequest(pki, server.url("/"));
+    req.maxResponseBytes = limite;
+    const auto resp = HttpClient().send(req);
+    EXPECT_EQ(resp.transferred, inteira) << limite;
+    EXPECT_EQ(resp.tooLarge, !inteira) << limite;
+    EXPECT_FALSE(resp.peerNotTrusted);
+    if (inteira) EXPECT_EQ(resp.body.size(), 200000);
+    if (!inteira) EXPECT_LE(resp.body.size(), limite);
+  }
 }
 
 TEST(HttpClient, TimesOutOnAServerThatNeverAnswers) {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <mutex>
 
-#include "nfe/document/signing/dfessl.h"
 #include "nfe/document/signing/tests/fixtures.h"
+#include "nfe/document/ws/tests/xmlsecverificacao.h"
 #include "platform/net/loopbackhttps.h"
 #include "platform/net/testing/testpki.h"
 
@@ -31,6 +31,7 @@ struct Chamada {
   QString mensagem;  // the message element as text
   bool envelopeOk = false;
   bool schemaOk = false;
+  bool semSchema = false;  // no official schema of that message and version is shipped
   QString schemaErro;
   int assinaturaOk = -1;  // -1: message not signed
 };
@@ -41,11 +42,13 @@ struct Resposta {
   bool segurar = false;  // never answer (time-out)
 };
 
+// A reply in the layout-3.10 shape: the service's own result element straight in the body, in the
+// service's namespace, with the reply message inside it.
 inline QString soap(const QString& resultado, const QString& servico, const QString& xml) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
              "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
-             "<soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/%1\"><%2>%3</%2></nfeResultMsg>"
+             "<soap:Body><%2 xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/%1\">%3</%2>"
              "</soap:Body></soap:Envelope>")
       .arg(servico, resultado, xml);
 }
@@ -64,7 +67,8 @@ class Sefaz {
   using Roteiro = std::function<Resposta(const Chamada&)>;
 
   explicit Sefaz(const vd::testing::TestPki& pki, bool confiavel = true)
-      : server_(confiavel ? pki.serverCert : pki.untrustedCert, confiavel ? pki.serverKey : pki.untrustedKey,
+      : caCert_(pki.caCert),
+        server_(confiavel ? pki.serverCert : pki.untrustedCert, confiavel ? pki.serverKey : pki.untrustedKey,
                 pki.caCert, [this](const vd::LoopbackRequest& r) { return atender(r); }) {}
 
   bool iniciar() { return server_.start(); }
@@ -198,20 +202,19 @@ class Sefaz {
     }
     if (d) xmlFreeDoc(d);
     if (!c.raiz.isEmpty()) {
-      const QString pasta = schemaFolder();
-      QString nome = c.raiz + "_v" + c.versao + ".xsd";
-      c.schemaOk = QFile::exists(pasta + "/" + nome) && validar(c.mensagem, pasta + "/" + nome, &c.schemaErro);
-      if (!QFile::exists(pasta + "/" + nome)) c.schemaErro = "no schema " + nome;
-      const QString no = c.raiz == "enviNFe"     ? "infNFe"
-                         : c.raiz == "inutNFe"   ? "infInut"
-                         : c.raiz == "envEvento" ? "infEvento"
-                                                 : "";
-      if (!no.isEmpty()) {
-        vd::nfe::TDFeSSL ssl;
-        ssl.SetSSLLib(vd::nfe::libOpenSSL);
-        QString msg;
-        c.assinaturaOk = ssl.ValidarAssinatura(c.mensagem, msg) ? 1 : 0;
-      }
+      // The schema named by the message's root and version (ConsCad is consCad_v2.00.xsd).
+      const QString nome = c.raiz + "_v" + c.versao + ".xsd";
+      QString arquivo;
+      for (const QString& f : QDir(schemaFolder()).entryList({"*.xsd"}, QDir::Files))
+        if (f.compare(nome, Qt::CaseInsensitive) == 0) arquivo = schemaFolder() + "/" + f;
+      c.semSchema = arquivo.isEmpty();
+      c.schemaOk = !c.semSchema && validar(c.mensagem, arquivo, &c.schemaErro);
+      if (c.semSchema) c.schemaErro = "no schema " + nome;
+      const char* no = c.raiz == "enviNFe"     ? "infNFe"
+                       : c.raiz == "inutNFe"   ? "infInut"
+                       : c.raiz == "envEvento" ? "infEvento"
+                                               : nullptr;
+      if (no) c.assinaturaOk = verificarAssinaturas(c.mensagem, caCert_, no);
     }
     Roteiro f;
     {
@@ -233,6 +236,7 @@ class Sefaz {
     return reply;
   }
 
+  QString caCert_;
   std::mutex m_;
   QList<Chamada> chamadas_;
   QMap<QString, QList<Roteiro>> roteiros_;

@@ -147,9 +147,9 @@ TEST(TabelaServicos, LookupsOfTheBuiltInTable) {
     double versao;
   };
   const QList<Caso> casos = {
-      // Table 2.00 and only a 3.10 schema: the 2.00 address gets a 2.00 message, never a 3.10 one.
+      // Table 2.00 and a 3.10 schema: the message goes in the version its schema validates.
       {"NFe", "MG", taProducao, "NfeStatusServico", 3.10, "https://nfe.fazenda.mg.gov.br/nfe2/services/NfeStatus2",
-       2.00},
+       3.10},
       {"NFe", "SP", taHomologacao, "NfeStatusServico", 3.10, "https://homologacao.nfe.fazenda.sp.gov.br/ws/", 3.10},
       {"NFe", "RJ", taProducao, "NfeAutorizacao", 3.10, "https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/", 3.10},
       {"NFe", "ES", taProducao, "NfeConsultaCadastro", 2.00, "https://app.sefaz.es.gov.br/", 2.00},

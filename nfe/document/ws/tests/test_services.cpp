@@ -164,7 +164,11 @@ void verificarChamadas(Ambiente& a) {
     EXPECT_TRUE(c.req.header("SOAPAction").startsWith('"'));
     EXPECT_TRUE(c.soapAction.startsWith(c.servico)) << c.soapAction.toStdString();
     EXPECT_EQ(c.req.clientSerial, a.pki.clientSerial.toLatin1());
-    if (!c.schemaErro.startsWith("no schema")) {
+    // Only the requests the authorities publish no 3.10 schema for go unchecked, and they are named.
+    if (c.semSchema) {
+      EXPECT_TRUE(c.raiz == "admCscNFCe" || (c.raiz == "envEvento" && c.mensagem.contains("<tpEvento>110140")))
+          << c.schemaErro.toStdString();
+    } else {
       EXPECT_TRUE(c.schemaOk) << c.schemaErro.toStdString();
     }
     EXPECT_NE(c.assinaturaOk, 0);
@@ -1523,6 +1527,9 @@ TEST(ServicosRecusas, ServidorNaoConfiavelECertificadoVencido) {
     Ambiente a(false);
     const QString e = erroDe([&] { a.nfe->WebServices().StatusServico.Processar(); });
     EXPECT_TRUE(e.contains("Erro Interno: 60")) << e.toStdString();  // peer certificate not trusted
+    // The message says which server and which setting holds the chain it was checked against.
+    EXPECT_TRUE(e.contains("O certificado do servidor 127.0.0.1 não foi verificado")) << e.toStdString();
+    EXPECT_TRUE(e.contains("ArquivoCA = \"" + a.pki.caCert + "\"")) << e.toStdString();
     EXPECT_TRUE(a.sefaz->chamadas().isEmpty());
   }
   {
@@ -1617,6 +1624,80 @@ TEST(ServicosSegredos, CSCESenhasNuncaVaoParaArquivosNemLog) {
   EXPECT_FALSE(t.contains(csc));
   EXPECT_FALSE(t.contains(a.pki.password));
   EXPECT_FALSE(t.contains(senhaProxy));
+}
+
+// The same document issued in contingency: the emission type in ide and in the access key, with
+// the moment and the reason of the contingency.
+QString emContingencia(QString xml, int tpEmis, int modelo, int nNF) {
+  const QString normal = fixtures::chave(modelo, nNF);
+  QString k = normal.left(34) + QString::number(tpEmis) + normal.mid(35, 8);
+  k += QString::number(fixtures::dvChave(k));
+  xml.replace(normal, k);
+  xml.replace("<cDV>" + normal.right(1) + "</cDV>", "<cDV>" + k.right(1) + "</cDV>");
+  xml.replace("<tpEmis>1</tpEmis>", QStringLiteral("<tpEmis>%1</tpEmis>").arg(tpEmis));
+  xml.replace("</verProc></ide>",
+              "</verProc><dhCont>2026-12-16T09:50:00-03:00</dhCont><xJust>SEFAZ DE ORIGEM SEM RESPOSTA NO "
+              "MOMENTO DA EMISSAO</xJust></ide>");
+  return xml;
+}
+
+// Each contingency route of the layer: SVC-AN and SVC-RS receive the batch and answer its receipt
+// at their own addresses; an NFC-e issued off-line goes later to the state's own service with its
+// contingency key. Every request is valid by its schema and its signature verifies with xmlsec.
+TEST(ServicosContingencia, CadaRotaDeContingenciaLevaODocumentoAoSeuServico) {
+  struct Rota {
+    TdfeTipoEmissao forma;
+    const char* caminho;  // empty: the state's own service
+    int tpEmis;
+    bool nfce;
+  };
+  for (const Rota& r : {Rota{teSVCAN, "svc-an", 6, false}, Rota{teSVCRS, "svc-rs", 7, false},
+                        Rota{teOffLine, "", 9, true}}) {
+    SCOPED_TRACE(r.tpEmis);
+    Ambiente a;
+    if (r.nfce) a.nfce();
+    TConfiguracoesNFe& c = a.nfe->Configuracoes();
+    c.Geral().SetFormaEmissao(r.forma);
+    for (const char* svc : {"SVC-AN", "SVC-RS"}) {
+      const QString pasta = QString::fromLatin1(svc).toLower();
+      c.WebServices().Params << QStringLiteral("[NFe_%1_H]").arg(svc)
+                             << "NfeAutorizacao_3.10=" + a.sefaz->url("/ws/" + pasta + "/NfeAutorizacao.asmx")
+                             << "NFeRetAutorizacao_3.10=" + a.sefaz->url("/ws/" + pasta + "/NfeRetAutorizacao.asmx")
+                             << "NfeStatusServico_3.10=" + a.sefaz->url("/ws/" + pasta + "/NfeStatusServico.asmx");
+    }
+    const int modelo = r.nfce ? 65 : 55;
+    const QString chave = emContingencia(fixtures::chave(modelo, 31), r.tpEmis, modelo, 31);
+    a.nfe->NotasFiscais().CarregarTexto(emContingencia(fixtures::nfe(1, r.nfce, 31), r.tpEmis, modelo, 31), true);
+    ASSERT_EQ(a.nfe->NotasFiscais().Count(), 1);
+    EXPECT_EQ(a.nfe->NotasFiscais()[0].NFe.infNFe.ID, "NFe" + chave);
+    a.sefaz->roteiro("enviNFe", {[](const Chamada&) { return loteRecebido("SVC", "351000000000777"); }});
+    a.sefaz->roteiro("consReciNFe", {[&](const Chamada&) {
+                       const QString d = digests(a.sefaz->chamadas("enviNFe").value(0).mensagem).value(chave);
+                       return Resposta{
+                           200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                     retorno("retConsReciNFe", "3.10",
+                                             "<tpAmb>2</tpAmb><verAplic>SVC</verAplic><nRec>351000000000777</nRec>"
+                                             "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                             "<dhRecbto>2026-12-16T12:00:04-03:00</dhRecbto>" +
+                                                 protNFe(chave, d, 100, "Autorizado o uso da NF-e",
+                                                         "135260000000031")))};
+                     }});
+    EXPECT_TRUE(a.nfe->Enviar(31, false, false));
+    const Chamada envio = a.sefaz->chamadas("enviNFe").value(0);
+    const QString servico = *r.caminho ? QStringLiteral("/ws/%1/").arg(r.caminho)
+                                       : QStringLiteral("/ws/%1/").arg(r.nfce ? "nfce" : "nfe");
+    EXPECT_TRUE(envio.req.path.startsWith(servico.toLatin1())) << envio.req.path.toStdString();
+    EXPECT_TRUE(envio.mensagem.contains(QStringLiteral("<tpEmis>%1</tpEmis>").arg(r.tpEmis)));
+    EXPECT_TRUE(envio.mensagem.contains("Id=\"NFe" + chave + "\""));
+    EXPECT_TRUE(envio.mensagem.contains("<dhCont>2026-12-16T09:50:00-03:00</dhCont><xJust>"));
+    EXPECT_EQ(envio.assinaturaOk, 1);
+    EXPECT_TRUE(envio.schemaOk) << envio.schemaErro.toStdString();
+    if (r.nfce) EXPECT_TRUE(envio.mensagem.contains("<infNFeSupl><qrCode>"));
+    for (const Chamada& ch : a.sefaz->chamadas("consReciNFe"))
+      EXPECT_TRUE(ch.req.path.startsWith(servico.toLatin1())) << ch.req.path.toStdString();
+    EXPECT_TRUE(a.nfe->NotasFiscais()[0].Confirmada());
+    verificarChamadas(a);
+  }
 }
 
 }  // namespace
