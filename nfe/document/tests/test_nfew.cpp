@@ -273,9 +273,8 @@ TEST_F(Leitura, BadTextLeavesTheModelUntouched) {
   EXPECT_THROW(r.LerXML(), ELeituraDocumento);
   r.Leitor.setArquivo(ns + QStringLiteral("<infNFe Id=\"NFe1\"></infNFe></NFe>"));
   EXPECT_THROW(r.LerXML(), ELeituraDocumento);
-  r.Leitor.setArquivo(
-      ns + QStringLiteral("<infNFe versao=\"3.10\" Id=\"NFe1\"><ide><cUF>35</cUF>"
-                     "<dhEmi>2016-99-01T00:00:00</dhEmi></ide></infNFe></NFe>"));
+  r.Leitor.setArquivo(ns + QStringLiteral("<infNFe versao=\"3.10\" Id=\"NFe1\"><ide><cUF>35</cUF>"
+                                          "<dhEmi>2016-99-01T00:00:00</dhEmi></ide></infNFe></NFe>"));
   EXPECT_THROW(r.LerXML(), EConvertError);
   EXPECT_TRUE(n == antes);
 }

@@ -80,9 +80,10 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& ta
   int inicio = 0;
   int saltados = 1;
   const QString fechamento = QStringLiteral("</") + fim + u'>';
-  if (item > 1 && cursor_.nivel == nivel && cursor_.item == item - 1 && cursor_.geracao == geracao_[nivel - 1] &&
-      cursor_.tag == tag && cursor_.fim == fim) {
-    inicio = cursor_.inicio;
+  Cursor& cursor = cursores_[nivel];
+  if (item > 1 && cursor.item == item - 1 && cursor.geracao == geracao_[nivel - 1] && cursor.tag == tag &&
+      cursor.fim == fim) {
+    inicio = cursor.inicio;
     saltados = item - 1;
   }
   for (int i = saltados; i < item; ++i) {
@@ -90,7 +91,7 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& ta
     if (p < 0) return {};
     inicio = p + int(fechamento.size());
   }
-  cursor_ = Cursor{nivel, tag, fim, item, geracao_[nivel - 1], inicio};
+  cursor = Cursor{tag, fim, item, geracao_[nivel - 1], inicio};
   int tamFecha = 0;
   int pf = acharFechamento(base, fim, inicio, tamFecha);
   if (pf < 0) return {};

@@ -37,13 +37,12 @@ class TLeitor {
   // Where the last repeated group ended, so that reading groups 1, 2, 3... of one parent costs one
   // pass over it instead of one pass per group. A level's text is known by its generation.
   struct Cursor {
-    int nivel = -1;
     QString tag, fim;
     int item = 0;
     quint64 geracao = 0;
-    qsizetype inicio = 0;  // where the search for that item's group began
+    int inicio = 0;  // where the search for that item's group began
   };
-  Cursor cursor_;
+  std::array<Cursor, 10> cursores_{};
   quint64 contador_ = 0;
   std::array<quint64, 10> geracao_{};
   QString arquivo_;

@@ -221,6 +221,38 @@ TEST(DocumentosNFe, FileInTheWindowsCodePageKeepsItsAccents) {
   }
 }
 
+// A truncated file, a document of another namespace or of a later layout, and a second document
+// cut short are refused with the reason, and nothing of the file joins the list.
+TEST(DocumentosNFe, LoadersRefuseBadDocumentsAndLoadNothing) {
+  Componente c;
+  TNotasFiscais& nfs = c.nfe->NotasFiscais();
+  const QString boa = fixtures::nfe(1, false, 6);
+  const struct {
+    const char* nome;
+    QString texto;
+    const char* motivo;
+  } casos[] = {
+      {"truncated before the totals", boa.left(boa.indexOf("<total>")), "incompleto"},
+      {"cut inside its closing tags", boa.left(boa.size() - 8), "incompleto"},
+      {"another namespace", QString(boa).replace("http://www.portalfiscal.inf.br/nfe", "urn:outro"), "namespace"},
+      {"layout 4.00", QString(boa).replace("versao=\"3.10\"", "versao=\"4.00\""), "4.00"},
+      {"second document cut short", boa + fixtures::nfe(1, false, 7).left(900), "incompleto"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    const QString arq = c.dir.filePath("ruim.xml");
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(k.texto.toUtf8());
+    f.close();
+    nfs.Clear();
+    nfs.CarregarTexto(fixtures::nfe(1, false, 8));
+    const QString erro = erroDe([&] { nfs.CarregarArquivo(arq); });
+    EXPECT_TRUE(erro.contains(QString::fromUtf8(k.motivo))) << erro.toStdString();
+    EXPECT_EQ(nfs.Count(), 1);
+  }
+}
+
 TEST(DocumentosNFe, LinkedPrinterGivesThePrintKindAndUnlinksWhenItGoesAway) {
   struct Impressora : TOrbeNFeDANFEClass {
     int impressos = 0;

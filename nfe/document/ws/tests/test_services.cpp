@@ -1651,8 +1651,8 @@ TEST(ServicosContingencia, CadaRotaDeContingenciaLevaODocumentoAoSeuServico) {
     int tpEmis;
     bool nfce;
   };
-  for (const Rota& r : {Rota{teSVCAN, "svc-an", 6, false}, Rota{teSVCRS, "svc-rs", 7, false},
-                        Rota{teOffLine, "", 9, true}}) {
+  for (const Rota& r :
+       {Rota{teSVCAN, "svc-an", 6, false}, Rota{teSVCRS, "svc-rs", 7, false}, Rota{teOffLine, "", 9, true}}) {
     SCOPED_TRACE(r.tpEmis);
     Ambiente a;
     if (r.nfce) a.nfce();
@@ -1674,18 +1674,18 @@ TEST(ServicosContingencia, CadaRotaDeContingenciaLevaODocumentoAoSeuServico) {
     a.sefaz->roteiro("consReciNFe", {[&](const Chamada&) {
                        const QString d = digests(a.sefaz->chamadas("enviNFe").value(0).mensagem).value(chave);
                        return Resposta{
-                           200, soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
-                                     retorno("retConsReciNFe", "3.10",
-                                             "<tpAmb>2</tpAmb><verAplic>SVC</verAplic><nRec>351000000000777</nRec>"
-                                             "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
-                                             "<dhRecbto>2026-12-16T12:00:04-03:00</dhRecbto>" +
-                                                 protNFe(chave, d, 100, "Autorizado o uso da NF-e",
-                                                         "135260000000031")))};
+                           200,
+                           soap("nfeRetAutorizacaoLoteResult", "NfeRetAutorizacao",
+                                retorno("retConsReciNFe", "3.10",
+                                        "<tpAmb>2</tpAmb><verAplic>SVC</verAplic><nRec>351000000000777</nRec>"
+                                        "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                                        "<dhRecbto>2026-12-16T12:00:04-03:00</dhRecbto>" +
+                                            protNFe(chave, d, 100, "Autorizado o uso da NF-e", "135260000000031")))};
                      }});
     EXPECT_TRUE(a.nfe->Enviar(31, false, false));
     const Chamada envio = a.sefaz->chamadas("enviNFe").value(0);
-    const QString servico = *r.caminho ? QStringLiteral("/ws/%1/").arg(r.caminho)
-                                       : QStringLiteral("/ws/%1/").arg(r.nfce ? "nfce" : "nfe");
+    const QString servico =
+        *r.caminho ? QStringLiteral("/ws/%1/").arg(r.caminho) : QStringLiteral("/ws/%1/").arg(r.nfce ? "nfce" : "nfe");
     EXPECT_TRUE(envio.req.path.startsWith(servico.toLatin1())) << envio.req.path.toStdString();
     EXPECT_TRUE(envio.mensagem.contains(QStringLiteral("<tpEmis>%1</tpEmis>").arg(r.tpEmis)));
     EXPECT_TRUE(envio.mensagem.contains("Id=\"NFe" + chave + "\""));

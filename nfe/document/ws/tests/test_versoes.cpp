@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
+#include "nfe/document/signing/tests/fixtures.h"
 #include "nfe/document/ws/configuracoes.h"
 #include "nfe/document/ws/orbenfe.h"
-#include "nfe/document/signing/tests/fixtures.h"
 #include "nfe/document/xml/mensagens.h"
 #include "platform/core/paths.h"
 
