@@ -361,9 +361,8 @@ bool TNotasFiscais::CarregarArquivo(const QString& arquivo, bool regerar) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString texto = utf8.decode(bytes);
   if (utf8.hasError()) texto = vd::cp1252::decode(bytes);
-  const int antes = Count();
   CarregarTexto(texto, regerar);
-  for (int i = antes; i < Count(); ++i) Items(i).NomeArquivo = arquivo;
+  for (auto& n : itens_) n->NomeArquivo = arquivo;
   return true;
 }
 

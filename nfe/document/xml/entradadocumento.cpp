@@ -20,9 +20,10 @@ QString ProblemaDocumentoNFe(const QString& texto) {
         .arg(texto.size())
         .arg(kTamanhoMaximoArquivoNFe);
   QXmlStreamReader x(texto);
-  int profundidadeNFe = -1;  // depth of the NFe element while inside it
+  // The document ends where its outermost element (nfeProc, or a bare NFe) closes: a wrapper around
+  // it (a saved batch) or what follows it is the loaders' concern, which cut the text at that end.
   int profundidade = 0;
-  bool nfeFechada = false;
+  int profundidadeRaiz = -1;
   bool achouNFe = false;
   QString elemento;
   while (!x.atEnd()) {
@@ -34,26 +35,23 @@ QString ProblemaDocumentoNFe(const QString& texto) {
     if (t == QXmlStreamReader::StartElement) {
       ++profundidade;
       elemento = x.name().toString();
-      if (!achouNFe && (x.name() == QLatin1String("NFe") || x.name() == QLatin1String("nfeProc"))) {
+      const bool nfe = x.name() == QLatin1String("NFe");
+      if ((nfe || x.name() == QLatin1String("nfeProc")) && !achouNFe) {
         if (x.namespaceUri() != QLatin1String(kNamespaceNFe))
           return QStringLiteral("Elemento %1 no namespace \"%2\": esperado \"%3\"")
               .arg(elemento, x.namespaceUri().toString(), QLatin1String(kNamespaceNFe));
+        if (profundidadeRaiz < 0) profundidadeRaiz = profundidade;
+        achouNFe = nfe;
       }
-      if (!achouNFe && x.name() == QLatin1String("NFe")) {
-        achouNFe = true;
-        profundidadeNFe = profundidade;
-      }
-      if (x.name() == QLatin1String("infNFe") && profundidadeNFe > 0) {
+      if (x.name() == QLatin1String("infNFe") && achouNFe) {
         const QString v = x.attributes().value(QLatin1String("versao")).toString();
         const auto versao = LerDouble(v);
         if (versao && *versao > kVersaoMaisRecente + 1e-9)
           return QStringLiteral("Leiaute %1 da NF-e não é lido por esta versão (até 3.10)").arg(v);
       }
     } else if (t == QXmlStreamReader::EndElement) {
-      if (profundidade == profundidadeNFe) {
-        nfeFechada = true;
-        profundidadeNFe = -1;
-      }
+      if (profundidade == profundidadeRaiz)
+        return achouNFe ? QString() : QStringLiteral("Elemento NFe não encontrado no documento");
       --profundidade;
     } else if (t == QXmlStreamReader::Characters) {
       if (x.text().size() > kTamanhoMaximoTextoElemento)
@@ -63,16 +61,12 @@ QString ProblemaDocumentoNFe(const QString& texto) {
             .arg(kTamanhoMaximoTextoElemento);
     }
   }
-  // A document saved inside a wrapper (a batch) is cut at its own end by the loaders: the wrapper's
-  // missing end is no fault once the NFe itself closed.
-  if (x.hasError() && !(x.error() == QXmlStreamReader::PrematureEndOfDocumentError && nfeFechada))
+  if (x.hasError() && (profundidadeRaiz >= 0 || x.error() != QXmlStreamReader::PrematureEndOfDocumentError))
     return QStringLiteral("XML da NF-e inválido ou incompleto (linha %1, coluna %2): %3")
         .arg(x.lineNumber())
         .arg(x.columnNumber())
         .arg(x.errorString());
-  if (!achouNFe) return QStringLiteral("Elemento NFe não encontrado no documento");
-  if (!nfeFechada) return QStringLiteral("XML da NF-e incompleto: o elemento NFe não se fecha");
-  return {};
+  return QStringLiteral("Elemento NFe não encontrado no documento");
 }
 
 QByteArray LerArquivoDocumento(const QString& caminho) {

@@ -119,8 +119,11 @@ TEST(HttpClient, AResponseOverTheLimitIsCutOffAndReported) {
     EXPECT_EQ(resp.transferred, inteira) << limite;
     EXPECT_EQ(resp.tooLarge, !inteira) << limite;
     EXPECT_FALSE(resp.peerNotTrusted);
-    if (inteira) EXPECT_EQ(resp.body.size(), 200000);
-    if (!inteira) EXPECT_LE(resp.body.size(), limite);
+    if (inteira) {
+      EXPECT_EQ(resp.body.size(), 200000);
+    } else {
+      EXPECT_LE(resp.body.size(), limite);
+    }
   }
 }
 

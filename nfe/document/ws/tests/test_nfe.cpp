@@ -167,7 +167,8 @@ TEST(ComponenteNFe, ContingencyKey) {
 TEST(DocumentosNFe, LoadingPiecesAndFileNames) {
   Componente c;
   TNotasFiscais& nfs = c.nfe->NotasFiscais();
-  const QString proc = "<nfeProc versao=\"3.10\">" + fixtures::nfe(1, false, 1) +
+  const QString proc = "<nfeProc versao=\"3.10\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
+                       fixtures::nfe(1, false, 1) +
                        "<protNFe><infProt><cStat>110</cStat>"
                        "</infProt></protNFe></nfeProc>";
   EXPECT_TRUE(nfs.CarregarTexto(proc + "\r\n  " + proc));

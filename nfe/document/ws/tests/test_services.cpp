@@ -1692,7 +1692,9 @@ TEST(ServicosContingencia, CadaRotaDeContingenciaLevaODocumentoAoSeuServico) {
     EXPECT_TRUE(envio.mensagem.contains("<dhCont>2026-12-16T09:50:00-03:00</dhCont><xJust>"));
     EXPECT_EQ(envio.assinaturaOk, 1);
     EXPECT_TRUE(envio.schemaOk) << envio.schemaErro.toStdString();
-    if (r.nfce) EXPECT_TRUE(envio.mensagem.contains("<infNFeSupl><qrCode>"));
+    if (r.nfce) {
+      EXPECT_TRUE(envio.mensagem.contains("<infNFeSupl><qrCode>"));
+    }
     for (const Chamada& ch : a.sefaz->chamadas("consReciNFe"))
       EXPECT_TRUE(ch.req.path.startsWith(servico.toLatin1())) << ch.req.path.toStdString();
     EXPECT_TRUE(a.nfe->NotasFiscais()[0].Confirmada());

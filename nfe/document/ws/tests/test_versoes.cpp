@@ -127,9 +127,19 @@ const QHash<QString, std::function<QString(const QString&)>>& requisicoes() {
   return r;
 }
 
-QString versaoDaRaiz(const QString& xml) {
-  static const QRegularExpression re(QStringLiteral("^(?:<\\?xml[^>]*>)?\\s*<[A-Za-z]+[^>]*\\bversao=\"([^\"]*)\""));
-  return re.match(xml).captured(1);
+// The message element (the first that carries a version) and its version.
+std::pair<QString, QString> raizEVersao(const QString& xml) {
+  static const QRegularExpression re(QStringLiteral("<([A-Za-z]+)[^>]*\\bversao=\"([^\"]*)\""));
+  const auto m = re.match(xml);
+  return {m.captured(1), m.captured(2)};
+}
+
+// The shipped schema of a message root and version ("ConsCad" is consCad_v2.00.xsd); empty when none.
+QString schemaDe(const QString& pasta, const QString& raiz, const QString& versao) {
+  const QString nome = raiz + QStringLiteral("_v") + versao + QStringLiteral(".xsd");
+  for (const QString& f : QDir(pasta).entryList({QStringLiteral("*.xsd")}, QDir::Files))
+    if (f.compare(nome, Qt::CaseInsensitive) == 0) return pasta + f;
+  return {};
 }
 
 }  // namespace
@@ -173,8 +183,7 @@ TEST(VersoesDasMensagens, EveryServiceOfTheTableGoesOutInTheVersionOfTheSchemaTh
       SCOPED_TRACE((it.key() + u' ' + servico).toStdString());
       const QString texto = VersaoTexto(versao);
       const QString schema = nfe.NomeSchemaServico(servico);
-      const QString arquivo = schema + QStringLiteral("_v") + texto + QStringLiteral(".xsd");
-      if (schema.isEmpty() || !QFile::exists(pasta + arquivo)) {
+      if (schema.isEmpty() || schemaDe(pasta, schema, texto).isEmpty()) {
         semSchema << partes[0] + u' ' + servico;
         continue;
       }
@@ -184,8 +193,14 @@ TEST(VersoesDasMensagens, EveryServiceOfTheTableGoesOutInTheVersionOfTheSchemaTh
       // Signed requests (batches, voiding, events) are validated whole by the loopback scenarios.
       if (req == requisicoes().end()) continue;
       const QString xml = req.value()(texto);
-      EXPECT_EQ(versaoDaRaiz(xml), texto) << xml.toStdString();
-      const QString erro = schemas.validar(xml, pasta + arquivo);
+      const auto [raiz, versaoEscrita] = raizEVersao(xml);
+      EXPECT_EQ(versaoEscrita, texto) << xml.toStdString();
+      const QString arquivoRaiz = schemaDe(pasta, raiz, versaoEscrita);
+      ASSERT_FALSE(arquivoRaiz.isEmpty()) << raiz.toStdString() << " " << versaoEscrita.toStdString();
+      // The distribution request comes inside the body element it is sent in.
+      const qsizetype inicio = xml.indexOf(u'<' + raiz);
+      const QString fim = QStringLiteral("</") + raiz + u'>';
+      const QString erro = schemas.validar(xml.mid(inicio, xml.indexOf(fim) + fim.size() - inicio), arquivoRaiz);
       EXPECT_TRUE(erro.isEmpty()) << erro.toStdString() << "\n" << xml.toStdString();
     }
   }
