@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLayout>
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
@@ -155,6 +156,9 @@ void TFEntradaB::FormActivate() {
   auto emp = db.selectFirst(QStringLiteral("EMP_DESCRICAO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                             {{QStringLiteral("E"), empresa}});
   VEnt_Empresa->setText(emp ? asText(emp->value(QStringLiteral("EMP_DESCRICAO"))) : QString());
+  // The form grows to show the whole company name.
+  layout()->activate();
+  if (width() < sizeHint().width()) resize(sizeHint().width(), height());
 
   edtcaixa->clear();
   for (int i = 1; i <= 9; ++i) edtcaixa->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <functional>
 
@@ -146,6 +148,31 @@ TEST(Login, OpenRegisterIsPreselectedAndAnotherCompanyIsIgnored) {
   EXPECT_EQ(e.result(), QDialog::Accepted);
   EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.login.DataMovimento, "10/03/2026");
+}
+
+// As a screen reader and the keyboard meet the login: every caption names its field (the "&" of
+// "&Código" and "&Empresa" is a working Alt key, not a literal), and the company's name is shown whole.
+TEST(Login, CaptionsNameTheirFieldsAndTheCompanyNameIsWhole) {
+  Instalacao inst;
+  inst.db().exec("UPDATE EMPRESA SET EMP_DESCRICAO = :D WHERE EMP_CODIGO = '01'",
+                 {{"D", "SUPERMERCADO CENTRAL DO BAIRRO"}});
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  TFEntradaB e(venda);
+  e.prepara();
+  QApplication::processEvents();
+  QHash<QString, QWidget*> buddies;
+  for (QLabel* l : e.findChildren<QLabel*>())
+    if (l->buddy()) buddies.insert(l->text(), l->buddy());
+  EXPECT_EQ(buddies.value("&Código"), e.VVendedor);
+  EXPECT_EQ(buddies.value("&Empresa"), e.pnlEmpresa);
+  EXPECT_NE(e.pnlEmpresa->focusPolicy(), Qt::NoFocus);  // Alt+E can reach it
+  EXPECT_EQ(buddies.value("Descrição"), e.VEnt_Empresa);
+  EXPECT_EQ(buddies.value("Usuário"), e.VEnt_Usuario);
+  EXPECT_EQ(buddies.value("Senha"), e.VEnt_Senha);
+  EXPECT_EQ(e.VEnt_Empresa->text(), "SUPERMERCADO CENTRAL DO BAIRRO");
+  EXPECT_GE(e.VEnt_Empresa->contentsRect().width(),
+            e.VEnt_Empresa->fontMetrics().horizontalAdvance(e.VEnt_Empresa->text()));
 }
 
 TEST(Login, LeavingAsksAndNoKeepsTheLoginOpen) {
