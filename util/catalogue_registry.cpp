@@ -7,7 +7,6 @@
 namespace vd::schema {
 
 const std::vector<BuilderDef>& allBuilders() {
-  static const std::vector<const TableDef*> none;
   static const std::vector<BuilderDef> builders = {
       {Builder::Cadastro1, "AtualizaTabelasCadastro1", &cadastro1Tables(), nullptr},
       {Builder::Cadastro2, "AtualizaTabelasCadastro2", &cadastro2Tables(), nullptr},
@@ -29,7 +28,7 @@ const std::vector<BuilderDef>& allBuilders() {
       {Builder::Tabela3, "AtualizaTabelasTabela3", &tabela3Tables(), nullptr},
       {Builder::Tabela4, "AtualizaTabelasTabela4", &tabela4Tables(), nullptr},
       {Builder::Producao, "AtualizaTabelasProducao", &producaoTables(), nullptr},
-      {Builder::Modulos, "AtualizaTabelasModulos", &none, nullptr},
+      {Builder::Modulos, "AtualizaTabelasModulos", &modulosTables(), nullptr},
   };
   return builders;
 }

@@ -3,6 +3,7 @@ list(APPEND VD_SCHEMA_SOURCES
   system/system_tables.h
   system/system_repairs.h
   system/bank_billing_tables.cpp
+  system/module_tables.cpp
   system/bank_payment_file_item_tax_tables.cpp
   system/bulletin_epi_finance_tables.cpp
   system/certificate_packing_coupon_tables.cpp
@@ -44,6 +45,7 @@ list(APPEND VD_SCHEMA_TEST_SOURCES
 # The table definitions name only the fields they set; the others keep their defaults on purpose.
 set_source_files_properties(
   system/bank_billing_tables.cpp
+  system/module_tables.cpp
   system/bank_payment_file_item_tax_tables.cpp
   system/bulletin_epi_finance_tables.cpp
   system/certificate_packing_coupon_tables.cpp

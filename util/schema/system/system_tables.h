@@ -19,6 +19,7 @@ const std::vector<const TableDef*>& operacoes7Tables();
 const std::vector<const TableDef*>& operacoes8Tables();
 const std::vector<const TableDef*>& utilitario1Tables();
 const std::vector<const TableDef*>& utilitario2Tables();
+const std::vector<const TableDef*>& modulosTables();  // the user-defined module tables
 
 // What Operacoes8 runs after its tables: the code rows of the bank payment file (see seedHooks()).
 void operacoes8After(RepairContext& ctx);

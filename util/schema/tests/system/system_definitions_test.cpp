@@ -68,6 +68,7 @@ TEST(SystemDefinitions, BuildersHoldTheirTablesInOrder) {
       {operacoes8Tables(), 41, "NFITENSCUPOM", "SPGOCORRENCIA"},
       {utilitario1Tables(), 5, "PARAMP", "NIVEIS"},
       {utilitario2Tables(), 25, "PARAMG", "LOGLANCACARTAO"},
+      {modulosTables(), 12, "TABELA", "TABELABOTOESACESSO"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(int(c.tables.size()), c.count) << c.first;
