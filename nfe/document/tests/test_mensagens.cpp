@@ -643,6 +643,19 @@ TEST_F(Mensagens, DistributionRequestAndReply) {
                            QStringLiteral("</loteDistDFeInt></retDistDFeInt>"));
   EXPECT_THROW(grande.LerXML(), EConvertError);
   EXPECT_EQ(grande.docZip.Count(), 0);
+  // Documents each under their cap still share one budget for the whole reply.
+  TRetDistDFeInt muitos;
+  muitos.LimiteDescompactado = 1024;
+  muitos.LimiteResposta = 3000;
+  QString lote;
+  for (int i = 1; i <= 4; ++i) lote += doc(i, "resNFe_v1.00.xsd", QString(1000, u'a'));
+  muitos.Leitor.setArquivo(QStringLiteral("<retDistDFeInt><loteDistDFeInt>") + lote +
+                           QStringLiteral("</loteDistDFeInt></retDistDFeInt>"));
+  EXPECT_THROW(muitos.LerXML(), EConvertError);
+  EXPECT_EQ(muitos.docZip.Count(), 0);
+  muitos.LimiteResposta = 4000;
+  EXPECT_TRUE(muitos.LerXML());
+  EXPECT_EQ(muitos.docZip.Count(), 4);
 }
 
 }  // namespace

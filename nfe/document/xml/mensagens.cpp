@@ -557,10 +557,9 @@ bool TRetDistDFeInt::LerXML() {
     const QString g = h.Leitor.Grupo();
     item.NSU = h.Leitor.LerAtributo(S("NSU"));
     item.schema = StrToSchemaNFe(h.Leitor.LerAtributo(S("schema")));
-    const QByteArray bytes =
-        DescompactarBase64Gzip(ExtrairEntre(g, S(">"), S("</docZip")), std::min(h.LimiteDescompactado, restante));
+    const QByteArray bytes = DescompactarBase64Gzip(ExtrairEntre(g, S(">"), S("</docZip")), h.LimiteDescompactado);
     restante -= bytes.size();
-    if (restante <= 0)
+    if (restante < 0)
       throw EConvertError(QStringLiteral("Documentos descompactados da resposta maiores que o limite de %1 bytes")
                               .arg(h.LimiteResposta));
     item.InfZip = QString::fromUtf8(bytes);
