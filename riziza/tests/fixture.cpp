@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "platform/core/cp1252.h"
@@ -19,59 +20,35 @@
 #include "shared/parametros.h"
 #include "shared/texto.h"
 #include "tests/support/fixtures.h"
+#include "util/local/builder.h"
+#include "util/progress.h"
 
 namespace riziza::teste {
 
 namespace {
-// The local engine's tables, until that engine gets the suite's own schema: the columns the sale form's
-// start and logins read, with the widths of the real tables.
-struct Tabela {
-  const char* nome;
-  const char* colunas;
-};
-const Tabela kTabelas[] = {
-    {"EMPRESA",
-     "EMP_CODIGO VARCHAR(2) NOT NULL, EMP_DESCRICAO VARCHAR(30), EMP_TRANSACAO INTEGER, EMP_PROCESSATRANSACAO "
-     "VARCHAR(5), "
-     "PRIMARY KEY (EMP_CODIGO)"},
-    {"INF_CLIENTE",
-     "MASCVALORPRO INTEGER, CLIENTEVISTA VARCHAR(6), MENSAGEM VARCHAR(160), MUDARCAMPO VARCHAR(5), "
-     "VLRUNITARIO VARCHAR(5), VLRTOTAL VARCHAR(5), CODIGORIZIZA VARCHAR(1), COBRANCA VARCHAR(20)"},
-    {"PARAMP",
-     "PAR_ACRESDESC VARCHAR(1), PAR_USADESCONTO VARCHAR(5), PAR_ACRDESVALOR VARCHAR(5), "
-     "PAR_GAVETA VARCHAR(5), PAR_ALTERAQTDE VARCHAR(5)"},
-    {"PARAMG",
-     "PARG_CODIGO VARCHAR(10) NOT NULL, PARG_NOME VARCHAR(100), PARG_STATUS VARCHAR(20), "
-     "PRIMARY KEY (PARG_CODIGO)"},
-    {"LOG",
-     "LOG_USUARIO VARCHAR(15) NOT NULL, LOG_NIVEL VARCHAR(15) NOT NULL, LOG_SENHA VARCHAR(10), "
-     "LOG_LOCAL VARCHAR(1), PRIMARY KEY (LOG_USUARIO, LOG_NIVEL)"},
-    {"USUARIOEMPRESA",
-     "USE_USUARIO VARCHAR(15) NOT NULL, USE_EMPRESA VARCHAR(2) NOT NULL, "
-     "PRIMARY KEY (USE_USUARIO)"},
-    {"REPRESE", "REP_CODIGO VARCHAR(4) NOT NULL, REP_NOME VARCHAR(30), PRIMARY KEY (REP_CODIGO)"},
-    {"CAIXALA",
-     "CXLA_EMPRESA VARCHAR(2) NOT NULL, CXLA_CAIXA VARCHAR(3) NOT NULL, CXLA_DATA DATE NOT NULL, "
-     "CXLA_ORDEM INTEGER NOT NULL, CXLA_FECHADO VARCHAR(5), "
-     "PRIMARY KEY (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM)"},
-    {"VERSAO", "VER_NUMERO VARCHAR(5) NOT NULL, VER_DATA DATE, VER_ATUALIZACOES TEXT, PRIMARY KEY (VER_NUMERO)"},
-    {"PRODUTOUSUARIO",
-     "PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_USUARIO VARCHAR(15) NOT NULL, "
-     "PROUS_PRODUTO VARCHAR(7) NOT NULL, PRIMARY KEY (PROUS_EMPRESA, PROUS_USUARIO, PROUS_PRODUTO)"},
-    {"COBRA",
-     "COB_DESCRICAO VARCHAR(15) NOT NULL, COB_TIPOCOB VARCHAR(2), COB_MINITECLADO VARCHAR(1), "
-     "COB_OCULTARIZIZA VARCHAR(5), COB_IMPRIMEVINCULADO VARCHAR(5), PRIMARY KEY (COB_DESCRICAO)"},
-    {"PRODUTO",
-     "PRO_EMPRESA VARCHAR(2) NOT NULL, PRO_CODIGO VARCHAR(7) NOT NULL, PRO_CODIGOBARRA VARCHAR(13), "
-     "PRO_DESCRICAO VARCHAR(50), PRO_VALORVISTA NUMERIC(15,4), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO)"},
-};
+// The local tables as util's update leaves a new installation: made once per run, copied for each test.
+QString modeloLocal() {
+  static QTemporaryDir pasta;
+  static const bool feito = [] {
+    vd::util::SilentProgress progresso;
+    vd::util::local::buildCatalogue(*vd::openLocal(pasta.path()), progresso);
+    return true;
+  }();
+  (void)feito;
+  return pasta.path();
+}
 
-void criaTabelasBasicas(Database& db) {
-  for (const Tabela& t : kTabelas) {
-    const QString nome = QString::fromLatin1(t.nome);
-    if (db.tableExists(nome)) continue;
-    db.exec(QStringLiteral("CREATE TABLE ") + nome + QStringLiteral(" (") + QString::fromLatin1(t.colunas) + u')');
-  }
+// The tables the sale form's start and logins read; the tests create the others they need themselves.
+const char* const kTabelasLocais[] = {"EMPRESA", "INF_CLIENTE", "PARAMP", "PARAMG",         "LOG",   "USUARIOEMPRESA",
+                                      "REPRESE", "CAIXALA",     "VERSAO", "PRODUTOUSUARIO", "COBRA", "PRODUTO"};
+
+void copiaModeloLocal(const QString& destino) {
+  QDir().mkpath(destino);
+  const QDir modelo(modeloLocal());
+  for (const char* tabela : kTabelasLocais)
+    for (const QString& arquivo : modelo.entryList({QLatin1String(tabela) + QStringLiteral(".*")}, QDir::Files))
+      if (!QFile::copy(modelo.filePath(arquivo), QDir(destino).filePath(arquivo)))
+        throw std::runtime_error("copy " + arquivo.toStdString());
 }
 
 const QString kUsuario = QStringLiteral("SYSDBA");
@@ -125,10 +102,10 @@ Instalacao::Instalacao(Motor m) : motor(m) {
     db_ = Database::openFirebird(banco, kUsuario, kSenha);
     db_->transaction([&] { semeia(*db_); });
   } else {
-    // The local engine's tables are still the stand-ins until its own schema is built; one row at a time,
-    // as it keeps a transaction to a handful of table files.
+    // The local tables as util's update makes them, then this suite's rows, one at a time, as the local
+    // engine keeps a transaction to a handful of table files.
+    copiaModeloLocal(dir_.filePath("Dados"));
     db_ = Database::openLocal(dir_.filePath("Dados"));
-    criaTabelasBasicas(*db_);
     semeia(*db_);
   }
 }

@@ -345,6 +345,7 @@ TEST(FiltroItens, ItemViewShowsTheItemsOfTheTypedProduct) {
 
 TEST(Relogio, StatusBarShowsTheTimeAndTheCustomer) {
   Instalacao inst(Motor::Local);
+  inst.parametro("4.18.355", "Não");  // the update seeds it with "Sim"
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   venda.VPedv_Cliente->setText("000001");
