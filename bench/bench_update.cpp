@@ -17,7 +17,6 @@
 
 #include "platform/data/connection.h"
 #include "util/engine.h"
-#include "util/fblink.h"
 
 using namespace vd::util;
 namespace sc = vd::schema;
@@ -89,10 +88,10 @@ int main(int argc, char** argv) {
   const QString engineDb = newDatabase(dir, "engine.fdb");
   qint64 engineMs = 0;
   {
-    FbLink link({engineDb, {}, {}, {}});
+    auto db = vd::openFirebird({engineDb, {}, {}, {}});
     SilentProgress progress;
     UpdateRun run;
-    run.link = &link;
+    run.db = db.get();
     run.progress = &progress;
     run.builders = builders;
     run.options.statementLog = [&](const QString& s) { statements << s; };
@@ -107,11 +106,11 @@ int main(int argc, char** argv) {
   }
   {
     // A second run over the up-to-date database: nothing should be issued.
-    FbLink link({engineDb, {}, {}, {}});
+    auto db = vd::openFirebird({engineDb, {}, {}, {}});
     SilentProgress progress;
     QStringList again;
     UpdateRun run;
-    run.link = &link;
+    run.db = db.get();
     run.progress = &progress;
     run.builders = builders;
     run.options.statementLog = [&](const QString& s) { again << s; };
@@ -141,10 +140,10 @@ int main(int argc, char** argv) {
   const QString loopDb = newDatabase(dir, "loop.fdb");
   qint64 loopMs = 0;
   {
-    FbLink link({loopDb, {}, {}, {}});
+    auto db = vd::openFirebird({loopDb, {}, {}, {}});
     QElapsedTimer t;
     t.start();
-    for (const QString& s : ddl) link.exec(s);
+    for (const QString& s : ddl) db->execPositional(s, {});
     loopMs = t.elapsed();
   }
   std::printf("bare DDL loop: %lld ms -> ratio %.2f\n", (long long)loopMs, loopMs ? double(engineMs) / loopMs : 0.0);

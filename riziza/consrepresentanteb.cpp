@@ -10,6 +10,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/vendariziza.h"
+#include "shared/contexto.h"
 #include "shared/dialogos.h"
 
 namespace riziza {
@@ -44,7 +45,7 @@ TFCons_RepresentanteB::TFCons_RepresentanteB(TFVendaRiziza& venda, QWidget* pare
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(1000);
   // The local engine's table is refreshed every second; Firebird reads are current anyway.
-  if (venda_.ws.TipoBancoSessao != u"VENDRINOfb") Timer1->start();
+  if (venda_.ws.TipoBancoSessao != ::funcoes::kBancoFirebird) Timer1->start();
 
   // Names are kept in upper case.
   connect(nome, &QLineEdit::textEdited, this, [this](const QString& t) {

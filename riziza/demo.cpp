@@ -2,13 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <stdexcept>
 
 #include "platform/core/cp1252.h"
-#include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 #include "riziza/db.h"
+#include "shared/connfiles.h"
 #include "shared/texto.h"
 
 namespace riziza {
@@ -18,28 +17,18 @@ namespace {
 const char* const kPrepare = "Prepare a instalação com: util --pasta=";
 
 std::unique_ptr<Database> abreBancoDaInstalacao(const QString& pasta) {
-  const QString configBanco = QDir(pasta).filePath(QStringLiteral("ConfigBanco.ini"));
-  const QString dbx = QDir(pasta).filePath(QStringLiteral("dbxconnections.ini"));
+  namespace cf = vd::connfiles;
   const QString comando = QString::fromUtf8(kPrepare) + pasta + QStringLiteral(" --configurar-embutido --atualizar");
-  if (!QFile::exists(configBanco) || !QFile::exists(dbx))
+  const auto dbx = cf::readDbxConnections(pasta);
+  if (!QFile::exists(QDir(pasta).filePath(QLatin1String(cf::kConfigBanco))) || !dbx)
     throw std::runtime_error(("Arquivos de conexão não encontrados em " + pasta + ". " + comando).toStdString());
-  vd::IniFile ini(configBanco);
-  if (ini.readString(QStringLiteral("BANCO"), QStringLiteral("Nome")) != u"VENDRINOfb")
+  if (cf::readConfigBanco(pasta).nomeBanco != QLatin1String(cf::kKindFirebird))
     throw std::runtime_error(("A instalação em " + pasta + " não usa o Firebird. " + comando).toStdString());
-  const QString usuario = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("User_Name"));
-  const QString senha = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("Password"));
-  const QString banco = vd::IniFile(dbx).readString(QStringLiteral("Vendrino"), QStringLiteral("Database"));
-  if (banco.isEmpty())
+  const cf::FirebirdLogin acesso = cf::readFirebirdLogin(pasta);
+  if (dbx->database.isEmpty())
     throw std::runtime_error(("dbxconnections.ini sem o banco [Vendrino]. " + comando).toStdString());
-  // As the sale form reads it: a Windows drive path is mapped, a bare relative name is in the folder,
-  // "host:path" goes to a server.
-  QString caminho = banco;
-  if (QRegularExpression(QStringLiteral("^[A-Za-z]:[\\\\/]")).match(banco).hasMatch()) {
-    caminho = vd::mapWindowsPath(banco);
-  } else if (!banco.contains(u':') && QDir::isRelativePath(banco)) {
-    caminho = QDir(pasta).filePath(banco);
-  }
-  auto db = Database::openFirebird(caminho, usuario, senha);
+  const QString caminho = cf::databaseLocation(dbx->database, pasta);
+  auto db = Database::openFirebird(caminho, acesso.user, acesso.password);
   // The rows go into the suite's own tables; a database util has not updated yet has none of them.
   for (const char* tabela : {"EMPRESA", "LOG", "REPRESE", "PRODUTO", "INF_CLIENTE", "PARAMP", "COBRA"}) {
     if (!db->tableExists(QString::fromLatin1(tabela)))

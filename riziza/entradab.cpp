@@ -16,6 +16,7 @@
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "riziza/versao.h"
+#include "shared/contexto.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"
@@ -110,7 +111,7 @@ TFEntradaB::TFEntradaB(TFVendaRiziza& venda) : TelaEntrada(venda) {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(1000);
-  if (venda_.ws.TipoBancoSessao != u"VENDRINOfb") Timer1->start();  // the local engine's refresh
+  if (venda_.ws.TipoBancoSessao != ::funcoes::kBancoFirebird) Timer1->start();  // the local engine's refresh
 
   connect(Ativar, &QPushButton::clicked, this, [this] { AtivarClick(); });
   connect(CANCELAR, &QPushButton::clicked, this, [this] { CANCELARClick(); });

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
@@ -17,6 +16,7 @@
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/comuns.h"
+#include "shared/connfiles.h"
 #include "shared/contexto.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
@@ -32,10 +32,7 @@ namespace {
 // A database location from the connection file: Windows paths are mapped onto this machine, a
 // "host:path" or a plain path stays as it is.
 QString localBanco(const QString& valor) {
-  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-  if (drive.match(valor).hasMatch()) return vd::mapWindowsPath(valor);
-  if (!valor.contains(u':') && QDir::isRelativePath(valor)) return vd::programFile(valor);
-  return valor;
+  return vd::connfiles::databaseLocation(valor, vd::programFolder());
 }
 
 // Reads "label=value" lines of a small settings file: each known label sets its field.
@@ -53,26 +50,27 @@ void leRotulos(const QString& arquivo, const std::vector<std::pair<QString, QStr
 }  // namespace
 
 bool TFVendaRiziza::abreConexoes() {
-  const QString configBanco = vd::programFile(QStringLiteral("ConfigBanco.ini"));
-  if (QFile::exists(configBanco)) {
-    vd::IniFile ini(configBanco);
-    ws.TipoBanco = ini.readString(QStringLiteral("BANCO"), QStringLiteral("Nome"));
-    ws.UsuarioBanco = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("User_Name"), ws.UsuarioBanco);
-    ws.SenhaBanco = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("Password"), ws.SenhaBanco);
-    ws.CaminhoApp = ini.readString(QStringLiteral("VENDRINOfb"), QStringLiteral("CaminhoApp"), ws.CaminhoApp);
-    if (ws.TipoBanco != u"VENDRINOfb")
+  namespace cf = vd::connfiles;
+  const QString pastaPrograma = vd::programFolder();
+  if (QFile::exists(vd::programFile(QLatin1String(cf::kConfigBanco)))) {
+    const cf::FirebirdLogin acesso = cf::readFirebirdLogin(pastaPrograma);
+    ws.TipoBanco = cf::readConfigBanco(pastaPrograma).nomeBanco;
+    ws.UsuarioBanco = acesso.user;
+    ws.SenhaBanco = acesso.password;
+    ws.CaminhoApp = acesso.caminhoApp;
+    if (ws.TipoBanco != QLatin1String(cf::kKindFirebird))
       Timer1->start();
     else
       Timer1->stop();
   } else {
-    ws.TipoBanco = QStringLiteral("VENDRINOpdx");
+    ws.TipoBanco = QLatin1String(cf::kKindParadox);
     Timer1->start();
   }
   ws.TipoBancoSessao = ws.TipoBanco;
 
-  if (ws.TipoBancoSessao == u"VENDRINOfb") {
-    const QString arquivoDbx = vd::programFile(QStringLiteral("dbxconnections.ini"));
-    if (!QFile::exists(arquivoDbx)) {
+  if (ws.TipoBancoSessao == QLatin1String(cf::kKindFirebird)) {
+    const auto principal = cf::readDbxConnections(pastaPrograma, QLatin1String(cf::kDbxMain));
+    if (!principal) {
       // Without the connection file there is no database to work on: told as such, then the end.
       ::funcoes::MensagemSistema(
           QStringLiteral("O arquivo de configuração do banco de dados dbxconnections.ini não foi "
@@ -83,20 +81,18 @@ bool TFVendaRiziza::abreConexoes() {
       return false;
     }
     // Only the sections of the two connections are read; the rest of the file is not ours.
-    vd::IniFile dbx(arquivoDbx);
     bool falhou = false;
-    const QString principal = dbx.readString(QStringLiteral("Vendrino"), QStringLiteral("Database"));
     try {
-      if (principal.isEmpty())
+      if (principal->database.isEmpty())
         throw vd::DbError(vd::DbErrorCode::Connection, QStringLiteral("dbxconnections.ini: [Vendrino] Database"));
-      Conexao = Database::openFirebird(localBanco(principal), ws.UsuarioBanco, ws.SenhaBanco);
+      Conexao = Database::openFirebird(localBanco(principal->database), ws.UsuarioBanco, ws.SenhaBanco);
     } catch (const std::exception& e) {
       vd::inputGate().unblock();
       vd::messageBox(QStringLiteral("Erro ao tentar conectar com o VENDRINO.fdb ") + QString::fromStdString(e.what()),
                      QStringLiteral("VENDRINO - Venda Balcão"), vd::BoxIcon::Error);
       falhou = true;
     }
-    const QString bancos = dbx.readString(QStringLiteral("VendrinoBancos"), QStringLiteral("Database"));
+    const QString bancos = cf::readDbxConnections(pastaPrograma, QLatin1String(cf::kDbxBanks))->database;
     if (!bancos.isEmpty()) {
       try {
         ConexaoBanco = Database::openFirebird(localBanco(bancos), ws.UsuarioBanco, ws.SenhaBanco);
@@ -203,7 +199,8 @@ bool TFVendaRiziza::FormCreate() {
 void TFVendaRiziza::ligaRotinasComunsAoBanco() {
   auto& ctx = ::funcoes::contexto();
   ctx.conexao = Conexao->conexaoCompartilhada();
-  ctx.TipoBancoDados = ws.TipoBancoSessao == u"VENDRINOfb" ? ::funcoes::kBancoFirebird : ::funcoes::kBancoParadox;
+  ctx.TipoBancoDados =
+      ws.TipoBancoSessao == ::funcoes::kBancoFirebird ? ::funcoes::kBancoFirebird : ::funcoes::kBancoParadox;
   ctx.CaminhoApp = ws.CaminhoApp;
   // Permissions released by a supervisor go through the sale program's own dialog.
   ::funcoes::DefineDialogoSupervisor(
@@ -233,7 +230,7 @@ void TFVendaRiziza::leAcrescimoDescontoEGaveta() {
 void TFVendaRiziza::definePastasDoSistema() {
   QString pasta = ws.CaminhoApp.isEmpty() ? QString() : localBanco(ws.CaminhoApp);
   if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
-    pasta = ws.TipoBancoSessao == u"VENDRINOfb" ? vd::programFolder() : pastaDados();
+    pasta = ws.TipoBancoSessao == ::funcoes::kBancoFirebird ? vd::programFolder() : pastaDados();
   ws.CaminhoSistema = QDir(pasta).absolutePath() + u'/';
   ws.ArquivoRelatorioPedido = ws.CaminhoSistema + QStringLiteral("RelatorioPedido");
   ws.PastaRelatorioCupom = ws.CaminhoSistema + QStringLiteral("RelatorioCupom/");

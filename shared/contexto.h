@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "platform/data/connection.h"
+#include "shared/connfiles.h"
 
 namespace funcoes {
 
-inline const QString kBancoFirebird = QStringLiteral("VENDRINOfb");
-inline const QString kBancoParadox = QStringLiteral("VENDRINOpdx");
+inline const QString kBancoFirebird = QString::fromLatin1(vd::connfiles::kKindFirebird);
+inline const QString kBancoParadox = QString::fromLatin1(vd::connfiles::kKindParadox);
 
 // Workstation device settings read from "IMPFIS.TXT" and "IMPORC.TXT".
 struct ConfiguracaoDispositivos {

@@ -6,6 +6,7 @@
 
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
+#include "shared/connfiles.h"
 
 namespace vd::util {
 
@@ -87,7 +88,7 @@ AliasLookup caminhoDoAlias(const AliasRegistry& reg, const QString& aliasName, c
     r.error = true;
     return r;
   }
-  if (kind == QLatin1String("VENDRINOfb") && !caminhoApp.isEmpty()) {
+  if (kind == QLatin1String(connfiles::kKindFirebird) && !caminhoApp.isEmpty()) {
     if (folderExists(caminhoApp))
       r.folder = incluiBarra(caminhoApp);
     else
@@ -128,7 +129,7 @@ AliasLookup caminhoDoAlias(const AliasRegistry& reg, const QString& aliasName, c
     r.folder = first;
   else if (folderExists(second))
     r.folder = second;
-  else if (kind == QLatin1String("VENDRINOfb_SemMSG"))
+  else if (kind == QLatin1String(connfiles::kKindFirebirdNoMsg))
     r.folder = first;
   else
     r.message =

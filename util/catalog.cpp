@@ -6,7 +6,7 @@
 namespace vd::util {
 
 bool Catalog::any(const QString& sql, const QVariantList& params) {
-  return !link_.query(sql, params).isEmpty();
+  return !queryRows(db_, sql, params).isEmpty();
 }
 
 bool Catalog::tableExists(const QString& table) {
@@ -51,7 +51,8 @@ static QString numericText(const char* kind, int precision, int scale) {
 
 ColumnType Catalog::columnType(const QString& table, const QString& column) {
   ColumnType c;
-  const auto rows = link_.query(
+  const auto rows = queryRows(
+      db_,
       QStringLiteral("SELECT rf.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_LENGTH, "
                      "f.RDB$FIELD_SCALE, f.RDB$FIELD_PRECISION, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG, "
                      "f.RDB$NULL_FLAG FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
@@ -122,7 +123,8 @@ ColumnType Catalog::columnType(const QString& table, const QString& column) {
 
 IndexInfo Catalog::index(const QString& name) {
   IndexInfo info;
-  const auto head = link_.query(
+  const auto head = queryRows(
+      db_,
       QStringLiteral(
           "SELECT RDB$RELATION_NAME, RDB$INDEX_TYPE, RDB$UNIQUE_FLAG FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
       {name});
@@ -131,60 +133,66 @@ IndexInfo Catalog::index(const QString& name) {
   info.table = head.first().value(0).toString().trimmed();
   info.descending = head.first().value(1).toInt() == 1;
   info.unique = head.first().value(2).toInt() == 1;
-  const auto segs = link_.query(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = ? "
-                                               "ORDER BY RDB$FIELD_POSITION"),
-                                {name});
+  const auto segs = queryRows(db_,
+                              QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = ? "
+                                             "ORDER BY RDB$FIELD_POSITION"),
+                              {name});
   for (const auto& s : segs) info.segments << s.value(0).toString().trimmed();
   return info;
 }
 
 QString Catalog::primaryKeyName(const QString& table) {
-  const auto rows = link_.query(QStringLiteral("SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE "
-                                               "RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
-                                {table});
+  const auto rows = queryRows(db_,
+                              QStringLiteral("SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE "
+                                             "RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                              {table});
   return rows.isEmpty() ? QString() : rows.first().value(0).toString().trimmed();
 }
 
 QString Catalog::triggerSource(const QString& name) {
   const auto rows =
-      link_.query(QStringLiteral("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
+      queryRows(db_, QStringLiteral("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"), {name});
   return rows.isEmpty() ? QString() : rows.first().value(0).toString();
 }
 
 qint64 Catalog::rowCount(const QString& table) {
   if (!tableExists(table)) return 0;
-  const auto rows = link_.query(QStringLiteral("SELECT COUNT(*) FROM ") + quotedUpper(table));
+  const auto rows = queryRows(db_, QStringLiteral("SELECT COUNT(*) FROM ") + quotedUpper(table));
   return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
 }
 
 bool Catalog::hasRows(const QString& table) {
   if (!tableExists(table)) return false;
-  return !link_.query(QStringLiteral("SELECT FIRST 1 1 FROM ") + quotedUpper(table)).isEmpty();
+  return !queryRows(db_, QStringLiteral("SELECT FIRST 1 1 FROM ") + quotedUpper(table)).isEmpty();
 }
 
 QStringList Catalog::userRelations() {
   QStringList out;
-  for (const auto& r : link_.query(QStringLiteral(
-           "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME")))
+  for (const auto& r : queryRows(
+           db_,
+           QStringLiteral(
+               "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME")))
     out << r.value(0).toString().trimmed();
   return out;
 }
 
 QStringList Catalog::columns(const QString& table) {
   QStringList out;
-  for (const auto& r : link_.query(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
-                                                  "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
-                                   {table}))
+  for (const auto& r : queryRows(db_,
+                                 QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
+                                                "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                                 {table}))
     out << r.value(0).toString().trimmed();
   return out;
 }
 
 QStringList Catalog::indexedColumns(const QString& table) {
   QStringList out;
-  for (const auto& r : link_.query(QStringLiteral("SELECT DISTINCT s.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS s JOIN "
-                                                  "RDB$INDICES i ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME WHERE "
-                                                  "i.RDB$RELATION_NAME = ?"),
-                                   {table}))
+  for (const auto& r : queryRows(db_,
+                                 QStringLiteral("SELECT DISTINCT s.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS s JOIN "
+                                                "RDB$INDICES i ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME WHERE "
+                                                "i.RDB$RELATION_NAME = ?"),
+                                 {table}))
     out << r.value(0).toString().trimmed();
   return out;
 }

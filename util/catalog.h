@@ -1,10 +1,12 @@
 #pragma once
 // Questions to the Firebird catalogue (the RDB$ tables). Every name is bound as a parameter, never
 // pasted into the statement text.
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-#include "util/sqllink.h"
+#include "platform/data/connection.h"
 
 namespace vd::util {
 
@@ -28,7 +30,7 @@ struct ColumnType {
 
 class Catalog {
  public:
-  explicit Catalog(SqlLink& link) : link_(link) {}
+  explicit Catalog(Connection& db) : db_(db) {}
 
   bool tableExists(const QString& table);    // ignores case
   bool relationExists(const QString& name);  // exact
@@ -54,12 +56,17 @@ class Catalog {
   // First column by position; empty for a missing table.
   QString firstColumn(const QString& table);
 
-  SqlLink& link() { return link_; }
+  Connection& db() { return db_; }
 
  private:
   bool any(const QString& sql, const QVariantList& params);
-  SqlLink& link_;
+  Connection& db_;
 };
+
+// The rows of a statement with positional '?' values: how util's own questions read the database.
+inline QList<QVariantList> queryRows(Connection& db, const QString& sql, const QVariantList& params = {}) {
+  return db.selectPositional(sql, params).rows;
+}
 
 // Type text normalised for comparison: upper case, single blanks, without NOT NULL, character set and
 // collation; NUMERIC(p) -> NUMERIC(p,0); text blobs -> "BLOB SUB_TYPE 1"; other blobs "BLOB SUB_TYPE 0".

@@ -14,8 +14,8 @@
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection.h"
+#include "shared/connfiles.h"
 #include "util/aliases.h"
-#include "util/connfiles.h"
 #include "util/updatedriver.h"
 #include "util/utilitario.h"
 
@@ -107,9 +107,9 @@ TFConfigBanco::TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* pare
   if (main_.NomeBanco.isEmpty()) {
     CbBancos->setCurrentText(kFirebird);
     CbBancosChange();
-  } else if (main_.NomeBanco == QLatin1String(kKindFirebird)) {
+  } else if (main_.NomeBanco == QLatin1String(connfiles::kKindFirebird)) {
     CbBancos->setCurrentText(kFirebird);
-  } else if (main_.NomeBanco == QLatin1String(kKindParadox)) {
+  } else if (main_.NomeBanco == QLatin1String(connfiles::kKindParadox)) {
     CbBancos->setCurrentText(kParadox);
   }
   CarregaParametros();
@@ -151,13 +151,13 @@ void TFConfigBanco::CbTipoBancoChange() {
 }
 
 void TFConfigBanco::CarregaParametros() {
-  vd::IniFile ini(QDir(folder_).filePath(QLatin1String(kConfigBanco)));
+  vd::IniFile ini(QDir(folder_).filePath(QLatin1String(connfiles::kConfigBanco)));
   auto place = [&](const QString& sec) {
     const QString p = ini.readString(sec, QStringLiteral("Servidor/Estação"));
     if (p == kServidor || p == kEstacao) CbTipoBanco->setCurrentText(p);
   };
   if (CbBancos->currentText() == kFirebird) {
-    const QString sec = QLatin1String(kKindFirebird);
+    const QString sec = QLatin1String(connfiles::kKindFirebird);
     Edt_DataBase->setText(ini.readString(sec, "CaminhoBanco"));
     Edt_UserName->setText(ini.readString(sec, "User_Name"));
     Edt_Password->setText(ini.readString(sec, "Password"));
@@ -166,7 +166,7 @@ void TFConfigBanco::CarregaParametros() {
     if (aliasBox_) CbmAlias->setCurrentText(ini.readString("Alias", "Name"));
     Edt_CaminhoApp->setText(ini.readString(sec, "CaminhoApp"));
   } else if (CbBancos->currentText() == kParadox) {
-    const QString sec = QLatin1String(kKindParadox);
+    const QString sec = QLatin1String(connfiles::kKindParadox);
     Edt_UserName->clear();
     Edt_Password->clear();
     Edt_Caminho->setText(ini.readString(sec, "Caminho"));
@@ -190,8 +190,8 @@ bool TFConfigBanco::GravarINI() {
       Edt_CaminhoApp->setFocus();
       return false;
     }
-    main_.NomeBanco = QLatin1String(kKindFirebird);
-    FirebirdSettings s;
+    main_.NomeBanco = QLatin1String(connfiles::kKindFirebird);
+    connfiles::FirebirdSettings s;
     s.computador = CBComputador->currentText();
     s.caminhoBanco = Edt_DataBase->text();
     s.user = Edt_UserName->text();
@@ -200,11 +200,11 @@ bool TFConfigBanco::GravarINI() {
     s.aliasBoxShown = aliasBox_;
     s.aliasName = CbmAlias->currentText();
     s.caminhoApp = app;
-    writeConfigBancoFirebird(folder_, s);
-    writeDbxDrivers(folder_);
+    connfiles::writeConfigBancoFirebird(folder_, s);
+    connfiles::writeDbxDrivers(folder_);
   } else if (CbBancos->currentText() == kParadox) {
-    main_.NomeBanco = QLatin1String(kKindParadox);
-    ParadoxSettings s;
+    main_.NomeBanco = QLatin1String(connfiles::kKindParadox);
+    connfiles::ParadoxSettings s;
     s.caminho = Edt_Caminho->text();
     s.netDir = Edt_NetDir->text();
     s.place = place;
@@ -212,7 +212,7 @@ bool TFConfigBanco::GravarINI() {
     s.aliasName = CbmAlias->currentText();
     s.memoria = CmbMemoria->currentText();
     s.sharedMemLocation = CmbSharedMemLocation->currentText();
-    writeConfigBancoParadox(folder_, s);
+    connfiles::writeConfigBancoParadox(folder_, s);
   }
   return true;
 }
@@ -223,7 +223,7 @@ void TFConfigBanco::BtnGravarClick() {
       aliasBox_ && !CbmAlias->currentText().isEmpty() ? CbmAlias->currentText() : QStringLiteral("Admin");
   AliasRegistry reg;
   if (CbBancos->currentText() == kFirebird) {
-    FirebirdSettings s;
+    connfiles::FirebirdSettings s;
     s.computador = CBComputador->currentText();
     s.caminhoBanco = Edt_DataBase->text();
     s.user = Edt_UserName->text();
@@ -233,7 +233,7 @@ void TFConfigBanco::BtnGravarClick() {
                              : s.caminhoBanco;
     if (CbTipoBanco->currentText() == kServidor && !QFile::exists(path)) {
       vd::FirebirdParams p;
-      p.database = databaseText(s.computador, s.caminhoBanco);
+      p.database = connfiles::databaseText(s.computador, s.caminhoBanco);
       p.user = s.user;
       p.password = s.password;
       try {
@@ -243,8 +243,8 @@ void TFConfigBanco::BtnGravarClick() {
         StatusBar1->showMessage(QString::fromUtf8(e.what()));
       }
     }
-    writeDbxConnections(folder_, s);
-    reg.add(firebirdAlias(aliasName, databaseText(s.computador, s.caminhoBanco)));
+    connfiles::writeDbxConnections(folder_, s);
+    reg.add(firebirdAlias(aliasName, connfiles::databaseText(s.computador, s.caminhoBanco)));
   } else if (CbBancos->currentText() == kParadox) {
     if (!QFileInfo(vd::mapWindowsPath(Edt_Caminho->text())).isDir()) {
       prompts_.message(QStringLiteral("Caminho Inválido!"));

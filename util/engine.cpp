@@ -38,10 +38,11 @@ class EngineContext : public RepairContext {
   qint64 rowCount(const QString& t) override { return e_.catalog().rowCount(t); }
   void exec(const QString& sql, const QVariantList& params) override { e_.exec(sql, params); }
   QList<QVariantList> query(const QString& sql, const QVariantList& params) override {
-    return e_.link().query(sql, params);
+    return queryRows(e_.db(), sql, params);
   }
   void dropConstraints(const QString& name) override {
-    const auto rows = e_.link().query(
+    const auto rows = queryRows(
+        e_.db(),
         QStringLiteral("SELECT RDB$INDEX_NAME, RDB$RELATION_NAME FROM RDB$INDICES WHERE RDB$FOREIGN_KEY = ? OR "
                        "RDB$INDEX_NAME = ? ORDER BY RDB$INDEX_NAME"),
         {name, name});
@@ -59,15 +60,15 @@ class EngineContext : public RepairContext {
   void checkpoint() override { e_.checkpoint(); }
   // A step's own transaction joins the block's when one is open.
   void begin() override {
-    own_ = !e_.link().inTransaction();
-    if (own_) e_.link().begin();
+    own_ = !e_.db().inTransaction();
+    if (own_) e_.db().startTransaction();
   }
   void commit() override {
-    if (own_) e_.link().commit();
+    if (own_) e_.db().commit();
     own_ = false;
   }
   void rollback() override {
-    if (own_) e_.link().rollback();
+    if (own_) e_.db().rollback();
     own_ = false;
   }
   bool mixFiscal() const override { return e_.options().mixFiscal; }
@@ -87,8 +88,8 @@ bool startsWithBlob(const QString& type) {
 
 }  // namespace
 
-SchemaEngine::SchemaEngine(SqlLink& link, Progress& progress, EngineOptions options)
-    : link_(link), progress_(progress), options_(std::move(options)), catalog_(link) {}
+SchemaEngine::SchemaEngine(Connection& db, Progress& progress, EngineOptions options)
+    : db_(db), progress_(progress), options_(std::move(options)), catalog_(db) {}
 
 void SchemaEngine::note(const QString& text) {
   if (options_.memo) options_.memo(text);
@@ -97,35 +98,37 @@ void SchemaEngine::note(const QString& text) {
 void SchemaEngine::exec(const QString& sql, const QVariantList& params) {
   if (options_.statementLog) options_.statementLog(sql);
   try {
-    link_.exec(sql, params);
+    db_.execPositional(sql, params);
   } catch (const UpdateError&) {
     throw;
+  } catch (const DbError& e) {
+    throw UpdateError(e.message(), sql, e.code());
   } catch (const std::exception& e) {
     throw UpdateError(QString::fromUtf8(e.what()), sql);
   }
 }
 
 void SchemaEngine::checkpoint() {
-  if (!link_.inTransaction()) return;
+  if (!db_.inTransaction()) return;
   try {
-    link_.commit();
+    db_.commit();
+  } catch (const DbError& e) {
+    throw UpdateError(e.message(), {}, e.code());
   } catch (const std::exception& e) {
     throw UpdateError(QString::fromUtf8(e.what()));
   }
-  link_.begin();
+  db_.startTransaction();
 }
 
 void SchemaEngine::reopen() {
-  const bool open = link_.inTransaction();
   checkpoint();
-  if (open) link_.commit();
-  link_.reopen();
-  if (open) link_.begin();
 }
 
 void SchemaEngine::commit(Transaction& tx, const QString& what) {
   try {
     tx.commit();
+  } catch (const DbError& e) {
+    throw UpdateError(e.message(), what, e.code());
   } catch (const std::exception& e) {
     throw UpdateError(QString::fromUtf8(e.what()), what);
   }
@@ -134,7 +137,7 @@ void SchemaEngine::commit(Transaction& tx, const QString& what) {
 // ---------------------------------------------------------------- generators and domains
 
 void SchemaEngine::createGenerators() {
-  Transaction all(link_);
+  Transaction all(db_);
   static const char* const names[] = {"GN_LOGOPERACAO", "GN_SELFPRECOS", "GN_TRANSACAO", "GN_TERMINAIS",
                                       "GN_TABELASRECENVREPLICADOR"};
   for (const char* n : names) {
@@ -142,19 +145,24 @@ void SchemaEngine::createGenerators() {
     progress_.step();
     progress_.chama(QStringLiteral("Generator ") + name);
     if (catalog_.generatorExists(name)) continue;
-    Transaction tx(link_);
-    // The stock movements numbered before the generator existed would clash with its numbers; on a
-    // database that has no TRANSACAO yet there is nothing to empty.
-    if (name == QLatin1String("GN_TRANSACAO") && catalog_.tableExists(QStringLiteral("TRANSACAO")))
-      exec(QStringLiteral("DELETE FROM TRANSACAO"));
     exec(QStringLiteral("CREATE GENERATOR \"%1\"").arg(name));
-    commit(tx, name);
+    // The stock movements numbered before the generator existed keep their rows: the generator goes on
+    // after the highest number, so that new movements never clash with them.
+    if (name == QLatin1String("GN_TRANSACAO") &&
+        catalog_.columnExists(QStringLiteral("TRANSACAO"), QStringLiteral("TRA_NUMERO"))) {
+      const qint64 highest =
+          queryRows(db_, QStringLiteral("SELECT MAX(TRA_NUMERO) FROM TRANSACAO")).value(0).value(0).toLongLong();
+      if (highest > 0) {
+        checkpoint();  // the generator must exist before it is set
+        exec(QStringLiteral("SET GENERATOR \"%1\" TO %2").arg(name).arg(highest));
+      }
+    }
   }
   commit(all, QStringLiteral("CREATE GENERATOR"));
 }
 
 void SchemaEngine::createDomains() {
-  Transaction all(link_);
+  Transaction all(db_);
   static const std::pair<const char*, const char*> domains[] = {
       {"BOLEANO", "CREATE DOMAIN BOLEANO AS CHAR(5) CHARACTER SET WIN1252 CHECK (value = 'True' OR Value = 'False') "},
       {"VALOR", "CREATE DOMAIN VALOR AS DOUBLE PRECISION"},
@@ -211,7 +219,7 @@ void SchemaEngine::runTable(const TableDef& t) {
   EngineContext ctx(*this);
   // The whole block is one transaction: its catalogue questions cost no commits of their own, and a
   // refused statement leaves the table as it was before the block.
-  Transaction block(link_);
+  Transaction block(db_);
   const bool existedAtStart = catalog_.tableExists(name);
   runRepairs(t, ctx, RepairPlace::BeforeBlock, existedAtStart);
   const bool existed = catalog_.tableExists(name);
@@ -280,7 +288,7 @@ void SchemaEngine::makeNotNull(const QString& table, const QString& column) {
   const QString def = defaultLiteral(ct);
   const QString t = quotedUpper(table);
   const QString c = quotedUpper(column);
-  const bool nulls = !link_.query(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 IS NULL").arg(t, c)).isEmpty();
+  const bool nulls = !queryRows(db_, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 IS NULL").arg(t, c)).isEmpty();
   if (nulls) {
     if (def.isEmpty()) {
       note(QStringLiteral("%1.%2: há valores nulos e o tipo não tem valor padrão; coluna mantida opcional")
@@ -304,7 +312,7 @@ void SchemaEngine::ensurePrimaryKey(const TableDef& t, bool existed) {
   if (current == name && named.exists && named.table == table && named.segments == want) return;
   // Key columns must be NOT NULL before they can form the key.
   for (const QString& c : want) makeNotNull(table, c);
-  Transaction tx(link_);
+  Transaction tx(db_);
   if (named.exists || !current.isEmpty()) {
     EngineContext ctx(*this);
     if (!current.isEmpty() && current != name)
@@ -334,7 +342,7 @@ void SchemaEngine::ensureIndices(const TableDef& t) {
     const auto& cols = ix.recreateColumns.empty() ? ix.columns : ix.recreateColumns;
     if (have.table == table && have.segments == asList(cols) && have.descending == ix.descending && !have.unique)
       continue;
-    Transaction tx(link_);
+    Transaction tx(db_);
     exec(QStringLiteral("DROP INDEX %1;").arg(name));
     exec(create.arg(joined(cols)));
     commit(tx, create.arg(joined(cols)));
@@ -368,7 +376,7 @@ void SchemaEngine::writeSeeds(const TableDef& t, const SeedDef& seed) {
   const QString changed = QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 AND (%3)")
                               .arg(table, where.join(" AND "), differs.join(" OR "));
 
-  Transaction tx(link_);
+  Transaction tx(db_);
   if (seed.rule == SeedRule::ReplaceAll) exec(QStringLiteral("DELETE FROM %1").arg(table));
   for (const auto& row : seed.rows) {
     QVariantList values;
@@ -377,11 +385,11 @@ void SchemaEngine::writeSeeds(const TableDef& t, const SeedDef& seed) {
       values << (v ? QVariant(u(v)) : QVariant());
     }
     QVariantList keyValues = values.mid(0, keys);
-    if (seed.rule != SeedRule::ReplaceAll && keys > 0 && !link_.query(exists, keyValues).isEmpty()) {
+    if (seed.rule != SeedRule::ReplaceAll && keys > 0 && !queryRows(db_, exists, keyValues).isEmpty()) {
       if (seed.rule == SeedRule::Upsert && !sets.isEmpty()) {
         QVariantList p;
         for (int i : setIndex) p << values[i];
-        if (!link_.query(changed, keyValues + p).isEmpty()) exec(update, p + keyValues);
+        if (!queryRows(db_, changed, keyValues + p).isEmpty()) exec(update, p + keyValues);
       }
       continue;
     }
@@ -462,7 +470,7 @@ void SchemaEngine::validate() {
   progress_.setRange(int(relations.size()));
   for (const QString& table : relations) {
     progress_.chama(QStringLiteral("Validando Campos e Indices - Tabela: ") + table);
-    Transaction perTable(link_);
+    Transaction perTable(db_);
     const QStringList indexed = catalog_.indexedColumns(table);
     if (!indexed.isEmpty()) {
       checkedIdentifier(table);
@@ -474,7 +482,7 @@ void SchemaEngine::validate() {
       const bool same = catalog_.triggerExists(trigger) && catalog_.triggerSource(trigger).trimmed() == body.trimmed();
       if (!same && !text.isEmpty()) {
         try {
-          Transaction tx(link_);
+          Transaction tx(db_);
           if (catalog_.triggerExists(trigger)) exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
           exec(text);
           commit(tx, text);
@@ -532,11 +540,11 @@ const std::vector<VersionRow>& versionRows() {
   return rows;
 }
 
-QString versionCaption(SqlLink& link) {
-  Catalog cat(link);
+QString versionCaption(Connection& db) {
+  Catalog cat(db);
   if (!cat.tableExists(QStringLiteral("VERSAO"))) return {};
   const auto rows =
-      link.query(QStringLiteral("SELECT FIRST 1 VER_NUMERO, VER_DATA FROM VERSAO ORDER BY VER_NUMERO DESC"));
+      queryRows(db, QStringLiteral("SELECT FIRST 1 VER_NUMERO, VER_DATA FROM VERSAO ORDER BY VER_NUMERO DESC"));
   if (rows.isEmpty()) return {};
   const QString n = rows.first().value(0).toString().trimmed().left(4);
   QStringList digits;
@@ -546,18 +554,18 @@ QString versionCaption(SqlLink& link) {
       .arg(digits.join(QLatin1Char('.')), d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-QString stampVersion(SqlLink& link, const std::function<void(const QString&)>& log) {
-  Catalog cat(link);
+QString stampVersion(Connection& db, const std::function<void(const QString&)>& log) {
+  Catalog cat(db);
   if (!cat.tableExists(QStringLiteral("VERSAO"))) return {};
-  Transaction tx(link);
+  Transaction tx(db);
   for (const VersionRow& r : versionRows()) {
-    if (!link.query(QStringLiteral("SELECT 1 FROM VERSAO WHERE VER_NUMERO = ?"), {u(r.numero)}).isEmpty()) continue;
+    if (!queryRows(db, QStringLiteral("SELECT 1 FROM VERSAO WHERE VER_NUMERO = ?"), {u(r.numero)}).isEmpty()) continue;
     const QString sql = QStringLiteral("INSERT INTO VERSAO (VER_NUMERO, VER_DATA, VER_ATUALIZACOES) VALUES (?, ?, ?)");
     if (log) log(sql);
-    link.exec(sql, {u(r.numero), r.data, u(r.atualizacoes)});
+    db.execPositional(sql, {u(r.numero), r.data, u(r.atualizacoes)});
   }
   tx.commit();
-  return versionCaption(link);
+  return versionCaption(db);
 }
 
 // ---------------------------------------------------------------- the driver
@@ -567,7 +575,7 @@ UpdateResult runFirebirdUpdate(const UpdateRun& run) {
   SilentProgress silent;
   Progress& progress = run.progress ? *run.progress : silent;
   try {
-    SchemaEngine engine(*run.link, progress, run.options);
+    SchemaEngine engine(*run.db, progress, run.options);
     progress.setPosition(0);
     progress.setRange(525);
     engine.createGenerators();
@@ -575,18 +583,18 @@ UpdateResult runFirebirdUpdate(const UpdateRun& run) {
     bool first = true;
     if (run.builders) {
       for (const BuilderDef& b : *run.builders) {
-        if (!first && b.id != Builder::Tabela4) run.link->reopen();
+        if (!first && b.id != Builder::Tabela4) engine.reopen();
         first = false;
         engine.runBuilder(b);
       }
     }
-    run.link->reopen();
+    engine.reopen();
     engine.createTriggers();
-    run.link->reopen();
+    engine.reopen();
     engine.validate();
     result.ok = true;
     try {
-      if (run.stampVersion) stampVersion(*run.link, run.options.statementLog);
+      if (run.stampVersion) stampVersion(*run.db, run.options.statementLog);
     } catch (const std::exception& e) {
       if (run.options.memo) run.options.memo(QString::fromUtf8(e.what()));
     }
@@ -599,7 +607,7 @@ UpdateResult runFirebirdUpdate(const UpdateRun& run) {
   }
   if (!result.ok) {
     try {
-      if (run.link->inTransaction()) run.link->rollback();
+      if (run.db->inTransaction()) run.db->rollback();
     } catch (...) {
     }
   }

@@ -14,24 +14,27 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/data/connection.h"
 #include "util/catalog.h"
 #include "util/progress.h"
 #include "util/schema/tabledef.h"
-#include "util/sqllink.h"
 
 namespace vd::util {
 
 // A statement the database refused (or a step that cannot go on): the update stops here.
 class UpdateError : public std::runtime_error {
  public:
-  UpdateError(const QString& message, const QString& statement = {})
-      : std::runtime_error(message.toStdString()), message_(message), statement_(statement) {}
+  UpdateError(const QString& message, const QString& statement = {}, DbErrorCode code = DbErrorCode::Other)
+      : std::runtime_error(message.toStdString()), message_(message), statement_(statement), code_(code) {}
   QString message() const { return message_; }
   QString statement() const { return statement_; }
+  // The data layer's code when the database refused the statement.
+  DbErrorCode code() const { return code_; }
 
  private:
   QString message_;
   QString statement_;
+  DbErrorCode code_;
 };
 
 struct EngineOptions {
@@ -44,7 +47,7 @@ struct EngineOptions {
 
 class SchemaEngine {
  public:
-  SchemaEngine(SqlLink& link, Progress& progress, EngineOptions options = {});
+  SchemaEngine(Connection& db, Progress& progress, EngineOptions options = {});
 
   // The generator step and the domain step.
   void createGenerators();
@@ -61,7 +64,7 @@ class SchemaEngine {
   // Runs a statement that changes the database, logging it; a refusal becomes UpdateError.
   void exec(const QString& sql, const QVariantList& params = {});
   Catalog& catalog() { return catalog_; }
-  SqlLink& link() { return link_; }
+  Connection& db() { return db_; }
   Progress& progress() { return progress_; }
   const EngineOptions& options() const { return options_; }
   void note(const QString& text);
@@ -69,7 +72,8 @@ class SchemaEngine {
   void commit(Transaction& tx, const QString& what);
   // Commits the work so far (when a transaction is open) and goes on in a new one.
   void checkpoint();
-  // Closes and opens the connection again, keeping an open transaction's work (committed first).
+  // Starts afresh where the update used to reconnect: what was done so far is committed, and an open
+  // transaction goes on in a new one.
   void reopen();
 
   // Text of the "_BI0" trigger the validation pass gives a table; empty when it gets none.
@@ -90,7 +94,7 @@ class SchemaEngine {
   void runRepairs(const schema::TableDef& t, schema::RepairContext& ctx, schema::RepairPlace place, bool existed,
                   int position = -1);
 
-  SqlLink& link_;
+  Connection& db_;
   Progress& progress_;
   EngineOptions options_;
   Catalog catalog_;
@@ -109,9 +113,9 @@ const std::vector<VersionRow>& versionRows();
 
 // Inserts the missing version rows (one transaction) and answers the caption suffix built from the
 // greatest VER_NUMERO, e.g. " [Versão 4.3.4.0 - 21/12/2015]"; empty when there is no version table.
-QString stampVersion(SqlLink& link, const std::function<void(const QString&)>& log = {});
+QString stampVersion(Connection& db, const std::function<void(const QString&)>& log = {});
 // The caption suffix from the rows already there; empty when none.
-QString versionCaption(SqlLink& link);
+QString versionCaption(Connection& db);
 
 struct UpdateResult {
   bool ok = false;
@@ -127,7 +131,7 @@ class ParadoxUpdater {
 };
 
 struct UpdateRun {
-  SqlLink* link = nullptr;
+  Connection* db = nullptr;
   Progress* progress = nullptr;
   EngineOptions options;
   // The builders in update order (normally schema::allBuilders()).

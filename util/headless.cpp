@@ -5,17 +5,17 @@
 
 #include "platform/core/clock.h"
 #include "platform/data/connection.h"
+#include "shared/connfiles.h"
 #include "util/aliases.h"
-#include "util/connfiles.h"
 #include "util/updatedriver.h"
 
 namespace vd::util {
 
 int configureEmbeddedCommand(const QString& folder, const LineSink& out, const LineSink& err) {
   try {
-    configureEmbedded(folder);
-    const FirebirdSettings s = embeddedDefaults(folder);
-    AliasRegistry().add(firebirdAlias(QStringLiteral("Admin"), databaseText(s.computador, s.caminhoBanco)));
+    connfiles::configureEmbedded(folder);
+    const connfiles::FirebirdSettings s = connfiles::embeddedDefaults(folder);
+    AliasRegistry().add(firebirdAlias(QStringLiteral("Admin"), connfiles::databaseText(s.computador, s.caminhoBanco)));
     out(QStringLiteral("Arquivos de conexão gravados em ") + folder);
     if (!QFile::exists(s.caminhoBanco)) {
       vd::FirebirdParams p;
@@ -34,11 +34,12 @@ int configureEmbeddedCommand(const QString& folder, const LineSink& out, const L
 }
 
 int updateCommand(const QString& folder, const LineSink& out, const LineSink& err) {
-  const UtilConfig cfg = readConfigBanco(folder, QLatin1String(kKindParadox));
+  const connfiles::UtilConfig cfg = connfiles::readConfigBanco(folder, QLatin1String(connfiles::kKindParadox));
   ConsolePrompts prompts(out, err);
   DriverEnvironment env;
   env.folder = folder;
-  env.nomeBanco = QFile::exists(QDir(folder).filePath(QLatin1String(kConfigBanco))) ? cfg.nomeBanco : QString();
+  env.nomeBanco =
+      QFile::exists(QDir(folder).filePath(QLatin1String(connfiles::kConfigBanco))) ? cfg.nomeBanco : QString();
   env.mixFiscal = cfg.mixFiscal;
   const AliasLookup data = caminhoDoAlias(AliasRegistry(), QStringLiteral("Admin"), cfg.nomeBanco, cfg.caminhoApp);
   env.caminhoDados = data.folder;

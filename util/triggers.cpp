@@ -320,7 +320,7 @@ QString triggerBody(const QString& text) {
 }
 
 void SchemaEngine::createTriggers() {
-  Transaction all(link_);
+  Transaction all(db_);
   for (const TriggerStep& st : changeQueueTriggers(catalog_)) {
     progress_.step();
     progress_.chama(QStringLiteral("Trigger ") + st.name);
@@ -344,7 +344,7 @@ void SchemaEngine::createTriggers() {
     }
     if (exists && catalog_.triggerSource(st.name).trimmed() == triggerBody(st.text).trimmed()) continue;
     // Dropped and created in one transaction: a refused text leaves the old trigger in place.
-    Transaction tx(link_);
+    Transaction tx(db_);
     if (exists) exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(st.name));
     exec(st.text);
     commit(tx, st.text);

@@ -6,26 +6,25 @@
 
 #include "platform/core/inifile.h"
 #include "platform/core/process.h"
+#include "shared/connfiles.h"
 #include "util/aliases.h"
-#include "util/connfiles.h"
-#include "util/fblink.h"
 #include "util/local/updater.h"
 #include "util/seeds/install.h"
 
 namespace vd::util {
 
 FirebirdParams configuredFirebirdParams(const QString& folder) {
-  const auto c = readDbxConnections(folder);
+  const auto c = connfiles::readDbxConnections(folder);
   if (!c) throw std::runtime_error("dbxconnections.ini não localizado");
   FirebirdParams p;
-  p.database = c->database;
+  p.database = connfiles::databaseLocation(c->database, folder);
   p.user = c->user;
   p.password = c->password;
   return p;
 }
 
-std::unique_ptr<SqlLink> openConfiguredConnection(const QString& folder) {
-  return std::make_unique<FbLink>(configuredFirebirdParams(folder));
+std::shared_ptr<Connection> openConfiguredConnection(const QString& folder) {
+  return openFirebird(configuredFirebirdParams(folder));
 }
 
 static QString missingFileMessage(const char* file) {
@@ -43,8 +42,8 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
 
   const QDir dir(env.folder);
   bool stamp = true;
-  if (env.nomeBanco == QLatin1String(kKindFirebird)) {
-    for (const char* f : {kConfigBanco, kDbxDrivers, kDbxConnections})
+  if (env.nomeBanco == QLatin1String(connfiles::kKindFirebird)) {
+    for (const char* f : {connfiles::kConfigBanco, connfiles::kDbxDrivers, connfiles::kDbxConnections})
       if (!QFile::exists(dir.filePath(QLatin1String(f)))) {
         prompts.message(missingFileMessage(f));
         return out;
@@ -58,9 +57,9 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
         backupCopy(env.caminhoDados, env.today, false, false);  // the live database is never copied as a file
       }
       std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
-      std::unique_ptr<SqlLink> link;
+      std::shared_ptr<Connection> db;
       try {
-        link = openConfiguredConnection(env.folder);
+        db = openConfiguredConnection(env.folder);
       } catch (const std::exception& e) {
         prompts.error(QString::fromUtf8(e.what()));
         out.failed = true;
@@ -69,7 +68,7 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
       }
       seeds::installSeeds();  // the builders call the seed fills at their places
       UpdateRun run;
-      run.link = link.get();
+      run.db = db.get();
       run.progress = progress.get();
       run.builders = env.builders;
       run.options.mixFiscal = env.mixFiscal.trimmed() == QLatin1String("True");
@@ -88,12 +87,12 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
       out.ran = true;
       prompts.message(QString::fromUtf8(kSuccessMessage));
       stamp = false;  // the run stamped the rows itself, right after the validation pass
-      out.caption = versionCaption(*link);
+      out.caption = versionCaption(*db);
     }
     if (stamp && !env.erroCaminho) {
       try {
-        auto link = openConfiguredConnection(env.folder);
-        out.caption = stampVersion(*link, env.statementLog);
+        auto db = openConfiguredConnection(env.folder);
+        out.caption = stampVersion(*db, env.statementLog);
       } catch (const std::exception&) {
         // The stamp's errors are ignored.
       }

@@ -45,6 +45,6 @@ DriverOutcome runAtualizar(const DriverEnvironment& env);
 // The Firebird connection settings of "dbxconnections.ini"; throws when the file is missing.
 FirebirdParams configuredFirebirdParams(const QString& folder);
 // Opens the Firebird connection of "dbxconnections.ini" (AbreConexaoFB); throws with the reason.
-std::unique_ptr<SqlLink> openConfiguredConnection(const QString& folder);
+std::shared_ptr<Connection> openConfiguredConnection(const QString& folder);
 
 }  // namespace vd::util

@@ -13,9 +13,9 @@
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
+#include "shared/connfiles.h"
 #include "util/aliases.h"
 #include "util/configbanco.h"
-#include "util/connfiles.h"
 #include "util/processatabela.h"
 #include "util/sqlconsole.h"
 #include "util/updatedriver.h"
@@ -97,7 +97,7 @@ TFUtilitario::TFUtilitario(Prompts* prompts, QWidget* parent) : QMainWindow(pare
 TFUtilitario::~TFUtilitario() = default;
 
 void TFUtilitario::LerINI(const QString& folder) {
-  const UtilConfig c = readConfigBanco(folder, NomeBanco);
+  const connfiles::UtilConfig c = connfiles::readConfigBanco(folder, NomeBanco);
   NomeBanco = c.nomeBanco;
   Usuario = c.usuario;
   Senha = c.senha;
@@ -108,13 +108,13 @@ void TFUtilitario::LerINI(const QString& folder) {
 void TFUtilitario::FormCreate() {
   CaminhoPrograma = incluiBarra(vd::programFolder());
   const QString folder = vd::programFolder();
-  if (QFile::exists(QDir(folder).filePath(QLatin1String(kConfigBanco)))) {
+  if (QFile::exists(QDir(folder).filePath(QLatin1String(connfiles::kConfigBanco)))) {
     LerINI(folder);
   } else {
     NomeBanco.clear();
-    EscreverArquivoINI(QDir(folder).filePath(QLatin1String(kConfigBanco)), "BANCO", "Nome",
-                       QLatin1String(kKindParadox));
-    NomeBanco = QLatin1String(kKindParadox);
+    EscreverArquivoINI(QDir(folder).filePath(QLatin1String(connfiles::kConfigBanco)), "BANCO", "Nome",
+                       QLatin1String(connfiles::kKindParadox));
+    NomeBanco = QLatin1String(connfiles::kKindParadox);
   }
   if (MixFiscal == QLatin1String("True"))
     MixFiscal1->setChecked(true);
@@ -126,7 +126,7 @@ void TFUtilitario::FormCreate() {
   if (!data.message.isEmpty()) prompts_->message(data.message);
   CaminhoDados = incluiBarra(data.folder);
   const AliasLookup silent =
-      caminhoDoAlias(reg, QStringLiteral("Admin"), QLatin1String(kKindFirebirdNoMsg), CaminhoApp);
+      caminhoDoAlias(reg, QStringLiteral("Admin"), QLatin1String(connfiles::kKindFirebirdNoMsg), CaminhoApp);
   CaminhoAlias = incluiBarra(silent.folder);
   ErroCaminho = silent.error;
 }
@@ -140,10 +140,10 @@ void TFUtilitario::showEvent(QShowEvent* e) {
 }
 
 void TFUtilitario::FormShow() {
-  if (!ErroCaminho && NomeBanco == QLatin1String(kKindFirebird)) {
+  if (!ErroCaminho && NomeBanco == QLatin1String(connfiles::kKindFirebird)) {
     try {
-      auto link = AbreConexaoFB();
-      const QString v = link ? versionCaption(*link) : QString();
+      auto db = AbreConexaoFB();
+      const QString v = db ? versionCaption(*db) : QString();
       if (!v.isEmpty()) setWindowTitle(baseCaption() + v);
     } catch (...) {
       // A database that cannot be reached leaves the caption without version.
@@ -155,10 +155,10 @@ void TFUtilitario::FormShow() {
   }
 }
 
-std::unique_ptr<SqlLink> TFUtilitario::AbreConexaoFB() {
-  if (NomeBanco != QLatin1String(kKindFirebird)) return nullptr;
+std::shared_ptr<Connection> TFUtilitario::AbreConexaoFB() {
+  if (NomeBanco != QLatin1String(connfiles::kKindFirebird)) return nullptr;
   Memo1->clear();
-  for (const QString& v : connectionParameterValues(vd::programFolder())) Memo1->appendPlainText(v);
+  for (const QString& v : connfiles::connectionParameterValues(vd::programFolder())) Memo1->appendPlainText(v);
   return openConfiguredConnection(vd::programFolder());
 }
 
@@ -190,7 +190,7 @@ void TFUtilitario::AtualizarClick() {
 
 void TFUtilitario::CopiarClick() {
   const QString folder = vd::programFolder();
-  if (NomeBanco == QLatin1String(kKindFirebird)) {
+  if (NomeBanco == QLatin1String(connfiles::kKindFirebird)) {
     const QString fdb = QDir(folder).filePath(QStringLiteral("FdbBackup"));
     if (QFile::exists(fdb)) {
       EscreverArquivoINI(QDir(folder).filePath(QStringLiteral("config.ini")), "BANCO", "Automatico", QString());
@@ -219,7 +219,8 @@ void TFUtilitario::RedeClick() {
 void TFUtilitario::MixFiscal1Click() {
   // The action toggled its own tick before this runs.
   MixFiscal = MixFiscal1->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
-  EscreverArquivoINI(QDir(vd::programFolder()).filePath(QLatin1String(kConfigBanco)), "SCRIPT", "MIXFISCAL", MixFiscal);
+  EscreverArquivoINI(QDir(vd::programFolder()).filePath(QLatin1String(connfiles::kConfigBanco)), "SCRIPT", "MIXFISCAL",
+                     MixFiscal);
 }
 
 void TFUtilitario::EscreverArquivoINI(const QString& path, const QString& section, const QString& key,
@@ -229,8 +230,9 @@ void TFUtilitario::EscreverArquivoINI(const QString& path, const QString& sectio
 
 QString TFUtilitario::LerIniParamg() {
   const QString folder = vd::programFolder();
-  const QString cfg = QDir(folder).filePath(QLatin1String(kConfigBanco));
-  const QString kind = QFile::exists(cfg) ? vd::IniFile(cfg).readString("BANCO", "Nome") : QLatin1String(kKindParadox);
+  const QString cfg = QDir(folder).filePath(QLatin1String(connfiles::kConfigBanco));
+  const QString kind =
+      QFile::exists(cfg) ? vd::IniFile(cfg).readString("BANCO", "Nome") : QLatin1String(connfiles::kKindParadox);
   AliasRegistry reg;
   const AliasLookup l = caminhoDoAlias(reg, QStringLiteral("Admin"), kind, CaminhoApp);
   ErroCaminho = l.error;
@@ -242,7 +244,7 @@ QString TFUtilitario::LerIniParamg() {
 void TFUtilitario::SairClick() {
   const QString folder = vd::programFolder();
   try {
-    openSqlConsole(openFirebird(configuredFirebirdParams(folder)), *prompts_, CaminhoAlias,
+    openSqlConsole(openConfiguredConnection(folder), *prompts_, CaminhoAlias,
                    QDir(folder).filePath(QLatin1String(kSqlConsoleLog)), this);
   } catch (const std::exception& e) {
     prompts_->error(QString::fromUtf8(e.what()));

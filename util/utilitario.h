@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/data/connection.h"
 #include "util/prompts.h"
 #include "util/schema/tabledef.h"
 
@@ -16,7 +17,6 @@ class QToolButton;
 namespace vd::util {
 
 class ParadoxUpdater;
-class SqlLink;
 
 class WidgetPrompts : public Prompts {
  public:
@@ -50,7 +50,7 @@ class TFUtilitario : public QMainWindow {
   void FormShow();
   void LerINI(const QString& folder);
   // Reopens the configured Firebird connection; null on Paradox. Throws with the reason.
-  std::unique_ptr<SqlLink> AbreConexaoFB();
+  std::shared_ptr<Connection> AbreConexaoFB();
   void AtualizarClick();
   void CopiarClick();
   void RedeClick();

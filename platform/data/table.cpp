@@ -191,6 +191,19 @@ QString Table::identityList() const {
   return l.join(QStringLiteral(", "));
 }
 
+QString Table::identityWhere(const QVariantList& key, QVariantList& args) const {
+  if (identityCols_.isEmpty()) {
+    args << key.value(0);
+    return conn_->rowIdExpression() + QStringLiteral(" = ?");
+  }
+  QStringList ands;
+  for (int j = 0; j < identityCols_.size(); ++j) {
+    ands << quoteIdentifier(cols_[identityCols_[j]].name) + QStringLiteral(" = ?");
+    args << key.value(j);
+  }
+  return ands.join(QStringLiteral(" AND "));
+}
+
 QString Table::selectColumns() const {
   QStringList l;
   for (const ColumnInfo& c : cols_) l << quoteIdentifier(c.name);
@@ -377,21 +390,9 @@ void Table::fetchWindow(int pos) {
     for (int i = from; i < to; ++i) {
       if (cache_.contains(keyString(keys_[i]))) continue;
       wanted << i;
-      if (identityCols_.isEmpty()) {
-        conds << QStringLiteral("?");
-        args << keys_[i].value(0);
-      } else {
-        QStringList ands;
-        for (int j = 0; j < identityCols_.size(); ++j) {
-          ands << quoteIdentifier(cols_[identityCols_[j]].name) + QStringLiteral(" = ?");
-          args << keys_[i].value(j);
-        }
-        conds << u'(' + ands.join(QStringLiteral(" AND ")) + u')';
-      }
+      conds << u'(' + identityWhere(keys_[i], args) + u')';
     }
-    const QString where = identityCols_.isEmpty() ? conn_->rowIdExpression() + QStringLiteral(" IN (") +
-                                                        conds.join(QStringLiteral(", ")) + u')'
-                                                  : conds.join(QStringLiteral(" OR "));
+    const QString where = conds.join(QStringLiteral(" OR "));
     ResultSet r = conn_->selectPositional(QStringLiteral("SELECT ") + selectColumns() + QStringLiteral(" FROM ") +
                                               quoteIdentifier(tableName_) + QStringLiteral(" WHERE ") + where,
                                           args);
@@ -424,20 +425,10 @@ const QVariantList* Table::currentRow() const {
   if (it != cache_.constEnd()) return &it.value();
   // After a post the key list may be stale; fetch the one row by its key.
   auto* self = const_cast<Table*>(this);
-  QStringList ands;
   QVariantList args;
-  if (identityCols_.isEmpty()) {
-    ands << conn_->rowIdExpression() + QStringLiteral(" = ?");
-    args << currentKey_.value(0);
-  } else {
-    for (int j = 0; j < identityCols_.size(); ++j) {
-      ands << quoteIdentifier(cols_[identityCols_[j]].name) + QStringLiteral(" = ?");
-      args << currentKey_.value(j);
-    }
-  }
+  const QString where = identityWhere(currentKey_, args);
   ResultSet r = self->conn_->selectPositional(QStringLiteral("SELECT ") + selectColumns() + QStringLiteral(" FROM ") +
-                                                  quoteIdentifier(tableName_) + QStringLiteral(" WHERE ") +
-                                                  ands.join(QStringLiteral(" AND ")),
+                                                  quoteIdentifier(tableName_) + QStringLiteral(" WHERE ") + where,
                                               args);
   if (r.rows.isEmpty()) return nullptr;
   auto ins = cache_.insert(keyString(currentKey_), r.rows.first());
@@ -747,20 +738,10 @@ void Table::post() {
     }
     newKey = currentKey_;
     if (!sets.isEmpty()) {
-      QStringList ands;
-      if (identityCols_.isEmpty()) {
-        ands << conn_->rowIdExpression() + QStringLiteral(" = ?");
-        args << currentKey_.value(0);
-      } else {
-        for (int j = 0; j < identityCols_.size(); ++j) {
-          ands << quoteIdentifier(cols_[identityCols_[j]].name) + QStringLiteral(" = ?");
-          args << currentKey_.value(j);
-        }
-      }
-      int n = conn_->execPositional(
-          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-              .arg(quoteIdentifier(tableName_), sets.join(QStringLiteral(", ")), ands.join(QStringLiteral(" AND "))),
-          args);
+      const QString where = identityWhere(currentKey_, args);
+      int n = conn_->execPositional(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                        .arg(quoteIdentifier(tableName_), sets.join(QStringLiteral(", ")), where),
+                                    args);
       if (n == 0)
         throw DbError(DbErrorCode::RecordLocked,
                       QStringLiteral("Couldn't perform the edit because another user changed the record."));
@@ -793,20 +774,9 @@ void Table::deleteRecord() {
   ensureKeys();
   if (currentKey_.isEmpty())
     throw DbError(DbErrorCode::State, QStringLiteral("Cannot perform this operation on an empty dataset"));
-  QStringList ands;
   QVariantList args;
-  if (identityCols_.isEmpty()) {
-    ands << conn_->rowIdExpression() + QStringLiteral(" = ?");
-    args << currentKey_.value(0);
-  } else {
-    for (int j = 0; j < identityCols_.size(); ++j) {
-      ands << quoteIdentifier(cols_[identityCols_[j]].name) + QStringLiteral(" = ?");
-      args << currentKey_.value(j);
-    }
-  }
-  conn_->execPositional(
-      QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(tableName_), ands.join(QStringLiteral(" AND "))),
-      args);
+  const QString where = identityWhere(currentKey_, args);
+  conn_->execPositional(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(tableName_), where), args);
   cache_.remove(keyString(currentKey_));
   const int at = pos_;
   keys_.removeAt(at);

@@ -134,6 +134,8 @@ class Table : public FieldOwner {
   QString selectColumns() const;
   QString orderBy() const;
   QString identityList() const;
+  // "<identity> = ?" (columns joined by AND) for one row's key; its values are appended to `args`.
+  QString identityWhere(const QVariantList& key, QVariantList& args) const;
   Where baseWhere() const;
   QVariant normalizeSearch(int col, const QVariant& v) const;
   QString param(int col) const;

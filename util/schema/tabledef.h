@@ -5,18 +5,18 @@
 // the seed rows. Nothing in this header talks to a database; the catalogue files of util/schema/ hold only
 // data built from these structs plus small repair functions written against RepairContext.
 //
-// HOW THE CATALOGUE IS ASSEMBLED (contract between util/schema/*.cpp and the engine)
-// -----------------------------------------------------------------------------------
+// HOW THE CATALOGUE IS ASSEMBLED
+// ------------------------------
 //  * Each table is one `const vd::schema::TableDef` object with static storage, defined in a .cpp of
-//    util/schema/ (one .cpp per builder or per group of tables, as suits the generator).
-//  * Each builder has one function, declared in util/schema/builders.h and defined next to its tables:
+//    util/schema/register/ or util/schema/system/ (one .cpp per group of tables).
+//  * Each builder has one function returning its tables in the builder's fixed order (a function-local
+//    static, so that no static initialisation order matters), declared in register/register_tables.h or
+//    system/system_tables.h:
 //        const std::vector<const vd::schema::TableDef*>& cadastro1Tables();   // and so on, see Builder
-//    returning its tables in the builder's fixed order (a function-local static, so that no static
-//    initialisation order matters).
-//  * util/schema/registry.cpp defines `vd::schema::allBuilders()` (declared below): one BuilderDef per
-//    Builder value, in the order of the enum, each pointing at the list above. Builders without tables
-//    yet return an empty list. allTables() (inline, below) flattens it.
-//  * The engine never links back into anything but these two functions and the TableDef data.
+//  * registry.cpp defines `vd::schema::allBuilders()` (declared below): one BuilderDef per Builder value,
+//    in the order of the enum, each pointing at its list (AtualizaTabelasModulos has an empty one).
+//    allTables() (inline, below) flattens it.
+//  * The engine uses nothing of this library but these two functions and the TableDef data.
 //
 // CONVENTIONS FOR THE DATA
 //  * Names (tables, columns, indices, domains) are upper case ASCII, exactly as the catalogue stores them.
@@ -234,7 +234,7 @@ class RepairContext {
   virtual void checkpoint() {}
 };
 
-// The whole catalogue, defined in util/schema/registry.cpp (see the contract at the top).
+// The whole catalogue, defined in registry.cpp (see the top of this file).
 const std::vector<BuilderDef>& allBuilders();
 
 // Every table of the catalogue, in update order.

@@ -2,43 +2,34 @@
 // A real embedded Firebird database on a temporary file, and a snapshot of its catalogue.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "platform/data/connection.h"
-#include "util/fblink.h"
+#include "tests/support/fixtures.h"
+#include "util/catalog.h"
 
 namespace vd::util::testing {
 
 struct TempDatabase {
-  QTemporaryDir dir;
-  QString path;
-  std::unique_ptr<FbLink> link;
+  vd::test::TempFirebirdDatabase file;
+  std::shared_ptr<Connection> conn = file.connect();
 
-  TempDatabase() {
-    path = dir.filePath(QStringLiteral("VENDRINO.FDB"));
-    vd::FirebirdParams p;
-    p.database = path;
-    vd::createFirebirdDatabase(p);
-    // Test databases need no flush to disk at every commit; the engine's behaviour is the same.
-    QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), path});
-    link = std::make_unique<FbLink>(p);
+  QList<QVariantList> rows(const QString& sql, const QVariantList& params = {}) {
+    return queryRows(*conn, sql, params);
   }
-  QList<QVariantList> rows(const QString& sql, const QVariantList& params = {}) { return link->query(sql, params); }
   QVariant value(const QString& sql, const QVariantList& params = {}) {
     const auto r = rows(sql, params);
     return r.isEmpty() ? QVariant() : r.first().value(0);
   }
-  void exec(const QString& sql, const QVariantList& params = {}) { link->exec(sql, params); }
+  void exec(const QString& sql, const QVariantList& params = {}) { conn->execPositional(sql, params); }
 };
 
 // Everything the update may change in the catalogue, one line per fact, sorted.
-inline QStringList catalogueSnapshot(SqlLink& link) {
+inline QStringList catalogueSnapshot(Connection& db) {
   QStringList out;
   auto add = [&](const QString& prefix, const QString& sql) {
-    for (const auto& r : link.query(sql)) {
+    for (const auto& r : queryRows(db, sql)) {
       QStringList parts;
       for (const QVariant& v : r) parts << v.toString().trimmed();
       out << prefix + parts.join(QLatin1Char('|'));

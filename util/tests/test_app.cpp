@@ -10,9 +10,9 @@
 
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
+#include "shared/connfiles.h"
 #include "util/aliases.h"
 #include "util/configbanco.h"
-#include "util/connfiles.h"
 #include "util/tests/fbfixture.h"
 #include "util/tests/qtapp.h"
 #include "util/updatedriver.h"
@@ -58,8 +58,8 @@ TEST(Headless, ConfiguresAndCreatesAnEmbeddedDatabaseThenUpdatesIt) {
   EXPECT_TRUE(out.contains("Tabela : Generator GN_TRANSACAO"));
   EXPECT_TRUE(out.contains("Atualização Concluída com Sucesso."));
   // The database is the one the connection file names, and it took the update.
-  FbLink link({inst + "/VENDRINO.FDB", {}, {}, {}});
-  EXPECT_TRUE(Catalog(link).domainExists("BOLEANO"));
+  auto db = vd::openFirebird({inst + "/VENDRINO.FDB", {}, {}, {}});
+  EXPECT_TRUE(Catalog(*db).domainExists("BOLEANO"));
 
   // Without connection files the update refuses with the message and a failing exit code.
   QProcess q;
@@ -111,7 +111,7 @@ TEST(Driver, QuestionsMissingFilesAndTheVersionStamp) {
   EXPECT_TRUE(prompts.shown.last().startsWith("Arquivo ConfigBanco.ini não localizado!"));
 
   // The full update, then No to the second question still stamps the versions.
-  configureEmbedded(inst.folder);
+  vd::connfiles::configureEmbedded(inst.folder);
   vd::createFirebirdDatabase({QDir(inst.folder).filePath("VENDRINO.FDB"), {}, {}, {}});
   prompts = {};
   prompts.answers = {true, true};
@@ -123,13 +123,13 @@ TEST(Driver, QuestionsMissingFilesAndTheVersionStamp) {
   EXPECT_FALSE(QFile::exists(QDir(inst.folder).filePath("BCK20261512/VENDRINO.FDB")))
       << "but never the live Firebird database";
 
-  auto link = openConfiguredConnection(inst.folder);
-  link->exec("DELETE FROM VERSAO WHERE VER_NUMERO > '4243'");
+  auto db = openConfiguredConnection(inst.folder);
+  db->execSQL("DELETE FROM VERSAO WHERE VER_NUMERO > '4243'");
   prompts = {};
   prompts.answers = {true, false};
   o = runAtualizar(environment(inst, prompts));
   EXPECT_FALSE(o.ran);
-  EXPECT_EQ(link->query("SELECT COUNT(*) FROM VERSAO").first().value(0).toInt(), 26);
+  EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM VERSAO").toInt(), 26);
   EXPECT_EQ(o.caption, " [Versão 4.3.4.0 - 21/12/2015]");
 }
 
@@ -215,7 +215,7 @@ TEST(ConfigWindow, FirstRunYesSavesTheEmbeddedDatabaseAndEnds) {
   dlg.FormActivate();
   EXPECT_TRUE(dlg.endProgram);
   EXPECT_EQ(prompts.shown.last(), "Alias Admin criado com sucesso!");
-  const auto c = readDbxConnections(inst.folder);
+  const auto c = vd::connfiles::readDbxConnections(inst.folder);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->database, QDir(inst.folder).absoluteFilePath("VENDRINO.FDB"));
   EXPECT_EQ(vd::IniFile(inst.folder + "/ConfigBanco.ini").readString("BANCO", "Nome"), "VENDRINOfb");

@@ -78,7 +78,7 @@ struct UpdateOutcome {
 UpdateOutcome update(TempDatabase& db, const std::vector<sc::BuilderDef>& b, bool mixFiscal = false) {
   UpdateOutcome r;
   UpdateRun run;
-  run.link = db.link.get();
+  run.db = db.conn.get();
   run.progress = &r.progress;
   run.builders = &b;
   run.options.mixFiscal = mixFiscal;
@@ -99,7 +99,7 @@ TEST(Engine, FreshUpdateCreatesDomainsGeneratorsTablesKeysIndicesSeedsAndVersion
   ASSERT_TRUE(r.result.ok) << r.result.message.toStdString() << " / " << r.result.statement.toStdString();
   EXPECT_EQ(r.result.message, QStringLiteral("Atualização Concluída com Sucesso."));
 
-  Catalog cat(*db.link);
+  Catalog cat(*db.conn);
   for (const char* d : {"BOLEANO", "VALOR", "HORA"}) EXPECT_TRUE(cat.domainExists(d)) << d;
   for (const char* g :
        {"GN_LOGOPERACAO", "GN_SELFPRECOS", "GN_TRANSACAO", "GN_TERMINAIS", "GN_TABELASRECENVREPLICADOR"})
@@ -120,7 +120,7 @@ TEST(Engine, FreshUpdateCreatesDomainsGeneratorsTablesKeysIndicesSeedsAndVersion
 
   // Version rows and the caption built from the last one.
   EXPECT_EQ(db.value("SELECT COUNT(*) FROM VERSAO").toInt(), 26);
-  EXPECT_EQ(versionCaption(*db.link), QStringLiteral(" [Versão 4.3.4.0 - 21/12/2015]"));
+  EXPECT_EQ(versionCaption(*db.conn), QStringLiteral(" [Versão 4.3.4.0 - 21/12/2015]"));
 
   // Validation pass: key columns NOT NULL and a default trigger.
   EXPECT_TRUE(cat.columnType("CLIENTE", "CLI_NOME").notNull);
@@ -142,10 +142,10 @@ TEST(Engine, SecondRunChangesNothing) {
   TempDatabase db;
   const auto b = builders();
   ASSERT_TRUE(update(db, b, true).result.ok);
-  const QStringList before = catalogueSnapshot(*db.link);
+  const QStringList before = catalogueSnapshot(*db.conn);
   UpdateOutcome again = update(db, b, true);
   ASSERT_TRUE(again.result.ok) << again.result.message.toStdString();
-  EXPECT_EQ(catalogueSnapshot(*db.link), before);
+  EXPECT_EQ(catalogueSnapshot(*db.conn), before);
   EXPECT_TRUE(matching(again.log, "^(CREATE|ALTER|DROP|INSERT|UPDATE|DELETE)").isEmpty())
       << again.log.join("\n").toStdString();
 }
@@ -166,7 +166,7 @@ TEST(Engine, OlderLayoutIsUpgradedWithItsRowsKept) {
   const auto b = builders();
   UpdateOutcome r = update(db, b);
   ASSERT_TRUE(r.result.ok) << r.result.message.toStdString() << " / " << r.result.statement.toStdString();
-  Catalog cat(*db.link);
+  Catalog cat(*db.conn);
   // Rows kept; missing columns added, the never-added one not; an asked column keeps its stored type.
   EXPECT_EQ(db.value("SELECT COUNT(*) FROM CLIENTE").toInt(), 2);
   EXPECT_EQ(db.value("SELECT CLI_EXTRA FROM CLIENTE WHERE CLI_CODIGO = '000001'").toInt(), 7);
@@ -199,7 +199,7 @@ TEST(Engine, NotNullColumnJoinsATableWithRows) {
       .primaryKey = {"TER_ID"},
       .keyMode = sc::KeyMode::Kept};
   SilentProgress p;
-  SchemaEngine e(*db.link, p);
+  SchemaEngine e(*db.conn, p);
   e.runTable(t);
   EXPECT_EQ(db.value("SELECT TER_ID FROM TERMINAIS").toInt(), 0);
   EXPECT_TRUE(e.catalog().columnType("TERMINAIS", "TER_ID").notNull);
@@ -217,7 +217,7 @@ TEST(Engine, FailingStatementStopsTheRunWithoutVersionStamp) {
   EXPECT_TRUE(r.result.statement.startsWith("CREATE TABLE QUEBRADA")) << r.result.statement.toStdString();
   EXPECT_FALSE(r.result.message.isEmpty());
   EXPECT_NE(r.result.message, QStringLiteral("Atualização Concluída com Sucesso."));
-  Catalog cat(*db.link);
+  Catalog cat(*db.conn);
   EXPECT_TRUE(cat.tableExists("VERSAO"));
   EXPECT_EQ(db.value("SELECT COUNT(*) FROM VERSAO").toInt(), 0);
   EXPECT_FALSE(cat.tableExists("DEPOIS"));
@@ -233,38 +233,41 @@ TEST(Engine, KeyThatCannotBeRebuiltStaysAsItWas) {
   static const sc::TableDef t{
       .name = "PAR", .columns = {{"P_A", "INTEGER NOT NULL"}, {"P_B", "INTEGER NOT NULL"}}, .primaryKey = {"P_B"}};
   SilentProgress p;
-  SchemaEngine e(*db.link, p);
+  SchemaEngine e(*db.conn, p);
   EXPECT_THROW(e.runTable(t), UpdateError);
-  db.link->reopen();
-  Catalog cat(*db.link);
+  Catalog cat(*db.conn);
   EXPECT_EQ(cat.primaryKeyName("PAR"), "PAR");
   EXPECT_EQ(cat.index("PAR").segments, QStringList{"P_A"});
 }
 
-TEST(Engine, TransacaoIsEmptiedOnlyWhenItsGeneratorIsCreated) {
+TEST(Engine, TransacaoKeepsItsRowsWhenItsGeneratorIsCreated) {
   {
-    TempDatabase fresh;  // no TRANSACAO yet: nothing to empty, no failure
+    TempDatabase fresh;  // no TRANSACAO yet: the generator starts at zero
     SilentProgress p;
-    SchemaEngine e(*fresh.link, p);
+    SchemaEngine e(*fresh.conn, p);
     EXPECT_NO_THROW(e.createGenerators());
     EXPECT_EQ(p.position(), 5);
+    EXPECT_EQ(fresh.value("SELECT GEN_ID(GN_TRANSACAO, 1) FROM RDB$DATABASE").toLongLong(), 1);
   }
   TempDatabase db;
   db.exec("CREATE TABLE TRANSACAO (TRA_EMPRESA VARCHAR(2) NOT NULL, TRA_NUMERO INTEGER NOT NULL)");
   db.exec("INSERT INTO TRANSACAO VALUES ('01', 1)");
+  db.exec("INSERT INTO TRANSACAO VALUES ('01', 41)");
   SilentProgress p;
   QStringList log;
-  SchemaEngine e(*db.link, p, {.statementLog = [&](const QString& s) { log << s; }});
+  SchemaEngine e(*db.conn, p, {.statementLog = [&](const QString& s) { log << s; }});
   e.createGenerators();
   e.createDomains();
-  EXPECT_EQ(db.value("SELECT COUNT(*) FROM TRANSACAO").toInt(), 0);
+  EXPECT_EQ(db.value("SELECT COUNT(*) FROM TRANSACAO").toInt(), 2);
   EXPECT_EQ(log.first(), QStringLiteral("CREATE GENERATOR \"GN_LOGOPERACAO\""));
-  db.exec("INSERT INTO TRANSACAO VALUES ('01', 2)");
+  // The next movement is numbered after the highest one already there.
+  EXPECT_EQ(db.value("SELECT GEN_ID(GN_TRANSACAO, 1) FROM RDB$DATABASE").toLongLong(), 42);
+  db.exec("INSERT INTO TRANSACAO VALUES ('01', 42)");
   log.clear();
   e.createGenerators();
   e.createDomains();
   EXPECT_TRUE(log.isEmpty());
-  EXPECT_EQ(db.value("SELECT COUNT(*) FROM TRANSACAO").toInt(), 1);
+  EXPECT_EQ(db.value("SELECT COUNT(*) FROM TRANSACAO").toInt(), 3);
   EXPECT_EQ(p.position(), 16);
 }
 
@@ -272,7 +275,7 @@ TEST(Engine, ExistingDomainIsNotReplaced) {
   TempDatabase db;
   db.exec("CREATE DOMAIN BOLEANO AS VARCHAR(5)");
   SilentProgress p;
-  SchemaEngine e(*db.link, p);
+  SchemaEngine e(*db.conn, p);
   e.createDomains();
   EXPECT_EQ(db.value("SELECT RDB$FIELD_TYPE FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'BOLEANO'").toInt(), 37);
 }
@@ -280,7 +283,7 @@ TEST(Engine, ExistingDomainIsNotReplaced) {
 TEST(Catalog, ChecksAndTypeNormalisation) {
   TempDatabase db;
   db.exec("CREATE TABLE T1 (A VARCHAR(40), B NUMERIC(12), C CHAR(3))");
-  Catalog cat(*db.link);
+  Catalog cat(*db.conn);
   EXPECT_TRUE(cat.tableExists("t1"));
   EXPECT_FALSE(cat.tableExists("T1' OR '1'='1"));
   EXPECT_TRUE(cat.columnExists("T1", "A"));
@@ -441,7 +444,7 @@ TEST(Triggers, OldTriggersAreRemovedAndMissingTablesReported) {
   db.exec("CREATE TRIGGER PARAMP_AIUDO FOR PARAMP AFTER INSERT AS BEGIN END");
   SilentProgress p;
   QStringList memo;
-  SchemaEngine e(*db.link, p, {.memo = [&](const QString& s) { memo << s; }});
+  SchemaEngine e(*db.conn, p, {.memo = [&](const QString& s) { memo << s; }});
   e.createTriggers();
   EXPECT_FALSE(e.catalog().triggerExists("PARAMP_AIUDO"));
   EXPECT_FALSE(memo.filter("CLIENTE_AIUDO").isEmpty());

@@ -9,7 +9,6 @@
 #include "tests/support/fixtures.h"
 #include "util/catalog.h"
 #include "util/engine.h"
-#include "util/fblink.h"
 #include "util/progress.h"
 #include "util/schema/register/register_tables.h"
 #include "util/schema/register/repairs.h"
@@ -27,17 +26,19 @@ QString s(const char* p) {
 
 // One embedded database with the engine that the update uses.
 struct Database {
-  explicit Database(bool mixFiscal = false) : link(db.params()) {
+  explicit Database(bool mixFiscal = false) {
     vd::util::EngineOptions options;
     options.mixFiscal = mixFiscal;
     options.statementLog = [this](const QString& sql) { statements << sql; };
-    engine = std::make_unique<SchemaEngine>(link, progress, options);
+    engine = std::make_unique<SchemaEngine>(*conn, progress, options);
     engine->createGenerators();
     engine->createDomains();
   }
 
-  void exec(const QString& sql, const QVariantList& params = {}) { link.exec(sql, params); }
-  QList<QVariantList> rows(const QString& sql, const QVariantList& params = {}) { return link.query(sql, params); }
+  void exec(const QString& sql, const QVariantList& params = {}) { conn->execPositional(sql, params); }
+  QList<QVariantList> rows(const QString& sql, const QVariantList& params = {}) {
+    return vd::util::queryRows(*conn, sql, params);
+  }
   QVariant value(const QString& sql, const QVariantList& params = {}) {
     const auto r = rows(sql, params);
     return r.isEmpty() ? QVariant() : r.first().value(0);
@@ -50,7 +51,7 @@ struct Database {
   void run(const char* table);
 
   vd::test::TempFirebirdDatabase db;
-  vd::util::FbLink link;
+  std::shared_ptr<vd::Connection> conn = db.connect();
   vd::util::SilentProgress progress;
   QStringList statements;
   std::unique_ptr<SchemaEngine> engine;
@@ -78,7 +79,7 @@ void Database::run(const char* name) {
 
 void runAll(Database& d) {
   for (TableList b : kBuilders) {
-    d.link.reopen();
+    d.engine->reopen();
     for (const TableDef* t : b()) d.run(*t);
   }
 }
@@ -368,8 +369,7 @@ const UpgradeCase kCases[] = {
       "INSERT INTO ENCERRANTES VALUES ('01', '2020-01-02', '7')"},
      {"ENCERRANTES"},
      [](Database& d) {
-       EXPECT_EQ(d.type("ENCERRANTES", "ENC_BICO"), d.catalog().columnType("ENCERRANTES", "ENC_BICO").type);
-       EXPECT_NE(d.type("ENCERRANTES", "ENC_BICO"), "VARCHAR(1)");
+       EXPECT_EQ(d.type("ENCERRANTES", "ENC_BICO"), "VARCHAR(3)");
        EXPECT_EQ(d.value("SELECT ENC_BICO FROM ENCERRANTES").toString(), "7");
        EXPECT_EQ(d.catalog().index("ENCERRANTES").segments.size(), 3);
        EXPECT_TRUE(d.catalog().indexExists("ENCERRANTESA"));

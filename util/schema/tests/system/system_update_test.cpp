@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "util/engine.h"
-#include "util/fblink.h"
 #include "util/schema/system/system_tables.h"
 #include "util/tests/fbfixture.h"
 
@@ -19,25 +18,7 @@ namespace sc = vd::schema;
 
 namespace {
 
-// An embedded database on a temporary file, without a flush to disk after every commit.
-struct TempDatabase {
-  QTemporaryDir dir;
-  std::unique_ptr<FbLink> link;
-
-  TempDatabase() {
-    vd::FirebirdParams p;
-    p.database = dir.filePath(QStringLiteral("VENDRINO.FDB"));
-    vd::createFirebirdDatabase(p);
-    p.forcedWrites = false;
-    link = std::make_unique<FbLink>(p);
-  }
-  QList<QVariantList> rows(const QString& sql, const QVariantList& params = {}) { return link->query(sql, params); }
-  QVariant value(const QString& sql, const QVariantList& params = {}) {
-    const auto r = rows(sql, params);
-    return r.isEmpty() ? QVariant() : r.first().value(0);
-  }
-  void exec(const QString& sql, const QVariantList& params = {}) { link->exec(sql, params); }
-};
+using vd::util::testing::TempDatabase;
 
 const std::vector<sc::BuilderDef>& systemBuilders() {
   static const std::vector<sc::BuilderDef> builders{
@@ -88,7 +69,7 @@ struct Updater {
     EngineOptions o;
     o.statementLog = [this](const QString& s) { log << s; };
     o.memo = [this](const QString& s) { memo << s; };
-    engine = std::make_unique<SchemaEngine>(*db.link, progress, o);
+    engine = std::make_unique<SchemaEngine>(*db.conn, progress, o);
   }
   void all() {
     engine->createGenerators();
@@ -141,7 +122,7 @@ QStringList* SystemFreshDatabase::firstLog_ = nullptr;
 }  // namespace
 
 TEST_F(SystemFreshDatabase, CatalogueMatchesTheDefinitions) {
-  Catalog cat(*db_->link);
+  Catalog cat(*db_->conn);
   int tables = 0;
   for (const sc::BuilderDef& b : systemBuilders()) {
     for (const sc::TableDef* t : *b.tables) {
@@ -213,11 +194,11 @@ TEST_F(SystemFreshDatabase, SeedRowsOfANewDatabase) {
 }
 
 TEST_F(SystemFreshDatabase, SecondRunChangesNothing) {
-  const QStringList before = catalogueSnapshot(*db_->link);
+  const QStringList before = catalogueSnapshot(*db_->conn);
   const auto paramsBefore = parameterRows(*db_);
   Updater again(*db_);
   again.all();
-  EXPECT_EQ(catalogueSnapshot(*db_->link), before);
+  EXPECT_EQ(catalogueSnapshot(*db_->conn), before);
   EXPECT_TRUE(matching(again.log, "^(CREATE|DROP|ALTER|INSERT|UPDATE|DELETE)").isEmpty())
       << matching(again.log, "^(CREATE|DROP|ALTER|INSERT|UPDATE|DELETE)").join("\n").toStdString();
   EXPECT_EQ(parameterRows(*db_), paramsBefore);
@@ -246,7 +227,7 @@ void runCase(const UpgradeCase& c) {
   for (const char* sql : c.setup) db.exec(q(sql));
   u.log.clear();
   for (const char* t : c.tables) ASSERT_NO_THROW(u.engine->runTable(def(t))) << t;
-  Catalog cat(*db.link);
+  Catalog cat(*db.conn);
   for (const char* t : c.tables) {
     for (const sc::ColumnDef& col : def(t).columns)
       EXPECT_TRUE(cat.columnExists(q(t), q(col.name))) << t << "." << col.name;

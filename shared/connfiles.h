@@ -1,12 +1,15 @@
 #pragma once
 // The connection files of an installation folder: "ConfigBanco.ini" (which database kind and where),
 // "dbxconnections.ini" and "dbxdrivers.ini" (the Firebird connection and driver settings). All three are
-// updated key by key in Windows-1252 so that the other programs of the suite keep reading them.
+// updated key by key in Windows-1252 so that the other programs of the suite keep reading them. Every
+// program reads and writes them through this file alone.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
-namespace vd::util {
+namespace vd::connfiles {
 
+// The connection name of the Firebird kind: [BANCO] Nome of "ConfigBanco.ini" and that file's section.
 inline constexpr const char* kKindFirebird = "VENDRINOfb";
 inline constexpr const char* kKindParadox = "VENDRINOpdx";
 inline constexpr const char* kKindFirebirdNoMsg = "VENDRINOfb_SemMSG";
@@ -67,13 +70,29 @@ QString driverAdminPassword(const QString& folder);
 // `previousKind` is kept when [BANCO] Nome is missing.
 UtilConfig readConfigBanco(const QString& folder, const QString& previousKind = {});
 
+// The Firebird user and password of "ConfigBanco.ini" (section "VENDRINOfb"), empty when missing.
+struct FirebirdLogin {
+  QString user;
+  QString password;
+  QString caminhoApp;
+};
+FirebirdLogin readFirebirdLogin(const QString& folder);
+
+// The sections of "dbxconnections.ini": the main database and the banks' database.
+inline constexpr const char* kDbxMain = "VENDRINO";
+inline constexpr const char* kDbxBanks = "VendrinoBancos";
+
 struct DbxConnection {
-  QString database;
+  QString database;  // as written in the file
   QString user;
   QString password;
 };
-// Section [VENDRINO] of "dbxconnections.ini"; nullopt when the file is missing.
-std::optional<DbxConnection> readDbxConnections(const QString& folder);
+// One section of "dbxconnections.ini"; nullopt when the file is missing.
+std::optional<DbxConnection> readDbxConnections(const QString& folder, const QString& section = kDbxMain);
+
+// Where a database named in the connection files lies, for this computer: a Windows drive path is mapped,
+// a bare relative name is in the installation folder, "host:path" goes to a server as written.
+QString databaseLocation(const QString& value, const QString& folder);
 
 // The value part of each parameter line, passwords masked, for showing to the user.
 QStringList connectionParameterValues(const QString& folder);
@@ -85,4 +104,4 @@ FirebirdSettings embeddedDefaults(const QString& folder);
 // Writes all three files for the embedded default of an installation folder.
 void configureEmbedded(const QString& folder);
 
-}  // namespace vd::util
+}  // namespace vd::connfiles

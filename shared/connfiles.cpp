@@ -1,12 +1,14 @@
-#include "util/connfiles.h"
+#include "shared/connfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "platform/core/inifile.h"
+#include "platform/core/paths.h"
 
-namespace vd::util {
+namespace vd::connfiles {
 
 namespace {
 QString file(const QString& folder, const char* name) {
@@ -50,7 +52,7 @@ void writeConfigBancoParadox(const QString& folder, const ParadoxSettings& s) {
 
 void writeDbxConnections(const QString& folder, const FirebirdSettings& s) {
   IniFile ini(file(folder, kDbxConnections));
-  const QString sec = QStringLiteral("VENDRINO");
+  const QString sec = QLatin1String(kDbxMain);
   ini.writeString(sec, "Database", databaseText(s.computador, s.caminhoBanco));
   ini.writeString(sec, "User_Name", s.user);
   ini.writeString(sec, "Password", s.password);
@@ -105,22 +107,35 @@ UtilConfig readConfigBanco(const QString& folder, const QString& previousKind) {
   return c;
 }
 
-std::optional<DbxConnection> readDbxConnections(const QString& folder) {
+FirebirdLogin readFirebirdLogin(const QString& folder) {
+  const IniFile ini(file(folder, kConfigBanco));
+  const QString sec = QString::fromLatin1(kKindFirebird);
+  return {ini.readString(sec, "User_Name"), ini.readString(sec, "Password"), ini.readString(sec, "CaminhoApp")};
+}
+
+std::optional<DbxConnection> readDbxConnections(const QString& folder, const QString& section) {
   const QString path = file(folder, kDbxConnections);
   if (!QFile::exists(path)) return std::nullopt;
-  IniFile ini(path);
+  const IniFile ini(path);
   DbxConnection c;
-  c.database = ini.readString("VENDRINO", "Database");
-  c.user = ini.readString("VENDRINO", "User_Name");
-  c.password = ini.readString("VENDRINO", "Password");
+  c.database = ini.readString(section, "Database");
+  c.user = ini.readString(section, "User_Name");
+  c.password = ini.readString(section, "Password");
   return c;
+}
+
+QString databaseLocation(const QString& value, const QString& folder) {
+  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+  if (drive.match(value).hasMatch()) return mapWindowsPath(value);
+  if (!value.isEmpty() && !value.contains(u':') && QDir::isRelativePath(value)) return QDir(folder).filePath(value);
+  return value;
 }
 
 QStringList connectionParameterValues(const QString& folder) {
   QStringList out;
   IniFile ini(file(folder, kDbxConnections));
-  for (const QString& key : ini.readSection("VENDRINO")) {
-    QString v = ini.readString("VENDRINO", key);
+  for (const QString& key : ini.readSection(QLatin1String(kDbxMain))) {
+    QString v = ini.readString(QLatin1String(kDbxMain), key);
     if (key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 && !v.isEmpty())
       v = QStringLiteral("********");
     out << v;
@@ -145,4 +160,4 @@ void configureEmbedded(const QString& folder) {
   writeDbxConnections(folder, s);
 }
 
-}  // namespace vd::util
+}  // namespace vd::connfiles

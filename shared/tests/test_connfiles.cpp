@@ -6,9 +6,10 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/core/inifile.h"
-#include "util/connfiles.h"
+#include "platform/core/paths.h"
+#include "shared/connfiles.h"
 
-using namespace vd::util;
+using namespace vd::connfiles;
 
 namespace {
 
@@ -97,6 +98,42 @@ TEST(ConnFiles, EmbeddedDefaultPointsAtTheInstallationFolder) {
   EXPECT_TRUE(c->password.isEmpty());
   EXPECT_TRUE(QFile::exists(dir.filePath("inst/dbxdrivers.ini")));
   EXPECT_EQ(readConfigBanco(dir.filePath("inst")).nomeBanco, "VENDRINOfb");
+}
+
+TEST(ConnFiles, EveryProgramReadsTheSameConnection) {
+  QTemporaryDir dir;
+  vd::IniFile(dir.filePath("ConfigBanco.ini")).writeString("VENDRINOfb", "User_Name", "CAIXA");
+  vd::IniFile(dir.filePath("ConfigBanco.ini")).writeString("VENDRINOfb", "Password", "s3");
+  vd::IniFile dbx(dir.filePath("dbxconnections.ini"));
+  dbx.writeString("Outra", "Database", "/nao/e/esta.fdb");
+  dbx.writeString("Vendrino", "Database", "VENDRINO.FDB");  // section names match without case
+  dbx.writeString("VendrinoBancos", "Database", "servidor:/dados/BANCOS.FDB");
+
+  const FirebirdLogin login = readFirebirdLogin(dir.path());
+  EXPECT_EQ(login.user, "CAIXA");
+  EXPECT_EQ(login.password, "s3");
+  EXPECT_EQ(readDbxConnections(dir.path())->database, "VENDRINO.FDB");
+  EXPECT_EQ(readDbxConnections(dir.path(), kDbxBanks)->database, "servidor:/dados/BANCOS.FDB");
+  EXPECT_FALSE(readDbxConnections(dir.filePath("vazia")).has_value());
+}
+
+TEST(ConnFiles, DatabaseLocationForThisComputer) {
+  QTemporaryDir dir;
+  qputenv("VENDRINO_DRIVES", QFile::encodeName(dir.filePath("drives")));
+  const struct {
+    QString written, expected;
+  } cases[] = {
+      {"VENDRINO.FDB", dir.filePath("VENDRINO.FDB")},                              // bare name: in the installation
+      {"dados/VENDRINO.FDB", dir.filePath("dados/VENDRINO.FDB")},                  // relative path: the same
+      {"/srv/VENDRINO.FDB", "/srv/VENDRINO.FDB"},                                  // absolute path: as written
+      {"servidor:/srv/VENDRINO.FDB", "servidor:/srv/VENDRINO.FDB"},                // a server: as written
+      {"servidor:C:\\Dados\\V.FDB", "servidor:C:\\Dados\\V.FDB"},                  // a Windows server keeps its path
+      {"C:\\Dados\\VENDRINO.FDB", vd::mapWindowsPath("C:\\Dados\\VENDRINO.FDB")},  // a drive: mapped here
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(databaseLocation(c.written, dir.path()), c.expected) << c.written.toStdString();
+  EXPECT_TRUE(vd::mapWindowsPath("C:\\Dados\\VENDRINO.FDB").startsWith(dir.filePath("drives")));
+  qunsetenv("VENDRINO_DRIVES");
 }
 
 }  // namespace

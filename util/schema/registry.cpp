@@ -1,5 +1,4 @@
-// The catalogue of util/schema in the update's fixed builder order (used while util/schema/ has no
-// registry.cpp of its own).
+// The whole catalogue in the update's fixed builder order.
 #include "util/schema/register/register_tables.h"
 #include "util/schema/system/system_tables.h"
 #include "util/schema/tabledef.h"
