@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "platform/core/inifile.h"
+#include "shared/connfiles.h"
 #include "util/aliases.h"
-#include "util/connfiles.h"
 
 namespace vd::fdbbackup {
 
@@ -38,9 +38,9 @@ Settings readSettings(const QString& programFolder) {
   s.automatico = ini.readString(kBanco, QStringLiteral("Automatico"));
   s.ultimaRestauracao = ini.readString(QStringLiteral("RESTAURACAO"), QStringLiteral("UltimaRest"));
   // The Firebird section, whichever kind of database the installation is set to.
-  const IniFile db(QDir(programFolder).filePath(QLatin1String(util::kConfigBanco)));
-  s.usuario = db.readString(QLatin1String(util::kKindFirebird), QStringLiteral("User_Name"));
-  s.senha = db.readString(QLatin1String(util::kKindFirebird), QStringLiteral("Password"));
+  const connfiles::FirebirdLogin login = connfiles::readFirebirdLogin(programFolder);
+  s.usuario = login.user;
+  s.senha = login.password;
   s.bancoVendrino = aliasDatabasePath(QStringLiteral("Admin"));
   s.bancoBancos = aliasDatabasePath(QStringLiteral("Bancos"));
   return s;
