@@ -3,6 +3,7 @@
 // and writes these fields by name; tests read them directly.
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 #include <array>
 
 #include "platform/core/currency.h"
@@ -109,6 +110,8 @@ struct CurrentItem {
   bool PrecoPromocional = false, QtdeVisitada = false, QtdeAntesProduto = false;
   QDateTime HoraGravouItem, HoraNovoItem;
   int TentativasPeso = 0;
+  // The product and grade rows the resolution read for the item (column -> value).
+  QVariantMap Produto, ProdutoGrade;
 };
 
 // What the devices and the card manager last answered.

@@ -237,6 +237,7 @@ void TFVendaRiziza::montaTela() {
   setTabOrder(VPedvi_Produto, VPedvi_Qtde);
   setTabOrder(VPedvi_Qtde, VPedvi_ValorUnit);
   setTabOrder(VPedvi_ValorUnit, VPedvi_ValorTotal);
+  LigaEntradaItens();
   atualizaTela();
 }
 

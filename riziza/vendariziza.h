@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/data/table.h"
 #include "platform/devices/drawer.h"
@@ -23,6 +24,7 @@
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/scale.h"
 #include "riziza/db.h"
+#include "riziza/gravacaovenda.h"
 #include "riziza/state.h"
 #include "riziza/tef.h"
 #include "shared/contexto.h"
@@ -192,6 +194,37 @@ class TFVendaRiziza : public QWidget {
   // The Paradox-style data folder of the local engine.
   QString pastaDados() const;
 
+  // Item entry (vendariziza_produto.cpp, _consultaproduto.cpp, _preco.cpp, _balanca.cpp, _quantidade.cpp,
+  // _itens.cpp): the product field, the product's resolution and price, the scale, the quantity field, the
+  // item total's exit and the sale list.
+  void VPedvi_ProdutoEnter();
+  void VPedvi_ProdutoExit();
+  void VPedvi_QtdeEnter();
+  void VPedvi_ValorTotalExit();
+  // Finds and checks the product of the product field, shows its name and sets its unit price.
+  void ConsultaProdutoVenda();
+  // The weight of the configured scale into the quantity field.
+  void LePesoBalanca();
+  // A bar code typed without its leading zero, repaired when no product or grade knows it as typed.
+  QString validaCodigoBarraDivergente(const QString& empresa, const QString& codigo);
+  // The company's next price table for the sale (Alt+T): the label's new caption; past the last table the
+  // sale has none. Firebird only; the right 4.19.04.003 or a supervisor's release while no order exists.
+  QString ProximaTabelaPreco(const QString& atual);
+  // The customer's own price table for the sale, else the default caption and no table.
+  QString TabelaPrecoCliente(const QString& padrao, const QString& cliente);
+  // Appends the lines of a recorded item to the sale list and adds it to the list's total.
+  void InsItem(const ItemGravado& linha);
+  // Recomputes the money panels of the sale from its recorded items.
+  void AtualizaTotais();
+  // Refuses the item: the message, header "PRODUTO", the focus on the product field (cleared when asked),
+  // and the silent abort.
+  [[noreturn]] void RecusaProduto(const QString& texto, bool limpa = false);
+  // The sale's recording (the next stage of the item); tests put a double of their own here.
+  std::shared_ptr<GravacaoVenda> gravacao;
+  // How the item fields read and show their numbers (comma decimals).
+  static double valorCampo(const QLineEdit* campo);
+  static void defineCampo(QLineEdit* campo, double valor);
+
  protected:
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -235,6 +268,12 @@ class TFVendaRiziza : public QWidget {
   void preparaComandas();
   void MostraLogoVenda();
   bool ativando_ = false;
+  void LigaEntradaItens();
+  void AplicaPrecoProduto(const QString& texto, bool caminhoBarra);
+  void CompletaEntradaItem();
+  void LiberacaoDescontoItem(const QString& supervisor, bool percentual);
+  QObject* filtroItens_ = nullptr;
+  std::optional<int> cicloTabelaPreco_;  // the last table of the Alt+T cycle
   friend class TFEntradaB;
   friend class TFVendedor;
   friend class TFEntradaPersonalizada;

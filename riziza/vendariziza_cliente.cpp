@@ -112,9 +112,13 @@ void TFVendaRiziza::DefineModoFiscal(bool fiscal) {
 void TFVendaRiziza::TrataCabecalho(const QString& etapa) {
   const bool cliente = etapa != u"PRODUTO";
   LbClienteProd->setText(cliente ? QStringLiteral("Cliente") : QStringLiteral("Produto"));
-  VPedv_Cliente->setVisible(cliente);
+  // The field shown comes first: hiding the one with the focus hands the focus on to it, not to the
+  // quantity behind both.
+  QLineEdit* mostrado = cliente ? VPedv_Cliente : VPedvi_Produto;
+  QLineEdit* oculto = cliente ? VPedvi_Produto : VPedv_Cliente;
+  mostrado->setVisible(true);
+  oculto->setVisible(false);
   PCliente->setVisible(cliente);
-  VPedvi_Produto->setVisible(!cliente);
   PProduto->setVisible(!cliente);
 }
 

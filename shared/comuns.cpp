@@ -57,19 +57,6 @@ QString FormataValorDecimais(double valor) {
   return vd::formatFloat(QStringLiteral("0.") + QString(std::max(0, n), u'0'), valor);
 }
 
-double ValorEtiquetaBalanca(const QString& etiqueta, double valorUnitario, double quantidade) {
-  const auto bruto = vd::strToFloat(etiqueta.mid(5, 7));
-  if (!bruto) return 0;
-  const double valorEtiqueta = *bruto / 100;
-  if (quantidade == std::trunc(quantidade)) return valorEtiqueta;
-  if (valorUnitario == 0) return 0;
-  const double q = vd::strToFloat(vd::formatFloat(u"#0.000", *bruto / valorUnitario / 100)).value_or(0);
-  const QString total = vd::formatFloat(u"#0.000", valorUnitario * q);
-  const int virgula = total.indexOf(u',');
-  const QString cortado = virgula < 0 ? total : total.left(virgula + 3);
-  return vd::strToFloat(cortado).value_or(0);
-}
-
 bool ExisteProdutoUsuario(const QString& usuario) {
   return !banco()
               .select(
@@ -77,16 +64,6 @@ bool ExisteProdutoUsuario(const QString& usuario) {
                       "SELECT PROUS_USUARIO FROM PRODUTOUSUARIO WHERE PROUS_EMPRESA = :EMP AND PROUS_USUARIO = :USU"),
                   {{"EMP", contexto().Empresa}, {"USU", usuario}})
               .rows.isEmpty();
-}
-
-double PrecoTabelaProduto(int idTabela, const QString& produto, const QString& cliente, double padrao) {
-  Q_UNUSED(cliente);
-  const QVariant v = banco().selectValue(
-      QStringLiteral(
-          "SELECT TPP_VALORVENDA FROM TABELAPRECOPRODUTOS WHERE TPP_EMPRESA =:EMPRESA AND TPP_PRODUTO =:PRODUTO "
-          "AND TPP_IDTABELAPRECO=:ID1"),
-      {{"EMPRESA", contexto().Empresa}, {"PRODUTO", produto}, {"ID1", idTabela}});
-  return v.isNull() ? padrao : v.toDouble();
 }
 
 bool VerificaArquivosSiTef(const QString& pasta) {

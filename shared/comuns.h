@@ -18,11 +18,7 @@ QString RemoveSeparadorFinal(const QString& texto);
 double ArredondaValor(int decimais, double valor);
 // The value with "0." and as many "0" as the installation's price decimals.
 QString FormataValorDecimais(double valor);
-// The item total read from a weighed-item label (characters 6 to 12: the price in cents).
-double ValorEtiquetaBalanca(const QString& etiqueta, double valorUnitario, double quantidade);
 bool ExisteProdutoUsuario(const QString& usuario);
-// The product's price in a price table, or the default when the table has no row for it.
-double PrecoTabelaProduto(int idTabela, const QString& produto, const QString& cliente, double padrao);
 // Whether the card manager's client files are all in the folder (given with its trailing separator);
 // names the first one missing.
 bool VerificaArquivosSiTef(const QString& pasta);

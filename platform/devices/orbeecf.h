@@ -56,6 +56,8 @@ class OrbeECF {
   virtual void PulaLinhas(int linhas) = 0;
   virtual bool PoucoPapel() = 0;
   virtual void CortaPapel(bool parcial) = 0;
+  // Whether the printer rounds item totals (false: it truncates them).
+  virtual bool Arredonda() { return true; }
 };
 
 // The ESC 0xCE sequence that cancels a coupon on the Daruma MFD printers.
@@ -71,6 +73,8 @@ class EmulatedOrbeECF final : public OrbeECF {
   bool AguardandoResposta() override { return aguardando_; }
   QString ModeloStr() override { return modelo_; }
   bool FiscNET() override { return fiscNet_; }
+  bool Arredonda() override { return arredonda; }
+  bool arredonda = true;
   int LinhasEntreCupons() override { return linhasEntreCupons_; }
   void SetLinhasEntreCupons(int linhas) override;
   void EnviaComando(const QByteArray& comando, int esperaMs) override;

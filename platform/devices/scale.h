@@ -1,7 +1,9 @@
 #pragma once
 // Scale libraries of the sale program: the Filizola reader, the Toledo and Urano ports, the Balmak serial port.
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/devices/calllog.h"
 
@@ -19,6 +21,16 @@ class ScaleLibrary {
   virtual bool FechaPortaSerial() = 0;                     // Urano
   virtual void DefinePortaBalmak(int porta) = 0;           // Balmak serial port number
   virtual void FechaPortaBalmak() = 0;
+  // Readings. Filizola: item 0 the status, 8 the decimal count, 1 the weight in grams.
+  virtual double ObtemInformacao(int canal, int item) = 0;
+  // Toledo: opens the port (numbered from 1); non-zero when it opened.
+  virtual int AbrePorta(int porta, int baudRate, int dataBits, int paridade) = 0;
+  // Toledo: asks for the weight; non-zero when the request reached the scale, which then writes
+  // "PESO.TXT" (grams, or a five-letter status) and "OK.TXT" into the hand-over folder.
+  virtual int PegaPeso(int modo, QByteArray& buffer, const QString& pasta) = 0;
+  // Urano: the reading as the scale sends it (blank first character: unstable; character 7 "-":
+  // negative; characters 8 to 13 the weight; character 14 the unit).
+  virtual QString LePeso() = 0;
   // The weight the emulated scale shows, in kilograms.
   virtual double peso() const = 0;
 };
@@ -35,6 +47,19 @@ class EmulatedScale final : public ScaleLibrary {
   bool FechaPortaSerial() override;
   void DefinePortaBalmak(int porta) override;
   void FechaPortaBalmak() override;
+  double ObtemInformacao(int canal, int item) override;
+  int AbrePorta(int porta, int baudRate, int dataBits, int paridade) override;
+  int PegaPeso(int modo, QByteArray& buffer, const QString& pasta) override;
+  QString LePeso() override;
+  // What the scale answers besides the weight: the Filizola status (2 = a usable weight) and decimal
+  // count, a Toledo status line in place of the weight ("IIIII", "NNNNN", "SSSSS"), a Urano reading in
+  // place of the one made from the weight, and refusals of the Toledo port and request.
+  int statusFilizola = 2;
+  int decimaisFilizola = 3;
+  QString linhaToledo;
+  std::optional<QString> leituraUrano;
+  bool recusaPorta = false;
+  bool recusaPedido = false;
   // A port close that fails, once.
   bool falhaFechamento = false;
   int portaBalmak() const { return portaBalmak_; }

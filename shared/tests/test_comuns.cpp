@@ -30,21 +30,6 @@ TEST(Comuns, TextHelpers) {
   EXPECT_DOUBLE_EQ(ArredondaValor(0, 2.5), 3);
 }
 
-TEST(Comuns, WeighedItemLabel) {
-  const struct {
-    const char* etiqueta;
-    double unit;
-    double qtde;
-    double total;
-  } casos[] = {
-      {"2123400012505", 10.0, 1, 12.50},    // whole quantity: the label's amount
-      {"2123400012505", 9.99, 1.5, 12.49},  // 1.251 kg x 9.99 = 12.497... cut to 12.49
-      {"2123400010000", 10.0, 0.5, 10.00}, {"21234ABCDEFG5", 10.0, 1, 0}, {"2123400012505", 0, 0.5, 0},
-  };
-  for (const auto& c : casos)
-    EXPECT_DOUBLE_EQ(ValorEtiquetaBalanca(u(c.etiqueta), c.unit, c.qtde), c.total) << c.etiqueta << " " << c.unit;
-}
-
 struct DataSetFalso {
   bool ativo = false;
   bool falha = false;
@@ -68,10 +53,6 @@ class ComunsBanco : public sharedtest::BancoTest {
         "CREATE TABLE PRODUTOUSUARIO (PROUS_EMPRESA VARCHAR(2) NOT NULL, PROUS_PRODUTO VARCHAR(14) NOT NULL, "
         "PROUS_USUARIO VARCHAR(15) NOT NULL, CONSTRAINT PRODUTOUSUARIO PRIMARY KEY (PROUS_EMPRESA, PROUS_PRODUTO, "
         "PROUS_USUARIO))");
-    db->execSQL(
-        "CREATE TABLE TABELAPRECOPRODUTOS (TPP_EMPRESA VARCHAR(2) NOT NULL, TPP_IDTABELAPRECO INTEGER NOT NULL, "
-        "TPP_PRODUTO VARCHAR(14) NOT NULL, TPP_VALORVENDA DOUBLE PRECISION, "
-        "CONSTRAINT TABELAPRECOPRODUTOS PRIMARY KEY (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO))");
   }
 };
 
@@ -100,12 +81,6 @@ TEST_P(ComunsBanco, QuantitiesRightsAndPrices) {
   EXPECT_FALSE(ExisteProdutoUsuario(u("CAIXA")));
   db->execSQL("INSERT INTO PRODUTOUSUARIO (PROUS_EMPRESA, PROUS_PRODUTO, PROUS_USUARIO) VALUES ('01', 'P1', 'CAIXA')");
   EXPECT_TRUE(ExisteProdutoUsuario(u("CAIXA")));
-
-  db->execSQL(
-      "INSERT INTO TABELAPRECOPRODUTOS (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO, TPP_VALORVENDA) VALUES ('01', 3, "
-      "'P1', 8.9)");
-  EXPECT_DOUBLE_EQ(PrecoTabelaProduto(3, u("P1"), u("000001"), 10), 8.9);
-  EXPECT_DOUBLE_EQ(PrecoTabelaProduto(4, u("P1"), u("000001"), 10), 10);
 
   DataSetFalso ok, ruim;
   ruim.falha = true;

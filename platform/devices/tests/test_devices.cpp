@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "platform/devices/drawer.h"
 #include "platform/devices/ecflibraries.h"
 #include "platform/devices/fiscalprinter.h"
@@ -39,6 +42,31 @@ TEST(EmulatedDevices, DrawerAndScaleKeepTheirState) {
   EXPECT_EQ(scale.modelo(), 3);
   EXPECT_DOUBLE_EQ(scale.peso(), 1.25);
   EXPECT_EQ(log->calls(), (QStringList{"AbreGaveta", "AlteraModeloBalanca(3)"}));
+}
+
+TEST(EmulatedDevices, ScalesAnswerTheWeightSetInTheirOwnTerms) {
+  EmulatedScale scale;
+  scale.setPeso(1.25);
+  EXPECT_DOUBLE_EQ(scale.ObtemInformacao(0, 0), 2);
+  EXPECT_DOUBLE_EQ(scale.ObtemInformacao(0, 8), 3);
+  EXPECT_DOUBLE_EQ(scale.ObtemInformacao(0, 1), 1250);
+  EXPECT_EQ(scale.LePeso(), QStringLiteral("P     +001250g"));
+
+  QTemporaryDir dir;
+  QByteArray buffer;
+  EXPECT_EQ(scale.AbrePorta(1, 9600, 8, 0), 1);
+  EXPECT_EQ(scale.PegaPeso(1, buffer, dir.path()), 1);
+  QFile peso(dir.filePath(QStringLiteral("PESO.TXT")));
+  ASSERT_TRUE(peso.open(QIODevice::ReadOnly));
+  EXPECT_EQ(peso.readLine().trimmed(), QByteArray("01250"));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("OK.TXT"))));
+
+  scale.linhaToledo = QStringLiteral("IIIII");
+  EXPECT_EQ(scale.PegaPeso(1, buffer, dir.path()), 1);
+  EXPECT_EQ(buffer, QByteArray("IIIII"));
+  scale.recusaPorta = scale.recusaPedido = true;
+  EXPECT_EQ(scale.AbrePorta(1, 9600, 8, 0), 0);
+  EXPECT_EQ(scale.PegaPeso(1, buffer, dir.path()), 0);
 }
 
 TEST(EmulatedDevices, UranoStateFollowsInitialisation) {

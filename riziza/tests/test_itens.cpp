@@ -1,0 +1,427 @@
+// Item entry on the sale form: products typed by code, bar code, grade bar code and weighed-item label,
+// weights from the scale, the unit price rules, the item lines of the sale list, the totals panel and
+// what is handed to the recording.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include "riziza/senhariziza.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/vendariziza.h"
+#include "shared/contexto.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+
+// Lists compared as one readable text.
+std::string texto(const QStringList& l) {
+  return l.join(" / ").toStdString();
+}
+
+namespace {
+
+// The recording as far as the item entry sees it: it keeps what it was handed and posts the rows the
+// totals and the sale list read.
+class GravacaoTeste final : public GravacaoVenda {
+ public:
+  explicit GravacaoTeste(Database& db) : db_(db) {}
+  std::vector<ItemEntregue> itens;
+  QStringList logs;
+  int cabecalhos = 0;
+
+  void GravarPedido(TFVendaRiziza& v) override {
+    ++cabecalhos;
+    v.sale.NumeroPedido = v.sale.PedidoAtual = "000123";
+    db_.exec(
+        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_STATUS, PEDV_VLRDESCONTO) VALUES "
+        "(:E, :N, :C, 'V', 0)",
+        {{"E", v.sessao().Empresa}, {"N", v.sale.NumeroPedido}, {"C", v.VPedv_Cliente->text()}});
+  }
+  ItemGravado Edit1Enter(TFVendaRiziza& v, const ItemEntregue& i) override {
+    itens.push_back(i);
+    ItemGravado g;
+    g.Sequencia = int(itens.size());
+    g.CodigoBarra = i.ProdutoLinha.value("PRO_CODIGOBARRA").toString();
+    g.Descricao = i.ProdutoLinha.value("PRO_NOMEREDUZIDO").toString();
+    g.Qtde = i.Qtde;
+    g.ValorUnit = i.ValorUnit;
+    g.ValorTotal = i.ValorTotal;
+    db_.exec(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_CODIGOBARRA, "
+        "PEDVI_QTDE, PEDVI_VALORUNIT, PEDVI_VALORTOTAL) VALUES (:E, :N, :P, :S, :B, :Q, :U, :T)",
+        {{"E", v.sessao().Empresa},
+         {"N", v.sale.NumeroPedido},
+         {"P", i.ProdutoLinha.value("PRO_CODIGO")},
+         {"S", g.Sequencia},
+         {"B", g.CodigoBarra},
+         {"Q", g.Qtde},
+         {"U", g.ValorUnit},
+         {"T", g.ValorTotal}});
+    return g;
+  }
+  void LogOperacao(TFVendaRiziza&, const QString& pedido, const QString& cliente, const QString& texto,
+                   const QString& modulo) override {
+    logs << pedido + "|" + cliente + "|" + texto + "|" + modulo;
+  }
+
+ private:
+  Database& db_;
+};
+
+// The local engine's tables are stand-ins with the columns their forms read; these are the ones of the
+// item entry.
+void tabelasLocais(Database& db) {
+  db.exec("DROP TABLE PRODUTO");
+  const char* ddl[] = {
+      "CREATE TABLE PRODUTO (PRO_EMPRESA VARCHAR(2) NOT NULL, PRO_CODIGO VARCHAR(7) NOT NULL, PRO_CODIGOBARRA "
+      "VARCHAR(13), PRO_DESCRICAO VARCHAR(50), PRO_NOMEREDUZIDO VARCHAR(20), PRO_VALORVISTA NUMERIC(15,4), "
+      "PRO_VENDAATAC NUMERIC(15,4), PRO_TRATAGRADE VARCHAR(5), PRO_DEPTOFIS VARCHAR(2), PRO_LOCALIZACAO VARCHAR(5), "
+      "PRO_CLASFISCAL VARCHAR(2), PRO_TIPO VARCHAR(1), PRO_BLOQUEIADESCONTO VARCHAR(5), PRO_DESCONTO NUMERIC(15,4), "
+      "PRO_VALORPROMOCAO NUMERIC(15,4), PRO_DATAPROMOCAO DATE, PRO_DATAFINAL DATE, PRO_PROMOCAO VARCHAR(5), "
+      "PRO_DESCTOCONV VARCHAR(5), PRO_GRUPO VARCHAR(2), PRO_BLOQUEIAJUROS VARCHAR(5), PRO_CAMINHOFOTOPEQUENA "
+      "VARCHAR(200), PRO_CALCULAQV VARCHAR(1), PRO_ESTOQUEATUAL NUMERIC(15,4), PRO_ESTOQUELIVRE NUMERIC(15,4), "
+      "PRO_MEDCONTROLADO VARCHAR(5), PRO_PESAVEL VARCHAR(5), PRO_INATIVO VARCHAR(5), PRO_ALTERANOMEPRODVENDA "
+      "VARCHAR(5), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO))",
+      "CREATE TABLE PRODUTOG (PRG_EMPRESA VARCHAR(2) NOT NULL, PRG_PRODUTO VARCHAR(7) NOT NULL, PRG_GRADE VARCHAR(3) "
+      "NOT NULL, PRG_COR VARCHAR(2) NOT NULL, PRG_CODIGOBARRAS VARCHAR(13), PRG_DESCRICAO VARCHAR(50), "
+      "PRG_VALORVENDA NUMERIC(15,4), PRG_PROMOCAO VARCHAR(5), PRG_DATAINICIOPROMOCAO DATE, PRG_DATAFIMPROMOCAO DATE, "
+      "PRG_VALORPROMOCAO NUMERIC(15,4), PRIMARY KEY (PRG_EMPRESA, PRG_PRODUTO, PRG_GRADE, PRG_COR))",
+      "CREATE TABLE GRADEG (GRG_EMPRESA VARCHAR(2) NOT NULL, GRG_CODIGO VARCHAR(3) NOT NULL, GRG_DESCRICAO "
+      "VARCHAR(20), PRIMARY KEY (GRG_EMPRESA, GRG_CODIGO))",
+      "CREATE TABLE CORG (CRG_EMPRESA VARCHAR(2) NOT NULL, CRG_CODIGO VARCHAR(2) NOT NULL, CRG_DESCRICAO VARCHAR(30), "
+      "PRIMARY KEY (CRG_EMPRESA, CRG_CODIGO))",
+      "CREATE TABLE CLASFIS (CFIS_CODIGO VARCHAR(2) NOT NULL, PRIMARY KEY (CFIS_CODIGO))",
+      "CREATE TABLE CLIENTE (CLI_CODIGO VARCHAR(6) NOT NULL, CLI_RAZAO VARCHAR(50), CLI_FUNDACAO DATE, "
+      "CLI_ATACADOVAREJO VARCHAR(1), CLI_TIPOCLIENTE VARCHAR(1), PRIMARY KEY (CLI_CODIGO))",
+      "CREATE TABLE CLICOM (CLI_CODIGO VARCHAR(6) NOT NULL, CLI_CONVENIO VARCHAR(4), PRIMARY KEY (CLI_CODIGO))",
+      "CREATE TABLE CONVENIO (CONV_CODIGO VARCHAR(4) NOT NULL, CONV_DESCONTOVISTA NUMERIC(15,4), PRIMARY KEY "
+      "(CONV_CODIGO))",
+      "CREATE TABLE CONVENIOGRUPO (CONVG_CONVENIO VARCHAR(4) NOT NULL, CONVG_GRUPO VARCHAR(2) NOT NULL, "
+      "CONVG_DESCONTO NUMERIC(15,4), PRIMARY KEY (CONVG_CONVENIO, CONVG_GRUPO))",
+      "CREATE TABLE NEGOCIA (NEG_DESCRICAO VARCHAR(20) NOT NULL, NEG_DESCONTO VARCHAR(5), PRIMARY KEY "
+      "(NEG_DESCRICAO))",
+      "CREATE TABLE TPRECOS (PRE_DESCRICAO VARCHAR(20) NOT NULL, PRE_INDICE NUMERIC(15,4), PRIMARY KEY "
+      "(PRE_DESCRICAO))",
+      "CREATE TABLE PEDIVE (PEDV_EMPRESA VARCHAR(2) NOT NULL, PEDV_NUMERO VARCHAR(6) NOT NULL, PEDV_CLIENTE "
+      "VARCHAR(6), PEDV_STATUS VARCHAR(1), PEDV_VLRDESCONTO NUMERIC(15,4), PRIMARY KEY (PEDV_EMPRESA, PEDV_NUMERO))",
+      "CREATE TABLE PEDIVEI (PEDVI_EMPRESA VARCHAR(2) NOT NULL, PEDVI_NUMEROPED VARCHAR(6) NOT NULL, PEDVI_PRODUTO "
+      "VARCHAR(7) NOT NULL, PEDVI_SEQUENCIA NUMERIC(15,4) NOT NULL, PEDVI_CODIGOBARRA VARCHAR(13), PEDVI_QTDE "
+      "NUMERIC(15,4), PEDVI_VALORUNIT NUMERIC(15,4), PEDVI_VALORTOTAL NUMERIC(15,4), PRIMARY KEY (PEDVI_EMPRESA, "
+      "PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA))",
+      "CREATE TABLE PEDIVEV (PEDVV_EMPRESA VARCHAR(2) NOT NULL, PEDVV_NUMEROPED VARCHAR(6) NOT NULL, PEDVV_DOCTO "
+      "VARCHAR(10) NOT NULL, PEDVV_COBRANCA VARCHAR(15), PEDVV_VALOR NUMERIC(15,4), PRIMARY KEY (PEDVV_EMPRESA, "
+      "PEDVV_NUMEROPED, PEDVV_DOCTO))",
+  };
+  for (const char* sql : ddl) db.exec(QString::fromLatin1(sql));
+  db.exec("ALTER TABLE INF_CLIENTE ADD GRADE VARCHAR(5)");
+  db.exec("ALTER TABLE INF_CLIENTE ADD NEGOCIACAO VARCHAR(20)");
+  db.exec("ALTER TABLE INF_CLIENTE ADD NEGOCIACAORIZIZAORCAMENTO VARCHAR(20)");
+  db.exec("ALTER TABLE PARAMP ADD PAR_DESCVP VARCHAR(1)");
+  db.exec("ALTER TABLE PARAMP ADD PAR_MARGEMSUP NUMERIC(15,4)");
+  db.exec("ALTER TABLE PARAMP ADD PAR_PEDREPRE VARCHAR(5)");
+}
+
+struct Produto {
+  const char* codigo;
+  const char* barra;
+  const char* descricao;
+  const char* reduzido;
+  double vista;
+  const char* pesavel = "False";
+  const char* inativo = "False";
+  const char* deptofis = "01";
+  const char* localizacao = "A1";
+};
+
+// A sale form logged in on an installation selling by bar code, at the product field of a new sale.
+struct Venda {
+  Instalacao inst;
+  std::shared_ptr<vd::devices::EmulatedScale> balanca = std::make_shared<vd::devices::EmulatedScale>();
+  std::shared_ptr<GravacaoTeste> gravacao;
+  std::unique_ptr<TFVendaRiziza> venda;
+
+  explicit Venda(Motor motor = Motor::Firebird) : inst(motor) {
+    if (motor == Motor::Local) tabelasLocais(inst.db());
+    semeiaProdutos();
+    DeviceSet d;
+    d.balanca = balanca;
+    venda = std::make_unique<TFVendaRiziza>(d);
+    EXPECT_TRUE(venda->FormCreate());
+    gravacao = std::make_shared<GravacaoTeste>(inst.db());
+    venda->gravacao = gravacao;
+    venda->sessao().Empresa = "01";
+    venda->sessao().Caixa = "001";
+    venda->sessao().UsuarioLogado = "ANA";
+    venda->login.PrimeiraAtivacao = false;
+    venda->setPanel(1, "001");
+    venda->setPanel(3, "0001");
+    venda->setPanel(6, "10/03/2026");
+    ::funcoes::contexto().Empresa = "01";
+    ::funcoes::contexto().UsuarioLogado = "ANA";
+    venda->show();
+    QApplication::processEvents();
+    venda->activateWindow();
+    venda->VPedv_Cliente->setText("000001");
+    venda->TrataCabecalho("PRODUTO");
+    venda->VPedvi_Produto->setFocus();
+  }
+
+  void produto(const Produto& p) {
+    inst.db().exec(
+        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
+        "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, PRO_INATIVO) "
+        "VALUES ('01', :C, :B, :D, :R, :V, 'False', :DF, :L, '01', :P, :I)",
+        {{"C", p.codigo},
+         {"B", p.barra},
+         {"D", p.descricao},
+         {"R", p.reduzido},
+         {"V", p.vista},
+         {"DF", p.deptofis},
+         {"L", p.localizacao},
+         {"P", p.pesavel},
+         {"I", p.inativo}});
+  }
+
+  void semeiaProdutos() {
+    Database& db = inst.db();
+    inst.parametro("4.18.381", "Não");  // notices close with OK alone
+    db.exec("UPDATE INF_CLIENTE SET CODIGORIZIZA = 'B', GRADE = 'False', VLRUNITARIO = 'False', VLRTOTAL = 'False'");
+    db.exec("UPDATE PARAMP SET PAR_ALTERAQTDE = 'False', PAR_DESCVP = 'V', PAR_MARGEMSUP = 10, PAR_PEDREPRE = 'False'");
+    db.exec("INSERT INTO CLASFIS (CFIS_CODIGO) VALUES ('01')");
+    db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO) VALUES ('000001', 'CONSUMIDOR')");
+    produto({"0000001", "7891000100103", "Arroz tipo 1 5kg", "ARROZ 5KG", 21.90});
+    produto({"0000012", "12", "Queijo prato", "QUEIJO PRATO", 39.90, "True"});
+    produto({"0000013", "7890000000017", "Frango resfriado", "FRANGO", 12.00, "True"});
+    produto({"0000020", "7899000000201", "Camisa polo", "CAMISA POLO", 59.90});
+    produto({"0000030", "7890000000300", "Biscoito antigo", "BISCOITO", 3.50, "False", "True"});
+    produto({"0000031", "7890000000310", "Sem departamento", "SEM DEPTO", 1.00, "False", "False", ""});
+    produto({"0000032", "7890000000320", "Sem local", "SEM LOCAL", 1.00, "False", "False", "01", ""});
+    produto({"0000033", "7890000000330", "Sem reduzido", "", 1.00});
+    db.exec(
+        "INSERT INTO PRODUTOG (PRG_EMPRESA, PRG_PRODUTO, PRG_GRADE, PRG_COR, PRG_CODIGOBARRAS) VALUES ('01', "
+        "'0000020', 'M', 'AZ', '7899000000218')");
+    db.exec("INSERT INTO GRADEG (GRG_EMPRESA, GRG_CODIGO, GRG_DESCRICAO) VALUES ('01', 'M', 'MEDIO')");
+    db.exec("INSERT INTO CORG (CRG_EMPRESA, CRG_CODIGO, CRG_DESCRICAO) VALUES ('01', 'AZ', 'Azul')");
+  }
+
+  // Types the text into the product field and leaves it for the quantity, as the operator's Enter does.
+  void entra(const QString& texto) {
+    venda->VPedvi_Produto->setFocus();
+    venda->VPedvi_Produto->setText(texto);
+    venda->VPedvi_Qtde->setFocus();
+    QApplication::processEvents();
+  }
+
+  QStringList linhas() const { return venda->MemItens->toPlainText().split('\n', Qt::SkipEmptyParts); }
+  QStringList mensagens() const {
+    QStringList t;
+    for (const QString& m : inst.dialogos->texts()) t << QString(m).remove(QStringLiteral("\r\r"));
+    return t;
+  }
+};
+
+TEST(Itens, ASaleOfSeveralItemsShowsItsLinesTotalsAndWhatWasHanded) {
+  Venda v;
+  v.venda->estacao().ModeloBalanca = "FILIZOLA";
+  v.balanca->setPeso(1.25);
+
+  v.entra("7891000100103");  // plain, by bar code
+  ASSERT_EQ(v.gravacao->itens.size(), 1u) << v.mensagens().join(" / ").toStdString();
+  EXPECT_EQ(v.gravacao->cabecalhos, 1);
+  EXPECT_EQ(texto(v.linhas()), texto(QStringList{"001 7891000100103 ARROZ 5KG            ",
+                                                 "       1,000 x    21,90 =       21,90", QString(37, QChar(0x2d))}));
+  EXPECT_EQ(v.venda->PTotal->text(), "21,90");
+
+  v.entra("2001200123455");  // weighed-item label of product 12: 123,45 at 39,90 the kg
+  v.entra("7890000000017");  // weighed on the scale: 1,25 kg at 12,00
+  v.entra("7899000000218");  // grade bar code
+
+  ASSERT_EQ(v.gravacao->itens.size(), 4u) << v.mensagens().join(" / ").toStdString();
+  const auto& etiqueta = v.gravacao->itens[1];
+  EXPECT_EQ(etiqueta.CodigoBusca, "12");
+  EXPECT_DOUBLE_EQ(etiqueta.ValorUnit, 39.90);
+  EXPECT_NEAR(etiqueta.Qtde, 123.45 / 39.90, 1e-9);
+  EXPECT_DOUBLE_EQ(etiqueta.ValorTotal, 123.45);
+  const auto& pesado = v.gravacao->itens[2];
+  EXPECT_DOUBLE_EQ(pesado.Qtde, 1.25);
+  EXPECT_DOUBLE_EQ(pesado.ValorTotal, 15.00);
+  EXPECT_EQ(v.gravacao->itens[3].Descricao, "CAMISA POLO (MEDIO) (AZUL)");
+  for (const auto& i : v.gravacao->itens) EXPECT_EQ(i.FaseEntrada, "Itens");
+  EXPECT_EQ(v.venda->PTotal->text(), "220,25");  // 21,90 + 123,45 + 15,00 + 59,90
+  EXPECT_EQ(v.linhas()[3], "002 12            QUEIJO PRATO         ");
+  EXPECT_EQ(v.venda->sale.TotalItensLista, 21.90 + 123.45 + 15.00 + 59.90);
+  EXPECT_EQ(texto(v.mensagens()), "");
+}
+
+class ItensMotor : public ::testing::TestWithParam<Motor> {};
+
+TEST_P(ItensMotor, ProductResolutionFindsChecksOrRefuses) {
+  Venda v(GetParam());
+  const struct {
+    const char* texto;
+    const char* resultado;  // the name shown, or the refusal
+    bool entregue;
+    bool limpa = false;
+  } casos[] = {
+      {"7891000100103", "ARROZ TIPO 1 5KG", true},
+      {"7899000000218", "CAMISA POLO (MEDIO) (AZUL)", true},
+      {"2001200123455", "QUEIJO PRATO", true},
+      {"", "Código do Produto está em branco,\rFavor informar um código", false},
+      {"7890000000999", "Produto não Cadastrado", false, true},
+      {"7890000000300", "Produto Inativo,\rInforme um Produto Ativo.", false},
+      {"7890000000310", "Produto sem Departamento Fiscal,\rInforme um Produto com Departamento Fiscal.", false},
+      {"7890000000320", "Produto sem Localização,\rInforme um Produto com Localização.", false},
+      {"7890000000330", "Produto sem Nome Reduzido,\rInforme um Produto com Nome Reduzido.", false},
+  };
+  for (const auto& c : casos) {
+    const size_t antes = v.gravacao->itens.size();
+    v.inst.dialogos->shown.clear();
+    v.entra(c.texto);
+    if (c.entregue) {
+      ASSERT_EQ(v.gravacao->itens.size(), antes + 1) << c.texto << " " << v.mensagens().join(" / ").toStdString();
+      EXPECT_EQ(v.gravacao->itens.back().Descricao, QString::fromUtf8(c.resultado));
+      EXPECT_EQ(texto(v.mensagens()), "") << c.texto;
+    } else {
+      EXPECT_EQ(v.gravacao->itens.size(), antes) << c.texto;
+      EXPECT_EQ(texto(v.mensagens()), c.resultado) << c.texto;
+      EXPECT_EQ(v.venda->VPedvi_Produto->text().isEmpty(), c.limpa || !*c.texto) << c.texto;
+      EXPECT_TRUE(v.venda->VPedvi_Produto->hasFocus()) << c.texto;
+    }
+  }
+  // The label gave the quantity and the total; its product was found by the number inside it.
+  const auto& etiqueta = v.gravacao->itens[2];
+  EXPECT_EQ(etiqueta.CodigoBusca, "12");
+  EXPECT_DOUBLE_EQ(etiqueta.ValorTotal, 123.45);
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+}
+
+TEST_P(ItensMotor, AWeighedLabelWhoseAmountIsNoNumberIsAnErrorAndNothingIsSold) {
+  Venda v(GetParam());
+  v.entra("20012ABCDEFG5");
+  EXPECT_TRUE(v.gravacao->itens.empty());
+  ASSERT_EQ(v.inst.dialogos->shown.size(), 1u);
+  EXPECT_EQ(v.inst.dialogos->shown[0].kind, DialogKind::Error);
+  EXPECT_TRUE(v.inst.dialogos->shown[0].text.contains("ABCDEFG")) << v.inst.dialogos->shown[0].text.toStdString();
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+}
+
+TEST_P(ItensMotor, UnitPriceRulesAndTheItemDiscountUnderTheMargin) {
+  Venda v(GetParam());
+  Database& db = v.inst.db();
+  db.exec(
+      "UPDATE PRODUTO SET PRO_PROMOCAO = 'True', PRO_VALORPROMOCAO = 19.9, PRO_DATAPROMOCAO = :I, "
+      "PRO_DATAFINAL = :F WHERE PRO_CODIGO = '0000020'",
+      {{"I", QDate(2026, 3, 1)}, {"F", QDate(2026, 3, 10)}});  // ends today: still valid
+  db.exec(
+      "UPDATE PRODUTO SET PRO_PROMOCAO = 'True', PRO_VALORPROMOCAO = 1, PRO_DATAPROMOCAO = :I, "
+      "PRO_DATAFINAL = :F WHERE PRO_CODIGO = '0000013'",
+      {{"I", QDate(2026, 3, 11)}, {"F", QDate(2026, 3, 31)}});  // starts tomorrow
+  db.exec("UPDATE PRODUTO SET PRO_VENDAATAC = 18 WHERE PRO_CODIGO = '0000001'");
+  db.exec(
+      "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_ATACADOVAREJO, CLI_FUNDACAO) VALUES ('000002', "
+      "'ATACADO LTDA', 'A', NULL)");
+  db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_FUNDACAO) VALUES ('000003', 'ANIVERSARIANTE', :D)",
+          {{"D", QDate(1980, 3, 25)}});
+  v.inst.parametro("4.18.279", "5");
+  // The supervisor releases as the script says; the dialog is not shown.
+  QStringList senhas;
+  bool libera = true;
+  v.venda->mostraSenha = [&](TFSenhaRiziza& d) {
+    senhas << d.windowTitle() + " " + d.CodigoPermissao;
+    d.Liberado = libera;
+    d.UsuarioAutorizador = libera ? "CAIO" : "";
+  };
+  const struct {
+    const char* cliente;
+    const char* produto;
+    double desconto;  // the item discount typed before the product
+    const char* descvp;
+    bool supervisor;
+    double unit;  // 0: refused
+    const char* recusa;
+  } casos[] = {
+      {"000001", "7891000100103", 0, "V", true, 21.90, ""},
+      {"000001", "7899000000218", 0, "V", true, 19.90, ""},      // promotion ending today
+      {"000001", "7890000000017", 0, "V", true, 12.00, ""},      // promotion from tomorrow
+      {"000002", "7891000100103", 0, "V", true, 18.00, ""},      // wholesale customer
+      {"000003", "7891000100103", 0, "V", true, 20.80, ""},      // birthday month: 5 % of 21,90 = 1,10
+      {"000001", "7891000100103", 2.19, "V", false, 19.71, ""},  // the margin itself: no supervisor
+      {"000001", "7891000100103", 3.00, "V", true, 18.90, ""},   // beyond it, released
+      {"000001", "7891000100103", 3.00, "V", false, 0, "Desconto superior ao permitido!"},
+      {"000001", "7891000100103", 21.90, "V", true, 0,
+       "O desconto do item tem que ser menor que seu valor unitário!\rDesconto Cancelado!"},
+      {"000001", "7891000100103", 10, "P", false, 19.71, ""},  // 10 % is the margin
+      {"000001", "7891000100103", 10.01, "P", true, 19.70781, ""},
+      {"000001", "7899000000218", 1, "V", false, 0, "Não é possível dar desconto em produtos com promoção!"},
+  };
+  for (const auto& c : casos) {
+    db.exec("UPDATE PARAMP SET PAR_DESCVP = :D", {{"D", c.descvp}});
+    v.venda->VPedv_Cliente->setText(c.cliente);
+    v.inst.dialogos->shown.clear();
+    senhas.clear();
+    libera = c.supervisor;
+    const size_t antes = v.gravacao->itens.size();
+    v.venda->item.DescontoItem = c.desconto;
+    v.entra(c.produto);
+    const std::string caso = std::string(c.produto) + " " + c.cliente + " " + std::to_string(c.desconto);
+    if (c.unit == 0) {
+      EXPECT_EQ(v.gravacao->itens.size(), antes) << caso;
+      EXPECT_EQ(v.mensagens().value(0).toStdString(), c.recusa) << caso;
+      EXPECT_DOUBLE_EQ(v.venda->item.DescontoItem,
+                       QString::fromUtf8(c.recusa).startsWith("O desconto") ? c.desconto : 0)
+          << caso;
+      v.venda->item.DescontoItem = 0;
+      continue;
+    }
+    ASSERT_EQ(v.gravacao->itens.size(), antes + 1) << caso << " " << v.mensagens().join(" / ").toStdString();
+    EXPECT_NEAR(v.gravacao->itens.back().ValorUnit, c.unit, 1e-9) << caso;
+    EXPECT_EQ(v.gravacao->itens.back().DescontoItem, c.desconto) << caso;
+    const bool excede = std::string(c.descvp) == "V" ? c.desconto > 2.19 : c.desconto > 10;
+    EXPECT_EQ(texto(senhas), excede ? "VENDRINO - Valor do desconto ultrapassado 4.01.10.008" : "") << caso;
+  }
+  EXPECT_TRUE(v.gravacao->itens[1].PrecoPromocional);
+  EXPECT_DOUBLE_EQ(v.gravacao->itens[1].ValorPromocao, 19.90);
+  EXPECT_FALSE(v.gravacao->itens[2].PrecoPromocional);
+  EXPECT_DOUBLE_EQ(v.gravacao->itens[4].DescontoAniversario, 1.10);
+  // The released percentage is written to the sale's audit, with the supervisor and never a password.
+  ASSERT_EQ(v.gravacao->logs.size(), 1);
+  EXPECT_EQ(v.gravacao->logs[0],
+            "000123|000001|Permissão concedida pelo usuário: CAIO para dar um desconto de 10,01% no produto ARROZ "
+            "TIPO 1 5KG ocorrido em 10/03/2026 ref. Pedido 000123|Venda Balcão ");
+}
+
+TEST(Itens, ThePriceTableOfTheSaleGivesThePriceOrIsDroppedWhenItHasNone) {
+  Venda v;
+  Database& db = v.inst.db();
+  db.exec("INSERT INTO TABELAPRECO (TP_EMPRESA, TP_ID, TP_DESCRICAO) VALUES ('01', 1, 'ATACAREJO')");
+  db.exec("INSERT INTO TABELAPRECO (TP_EMPRESA, TP_ID, TP_DESCRICAO) VALUES ('01', 2, 'FUNCIONARIOS DA LOJA')");
+  db.exec("INSERT INTO TABELAPRECO (TP_EMPRESA, TP_ID, TP_DESCRICAO) VALUES ('01', 5, 'VIP')");
+  db.exec(
+      "INSERT INTO TABELAPRECOPRODUTOS (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO, TPP_VALORVENDA) VALUES "
+      "('01', 2, '0000001', 19.5)");
+  db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.04.003')");
+  QStringList legendas;
+  for (int i = 0; i < 5; ++i) {
+    const QString legenda = v.venda->ProximaTabelaPreco("Produto");
+    legendas << legenda + "=" + QString::number(v.venda->sale.IdTabelaPreco);
+  }
+  EXPECT_EQ(texto(legendas),
+            "Produto - ATACAREJO=1 / Produto - FUNCIONARI=2 / Produto - VIP=5 / Produto=0 / Produto - ATACAREJO=1");
+  EXPECT_EQ(v.gravacao->logs.value(1), "||Tabela de Preço \"2 - FUNCIONARIOS DA LOJA\" selecionada|Venda Balcão ");
+  v.venda->ProximaTabelaPreco("Produto");  // table 2
+  v.entra("7891000100103");
+  ASSERT_EQ(v.gravacao->itens.size(), 1u) << v.mensagens().join(" / ").toStdString();
+  EXPECT_DOUBLE_EQ(v.gravacao->itens[0].ValorUnit, 19.50);
+  EXPECT_EQ(v.linhas().value(1), "       1,000 x 19,50 =        19,50");  // no discount line with a table
+  EXPECT_EQ(v.venda->sale.IdTabelaPreco, 2);
+  v.entra("7899000000218");  // no price in table 2: the sale goes on without a table
+  ASSERT_EQ(v.gravacao->itens.size(), 2u);
+  EXPECT_DOUBLE_EQ(v.gravacao->itens[1].ValorUnit, 59.90);
+  EXPECT_EQ(v.venda->sale.IdTabelaPreco, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, ItensMotor, ::testing::Values(Motor::Firebird),
+                         [](const auto& info) { return info.param == Motor::Firebird ? "Firebird" : "Local"; });
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The product field: its enter event (the start of a sale at the first product, the totals at every
+// later one) and its exit (a bar code typed short, a weighed-item label turned into its product).
+#include <QFocusEvent>
+
+#include "platform/core/format.h"
+#include "platform/ui/guard.h"
+#include "riziza/entradaitens_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/comuns.h"
+#include "shared/dialogos.h"
+#include "shared/parametros.h"
+#include "shared/produtos.h"
+
+namespace riziza {
+
+using namespace itens;
+
+namespace {
+
+const QString kCaptionOrcamento = QStringLiteral("Venda com Orçamento");
+
+// Routes the focus changes of the item fields to the form's enter and exit events.
+class FiltroItens final : public QObject {
+ public:
+  explicit FiltroItens(TFVendaRiziza& v) : QObject(&v), v_(v) {}
+
+ protected:
+  bool eventFilter(QObject* w, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) {
+      // Coming back from a dialog or another window is no new entry.
+      const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+      if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+      if (w == v_.VPedvi_Produto) vd::runGuarded([this] { v_.VPedvi_ProdutoEnter(); });
+      if (w == v_.VPedvi_Qtde) vd::runGuarded([this] { v_.VPedvi_QtdeEnter(); });
+    } else if (e->type() == QEvent::FocusOut) {
+      const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+      if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+      if (w == v_.VPedvi_Produto) vd::runGuarded([this] { v_.VPedvi_ProdutoExit(); });
+      if (w == v_.VPedvi_ValorTotal) vd::runGuarded([this] { v_.VPedvi_ValorTotalExit(); });
+    }
+    return false;
+  }
+
+ private:
+  TFVendaRiziza& v_;
+};
+
+}  // namespace
+
+double TFVendaRiziza::valorCampo(const QLineEdit* campo) {
+  return vd::strToFloat(campo->text().trimmed()).value_or(0);
+}
+
+void TFVendaRiziza::defineCampo(QLineEdit* campo, double valor) {
+  campo->setText(vd::floatToStr(valor));
+}
+
+void TFVendaRiziza::LigaEntradaItens() {
+  filtroItens_ = new FiltroItens(*this);
+  for (QWidget* w : {static_cast<QWidget*>(VPedvi_Produto), static_cast<QWidget*>(VPedvi_Qtde),
+                     static_cast<QWidget*>(VPedvi_ValorTotal)})
+    w->installEventFilter(filtroItens_);
+  // The item total follows every change of the unit price.
+  connect(VPedvi_ValorUnit, &QLineEdit::textChanged, this,
+          [this] { defineCampo(VPedvi_ValorTotal, valorCampo(VPedvi_Qtde) * valorCampo(VPedvi_ValorUnit)); });
+}
+
+void TFVendaRiziza::VPedvi_ProdutoEnter() {
+  BloqueioEntrada bloqueio;
+  VPedvi_Qtde->setEnabled(true);
+  const bool semItens =
+      sale.NumeroPedido.trimmed().isEmpty() || sale.NumeroPedido == u"000000" ||
+      !db().selectFirst(QStringLiteral("PEDVI_EMPRESA"),
+                        QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                        {{"E", sessao().Empresa}, {"P", sale.NumeroPedido}});
+  const bool zeraValores = ::funcoes::ParametroIgual(QStringLiteral("4.18.281"), QStringLiteral("Não"));
+  if (!semItens) {
+    // A later product: the entry is reset and the totals follow the recorded items.
+    item.ValorServico = 0;
+    if (zeraValores) {
+      defineCampo(VPedvi_ValorUnit, 0);
+      defineCampo(VPedvi_ValorTotal, 0);
+    }
+    defineCampo(VPedvi_Qtde, 1);
+    AtualizaTotais();
+    return;
+  }
+
+  // The start of a sale.
+  if (zeraValores) {
+    defineCampo(VPedvi_ValorUnit, 0);
+    defineCampo(VPedvi_ValorTotal, 0);
+  }
+  defineCampo(VPedvi_Qtde, 1);
+  item.DescontoConvenio = item.ValorPromocao = item.ValorServico = 0;
+  sale.ValorNotaGerada = 0;
+  const auto paramp = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"));
+  VPedvi_Qtde->setReadOnly(!paramp || itens::texto(*paramp, "PAR_ALTERAQTDE") != u"True");
+  VPedv_Cliente->setStyleSheet(QStringLiteral("background:white"));
+
+  // The salesperson must not have left the shop before the sale date.
+  const auto vendedor =
+      db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"), {{"C", panel(3)}});
+  const QDate dataVenda = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
+  if (vendedor && vendedor->contains(QStringLiteral("REP_DATASAIDA"))) {
+    const QDate saida = dataColuna(*vendedor, "REP_DATASAIDA");
+    if (saida.isValid() && dataVenda > saida) {
+      vd::inputGate().unblock();
+      vd::MessageDialog d(QStringLiteral("Não é possível vender com este representante: ") +
+                              itens::texto(*vendedor, "REP_NOME") +
+                              QStringLiteral("\rPois sua data de saída é "
+                                             "inferior a data atual!"),
+                          vd::MsgDlgType::Error, {vd::MsgDlgBtn::OK});
+      vd::dialogHost().exec(d);
+      TrataCabecalho(QStringLiteral("CLIENTE"));
+      VPedv_Cliente->setFocus();
+      vd::abortSilently();
+    }
+  }
+  sale.EtapaEntrada = QStringLiteral("PRODUTO");
+  item.DescontoItemInformado = 0;
+  sale.GravaCabecalho = false;
+
+  // The customer of the sale: registered, or the walk-in customer.
+  const QString cliente = VPedv_Cliente->text().trimmed();
+  auto recusaCliente = [this](const QString& texto) {
+    ::funcoes::MensagemSistema(texto);
+    TrataCabecalho(QStringLiteral("CLIENTE"));
+    VPedv_Cliente->clear();
+    VPedv_Cliente->setFocus();
+    vd::abortSilently();
+  };
+  if (cliente.isEmpty()) recusaCliente(QStringLiteral("Código do Cliente está em branco,\rFavor informar um Código."));
+  const auto inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto linha = db().tableExists(QStringLiteral("CLIENTE"))
+                         ? db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                            {{"C", cliente}})
+                         : std::nullopt;
+  const bool avulso = inf && itens::texto(*inf, "CLIENTEVISTA") == cliente;
+  if (!linha && !avulso) recusaCliente(QStringLiteral("Cliente não Cadastrado,\rFavor informar um já Cadastrado."));
+  if (linha) {
+    QString nome = itens::texto(*linha, "CLI_RAZAO");
+    if (!sale.NomeDependente.trimmed().isEmpty()) nome += QStringLiteral(" - ") + sale.NomeDependente;
+    if (!itens::texto(*linha, "CLI_TIPOCLIENTE").isEmpty())
+      nome += u'(' + itens::texto(*linha, "CLI_TIPOCLIENTE") + u')';
+    PCliente->setText(nome);
+  }
+  sale.GravaCabecalho = true;
+  AtualizaTotais();
+  sale.ChecaLimiteCredito = true;
+  VPedvi_Produto->selectAll();
+}
+
+QString TFVendaRiziza::validaCodigoBarraDivergente(const QString& empresa, const QString& codigo) {
+  if (!db().isFirebird() || codigo.size() >= 13 || !codigo.startsWith(u'0')) return codigo;
+  if (db().selectFirst(QStringLiteral("PRO_CODIGO"),
+                       QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGOBARRA = :C"),
+                       {{"E", empresa}, {"C", codigo}}))
+    return codigo;
+  if (db().selectFirst(QStringLiteral("PRG_PRODUTO"),
+                       QStringLiteral("FROM PRODUTOG WHERE PRG_EMPRESA = :E AND PRG_CODIGOBARRAS = :C"),
+                       {{"E", empresa}, {"C", codigo}}))
+    return codigo;
+  return u'0' + codigo;
+}
+
+void TFVendaRiziza::VPedvi_ProdutoExit() {
+  BloqueioEntrada bloqueio;
+  QString texto = validaCodigoBarraDivergente(sessao().Empresa, VPedvi_Produto->text());
+  // A weighed-item label: found by its whole text, by its product number or as a grade bar code; a
+  // label of nothing known with "9" in its fourth place is read with "0" there.
+  const auto inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  if (inf && itens::texto(*inf, "CODIGORIZIZA") == u"B" && texto.size() == 13) {
+    const bool soNumero = ::funcoes::ParametroIgual(QStringLiteral("4.18.185"), QStringLiteral("Não"));
+    const QString numeroProduto = QString::number(texto.mid(1, 4).toInt());
+    const bool achou = ::funcoes::ConsultaProduto({}, texto) ||
+                       (soNumero && ::funcoes::ConsultaProduto({}, numeroProduto)) ||
+                       ::funcoes::ConsultaProdutoGrade({}, texto);
+    if (!achou && texto.at(3) == u'9') texto = texto.left(3).trimmed() + u'0' + texto.mid(4, 9).trimmed();
+  }
+  if (sale.PedidoRetomado.isEmpty() && GroupBox2->title() == kCaptionOrcamento && !texto.trimmed().isEmpty())
+    texto = vd::formatFloat(u"000000", texto.trimmed().toDouble());
+  VPedvi_Produto->setText(texto);
+  VPedvi_Produto->setStyleSheet(QStringLiteral("background:white"));
+  sale.EtapaEntrada.clear();
+  if (db().isFirebird() && ::funcoes::ParametroIgual(QStringLiteral("4.18.581"), QStringLiteral("Sim"))) {
+    const auto p = ::funcoes::ConsultaProduto({}, texto);
+    const QString dados = ::funcoes::DadosUltimaVendaProduto(sessao().Empresa, sale.NumeroPedido,
+                                                             p ? itens::texto(*p, "PRO_CODIGO") : texto);
+    if (!dados.isEmpty()) ::funcoes::MensagemSistemaLista(dados.split(QStringLiteral("\r\n")));
+  }
+}
+
+}  // namespace riziza

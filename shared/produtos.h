@@ -1,0 +1,33 @@
+#pragma once
+// The product lookups of the sale screens and the sale rules that read a product: the product and
+// grade rows by code or bar code, the price of a price table and the item total of a weighed-item label.
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+namespace funcoes {
+
+// A row read by the lookups: column name (upper case) to value.
+using Registro = QVariantMap;
+
+// The product of the company by code and/or bar code (a blank one is not compared; both blank finds
+// nothing), with the columns asked for ("PRO_CODIGO, PRO_CODIGOBARRA" when none).
+std::optional<Registro> ConsultaProduto(const QString& codigo, const QString& codigoBarra,
+                                        const QStringList& colunas = {});
+// The grade (size and colour) row by product and/or grade bar code.
+std::optional<Registro> ConsultaProdutoGrade(const QString& produto, const QString& codigoBarra,
+                                             const QStringList& colunas = {});
+// The product's price in a price table as stored, empty when the table has no row for it.
+QString LePrecoTabela(int idTabela, const QString& produto);
+// The product's price in the sale's price table. When the table has no price for it the sale goes on
+// without a price table (`idTabela` becomes 0) at the default price.
+double PrecoTabelaProduto(int& idTabela, const QString& produto, const QString& cliente, double padrao);
+// The amount a weighed-item label carries (characters 6 to 12, in cents) in reais. Throws
+// std::invalid_argument when those characters are not a number.
+double ValorEtiqueta(const QString& etiqueta);
+// The item total of a weighed-item label (characters 6 to 12: the amount in cents). Throws
+// std::invalid_argument when those characters are not a number.
+double ValorEtiquetaBalanca(const QString& etiqueta, double valorUnitario, double quantidade);
+
+}  // namespace funcoes
