@@ -37,7 +37,7 @@ QByteArray SavedLoginFile::key() const {
   }
   QByteArray k(32, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(k.data()), k.size() / 4);
-  vd::writeFileAtomic(keyPath, k.toHex(), true);
+  vd::writeFileAtomic(keyPath, k.toHex(), vd::FileAccess::Owner);
   return k;
 }
 
@@ -51,7 +51,7 @@ QString SavedLoginFile::verificador(const QString& usuario, const QString& logSe
 void SavedLoginFile::write(const QString& representante, const QString& usuario, const QString& logSenhaArmazenada) {
   const QString text = QStringLiteral("REPRESENTANTE=") + representante + QStringLiteral("\r\nUSUARIO=") + usuario +
                        QStringLiteral("\r\nSENHA=") + verificador(usuario, logSenhaArmazenada) + QStringLiteral("\r\n");
-  vd::writeFileAtomic(path(), vd::cp1252::encode(text), true);
+  vd::writeFileAtomic(path(), vd::cp1252::encode(text), vd::FileAccess::Owner);
 }
 
 std::optional<SavedLogin> SavedLoginFile::read() const {

@@ -78,7 +78,8 @@ QStringList IniFile::load() const {
 void IniFile::save(const QStringList& lines) const {
   QByteArray out;
   for (const QString& l : lines) out += cp1252::encode(l) + "\r\n";
-  writeFileAtomic(path_, out);
+  // Connection files hold the database password: the installation's group may read them, others not.
+  writeFileAtomic(path_, out, FileAccess::Group);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {

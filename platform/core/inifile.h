@@ -1,7 +1,8 @@
 #pragma once
 // INI files as the suite's programs share them: Windows-1252 text with CR LF lines, read and updated
 // key by key so that every other line of the file stays as it was. Section and key names match
-// without regard to case. Each write goes to disk at once, as the other programs may read the file next.
+// without regard to case. Each write goes to disk at once, as the other programs may read the file next;
+// a written file is open to its owner and the owner's group only (FileAccess::Group).
 #include <QString>
 #include <QStringList>
 

@@ -57,11 +57,17 @@ QString mapWindowsPath(const QString& path) {
   return p;
 }
 
-void writeFileAtomic(const QString& path, const QByteArray& bytes, bool ownerOnly) {
+void writeFileAtomic(const QString& path, const QByteArray& bytes, FileAccess access) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly))
     throw std::runtime_error(("Não foi possível gravar " + path + ": " + f.errorString()).toStdString());
-  if (ownerOnly) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const bool restricted = access == FileAccess::Owner ? f.setPermissions(owner)
+                          : access == FileAccess::Group
+                              ? f.setPermissions(owner | QFileDevice::ReadGroup | QFileDevice::WriteGroup)
+                              : true;
+  if (!restricted)
+    throw std::runtime_error(("Não foi possível restringir o acesso a " + path + ": " + f.errorString()).toStdString());
   if (f.write(bytes) != bytes.size() || !f.commit())
     throw std::runtime_error(("Não foi possível gravar " + path + ": " + f.errorString()).toStdString());
 }

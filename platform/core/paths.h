@@ -20,8 +20,15 @@ QString programFile(const QString& name);
 // with slashes only. Relative results are taken relative to the program folder.
 QString mapWindowsPath(const QString& path);
 
-// Writes the whole file through a temporary file and a rename, so a reader never sees half of it.
-// Throws std::runtime_error with the reason on failure.
-void writeFileAtomic(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
+// Who may read and write a file the programs write. Shared: as the process's umask allows (an existing file
+// keeps its mode), for files other programs or users must read, such as exchange files. Group: the owner and
+// the owner's group, for the installation's settings (several local users of one installation share them
+// through a group; others get nothing). Owner: the owner alone, for keys and other secrets.
+enum class FileAccess { Shared, Group, Owner };
+
+// Writes the whole file through a temporary file and a rename, so a reader never sees half of it; the
+// temporary file gets the access before any byte is written. Throws std::runtime_error with the reason on
+// failure.
+void writeFileAtomic(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
 
 }  // namespace vd

@@ -12,7 +12,9 @@ namespace vd {
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
-  // `name` identifies the program (its title); the user's id is added so that users do not meet.
+  // `name` identifies the program (its title). The socket lives in a folder only the user can create
+  // entries in ($XDG_RUNTIME_DIR, else "<temp>/vendrino-<uid>" made with mode 0700); when no such folder can
+  // be had the program runs unguarded rather than meet a socket another user placed.
   explicit SingleInstance(const QString& name, QObject* parent = nullptr);
   ~SingleInstance() override;
 
@@ -20,7 +22,7 @@ class SingleInstance : public QObject {
   // False when another copy runs: that copy has been asked to come to the front.
   bool tryBecomeFirst();
 
-  QString serverName() const { return serverName_; }
+  QString serverName() const { return serverName_; }  // the socket's full path; empty: unguarded
 
  signals:
   void activationRequested();

@@ -136,7 +136,21 @@ class Parser {
     return s;
   }
 
+  // Each NOT and '(' descends one level; a bound keeps a hostile or mistyped filter from exhausting the
+  // stack (no form's filter comes near it).
+  struct Nesting {
+    Parser& p;
+    explicit Nesting(Parser& parser) : p(parser) {
+      if (++p.depth_ > kMaxFilterNesting)
+        throw DbError(
+            DbErrorCode::Syntax,
+            QStringLiteral("Filter expression nested too deeply (more than %1 levels)").arg(kMaxFilterNesting));
+    }
+    ~Nesting() { --p.depth_; }
+  };
+
   QString unary() {
+    const Nesting level(*this);
     if (keyword("NOT")) {
       take();
       return QStringLiteral("NOT (") + unary() + u')';
@@ -255,6 +269,7 @@ class Parser {
   FilterOptions opt_;
   bool cast_;
   int pos_ = 0;
+  int depth_ = 0;
   QVariantList args_;
 };
 

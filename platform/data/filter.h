@@ -10,6 +10,8 @@ struct FilterOptions {
   bool noPartialCompare = false;  // when off, a text value ending in '*' matches by prefix
 };
 
+inline constexpr int kMaxFilterNesting = 200;
+
 struct SqlCondition {
   QString sql;  // empty: no condition
   QVariantList args;
@@ -17,7 +19,8 @@ struct SqlCondition {
 
 // Grammar: expr := and {OR and}; and := unary {AND unary}; unary := NOT unary | '(' expr ')' | cmp;
 // cmp := operand op operand | field IS [NOT] NULL; op := = <> != < > <= >=;
-// operand := field name, [field name], 'text', number, NULL. Throws DbError Syntax / FieldNotFound.
+// operand := field name, [field name], 'text', number, NULL. Throws DbError Syntax / FieldNotFound;
+// Syntax too when NOT and parentheses nest deeper than kMaxFilterNesting.
 // castTextParams: write text values as "CAST(? AS VARCHAR(8000))" (Firebird types a bare "?" like
 // the column and refuses a longer value).
 SqlCondition compileFilter(const QString& text, const QList<ColumnInfo>& columns, FilterOptions options = {},

@@ -17,19 +17,22 @@ void globalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct Collected {
+struct BodySink {
   QByteArray* body;
   qint64 limit;
-  bool* tooLarge;
+  bool overflow = false;
 };
 
+// A server that announces no length, or lies about it, is stopped at the limit: returning less than was
+// handed over makes libcurl end the transfer.
 size_t collect(char* data, size_t size, size_t count, void* target) {
-  auto* c = static_cast<Collected*>(target);
-  if (c->limit > 0 && c->body->size() + qint64(size * count) > c->limit) {
-    *c->tooLarge = true;
-    return 0;  // libcurl ends the transfer with a write error
+  auto* sink = static_cast<BodySink*>(target);
+  const qint64 n = qint64(size * count);
+  if (sink->body->size() + n > sink->limit) {
+    sink->overflow = true;
+    return 0;
   }
-  c->body->append(data, qsizetype(size * count));
+  sink->body->append(data, qsizetype(n));
   return size * count;
 }
 
@@ -129,18 +132,20 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(curl, CURLOPT_PROXY, "");  // ignore *_proxy variables of the environment
   }
 
-  if (request.timeoutMs > 0) {
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.timeoutMs));
-  }
+  // A configured 0 would mean "wait for ever" to libcurl; a hung server must not hold the sale.
+  const long timeoutMs = request.timeoutMs > 0 ? long(request.timeoutMs) : long(kDefaultHttpTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  const qint64 limit = request.maxResponseBytes > 0 ? request.maxResponseBytes : kDefaultMaxResponseBytes;
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit));  // refused at once when announced
+  BodySink sink{&out.body, limit};
 
   curl_slist* headers = nullptr;
   for (const QByteArray& h : request.headers) headers = curl_slist_append(headers, h.constData());
   headers = curl_slist_append(headers, "Expect:");
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-  Collected collected{&out.body, request.maxResponseBytes, &out.tooLarge};
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 
   const CURLcode rc = curl_easy_perform(curl);
   out.errorCode = int(rc);
@@ -149,9 +154,13 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
   if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct) out.contentType = ct;
   if (rc == CURLE_OK) {
     out.transferred = true;
+  } else if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED) {
+    out.tooLarge = true;
+    out.body.clear();
+    out.errorText = QStringLiteral("Resposta do servidor maior que o limite de %1 bytes").arg(limit);
   } else {
+    out.body.clear();
     out.errorText = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)).trimmed();
-    if (out.tooLarge) out.errorText = QStringLiteral("Response larger than %1 bytes").arg(request.maxResponseBytes);
     out.peerNotTrusted = rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE;
   }
   curl_slist_free_all(headers);

@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP(S) POST over libcurl: client certificate and key from memory (or a key held elsewhere,
 // such as on a token), a CA file for the server's chain, proxy settings and a time-out. Peer and
-// host verification are always on.
+// host verification are always on. Every request is bounded: a time-out of 0 or less takes the default one,
+// and a response body over maxResponseBytes ends the transfer.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,6 +10,9 @@
 struct evp_pkey_st;  // OpenSSL's EVP_PKEY
 
 namespace vd {
+
+inline constexpr int kDefaultHttpTimeoutMs = 5000;
+inline constexpr qint64 kDefaultMaxResponseBytes = 32 * 1024 * 1024;
 
 struct HttpRequest {
   QString url;
@@ -25,8 +29,8 @@ struct HttpRequest {
   QString proxyPort;
   QString proxyUser;
   QString proxyPass;
-  int timeoutMs = 5000;
-  qint64 maxResponseBytes = 0;  // a longer response body is cut off and the transfer fails; 0: no limit
+  int timeoutMs = kDefaultHttpTimeoutMs;  // connection and whole transfer; 0 or less: the default
+  qint64 maxResponseBytes = kDefaultMaxResponseBytes;
 };
 
 struct HttpResponse {
@@ -34,10 +38,8 @@ struct HttpResponse {
   long httpCode = 0;         // status of the response, 0 when none
   int errorCode = 0;         // libcurl's code of the last transfer, 0 on success
   QString errorText;         // libcurl's explanation when errorCode != 0
-  bool peerNotTrusted = false;
-  bool tooLarge =
-      false;  // the body passed maxResponseBytes  // the server's certificate did not verify against the CA bundle
-  QByteArray body;
+  bool tooLarge = false;     // the body passed maxResponseBytes (errorCode is then libcurl's write error)
+  QByteArray body;           // empty when the transfer did not complete
   QByteArray contentType;
 };
 

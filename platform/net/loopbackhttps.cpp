@@ -178,7 +178,8 @@ void LoopbackHttpsServer::serve(int fd) {
     } else {
       QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
       if (!reply.contentType.isEmpty()) out += "Content-Type: " + reply.contentType + "\r\n";
-      out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+      if (!reply.withoutLength) out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+      out += "Connection: close\r\n\r\n";
       out += reply.body;
       SSL_write(ssl, out.constData(), int(out.size()));
     }

@@ -27,7 +27,8 @@ struct LoopbackReply {
   int status = 200;
   QByteArray contentType = "application/soap+xml; charset=utf-8";
   QByteArray body;
-  bool hold = false;  // answer nothing and keep the connection until the server stops
+  bool hold = false;           // answer nothing and keep the connection until the server stops
+  bool withoutLength = false;  // no Content-Length: the body ends when the connection closes
 };
 
 class LoopbackHttpsServer {

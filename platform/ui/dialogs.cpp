@@ -36,16 +36,22 @@ ModalResult modalResultOf(MsgDlgBtn b) {
   return mrNone;
 }
 
+// The captions Qt's standard buttons share, in Qt's words: Qt's installed translation gives them in the
+// user's language; without one they read as the library wrote them.
+QString qtCaption(const char* text) {
+  return QCoreApplication::translate("QPlatformTheme", text);
+}
+
 QString defaultCaption(MsgDlgBtn b) {
   switch (b) {
     case MsgDlgBtn::Yes:
-      return QStringLiteral("&Yes");
+      return qtCaption("&Yes");
     case MsgDlgBtn::No:
-      return QStringLiteral("&No");
+      return qtCaption("&No");
     case MsgDlgBtn::OK:
-      return QStringLiteral("OK");
+      return qtCaption("OK");
     case MsgDlgBtn::Cancel:
-      return QStringLiteral("Cancel");
+      return qtCaption("Cancel");
     case MsgDlgBtn::Abort:
       return QStringLiteral("&Abort");
     case MsgDlgBtn::Retry:
@@ -55,9 +61,9 @@ QString defaultCaption(MsgDlgBtn b) {
     case MsgDlgBtn::All:
       return QStringLiteral("&All");
     case MsgDlgBtn::NoToAll:
-      return QStringLiteral("N&o to All");
+      return qtCaption("N&o to All");
     case MsgDlgBtn::YesToAll:
-      return QStringLiteral("Yes to &All");
+      return qtCaption("Yes to &All");
     case MsgDlgBtn::Help:
       return QStringLiteral("&Help");
   }

@@ -184,8 +184,8 @@ InfoCertificado RepositorioCertificados::ImportarPFX(const QByteArray& pfx, cons
   InfoCertificado info = InfoDoCertificadoPem(certPem);
   Preparar();
   const QString base = QDir(pasta_).filePath(info.serie);
-  vd::writeFileAtomic(base + ".key", keyPem, true);
-  vd::writeFileAtomic(base + ".crt", certPem, true);
+  vd::writeFileAtomic(base + ".key", keyPem, vd::FileAccess::Owner);
+  vd::writeFileAtomic(base + ".crt", certPem, vd::FileAccess::Owner);
   info.arquivo = base + ".crt";
   return info;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,4 +72,24 @@ TEST(IniFile, FailedWriteLeavesTheFileWhole) {
   QTemporaryDir dir;
   IniFile ini(dir.filePath("no/such/folder/x.ini"));
   EXPECT_THROW(ini.writeString("A", "K", "1"), std::runtime_error);
+}
+
+// The connection files hold the database password: a file that was world-readable is rewritten for its
+// owner and group only, whatever the umask.
+TEST(IniFile, WritesForTheOwnerAndGroupOnly) {
+  const mode_t oldMask = ::umask(0);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("ConfigBanco.ini");
+  writeAll(path, "[VENDRINOfb]\r\nPassword=masterkey\r\n");
+  ASSERT_TRUE(QFile::setPermissions(
+      path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  IniFile(path).writeString("VENDRINOfb", "User_Name", "SYSDBA");
+  IniFile(dir.filePath("novo.ini")).writeString("BANCO", "Nome", "VENDRINOfb");
+  ::umask(oldMask);
+  for (const QString& p : {path, dir.filePath("novo.ini")}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(int(st.st_mode & 0777), 0660) << p.toStdString();
+  }
+  EXPECT_EQ(readAll(path), QByteArray("[VENDRINOfb]\r\nPassword=masterkey\r\nUser_Name=SYSDBA\r\n"));
 }

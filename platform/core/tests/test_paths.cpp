@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,14 +29,33 @@ TEST(Paths, MapsWindowsPathsUnderTheDrivesRoot) {
   setProgramFolder({});
 }
 
-TEST(Paths, AtomicWriteReplacesWholeFilesAndCanBeOwnerOnly) {
+TEST(Paths, AtomicWriteReplacesWholeFilesWithTheAccessAsked) {
+  const mode_t oldMask = ::umask(022);
+  struct Case {
+    FileAccess access;
+    int before;  // mode of the file already there, -1: none
+    int after;
+  };
+  const Case cases[] = {
+      {FileAccess::Shared, -1, 0644},  {FileAccess::Shared, 0640, 0640}, {FileAccess::Group, -1, 0660},
+      {FileAccess::Group, 0644, 0660}, {FileAccess::Owner, -1, 0600},    {FileAccess::Owner, 0666, 0600},
+  };
+  for (const Case& k : cases) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("LOG.TXT");
+    if (k.before >= 0) {
+      writeFileAtomic(path, "um");
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(k.before)), 0);
+    }
+    writeFileAtomic(path, "dois", k.access);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("dois"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(int(st.st_mode & 0777), k.after) << "access " << int(k.access) << " before " << k.before;
+  }
+  ::umask(oldMask);
   QTemporaryDir dir;
-  QString path = dir.filePath("LOG.TXT");
-  writeFileAtomic(path, "um");
-  writeFileAtomic(path, "dois", true);
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("dois"));
-  EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
   EXPECT_THROW(writeFileAtomic(dir.filePath("nope/x"), "a"), std::runtime_error);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
+#include "platform/data/filter.h"
 #include "platform/data/query.h"
 #include "platform/data/table.h"
 #include "tests/support/fixtures.h"
@@ -359,6 +360,35 @@ TEST_P(Conformance, FiltersByTextAndByCallback) {
   EXPECT_EQ(codeOf([&] { t.setFilter("NOPE = 1"); }), DbErrorCode::FieldNotFound);
   EXPECT_EQ(codeOf([&] { t.setFilter("CLI_EMPRESA = '01'; DELETE FROM CLIENTE"); }), DbErrorCode::Syntax);
   EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM CLIENTE").toInt(), 5);
+}
+
+// Nesting is bounded: the deepest allowed filter still runs on the engine, and 30 KB of parentheses or
+// NOTs (which used to exhaust the stack) are refused with a clear error that leaves the filter as it was.
+TEST_P(Conformance, FilterNestingIsBounded) {
+  createSchema();
+  Table t(*c, "CLIENTE");
+  t.open();
+  auto nested = [](const QString& open, int levels) {
+    return open.repeated(levels) + QStringLiteral("CLI_UF = 'MG'") + QStringLiteral(")").repeated(levels);
+  };
+  t.setFilter(nested("(", kMaxFilterNesting - 1));
+  t.setFiltered(true);
+  EXPECT_EQ(walk(t, "CLI_CODIGO"), QStringList({"000002"}));
+  t.setFilter(QStringLiteral("NOT ").repeated(kMaxFilterNesting - 2) + QStringLiteral("CLI_UF = 'MG'"));
+  EXPECT_EQ(walk(t, "CLI_CODIGO"), QStringList({"000002"}));
+
+  t.setFilter("CLI_EMPRESA = '01'");
+  for (const QString& deep : {nested("(", 15000), QStringLiteral("NOT ").repeated(15000) + "CLI_UF = 'MG'",
+                              nested("(", kMaxFilterNesting + 1)}) {
+    try {
+      t.setFilter(deep);
+      ADD_FAILURE() << "accepted " << deep.size() << " characters of nesting";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.code(), DbErrorCode::Syntax);
+      EXPECT_TRUE(e.message().contains("nested too deeply")) << e.message().toStdString();
+    }
+  }
+  EXPECT_EQ(walk(t, "CLI_CODIGO"), QStringList({"000001", "000002", "000003"}));
 }
 
 TEST_P(Conformance, EditingWritesThroughTheFields) {

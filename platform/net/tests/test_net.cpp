@@ -141,6 +141,51 @@ TEST(HttpClient, TimesOutOnAServerThatNeverAnswers) {
   server.stop();
 }
 
+// A configured time-out of 0 used to mean "wait for ever": it now takes the default one.
+TEST(HttpClient, ATimeOutOfZeroStillEnds) {
+  const TestPki& pki = TestPki::shared();
+  Recorder rec;
+  rec.reply.hold = true;
+  LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
+  ASSERT_TRUE(server.start());
+  HttpRequest req = clientRequest(pki, server.url("/"));
+  req.timeoutMs = 0;
+  const auto resp = HttpClient().send(req);
+  EXPECT_FALSE(resp.transferred);
+  EXPECT_EQ(resp.errorCode, 28);  // operation timed out
+  server.stop();
+}
+
+// A body over the limit ends the transfer with nothing kept, whether its length was announced or not; a
+// body of exactly the limit arrives whole.
+TEST(HttpClient, ResponseBodiesAreBounded) {
+  const TestPki& pki = TestPki::shared();
+  Recorder rec;
+  LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
+  ASSERT_TRUE(server.start());
+  struct Case {
+    int size;
+    bool withoutLength;
+    bool tooLarge;
+  };
+  for (const Case& k :
+       {Case{4096, false, false}, Case{4097, false, true}, Case{4096, true, false}, Case{200000, true, true}}) {
+    rec.reply.body = QByteArray(k.size, 'x');
+    rec.reply.withoutLength = k.withoutLength;
+    HttpRequest req = clientRequest(pki, server.url("/"));
+    req.maxResponseBytes = 4096;
+    const auto resp = HttpClient().send(req);
+    const std::string what = std::to_string(k.size) + (k.withoutLength ? " unannounced" : " announced");
+    EXPECT_EQ(resp.tooLarge, k.tooLarge) << what;
+    EXPECT_EQ(resp.transferred, !k.tooLarge) << what;
+    EXPECT_EQ(resp.body.size(), k.tooLarge ? 0 : k.size) << what;
+    if (k.tooLarge) {
+      EXPECT_TRUE(resp.errorText.contains("4096")) << resp.errorText.toStdString();
+    }
+  }
+  server.stop();
+}
+
 namespace {
 
 // A CONNECT proxy on 127.0.0.1 that records the request head and then relays bytes both ways.
