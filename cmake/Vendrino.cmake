@@ -1,19 +1,5 @@
 # Helpers shared by every folder of the suite.
 
-# Adds each listed folder that already holds a CMakeLists.txt. VD_ONLY (a list of folders) limits the
-# build to those folders, for working on one part of the tree.
-set(VD_ONLY "" CACHE STRING "Build only these folders (empty: all)")
-function(vd_add_subdirs)
-  foreach(dir IN LISTS ARGN)
-    if(VD_ONLY AND NOT dir IN_LIST VD_ONLY)
-      continue()
-    endif()
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # vd_add_test(NAME test_core SOURCES a.cpp b.cpp LIBS vd_core)
 # One GoogleTest binary per subsystem; each test case becomes a CTest test.
 function(vd_add_test)

@@ -6,6 +6,8 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/singleinstance.h"
+#include "platform/ui/displayloss.h"
+#include "platform/ui/translations.h"
 #include "util/headless.h"
 #include "util/utilitario.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  vd::installQtPortuguese(app);
+  vd::endAtOnceWhenTheDisplayIsLost();
   QApplication::setApplicationName(QStringLiteral("VENDRINO - Utilitário para Banco de Dados"));
   vd::SingleInstance single(QApplication::applicationName());
   if (!single.tryBecomeFirst()) return 0;

@@ -41,11 +41,8 @@ list(APPEND VD_SCHEMA_SOURCES
   register/work_tables_sales.cpp
   register/work_tables_stock.cpp
 )
+# The database tests drive the update engine of util on an embedded database.
 list(APPEND VD_SCHEMA_TEST_SOURCES
   tests/register/test_register_definitions.cpp
+  tests/register/test_register_database.cpp
 )
-# The database tests drive the update engine of util on an embedded database.
-if(EXISTS ${CMAKE_SOURCE_DIR}/util/engine.h AND EXISTS ${CMAKE_SOURCE_DIR}/util/CMakeLists.txt
-   AND EXISTS ${CMAKE_SOURCE_DIR}/tests/support/fixtures.h)
-  list(APPEND VD_SCHEMA_TEST_SOURCES tests/register/test_register_database.cpp)
-endif()
