@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -30,7 +31,8 @@ std::unique_ptr<Database> abreBancoDaInstalacao(const QString& pasta) {
   const QString caminho = cf::databaseLocation(dbx->database, pasta);
   auto db = Database::openFirebird(caminho, acesso.user, acesso.password);
   // The rows go into the suite's own tables; a database util has not updated yet has none of them.
-  for (const char* tabela : {"EMPRESA", "LOG", "REPRESE", "PRODUTO", "INF_CLIENTE", "PARAMP", "COBRA"}) {
+  for (const char* tabela :
+       {"EMPRESA", "LOG", "REPRESE", "PRODUTO", "INF_CLIENTE", "PARAMP", "COBRA", "CLIENTE", "PARAMG"}) {
     if (!db->tableExists(QString::fromLatin1(tabela)))
       throw std::runtime_error(
           ("A tabela " + QString::fromLatin1(tabela) + " não existe no banco. " + comando).toStdString());
@@ -38,73 +40,104 @@ std::unique_ptr<Database> abreBancoDaInstalacao(const QString& pasta) {
   return db;
 }
 
+// Inserts the row when no row answers `existe` (same values); a row already there, changed or not, stays.
+void insereSeFalta(Database& db, const char* existe, const char* insere, const QVariantMap& valores) {
+  if (db.select(QString::fromLatin1(existe), valores).empty()) db.exec(QString::fromLatin1(insere), valores);
+}
+
 void semeia(Database& db) {
-  auto linha = [&](const char* sql, const QVariantMap& valores) { db.exec(QString::fromLatin1(sql), valores); };
-  linha("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_PROCESSATRANSACAO) VALUES (:C, :D, :P)",
-        {{"C", "01"}, {"D", QStringLiteral("LOJA DEMONSTRAÇÃO")}, {"P", "True"}});
-  // Table names from this fixed list only.
-  auto vazia = [&](const char* tabela) {
-    const auto r = db.select(QStringLiteral("SELECT COUNT(*) AS N FROM ") + QString::fromLatin1(tabela));
-    return r.front().value(QStringLiteral("N")).toInt() == 0;
-  };
+  insereSeFalta(db, "SELECT EMP_CODIGO FROM EMPRESA WHERE EMP_CODIGO = :C",
+                "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_PROCESSATRANSACAO) VALUES (:C, :D, :P)",
+                {{"C", "01"}, {"D", QStringLiteral("LOJA DEMONSTRAÇÃO")}, {"P", "True"}});
   // These tables hold one row each: the counter sale's customer and sale settings.
-  if (vazia("INF_CLIENTE")) {
-    linha(
-        "INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, VLRUNITARIO, VLRTOTAL, "
-        "CODIGORIZIZA, COBRANCA) VALUES (:N, :M, :V, :U, :VU, :VT, :R, :C)",
-        {{"N", QStringLiteral("CONSUMIDOR")},
-         {"M", 2},
-         {"V", "000001"},
-         {"U", "True"},
-         {"VU", "False"},
-         {"VT", "False"},
-         {"R", "C"},
-         {"C", "DINHEIRO"}});
-  }
-  if (vazia("PARAMP")) {
-    linha(
-        "INSERT INTO PARAMP (PAR_CLIENTE, PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA) "
-        "VALUES (:N, :A, :U, :V, :G)",
-        {{"N", QStringLiteral("CONSUMIDOR")}, {"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}});
-  }
+  insereSeFalta(db, "SELECT CLIENTE_NOME FROM INF_CLIENTE",
+                "INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, VLRUNITARIO, VLRTOTAL, "
+                "CODIGORIZIZA, COBRANCA) VALUES (:N, :M, :V, :U, :VU, :VT, :R, :C)",
+                {{"N", QStringLiteral("CONSUMIDOR")},
+                 {"M", 2},
+                 {"V", "000001"},
+                 {"U", "True"},
+                 {"VU", "False"},
+                 {"VT", "False"},
+                 {"R", "C"},
+                 {"C", "DINHEIRO"}});
+  insereSeFalta(db, "SELECT PAR_CLIENTE FROM PARAMP",
+                "INSERT INTO PARAMP (PAR_CLIENTE, PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA) "
+                "VALUES (:N, :A, :U, :V, :G)",
+                {{"N", QStringLiteral("CONSUMIDOR")}, {"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}});
+  // The walk-in customer the customer field starts with.
+  insereSeFalta(db, "SELECT CLI_CODIGO FROM CLIENTE WHERE CLI_CODIGO = :C",
+                "INSERT INTO CLIENTE (CLI_CODIGO, CLI_EMPRESA, CLI_RAZAO, CLI_FANTASIA, CLI_ATIVO, CLI_INDISPONIVEL) "
+                "VALUES (:C, :E, :R, :F, :A, :I)",
+                {{"C", "000001"},
+                 {"E", "01"},
+                 {"R", QStringLiteral("CONSUMIDOR")},
+                 {"F", QStringLiteral("CONSUMIDOR")},
+                 {"A", "True"},
+                 {"I", "False"}});
   // "4.19" is the counter sale's right; "4.19.02.013" opens the register's cash-movement screen.
   for (const char* nivel : {"4.19", "4.19.02.013"}) {
-    linha("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
-          {{"U", "ADMIN"}, {"N", QString::fromLatin1(nivel)}, {"S", ::funcoes::EmbaralhaTexto(QStringLiteral("123"))}});
+    insereSeFalta(
+        db, "SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N",
+        "INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
+        {{"U", "ADMIN"}, {"N", QString::fromLatin1(nivel)}, {"S", ::funcoes::EmbaralhaTexto(QStringLiteral("123"))}});
   }
-  linha("INSERT INTO REPRESE (REP_CODIGO, REP_NOME, REP_USUARIO) VALUES (:C, :N, :U)",
-        {{"C", "0001"}, {"N", QStringLiteral("VENDEDOR BALCÃO")}, {"U", "ADMIN"}});
-  linha("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_CODIGO, COB_PRIORIDADE) VALUES (:D, :T, :C, :P)",
-        {{"D", "DINHEIRO"}, {"T", "AV"}, {"C", "01"}, {"P", "01"}});
-  linha("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_CODIGO, COB_PRIORIDADE) VALUES (:D, :T, :C, :P)",
-        {{"D", QStringLiteral("CARTÃO")}, {"T", "AP"}, {"C", "02"}, {"P", "02"}});
+  insereSeFalta(db, "SELECT REP_CODIGO FROM REPRESE WHERE REP_CODIGO = :C",
+                "INSERT INTO REPRESE (REP_CODIGO, REP_NOME, REP_USUARIO) VALUES (:C, :N, :U)",
+                {{"C", "0001"}, {"N", QStringLiteral("VENDEDOR BALCÃO")}, {"U", "ADMIN"}});
+  // Two payment forms: cash and card.
+  for (const auto& [descricao, tipo, codigo] : {std::tuple{"DINHEIRO", "AV", "01"}, std::tuple{"CARTÃO", "AP", "02"}}) {
+    insereSeFalta(db, "SELECT COB_DESCRICAO FROM COBRA WHERE COB_DESCRICAO = :D",
+                  "INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_CODIGO, COB_PRIORIDADE) VALUES (:D, :T, :C, :C)",
+                  {{"D", QString::fromUtf8(descricao)}, {"T", tipo}, {"C", codigo}});
+  }
   struct Produto {
     const char* codigo;
     const char* barra;
     const char* descricao;
+    const char* unidade;
     const char* valor;
+    bool pesavel;
   };
-  for (const Produto& p : {Produto{"0000001", "7891000100103", "ARROZ TIPO 1 5KG", "24.90"},
-                           Produto{"0000002", "7891000200209", "FEIJÃO CARIOCA 1KG", "8.49"},
-                           Produto{"0000003", "7891000300305", "CAFÉ TORRADO 500G", "15.75"},
-                           Produto{"0000004", "7891000400401", "AÇÚCAR CRISTAL 1KG", "4.99"}}) {
-    linha(
-        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_VALORVISTA) "
-        "VALUES (:E, :C, :B, :D, :V)",
-        {{"E", "01"},
-         {"C", QString::fromLatin1(p.codigo)},
-         {"B", QString::fromLatin1(p.barra)},
-         {"D", QString::fromUtf8(p.descricao)},
-         {"V", QString::fromLatin1(p.valor).toDouble()}});
+  // The weighed product is sold by the kilogram; its scale labels carry its number in characters 2 to 5.
+  for (const Produto& p : {Produto{"0000001", "7891000100103", "ARROZ TIPO 1 5KG", "UN", "24.90", false},
+                           Produto{"0000002", "7891000200209", "FEIJÃO CARIOCA 1KG", "UN", "8.49", false},
+                           Produto{"0000003", "7891000300305", "CAFÉ TORRADO 500G", "UN", "15.75", false},
+                           Produto{"0000004", "7891000400401", "AÇÚCAR CRISTAL 1KG", "UN", "4.99", false},
+                           Produto{"0000005", "2000050000000", "BANANA PRATA KG", "KG", "6.99", true}}) {
+    insereSeFalta(db, "SELECT PRO_CODIGO FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C",
+                  "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_UNIDADE, "
+                  "PRO_PESAVEL, PRO_VALORVISTA) VALUES (:E, :C, :B, :D, :U, :P, :V)",
+                  {{"E", "01"},
+                   {"C", QString::fromLatin1(p.codigo)},
+                   {"B", QString::fromLatin1(p.barra)},
+                   {"D", QString::fromUtf8(p.descricao)},
+                   {"U", QString::fromLatin1(p.unidade)},
+                   {"P", p.pesavel ? "True" : "False"},
+                   {"V", QString::fromLatin1(p.valor).toDouble()}});
   }
+}
+
+// A shop owner trying the program types the customer's number (4.18.187) and is not asked to type a code
+// to close each message (4.18.381). Set once per installation, so that a value changed later stays.
+void ajustaParametrosDemo(Database& db, const QString& pasta) {
+  const QString marca = QDir(pasta).filePath(QStringLiteral(".demo-parametros"));
+  if (QFile::exists(marca)) return;
+  db.transaction([&] {
+    for (const auto& [codigo, valor] : {std::pair{"4.18.187", "Sim"}, std::pair{"4.18.381", "Não"}}) {
+      db.exec(QStringLiteral("UPDATE PARAMG SET PARG_STATUS = :S WHERE PARG_CODIGO = :C"),
+              {{"S", QString::fromUtf8(valor)}, {"C", QString::fromLatin1(codigo)}});
+    }
+  });
+  vd::writeFileAtomic(marca, QByteArray());
 }
 
 }  // namespace
 
 void semeiaInstalacaoDemo(const QString& pasta) {
   auto db = abreBancoDaInstalacao(pasta);
-  if (!db->select(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA")).empty()) return;
   db->transaction([&] { semeia(*db); });
+  ajustaParametrosDemo(*db, pasta);
   // The workstation: company 01, salesperson 0001, register 001 (no off-line point of sale).
   const QString impfis = QDir(pasta).filePath(QStringLiteral("IMPFIS.TXT"));
   if (!QFile::exists(impfis)) {

@@ -8,9 +8,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/core/terminationsignals.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "platform/ui/displayloss.h"
+#include "platform/ui/translations.h"
 #include "riziza/demo.h"
 #include "shared/dialogos.h"
 
@@ -92,8 +95,26 @@ Inicio RizizaInicia(DeviceSet devices) {
   return inicio;
 }
 
+void EncerraPorSinal() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* venda = qobject_cast<TFVendaRiziza*>(w)) venda->EncerraSemPerguntar();
+  }
+}
+
 int RizizaMain(int argc, char** argv) {
   QApplication app(argc, argv);
+  vd::installQtPortuguese(app);
+  vd::endAtOnceWhenTheDisplayIsLost();
+  // Told to end at any point of the start or of the sale: leave as the exit question's Yes does; the forms
+  // and the database close as on a normal exit when this function returns.
+  bool encerrando = false;
+  vd::TerminationSignals sinais;
+  QObject::connect(&sinais, &vd::TerminationSignals::terminationRequested, &app, [&] {
+    encerrando = true;
+    // Every event loop ends first, so that no box shown on the way out waits for an answer.
+    QCoreApplication::quit();
+    EncerraPorSinal();
+  });
   QStringList args = app.arguments();
   vd::takeProgramFolderOption(args);
   if (args.contains(QStringLiteral("--demo"))) {
@@ -105,7 +126,7 @@ int RizizaMain(int argc, char** argv) {
     }
   }
   Inicio inicio = RizizaInicia();
-  if (inicio.resultado != Inicio::Resultado::Iniciado) return 0;
+  if (inicio.resultado != Inicio::Resultado::Iniciado || encerrando) return 0;
   TFVendaRiziza* venda = inicio.venda.get();
   venda->Timer7->start();
   venda->Timer3->start();

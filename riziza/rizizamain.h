@@ -35,6 +35,10 @@ struct Inicio {
 // front and returns SegundaInstancia without creating a form.
 Inicio RizizaInicia(DeviceSet devices = {});
 
+// What SIGTERM and SIGINT do once the event loops are told to end: the sale form, when there is one, leaves
+// without the exit question (ports closed as on a normal exit).
+void EncerraPorSinal();
+
 // The program's entry with its arguments ("--pasta=DIR"; "--demo" first seeds the demo rows into the
 // installation util prepared).
 int RizizaMain(int argc, char** argv);

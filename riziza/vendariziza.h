@@ -122,6 +122,9 @@ class TFVendaRiziza : public QWidget {
   bool FormCreate();
   bool terminar() const { return terminar_; }
   void pedeTermino() { terminar_ = true; }
+  // The program was told to end (SIGTERM, SIGINT): leaves as the exit question's Yes does, without asking,
+  // and no refusing port keeps it open.
+  void EncerraSemPerguntar();
   // Activation: unit-price settings, mini keyboard, printer checks and, the first time, the login.
   void FormActivate();
   // Shows the login chosen by the general parameters and waits for it.
@@ -249,6 +252,7 @@ class TFVendaRiziza : public QWidget {
   void operadorEpson(const QString& nome);
   void reiniciaDescanso();
   bool terminar_ = false;
+  bool semPergunta_ = false;
   bool mostrado_ = false;
   bool novaVenda_ = false;  // the new-sale routine is running (its own focus moves do not restart it)
   QObject* filtroCliente_ = nullptr;

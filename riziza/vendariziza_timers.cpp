@@ -98,19 +98,25 @@ bool TFVendaRiziza::TPediveiFilterRecord(const QString& produto, const QString& 
   return codigoBarra == produto;
 }
 
+void TFVendaRiziza::EncerraSemPerguntar() {
+  semPergunta_ = true;
+  close();
+}
+
 void TFVendaRiziza::closeEvent(QCloseEvent* e) {
   if (terminar_) {
     e->accept();
     return;
   }
   vd::inputGate().unblock();
-  bool sim = false;
-  vd::runGuarded([&] {
-    // A stray Enter must not end the program: No is the preselected answer.
-    sim = ::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO - Venda Balcão"),
-                                    QStringLiteral("Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?"),
-                                    vd::MsgDlgType::Confirmation, true);
-  });
+  bool sim = semPergunta_;
+  if (!sim)
+    vd::runGuarded([&] {
+      // A stray Enter must not end the program: No is the preselected answer.
+      sim = ::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO - Venda Balcão"),
+                                      QStringLiteral("Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?"),
+                                      vd::MsgDlgType::Confirmation, true);
+    });
   if (!sim) {
     e->ignore();
     return;
@@ -124,7 +130,8 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
       if (dev.RetornoEpson != 0) dev.RetornoEpson = devices.epson->EPSON_Serial_Fechar_Porta();
     }
     // A Dataregis port that does not close keeps the program open, back at the product field.
-    if (estacao().ModeloImpressora == u"DATAREGIS" && TrataRetornoDataRegis(devices.dataregis->IF_Fecha_Serial()) < 0) {
+    if (estacao().ModeloImpressora == u"DATAREGIS" && TrataRetornoDataRegis(devices.dataregis->IF_Fecha_Serial()) < 0 &&
+        !semPergunta_) {
       TrataCabecalho(QStringLiteral("PRODUTO"));
       VPedvi_Produto->setFocus();
       VPedvi_Produto->selectAll();

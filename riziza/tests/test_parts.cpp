@@ -290,8 +290,16 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   ASSERT_TRUE(venda.FormCreate());
   EXPECT_TRUE(venda.db().isFirebird());
   const auto produtos = venda.db().select("SELECT PRO_CODIGO, PRO_VALORVISTA FROM PRODUTO ORDER BY PRO_CODIGO");
-  ASSERT_EQ(produtos.size(), 4u);
+  ASSERT_EQ(produtos.size(), 5u);
   EXPECT_DOUBLE_EQ(produtos[1].value("PRO_VALORVISTA").toDouble(), 8.49);
+  // A sale can be typed: customer digits allowed, no typed code in messages, the walk-in customer there, a
+  // weighed product and two payment forms.
+  auto valor = [&](const char* sql) { return venda.db().select(sql).front().values().front().toString(); };
+  EXPECT_EQ(valor("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.187'"), "Sim");
+  EXPECT_EQ(valor("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.381'"), QStringLiteral("Não"));
+  EXPECT_EQ(valor("SELECT CLI_RAZAO FROM CLIENTE WHERE CLI_CODIGO = '000001'"), "CONSUMIDOR");
+  EXPECT_EQ(valor("SELECT PRO_PESAVEL FROM PRODUTO WHERE PRO_UNIDADE = 'KG'"), "True");
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM COBRA"), "2");
   const auto senha = venda.db().selectFirst("LOG_SENHA", "FROM LOG WHERE LOG_USUARIO = :U", {{"U", "ADMIN"}});
   ASSERT_TRUE(senha);
   EXPECT_EQ(::funcoes::EmbaralhaTexto(senha->value("LOG_SENHA").toString()), "123");
@@ -308,6 +316,16 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   EXPECT_EQ(venda.sessao().Empresa, "01");
   EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.panel(4), "VENDEDOR BALCÃO");
+
+  // A later start brings the installation up to date without resetting it: what the owner changed stays,
+  // a missing demo row comes back.
+  venda.db().exec("UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.381'");
+  venda.db().exec("UPDATE PRODUTO SET PRO_VALORVISTA = 9.99 WHERE PRO_CODIGO = '0000002'");
+  venda.db().exec("DELETE FROM CLIENTE WHERE CLI_CODIGO = '000001'");
+  semeiaInstalacaoDemo(pasta);
+  EXPECT_EQ(valor("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.381'"), "Sim");
+  EXPECT_DOUBLE_EQ(valor("SELECT PRO_VALORVISTA FROM PRODUTO WHERE PRO_CODIGO = '0000002'").toDouble(), 9.99);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM CLIENTE WHERE CLI_CODIGO = '000001'"), "1");
   vd::setProgramFolder(inst.pasta());
 }
 #endif
