@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the test binaries of the libraries that read outside input (core: INI and text files, processes;
+# data: filters and SQL texts; net: HTTP replies; nfe/document: NF-e XML and service replies) with
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/, and runs them. Any finding fails the run;
+# leaks are reported except those the project's suppression file (.ci/lsan.supp) lays on third-party libraries.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+targets=(test_core test_process test_data test_net test_nfedoc)
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+if [[ ! -f build-asan/build.ninja ]]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+fi
+cmake --build build-asan --parallel "$(nproc)" --target "${targets[@]}"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Only the binaries above are built: the placeholders CTest keeps for the others are left out.
+exec ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 --exclude-regex '_NOT_BUILT$'
