@@ -229,7 +229,7 @@ bool TOrbeDFe::GravarArquivo(const QString& nomeArquivo, const QString& conteudo
     if (!OrbeDFeUtil::CriarPastaPrivada(dir))
       throw EOrbeDFeException(QStringLiteral("Não foi possível criar a pasta ") + dir);
     // The documents hold customers' CPF and addresses: readable by the installation's own user only.
-    vd::writeFileAtomic(dir + fi.fileName(), texto.toUtf8(), true);
+    vd::writeFileAtomic(dir + fi.fileName(), texto.toUtf8(), vd::FileAccess::Owner);
     return true;
   } catch (const std::exception& e) {
     LevantarErro(QStringLiteral("Erro ao salvar."), &e);
