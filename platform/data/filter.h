@@ -10,7 +10,7 @@ struct FilterOptions {
   bool noPartialCompare = false;  // when off, a text value ending in '*' matches by prefix
 };
 
-inline constexpr int kMaxFilterNesting = 200;
+inline constexpr int kMaxFilterNesting = 32;
 
 struct SqlCondition {
   QString sql;  // empty: no condition

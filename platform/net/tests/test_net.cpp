@@ -127,33 +127,21 @@ TEST(HttpClient, AResponseOverTheLimitIsCutOffAndReported) {
   }
 }
 
+// A configured time-out of 0 used to mean "wait for ever": it now takes the default one.
 TEST(HttpClient, TimesOutOnAServerThatNeverAnswers) {
   const TestPki& pki = TestPki::shared();
   Recorder rec;
   rec.reply.hold = true;
-  LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
-  ASSERT_TRUE(server.start());
-  HttpRequest req = clientRequest(pki, server.url("/"));
-  req.timeoutMs = 300;
-  const auto resp = HttpClient().send(req);
-  EXPECT_FALSE(resp.transferred);
-  EXPECT_EQ(resp.errorCode, 28);  // operation timed out
-  server.stop();
-}
-
-// A configured time-out of 0 used to mean "wait for ever": it now takes the default one.
-TEST(HttpClient, ATimeOutOfZeroStillEnds) {
-  const TestPki& pki = TestPki::shared();
-  Recorder rec;
-  rec.reply.hold = true;
-  LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
-  ASSERT_TRUE(server.start());
-  HttpRequest req = clientRequest(pki, server.url("/"));
-  req.timeoutMs = 0;
-  const auto resp = HttpClient().send(req);
-  EXPECT_FALSE(resp.transferred);
-  EXPECT_EQ(resp.errorCode, 28);  // operation timed out
-  server.stop();
+  for (int timeoutMs : {300, 0}) {
+    LoopbackHttpsServer server(pki.serverCert, pki.serverKey, pki.caCert, rec.handler());
+    ASSERT_TRUE(server.start());
+    HttpRequest req = clientRequest(pki, server.url("/"));
+    req.timeoutMs = timeoutMs;
+    const auto resp = HttpClient().send(req);
+    EXPECT_FALSE(resp.transferred) << timeoutMs;
+    EXPECT_EQ(resp.errorCode, 28) << timeoutMs;  // operation timed out
+    server.stop();
+  }
 }
 
 // A body over the limit ends the transfer with nothing kept, whether its length was announced or not; a
