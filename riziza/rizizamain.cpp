@@ -1,10 +1,13 @@
 #include "riziza/rizizamain.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdio>
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/displayloss.h"
 #include "platform/ui/translations.h"
 #include "riziza/demo.h"
+#include "shared/contexto.h"
 #include "shared/dialogos.h"
 
 namespace riziza {
@@ -105,15 +109,21 @@ int RizizaMain(int argc, char** argv) {
   QApplication app(argc, argv);
   vd::installQtPortuguese(app);
   vd::endAtOnceWhenTheDisplayIsLost();
-  // Told to end at any point of the start or of the sale: leave as the exit question's Yes does; the forms
-  // and the database close as on a normal exit when this function returns.
-  bool encerrando = false;
+  // Told to end at any point of the start or of the sale, perhaps inside a box's own event loop, which Qt
+  // will not end from here: leave as the exit question's Yes does, let go of the database connections (the
+  // sale form's and the common routines') and end the process there, before any other handler runs.
   vd::TerminationSignals sinais;
-  QObject::connect(&sinais, &vd::TerminationSignals::terminationRequested, &app, [&] {
-    encerrando = true;
-    // Every event loop ends first, so that no box shown on the way out waits for an answer.
-    QCoreApplication::quit();
+  QObject::connect(&sinais, &vd::TerminationSignals::terminationRequested, &app, [] {
     EncerraPorSinal();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* venda = qobject_cast<TFVendaRiziza*>(w)) {
+        venda->ConexaoBanco.reset();
+        venda->Conexao.reset();
+      }
+    }
+    ::funcoes::contexto().conexao.reset();
+    std::fflush(nullptr);
+    ::_exit(0);
   });
   QStringList args = app.arguments();
   vd::takeProgramFolderOption(args);
@@ -126,7 +136,7 @@ int RizizaMain(int argc, char** argv) {
     }
   }
   Inicio inicio = RizizaInicia();
-  if (inicio.resultado != Inicio::Resultado::Iniciado || encerrando) return 0;
+  if (inicio.resultado != Inicio::Resultado::Iniciado) return 0;
   TFVendaRiziza* venda = inicio.venda.get();
   venda->Timer7->start();
   venda->Timer3->start();

@@ -35,8 +35,8 @@ struct Inicio {
 // front and returns SegundaInstancia without creating a form.
 Inicio RizizaInicia(DeviceSet devices = {});
 
-// What SIGTERM and SIGINT do once the event loops are told to end: the sale form, when there is one, leaves
-// without the exit question (ports closed as on a normal exit).
+// The first part of what SIGTERM and SIGINT do: the sale form, when there is one, leaves without the exit
+// question (ports closed as on a normal exit). The program then closes the database and ends.
 void EncerraPorSinal();
 
 // The program's entry with its arguments ("--pasta=DIR"; "--demo" first seeds the demo rows into the
