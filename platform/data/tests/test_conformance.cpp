@@ -373,9 +373,10 @@ TEST_P(Conformance, FilterNestingIsBounded) {
   };
   t.setFilter(nested("(", kMaxFilterNesting - 1));
   t.setFiltered(true);
-  EXPECT_EQ(walk(t, "CLI_CODIGO"), QStringList({"000002"}));
-  t.setFilter(QStringLiteral("NOT ").repeated(kMaxFilterNesting - 2) + QStringLiteral("CLI_UF = 'MG'"));
-  EXPECT_EQ(walk(t, "CLI_CODIGO"), QStringList({"000002"}));
+  EXPECT_EQ(walk(t, "CLI_CODIGO"), QStringList({"000001"}));
+  // An odd number of NOTs turns the comparison round.
+  t.setFilter(QStringLiteral("NOT ").repeated(kMaxFilterNesting - 1) + QStringLiteral("CLI_UF = 'MG'"));
+  EXPECT_EQ(walk(t, "CLI_CODIGO"), QStringList({"000001", "000002", "000003", "000004"}));
 
   t.setFilter("CLI_EMPRESA = '01'");
   for (const QString& deep : {nested("(", 15000), QStringLiteral("NOT ").repeated(15000) + "CLI_UF = 'MG'",
