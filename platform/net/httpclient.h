@@ -34,12 +34,13 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  bool transferred = false;  // a complete HTTP response arrived
-  long httpCode = 0;         // status of the response, 0 when none
-  int errorCode = 0;         // libcurl's code of the last transfer, 0 on success
-  QString errorText;         // libcurl's explanation when errorCode != 0
-  bool tooLarge = false;     // the body passed maxResponseBytes (errorCode is then libcurl's write error)
-  QByteArray body;           // empty when the transfer did not complete
+  bool transferred = false;     // a complete HTTP response arrived
+  long httpCode = 0;            // status of the response, 0 when none
+  int errorCode = 0;            // libcurl's code of the last transfer, 0 on success
+  QString errorText;            // libcurl's explanation when errorCode != 0
+  bool peerNotTrusted = false;  // the server's certificate did not verify against the CA bundle
+  bool tooLarge = false;        // the body passed maxResponseBytes (errorCode is then libcurl's write error)
+  QByteArray body;              // empty when the transfer did not complete
   QByteArray contentType;
 };
 
