@@ -1,8 +1,4 @@
-<<<<<<< HEAD
 // The whole catalogue in the update's fixed builder order.
-=======
-// The catalogue of the schema in the update's fixed builder order.
->>>>>>> 890f3ad (Build: explicit folder list, tests, test helpers and benchmarks only with BUILD_TESTING, the schema registry in the schema library)
 #include "util/schema/register/register_tables.h"
 #include "util/schema/system/system_tables.h"
 #include "util/schema/tabledef.h"
