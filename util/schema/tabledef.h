@@ -95,7 +95,7 @@ struct ColumnDef {
 inline constexpr const char* kNeverAdd = "\x01never";
 
 struct IndexDef {
-  const char* name = nullptr;        // e.g. "CLIPLACAA"; the Part's own name when it differs
+  const char* name = nullptr;        // e.g. "CLIPLACAA": the name the index has in the database
   std::vector<const char*> columns;  // ordered segments
   bool descending = false;           // CREATE DESC INDEX
   KeyMode mode = KeyMode::Rebuilt;
