@@ -1,0 +1,226 @@
+#pragma once
+// An emulated fiscal printer that behaves like a real one: it keeps its counters (COO, CCF, GNF, CRZ,
+// grand total), its fiscal day, the coupon in progress, its tax and payment-form tables, the drawer and
+// the paper, and prints every document into a journal a person can read. Each maker's library is a thin
+// layer over this core in that maker's terms.
+//
+// The printer lives in a folder (an installation's folder, or a test's temporary one):
+//   ECF-EMULADOR/estado.json        the printer's memory, rewritten whole after every accepted command
+//   ECF-EMULADOR/fita/NNNNNN.txt    each document as printed, named after its COO
+// Both are written atomically, so a process that dies between two commands leaves a printer that reopens
+// exactly where the last accepted command left it. The state file is the truth: the document in progress
+// is kept in it and its text file is written again when the printer reopens.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/currency.h"
+
+namespace vd::devices {
+
+// The answer to one command.
+enum class FiscalAnswer {
+  Ok,
+  NoAnswer,                  // the printer does not answer (stopped, switched off, cable out)
+  Busy,                      // still working on the last command; try again
+  PaperOut,                  // nothing was printed
+  WrongState,                // the command does not fit what the printer is doing now
+  InvalidArgument,           // a value out of range or malformed
+  TaxNotProgrammed,          // the item's tax code is not in the tax table
+  PaymentFormNotProgrammed,  // the payment form is not in the table and the table is full
+  PaymentNotFinished,        // the payments do not yet cover the coupon
+  DayClosed,                 // the Z reduction of today was issued: no more sales today
+  ZPending,                  // the fiscal day of an earlier date is still open: issue its Z first
+  Refused,                   // refused by an injected fault
+};
+
+// Text of an answer, for logs and messages of our own ("Ok", "Sem resposta", ...).
+QString fiscalAnswerText(FiscalAnswer a);
+
+// Where the coupon is in its life. Closed: the last coupon was closed (it may still be cancelled).
+enum class CouponState { Idle, Selling, Subtotalled, Paying, Closed };
+
+// A non-fiscal document open on the printer besides the coupon.
+enum class OpenDocument { None, Coupon, LinkedVoucher, ManagerialReport };
+
+struct FiscalCounters {
+  int coo = 0;  // every document printed
+  int ccf = 0;  // fiscal coupons
+  int gnf = 0;  // non-fiscal documents (linked vouchers, managerial reports, X and Z)
+  int crz = 0;  // Z reductions
+  int cdc = 0;  // linked vouchers (debit/credit vouchers)
+  int cancelledCoupons = 0;
+  Currency grandTotal;  // sales of the printer's life, never decreases
+};
+
+// One item as the printer received it. Quantity in thousandths; the total is price x quantity, rounded
+// to the cent (or cut, when the printer truncates), plus surcharge minus discount.
+struct CouponItem {
+  int number = 0;  // 1, 2, ... on this coupon
+  QString code, description, taxCode, unit;
+  int64_t quantityMilli = 0;
+  Currency unitPrice, surcharge, discount, total;
+  bool cancelled = false;
+};
+
+struct CouponPayment {
+  QString form;
+  QString description;
+  Currency amount;
+};
+
+// The coupon in progress, or the last one.
+struct Coupon {
+  int coo = 0, ccf = 0;
+  CouponState state = CouponState::Idle;
+  bool cancelled = false;
+  QString buyerId, buyerName, buyerAddress;
+  std::vector<CouponItem> items;
+  Currency subtotalSurcharge, subtotalDiscount;
+  std::vector<CouponPayment> payments;
+  QString message;
+
+  // Sum of the items not cancelled.
+  Currency itemsTotal() const;
+  // What the buyer owes: items total + subtotal surcharge - subtotal discount.
+  Currency total() const;
+  Currency paid() const;
+  // Paid beyond the total (0 while not covered).
+  Currency change() const;
+};
+
+// Faults a test asks of the printer. A command that meets a fault is not carried out.
+struct FiscalFaults {
+  int refuseCommand = 0;  // the Nth command from now (1 = the next) answers Refused; 0 = none
+  int busyTimes = 0;      // the next K commands answer Busy
+  bool noAnswer = false;  // every command answers NoAnswer until cleared
+};
+
+class FiscalPrinterCore {
+ public:
+  // Opens the printer kept in `folder` (created when missing); a folder without a printer gets a new one
+  // with an empty fiscal memory. `clock` dates the fiscal day and the documents (the suite's clock when
+  // null). Throws std::runtime_error when the state file exists but cannot be read.
+  explicit FiscalPrinterCore(const QString& folder, std::shared_ptr<const Clock> clock = nullptr);
+
+  // Identification printed at the head of every document.
+  QString model() const { return model_; }
+  QString serialNumber() const { return serial_; }
+  void setIdentity(const QString& model, const QString& serialNumber);
+
+  // Fiscal coupon. Amounts are exact (ten-thousandths); the printer works in cents.
+  FiscalAnswer openCoupon(const QString& buyerId = {}, const QString& buyerName = {}, const QString& buyerAddress = {});
+  struct ItemSale {
+    QString code, description, taxCode, unit = QStringLiteral("UN");
+    int64_t quantityMilli = 1000;
+    Currency unitPrice, surcharge, discount;
+  };
+  // The item's number on the coupon in `number` when accepted.
+  FiscalAnswer sellItem(const ItemSale& item, int* number = nullptr);
+  // Cancels an item of the open coupon by its number (before the subtotal).
+  FiscalAnswer cancelItem(int number);
+  FiscalAnswer cancelLastItem();
+  // Ends the item phase with a surcharge and/or a discount on the subtotal.
+  FiscalAnswer startClosing(Currency surcharge, Currency discount);
+  // One payment; the form is programmed on first use while the table has room.
+  FiscalAnswer pay(const QString& form, Currency amount, const QString& description = {});
+  // Prints the message and closes the coupon; the payments must cover the total.
+  FiscalAnswer finishClosing(const QString& message);
+  // Cancels the open coupon, or the last one when it was closed and nothing was printed after it.
+  FiscalAnswer cancelCoupon();
+
+  // Linked voucher tied to a payment form of the last coupon, and the managerial report.
+  FiscalAnswer openLinkedVoucher(const QString& form);
+  FiscalAnswer printLinkedVoucher(const QString& text);
+  FiscalAnswer closeLinkedVoucher();
+  // Opens the report at its first line when none is open.
+  FiscalAnswer printManagerialReport(const QString& text);
+  FiscalAnswer closeManagerialReport();
+
+  // Day reports. The X report reads the day; the Z reduction closes it (one per date).
+  FiscalAnswer xReport();
+  FiscalAnswer zReduction();
+
+  // Drawer: the printer opens it; the operator closes it by hand.
+  FiscalAnswer openDrawer();
+  void closeDrawerByHand();
+  bool drawerOpen() const { return drawerOpen_; }
+
+  // Paper, as the operator loads it. Paper out refuses every printing command.
+  void setPaperLow(bool low);
+  void setPaperOut(bool out);
+  bool paperLow() const { return paperLow_; }
+  bool paperOut() const { return paperOut_; }
+
+  // Tables. Tax codes: "FF", "II", "NN" (substitution, exempt, not taxed) always; programmed rates are
+  // addressed by their two-digit index ("01") or their rate in hundredths ("1800").
+  FiscalAnswer programTax(int rateHundredths, bool service = false);
+  QStringList taxTable() const;  // "01 T 18,00%"...
+  FiscalAnswer programPaymentForm(const QString& form);
+  QStringList paymentForms() const;
+
+  // Faults for tests; kept in memory only.
+  // Faults count commands from the moment they are set.
+  void setFaults(const FiscalFaults& f);
+  const FiscalFaults& faults() const { return faults_; }
+
+  // What the printer holds.
+  const FiscalCounters& counters() const { return counters_; }
+  const Coupon& coupon() const { return coupon_; }  // the open coupon, or the last one
+  CouponState couponState() const { return coupon_.state; }
+  OpenDocument openDocument() const;
+  bool couponOpen() const;
+  // The fiscal day: open from the first sale until its Z reduction.
+  bool dayOpen() const { return dayOpen_; }
+  QDate dayDate() const { return dayDate_; }
+  QDate lastZDate() const { return lastZ_; }
+  Currency daySales() const { return daySales_; }
+  Currency dayCancelled() const { return dayCancelled_; }
+  Currency dayDiscounts() const { return dayDiscounts_; }
+
+  // Journal: the folder of the printed documents and the text of one document.
+  QString folder() const { return folder_; }
+  QString journalFolder() const;
+  QString journalFile(int coo) const;
+  QStringList journalLines(int coo) const;  // empty when never printed
+
+ private:
+  FiscalAnswer admit(bool prints);
+  FiscalAnswer dayCheck();
+  void beginDocument(const QString& title, OpenDocument kind);
+  void printLine(const QString& text);
+  void printLines(const QStringList& lines);
+  void endDocument();
+  void commit();
+  void load();
+  QDate today() const;
+  QString taxFor(const QString& code, bool* ok) const;
+  Currency roundMoney(Currency c) const;
+
+  QString folder_;
+  std::shared_ptr<const Clock> clock_;
+  QString model_ = QStringLiteral("EMULADOR ECF");
+  QString serial_ = QStringLiteral("EMU000000000001");
+  FiscalCounters counters_;
+  Coupon coupon_;
+  OpenDocument doc_ = OpenDocument::None;
+  int docCoo_ = 0;
+  QStringList docLines_;
+  QString voucherForm_;
+  bool printedSinceCoupon_ = false;
+  bool dayOpen_ = false;
+  QDate dayDate_, lastZ_;
+  Currency daySales_, dayCancelled_, dayDiscounts_;
+  std::vector<std::pair<int, bool>> taxes_;  // rate in hundredths, service
+  QStringList forms_;
+  bool drawerOpen_ = false;
+  bool paperLow_ = false;
+  bool paperOut_ = false;
+  FiscalFaults faults_;
+  int commandsSinceFaults_ = 0;
+};
+
+}  // namespace vd::devices
