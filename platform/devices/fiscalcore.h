@@ -144,6 +144,9 @@ class FiscalPrinterCore {
   FiscalAnswer xReport();
   FiscalAnswer zReduction();
 
+  // Asks the printer for its status (no printing); faults apply as to any command.
+  FiscalAnswer ask() { return admit(false); }
+
   // Drawer: the printer opens it; the operator closes it by hand.
   FiscalAnswer openDrawer();
   void closeDrawerByHand();
