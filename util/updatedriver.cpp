@@ -66,7 +66,8 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
         out.error = QString::fromUtf8(e.what());
         return out;
       }
-      seeds::installSeeds();  // the builders call the seed fills at their places
+      // The builders call the seed fills at their places; a help-text row that fails is shown and skipped.
+      seeds::installSeeds([&prompts](const QString& text) { prompts.message(text); });
       UpdateRun run;
       run.db = db.get();
       run.progress = progress.get();
@@ -76,6 +77,7 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
       run.options.memo = env.memo;
       run.stampVersion = !env.erroCaminho;
       const UpdateResult r = runFirebirdUpdate(run);
+      seeds::installSeeds();  // the prompts are the caller's: no report reaches them after the run
       if (!r.ok) {
         // Stops here: no success message and no version stamp.
         out.failed = true;

@@ -2,8 +2,12 @@
 // help texts, the bank payment-file code tables and generic list 11).
 #pragma once
 
+#include <QString>
+#include <functional>
+
 namespace vd::seeds {
 
-void installSeeds();
+// `reportRowError` shows a help-text row that could not be written (the fill goes on after it).
+void installSeeds(std::function<void(const QString&)> reportRowError = {});
 
 }  // namespace vd::seeds
