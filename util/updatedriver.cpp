@@ -105,8 +105,13 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
   if (!prompts.confirm(QStringLiteral("Antes de iniciar a Atualização de Tabelas, será efetuada a cópia de segurança "
                                       "de seus Arquivos.\nContinuar a atualização ?")))
     return out;
-  if (!env.caminhoDados.isEmpty()) backupCopy(env.caminhoDados, env.today, false);
-  local::LocalUpdater localTables(env.caminhoDados);
+  // The builders that read the day's copy read only the one this run made, never an earlier run's.
+  QString runBackup;
+  if (!env.caminhoDados.isEmpty()) {
+    const BackupResult copy = backupCopy(env.caminhoDados, env.today, false);
+    if (!copy.skipped) runBackup = copy.folder;
+  }
+  local::LocalUpdater localTables(env.caminhoDados, runBackup);
   ParadoxUpdater& paradox = env.paradox ? *env.paradox : localTables;
   std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
   progress->setPosition(0);

@@ -911,6 +911,40 @@ class LocalConnection final : public Connection {
     writeIndexMarkers(name);
   }
 
+  // See replaceLocalTable.
+  void replace(const QString& table, const QString& definitions, const QStringList& columns,
+               const QList<QVariantList>& rows) {
+    if (memory_ || !tableFileExists(table))
+      throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
+    if (inTx_) throw DbError(DbErrorCode::State, QStringLiteral("Cannot replace a table inside a transaction"));
+    const QString name = table.toUpper();
+    attach(name);
+    const QString schema = quoteIdentifier(name);
+    const QString fresh = quoteIdentifier(name + QStringLiteral("__NEW"));
+    QStringList targets, marks;
+    for (const QString& c : columns) targets << quoteIdentifier(c), marks << QStringLiteral("?");
+    raw(QStringLiteral("BEGIN"));
+    try {
+      execute(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(schema, fresh, translateTypes(definitions)), {}, nullptr);
+      const QString insert =
+          QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+              .arg(schema, fresh, targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+      for (const QVariantList& row : rows) execute(insert, row, nullptr);
+      const qint64 after =
+          rawSelect(QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, fresh)).rows[0][0].toLongLong();
+      if (after != rows.size())
+        throw DbError(DbErrorCode::Other,
+                      QStringLiteral("Rebuild of %1 holds %2 of %3 rows").arg(name).arg(after).arg(rows.size()));
+      execute(QStringLiteral("DROP TABLE %1.%2").arg(schema, quoteIdentifier(name)), {}, nullptr);
+      execute(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(schema, fresh, quoteIdentifier(name)), {}, nullptr);
+      raw(QStringLiteral("COMMIT"));
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+    writeIndexMarkers(name);
+  }
+
  private:
   QString folder_;
   bool memory_ = false;
@@ -1060,6 +1094,13 @@ void restructureLocalTable(Connection& c, const QString& table, const QList<Loca
   if (c.engine() != Engine::Local)
     throw DbError(DbErrorCode::NotSupported, QStringLiteral("Only local tables are restructured this way"));
   static_cast<LocalConnection&>(c).restructure(table, changes, primaryKey);
+}
+
+void replaceLocalTable(Connection& c, const QString& table, const QString& definitions, const QStringList& columns,
+                       const QList<QVariantList>& rows) {
+  if (c.engine() != Engine::Local)
+    throw DbError(DbErrorCode::NotSupported, QStringLiteral("Only local tables are replaced this way"));
+  static_cast<LocalConnection&>(c).replace(table, definitions, columns, rows);
 }
 
 void refreshLocalIndexFiles(Connection& c, const QString& table) {

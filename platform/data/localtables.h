@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace vd {
 
@@ -26,6 +27,14 @@ struct LocalColumnChange {
 // old one: on any failure the old table stays as it was. Throws DbError.
 void restructureLocalTable(Connection& c, const QString& table, const QList<LocalColumnChange>& changes,
                            const QStringList& primaryKey = {});
+
+// Replaces a local table by another layout inside its own file: `definitions` are the columns and key as
+// CREATE TABLE takes them, `rows` the values in the order of `columns`. The new table is built beside the
+// old one and replaces it in one transaction, only when it holds every row given: on any failure (a value
+// the column refuses, a duplicate key) the old table stays as it was. The old table's secondary indices go
+// with it; the caller creates the new layout's. Throws DbError.
+void replaceLocalTable(Connection& c, const QString& table, const QString& definitions, const QStringList& columns,
+                       const QList<QVariantList>& rows);
 
 // Writes again the marker files that stand for a local table's index files (".PX", ".XGk"/".YGk").
 void refreshLocalIndexFiles(Connection& c, const QString& table);

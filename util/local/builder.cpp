@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "platform/core/clock.h"
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 #include "platform/data/localtables.h"
@@ -29,8 +30,12 @@ QString joined(const QStringList& fields) {
 
 }  // namespace
 
-LocalBuilder::LocalBuilder(Connection& db, Progress* progress)
-    : db_(db), progress_(progress), folder_(db.databaseName()) {}
+LocalBuilder::LocalBuilder(Connection& db, Progress* progress, QString runBackup)
+    : db_(db),
+      progress_(progress),
+      folder_(db.databaseName()),
+      runBackup_(std::move(runBackup)),
+      runStamp_(vd::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"))) {}
 
 bool LocalBuilder::fileExists(const QString& name) const {
   return QFileInfo::exists(QDir(folder_).filePath(name));
@@ -46,32 +51,50 @@ void LocalBuilder::build(const LocalTable& t) {
       // A table another program holds stays, and is completed below instead.
     }
   }
-  if ((t.steps & kRecreateWhenEmpty) && fileExists(dataFile) &&
-      db_.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + name).toLongLong() == 0)
-    db_.execSQL(QStringLiteral("DROP TABLE ") + name);
+  if (t.steps & kRecreateWhenEmpty) recreateWhenEmpty(t);
+  if (t.rebuild && fileExists(dataFile)) rebuildOldLayout(t);
 
   if (!fileExists(dataFile)) {
     create(t);
   } else {
     addMissingFields(t);
     addMissingIndices(t);
+    widenShortTexts(t);
   }
+  if (t.steps & kRestoreFromBackup) restoreFromBackup(t);
   if (t.steps & kBooleanPass) booleanPass(name);
-  if (t.steps & kParameterSeed) {
-    // Older tables kept shorter captions; the longest ones are stored whole.
-    widen(name, QStringLiteral("PARG_NOME"), 100);
-    seedParameters(db_);
-  }
+  if (t.steps & kParameterSeed) seedParameters(db_);
   if (t.steps & kPermissionSeed) seedPermissions(db_);
+}
+
+QString tableDefinitions(const LocalTable& t) {
+  QStringList defs;
+  for (const LocalField& f : fieldsOf(t)) defs << quoteIdentifier(f.name) + u' ' + localFieldType(f.kind);
+  if (t.primary) defs << QStringLiteral("PRIMARY KEY (%1)").arg(joined(indexFields(t.primary)));
+  return defs.join(QStringLiteral(", "));
 }
 
 void LocalBuilder::create(const LocalTable& t) {
   const QString name = QString::fromLatin1(t.name);
-  QStringList defs;
-  for (const LocalField& f : fieldsOf(t)) defs << quoteIdentifier(f.name) + u' ' + localFieldType(f.kind);
-  if (t.primary) defs << QStringLiteral("PRIMARY KEY (%1)").arg(joined(indexFields(t.primary)));
-  db_.execSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", "))));
+  db_.execSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, tableDefinitions(t)));
   for (const LocalIndex& i : t.indices) createIndex(name, i);
+}
+
+void LocalBuilder::recreateWhenEmpty(const LocalTable& t) {
+  const QString name = QString::fromLatin1(t.name);
+  // Decided on the table as it is now: one that holds rows, or cannot be read, keeps its own files and
+  // those of the tables created with it.
+  if (!fileExists(name + QStringLiteral(".DB"))) return;
+  if (db_.selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + name).toLongLong() != 0) return;
+  for (const char* other : t.recreatedWith) {
+    if (!fileExists(QLatin1String(other) + QStringLiteral(".DB"))) continue;
+    try {
+      db_.execSQL(QStringLiteral("DROP TABLE ") + QLatin1String(other));
+    } catch (const DbError&) {
+      // A table another program holds stays; its own builder completes it.
+    }
+  }
+  db_.execSQL(QStringLiteral("DROP TABLE ") + name);
 }
 
 void LocalBuilder::createIndex(const QString& table, const LocalIndex& index) {
@@ -114,10 +137,18 @@ void LocalBuilder::addMissingIndices(const LocalTable& t) {
   if (markersStale) refreshLocalIndexFiles(db_, name);
 }
 
-void LocalBuilder::widen(const QString& table, const QString& field, int length) {
-  for (const ColumnDef& c : db_.catalog().columns(table))
-    if (c.name.compare(field, Qt::CaseInsensitive) == 0 && c.type == FieldType::FixedChar && c.length < length)
-      restructureLocalTable(db_, table, {{c.name, QStringLiteral("CHAR(%1)").arg(length), {}}});
+void LocalBuilder::widenShortTexts(const LocalTable& t) {
+  const QString name = QString::fromLatin1(t.name);
+  QHash<QString, int> widths;
+  for (const LocalField& f : fieldsOf(t))
+    if (f.kind.startsWith(u'A')) widths.insert(f.name.toUpper(), f.kind.mid(1).toInt());
+  QList<LocalColumnChange> changes;
+  for (const ColumnDef& c : db_.catalog().columns(name)) {
+    const int width = widths.value(c.name.toUpper());
+    if (c.type == FieldType::FixedChar && c.length < width)
+      changes.append({c.name, QStringLiteral("CHAR(%1)").arg(width), {}});
+  }
+  if (!changes.isEmpty()) restructureLocalTable(db_, name, changes);
 }
 
 void LocalBuilder::booleanPass(const QString& table) {
@@ -135,8 +166,8 @@ void LocalBuilder::booleanPass(const QString& table) {
   if (!changes.isEmpty()) restructureLocalTable(db_, table, changes);
 }
 
-void buildCatalogue(Connection& db, Progress& progress) {
-  LocalBuilder builder(db, &progress);
+void buildCatalogue(Connection& db, Progress& progress, const QString& runBackup) {
+  LocalBuilder builder(db, &progress, runBackup);
   for (const LocalTable* t : localCatalogue()) {
     const QString file = QString::fromLatin1(t->name) + QStringLiteral(".DB");
     progress.chama(file);

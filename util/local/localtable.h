@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vd::util::local {
@@ -35,6 +36,20 @@ enum LocalStep : unsigned {
   kParameterSeed = 1u << 3,      // the general parameters (PARAMG)
   kPermissionSeed = 1u << 4,     // the rights tree (NIVEIS)
   kNotInUpdate = 1u << 5,        // defined, but the update does not build it
+  kRestoreFromBackup = 1u << 6,  // rows of the run's backup copy whose key the table lacks are appended again
+};
+
+// A one-time change of layout that adding fields cannot make (a key that gained a field, fields renamed at
+// fixed places): the table is rebuilt in the catalogue's layout with its rows carried over by field name.
+// The old layout is told by one of the three tests.
+struct LocalRebuild {
+  const char* missingField = nullptr;   // the table lacks this field
+  int position = -1;                    // the field at this place (from 0) is not named `nameAt`; a table
+  const char* nameAt = nullptr;         // with fewer fields is not of the old layout
+  const char* leadingFields = nullptr;  // the first fields are not these, in this order ("A; B; C")
+  bool needsRunBackup = false;          // only when the run's backup holds a copy of the table
+  bool skipDuplicateKeys = true;        // rows that fall on one new key: the first is kept; false: an error
+  std::vector<LocalTypeText> defaults;  // values of the fields the old layout lacks ({"COMB_EMPRESA", "01"})
 };
 
 struct LocalTable {
@@ -46,6 +61,9 @@ struct LocalTable {
   std::vector<LocalTypeText> upgradeOnly;   // fields only the upgrade adds, after the created ones
   int expectedCount = -1;                   // field count that marks a complete table; -1: the upgrade list's
   unsigned steps = 0;
+  std::optional<LocalRebuild> rebuild;
+  // Tables created anew with this one when kRecreateWhenEmpty finds it without rows.
+  std::vector<const char*> recreatedWith;
 };
 
 // One field of a definition, parsed.

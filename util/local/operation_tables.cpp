@@ -194,7 +194,8 @@ const std::vector<LocalTable>& operationTables() {
       {.name = "NFITENSCUPOM",
        .fields = "NFC_EMPRESA A2, NFC_NFISCAL A6, NFC_NFTIPO A2, NFC_PEDIDO A6, NFC_PRODUTO A7, NFC_DATA D, NFC_CUPOM "
                  "A12, NFC_QTDE N, NFC_VLRUNIT N, NFC_VLRTOTAL N, NFC_FROTA N, NFC_ECF A10",
-       .primary = "NFC_EMPRESA; NFC_NFISCAL; NFC_NFTIPO; NFC_PEDIDO; NFC_PRODUTO"},
+       .primary = "NFC_EMPRESA; NFC_NFISCAL; NFC_NFTIPO; NFC_PEDIDO; NFC_PRODUTO",
+       .rebuild = LocalRebuild{.missingField = "NFC_NFTIPO", .defaults = {{"NFC_NFTIPO", "NF"}}}},
       {.name = "NFISCALT",
        .fields = "NFT_EMPRESA A2, NFT_NUMERO A6, NFT_TIPO A3, NFT_EMISSAO D, NFT_NATUREZA A3, NFT_PEDIDO A6, "
                  "NFT_CLIENTE A6, NFT_FATURA L, NFT_VALORSEGURO N, NFT_OUTRASDESPESAS N, NFT_TRANSPORTADORA A4, "
@@ -359,7 +360,8 @@ const std::vector<LocalTable>& operationTables() {
                    {"COMANDAF", "COM_EMPRESA; COM_COMANDA; COM_DATA; COM_HORAABERTURA"},
                    {"COMANDAG", "COM_EMPRESA; COM_COMANDA; COM_DATA; COM_STATUS"}},
        .upgradeTypes = {{"COM_EDICAO", " BOOLEAN"}},
-       .steps = kBooleanPass},
+       .steps = kBooleanPass | kRecreateWhenEmpty,
+       .recreatedWith = {"COMANDAI", "COMANDAIMP"}},
       {.name = "COMANDAI",
        .fields = "COMI_EMPRESA A2, COMI_TIPOCOMANDA A2, COMI_COMANDA A6, COMI_SEQUENCIA I, COMI_PRODUTO A7, "
                  "COMI_SEQUENCIAITEM I, COMI_QTDE N, COMI_SEQIMPRESSAO I, COMI_TOTAL N, COMI_OBSERVACAO A255, "
@@ -926,16 +928,19 @@ const std::vector<LocalTable>& operationTables() {
        .indices = {{"LEITURABA", "LB_EMPRESA; LB_DATA; LB_HORA", true},
                    {"LEITURABB", "LB_EMPRESA; LB_BICO; LB_QTDE; LB_ENCERFINAL; LB_ESTADO; LB_PRECOUNIT; LB_VLRTOTAL",
                     true},
-                   {"LEITURABC", "LB_EMPRESA; LB_BICO; LB_DATA; LB_HORA; LB_QTDES; LB_REG", true}}},
+                   {"LEITURABC", "LB_EMPRESA; LB_BICO; LB_DATA; LB_HORA; LB_QTDES; LB_REG", true}},
+       .rebuild = LocalRebuild{.missingField = "LB_EMPRESA", .defaults = {{"LB_EMPRESA", "01"}}}},
       {.name = "LEITURAE",
        .fields = "LEE_EMPRESA A2, LEE_BICO A2, LEE_DATA D, LEE_SEQUENCIA N, LEE_LEITURA N, LEE_VALORUNIT N",
        .primary = "LEE_EMPRESA; LEE_BICO; LEE_DATA; LEE_SEQUENCIA",
        .indices = {{"LEITURAEA", "LEE_EMPRESA; LEE_DATA; LEE_BICO; LEE_SEQUENCIA"},
-                   {"LEITURAEB", "LEE_EMPRESA; LEE_BICO; LEE_DATA; LEE_SEQUENCIA", true}}},
+                   {"LEITURAEB", "LEE_EMPRESA; LEE_BICO; LEE_DATA; LEE_SEQUENCIA", true}},
+       .rebuild = LocalRebuild{.missingField = "LEE_EMPRESA", .defaults = {{"LEE_EMPRESA", "01"}}}},
       {.name = "AFERIR",
        .fields = "AFE_EMPRESA A2, AFE_BICO A2, AFE_DATA D, AFE_SEQUENCIA N, AFE_LEITURA N, AFE_CAIXA A3",
        .primary = "AFE_EMPRESA; AFE_BICO; AFE_DATA; AFE_SEQUENCIA",
-       .indices = {{"AFERIRA", "AFE_EMPRESA; AFE_DATA; AFE_BICO; AFE_SEQUENCIA"}}},
+       .indices = {{"AFERIRA", "AFE_EMPRESA; AFE_DATA; AFE_BICO; AFE_SEQUENCIA"}},
+       .rebuild = LocalRebuild{.missingField = "AFE_EMPRESA", .defaults = {{"AFE_EMPRESA", "01"}}}},
       {.name = "LINTERVENCAO",
        .fields = "LIN_EMPRESA A2, LIN_BICO A2, LIN_DATA D, LIN_NROINTERV I, LIN_MOTIVOINTERV A50, LIN_NOMEINTERV A30, "
                  "LIN_CNPJEMPINTERV A14, LIN_CPFTECINTERV A11, LIN_LEITURAINICIO N",
@@ -953,7 +958,8 @@ const std::vector<LocalTable>& operationTables() {
        .primary = "LFIS_EMPRESA; LFIS_COMBUSTIVEL; LFIS_TANQUE; LFIS_DATA",
        .indices = {{"LFISICAA", "LFIS_EMPRESA; LFIS_COMBUSTIVEL; LFIS_DATA; LFIS_TANQUE"},
                    {"LFISICAB", "LFIS_EMPRESA; LFIS_COMBUSTIVEL; LFIS_TANQUE; LFIS_DATA", true},
-                   {"LFISICAC", "LFIS_EMPRESA; LFIS_DATA; LFIS_COMBUSTIVEL; LFIS_TANQUE"}}},
+                   {"LFISICAC", "LFIS_EMPRESA; LFIS_DATA; LFIS_COMBUSTIVEL; LFIS_TANQUE"}},
+       .rebuild = LocalRebuild{.missingField = "LFIS_EMPRESA", .defaults = {{"LFIS_EMPRESA", "01"}}}},
       {.name = "LEITURATANQUE",
        .fields = "LT_EMPRESA A2, LT_CAIXA A3, LT_TANQUE A1, LT_DATA D, LT_LEITURAINICIAL N, LT_LEITURAFINAL N, "
                  "LT_ENTRADA N, LT_VENDATANQUE N, LT_VENDAENCERRANTE N, LT_DIFERENCA N",
@@ -965,10 +971,12 @@ const std::vector<LocalTable>& operationTables() {
                  "LMC_VOLRECEBIDO N, LMC_VOLDISPONIVEL N, LMC_VOLSAIDA N, LMC_ESTQESCRITURAL N, LMC_VOLPERDA N, "
                  "LMC_VOLGANHO N, LMC_ESTQFECHAMENTO N",
        .primary = "LMC_EMPRESA; LMC_COMBUSTIVEL; LMC_DATA",
-       .indices = {{"LMCA", "LMC_EMPRESA; LMC_DATA; LMC_COMBUSTIVEL"}}},
+       .indices = {{"LMCA", "LMC_EMPRESA; LMC_DATA; LMC_COMBUSTIVEL"}},
+       .rebuild = LocalRebuild{.missingField = "LMC_EMPRESA", .defaults = {{"LMC_EMPRESA", "01"}}}},
       {.name = "LHH",
        .fields = "LHH_EMPRESA A2, LHH_DATA D, LHH_HORA A2, LHH_VOLUME N, LHH_VALOR N",
-       .primary = "LHH_EMPRESA; LHH_DATA; LHH_HORA"},
+       .primary = "LHH_EMPRESA; LHH_DATA; LHH_HORA",
+       .rebuild = LocalRebuild{.missingField = "LHH_EMPRESA", .defaults = {{"LHH_EMPRESA", "01"}}}},
       {.name = "PEDIVEABAST",
        .fields = "PEDVA_EMPRESA A2, PEDVA_PEDIDO A6, PEDVA_FROTA N, PEDVA_RODOMETRO N, PEDVA_STATUS A1, "
                  "PEDVA_DATAPEDIDO D, PEDVA_HORA A8, PEDVA_PLACA A8, PEDVA_REQUISI A30, PEDVA_MOTORISTA A50",
@@ -1084,7 +1092,12 @@ const std::vector<LocalTable>& operationTables() {
        .primary = "ATNDG_EMPRESA; ATNDG_PEDIDO; ATNDG_PRODUTO; ATNDG_SEQUENCIA; ATNDG_DATA; ATNDG_SEQUENCIAL; "
                   "ATNDG_SEQUENCIAP",
        .indices = {{"ATENDIMGA", "ATNDG_EMPRESA; ATNDG_PEDIDO; ATNDG_PRODUTO; ATNDG_SEQUENCIAP"},
-                   {"ATENDIMGB", "ATNDG_EMPRESA; ATNDG_PEDIDO; ATNDG_PRODUTO; ATNDG_SEQUENCIAL; ATNDG_SEQUENCIAP"}}},
+                   {"ATENDIMGB", "ATNDG_EMPRESA; ATNDG_PEDIDO; ATNDG_PRODUTO; ATNDG_SEQUENCIAL; ATNDG_SEQUENCIAP"}},
+       .steps = kRecreateWhenEmpty,
+       .rebuild = LocalRebuild{.position = 3,
+                               .nameAt = "ATNDG_SEQUENCIA",
+                               .skipDuplicateKeys = false,
+                               .defaults = {{"ATNDG_SEQUENCIA", "1"}}}},
       {.name = "TRANSACAO",
        .fields = "TRA_EMPRESA A2, TRA_NUMERO I, TRA_DATA D, TRA_PRODUTO A7, TRA_CODIGOBARRA A13, TRA_ORIGEM A2, "
                  "TRA_QTDE N, TRA_PROCESSADO L",

@@ -380,7 +380,8 @@ const std::vector<LocalTable>& registerTables() {
                  "ZONA_QTDEMINVDAATACADO N, ZONA_TRATATPRECOVDBLOQ A5, ZONA_TRATATPRECOCLIENTE A5, "
                  "ZONA_TRATATPRECOPARCMIN A5, ZONA_TRATACTARECATRASO A5",
        .primary = "ZONA_CODIGO",
-       .indices = {{"ZONAA", "ZONA_DESCRICAO"}}},
+       .indices = {{"ZONAA", "ZONA_DESCRICAO"}},
+       .steps = kRestoreFromBackup},
       {.name = "BFILIZO",
        .fields = "BFIL_BALANCA A6, BFIL_SETOR A12, BFIL_ETIQ A2",
        .primary = "BFIL_BALANCA",
@@ -408,7 +409,11 @@ const std::vector<LocalTable>& registerTables() {
                    {"VISITASD", "VIS_DATANOVOCONTATO; VIS_USUARIO; VIS_VISUALIZADO"},
                    {"VISITASE", "VIS_USUARIO; VIS_VISUALIZADO; VIS_DATANOVOCONTATO"},
                    {"VISITASF", "VIS_CLIENTE; VIS_TIPO; VIS_DATA; VIS_SEQUENCIA"}},
-       .steps = kBooleanPass},
+       .steps = kBooleanPass,
+       .rebuild =
+           LocalRebuild{.leadingFields = "VIS_CLIENTE; VIS_DATA; VIS_SEQUENCIA",
+                        .needsRunBackup = true,
+                        .defaults = {{"VIS_SEQUENCIA", "1"}, {"VIS_USUARIO", "Master"}, {"VIS_VISUALIZADO", "False"}}}},
       {.name = "VERBAR",
        .fields = "VR_EMPRESA A2, VR_CODIGO I, VR_REPRESENTANTE A4, VR_DATA D, VR_VENDAS N, VR_DISPONIVEL N, VR_SAQUES "
                  "N, VR_SALDO N",

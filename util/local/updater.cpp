@@ -7,7 +7,7 @@ namespace vd::util::local {
 
 void LocalUpdater::run(Progress& progress) {
   auto db = openLocal(folder_);
-  buildCatalogue(*db, progress);
+  buildCatalogue(*db, progress, runBackup_);
 }
 
 }  // namespace vd::util::local

@@ -9,12 +9,15 @@ namespace vd::util::local {
 
 class LocalUpdater final : public ParadoxUpdater {
  public:
-  explicit LocalUpdater(QString dataFolder) : folder_(std::move(dataFolder)) {}
+  // `runBackup`: the folder this run's backup step copied the tables into; empty when it copied nothing.
+  explicit LocalUpdater(QString dataFolder, QString runBackup = {})
+      : folder_(std::move(dataFolder)), runBackup_(std::move(runBackup)) {}
   // Throws on the first error, naming the table; the tables built before it stay built.
   void run(Progress& progress) override;
 
  private:
   QString folder_;
+  QString runBackup_;
 };
 
 }  // namespace vd::util::local

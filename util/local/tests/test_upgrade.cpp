@@ -11,43 +11,7 @@
 namespace vd::util::local::test {
 namespace {
 
-class UpgradeTest : public ::testing::Test {
- protected:
-  void build(const char* table) { LocalBuilder(*db_).build(*findLocalTable(table)); }
-  QStringList columnNames(const QString& table) {
-    QStringList out;
-    for (const ColumnDef& c : db_->catalog().columns(table)) out << c.name;
-    return out;
-  }
-  ColumnDef column(const QString& table, const QString& name) {
-    for (const ColumnDef& c : db_->catalog().columns(table))
-      if (c.name == name) return c;
-    return {};
-  }
-  QStringList rows(const QString& sql) {
-    QStringList out;
-    for (const QVariantList& r : db_->select(sql).rows) {
-      QStringList v;
-      for (const QVariant& x : r) v << x.toString();
-      out << v.join(u'|');
-    }
-    return out;
-  }
-  bool exists(const QString& file) const { return QFileInfo::exists(folder_.filePath(file)); }
-  std::vector<QString> statements_;
-  vd::test::TempLocalDataFolder folder_;
-  std::shared_ptr<Connection> db_ = [this] {
-    auto db = folder_.connect();
-    db->setStatementLog([this](const QString& sql) { statements_.push_back(sql); });
-    return db;
-  }();
-  QStringList alters() const {
-    QStringList out;
-    for (const QString& s : statements_)
-      if (s.startsWith("ALTER TABLE")) out << s;
-    return out;
-  }
-};
+using UpgradeTest = LocalTableTest;
 
 TEST_F(UpgradeTest, AMissingFieldIsAddedAtTheEndWithItsUpgradeTypeAndRowsStay) {
   db_->execSQL(
