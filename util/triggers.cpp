@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "util/engine.h"
+#include "util/mixfiscal_triggers.h"
 
 namespace vd::util {
 
@@ -277,8 +278,14 @@ std::vector<TriggerStep> changeQueueTriggers(Catalog& cat) {
     }
   }
   W("COBRA_AIUDO", "COBRA", "COBRA", {"COB_DESCRICAO"});
-  steps.push_back({QStringLiteral("MXF_TMP_PIS_COFINS_AIUO"), QStringLiteral("MXF_TMP_PIS_COFINS"), {}, false, true});
-  steps.push_back({QStringLiteral("MXF_TMP_ICMS_SAIDA_AIUO"), QStringLiteral("MXF_TMP_ICMS_SAIDA"), {}, false, true});
+  const QStringList mixFiscalNeeds{QStringLiteral("PRODUTO"), QStringLiteral("LOGOPERACAO"), QStringLiteral("CLASFIS"),
+                                   QStringLiteral("TABGENERICAI"), QStringLiteral("DEPTOFIS")};
+  steps.push_back({QStringLiteral("MXF_TMP_PIS_COFINS_AIUO"), QStringLiteral("MXF_TMP_PIS_COFINS"),
+                   mixFiscalPisCofinsTrigger(), false, true,
+                   mixFiscalNeeds + QStringList{QStringLiteral("MXF_TMP_PIS_COFINS")}});
+  steps.push_back({QStringLiteral("MXF_TMP_ICMS_SAIDA_AIUO"), QStringLiteral("MXF_TMP_ICMS_SAIDA"),
+                   mixFiscalIcmsSaidaTrigger(), false, true,
+                   mixFiscalNeeds + QStringList{QStringLiteral("MXF_TMP_ICMS_SAIDA")}});
   W("SGAPEDIVE_AIUDO", "SGAPEDIVE", "SGAPEDIVE", {"SPEDV_EMPRESA", "SPEDV_PEDIDO"});
   W("SGAATENDIM_AIUDO", "SGAATENDIM", "SGAATENDIM",
     {"SATEND_EMPRESA", "SATEND_PEDIDO", "SATEND_PRODUTO", "SATEND_SEQUENCIA", "SATEND_DATA", "SATEND_SEQUENCIAL"});
@@ -324,11 +331,7 @@ void SchemaEngine::createTriggers() {
   for (const TriggerStep& st : changeQueueTriggers(catalog_)) {
     progress_.step();
     progress_.chama(QStringLiteral("Trigger ") + st.name);
-    if (st.mixFiscal) {
-      if (options_.mixFiscal)
-        note(QStringLiteral("Trigger %1: textos do Mix Fiscal não disponíveis nesta versão").arg(st.name));
-      continue;
-    }
+    if (st.mixFiscal && !options_.mixFiscal) continue;
     const bool exists = catalog_.triggerExists(st.name);
     if (st.dropOnly) {
       if (exists) exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(st.name));

@@ -12,6 +12,9 @@
 namespace vd::util::testing {
 
 struct TempDatabase {
+  TempDatabase() = default;
+  explicit TempDatabase(const QString& templateFile) : file(templateFile) {}
+
   vd::test::TempFirebirdDatabase file;
   std::shared_ptr<Connection> conn = file.connect();
 

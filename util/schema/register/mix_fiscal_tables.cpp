@@ -1,5 +1,6 @@
 // Mix Fiscal staging tables (made only while the Mix Fiscal switch is on).
 // Table definitions of the Firebird schema: see util/schema/tabledef.h for the meaning of each member.
+#include "util/schema/register/mix_fiscal_views.h"
 #include "util/schema/register/register_tables.h"
 #include "util/schema/register/repairs.h"
 #include "util/schema/register/seeds.h"
@@ -122,6 +123,7 @@ const TableDef& tMxfTmpIcmsEntrada() {
               {.name = "MXF_TMP_ICMS_ENTRADA made anew while empty",
                .place = RepairPlace::BeforeBlock,
                .run = &mixFiscalDropEmptyGuarded},
+              {.name = "Mix Fiscal export views", .place = RepairPlace::AfterSeeds, .run = &createMixFiscalViews},
           },
   };
   return t;

@@ -16,6 +16,7 @@ list(APPEND VD_SCHEMA_SOURCES
   register/generic_code_seed.cpp
   register/generic_code_tables.cpp
   register/mix_fiscal_tables.cpp
+  register/mix_fiscal_views.cpp register/mix_fiscal_views.h
   register/other_register_tables.cpp
   register/price_tables.cpp
   register/product_grid_tables.cpp
