@@ -1,11 +1,17 @@
 #include "util/aliases.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
+#include "platform/data/connection.h"
 #include "shared/connfiles.h"
 
 namespace vd::util {
@@ -142,6 +148,34 @@ QString backupFolderName(const QDate& day) {
   return QStringLiteral("BCK") + digits.right(4) + digits.left(4);
 }
 
+namespace {
+
+// A database file may be copied as a file only while no engine has it open. The engine keeps an exclusive
+// lock on every database it has open, so taking that lock proves the file unused, and holding it during the
+// copy keeps any engine from opening it meanwhile. A share of another machine does not show that machine's
+// locks here, so a database on a network file system is never taken as unused.
+class ExclusiveUse {
+ public:
+  explicit ExclusiveUse(const QString& path) {
+    if (isOnNetworkFilesystem(path)) return;
+    const QByteArray name = QFile::encodeName(path);
+    fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0) held_ = true;
+  }
+  ~ExclusiveUse() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  ExclusiveUse(const ExclusiveUse&) = delete;
+  ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace
+
 BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual, bool withFirebirdFiles) {
   BackupResult r;
   const QString data = vd::mapWindowsPath(incluiBarra(dataFolder));
@@ -168,11 +202,20 @@ BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual
     for (const QString& f : src.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
       if (!files.contains(f)) files << f;
   for (const QString& f : files) {
+    const QString source = src.filePath(f);
+    std::optional<ExclusiveUse> database;
+    if (f.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive)) {
+      database.emplace(source);
+      if (!database->held()) {
+        r.inUse << f;
+        continue;
+      }
+    }
     const QString target = dir.filePath(f);
     const QString tmp = target + QStringLiteral(".tmp");
     QFile::remove(tmp);
     // Through a temporary name, so that a copy cut short never replaces a good older one.
-    if (QFile::copy(src.filePath(f), tmp)) {
+    if (QFile::copy(source, tmp)) {
       QFile::remove(target);
       if (QFile::rename(tmp, target)) r.copied << f;
     } else {

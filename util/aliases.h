@@ -58,11 +58,13 @@ struct BackupResult {
   QString folder;
   QStringList copied;
   bool skipped = false;  // the day's copy existed and the update asked
+  QStringList inUse;     // database files left out because an engine may hold them open
 };
 // Copies the data folder's "*.db", "*.mb" and "*.FDB" files into the day's backup folder (see
 // backupFolderName; under "Dravo/BACKUP" of the drive for the old install root). `manual`: asked for
-// by the user, so an existing folder is copied into again. `withFirebirdFiles` false leaves the "*.FDB"
-// files out: a Firebird database a server may hold open is backed up with the server's tool, never copied.
+// by the user, so an existing folder is copied into again. A "*.FDB" file is copied only while no engine
+// holds it open (else it is listed in `inUse`); `withFirebirdFiles` false leaves them out altogether, as
+// the Firebird update backs the database up with the server's own tool.
 BackupResult backupCopy(const QString& dataFolder, const QDate& day, bool manual, bool withFirebirdFiles = true);
 
 }  // namespace vd::util

@@ -201,8 +201,13 @@ void TFUtilitario::CopiarClick() {
     return;
   }
   CopiaManual = true;
-  if (prompts_->confirm(QStringLiteral("Deseja efetuar a cópia de segurança? ")))
-    backupCopy(CaminhoDados, vd::clock().now().date(), true);
+  if (prompts_->confirm(QStringLiteral("Deseja efetuar a cópia de segurança? "))) {
+    const BackupResult r = backupCopy(CaminhoDados, vd::clock().now().date(), true);
+    // A database an engine holds open is not copied as a file: the user is told, not left believing it is.
+    if (!r.inUse.isEmpty())
+      prompts_->message(
+          QStringLiteral("Banco de dados em uso, não copiado: %1").arg(r.inUse.join(QStringLiteral(", "))));
+  }
 }
 
 void TFUtilitario::RedeClick() {

@@ -173,6 +173,26 @@ TEST(Aliases, BackupCopiesOncePerDayUnlessAskedByTheUser) {
   EXPECT_EQ(backupCopy(dir.path(), QDate(2026, 12, 15), true).copied.size(), 2);
 }
 
+TEST(Aliases, BackupNeverCopiesADatabaseAnEngineHoldsOpen) {
+  vd::test::TempFirebirdDatabase fdb;
+  const QString folder = QFileInfo(fdb.path()).absolutePath();
+  {
+    auto open = fdb.connect();
+    open->execPositional("CREATE TABLE T (A INTEGER)", {});
+    const BackupResult r = backupCopy(folder, QDate(2026, 12, 15), true);
+    EXPECT_EQ(r.inUse, QStringList{QFileInfo(fdb.path()).fileName()});
+    EXPECT_TRUE(r.copied.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(r.folder).filePath(QFileInfo(fdb.path()).fileName())));
+  }
+  // Closed, it is provably unused and copied whole.
+  const BackupResult r = backupCopy(folder, QDate(2026, 12, 15), true);
+  EXPECT_TRUE(r.inUse.isEmpty());
+  ASSERT_EQ(r.copied, QStringList{QFileInfo(fdb.path()).fileName()});
+  QFile a(fdb.path()), b(QDir(r.folder).filePath(r.copied.first()));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+}
+
 TEST(MainWindow, FirstStartWritesParadoxKindAndAsksTheFirstRunQuestion) {
   app();
   Installation inst;
