@@ -10,6 +10,8 @@
 #include "platform/data/localtables.h"
 #include "util/local/seeds.h"
 #include "util/progress.h"
+#include "util/seeds/connection_context.h"
+#include "util/seeds/seed_rows.h"
 
 namespace vd::util::local {
 
@@ -65,6 +67,12 @@ void LocalBuilder::build(const LocalTable& t) {
   if (t.steps & kBooleanPass) booleanPass(name);
   if (t.steps & kParameterSeed) seedParameters(db_);
   if (t.steps & kPermissionSeed) seedPermissions(db_);
+  if (t.seeds || t.fill) {
+    vd::seeds::ConnectionContext ctx(db_);
+    if (t.seeds)
+      for (const vd::schema::SeedDef& s : t.seeds()) vd::seeds::writeSeedRows(ctx, name, s);
+    if (t.fill) t.fill(ctx);
+  }
 }
 
 QString tableDefinitions(const LocalTable& t) {

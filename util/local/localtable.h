@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "util/schema/tabledef.h"
+
 namespace vd::util::local {
 
 struct LocalIndex {
@@ -64,6 +66,10 @@ struct LocalTable {
   std::optional<LocalRebuild> rebuild;
   // Tables created anew with this one when kRecreateWhenEmpty finds it without rows.
   std::vector<const char*> recreatedWith;
+  // Rows written on every run after the table is built, by the rules of the Firebird catalogue's seeds
+  // (one list for both engines), then a fill of its own.
+  std::vector<vd::schema::SeedDef> (*seeds)() = nullptr;
+  void (*fill)(vd::schema::RepairContext& ctx) = nullptr;
 };
 
 // One field of a definition, parsed.

@@ -1,5 +1,7 @@
 // Local tables of the tax and code registers, in the update's order.
 #include "util/local/localtable.h"
+#include "util/schema/register/seeds.h"
+#include "util/seeds/cest.h"
 
 namespace vd::util::local {
 
@@ -246,12 +248,15 @@ const std::vector<LocalTable>& taxTables() {
       {.name = "TABGENERICA",
        .fields = "TG_ID I, TG_DESCRICAO A200",
        .primary = "TG_ID",
-       .indices = {{"TABGENERICAA", "TG_DESCRICAO"}}},
+       .indices = {{"TABGENERICAA", "TG_DESCRICAO"}},
+       .seeds = [] { return std::vector{vd::schema::reg::tabGenericaSeed()}; }},
       {.name = "TABGENERICAI",
        .fields = "TGI_IDTABGENERICA I, TGI_ID I, TGI_CODIGO I, TGI_DESCRICAO A255",
        .primary = "TGI_IDTABGENERICA; TGI_ID",
        .indices = {{"TABGENERICAIA", "TGI_IDTABGENERICA; TGI_DESCRICAO"},
-                   {"TABGENERICAIB", "TGI_IDTABGENERICA; TGI_CODIGO"}}},
+                   {"TABGENERICAIB", "TGI_IDTABGENERICA; TGI_CODIGO"}},
+       .seeds = &vd::schema::reg::tabGenericaiSeeds,
+       .fill = &vd::seeds::writeCestList},
       {.name = "EXCECAOFISCAL",
        .fields = "EXF_EMPRESA A2, EXF_IDGRUPOTRIBPRODUTO I, EXF_ID I, EXF_IDGRUPOTRIBPESSOA I, EXF_UF A2, "
                  "EXF_PORICMSDENTROUF N, EXF_PORICMSFORAUF N, EXF_PORREDBCICMS N, EXF_PORICMSST N, EXF_PORIVAST N, "

@@ -7,6 +7,8 @@
 
 #include "tests/support/fixtures.h"
 #include "util/local/tests/helpers.h"
+#include "util/schema/register/seeds.h"
+#include "util/seeds/cest.h"
 
 namespace vd::util::local::test {
 namespace {
@@ -108,6 +110,24 @@ TEST_F(LocalCatalogueTest, TablesThatReadAnotherComeAfterItAndUnbuiltOnesAreLeft
   EXPECT_EQ(progress_->position(), int(names.size()));
   EXPECT_EQ(progress_->shown.front(), names.first() + ".DB");
   EXPECT_EQ(progress_->shown.back(), names.last() + ".DB");
+}
+
+// The generic code lists are written from the same lists as on Firebird: the eleven headers, the items of
+// lists 1 to 10 by their rules, and the CEST codes as list 11.
+TEST_F(LocalCatalogueTest, TheGenericCodeListsHoldTheHeadersTheItemsAndTheCestCodes) {
+  EXPECT_EQ(db_->selectValue("SELECT COUNT(*) FROM TABGENERICA").toInt(), 11);
+  QSet<QString> items;
+  for (const schema::SeedDef& seed : schema::reg::tabGenericaiSeeds())
+    for (const auto& row : seed.rows) items.insert(QString::fromUtf8(row[0]) + u'/' + QString::fromUtf8(row[1]));
+  EXPECT_EQ(db_->selectValue("SELECT COUNT(*) FROM TABGENERICAI WHERE TGI_IDTABGENERICA <> 11").toInt(), items.size());
+  EXPECT_EQ(db_->selectValue("SELECT COUNT(*) FROM TABGENERICAI WHERE TGI_IDTABGENERICA = 11").toInt(),
+            int(seeds::cestEntries().size()));
+  const seeds::CestEntry& first = seeds::cestEntries().front();
+  EXPECT_EQ(db_->select("SELECT TGI_CODIGO, TGI_DESCRICAO FROM TABGENERICAI WHERE TGI_IDTABGENERICA = 11 AND TGI_ID = "
+                        ":I",
+                        {{"I", first.id}})
+                .rows.value(0),
+            (QVariantList{first.code, seeds::cestText(first)}));
 }
 
 // A table built by the update gains on its second run only the fields that only the upgrade adds, and
