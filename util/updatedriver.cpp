@@ -4,12 +4,14 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "platform/core/clock.h"
 #include "platform/core/inifile.h"
 #include "platform/core/process.h"
 #include "shared/connfiles.h"
 #include "util/aliases.h"
 #include "util/local/updater.h"
 #include "util/seeds/install.h"
+#include "util/tablecheck.h"
 
 namespace vd::util {
 
@@ -114,6 +116,10 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
   local::LocalUpdater localTables(env.caminhoDados, runBackup);
   ParadoxUpdater& paradox = env.paradox ? *env.paradox : localTables;
   std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
+  if (!env.caminhoDados.isEmpty()) {
+    const TableCheck check = verificaTabelas(env.caminhoDados, vd::clock().now(), *progress);
+    if (!check.message.isEmpty()) prompts.message(check.message);
+  }
   progress->setPosition(0);
   progress->setRange(515);
   try {
