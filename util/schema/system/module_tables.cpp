@@ -4,6 +4,14 @@
 
 namespace vd::schema {
 
+namespace {
+
+void announceDetailRules(RepairContext& ctx, const TableDef&) {
+  ctx.announce(QStringLiteral("TABELADETALHEREGRAS"));
+}
+
+}  // namespace
+
 const std::vector<const TableDef*>& modulosTables() {
   static const TableDef kTABELA{
       .name = "TABELA",
@@ -121,6 +129,8 @@ const std::vector<const TableDef*>& modulosTables() {
               {"TABD_IDMESTRE", "INTEGER"},
           },
       .primaryKey = {"TABD_EMPRESA", "TABD_IDTABELA", "TABD_ID"},
+      // The detail rules had a step of their own that makes nothing; the bar still counts it.
+      .repairs = {{.name = "TABELADETALHEREGRAS", .place = RepairPlace::AfterSeeds, .run = &announceDetailRules}},
   };
   static const TableDef kTABELADETALHERELACAO{
       .name = "TABELADETALHERELACAO",
