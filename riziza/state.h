@@ -110,6 +110,7 @@ struct CurrentItem {
   bool PrecoPromocional = false, QtdeVisitada = false, QtdeAntesProduto = false;
   QDateTime HoraGravouItem, HoraNovoItem;
   int TentativasPeso = 0;
+  int SequenciaGravada = 0;  // the sequence the recording gave the last item
   // The product and grade rows the resolution read for the item (column -> value).
   QVariantMap Produto, ProdutoGrade;
 };

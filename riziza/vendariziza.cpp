@@ -229,6 +229,7 @@ void TFVendaRiziza::montaTela() {
   connect(Timer1, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer1Timer(); }); });
   connect(Timer6, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer6Timer(); }); });
   connect(Timer7, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer7Timer(); }); });
+  connect(Timer4, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer4Timer(); }); });
 
   VPedv_Cliente->installEventFilter(this);
   VPedvi_Produto->installEventFilter(this);

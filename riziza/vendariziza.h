@@ -148,6 +148,12 @@ class TFVendaRiziza : public QWidget {
   void Timer1Timer();
   void Timer6Timer();
   void Timer7Timer();
+  // Tabs (vendariziza_comanda.cpp): the poll of the tab program's hand-over file "COMANDA.TXT", and the
+  // tab in the product field brought into the sale at the quantity field.
+  void Timer4Timer();
+  void ImportaComanda();
+  // The default entry header after a tab was refused: the tab or the product, by the parameter.
+  void RestauraCabecalhoPadrao();
   // Rounds half away from zero to the given decimals (the suite's rounding of money and quantities).
   static double Arredonda(double valor, int casas);
   // Record filter of the item view: whether an item row with this barcode belongs to the product typed
@@ -276,6 +282,11 @@ class TFVendaRiziza : public QWidget {
   void AplicaPrecoProduto(const QString& texto, bool caminhoBarra);
   void CompletaEntradaItem();
   void LiberacaoDescontoItem(const QString& supervisor, bool percentual);
+  void AbreMovimentoCaixaDaComanda();
+  void IniciaPagamentoDaComanda();
+  QString NumeroComandaDigitado();
+  void ClienteDaComanda(const QString& codigo);
+  void VendeItemComanda(const Row& item);
   QObject* filtroItens_ = nullptr;
   std::optional<int> cicloTabelaPreco_;  // the last table of the Alt+T cycle
   friend class TFEntradaB;

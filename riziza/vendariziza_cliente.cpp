@@ -110,13 +110,21 @@ void TFVendaRiziza::DefineModoFiscal(bool fiscal) {
 }
 
 void TFVendaRiziza::TrataCabecalho(const QString& etapa) {
-  const bool cliente = etapa != u"PRODUTO";
-  LbClienteProd->setText(cliente ? QStringLiteral("Cliente") : QStringLiteral("Produto"));
+  // "COMANDA" is the product field under the tab caption.
+  const bool cliente = etapa != u"PRODUTO" && etapa != u"COMANDA";
+  if (etapa == u"COMANDA") {
+    LbClienteProd->setText(QStringLiteral("Venda com Comanda"));
+    GroupBox2->setTitle(QStringLiteral("Venda com Comanda"));
+  } else {
+    LbClienteProd->setText(cliente ? QStringLiteral("Cliente") : QStringLiteral("Produto"));
+  }
   // The field shown comes first: hiding the one with the focus hands the focus on to it, not to the
   // quantity behind both.
   QLineEdit* mostrado = cliente ? VPedv_Cliente : VPedvi_Produto;
   QLineEdit* oculto = cliente ? VPedvi_Produto : VPedv_Cliente;
   mostrado->setVisible(true);
+  // A hidden field that kept the focus would hand it to the quantity field, whose enter event would run.
+  if (oculto->hasFocus()) oculto->clearFocus();
   oculto->setVisible(false);
   PCliente->setVisible(cliente);
   PProduto->setVisible(!cliente);

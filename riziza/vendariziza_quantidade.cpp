@@ -20,12 +20,14 @@ void TFVendaRiziza::VPedvi_QtdeEnter() {
   item.PrecoPromocional = false;
   item.QtdeVisitada = true;
   const QString texto = VPedvi_Produto->text().trimmed();
-  // A tab or a stored quote brought into the sale: their own entries are not part of this program yet.
-  if (GroupBox2->title() == u"Venda com Comanda" || GroupBox2->title() == u"Venda com Orçamento") {
-    ::funcoes::MensagemSistema(
-        QStringLiteral("Importação de ") +
-        (GroupBox2->title() == u"Venda com Comanda" ? QStringLiteral("comanda") : QStringLiteral("orçamento")) +
-        QStringLiteral(" ainda não disponível nesta versão."));
+  // A tab brought into the sale.
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.036")).left(3) == u"Sim" &&
+      GroupBox2->title() == u"Venda com Comanda" && LbClienteProd->text() == u"Venda com Comanda" &&
+      !sale.ImportandoComanda)
+    ImportaComanda();
+  // A stored quote: its own entry is not part of this program yet.
+  if (GroupBox2->title() == u"Venda com Orçamento") {
+    ::funcoes::MensagemSistema(QStringLiteral("Importação de orçamento ainda não disponível nesta versão."));
     TrataCabecalho(QStringLiteral("PRODUTO"));
     VPedvi_Produto->setFocus();
     vd::abortSilently();
@@ -111,6 +113,7 @@ void TFVendaRiziza::VPedvi_ValorTotalExit() {
   item.ProGrupo = itens::texto(item.Produto, "PRO_GRUPO");
   item.ProAlteraNomeProdVenda = itens::texto(item.Produto, "PRO_ALTERANOMEPRODVENDA");
   const ItemGravado gravado = gravacao->Edit1Enter(*this, entregue);
+  item.SequenciaGravada = gravado.Sequencia;
   InsItem(gravado);
   // What belonged to this item does not carry over to the next one.
   item.DescontoItem = item.DescontoConvenio = item.DescontoAniversario = item.ValorPromocao = item.ValorServico = 0;

@@ -42,13 +42,22 @@ QString modeloLocal() {
 const char* const kTabelasLocais[] = {"EMPRESA", "INF_CLIENTE", "PARAMP", "PARAMG",         "LOG",   "USUARIOEMPRESA",
                                       "REPRESE", "CAIXALA",     "VERSAO", "PRODUTOUSUARIO", "COBRA", "PRODUTO"};
 
-void copiaModeloLocal(const QString& destino) {
+void copiaTabelas(const QStringList& tabelas, const QString& destino) {
   QDir().mkpath(destino);
   const QDir modelo(modeloLocal());
-  for (const char* tabela : kTabelasLocais)
-    for (const QString& arquivo : modelo.entryList({QLatin1String(tabela) + QStringLiteral(".*")}, QDir::Files))
+  for (const QString& tabela : tabelas) {
+    const QStringList arquivos = modelo.entryList({tabela + QStringLiteral(".*")}, QDir::Files);
+    if (arquivos.isEmpty()) throw std::runtime_error("no local table " + tabela.toStdString());
+    for (const QString& arquivo : arquivos)
       if (!QFile::copy(modelo.filePath(arquivo), QDir(destino).filePath(arquivo)))
         throw std::runtime_error("copy " + arquivo.toStdString());
+  }
+}
+
+void copiaModeloLocal(const QString& destino) {
+  QStringList tabelas;
+  for (const char* tabela : kTabelasLocais) tabelas << QLatin1String(tabela);
+  copiaTabelas(tabelas, destino);
 }
 
 const QString kUsuario = QStringLiteral("SYSDBA");
@@ -108,6 +117,10 @@ Instalacao::Instalacao(Motor m) : motor(m) {
     db_ = Database::openLocal(dir_.filePath("Dados"));
     semeia(*db_);
   }
+}
+
+void Instalacao::copiaTabelasLocais(const QStringList& tabelas) const {
+  copiaTabelas(tabelas, dir_.filePath("Dados"));
 }
 
 Instalacao::~Instalacao() {

@@ -63,6 +63,8 @@ class Instalacao {
   void escreve(const QString& nome, const QString& texto) const;  // CP1252, CR LF as given
   Database& db() { return *db_; }
   void parametro(const QString& codigo, const QString& status);
+  // Local engine: adds these tables as util's local update makes them (empty).
+  void copiaTabelasLocais(const QStringList& tabelas) const;
   void abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem = 1, const QString& empresa = "01");
   Motor motor;
   std::shared_ptr<ScriptedDialogs> dialogos = std::make_shared<ScriptedDialogs>();

@@ -8,6 +8,7 @@
 
 #include "riziza/senhariziza.h"
 #include "riziza/tests/fixture.h"
+#include "riziza/tests/vendateste.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
 
@@ -20,206 +21,6 @@ std::string texto(const QStringList& l) {
 }
 
 namespace {
-
-// The recording as far as the item entry sees it: it keeps what it was handed and posts the rows the
-// totals and the sale list read.
-class GravacaoTeste final : public GravacaoVenda {
- public:
-  explicit GravacaoTeste(Database& db) : db_(db) {}
-  std::vector<ItemEntregue> itens;
-  QStringList logs;
-  int cabecalhos = 0;
-
-  void GravarPedido(TFVendaRiziza& v) override {
-    ++cabecalhos;
-    v.sale.NumeroPedido = v.sale.PedidoAtual = "000123";
-    db_.exec(
-        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_STATUS, PEDV_VLRDESCONTO) VALUES "
-        "(:E, :N, :C, 'V', 0)",
-        {{"E", v.sessao().Empresa}, {"N", v.sale.NumeroPedido}, {"C", v.VPedv_Cliente->text()}});
-  }
-  ItemGravado Edit1Enter(TFVendaRiziza& v, const ItemEntregue& i) override {
-    itens.push_back(i);
-    ItemGravado g;
-    g.Sequencia = int(itens.size());
-    g.CodigoBarra = i.ProdutoLinha.value("PRO_CODIGOBARRA").toString();
-    g.Descricao = i.ProdutoLinha.value("PRO_NOMEREDUZIDO").toString();
-    g.Qtde = i.Qtde;
-    g.ValorUnit = i.ValorUnit;
-    g.ValorTotal = i.ValorTotal;
-    db_.exec(
-        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_CODIGOBARRA, "
-        "PEDVI_QTDE, PEDVI_VALORUNIT, PEDVI_VALORTOTAL) VALUES (:E, :N, :P, :S, :B, :Q, :U, :T)",
-        {{"E", v.sessao().Empresa},
-         {"N", v.sale.NumeroPedido},
-         {"P", i.ProdutoLinha.value("PRO_CODIGO")},
-         {"S", g.Sequencia},
-         {"B", g.CodigoBarra},
-         {"Q", g.Qtde},
-         {"U", g.ValorUnit},
-         {"T", g.ValorTotal}});
-    return g;
-  }
-  void LogOperacao(TFVendaRiziza&, const QString& pedido, const QString& cliente, const QString& texto,
-                   const QString& modulo) override {
-    logs << pedido + "|" + cliente + "|" + texto + "|" + modulo;
-  }
-
- private:
-  Database& db_;
-};
-
-// The local engine's tables are stand-ins with the columns their forms read; these are the ones of the
-// item entry.
-void tabelasLocais(Database& db) {
-  db.exec("DROP TABLE PRODUTO");
-  const char* ddl[] = {
-      "CREATE TABLE PRODUTO (PRO_EMPRESA VARCHAR(2) NOT NULL, PRO_CODIGO VARCHAR(7) NOT NULL, PRO_CODIGOBARRA "
-      "VARCHAR(13), PRO_DESCRICAO VARCHAR(50), PRO_NOMEREDUZIDO VARCHAR(20), PRO_VALORVISTA NUMERIC(15,4), "
-      "PRO_VENDAATAC NUMERIC(15,4), PRO_TRATAGRADE VARCHAR(5), PRO_DEPTOFIS VARCHAR(2), PRO_LOCALIZACAO VARCHAR(5), "
-      "PRO_CLASFISCAL VARCHAR(2), PRO_TIPO VARCHAR(1), PRO_BLOQUEIADESCONTO VARCHAR(5), PRO_DESCONTO NUMERIC(15,4), "
-      "PRO_VALORPROMOCAO NUMERIC(15,4), PRO_DATAPROMOCAO DATE, PRO_DATAFINAL DATE, PRO_PROMOCAO VARCHAR(5), "
-      "PRO_DESCTOCONV VARCHAR(5), PRO_GRUPO VARCHAR(2), PRO_BLOQUEIAJUROS VARCHAR(5), PRO_CAMINHOFOTOPEQUENA "
-      "VARCHAR(200), PRO_CALCULAQV VARCHAR(1), PRO_ESTOQUEATUAL NUMERIC(15,4), PRO_ESTOQUELIVRE NUMERIC(15,4), "
-      "PRO_MEDCONTROLADO VARCHAR(5), PRO_PESAVEL VARCHAR(5), PRO_INATIVO VARCHAR(5), PRO_ALTERANOMEPRODVENDA "
-      "VARCHAR(5), PRIMARY KEY (PRO_EMPRESA, PRO_CODIGO))",
-      "CREATE TABLE PRODUTOG (PRG_EMPRESA VARCHAR(2) NOT NULL, PRG_PRODUTO VARCHAR(7) NOT NULL, PRG_GRADE VARCHAR(3) "
-      "NOT NULL, PRG_COR VARCHAR(2) NOT NULL, PRG_CODIGOBARRAS VARCHAR(13), PRG_DESCRICAO VARCHAR(50), "
-      "PRG_VALORVENDA NUMERIC(15,4), PRG_PROMOCAO VARCHAR(5), PRG_DATAINICIOPROMOCAO DATE, PRG_DATAFIMPROMOCAO DATE, "
-      "PRG_VALORPROMOCAO NUMERIC(15,4), PRIMARY KEY (PRG_EMPRESA, PRG_PRODUTO, PRG_GRADE, PRG_COR))",
-      "CREATE TABLE GRADEG (GRG_EMPRESA VARCHAR(2) NOT NULL, GRG_CODIGO VARCHAR(3) NOT NULL, GRG_DESCRICAO "
-      "VARCHAR(20), PRIMARY KEY (GRG_EMPRESA, GRG_CODIGO))",
-      "CREATE TABLE CORG (CRG_EMPRESA VARCHAR(2) NOT NULL, CRG_CODIGO VARCHAR(2) NOT NULL, CRG_DESCRICAO VARCHAR(30), "
-      "PRIMARY KEY (CRG_EMPRESA, CRG_CODIGO))",
-      "CREATE TABLE CLASFIS (CFIS_CODIGO VARCHAR(2) NOT NULL, PRIMARY KEY (CFIS_CODIGO))",
-      "CREATE TABLE CLIENTE (CLI_CODIGO VARCHAR(6) NOT NULL, CLI_RAZAO VARCHAR(50), CLI_FUNDACAO DATE, "
-      "CLI_ATACADOVAREJO VARCHAR(1), CLI_TIPOCLIENTE VARCHAR(1), PRIMARY KEY (CLI_CODIGO))",
-      "CREATE TABLE CLICOM (CLI_CODIGO VARCHAR(6) NOT NULL, CLI_CONVENIO VARCHAR(4), PRIMARY KEY (CLI_CODIGO))",
-      "CREATE TABLE CONVENIO (CONV_CODIGO VARCHAR(4) NOT NULL, CONV_DESCONTOVISTA NUMERIC(15,4), PRIMARY KEY "
-      "(CONV_CODIGO))",
-      "CREATE TABLE CONVENIOGRUPO (CONVG_CONVENIO VARCHAR(4) NOT NULL, CONVG_GRUPO VARCHAR(2) NOT NULL, "
-      "CONVG_DESCONTO NUMERIC(15,4), PRIMARY KEY (CONVG_CONVENIO, CONVG_GRUPO))",
-      "CREATE TABLE NEGOCIA (NEG_DESCRICAO VARCHAR(20) NOT NULL, NEG_DESCONTO VARCHAR(5), PRIMARY KEY "
-      "(NEG_DESCRICAO))",
-      "CREATE TABLE TPRECOS (PRE_DESCRICAO VARCHAR(20) NOT NULL, PRE_INDICE NUMERIC(15,4), PRIMARY KEY "
-      "(PRE_DESCRICAO))",
-      "CREATE TABLE PEDIVE (PEDV_EMPRESA VARCHAR(2) NOT NULL, PEDV_NUMERO VARCHAR(6) NOT NULL, PEDV_CLIENTE "
-      "VARCHAR(6), PEDV_STATUS VARCHAR(1), PEDV_VLRDESCONTO NUMERIC(15,4), PRIMARY KEY (PEDV_EMPRESA, PEDV_NUMERO))",
-      "CREATE TABLE PEDIVEI (PEDVI_EMPRESA VARCHAR(2) NOT NULL, PEDVI_NUMEROPED VARCHAR(6) NOT NULL, PEDVI_PRODUTO "
-      "VARCHAR(7) NOT NULL, PEDVI_SEQUENCIA NUMERIC(15,4) NOT NULL, PEDVI_CODIGOBARRA VARCHAR(13), PEDVI_QTDE "
-      "NUMERIC(15,4), PEDVI_VALORUNIT NUMERIC(15,4), PEDVI_VALORTOTAL NUMERIC(15,4), PRIMARY KEY (PEDVI_EMPRESA, "
-      "PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA))",
-      "CREATE TABLE PEDIVEV (PEDVV_EMPRESA VARCHAR(2) NOT NULL, PEDVV_NUMEROPED VARCHAR(6) NOT NULL, PEDVV_DOCTO "
-      "VARCHAR(10) NOT NULL, PEDVV_COBRANCA VARCHAR(15), PEDVV_VALOR NUMERIC(15,4), PRIMARY KEY (PEDVV_EMPRESA, "
-      "PEDVV_NUMEROPED, PEDVV_DOCTO))",
-  };
-  for (const char* sql : ddl) db.exec(QString::fromLatin1(sql));
-  db.exec("ALTER TABLE INF_CLIENTE ADD GRADE VARCHAR(5)");
-  db.exec("ALTER TABLE INF_CLIENTE ADD NEGOCIACAO VARCHAR(20)");
-  db.exec("ALTER TABLE INF_CLIENTE ADD NEGOCIACAORIZIZAORCAMENTO VARCHAR(20)");
-  db.exec("ALTER TABLE PARAMP ADD PAR_DESCVP VARCHAR(1)");
-  db.exec("ALTER TABLE PARAMP ADD PAR_MARGEMSUP NUMERIC(15,4)");
-  db.exec("ALTER TABLE PARAMP ADD PAR_PEDREPRE VARCHAR(5)");
-}
-
-struct Produto {
-  const char* codigo;
-  const char* barra;
-  const char* descricao;
-  const char* reduzido;
-  double vista;
-  const char* pesavel = "False";
-  const char* inativo = "False";
-  const char* deptofis = "01";
-  const char* localizacao = "A1";
-};
-
-// A sale form logged in on an installation selling by bar code, at the product field of a new sale.
-struct Venda {
-  Instalacao inst;
-  std::shared_ptr<vd::devices::EmulatedScale> balanca = std::make_shared<vd::devices::EmulatedScale>();
-  std::shared_ptr<GravacaoTeste> gravacao;
-  std::unique_ptr<TFVendaRiziza> venda;
-
-  explicit Venda(Motor motor = Motor::Firebird) : inst(motor) {
-    if (motor == Motor::Local) tabelasLocais(inst.db());
-    semeiaProdutos();
-    DeviceSet d;
-    d.balanca = balanca;
-    venda = std::make_unique<TFVendaRiziza>(d);
-    EXPECT_TRUE(venda->FormCreate());
-    gravacao = std::make_shared<GravacaoTeste>(inst.db());
-    venda->gravacao = gravacao;
-    venda->sessao().Empresa = "01";
-    venda->sessao().Caixa = "001";
-    venda->sessao().UsuarioLogado = "ANA";
-    venda->login.PrimeiraAtivacao = false;
-    venda->setPanel(1, "001");
-    venda->setPanel(3, "0001");
-    venda->setPanel(6, "10/03/2026");
-    ::funcoes::contexto().Empresa = "01";
-    ::funcoes::contexto().UsuarioLogado = "ANA";
-    venda->show();
-    QApplication::processEvents();
-    venda->activateWindow();
-    venda->VPedv_Cliente->setText("000001");
-    venda->TrataCabecalho("PRODUTO");
-    venda->VPedvi_Produto->setFocus();
-  }
-
-  void produto(const Produto& p) {
-    inst.db().exec(
-        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
-        "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, PRO_INATIVO) "
-        "VALUES ('01', :C, :B, :D, :R, :V, 'False', :DF, :L, '01', :P, :I)",
-        {{"C", p.codigo},
-         {"B", p.barra},
-         {"D", p.descricao},
-         {"R", p.reduzido},
-         {"V", p.vista},
-         {"DF", p.deptofis},
-         {"L", p.localizacao},
-         {"P", p.pesavel},
-         {"I", p.inativo}});
-  }
-
-  void semeiaProdutos() {
-    Database& db = inst.db();
-    inst.parametro("4.18.381", "Não");  // notices close with OK alone
-    db.exec("UPDATE INF_CLIENTE SET CODIGORIZIZA = 'B', GRADE = 'False', VLRUNITARIO = 'False', VLRTOTAL = 'False'");
-    db.exec("UPDATE PARAMP SET PAR_ALTERAQTDE = 'False', PAR_DESCVP = 'V', PAR_MARGEMSUP = 10, PAR_PEDREPRE = 'False'");
-    db.exec("INSERT INTO CLASFIS (CFIS_CODIGO) VALUES ('01')");
-    db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO) VALUES ('000001', 'CONSUMIDOR')");
-    produto({"0000001", "7891000100103", "Arroz tipo 1 5kg", "ARROZ 5KG", 21.90});
-    produto({"0000012", "12", "Queijo prato", "QUEIJO PRATO", 39.90, "True"});
-    produto({"0000013", "7890000000017", "Frango resfriado", "FRANGO", 12.00, "True"});
-    produto({"0000020", "7899000000201", "Camisa polo", "CAMISA POLO", 59.90});
-    produto({"0000030", "7890000000300", "Biscoito antigo", "BISCOITO", 3.50, "False", "True"});
-    produto({"0000031", "7890000000310", "Sem departamento", "SEM DEPTO", 1.00, "False", "False", ""});
-    produto({"0000032", "7890000000320", "Sem local", "SEM LOCAL", 1.00, "False", "False", "01", ""});
-    produto({"0000033", "7890000000330", "Sem reduzido", "", 1.00});
-    db.exec(
-        "INSERT INTO PRODUTOG (PRG_EMPRESA, PRG_PRODUTO, PRG_GRADE, PRG_COR, PRG_CODIGOBARRAS) VALUES ('01', "
-        "'0000020', 'M', 'AZ', '7899000000218')");
-    db.exec("INSERT INTO GRADEG (GRG_EMPRESA, GRG_CODIGO, GRG_DESCRICAO) VALUES ('01', 'M', 'MEDIO')");
-    db.exec("INSERT INTO CORG (CRG_EMPRESA, CRG_CODIGO, CRG_DESCRICAO) VALUES ('01', 'AZ', 'Azul')");
-  }
-
-  // Types the text into the product field and leaves it for the quantity, as the operator's Enter does.
-  void entra(const QString& texto) {
-    venda->VPedvi_Produto->setFocus();
-    venda->VPedvi_Produto->setText(texto);
-    venda->VPedvi_Qtde->setFocus();
-    QApplication::processEvents();
-  }
-
-  QStringList linhas() const { return venda->MemItens->toPlainText().split('\n', Qt::SkipEmptyParts); }
-  QStringList mensagens() const {
-    QStringList t;
-    for (const QString& m : inst.dialogos->texts()) t << QString(m).remove(QStringLiteral("\r\r"));
-    return t;
-  }
-};
 
 TEST(Itens, ASaleOfSeveralItemsShowsItsLinesTotalsAndWhatWasHanded) {
   Venda v;
@@ -421,7 +222,7 @@ TEST(Itens, ThePriceTableOfTheSaleGivesThePriceOrIsDroppedWhenItHasNone) {
   EXPECT_EQ(v.venda->sale.IdTabelaPreco, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, ItensMotor, ::testing::Values(Motor::Firebird),
+INSTANTIATE_TEST_SUITE_P(Motores, ItensMotor, ::testing::Values(Motor::Firebird, Motor::Local),
                          [](const auto& info) { return info.param == Motor::Firebird ? "Firebird" : "Local"; });
 
 }  // namespace
