@@ -16,6 +16,7 @@
 #include "shared/connfiles.h"
 #include "util/aliases.h"
 #include "util/configbanco.h"
+#include "util/copiatabela.h"
 #include "util/processatabela.h"
 #include "util/sqlconsole.h"
 #include "util/updatedriver.h"
@@ -65,8 +66,6 @@ TFUtilitario::TFUtilitario(Prompts* prompts, QWidget* parent) : QMainWindow(pare
   button(Rede, "Rede", QStringLiteral("C&onfiguração da Rede"), QStringLiteral("Configura os computadores da rede"), 3);
   button(BtnTabela, "BtnTabela", QStringLiteral("Copiar &Tabela"), QStringLiteral("Copiar Tabelas"), 4);
   button(BtnSair, "BtnSair", QStringLiteral("Sai&r"), QStringLiteral("Sair"), 5);
-  // The table copy is a separate tool not built into this program yet.
-  BtnTabela->setEnabled(false);
   Memo1 = new QPlainTextEdit(central);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
@@ -86,6 +85,7 @@ TFUtilitario::TFUtilitario(Prompts* prompts, QWidget* parent) : QMainWindow(pare
   connect(Atualizar, &QToolButton::clicked, this, [this] { AtualizarClick(); });
   connect(Rede, &QToolButton::clicked, this, [this] { RedeClick(); });
   connect(Sair, &QToolButton::clicked, this, [this] { SairClick(); });
+  connect(BtnTabela, &QToolButton::clicked, this, [this] { BtnTabelaClick(); });
   connect(MConfig, &QAction::triggered, this, [this] { RedeClick(); });
   connect(BtnSair, &QToolButton::clicked, this, &QWidget::close);
   connect(MixFiscal1, &QAction::triggered, this, [this] { MixFiscal1Click(); });
@@ -251,6 +251,29 @@ void TFUtilitario::SairClick() {
   try {
     openSqlConsole(openConfiguredConnection(folder), *prompts_, CaminhoAlias,
                    QDir(folder).filePath(QLatin1String(kSqlConsoleLog)), this);
+  } catch (const std::exception& e) {
+    prompts_->error(QString::fromUtf8(e.what()));
+  }
+}
+
+// The source file is reached as the installation's own database is (same server, the user's credentials).
+void TFUtilitario::BtnTabelaClick() {
+  const QString folder = vd::programFolder();
+  try {
+    const FirebirdParams configured = configuredFirebirdParams(folder);
+    auto firebird = [configured](const QString& path, const QString& user, const QString& password) {
+      FirebirdParams p = configured;
+      const int colon = p.database.indexOf(QLatin1Char(':'));
+      const bool server = colon > 1;  // "host:path", not a drive letter
+      p.database = server ? p.database.left(colon + 1) + path : path;
+      p.user = user;
+      p.password = password;
+      return openFirebird(p);
+    };
+    auto local = [](const QString& path, const QString&, const QString&) { return openLocal(path); };
+    TFCopiaTabela dlg(openConfiguredConnection(folder), *prompts_, NomeBanco == QLatin1String(connfiles::kKindFirebird),
+                      firebird, local, connfiles::driverAdminPassword(folder), this);
+    dlg.exec();
   } catch (const std::exception& e) {
     prompts_->error(QString::fromUtf8(e.what()));
   }

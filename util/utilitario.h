@@ -54,7 +54,8 @@ class TFUtilitario : public QMainWindow {
   void AtualizarClick();
   void CopiarClick();
   void RedeClick();
-  void SairClick();  // the SQL console
+  void SairClick();       // the SQL console
+  void BtnTabelaClick();  // the table copy window
   void MixFiscal1Click();
   void EscreverArquivoINI(const QString& path, const QString& section, const QString& key, const QString& value);
   QString LerIniParamg();
