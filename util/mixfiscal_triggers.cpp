@@ -1,6 +1,8 @@
 #include "util/mixfiscal_triggers.h"
 
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 namespace vd::util {
 
@@ -72,6 +74,22 @@ QString labelled(const char* label, const QString& value) {
   return QStringLiteral("'%1' || %2").arg(QLatin1String(label), value);
 }
 
+// The products with the work row's code, in every company, each column kept unless its condition holds.
+QString productUpdate(const QStringList& sets) {
+  return QStringLiteral("  update PRODUTO set ") + CR + sets.join(QStringLiteral(", ") + CR) + CR +
+         QStringLiteral("  where PRO_CODIGO = %1 and %2; ").arg(kProduct, kCodeFits) + CR;
+}
+
+// The variables of a trigger (the product's company and code first), each declared and then set to ''.
+QString variablesAndBegin(const QList<std::pair<const char*, int>>& variables) {
+  QString declare, clear;
+  for (const auto& [name, width] : variables) {
+    declare += QStringLiteral("DECLARE VARIABLE %1 VarChar(%2); ").arg(QLatin1String(name)).arg(width) + CR;
+    clear += QStringLiteral("  %1 = ''; ").arg(QLatin1String(name)) + CR;
+  }
+  return declare + QStringLiteral("begin ") + CR + clear;
+}
+
 QString deleteWorkRow(const QString& table) {
   return QStringLiteral("  delete from %1 where CODIGO_PRODUTO = new.CODIGO_PRODUTO and EAN = new.EAN; ").arg(table) +
          CR;
@@ -97,16 +115,14 @@ QString cstWithDescription(const char* column, const char* field, const char* va
 
 QString mixFiscalPisCofinsTrigger() {
   QString s = header(QStringLiteral("MXF_TMP_PIS_COFINS_AIUO"), QStringLiteral("MXF_TMP_PIS_COFINS"));
-  s += QStringLiteral("DECLARE VARIABLE sEmpresa VarChar(2); ") + CR +
-       QStringLiteral("DECLARE VARIABLE sCodProduto VarChar(7); ") + CR +
-       QStringLiteral("DECLARE VARIABLE sCodNCM VarChar(2); ") + CR;
-  // As wide as the code list's descriptions, so that a long description never refuses the import.
-  for (const char* v : {"sCSTPISEnt", "sCSTPISSaida", "sCSTCOFINSEnt", "sCSTCOFINSSaida"})
-    s += QStringLiteral("DECLARE VARIABLE %1 VarChar(800); ").arg(QLatin1String(v)) + CR;
-  s += QStringLiteral("begin ") + CR;
-  for (const char* v :
-       {"sEmpresa", "sCodProduto", "sCodNCM", "sCSTPISEnt", "sCSTPISSaida", "sCSTCOFINSEnt", "sCSTCOFINSSaida"})
-    s += QStringLiteral("  %1 = ''; ").arg(QLatin1String(v)) + CR;
+  // The descriptions as wide as the code list's, so that a long description never refuses the import.
+  s += variablesAndBegin({{"sEmpresa", 2},
+                          {"sCodProduto", 7},
+                          {"sCodNCM", 2},
+                          {"sCSTPISEnt", 800},
+                          {"sCSTPISSaida", 800},
+                          {"sCSTCOFINSEnt", 800},
+                          {"sCSTCOFINSSaida", 800}});
   s += productLookups();
   s += QStringLiteral("  Select first 1 CFIS_CODIGO from CLASFIS where (CFIS_NUMERO = new.NCM) into :sCodNCM; ") + CR;
   s += cstDescription("sCSTPISEnt", 5, "PIS_CST_E") + cstDescription("sCSTPISSaida", 5, "PIS_CST_S") +
@@ -133,8 +149,7 @@ QString mixFiscalPisCofinsTrigger() {
       keepUnless(QStringLiteral("PRO_ALIQUOTACOFINS"), givenNumber(QStringLiteral("COFINS_ALQ_S")),
                  QStringLiteral("new.COFINS_ALQ_S")),
   };
-  s += QStringLiteral("  update PRODUTO set ") + CR + sets.join(QStringLiteral(", ") + CR) + CR +
-       QStringLiteral("  where PRO_CODIGO = %1 and %2; ").arg(kProduct, kCodeFits) + CR;
+  s += productUpdate(sets);
   s += auditRow({labelled(" CodProd = ", number(QStringLiteral("CODIGO_PRODUTO"))),
                  labelled(" Ean = ", number(QStringLiteral("EAN"))), labelled(" Ncm = ", text(QStringLiteral("NCM"))),
                  labelled(" NatReceita = ", text(QStringLiteral("COD_NATUREZA_RECEITA"))),
@@ -152,11 +167,7 @@ QString mixFiscalPisCofinsTrigger() {
 
 QString mixFiscalIcmsSaidaTrigger() {
   QString s = header(QStringLiteral("MXF_TMP_ICMS_SAIDA_AIUO"), QStringLiteral("MXF_TMP_ICMS_SAIDA"));
-  s += QStringLiteral("DECLARE VARIABLE sEmpresa VarChar(2); ") + CR +
-       QStringLiteral("DECLARE VARIABLE sCodProduto VarChar(7); ") + CR +
-       QStringLiteral("DECLARE VARIABLE sDeptoFis VarChar(2); ") + CR + QStringLiteral("begin ") + CR;
-  for (const char* v : {"sEmpresa", "sCodProduto", "sDeptoFis"})
-    s += QStringLiteral("  %1 = ''; ").arg(QLatin1String(v)) + CR;
+  s += variablesAndBegin({{"sEmpresa", 2}, {"sCodProduto", 7}, {"sDeptoFis", 2}});
   s += productLookups();
   s += QStringLiteral(
            "  Select first 1 DFIS_CODIGO from DEPTOFIS where (DFIS_ALIQUOTA = new.SNC_ALQ) into :sDeptoFis; ") +
@@ -171,8 +182,7 @@ QString mixFiscalIcmsSaidaTrigger() {
       keepUnless(QStringLiteral("PRO_REDBASECALCULO"), givenNumber(QStringLiteral("SNC_RBC")),
                  QStringLiteral("new.SNC_RBC")),
   };
-  s += QStringLiteral("  update PRODUTO set ") + CR + sets.join(QStringLiteral(", ") + CR) + CR +
-       QStringLiteral("  where PRO_CODIGO = %1 and %2; ").arg(kProduct, kCodeFits) + CR;
+  s += productUpdate(sets);
   s += auditRow({labelled(" CodProd = ", number(QStringLiteral("CODIGO_PRODUTO"))),
                  labelled(" Ean = ", number(QStringLiteral("EAN"))),
                  labelled(" SNC_CST = ", text(QStringLiteral("SNC_CST"))),
