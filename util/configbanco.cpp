@@ -16,6 +16,7 @@
 #include "platform/data/connection.h"
 #include "shared/connfiles.h"
 #include "util/aliases.h"
+#include "util/gerenciausuario.h"
 #include "util/updatedriver.h"
 #include "util/utilitario.h"
 
@@ -65,7 +66,7 @@ TFConfigBanco::TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* pare
   BtnGerenciarUsuarios = new QPushButton(QStringLiteral("Gerenciar Usuários"), this);
   BtnGerenciarUsuarios->setObjectName(QStringLiteral("BtnGerenciarUsuarios"));
   BtnGerenciarUsuarios->setToolTip(QStringLiteral("Gerenciar Usuários"));
-  BtnGerenciarUsuarios->setEnabled(false);  // the Firebird user manager is a separate tool
+  BtnGerenciarUsuarios->setEnabled(false);  // on the server of a Firebird installation only
   StatusBar1 = new QStatusBar(this);
 
   auto* form = new QFormLayout;
@@ -94,6 +95,11 @@ TFConfigBanco::TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* pare
   connect(CbTipoBanco, &QComboBox::activated, this, [this] { CbTipoBancoChange(); });
   connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
   connect(BtnTestar, &QPushButton::clicked, this, [this] { BtnTestarClick(); });
+  connect(BtnGerenciarUsuarios, &QPushButton::clicked, this, [this] { BtnGerenciarUsuariosClick(); });
+  for (QComboBox* c : {CbBancos, CbTipoBanco})
+    connect(c, &QComboBox::currentTextChanged, this, [this] {
+      BtnGerenciarUsuarios->setEnabled(CbBancos->currentText() == kFirebird && CbTipoBanco->currentText() == kServidor);
+    });
   for (QLineEdit* e : {Edt_DataBase, Edt_Caminho, Edt_NetDir, Edt_CaminhoApp})
     connect(e, &QLineEdit::editingFinished, this, [this, e] { stripQuotes(e); });
   connect(Edt_UserName, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -287,6 +293,23 @@ void TFConfigBanco::FormActivate() {
     CbTipoBanco->setCurrentText(kEstacao);
     CBComputador->setCurrentText(QStringLiteral("SERVIDOR"));
     CbTipoBancoChange();
+  }
+}
+
+// The user manager works with the credentials typed here: users as the server's administrator, grants on
+// the installation's database.
+void TFConfigBanco::BtnGerenciarUsuariosClick() {
+  if (CbBancos->currentText() != kFirebird || CbTipoBanco->currentText() != kServidor) return;
+  try {
+    FirebirdParams p = configuredFirebirdParams(folder_);
+    p.user = Edt_UserName->text();
+    p.password = Edt_Password->text();
+    auto database = openFirebird(p);
+    if (p.user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) != 0) p.role = QStringLiteral("RDB$ADMIN");
+    TFGerenciaUsuario dlg(openFirebird(p), database, prompts_, this);
+    dlg.exec();
+  } catch (const std::exception&) {
+    prompts_.message(QStringLiteral("Falha na conexão com o banco de dados!"));
   }
 }
 

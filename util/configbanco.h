@@ -30,6 +30,7 @@ class TFConfigBanco : public QDialog {
   bool GravarINI();
   void BtnGravarClick();
   void BtnTestarClick();
+  void BtnGerenciarUsuariosClick();  // the user manager, on the server only
   void FormActivate();
   bool aliasBoxShown() const { return aliasBox_; }
   // Set when a save of the first run asks the program to end.
