@@ -230,6 +230,8 @@ void TFVendaRiziza::montaTela() {
   connect(Timer6, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer6Timer(); }); });
   connect(Timer7, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer7Timer(); }); });
   connect(Timer4, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer4Timer(); }); });
+  connect(devices.balmak.get(), &vd::devices::SerialPacketPort::packet, this,
+          [this](const QByteArray& dados) { vd::runGuarded([&] { PacoteDados1Packet(dados); }); });
 
   VPedv_Cliente->installEventFilter(this);
   VPedvi_Produto->installEventFilter(this);

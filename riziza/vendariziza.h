@@ -23,6 +23,7 @@
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/scale.h"
+#include "platform/devices/serialpacket.h"
 #include "riziza/db.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/state.h"
@@ -47,6 +48,8 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
   std::shared_ptr<vd::devices::DLLG2Library> dllg2 = std::make_shared<vd::devices::EmulatedDLLG2>();
+  // The Balmak scale's serial port and its packets (STX ... ETX).
+  std::shared_ptr<vd::devices::SerialPacketPort> balmak = std::make_shared<vd::devices::SerialPacketPort>();
 };
 
 class TFVendaRiziza : public QWidget {
@@ -214,6 +217,8 @@ class TFVendaRiziza : public QWidget {
   void ConsultaProdutoVenda();
   // The weight of the configured scale into the quantity field.
   void LePesoBalanca();
+  // A packet of the Balmak scale: its weight into the quantity field, or one more failed reading.
+  void PacoteDados1Packet(const QByteArray& dados);
   // A bar code typed without its leading zero, repaired when no product or grade knows it as typed.
   QString validaCodigoBarraDivergente(const QString& empresa, const QString& codigo);
   // The company's next price table for the sale (Alt+T): the label's new caption; past the last table the
@@ -283,6 +288,7 @@ class TFVendaRiziza : public QWidget {
   void CompletaEntradaItem();
   void LiberacaoDescontoItem(const QString& supervisor, bool percentual);
   void AbreMovimentoCaixaDaComanda();
+  bool pedePesoBalmak();
   void IniciaPagamentoDaComanda();
   QString NumeroComandaDigitado();
   void ClienteDaComanda(const QString& codigo);

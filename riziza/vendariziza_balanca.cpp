@@ -104,7 +104,55 @@ void TFVendaRiziza::LePesoBalanca() {
     const auto gramas = vd::strToFloat(w);
     if (!gramas) voltaProduto(QStringLiteral("Não foi possível obter o peso! Verifique a balança."));
     defineCampo(VPedvi_Qtde, *gramas / 1000);
+  } else if (modelo == u"BALMAK") {
+    // The request goes out and the entry goes on with 0: the packet brings the weight later.
+    item.TentativasPeso = 0;
+    defineCampo(VPedvi_Qtde, 0);
+    devices.balmak->setEnabled(true);
+    if (!pedePesoBalmak()) {
+      devices.balmak->setEnabled(false);
+      caixa(QStringLiteral("Falha na comunicação com a Balança, verifique se a porta COM está configurada!"));
+      vd::abortSilently();
+    }
   }
+}
+
+bool TFVendaRiziza::pedePesoBalmak() {
+  auto& porta = *devices.balmak;
+  if (!porta.open(QStringLiteral("COM") + estacao().PortaBalanca.mid(3, 1))) return false;
+  porta.setStartString(QByteArray(1, '\x02'));
+  porta.setEndString(QByteArray(1, '\x03'));
+  return porta.send(QByteArray(1, '\x05'));
+}
+
+void TFVendaRiziza::PacoteDados1Packet(const QByteArray& dados) {
+  auto& porta = *devices.balmak;
+  const QString texto = QString::fromLatin1(dados);
+  const auto quilos = vd::strToInt(texto.mid(2, 2));
+  const auto gramas = vd::strToInt(texto.mid(4, 3));
+  if (texto.size() >= 7 && quilos && gramas && *quilos >= 0 && *gramas >= 0) {
+    defineCampo(VPedvi_Qtde, *quilos + *gramas / 1000.0);
+    porta.setEnabled(false);
+    pnlAguarde->setVisible(false);
+    return;
+  }
+  pnlAguarde->setText(QStringLiteral("Capturando Peso, Aguarde..."));
+  pnlAguarde->setVisible(true);
+  if (++item.TentativasPeso >= 50) {
+    vd::inputGate().unblock();
+    vd::MessageDialog d(QStringLiteral("Falha ao Capturar Peso, deseja continuar tentando?"),
+                        vd::MsgDlgType::Confirmation, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No});
+    d.setWindowTitle(::funcoes::kTituloVendaBalcao);
+    if (vd::dialogHost().exec(d) != vd::mrYes) {
+      defineCampo(VPedvi_Qtde, 0);
+      porta.setEnabled(false);
+      pnlAguarde->setVisible(false);
+      VPedvi_Produto->setFocus();
+      vd::abortSilently();
+    }
+    item.TentativasPeso = 0;
+  }
+  pedePesoBalmak();
 }
 
 }  // namespace riziza

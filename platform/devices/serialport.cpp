@@ -4,7 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace vd::devices {
@@ -16,6 +18,13 @@ QString serialDevicePath(const QString& portName) {
                                       QRegularExpression::CaseInsensitiveOption);
   const auto m = com.match(nome);
   if (!m.hasMatch()) return {};
+  // A folder of the installation may map the Windows names onto other devices ("COM3" a link to a
+  // USB adapter or a pseudo-terminal).
+  const QString mapa = qEnvironmentVariable("VENDRINO_PORTAS");
+  if (!mapa.isEmpty()) {
+    const QString ligado = QDir(mapa).filePath(QStringLiteral("COM") + m.captured(1));
+    if (QFileInfo::exists(ligado)) return ligado;
+  }
   return QStringLiteral("/dev/ttyS%1").arg(m.captured(1).toInt() - 1);
 }
 

@@ -5,7 +5,8 @@
 
 namespace vd::devices {
 
-// "COMn" -> "/dev/ttyS<n-1>"; an absolute path is taken as it is; anything else has no device.
+// "COMn" -> the entry "COMn" of the folder VENDRINO_PORTAS when it exists, else "/dev/ttyS<n-1>"; an
+// absolute path is taken as it is; anything else has no device.
 QString serialDevicePath(const QString& portName);
 
 // True when the port could be opened and set up.
