@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fixtures.h"
+#include "util/local/seeds.h"
 #include "util/local/tests/helpers.h"
+#include "util/schema/system/system_tables.h"
 
 namespace vd::util::local::test {
 namespace {
@@ -145,6 +147,21 @@ TEST_F(SeedTest, ARunOnAnExistingRightsTreeRefreshesWhatTheStepsSayAndKeepsOther
             QStringLiteral("   Da loja|Sim|False"));
   EXPECT_EQ(count("SELECT COUNT(*) FROM NIVEIS WHERE NIV_NIVEL = '1.10.04.200'"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM NIVEIS"), rows - 1);
+}
+
+// The local engine seeds the Firebird list; each stated difference names a code of it and changes something.
+TEST(ParameterListTest, EveryLocalDifferenceNamesACodeOfTheSharedListAndChangesIt) {
+  QHash<QString, const vd::schema::ParameterDefault*> shared;
+  for (const vd::schema::ParameterDefault& p : vd::schema::parameterDefaults()) shared.insert(p.code, &p);
+  for (const vd::schema::ParameterLocalDifference& d : vd::schema::parameterLocalDifferences()) {
+    SCOPED_TRACE(d.code);
+    const vd::schema::ParameterDefault* p = shared.value(d.code);
+    ASSERT_NE(p, nullptr);
+    const bool otherName = d.name && QString::fromUtf8(d.name).toUpper() != QString::fromUtf8(p->name).toUpper();
+    const bool otherValue = d.value && QString::fromUtf8(d.value) != QString::fromUtf8(p->value ? p->value : "");
+    EXPECT_TRUE(otherName || otherValue);
+  }
+  EXPECT_EQ(parameterRows().size(), vd::schema::parameterDefaults().size());
 }
 
 }  // namespace

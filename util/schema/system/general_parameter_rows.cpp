@@ -610,4 +610,44 @@ const std::vector<const char*>& retiredParameterCodes() {
   return codes;
 }
 
+// Where the local engine's seed differs from the list above: its caption (compared in capitals) and its
+// default; nullptr keeps the list's.
+const std::vector<ParameterLocalDifference>& parameterLocalDifferences() {
+  static const std::vector<ParameterLocalDifference> rows{
+      {"1.01.005", "Base do Cálculo da Comissão", nullptr},
+      {"4.18.010", "Cancelar Item com IF desconectada", nullptr},
+      {"4.18.011", nullptr, "Não"},
+      {"4.18.037", "Tempo de espera entre itens da IF", nullptr},
+      {"4.18.108", "Solicita Paciente/Fone no item da venda", nullptr},
+      {"4.18.129", "Código Fornecedor p/ Lançtos automáticos", ""},
+      {"4.18.133", "Criar Lançto C. Receber p/ Cheque Devolvido", nullptr},
+      {"4.18.137", "LANÇTO OBRIGATÓRIO VENDA VISTA NO CAIXA", nullptr},
+      {"4.18.157", "TRATA LANÇTO CARTAO NA VENDA", nullptr},
+      {"4.18.229", "NÚMERO VENCIMENTO NFE IGUAL NUMERO NFE", nullptr},
+      {"4.18.235", "COMANDO PARA VENDER ÍTEM NA BEMATECH", nullptr},
+      {"4.18.258", "GERA LANCTO CAIXA PELO RIZIZA/ORCAMENTO", nullptr},
+      {"4.18.266", "TRATA NÚMERO PEDIDO POR NEGOCIAÇÕES", nullptr},
+      {"4.18.270", "CONTROLA NÚMERO NF POR USUARIO/EMPRESA", nullptr},
+      {"4.18.277", "MODELO CONSULTA CLIENTE RIZIZA/ORCAMENTO", nullptr},
+      {"4.18.281", "MOSTRAR VLR. TOTAL NO RIZIZA", nullptr},
+      {"4.18.285", "TEMPERATURA DE IMPRESSÃO IMP. ETIQUETA", nullptr},
+      {"4.18.292", "ALIMENTA AUT. CPF/CNPJ NFPAULISTA V. RIZIZA", nullptr},
+      {"4.18.310", "BLOQUEIA IMPRESSÃO CUPOM FISCAL SERVIÇO", nullptr},
+      {"4.18.313", "HABILITA PRÉ-VENDA VISTA/PRAZO", nullptr},
+      {"4.18.316", "IMPRIME PRODUTO NO RECONHECIMENTO DÍVIDA", nullptr},
+      {"4.18.326", "IMPRIME PLACA E MOTORISTA NO CUPOM", nullptr},
+      {"4.18.331", "TRATA RED. BASE CALCULO DIFERENCIADO", "Não"},
+      {"4.18.337", "CALCULA FECH. FINANCEIRO POR ANO/MES", nullptr},
+      {"4.18.349", "BLOQUEAR VENDA P/ REPRESENTANTE DIFERENTE DO CAD. DE CLIENTE", nullptr},
+      {"4.18.365", "HABILITA TIPO DO ÍTEM DO PEDIDO DE VENDA", nullptr},
+      {"4.18.370", "HABILITA BOTÕES TELA CORREIO INTERNO", nullptr},
+      {"4.18.377", nullptr, "Padrão"},
+      {"4.18.474", nullptr, "Sim"},
+      {"4.18.553", "INICIAR PUMPREADER NA ABERTURA DO BALCÃO", nullptr},
+      {"4.18.554", "ALTERA DATA DE ENTRADA NO VENDA ZELVANO", nullptr},
+      {"4.18.556", "PERMITIR TRABALHAR COM MAIS DE UM CAIXA EM ABERTO", nullptr},
+  };
+  return rows;
+}
+
 }  // namespace vd::schema

@@ -41,9 +41,17 @@ struct ParameterDefault {
   const char* value;  // nullptr: inserted without a value
 };
 
+struct ParameterLocalDifference {
+  const char* code;
+  const char* name;   // nullptr: the list's
+  const char* value;  // nullptr: the list's
+};
+
 // The general-parameter defaults in the order of seeding, and the codes with special handling.
 const std::vector<ParameterDefault>& parameterDefaults();
 const std::vector<const char*>& parameterCodesWithRefreshedName();
+// The local engine seeds the same list with these captions and defaults of its own.
+const std::vector<ParameterLocalDifference>& parameterLocalDifferences();
 const std::vector<const char*>& retiredParameterCodes();
 
 // Tables of each group, in block order; the builders above are made of them.
