@@ -1,27 +1,21 @@
 // Firebird users and grants through SQL on a private server.
 #include <gtest/gtest.h>
 
-#include "tests/support/firebird_server.h"
-#include "tests/support/fixtures.h"
 #include "util/fbusers.h"
+#include "util/tests/adminserver.h"
 
 namespace vd::util {
 namespace {
 
 TEST(FirebirdUsers, UsersAndGrantsGoThroughTheServersOwnStatements) {
-  vd::test::ensureFirebirdLockFolder();
-  vd::test::LocalFirebirdServer server;
+  testing::AdminServer fb;
   QString why;
-  if (!server.start(&why)) GTEST_SKIP() << why.toStdString();
-  createFirebirdDatabase(server.params("V.FDB"), 4096, "UTF8");
-  auto db = openFirebird(server.params("V.FDB"));
+  if (!fb.start(&why)) GTEST_SKIP() << why.toStdString();
+  auto& server = fb.server;
+  auto db = fb.db;
+  auto admin = fb.admin;
   db->execSQL("CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY)");
   db->execSQL("INSERT INTO T VALUES (1)");
-  // The server's administrator manages users through the role RDB$ADMIN of the database it works in.
-  db->execSQL("GRANT RDB$ADMIN TO VDTEST");
-  FirebirdParams asAdmin = server.params("V.FDB");
-  asAdmin.role = "RDB$ADMIN";
-  auto admin = openFirebird(asAdmin);
 
   saveFirebirdUser(*admin, "caixa", "it's 1");  // a quote in the password stays a quote
   EXPECT_TRUE(firebirdUsers(*admin).contains("CAIXA"));

@@ -7,10 +7,9 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-#include "tests/support/firebird_server.h"
-#include "tests/support/fixtures.h"
 #include "util/fbusers.h"
 #include "util/gerenciausuario.h"
+#include "util/tests/adminserver.h"
 #include "util/tests/qtapp.h"
 
 namespace vd::util {
@@ -18,18 +17,13 @@ namespace {
 
 TEST(GerenciaUsuario, AddsAndDeletesUsersKeepsSysdbaAndAppliesGrants) {
   test::app();
-  vd::test::ensureFirebirdLockFolder();
-  vd::test::LocalFirebirdServer server;
+  testing::AdminServer fb;
   QString why;
-  if (!server.start(&why)) GTEST_SKIP() << why.toStdString();
-  createFirebirdDatabase(server.params("V.FDB"), 4096, "UTF8");
-  auto db = openFirebird(server.params("V.FDB"));
+  if (!fb.start(&why)) GTEST_SKIP() << why.toStdString();
+  auto db = fb.db;
+  auto admin = fb.admin;
   db->execSQL("CREATE TABLE CLIENTE (K INTEGER NOT NULL PRIMARY KEY)");
   db->execSQL("CREATE TABLE PRODUTO (K INTEGER NOT NULL PRIMARY KEY)");
-  db->execSQL("GRANT RDB$ADMIN TO VDTEST");
-  FirebirdParams asAdmin = server.params("V.FDB");
-  asAdmin.role = "RDB$ADMIN";
-  auto admin = openFirebird(asAdmin);
 
   ScriptedPrompts prompts;
   TFGerenciaUsuario w(admin, db, prompts);
