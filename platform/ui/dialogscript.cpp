@@ -78,6 +78,56 @@ DialogScript& DialogScript::closeBox() {
   return *this;
 }
 
+namespace {
+MessageDialog* messageDialog(QDialog& d, QString& err) {
+  auto* m = qobject_cast<MessageDialog*>(&d);
+  if (!m) err = QStringLiteral("not a message dialog");
+  return m;
+}
+}  // namespace
+
+DialogScript& DialogScript::answer(MsgDlgBtn button) {
+  steps_.back().actions.push_back([button](QDialog& d, QString& err) {
+    MessageDialog* m = messageDialog(d, err);
+    if (!m) return false;
+    QPushButton* b = m->button(button);
+    if (!b) {
+      err = QStringLiteral("no button %1 (buttons: %2)").arg(defaultCaption(button), buttonCaptions(d).join(u", "));
+      return false;
+    }
+    b->click();
+    return true;
+  });
+  return *this;
+}
+
+DialogScript& DialogScript::icon(MsgDlgType type) {
+  steps_.back().actions.push_back([type](QDialog& d, QString& err) {
+    MessageDialog* m = messageDialog(d, err);
+    if (!m) return false;
+    const int actual = d.property(kDialogTypeProperty).toInt();
+    if (actual != static_cast<int>(type)) {
+      err = QStringLiteral("icon %1, expected %2").arg(actual).arg(static_cast<int>(type));
+      return false;
+    }
+    return true;
+  });
+  return *this;
+}
+
+DialogScript& DialogScript::activeButton(MsgDlgBtn button) {
+  steps_.back().actions.push_back([button](QDialog& d, QString& err) {
+    MessageDialog* m = messageDialog(d, err);
+    if (!m) return false;
+    if (!m->button(button) || m->activeButton() != m->button(button)) {
+      err = QStringLiteral("the active button is not %1").arg(defaultCaption(button));
+      return false;
+    }
+    return true;
+  });
+  return *this;
+}
+
 DialogScript& DialogScript::check(std::function<void(QDialog&)> fn) {
   steps_.back().actions.push_back([fn](QDialog& d, QString&) {
     fn(d);
@@ -130,7 +180,7 @@ int DialogScript::exec(QDialog& dialog) {
     fail_(QStringLiteral("dialog text \"%1\", expected \"%2\"").arg(text, *step.text));
   // The dialog is answered as if shown: make it visible offscreen so focus and defaults behave.
   dialog.setResult(mrNone);
-  dialog.show();
+  if (showing_) dialog.show();
   for (auto& action : step.actions) {
     QString err;
     if (!action(dialog, err)) {
@@ -139,7 +189,7 @@ int DialogScript::exec(QDialog& dialog) {
     }
   }
   const int result = dialog.result();
-  dialog.hide();
+  if (showing_) dialog.hide();
   return result;
 }
 

@@ -25,10 +25,20 @@ class DialogScript : public DialogHost {
   DialogScript& choose(const QString& objectName, const QString& item);
   DialogScript& press(const QString& caption);
   DialogScript& closeBox();
+  // For the library's message dialog: presses the button of that kind, whatever its caption.
+  DialogScript& answer(MsgDlgBtn button);
+  // For the library's message dialog: its icon, and the button Enter presses.
+  DialogScript& icon(MsgDlgType type);
+  DialogScript& activeButton(MsgDlgBtn button);
   // Any further look at the dialog before it is answered.
   DialogScript& check(std::function<void(QDialog&)> fn);
   // Lets the step compute its answer from the dialog (e.g. read a code shown in it).
   DialogScript& act(std::function<void(QDialog&)> fn);
+
+  // Dialogs are shown (offscreen) while answered, unless turned off here: the offscreen platform takes
+  // the activation from the window under a shown dialog and gives it to nobody on closing, so a screen
+  // whose work follows its activation (focus moves, an activation event) is tested with them unshown.
+  void setShowing(bool showing) { showing_ = showing; }
 
   bool done() const { return steps_.empty(); }
   // Reports every step left unanswered.
@@ -56,6 +66,7 @@ class DialogScript : public DialogHost {
   std::deque<Step> steps_;
   QStringList modeless_;
   int seen_ = 0;
+  bool showing_ = true;
 };
 
 }  // namespace vd

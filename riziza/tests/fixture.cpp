@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/core/cp1252.h"
@@ -95,6 +98,15 @@ Instalacao::Instalacao(Motor m) : motor(m) {
   sono = std::make_shared<vd::FakeSleeper>(relogio);
   vd::setClock(relogio);
   vd::setSleeper(sono);
+  dialogos = std::make_shared<vd::DialogScript>([falhas = 0](const QString& m) mutable {
+    ADD_FAILURE() << m.toStdString();
+    // A notice left unanswered comes back until its code is typed: end the run instead of looping.
+    if (++falhas == 50) {
+      std::fprintf(stderr, "a dialog keeps coming back unanswered: %s\n", qPrintable(m));
+      std::abort();
+    }
+  });
+  dialogos->setShowing(false);  // the sale screen's work follows its window activation
   hostAnterior_ = vd::setDialogHost(dialogos);
   vd::setProgramFolder(dir_.path());
   qputenv("VENDRINO_DRIVES", QFile::encodeName(dir_.filePath("drives")));
@@ -124,6 +136,7 @@ void Instalacao::copiaTabelasLocais(const QStringList& tabelas) const {
 }
 
 Instalacao::~Instalacao() {
+  dialogos->verifyDone();
   db_.reset();
   ::funcoes::reiniciaContexto();
   ::funcoes::DefineDialogoSupervisor({});
@@ -132,41 +145,68 @@ Instalacao::~Instalacao() {
   vd::setSleeper(nullptr);
 }
 
-int ScriptedDialogs::exec(QDialog& dialog) {
-  DialogRequest r;
-  r.title = dialog.windowTitle();
-  r.text = vd::DialogScript::textOf(dialog);
-  auto* caixa = qobject_cast<vd::MessageDialog*>(&dialog);
-  if (!caixa) {
-    // The suite's notice: its text ends with two line breaks (and the code it asks for, when it asks).
-    const int fim = r.text.lastIndexOf(QStringLiteral("\r\r"));
-    if (fim >= 0) r.text = r.text.left(fim);
-    if (auto* codigo = dialog.findChild<QLineEdit*>(QStringLiteral("Codigo")))
+vd::DialogScript& mensagem(vd::DialogScript& script, std::function<void(const QString&)> confere) {
+  return script.expect(std::nullopt, std::nullopt).act([confere](QDialog& d) {
+    QString mostrado = vd::DialogScript::textOf(d);
+    if (auto* m = qobject_cast<vd::MessageDialog*>(&d)) {
+      confere(mostrado);
+      if (QPushButton* ok = m->button(vd::MsgDlgBtn::OK))
+        ok->click();
+      else
+        ADD_FAILURE() << "no OK button: " << mostrado.toStdString();
+      return;
+    }
+    // The suite's notice: its text ends with two line breaks, then the code it asks for when it asks.
+    const int fim = mostrado.lastIndexOf(QStringLiteral("\r\r"));
+    if (fim >= 0) mostrado = mostrado.left(fim);
+    confere(mostrado);
+    if (auto* codigo = d.findChild<QLineEdit*>(QStringLiteral("Codigo")))
       codigo->setText(::funcoes::CodigoDaHora(vd::clock().now().time()));
-    shown.push_back(r);
-    if (onShow) onShow(r);
-    return vd::mrOk;
-  }
-  const auto tipo = static_cast<vd::MsgDlgType>(dialog.property(vd::kDialogTypeProperty).toInt());
-  r.kind = tipo == vd::MsgDlgType::Information    ? DialogKind::Information
-           : tipo == vd::MsgDlgType::Warning      ? DialogKind::Warning
-           : tipo == vd::MsgDlgType::Confirmation ? DialogKind::Question
-                                                  : DialogKind::Error;
-  const bool pergunta = caixa->button(vd::MsgDlgBtn::Yes) && caixa->button(vd::MsgDlgBtn::No);
-  if (pergunta) r.defaultNo = caixa->activeButton() == caixa->button(vd::MsgDlgBtn::No);
-  shown.push_back(r);
-  if (onShow) onShow(r);
-  if (!pergunta) return vd::mrOk;
-  if (answers_.empty()) throw std::logic_error(("unexpected question: " + r.text).toStdString());
-  const bool sim = answers_.front();
-  answers_.pop_front();
-  return sim ? vd::mrYes : vd::mrNo;
+    d.done(vd::mrOk);
+  });
 }
 
-QStringList ScriptedDialogs::texts() const {
-  QStringList t;
-  for (const auto& r : shown) t << r.text;
-  return t;
+vd::DialogScript& mensagem(vd::DialogScript& script, const QString& texto) {
+  return mensagem(script, [texto](const QString& mostrado) { EXPECT_EQ(mostrado, texto); });
+}
+
+vd::DialogScript& aviso(vd::DialogScript& script, const QString& texto) {
+  return mensagem(script, texto).check([texto](QDialog& d) {
+    EXPECT_EQ(qobject_cast<vd::MessageDialog*>(&d), nullptr)
+        << "a message box, not the notice: " << texto.toStdString();
+  });
+}
+
+namespace {
+vd::MsgDlgType icone(DialogKind tipo) {
+  switch (tipo) {
+    case DialogKind::Information:
+      return vd::MsgDlgType::Information;
+    case DialogKind::Warning:
+      return vd::MsgDlgType::Warning;
+    case DialogKind::Question:
+      return vd::MsgDlgType::Confirmation;
+    default:
+      return vd::MsgDlgType::Error;
+  }
+}
+}  // namespace
+
+vd::DialogScript& caixa(vd::DialogScript& script, DialogKind tipo, std::optional<QString> titulo,
+                        std::optional<QString> texto) {
+  if (tipo == DialogKind::Notice) {
+    vd::DialogScript& passo = aviso(script, texto.value_or(QString()));
+    if (titulo) passo.check([t = *titulo](QDialog& d) { EXPECT_EQ(d.windowTitle(), t); });
+    return passo;
+  }
+  return script.expect(std::move(titulo), std::move(texto)).icon(icone(tipo)).answer(vd::MsgDlgBtn::OK);
+}
+
+vd::DialogScript& pergunta(vd::DialogScript& script, std::optional<QString> titulo, std::optional<QString> texto,
+                           bool sim) {
+  return script.expect(std::move(titulo), std::move(texto))
+      .icon(vd::MsgDlgType::Confirmation)
+      .answer(sim ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
 }
 
 void Instalacao::escreve(const QString& nome, const QString& texto) const {

@@ -5,13 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
 
 #include "platform/core/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/dialogscript.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/db.h"
@@ -20,39 +20,30 @@ namespace riziza::teste {
 
 enum class Motor { Firebird, Local };
 
-// What a test sees of a dialog the program showed through the platform's dialog host.
+// The dialogs of the sale program as steps of the platform's dialog script: each is expected before the
+// action that shows it, checked and answered; a dialog nobody expected fails the test.
 enum class DialogKind {
   Notice,       // the suite's modal notice (MensagemSistema)
   Error,        // message box with the error icon
   Information,  // message box with the information icon
   Warning,      // message box with the exclamation icon
-  Question      // Yes/No question
+  Question      // message box with the question icon
 };
 
-struct DialogRequest {
-  DialogKind kind = DialogKind::Notice;
-  QString title;
-  QString text;
-  bool defaultNo = false;  // a question whose No button is the one Enter presses
-};
-
-// The platform's dialog host for these tests: records every dialog; questions take their answers from a
-// queue (an unexpected question throws); the suite's notice is closed with OK, typing the code it asks
-// for when it asks.
-class ScriptedDialogs final : public vd::DialogHost {
- public:
-  int exec(QDialog& dialog) override;
-  void showModeless(QWidget&) override {}
-  void processEvents() override {}
-  void answer(bool yes) { answers_.push_back(yes); }
-  std::vector<DialogRequest> shown;
-  QStringList texts() const;
-  // Runs while each dialog is "open" (a test can inspect the screen at that moment).
-  std::function<void(const DialogRequest&)> onShow;
-
- private:
-  std::deque<bool> answers_;
-};
+// A dialog with this text, of any kind, closed with OK (a notice's text is the part before the line asking
+// for a code, which is typed when asked).
+vd::DialogScript& mensagem(vd::DialogScript& script, const QString& texto);
+// The same, the text checked by the test's own function.
+vd::DialogScript& mensagem(vd::DialogScript& script, std::function<void(const QString&)> confere);
+// The suite's notice with this text (the part before the line asking for a code), closed with OK,
+// typing the code it asks for when it asks.
+vd::DialogScript& aviso(vd::DialogScript& script, const QString& texto);
+// A dialog of this kind (a notice, or a message box with that icon), title and text, closed with OK.
+vd::DialogScript& caixa(vd::DialogScript& script, DialogKind tipo, std::optional<QString> titulo,
+                        std::optional<QString> texto);
+// A Yes/No box with the question icon, answered Yes or No.
+vd::DialogScript& pergunta(vd::DialogScript& script, std::optional<QString> titulo, std::optional<QString> texto,
+                           bool sim);
 
 class Instalacao {
  public:
@@ -67,7 +58,8 @@ class Instalacao {
   void copiaTabelasLocais(const QStringList& tabelas) const;
   void abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem = 1, const QString& empresa = "01");
   Motor motor;
-  std::shared_ptr<ScriptedDialogs> dialogos = std::make_shared<ScriptedDialogs>();
+  // Every dialog of the test is scripted here; the installation's end reports the steps never shown.
+  std::shared_ptr<vd::DialogScript> dialogos;
   std::shared_ptr<vd::FixedClock> relogio;
   std::shared_ptr<vd::FakeSleeper> sono;
   static QDate hoje() { return QDate(2026, 3, 10); }

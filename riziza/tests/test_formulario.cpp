@@ -57,18 +57,15 @@ TEST_P(Fechamento, AsksAndClosesThePrinterPort) {
   venda.estacao().PortaImpressora = "COM2";
   ASSERT_TRUE(sweda->AbrePorta(2, 5));
   sweda->log().clear();
-  inst.dialogos->shown.clear();
   vd::inputGate().block();
-  inst.dialogos->answer(c.sim);
-  inst.dialogos->onShow = [](const DialogRequest&) { EXPECT_FALSE(vd::inputGate().isBlocked()); };
+  pergunta(*inst.dialogos, "VENDRINO - Venda Balcão", "Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?",
+           c.sim)
+      .activeButton(vd::MsgDlgBtn::No)
+      .check([](QDialog&) { EXPECT_FALSE(vd::inputGate().isBlocked()); });
 
   EXPECT_EQ(fecha(venda), c.sim);
+  inst.dialogos->verifyDone();
   EXPECT_EQ(venda.terminar(), c.sim);
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Question);
-  EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO - Venda Balcão");
-  EXPECT_EQ(inst.dialogos->shown[0].text, "Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?");
-  EXPECT_TRUE(inst.dialogos->shown[0].defaultNo);
   EXPECT_EQ(sweda->log().calls(), c.fechaPorta ? QStringList{"FechaPorta(2)"} : QStringList{});
   EXPECT_EQ(sweda->portaAberta(), c.fechaPorta ? 0 : 2);
 }
@@ -91,15 +88,14 @@ TEST(Saida, AltSAndTheExitPanelAskTheExitQuestion) {
     Instalacao inst(Motor::Local);
     TFVendaRiziza venda;
     ASSERT_TRUE(venda.FormCreate());
-    inst.dialogos->shown.clear();
-    inst.dialogos->answer(false);
+    inst.dialogos->expect(std::nullopt, pergunta).activeButton(vd::MsgDlgBtn::No).answer(vd::MsgDlgBtn::No);
     gesto(venda);
+    inst.dialogos->verifyDone();
     EXPECT_FALSE(venda.terminar());
-    inst.dialogos->answer(true);
+    inst.dialogos->expect(std::nullopt, pergunta).activeButton(vd::MsgDlgBtn::No).answer(vd::MsgDlgBtn::Yes);
     gesto(venda);
+    inst.dialogos->verifyDone();
     EXPECT_TRUE(venda.terminar());
-    EXPECT_EQ(inst.dialogos->texts(), QStringList(2, pergunta));
-    for (const auto& d : inst.dialogos->shown) EXPECT_TRUE(d.defaultNo);
   }
 }
 
@@ -142,16 +138,13 @@ TEST_P(FechamentoDispositivos, ClosesThePortsAndADataregisFailureKeepsTheProgram
   balanca->falhaFechamento = c.falha;
   dataregis->log().clear();
   balanca->log().clear();
-  inst.dialogos->shown.clear();
-  inst.dialogos->answer(true);
+  inst.dialogos->expect(std::nullopt, std::nullopt).answer(vd::MsgDlgBtn::Yes);
+  for (const QString& cx : c.caixas) inst.dialogos->expect(cx.section(u'|', 0, 0), cx.section(u'|', 1)).press("OK");
 
   EXPECT_EQ(fecha(venda), c.fecha);
+  inst.dialogos->verifyDone();
   EXPECT_EQ(venda.terminar(), c.fecha);
   EXPECT_EQ(dataregis->log().calls() + balanca->log().calls(), c.chamadas);
-  QStringList caixas;
-  for (size_t i = 1; i < inst.dialogos->shown.size(); ++i)
-    caixas << inst.dialogos->shown[i].title + u'|' + inst.dialogos->shown[i].text;
-  EXPECT_EQ(caixas, c.caixas);
   if (!c.fecha) {  // back at the product field
     EXPECT_FALSE(venda.VPedvi_Produto->isHidden());
     EXPECT_TRUE(venda.VPedv_Cliente->isHidden());
@@ -280,9 +273,9 @@ TEST(Descanso, ShownAfterTheIdleTimeAndKeptAwayDuringASale) {
 
   // A screen saver that fails is reported and the count goes on.
   venda.mostraDescanso = [](TFDescanso&) { throw std::runtime_error("sem vídeo"); };
-  inst.dialogos->shown.clear();
+  inst.dialogos->expect(std::nullopt, std::nullopt).press("OK");
   for (int i = 0; i < 3; ++i) venda.Timer6Timer();
-  EXPECT_EQ(inst.dialogos->shown.size(), 1u);
+  inst.dialogos->verifyDone();
   EXPECT_TRUE(venda.Timer6->isActive());
   EXPECT_TRUE(venda.login.ContandoDescanso);
 }
@@ -400,10 +393,11 @@ TEST_P(ModeloFiscal, ConflictingParametersEndTheStartWithOneMessage) {
   inst.parametro("4.18.276", c.orcamento);
   inst.parametro("4.18.114", c.arredonda);
   inst.escreve("IMPFIS.TXT", QString("Nome=") + c.modelo + "\r\nEmpresa=01\r\n");
+  if (c.mensagem) mensagem(*inst.dialogos, c.mensagem);
   TFVendaRiziza venda;
   venda.FormCreate();
+  inst.dialogos->verifyDone();
   EXPECT_EQ(venda.terminar(), c.mensagem != nullptr);
-  EXPECT_EQ(inst.dialogos->texts(), c.mensagem ? QStringList{c.mensagem} : QStringList{});
   EXPECT_TRUE(venda.PMsgEcfTef->text().isEmpty());
 }
 
@@ -564,13 +558,14 @@ TEST(GerenciadorTEF, ActiveManagerAnswersAndASilentOneIsStartedOnce) {
 TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {
   Instalacao inst(Motor::Local);
   inst.escreve("ConfigBanco.ini", "[BANCO]\r\nNome=VENDRINOfb\r\n[VENDRINOfb]\r\nUser_Name=SYSDBA\r\nPassword=x\r\n");
+  mensagem(*inst.dialogos,
+           "O arquivo de configuração do banco de dados dbxconnections.ini não foi encontrado na "
+           "pasta do aplicativo (" +
+               inst.pasta() + "/), por favor verifique antes de continuar!");
   TFVendaRiziza venda;
   EXPECT_FALSE(venda.FormCreate());
+  inst.dialogos->verifyDone();
   EXPECT_TRUE(venda.terminar());
-  EXPECT_EQ(inst.dialogos->texts(),
-            QStringList{"O arquivo de configuração do banco de dados dbxconnections.ini não foi encontrado na pasta "
-                        "do aplicativo (" +
-                        inst.pasta() + "/), por favor verifique antes de continuar!"});
 }
 
 TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
@@ -578,21 +573,23 @@ TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
   inst.escreve("IMPFIS.TXT", "Nome=ORBE\r\nConectada=1\r\nEmpresa=01\r\nTEF=1\r\n");
   inst.escreve("EcfSetup.ini", "[TEF]\r\nTipoGP=SiTEF\r\nMsgPadraoPINPAD=BEM-VINDO\r\n");
   {
+    mensagem(*inst.dialogos, [](const QString& t) {
+      EXPECT_TRUE(t.startsWith("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta")) << t.toStdString();
+    });
     TFVendaRiziza venda;
     venda.FormCreate();
+    inst.dialogos->verifyDone();
     EXPECT_EQ(venda.ws.TipoTEF, "SiTEF");
     EXPECT_EQ(venda.ws.MsgPadraoPinPad, "BEM-VINDO");
     EXPECT_TRUE(venda.terminar());
-    ASSERT_FALSE(inst.dialogos->shown.empty());
-    EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta"));
   }
   for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"})
     inst.escreve(nome, "x");
-  inst.dialogos->shown.clear();
+  const int vistos = inst.dialogos->dialogsSeen();
   TFVendaRiziza venda;
   EXPECT_TRUE(venda.FormCreate());
   EXPECT_FALSE(venda.terminar());
-  EXPECT_TRUE(inst.dialogos->shown.empty());
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), vistos);
 }
 
 TEST(Criacao, RefusedStartStillUndoesThePendingCardTransaction) {
@@ -601,13 +598,14 @@ TEST(Criacao, RefusedStartStillUndoesThePendingCardTransaction) {
   inst.escreve("IMPFIS.TXT", "Nome=SAT\r\nEmpresa=01\r\nTEF=1\r\nCaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL\r\n");
   inst.escreve("drives/C/TEF_DIAL/resp/IntPos.001",
                "000-000 = CRT\r\n001-000 = 7\r\n003-000 = 500\r\n010-000 = CIELO\r\n012-000 = 42\r\n999-999 = 0\r\n");
+  mensagem(*inst.dialogos,
+           [](const QString& t) { EXPECT_TRUE(t.contains("4.18.276 - HABILITA ORÇAMENTO")) << t.toStdString(); });
+  inst.dialogos->expect("[1000] VENDRINO - Retorno TEF", std::nullopt).press("OK");
   auto i = RizizaInicia();
+  inst.dialogos->verifyDone();
   EXPECT_EQ(i.resultado, riziza::Inicio::Resultado::Encerrado);
   EXPECT_EQ(i.venda->dev.RedeTEF, "CIELO");
   EXPECT_TRUE(QFile::exists(inst.arquivo("drives/C/TEF_DIAL/req/IntPos.001")));
-  ASSERT_EQ(inst.dialogos->shown.size(), 2u);
-  EXPECT_TRUE(inst.dialogos->shown[0].text.contains("4.18.276 - HABILITA ORÇAMENTO"));
-  EXPECT_EQ(inst.dialogos->shown[1].title, "[1000] VENDRINO - Retorno TEF");
 }
 
 }  // namespace

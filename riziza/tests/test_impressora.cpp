@@ -53,16 +53,14 @@ TEST_P(Ativacao, PrinterCheck) {
   Impressoras imp;
   TFVendaRiziza venda(imp.conjunto());
   ASSERT_TRUE(venda.FormCreate());
-  inst.dialogos->shown.clear();
   venda.login.PrimeiraAtivacao = false;  // the login is tested elsewhere
   venda.estacao().ModeloImpressora = c.modelo;
   venda.estacao().PortaImpressora = c.porta;
   venda.estacao().ImpressoraConectada = true;
   if (c.prepara) c.prepara(imp, venda);
+  for (const QString& d : c.dialogos) inst.dialogos->expect(d.section(u'|', 0, 0), d.section(u'|', 1)).press("OK");
   venda.FormActivate();
-  QStringList vistos;
-  for (const auto& d : inst.dialogos->shown) vistos << d.title + u'|' + d.text;
-  EXPECT_EQ(vistos, c.dialogos);
+  inst.dialogos->verifyDone();
   if (c.confere) c.confere(imp, venda);
 }
 

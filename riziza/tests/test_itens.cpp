@@ -28,7 +28,7 @@ TEST(Itens, ASaleOfSeveralItemsShowsItsLinesTotalsAndWhatWasHanded) {
   v.balanca->setPeso(1.25);
 
   v.entra("7891000100103");  // plain, by bar code
-  ASSERT_EQ(v.gravacao->itens.size(), 1u) << v.mensagens().join(" / ").toStdString();
+  ASSERT_EQ(v.gravacao->itens.size(), 1u);
   EXPECT_EQ(v.gravacao->cabecalhos, 1);
   EXPECT_EQ(texto(v.linhas()), texto(QStringList{"001 7891000100103 ARROZ 5KG            ",
                                                  "       1,000 x    21,90 =       21,90", QString(37, QChar(0x2d))}));
@@ -38,7 +38,7 @@ TEST(Itens, ASaleOfSeveralItemsShowsItsLinesTotalsAndWhatWasHanded) {
   v.entra("7890000000017");  // weighed on the scale: 1,25 kg at 12,00
   v.entra("7899000000218");  // grade bar code
 
-  ASSERT_EQ(v.gravacao->itens.size(), 4u) << v.mensagens().join(" / ").toStdString();
+  ASSERT_EQ(v.gravacao->itens.size(), 4u);
   const auto& etiqueta = v.gravacao->itens[1];
   EXPECT_EQ(etiqueta.CodigoBusca, "12");
   EXPECT_DOUBLE_EQ(etiqueta.ValorUnit, 39.90);
@@ -52,7 +52,7 @@ TEST(Itens, ASaleOfSeveralItemsShowsItsLinesTotalsAndWhatWasHanded) {
   EXPECT_EQ(v.venda->PTotal->text(), "220,25");  // 21,90 + 123,45 + 15,00 + 59,90
   EXPECT_EQ(v.linhas()[3], "002 12            QUEIJO PRATO         ");
   EXPECT_EQ(v.venda->sale.TotalItensLista, 21.90 + 123.45 + 15.00 + 59.90);
-  EXPECT_EQ(texto(v.mensagens()), "");
+  EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
 }
 
 class ItensMotor : public ::testing::TestWithParam<Motor> {};
@@ -77,15 +77,16 @@ TEST_P(ItensMotor, ProductResolutionFindsChecksOrRefuses) {
   };
   for (const auto& c : casos) {
     const size_t antes = v.gravacao->itens.size();
-    v.inst.dialogos->shown.clear();
+    const int vistos = v.inst.dialogos->dialogsSeen();
+    if (!c.entregue) mensagem(*v.inst.dialogos, c.resultado);
     v.entra(c.texto);
+    v.inst.dialogos->verifyDone();
     if (c.entregue) {
-      ASSERT_EQ(v.gravacao->itens.size(), antes + 1) << c.texto << " " << v.mensagens().join(" / ").toStdString();
+      ASSERT_EQ(v.gravacao->itens.size(), antes + 1) << c.texto << " ";
       EXPECT_EQ(v.gravacao->itens.back().Descricao, QString::fromUtf8(c.resultado));
-      EXPECT_EQ(texto(v.mensagens()), "") << c.texto;
+      EXPECT_EQ(v.inst.dialogos->dialogsSeen(), vistos) << c.texto;
     } else {
       EXPECT_EQ(v.gravacao->itens.size(), antes) << c.texto;
-      EXPECT_EQ(texto(v.mensagens()), c.resultado) << c.texto;
       EXPECT_EQ(v.venda->VPedvi_Produto->text().isEmpty(), c.limpa || !*c.texto) << c.texto;
       EXPECT_TRUE(v.venda->VPedvi_Produto->hasFocus()) << c.texto;
     }
@@ -99,11 +100,16 @@ TEST_P(ItensMotor, ProductResolutionFindsChecksOrRefuses) {
 
 TEST_P(ItensMotor, AWeighedLabelWhoseAmountIsNoNumberIsAnErrorAndNothingIsSold) {
   Venda v(GetParam());
+  v.inst.dialogos->expect(std::nullopt, std::nullopt)
+      .icon(vd::MsgDlgType::Error)
+      .check([](QDialog& d) {
+        const QString t = vd::DialogScript::textOf(d);
+        EXPECT_TRUE(t.contains("ABCDEFG")) << t.toStdString();
+      })
+      .answer(vd::MsgDlgBtn::OK);
   v.entra("20012ABCDEFG5");
+  v.inst.dialogos->verifyDone();
   EXPECT_TRUE(v.gravacao->itens.empty());
-  ASSERT_EQ(v.inst.dialogos->shown.size(), 1u);
-  EXPECT_EQ(v.inst.dialogos->shown[0].kind, DialogKind::Error);
-  EXPECT_TRUE(v.inst.dialogos->shown[0].text.contains("ABCDEFG")) << v.inst.dialogos->shown[0].text.toStdString();
   EXPECT_FALSE(vd::inputGate().isBlocked());
 }
 
@@ -159,23 +165,24 @@ TEST_P(ItensMotor, UnitPriceRulesAndTheItemDiscountUnderTheMargin) {
   for (const auto& c : casos) {
     db.exec("UPDATE PARAMP SET PAR_DESCVP = :D", {{"D", c.descvp}});
     v.venda->VPedv_Cliente->setText(c.cliente);
-    v.inst.dialogos->shown.clear();
     senhas.clear();
     libera = c.supervisor;
     const size_t antes = v.gravacao->itens.size();
     v.venda->item.DescontoItem = c.desconto;
-    v.entra(c.produto);
     const std::string caso = std::string(c.produto) + " " + c.cliente + " " + std::to_string(c.desconto);
+    SCOPED_TRACE(caso);
+    if (c.unit == 0) mensagem(*v.inst.dialogos, QString::fromUtf8(c.recusa));
+    v.entra(c.produto);
+    v.inst.dialogos->verifyDone();
     if (c.unit == 0) {
       EXPECT_EQ(v.gravacao->itens.size(), antes) << caso;
-      EXPECT_EQ(v.mensagens().value(0).toStdString(), c.recusa) << caso;
       EXPECT_DOUBLE_EQ(v.venda->item.DescontoItem,
                        QString::fromUtf8(c.recusa).startsWith("O desconto") ? c.desconto : 0)
           << caso;
       v.venda->item.DescontoItem = 0;
       continue;
     }
-    ASSERT_EQ(v.gravacao->itens.size(), antes + 1) << caso << " " << v.mensagens().join(" / ").toStdString();
+    ASSERT_EQ(v.gravacao->itens.size(), antes + 1) << caso << " ";
     EXPECT_NEAR(v.gravacao->itens.back().ValorUnit, c.unit, 1e-9) << caso;
     EXPECT_EQ(v.gravacao->itens.back().DescontoItem, c.desconto) << caso;
     const bool excede = std::string(c.descvp) == "V" ? c.desconto > 2.19 : c.desconto > 10;
@@ -212,7 +219,7 @@ TEST(Itens, ThePriceTableOfTheSaleGivesThePriceOrIsDroppedWhenItHasNone) {
   EXPECT_EQ(v.gravacao->logs.value(1), "||Tabela de Preço \"2 - FUNCIONARIOS DA LOJA\" selecionada|Venda Balcão ");
   v.venda->ProximaTabelaPreco("Produto");  // table 2
   v.entra("7891000100103");
-  ASSERT_EQ(v.gravacao->itens.size(), 1u) << v.mensagens().join(" / ").toStdString();
+  ASSERT_EQ(v.gravacao->itens.size(), 1u);
   EXPECT_DOUBLE_EQ(v.gravacao->itens[0].ValorUnit, 19.50);
   EXPECT_EQ(v.linhas().value(1), "       1,000 x 19,50 =        19,50");  // no discount line with a table
   EXPECT_EQ(v.venda->sale.IdTabelaPreco, 2);

@@ -100,17 +100,15 @@ TEST_P(RecusaLogin, ShowsItsMessageAndFocusesTheField) {
   e.VEnt_Senha->setFocus();
   QWidget* antes = e.focusWidget();
   const auto paineis = venda.screen.StatusBar1;
+  caixa(*inst.dialogos, r.tipo, r.tipo == DialogKind::Error ? std::optional<QString>("Venda Balcão") : std::nullopt,
+        r.mensagem);
   e.AtivarClick();
+  inst.dialogos->verifyDone();
 
   // Nobody is shown or recorded behind a refused login.
   for (int i : {1, 3, 4}) EXPECT_EQ(venda.panel(i), paineis[i]) << i;
   EXPECT_TRUE(venda.sessao().UsuarioLogado.isEmpty());
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u) << inst.dialogos->texts().join(" | ").toStdString();
-  EXPECT_EQ(inst.dialogos->shown[0].text, r.mensagem);
-  EXPECT_EQ(inst.dialogos->shown[0].kind, r.tipo);
-  if (r.tipo == DialogKind::Error) {
-    EXPECT_EQ(inst.dialogos->shown[0].title, "Venda Balcão");
-  }
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 1);
   if (QString(r.foco).isEmpty()) {
     EXPECT_EQ(e.focusWidget(), antes);
   } else {
@@ -144,7 +142,7 @@ TEST(Login, OpenRegisterIsPreselectedAndAnotherCompanyIsIgnored) {
   e.VEnt_Usuario->setEditText("ANA");
   e.VEnt_Senha->setText("abc");
   e.AtivarClick();
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(e.result(), QDialog::Accepted);
   EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.login.DataMovimento, "10/03/2026");
@@ -181,15 +179,17 @@ TEST(Login, LeavingAsksAndNoKeepsTheLoginOpen) {
   ASSERT_TRUE(venda.FormCreate());
   TFEntradaB e(venda);
   e.prepara();
-  inst.dialogos->answer(false);
+  const QString pergunta = "Você tem certeza que deseja sair do Sistema ?";
+  inst.dialogos->expect(std::nullopt, pergunta).answer(vd::MsgDlgBtn::No);
   e.CANCELARClick();
+  inst.dialogos->verifyDone();
   EXPECT_TRUE(e.isVisible());
   EXPECT_FALSE(venda.terminar());
-  inst.dialogos->answer(true);
+  inst.dialogos->expect(std::nullopt, pergunta).answer(vd::MsgDlgBtn::Yes);
   e.CANCELARClick();
+  inst.dialogos->verifyDone();
   EXPECT_FALSE(e.isVisible());
   EXPECT_TRUE(venda.terminar());
-  EXPECT_EQ(inst.dialogos->texts(), QStringList(2, "Você tem certeza que deseja sair do Sistema ?"));
 }
 
 TEST(Login, EpsonOperatorIsSetWhenConfigured) {
@@ -287,16 +287,22 @@ TEST_P(LoginPersonalizado, ChecksUserCompanyAndRegister) {
   e.VEnt_Senha->setText(p.senha);
   const bool outroCaixa = QString(p.nome) == "OutroCaixaAberto";
   if (outroCaixa) e.edtcaixa->setCurrentIndex(e.edtcaixa->findText("003"));
+  if (outroCaixa)
+    mensagem(*inst.dialogos, [](const QString& t) {
+      EXPECT_TRUE(t.startsWith("Não é possível abrir o caixa nº 003 pois o caixa nº 01")) << t.toStdString();
+    });
+  else if (!p.mensagem.isEmpty())
+    mensagem(*inst.dialogos, p.mensagem);
   e.btnAtivarClick();
+  inst.dialogos->verifyDone();
   if (outroCaixa) {
-    ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-    EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Não é possível abrir o caixa nº 003 pois o caixa nº 01"));
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 1);
     EXPECT_EQ(e.edtcaixa->currentText(), "001");
     EXPECT_NE(e.result(), QDialog::Accepted);
     return;
   }
   if (p.mensagem.isEmpty()) {
-    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
     EXPECT_EQ(e.result(), QDialog::Accepted);
     EXPECT_EQ(venda.sessao().Empresa, "02");  // the user's company, not the workstation's
     EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");
@@ -305,7 +311,7 @@ TEST_P(LoginPersonalizado, ChecksUserCompanyAndRegister) {
     EXPECT_EQ(venda.panel(4), "JOÃO VENDEDOR");
     EXPECT_TRUE(QFile::exists(inst.arquivo("LOGRIZIZA.TXT")));
   } else {
-    EXPECT_EQ(inst.dialogos->texts(), QStringList{p.mensagem});
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 1);
     ASSERT_NE(e.focusWidget(), nullptr);
     EXPECT_EQ(e.focusWidget()->objectName(), p.foco);
     EXPECT_NE(e.result(), QDialog::Accepted);
@@ -393,20 +399,20 @@ TEST(EntradaTeclas, EnterInThePasswordLogsInAndAltF4AsksToLeave) {
     e.prepara();
     QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);  // the user field was never entered: nothing happens
     EXPECT_TRUE(e.isVisible());
-    EXPECT_TRUE(inst.dialogos->shown.empty());
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
     preencheUsuario(e, "ANA", "abc");
     EXPECT_EQ(e.VEnt_Senha->displayText(), "###");
     QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);
-    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
     EXPECT_EQ(e.result(), QDialog::Accepted);
     EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");
   }
   {
     TFEntradaB e(venda);
     e.prepara();
-    inst.dialogos->answer(false);
+    inst.dialogos->expect(std::nullopt, "Você tem certeza que deseja sair do Sistema ?").answer(vd::MsgDlgBtn::No);
     QTest::keyClick(e.VEnt_Senha, Qt::Key_F4, Qt::AltModifier);
-    EXPECT_EQ(inst.dialogos->texts(), QStringList{"Você tem certeza que deseja sair do Sistema ?"});
+    inst.dialogos->verifyDone();
     EXPECT_TRUE(e.isVisible());
     EXPECT_FALSE(venda.terminar());
   }
@@ -420,7 +426,7 @@ TEST(EntradaTeclas, EnterInTheUserListConfirmsToo) {
   e.prepara();
   preencheUsuario(e, "ANA", "abc");
   QTest::keyClick(e.VEnt_Usuario, Qt::Key_Return);
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(e.result(), QDialog::Accepted);
 }
 
@@ -437,7 +443,7 @@ TEST(EntradaTeclas, EnterConfirmsTheCustomisedLoginAndTheSupervisorDialog) {
     QTest::keyClicks(e.VEnt_Usuario, "ANA");
     QTest::keyClicks(e.VEnt_Senha, "abc");
     QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);
-    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
     EXPECT_EQ(e.result(), QDialog::Accepted);
   }
   {
@@ -481,18 +487,18 @@ void fechamentoDeFora(const QString& pergunta) {
   ASSERT_TRUE(venda.FormCreate());
   Form e(venda);
   e.prepara();
-  inst.dialogos->answer(false);
+  // No is preselected: a stray Enter keeps the login.
+  inst.dialogos->expect(std::nullopt, pergunta).activeButton(vd::MsgDlgBtn::No).answer(vd::MsgDlgBtn::No);
   e.close();
+  inst.dialogos->verifyDone();
   EXPECT_TRUE(e.isVisible());
   EXPECT_FALSE(venda.terminar());
-  inst.dialogos->answer(true);
+  inst.dialogos->expect(std::nullopt, pergunta).activeButton(vd::MsgDlgBtn::No).answer(vd::MsgDlgBtn::Yes);
   e.close();
+  inst.dialogos->verifyDone();
   EXPECT_FALSE(e.isVisible());
   EXPECT_TRUE(venda.terminar());
   EXPECT_NE(e.result(), QDialog::Accepted);
-  EXPECT_EQ(inst.dialogos->texts(), QStringList(2, pergunta));
-  // No is preselected: a stray Enter keeps the login.
-  for (const auto& d : inst.dialogos->shown) EXPECT_TRUE(d.defaultNo);
   EXPECT_TRUE(venda.sessao().UsuarioLogado.isEmpty());
 }
 
@@ -524,7 +530,7 @@ TEST(EntradaTeclas, WithFieldChangeOffEnterMovesToTheNextField) {
   preencheUsuario(e, "ANA", "abc");
   QTest::keyClick(e.VEnt_Senha, Qt::Key_Return);
   EXPECT_NE(e.result(), QDialog::Accepted);  // Enter never confirms here
-  EXPECT_TRUE(inst.dialogos->shown.empty());
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
 }
 
 struct DataCaso {
@@ -697,7 +703,7 @@ TEST(EntradaPersonalizada, AnotherOpenRegisterPassesWithoutTheParameterRow) {
   e.VEnt_Usuario->setText("ANA");
   e.VEnt_Senha->setText("abc");
   e.btnAtivarClick();
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(e.result(), QDialog::Accepted);
   EXPECT_EQ(venda.sessao().Caixa, "001");
 }
@@ -726,16 +732,15 @@ TEST(EntradaPersonalizada, LeavingAsksWithTheInformationBox) {
   ASSERT_TRUE(venda.FormCreate());
   TFEntradaPersonalizada e(venda);
   e.prepara();
-  inst.dialogos->answer(false);
+  inst.dialogos->expect("VENDRINO", "Você tem certeza de que deseja sair do Sistema ?")
+      .icon(vd::MsgDlgType::Information)
+      .activeButton(vd::MsgDlgBtn::No)
+      .answer(vd::MsgDlgBtn::No);
   e.btnSairClick();
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Information);
-  EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO");
-  EXPECT_EQ(inst.dialogos->shown[0].text, "Você tem certeza de que deseja sair do Sistema ?");
-  EXPECT_TRUE(inst.dialogos->shown[0].defaultNo);
+  inst.dialogos->verifyDone();
   EXPECT_TRUE(e.isVisible());
   EXPECT_FALSE(venda.terminar());
-  inst.dialogos->answer(true);
+  inst.dialogos->expect(std::nullopt, std::nullopt).answer(vd::MsgDlgBtn::Yes);
   e.btnSairClick();
   EXPECT_TRUE(venda.terminar());
   EXPECT_FALSE(e.isVisible());
@@ -747,10 +752,10 @@ TEST(MiniTeclado, MissingMapAsksWithTheInformationBoxAndAnUnreadableOneIsAnError
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   ASSERT_TRUE(venda.estacao().MiniTeclado);
-  inst.dialogos->answer(true);  // configure now: nothing to load, the mode stays on
+  // Configure now: nothing to load, the mode stays on.
+  inst.dialogos->expect(std::nullopt, std::nullopt).icon(vd::MsgDlgType::Information).answer(vd::MsgDlgBtn::Yes);
   venda.CarregaMiniTeclado();
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Information);
+  inst.dialogos->verifyDone();
   EXPECT_TRUE(venda.estacao().MiniTeclado);
 
   // A map that cannot be opened (here a folder under the file's name) is reported, not read as empty.
@@ -793,12 +798,10 @@ TEST(EntradaSemSenha, FallbackFollowsTheLoginChoiceAndRegisterRefusalsAreErrorBo
   int personalizados = 0;
   venda.mostraLogin = [](TFEntradaB&) { ADD_FAILURE() << "standard login shown"; };
   venda.mostraLoginPersonalizado = [&](TFEntradaPersonalizada&) { ++personalizados; };
+  caixa(*inst.dialogos, DialogKind::Error, "VENDRINO - Venda Balcão", "O Caixa 01  foi fechado.");
   venda.FormActivate();
+  inst.dialogos->verifyDone();
   EXPECT_EQ(personalizados, 1);
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Error);
-  EXPECT_EQ(inst.dialogos->shown[0].title, "VENDRINO - Venda Balcão");
-  EXPECT_EQ(inst.dialogos->shown[0].text, "O Caixa 01  foi fechado.");
 }
 
 // Logins that pass although something could look like a refusal.
@@ -848,7 +851,7 @@ TEST_P(LoginPassa, WithoutAnyMessage) {
   e.edtcaixa->setCurrentIndex(e.edtcaixa->findText(p.caixa));
   preencheUsuario(e, "ANA", "abc");
   e.AtivarClick();
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(e.result(), QDialog::Accepted);
   EXPECT_EQ(venda.sessao().Caixa, QString("0") + p.caixa);
   EXPECT_EQ(venda.sessao().Empresa, "01");
@@ -874,7 +877,7 @@ TEST(MiniTeclado, ReloadKeepsWhatTheFileLacksAndAnOffModeLooksForNothing) {
   QFile::remove(inst.arquivo("MINITECLADO.TXT"));
   venda.estacao().MiniTeclado = false;
   venda.CarregaMiniTeclado();
-  EXPECT_TRUE(inst.dialogos->shown.empty());
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(venda.mini.TeclaSubTotal, "t");
 }
 
@@ -886,9 +889,9 @@ TEST(EntradaArquivo, SavedLoginThatCannotBeWrittenEndsTheClickWithTheFormOpen) {
   TFEntradaB e(venda);
   e.prepara();
   preencheUsuario(e, "ANA", "abc");
+  mensagem(*inst.dialogos, [](const QString& t) { EXPECT_TRUE(t.contains("LOGRIZIZA.TXT")) << t.toStdString(); });
   e.AtivarClick();
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-  EXPECT_TRUE(inst.dialogos->shown[0].text.contains("LOGRIZIZA.TXT")) << inst.dialogos->shown[0].text.toStdString();
+  inst.dialogos->verifyDone();
   EXPECT_NE(e.result(), QDialog::Accepted);
   EXPECT_TRUE(e.isVisible());
   EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");  // set before the file, as the next attempt overwrites it

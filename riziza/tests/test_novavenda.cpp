@@ -79,7 +79,6 @@ struct Venda {
     QApplication::processEvents();
     venda->VPedv_Cliente->setFocus();
     entra();
-    inst.dialogos->shown.clear();
   }
   TFVendaRiziza& v() { return *venda; }
   void pedido(const QString& numero, const QString& sitef, const QString& status = "A") {
@@ -152,7 +151,7 @@ TEST(NovaVenda, ResetsTheSaleAndTheViews) {
 
   t.entra();
   EXPECT_FALSE(vd::inputGate().isBlocked());
-  EXPECT_TRUE(t.inst.dialogos->shown.empty()) << t.inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(t.inst.dialogos->dialogsSeen(), 0);
   EXPECT_FALSE(v.sale.ClienteConfirmado || v.sale.PagamentoTEFNoECF || v.sale.CarneImpresso || v.sale.RecuperaPedido);
   EXPECT_TRUE(v.sale.PrimeiroProduto && v.sale.NovoNumeroPedido && v.sale.AcrescimoDescontoPercentual);
   EXPECT_EQ(v.sale.IdTabelaPreco, 0);
@@ -429,7 +428,7 @@ TEST_P(CupomTEFPendente, FinishesTheInterruptedCardSale) {
   v.sale.EtapaEntrada = "PRODUTO";
   t.inst.sono->pauses.clear();
   ecf.log().clear();
-  t.inst.dialogos->shown.clear();
+  const int vistos = t.inst.dialogos->dialogsSeen();
   QStringList paineis;
   t.orbe->aoComando = [&] { paineis << v.PMensagem->text(); };
 
@@ -450,7 +449,7 @@ TEST_P(CupomTEFPendente, FinishesTheInterruptedCardSale) {
   EXPECT_EQ(paineis, QStringList(c.chamadas.size(), "Aguarde, impressora trabalhando..."));
   EXPECT_TRUE(v.PMensagem->isHidden());
   EXPECT_TRUE(v.PMensagem->text().isEmpty());
-  EXPECT_TRUE(t.inst.dialogos->shown.empty()) << t.inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(t.inst.dialogos->dialogsSeen(), vistos);
   if (c.erro) {
     EXPECT_EQ(v.sale.EtapaEntrada, "PRODUTO");
   } else {
@@ -499,8 +498,9 @@ TEST(InicioTEF, LowPaperIsToldBeforeTheRecovery) {
   t.orbe->ecf.setPoucoPapel(true);
   t.orbe->ecf.setEstado(EstadoOrbe::Venda);
   v.sale.CupomTEFPendente = true;
+  mensagem(*t.inst.dialogos, "ECF Bematech MP-4000 TH FI com pouco papel, por favor verifique.");
   t.entra();
-  EXPECT_EQ(t.inst.dialogos->texts(), QStringList{"ECF Bematech MP-4000 TH FI com pouco papel, por favor verifique."});
+  t.inst.dialogos->verifyDone();
   EXPECT_EQ(t.orbe->ecf.log().count("CortaPapel(total)"), 2);
   EXPECT_EQ(t.status("000042"), "C");
 }
@@ -542,8 +542,9 @@ TEST(CargaPDV, WaitingFilesAreImportedInOrderOrDeferred) {
     c.arquivo("b.001");
     c.arquivo("A.001");
     c.arquivo("c.002");  // another point of sale's
+    const int vistos = c.t.inst.dialogos->dialogsSeen();
     c.t.entra();
-    EXPECT_TRUE(c.t.inst.dialogos->shown.empty());
+    EXPECT_EQ(c.t.inst.dialogos->dialogsSeen(), vistos);
     EXPECT_EQ(c.recebidos, (QStringList{c.pasta + "/CargaPDV/A.001", c.pasta + "/CargaPDV/b.001"}));
     EXPECT_EQ(c.t.v().ArquivosCargaPDV, c.recebidos);
     EXPECT_TRUE(c.t.v().estacao().ModoOffLine);
@@ -553,13 +554,10 @@ TEST(CargaPDV, WaitingFilesAreImportedInOrderOrDeferred) {
     Carga c;
     c.observa();
     c.arquivo("x.001");
-    c.t.inst.dialogos->answer(adia);
+    pergunta(*c.t.inst.dialogos, "VENDRINO - Venda Balcão",
+             "Há arquivos de Carga para serem importados!\rDeseja adiar a carga ?", adia);
     c.t.entra();
-    ASSERT_EQ(c.t.inst.dialogos->shown.size(), 1u);
-    const DialogRequest& q = c.t.inst.dialogos->shown[0];
-    EXPECT_EQ(q.kind, DialogKind::Question);
-    EXPECT_EQ(q.title, "VENDRINO - Venda Balcão");
-    EXPECT_EQ(q.text, "Há arquivos de Carga para serem importados!\rDeseja adiar a carga ?");
+    c.t.inst.dialogos->verifyDone();
     EXPECT_EQ(c.importacoes, adia ? 0 : 1);
     EXPECT_TRUE(QFile::exists(c.pasta + "/CargaPDV/x.001"));
     EXPECT_EQ(c.t.v().sale.EtapaEntrada, "CLIENTE");
@@ -572,9 +570,9 @@ TEST(CargaPDV, FilesThatCannotBeImportedStillAskButAreNotHanded) {
   c.arquivo("ro.001", QFile::ReadOwner);
   c.arquivo(".oculto.001");
   QDir().mkpath(c.pasta + "/CargaPDV/pasta.001");
-  c.t.inst.dialogos->answer(false);
+  c.t.inst.dialogos->expect(std::nullopt, std::nullopt).answer(vd::MsgDlgBtn::No);
   c.t.entra();
-  EXPECT_EQ(c.t.inst.dialogos->shown.size(), 1u);
+  c.t.inst.dialogos->verifyDone();
   EXPECT_EQ(c.importacoes, 1);
   EXPECT_TRUE(c.recebidos.isEmpty());
 }
@@ -587,8 +585,9 @@ TEST(CargaPDV, SaleInProgressAndFolderStatus) {
     c.arquivo("x.001");
     c.t.v().setPanel(11, "PDV off-line");
     c.t.vendaEmAndamento();
+    const int vistos = c.t.inst.dialogos->dialogsSeen();
     c.t.entra();
-    EXPECT_TRUE(c.t.inst.dialogos->shown.empty());
+    EXPECT_EQ(c.t.inst.dialogos->dialogsSeen(), vistos);
     EXPECT_EQ(c.importacoes, 0);
     EXPECT_EQ(c.t.v().panel(11), "PDV off-line");
   }
@@ -619,9 +618,10 @@ TEST(CargaPDV, SaleInProgressAndFolderStatus) {
     c.observa();
     c.arquivo("x.001");
     c.t.v().estacao().IdentificacaoPDV = "A";
+    mensagem(*c.t.inst.dialogos,
+             [](const QString& t) { EXPECT_TRUE(t.startsWith("Identificação do PDV inválida")) << t.toStdString(); });
     c.t.entra();
-    ASSERT_EQ(c.t.inst.dialogos->shown.size(), 1u);
-    EXPECT_TRUE(c.t.inst.dialogos->shown[0].text.startsWith("Identificação do PDV inválida"));
+    c.t.inst.dialogos->verifyDone();
     EXPECT_EQ(c.importacoes, 0);
     EXPECT_EQ(c.t.v().sale.EtapaEntrada, "CLIENTE");
   }
@@ -713,12 +713,12 @@ TEST(TeclasCliente, F9TogglesTheFiscalMode) {
     v.DefineModoFiscal(c.fiscalAntes);
     t.impressoras->setOpenCifResult(c.openCif);
     t.impressoras->log().clear();
-    t.inst.dialogos->shown.clear();
+    for (const QString& m : c.mensagens) mensagem(*t.inst.dialogos, m);
     t.tecla(vd::vk::F(9));
+    t.inst.dialogos->verifyDone();
     EXPECT_EQ(v.estacao().ImpressoraConectada, c.fiscalDepois) << c.nome;
     EXPECT_EQ(vermelho(v), c.fiscalDepois) << c.nome;
     EXPECT_EQ(t.impressoras->log().calls(), c.chamadas) << c.nome;
-    EXPECT_EQ(t.inst.dialogos->texts(), c.mensagens) << c.nome;
     EXPECT_EQ(t.encerramentos, c.encerramentos) << c.nome;
   }
 }
@@ -799,9 +799,9 @@ TEST(TeclasCliente, NoSalespersonChangeDuringASale) {
   t.vendaEmAndamento();
   v.mostraVendedor = [&](TFVendedor&) { ADD_FAILURE() << "no change during a sale"; };
   int k = vd::vk::F(3);
+  mensagem(*t.inst.dialogos, "Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!");
   EXPECT_THROW(v.VPedv_ClienteKeyDown(k, {}), vd::SilentAbort);
-  EXPECT_EQ(t.inst.dialogos->texts(),
-            QStringList{"Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!"});
+  t.inst.dialogos->verifyDone();
   EXPECT_EQ(v.LbClienteProd->text(), "Produto");
   EXPECT_EQ(v.focusWidget(), v.VPedvi_Produto);
 }
@@ -840,10 +840,9 @@ TEST(TeclasCliente, CashKeyReachesTheCashScreenEntryPoint) {
   v.mini.TeclaAbreCaixa = "c";
   v.estacao().MiniTeclado = true;
   t.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.013')");
-  t.inst.dialogos->shown.clear();
+  mensagem(*t.inst.dialogos, "A tela de Movimento de Caixa ainda não está disponível nesta versão.");
   t.tecla('C');
-  EXPECT_EQ(t.inst.dialogos->texts(),
-            QStringList{"A tela de Movimento de Caixa ainda não está disponível nesta versão."});
+  t.inst.dialogos->verifyDone();
 }
 
 TEST(TeclasCliente, OnlyDigitsAndBackspaceReachTheField) {
@@ -881,14 +880,17 @@ TEST(TeclasCliente, WithoutHooksTheStandInDialogsAndTheProgramEnd) {
   TFVendaRiziza& v = t.v();
   v.abreConsulta = nullptr;
   v.encerraPrograma = nullptr;
+  t.inst.dialogos->expect("[0984] VENDRINO - Consulta de Pedidos de Vendas", std::nullopt);
+  t.inst.dialogos->expect("[0963] VENDRINO - Vendedor", std::nullopt);
   t.tecla(vd::vk::F(5));
   t.tecla(vd::vk::F(3));
-  QStringList titulos;
-  for (const auto& d : t.inst.dialogos->shown) titulos << d.title;
-  EXPECT_EQ(titulos, (QStringList{"[0984] VENDRINO - Consulta de Pedidos de Vendas", "[0963] VENDRINO - Vendedor"}));
+  t.inst.dialogos->verifyDone();
   // The configuration conflict ends the program through the form, never by exiting the process.
   t.inst.parametro("4.18.276", "Sim");
   v.estacao().ModeloImpressora = "NFC-e";
+  mensagem(*t.inst.dialogos, [](const QString& m) {
+    EXPECT_TRUE(m.startsWith("Atenção!\rSistema parâmetrizado para emissão de NFC-e.")) << m.toStdString();
+  });
   t.tecla(vd::vk::F(9));
   EXPECT_TRUE(v.terminar());
   EXPECT_TRUE(v.isHidden());

@@ -72,13 +72,14 @@ TEST(VendaRiziza, MissingMiniKeyboardFileTurnsTheModeOff) {
   inst.escreve("IMPFIS.TXT", "Nome=\r\nEmpresa=01\r\nMini Teclado=1\r\n");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
-  inst.dialogos->answer(false);
+  inst.dialogos
+      ->expect(std::nullopt,
+               "Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?")
+      .answer(vd::MsgDlgBtn::No);
+  mensagem(*inst.dialogos, "Modo MiniTeclado Desativado!");
   EXPECT_THROW(venda.CarregaMiniTeclado(), vd::SilentAbort);
   EXPECT_FALSE(venda.estacao().MiniTeclado);
-  EXPECT_EQ(
-      inst.dialogos->texts(),
-      (QStringList{"Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?",
-                   "Modo MiniTeclado Desativado!"}));
+  inst.dialogos->verifyDone();
 }
 
 TEST(Versao, HistoryKeepsRowsAndRewrites3136) {
@@ -108,8 +109,10 @@ TEST(Workstation, ImpfisSettingsAndUnknownCompany) {
                "Nome=DARUMA\r\nConectada=1\r\nGaveta=1\r\nPorta=COM2\r\nEmpresa=09\r\nBalança=TOLEDO\r\n"
                "Porta Balança=COM3\r\nTrabalhar Off-Line=0\r\nIdentificação do PDV=5\r\nVendedor Padrão=0007\r\n"
                "TEF=1\r\nCaminhoTEFTecBan=C:\\TEF_DISC\r\n");
+  mensagem(*inst.dialogos, "A Empresa informada no arquivo IMPFIS.TXT não foi encontrada!");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
+  inst.dialogos->verifyDone();
   EXPECT_EQ(venda.estacao().ModeloImpressora, "DARUMA");
   EXPECT_TRUE(venda.estacao().ImpressoraConectada);
   EXPECT_TRUE(venda.estacao().UsaGaveta);
@@ -122,19 +125,22 @@ TEST(Workstation, ImpfisSettingsAndUnknownCompany) {
   EXPECT_TRUE(venda.estacao().TEFConectado);
   EXPECT_EQ(venda.estacao().PastaRespostaTEFDisc, "C:\\TEF_DISC\\resp\\");
   EXPECT_EQ(venda.sessao().Empresa, "09");
-  EXPECT_EQ(inst.dialogos->texts(), QStringList{"A Empresa informada no arquivo IMPFIS.TXT não foi encontrada!"});
   EXPECT_EQ(venda.estacao().TimeOutDataregis, 30);
 }
 
 TEST(Workstation, FirebirdConnectionFailureEndsTheStart) {
   Instalacao inst;
   inst.escreve("dbxconnections.ini", "[Vendrino]\r\nDatabase=/nao/existe/VENDRINO.FDB\r\n");
+  inst.dialogos->expect(std::nullopt, std::nullopt)
+      .icon(vd::MsgDlgType::Error)
+      .check([](QDialog& d) {
+        EXPECT_TRUE(vd::DialogScript::textOf(d).startsWith("Erro ao tentar conectar com o VENDRINO.fdb "));
+      })
+      .answer(vd::MsgDlgBtn::OK);
   TFVendaRiziza venda;
   EXPECT_FALSE(venda.FormCreate());
   EXPECT_TRUE(venda.terminar());
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-  EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Erro ao tentar conectar com o VENDRINO.fdb "));
-  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Error);
+  inst.dialogos->verifyDone();
 }
 
 struct CasoSemSenha {
@@ -161,9 +167,10 @@ TEST_P(SemSenha, RefusalShowsItsMessageThenTheLogin) {
   ASSERT_TRUE(venda.FormCreate());
   int logins = 0;
   venda.mostraLogin = [&](TFEntradaB&) { ++logins; };
+  for (const QString& m : GetParam().mensagens) mensagem(*inst.dialogos, m);
   venda.FormActivate();
   EXPECT_EQ(logins, 1);
-  EXPECT_EQ(inst.dialogos->texts(), GetParam().mensagens);
+  inst.dialogos->verifyDone();
 }
 
 const CasoSemSenha kCasosSemSenha[] = {
@@ -311,7 +318,7 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
     e.AtivarClick();
   };
   venda.FormActivate();
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(venda.sessao().UsuarioLogado, "ADMIN");
   EXPECT_EQ(venda.sessao().Empresa, "01");
   EXPECT_EQ(venda.sessao().Caixa, "001");

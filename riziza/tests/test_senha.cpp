@@ -41,8 +41,9 @@ TEST_P(SenhaSupervisor, Confirmation) {
   d.prepara();
   d.VEnt_Usuario->setEditText(c.usuario);
   d.VEnt_Senha->setText(c.senha);
+  if (c.mensagem) aviso(*inst.dialogos, c.mensagem);
   d.SairClick();
-  EXPECT_EQ(inst.dialogos->texts(), c.mensagem ? QStringList{c.mensagem} : QStringList{});
+  inst.dialogos->verifyDone();
   EXPECT_EQ(d.isVisible(), c.foco != nullptr);
   if (c.foco) {
     ASSERT_NE(d.focusWidget(), nullptr);
@@ -87,6 +88,8 @@ TEST(SenhaRiziza, EscapeClosesRefusedAndTheBeepsStopAfterThree) {
   // A wrong password on the local engine starts the beeps again; on Firebird they stay off.
   d.VEnt_Usuario->setEditText("ANA");
   d.VEnt_Senha->setText("errada");
+  aviso(*inst.dialogos, "Senha Incorreta.");
+  aviso(*inst.dialogos, "Senha Incorreta.");
   d.SairClick();
   EXPECT_FALSE(d.Timer1->isActive());
   venda.ws.TipoBancoSessao = "VENDRINOpdx";
@@ -140,6 +143,8 @@ TEST(SenhaRiziza, TheCommonRoutinesAskTheSupervisorThroughIt) {
     d.SairClick();
     d.reject();
   };
+  aviso(*inst.dialogos, "Senha Incorreta.");
+  mensagem(*inst.dialogos, "Recusado");
   bool abortou = false;
   try {
     ::funcoes::VerificaPermissaoSupervisor("4.19", "Recusado");
@@ -147,7 +152,7 @@ TEST(SenhaRiziza, TheCommonRoutinesAskTheSupervisorThroughIt) {
     abortou = true;
   }
   EXPECT_TRUE(abortou);
-  EXPECT_EQ(inst.dialogos->texts(), (QStringList{"Senha Incorreta.", "Recusado"}));
+  inst.dialogos->verifyDone();
 }
 
 }  // namespace

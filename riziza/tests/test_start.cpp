@@ -72,7 +72,7 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   venda.show();
   venda.FormActivate();
   EXPECT_EQ(logins, 1);
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
 
   EXPECT_EQ(venda.sessao().UsuarioLogado, "ANA");
   EXPECT_EQ(venda.sessao().Empresa, "01");
@@ -129,7 +129,7 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   outra.mostraLogin = [&](TFEntradaB&) { ADD_FAILURE() << "no login expected"; };
   outra.show();
   outra.FormActivate();
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(outra.sessao().UsuarioLogado, "ANA");
   EXPECT_EQ(outra.sessao().Caixa, "001");
   EXPECT_EQ(outra.sessao().Empresa, "01");
@@ -163,12 +163,13 @@ TEST(InicioSemLogin, ChangedPasswordFallsBackToTheLogin) {
   int logins = 0;
   i.venda->mostraLogin = [&](TFEntradaB& e) {
     ++logins;
-    inst.dialogos->answer(true);
     e.CANCELARClick();  // the operator leaves
   };
+  aviso(*inst.dialogos, "Senha Incorreta.");
+  inst.dialogos->expect(std::nullopt, "Você tem certeza que deseja sair do Sistema ?").answer(vd::MsgDlgBtn::Yes);
   i.venda->FormActivate();
   EXPECT_EQ(logins, 1);
-  EXPECT_EQ(inst.dialogos->texts(), (QStringList{"Senha Incorreta.", "Você tem certeza que deseja sair do Sistema ?"}));
+  inst.dialogos->verifyDone();
   EXPECT_TRUE(i.venda->terminar());
   EXPECT_TRUE(i.venda->sessao().UsuarioLogado.isEmpty());
 }
@@ -205,7 +206,16 @@ TEST_P(RecuperacaoTEF, PendingReplyIsUndoneOnce) {
   inst.escreve("drives/C/TEF_DIAL/resp/IntPos.001",
                QString("000-000 = CRT\r\n001-000 = 7\r\n003-000 = 1234\r\n010-000 = ") + caso.rede +
                    "\r\n012-000 = 000123\r\n027-000 = 998877\r\n999-999 = 0\r\n");
+  if (caso.desfeita)
+    inst.dialogos->expect("[1000] VENDRINO - Retorno TEF", std::nullopt)
+        .check([](QDialog& d) {
+          const QString texto = vd::DialogScript::textOf(d);
+          EXPECT_TRUE(texto.startsWith("Última transação TEF foi cancelada!")) << texto.toStdString();
+          EXPECT_TRUE(texto.contains("12,34")) << texto.toStdString();
+        })
+        .press("OK");
   auto i = RizizaInicia();
+  inst.dialogos->verifyDone();
   ASSERT_EQ(i.resultado, riziza::Inicio::Resultado::Iniciado);
   EXPECT_EQ(i.venda->dev.MensagemTEF, "Última transação TEF foi cancelada!");
   EXPECT_EQ(i.venda->dev.RedeTEF, caso.rede);
@@ -216,22 +226,19 @@ TEST_P(RecuperacaoTEF, PendingReplyIsUndoneOnce) {
     EXPECT_EQ(linhas(requisicao), (QStringList{"000-000 = NCN", "001-000 = 2", "010-000 = REDECARD", "012-000 = 000123",
                                                "027-000 = 998877", "999-999 = 0"}));
     EXPECT_FALSE(QFile::exists(inst.arquivo("drives/C/TEF_DIAL/resp/IntPos.001")));
-    ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-    EXPECT_EQ(inst.dialogos->shown[0].title, "[1000] VENDRINO - Retorno TEF");
-    EXPECT_TRUE(inst.dialogos->shown[0].text.startsWith("Última transação TEF foi cancelada!"));
-    EXPECT_TRUE(inst.dialogos->shown[0].text.contains("12,34"));
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 1);
     EXPECT_EQ(i.venda->dev.ValorTEF, "12,34");
   } else {
     EXPECT_FALSE(QFile::exists(requisicao));
-    EXPECT_TRUE(inst.dialogos->shown.empty());
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   }
   i.venda->pedeTermino();
   i = {};
   // Undone once: the next start finds nothing to undo.
-  inst.dialogos->shown.clear();
+  const int vistos = inst.dialogos->dialogsSeen();
   auto de_novo = RizizaInicia();
   EXPECT_EQ(de_novo.venda->dev.MensagemTEF.isEmpty(), caso.desfeita);
-  EXPECT_TRUE(inst.dialogos->shown.empty());
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), vistos);
   de_novo.venda->pedeTermino();
 }
 

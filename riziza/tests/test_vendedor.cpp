@@ -44,7 +44,7 @@ TEST(Vendedor, ChangeWritesSalespersonAndRegister) {
   EXPECT_EQ(d.edtcaixa->currentText(), "01");  // the register in use
   EXPECT_TRUE(d.edtcaixa->isEnabled());
   t.confirma(d, "7", "02");
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(t.venda.panel(3), "0007");
   EXPECT_EQ(t.venda.panel(4), "MARIA");
@@ -59,8 +59,9 @@ TEST(Vendedor, RefusedSalespersonLeavesTheRegisterAsItWas) {
   Troca t(inst);
   TFVendedor d(t.venda);
   d.prepara();
+  aviso(*inst.dialogos, "Vendedor não Cadastrado,\rFavor informar um já Cadastrado.");
   t.confirma(d, "0099", "03");
-  EXPECT_EQ(inst.dialogos->texts(), QStringList{"Vendedor não Cadastrado,\rFavor informar um já Cadastrado."});
+  inst.dialogos->verifyDone();
   EXPECT_NE(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.focusWidget(), d.VVendedor);
   EXPECT_EQ(t.venda.panel(1), "001");
@@ -75,13 +76,11 @@ TEST(Vendedor, AnotherOpenRegisterIsRefused) {
   TFVendedor d(t.venda);
   d.prepara();
   EXPECT_FALSE(d.edtcaixa->isEnabled());
+  caixa(*inst.dialogos, DialogKind::Error, "Venda Balcão",
+        "Não é possível abrir o caixa nº 02 pois o caixa nº 01 não foi fechado.\rPara abrir um novo caixa é "
+        "necessário o fechamento do caixa último caixa aberto.");
   t.confirma(d, "0007", "02");
-  ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-  EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Error);
-  EXPECT_EQ(inst.dialogos->shown[0].title, "Venda Balcão");
-  EXPECT_EQ(inst.dialogos->shown[0].text,
-            "Não é possível abrir o caixa nº 02 pois o caixa nº 01 não foi fechado.\rPara abrir um novo caixa é "
-            "necessário o fechamento do caixa último caixa aberto.");
+  inst.dialogos->verifyDone();
   EXPECT_EQ(d.edtcaixa->currentText(), "01");
   EXPECT_EQ(d.focusWidget(), d.VVendedor);
   EXPECT_EQ(t.venda.panel(3), "0001");
@@ -144,7 +143,7 @@ TEST(ConsultaRepresentantes, ListsWorkingSalespeopleByNameAndFindsTheNearestName
   // A name that contains SQL is only a search text.
   c.nome->setText("X' OR '1'='1");
   EXPECT_EQ(codigos(c).size(), 3);
-  EXPECT_TRUE(inst.dialogos->shown.empty());
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
 }
 
 TEST(ConsultaRepresentantes, ReachedFromTheSalespersonChange) {
@@ -249,18 +248,17 @@ TEST_P(VendedorCaixa, RegisterRulesOfTheChange) {
   Troca t(inst);
   TFVendedor d(t.venda);
   d.prepara();
+  if (!r.mensagem.isEmpty()) caixa(*inst.dialogos, DialogKind::Error, "Venda Balcão", r.mensagem);
   t.confirma(d, "0007", r.escolhido);
+  inst.dialogos->verifyDone();
   EXPECT_EQ(t.venda.sessao().Caixa, r.caixaFinal);
   EXPECT_EQ(d.edtcaixa->currentText(), r.listaFinal);
   if (r.mensagem.isEmpty()) {
-    EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(t.venda.panel(3), "0007");
   } else {
-    ASSERT_EQ(inst.dialogos->shown.size(), 1u);
-    EXPECT_EQ(inst.dialogos->shown[0].kind, DialogKind::Error);
-    EXPECT_EQ(inst.dialogos->shown[0].title, "Venda Balcão");
-    EXPECT_EQ(inst.dialogos->shown[0].text, r.mensagem);
+    EXPECT_EQ(inst.dialogos->dialogsSeen(), 1);
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(t.venda.panel(3), "0001");  // nothing written
     EXPECT_FALSE(vd::inputGate().isBlocked());
@@ -287,7 +285,7 @@ TEST(Vendedor, KeysOfTheDialog) {
   d.VVendedor->setText("0007");
   d.VVendedorExit();
   QTest::keyClick(d.VVendedor, Qt::Key_Return);  // Enter presses the confirming button
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(t.venda.panel(4), "MARIA");
 }
@@ -302,7 +300,7 @@ TEST(Vendedor, EnterInTheSalespersonFieldTakesTheCodeAsLeavingItWould) {
   d.VVendedor->setCursorPosition(0);
   QTest::keyClicks(d.VVendedor, "7");
   QTest::keyClick(d.VVendedor, Qt::Key_Return);
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(t.venda.panel(3), "0007");
   EXPECT_EQ(t.venda.panel(4), "MARIA");
@@ -322,7 +320,7 @@ TEST(Vendedor, EnterInTheLoginSalespersonFieldTakesTheCodeToo) {
   e.VVendedor->setCursorPosition(0);
   QTest::keyClicks(e.VVendedor, "7");
   QTest::keyClick(e.VVendedor, Qt::Key_Return);
-  EXPECT_TRUE(inst.dialogos->shown.empty()) << inst.dialogos->texts().join(" | ").toStdString();
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_EQ(e.result(), QDialog::Accepted);
   EXPECT_EQ(venda.panel(3), "0007");
   EXPECT_EQ(venda.panel(4), "MARIA");

@@ -127,10 +127,4 @@ QStringList Venda::linhas() const {
   return venda->MemItens->toPlainText().split('\n', Qt::SkipEmptyParts);
 }
 
-QStringList Venda::mensagens() const {
-  QStringList t;
-  for (const QString& m : inst.dialogos->texts()) t << QString(m).remove(QStringLiteral("\r\r"));
-  return t;
-}
-
 }  // namespace riziza::teste

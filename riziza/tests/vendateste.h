@@ -55,7 +55,6 @@ struct Venda {
   // Types the text into the product field and leaves it for the quantity, as the operator's Enter does.
   void entra(const QString& texto);
   QStringList linhas() const;
-  QStringList mensagens() const;
 };
 
 }  // namespace riziza::teste

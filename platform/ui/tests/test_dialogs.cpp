@@ -57,6 +57,48 @@ TEST(DialogScript, ReportsUnexpectedMismatchedAndMissingDialogs) {
   EXPECT_TRUE(failures[3].contains("never shown"));
 }
 
+TEST(DialogScript, AnswersMessageDialogsByButtonAndChecksIconAndActiveButton) {
+  QStringList failures;
+  auto script = std::make_shared<vd::DialogScript>([&](const QString& m) { failures << m; });
+  auto prev = vd::setDialogHost(script);
+  auto pergunta = [] {
+    vd::MessageDialog d(QStringLiteral("Sair?"), vd::MsgDlgType::Confirmation, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No});
+    d.setActiveButton(d.button(vd::MsgDlgBtn::No));
+    return vd::dialogHost().exec(d);
+  };
+  // Whatever the captions read, the button of each kind answers.
+  script->expect(std::nullopt, QStringLiteral("Sair?"))
+      .icon(vd::MsgDlgType::Confirmation)
+      .activeButton(vd::MsgDlgBtn::No)
+      .answer(vd::MsgDlgBtn::Yes);
+  script->expect(std::nullopt, std::nullopt).answer(vd::MsgDlgBtn::No);
+  EXPECT_EQ(pergunta(), vd::mrYes);
+  EXPECT_EQ(pergunta(), vd::mrNo);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(" | ").toStdString();
+  // Each mismatch is reported and stops the step's answers.
+  script->expect(std::nullopt, std::nullopt).icon(vd::MsgDlgType::Error).answer(vd::MsgDlgBtn::Yes);
+  script->expect(std::nullopt, std::nullopt).activeButton(vd::MsgDlgBtn::Yes);
+  script->expect(std::nullopt, std::nullopt).answer(vd::MsgDlgBtn::OK);
+  EXPECT_EQ(pergunta(), vd::mrNone);
+  EXPECT_EQ(pergunta(), vd::mrNone);
+  EXPECT_EQ(pergunta(), vd::mrNone);
+  vd::SuiteDialog propria;
+  script->expect(std::nullopt, std::nullopt).answer(vd::MsgDlgBtn::OK);
+  vd::dialogHost().exec(propria);
+  // Answered unshown when asked so; shown (offscreen) otherwise.
+  script->expect(std::nullopt, std::nullopt).check([](QDialog& d) { EXPECT_TRUE(d.isVisible()); }).closeBox();
+  vd::dialogHost().exec(propria);
+  script->setShowing(false);
+  script->expect(std::nullopt, std::nullopt).check([](QDialog& d) { EXPECT_FALSE(d.isVisible()); }).closeBox();
+  vd::dialogHost().exec(propria);
+  vd::setDialogHost(prev);
+  ASSERT_EQ(failures.size(), 4) << failures.join(" | ").toStdString();
+  EXPECT_TRUE(failures[0].contains("icon 3, expected 1"));
+  EXPECT_TRUE(failures[1].contains("the active button is not &Yes"));
+  EXPECT_TRUE(failures[2].contains("no button OK"));
+  EXPECT_TRUE(failures[3].contains("not a message dialog"));
+}
+
 TEST(Guard, SilentAbortReleasesTheGateAndShowsNothing) {
   vdtest::ScriptedDialogs script;  // no step: any dialog would fail the test
   vd::inputGate().block();
