@@ -1,0 +1,91 @@
+// From Enter on a product's bar code at the sale form's product field to the item shown in the sale
+// list, against the bare indexed SELECT of that product row, on embedded Firebird with 100 000
+// products. The form and its installation are the item-entry tests' own; the recording is their
+// double, which posts the item row. The sides run in turns, several rounds; minimum and median of
+// each are printed with their ratio.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/medida.h"
+#include "riziza/tests/vendateste.h"
+
+using namespace riziza::teste;
+
+namespace {
+
+constexpr int kProdutos = 100000;
+
+// Bar codes of the seeded products: 13 digits, none read as a weighed-item label.
+QString barra(int i) {
+  return QStringLiteral("789555%1").arg(i, 7, 10, QChar(u'0'));
+}
+
+// The products in one statement run by the server: seeding them one call at a time would take longer
+// than the whole measure.
+void semeia(riziza::Database& db) {
+  db.exec(
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                     "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
+                     "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, "
+                     "PRO_INATIVO) VALUES ('01', 1000000 + :I, '789555' || LPAD(:I, 7, '0'), 'PRODUTO ' || :I, "
+                     "'PROD ' || :I, 1.99 + MOD(:I, 100), 'False', '01', 'A1', '01', 'False', 'False'); "
+                     "I = I + 1; END END")
+          .arg(kProdutos));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int itens = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
+  const int rodadas = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+
+  Venda v;
+  riziza::Database& db = v.inst.db();
+  semeia(db);
+  std::printf("item digitado até a linha na lista, %d produtos, %d itens por rodada, %d rodadas\n", kProdutos, itens,
+              rodadas);
+
+  // Each side takes its own products, spread over the table, so neither reads a row the other just warmed.
+  const int passo = std::max(2, kProdutos / (itens * rodadas + 1));
+  int proximoItem = 0, proximaBusca = 1;
+  bool falhou = false;
+  auto entrada = [&] {
+    const size_t antes = v.gravacao->itens.size();
+    const int primeiro = proximoItem;
+    proximoItem += itens * passo;
+    const double ms = bench::cronometrar(itens, [&, i = primeiro]() mutable {
+      v.entra(barra(i));
+      i += passo;
+    });
+    if (v.gravacao->itens.size() != antes + size_t(itens) ||
+        !v.linhas().join(' ').contains(barra(proximoItem - passo))) {
+      std::fprintf(stderr, "item não chegou à lista: %s\n", qPrintable(v.mensagens().join(" / ")));
+      falhou = true;
+    }
+    return ms / itens;
+  };
+  auto busca = [&] {
+    const int primeiro = proximaBusca;
+    proximaBusca += itens * passo;
+    int achados = 0;
+    const double ms = bench::cronometrar(itens, [&, i = primeiro]() mutable {
+      achados += int(db.select(QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGOBARRA = :C"),
+                               {{"E", "01"}, {"C", barra(i)}})
+                         .size());
+      i += passo;
+    });
+    if (achados != itens) {
+      std::fprintf(stderr, "SELECT achou %d de %d produtos\n", achados, itens);
+      falhou = true;
+    }
+    return ms / itens;
+  };
+  std::vector<bench::Lado> lados{{"Enter no código até o item na lista (por item)", entrada},
+                                 {"SELECT indexado da linha do produto (por item)", busca}};
+  bench::intercalar(lados, rodadas);
+  const bool meta = bench::comparar(lados[0], lados[1], 3.0);
+  return falhou ? 2 : meta ? 0 : 1;
+}
