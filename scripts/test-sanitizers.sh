@@ -2,9 +2,8 @@
 # Builds the test binaries of the libraries that read outside input (core: INI and text files, processes;
 # data: filters and SQL texts; net: HTTP replies; nfe/document: NF-e XML and service replies) with
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/, and runs them. Any memory error or undefined
-# behaviour fails the run. Leak checking is off for now: LeakSanitizer's tracer crashes at exit beside the embedded
-# Firebird engine's threads, and the NF-e tests still show libxml2 trees not freed; VD_ASAN_LEAKS=1 turns it on
-# (with the suppressions of .ci/lsan.supp for third-party libraries) while those are being worked off.
+# behaviour fails the run, and so does a leak in the project's own code (LeakSanitizer, with the suppressions of
+# .ci/lsan.supp for third-party libraries only); VD_ASAN_LEAKS=0 turns leak checking off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(test_core test_process test_data test_net test_nfedoc)
@@ -16,7 +15,7 @@ if [[ ! -f build-asan/build.ninja ]]; then
 fi
 cmake --build build-asan --parallel "$(nproc)" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=${VD_ASAN_LEAKS:-0}:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="detect_leaks=${VD_ASAN_LEAKS:-1}:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Only the binaries above are built: the placeholders CTest keeps for the others are left out.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -19,18 +20,23 @@ void coletar(void* ctx, const xmlError* erro) {
         u'\n';
 }
 
+struct LiberaSchema {
+  void operator()(xmlSchemaPtr s) const { xmlSchemaFree(s); }
+};
+
+// Each schema is parsed once per run and freed with the cache at the end.
 xmlSchemaPtr schema(const QString& caminho, QString& erros) {
   static std::mutex m;
-  static std::map<std::string, xmlSchemaPtr> cache;
+  static std::map<std::string, std::unique_ptr<xmlSchema, LiberaSchema>> cache;
   std::lock_guard lock(m);
   auto chave = caminho.toStdString();
   auto it = cache.find(chave);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) return it->second.get();
   xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(chave.c_str());
   xmlSchemaSetParserStructuredErrors(pc, reinterpret_cast<xmlStructuredErrorFunc>(coletar), &erros);
   xmlSchemaPtr s = xmlSchemaParse(pc);
   xmlSchemaFreeParserCtxt(pc);
-  cache[chave] = s;
+  cache[chave].reset(s);
   return s;
 }
 }  // namespace
