@@ -3,6 +3,8 @@
 // products. The form and its installation are the item-entry tests' own; the recording is their
 // double, which posts the item row. The sides run in turns, several rounds; minimum and median of
 // each are printed with their ratio.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
     });
     if (v.gravacao->itens.size() != antes + size_t(itens) ||
         !v.linhas().join(' ').contains(barra(proximoItem - passo))) {
-      std::fprintf(stderr, "item não chegou à lista: %s\n", qPrintable(v.mensagens().join(" / ")));
+      std::fprintf(stderr, "item não chegou à lista: %zu de %d\n", v.gravacao->itens.size() - antes, itens);
       falhou = true;
     }
     return ms / itens;
@@ -87,5 +89,7 @@ int main(int argc, char** argv) {
                                  {"SELECT indexado da linha do produto (por item)", busca}};
   bench::intercalar(lados, rodadas);
   const bool meta = bench::comparar(lados[0], lados[1], 3.0);
+  // A dialog nobody expected, or a step of the fixture that failed, was reported by the fixture's checks.
+  if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) falhou = true;
   return falhou ? 2 : meta ? 0 : 1;
 }
