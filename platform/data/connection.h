@@ -49,6 +49,9 @@ class Connection {
 
   // Every SQL text handed to the engine is passed here first (tests, traces).
   void setStatementLog(StatementLog log) { log_ = std::move(log); }
+  // Every statement a Firebird connection runs, with what the engine made of it and its values, and
+  // every commit (tests count the writes of a run; the update benchmark replays them).
+  void setStatementKindLog(StatementKindLog log) { kindLog_ = std::move(log); }
 
   // Dialect pieces the table cursor builds its statements with.
   virtual QString rowIdExpression() const = 0;  // a per-row identity when a table has no key
@@ -61,9 +64,13 @@ class Connection {
   void logStatement(const QString& sql) const {
     if (log_) log_(sql);
   }
+  void logStatementKind(StatementKind kind, const QString& sql, const QVariantList& args = {}) const {
+    if (kindLog_) kindLog_(kind, sql, args);
+  }
 
  private:
   StatementLog log_;
+  StatementKindLog kindLog_;
   std::unique_ptr<Catalog> catalog_;
 };
 
@@ -94,6 +101,11 @@ struct FirebirdParams {
   // When set, changes the database's forced-writes mode (stored in the file) at attach. Test
   // databases turn it off; production files keep the engine's default (on).
   std::optional<bool> forcedWrites;
+  // Statements that read or write rows are kept prepared, up to this many, and reused when the same
+  // text runs again; 0 prepares every statement afresh. A kept statement holds its tables in use, so
+  // other connections cannot drop them meanwhile: programs that run many small statements in a row
+  // (the schema update) turn it on.
+  int statementCache = 0;
 };
 
 std::shared_ptr<Connection> openFirebird(const FirebirdParams& params);

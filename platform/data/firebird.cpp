@@ -6,9 +6,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTime>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/cp1252.h"
@@ -177,7 +181,7 @@ int bytesPerChar(short charset) {
 
 class FbConnection final : public Connection {
  public:
-  explicit FbConnection(const FirebirdParams& p) : params_(p) {
+  explicit FbConnection(const FirebirdParams& p) : params_(p), cacheSize_(size_t(std::max(0, p.statementCache))) {
     ensureLockFolder();
     ISC_STATUS_ARRAY st;
     QByteArray dpb;
@@ -211,6 +215,7 @@ class FbConnection final : public Connection {
 
   ~FbConnection() override {
     ISC_STATUS_ARRAY st;
+    dropPrepared();
     if (tr_) isc_rollback_transaction(st, &tr_);
     if (db_) isc_detach_database(st, &db_);
   }
@@ -242,6 +247,7 @@ class FbConnection final : public Connection {
       throwInfo(info);
     }
     tr_ = 0;
+    logStatementKind(StatementKind::Commit, QStringLiteral("COMMIT"));
   }
 
   void rollback() override {
@@ -336,78 +342,199 @@ class FbConnection final : public Connection {
       isc_rollback_transaction(st2, &tr);
       throwInfo(info);
     }
+    logStatementKind(StatementKind::Commit, QStringLiteral("COMMIT"));
     return n;
   }
 
-  struct StmtGuard {
+  // A statement prepared and described once; its handle lives while the cache or a run holds it.
+  struct Prepared {
     isc_stmt_handle h = 0;
-    ~StmtGuard() {
+    Sqlda outDa{32};
+    Sqlda inDa{1};
+    std::vector<XSQLVAR> inVars;  // the parameters as described: binding changes them, so each run starts here
+    int type = 0;
+    bool busy = false;
+    bool catalogueOnly = false;  // reads only the engine's own tables, which no DDL of ours changes
+    ~Prepared() {
       if (h) {
         ISC_STATUS_ARRAY st;
         isc_dsql_free_statement(st, &h, DSQL_drop);
       }
     }
   };
+  using PreparedPtr = std::shared_ptr<Prepared>;
+
+  // Statements that may change what a prepared statement refers to. Creating a new table, generator
+  // or domain changes nothing an existing statement uses; anything else that is not DML counts.
+  static bool changesMetadata(const QString& sql) {
+    const QString head = sql.left(40).simplified().toUpper();
+    for (const char* keep : {"SELECT", "INSERT", "UPDATE", "DELETE", "MERGE", "WITH", "EXECUTE PROCEDURE",
+                             "CREATE TABLE", "CREATE GENERATOR", "CREATE SEQUENCE", "CREATE DOMAIN"})
+      if (head.startsWith(QLatin1String(keep))) return false;
+    return true;
+  }
+
+  // True when every relation the text names is a system or monitoring one.
+  static bool namesOnlyCatalogue(const QString& sql) {
+    static const QRegularExpression rel(QStringLiteral("\\b(?:FROM|JOIN|INTO|UPDATE)\\s+\"?([A-Za-z0-9_$]+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    bool any = false;
+    for (auto it = rel.globalMatch(sql); it.hasNext();) {
+      const QString name = it.next().captured(1).toUpper();
+      if (!name.startsWith(QLatin1String("RDB$")) && !name.startsWith(QLatin1String("MON$"))) return false;
+      any = true;
+    }
+    return any;
+  }
+
+  // Before DDL: statements over user tables are dropped, so that none holds a table the DDL drops or
+  // alters, or keeps its old layout.
+  void forgetUserStatements() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      if (it->second.stmt->catalogueOnly) {
+        ++it;
+        continue;
+      }
+      lru_.erase(it->second.age);
+      it = cache_.erase(it);
+    }
+  }
+
+  void dropPrepared() {
+    cache_.clear();
+    lru_.clear();
+  }
+
+  PreparedPtr prepare(isc_tr_handle& tr, const QString& sql) {
+    ISC_STATUS_ARRAY st;
+    auto p = std::make_shared<Prepared>();
+    if (isc_dsql_allocate_statement(st, &db_, &p->h)) throwStatus(st);
+    const QByteArray text = sql.toUtf8();
+    if (isc_dsql_prepare(st, &tr, &p->h, 0, text.constData(), 3, p->outDa.d)) throwStatus(st);
+    if (p->outDa.d->sqld > p->outDa.d->sqln) {
+      p->outDa.alloc(p->outDa.d->sqld);
+      if (isc_dsql_describe(st, &p->h, 1, p->outDa.d)) throwStatus(st);
+    }
+    p->type = statementType(p->h);
+    if (isc_dsql_describe_bind(st, &p->h, 1, p->inDa.d)) throwStatus(st);
+    if (p->inDa.d->sqld > p->inDa.d->sqln) {
+      p->inDa.alloc(p->inDa.d->sqld);
+      if (isc_dsql_describe_bind(st, &p->h, 1, p->inDa.d)) throwStatus(st);
+    }
+    p->inVars.assign(p->inDa.d->sqlvar, p->inDa.d->sqlvar + p->inDa.d->sqld);
+    return p;
+  }
+
+  static bool cacheable(int type) {
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update ||
+           type == isc_info_sql_stmt_delete;
+  }
+
+  static StatementKind kindOf(int type) {
+    switch (type) {
+      case isc_info_sql_stmt_select:
+      case isc_info_sql_stmt_select_for_upd:
+        return StatementKind::Read;
+      case isc_info_sql_stmt_insert:
+      case isc_info_sql_stmt_update:
+      case isc_info_sql_stmt_delete:
+      case isc_info_sql_stmt_exec_procedure:
+        return StatementKind::Write;
+      case isc_info_sql_stmt_ddl:
+        return StatementKind::Ddl;
+      default:
+        return StatementKind::Other;
+    }
+  }
+
+  // The prepared statement of a text: from the cache when there and free, else prepared now (and kept
+  // when caching is on and it reads or writes rows: DDL is prepared once and dropped).
+  PreparedPtr acquire(isc_tr_handle& tr, const QString& sql) {
+    if (cacheSize_ > 0 && changesMetadata(sql)) forgetUserStatements();
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+      lru_.splice(lru_.end(), lru_, it->second.age);
+      if (!it->second.stmt->busy) return it->second.stmt;
+      return prepare(tr, sql);  // the same text again while its run is open (a nested read)
+    }
+    PreparedPtr p = prepare(tr, sql);
+    if (cacheSize_ == 0 || !cacheable(p->type)) return p;
+    p->catalogueOnly = namesOnlyCatalogue(sql);
+    if (cache_.size() >= cacheSize_) {
+      cache_.erase(lru_.front());  // a run still holding it keeps it alive until it ends
+      lru_.pop_front();
+    }
+    lru_.push_back(sql);
+    cache_.emplace(sql, Cached{p, std::prev(lru_.end())});
+    return p;
+  }
+
+  // Closes an open cursor of a reused statement whatever way the run ends.
+  struct CursorGuard {
+    Prepared* p;
+    bool open = false;
+    ~CursorGuard() {
+      if (open) {
+        ISC_STATUS_ARRAY st;
+        isc_dsql_free_statement(st, &p->h, DSQL_close);
+      }
+      p->busy = false;
+    }
+  };
 
   int runIn(isc_tr_handle& tr, const QString& sql, const QVariantList& args, ResultSet* out) {
     ISC_STATUS_ARRAY st;
-    StmtGuard stmt;
-    if (isc_dsql_allocate_statement(st, &db_, &stmt.h)) throwStatus(st);
-    Sqlda outDa(32);
-    QByteArray text = sql.toUtf8();
-    if (isc_dsql_prepare(st, &tr, &stmt.h, 0, text.constData(), 3, outDa.d)) throwStatus(st);
-    if (outDa.d->sqld > outDa.d->sqln) {
-      outDa.alloc(outDa.d->sqld);
-      if (isc_dsql_describe(st, &stmt.h, 1, outDa.d)) throwStatus(st);
-    }
-    const int stmtType = statementType(stmt.h);
+    const PreparedPtr held = acquire(tr, sql);
+    Prepared* stmt = held.get();
+    logStatementKind(kindOf(stmt->type), sql, args);
+    stmt->busy = true;
+    CursorGuard cursor{stmt};
+    XSQLDA* inD = stmt->inDa.d;
+    std::copy(stmt->inVars.begin(), stmt->inVars.end(), inD->sqlvar);
+    XSQLDA* outD = stmt->outDa.d;
+    const int stmtType = stmt->type;
 
-    Sqlda inDa(qMax<qsizetype>(args.size(), 1));
-    if (isc_dsql_describe_bind(st, &stmt.h, 1, inDa.d)) throwStatus(st);
-    if (inDa.d->sqld > inDa.d->sqln) {
-      inDa.alloc(inDa.d->sqld);
-      if (isc_dsql_describe_bind(st, &stmt.h, 1, inDa.d)) throwStatus(st);
-    }
-    if (inDa.d->sqld != args.size())
+    if (inD->sqld != args.size())
       throw DbError(DbErrorCode::Other,
-                    QStringLiteral("Statement expects %1 parameters, %2 given").arg(inDa.d->sqld).arg(args.size()));
-    std::vector<QByteArray> inBuf(size_t(qMax(1, int(inDa.d->sqld))));
+                    QStringLiteral("Statement expects %1 parameters, %2 given").arg(inD->sqld).arg(args.size()));
+    std::vector<QByteArray> inBuf(size_t(qMax(1, int(inD->sqld))));
     std::vector<short> inInd(inBuf.size());
-    for (int i = 0; i < inDa.d->sqld; ++i) bindParam(tr, inDa.d->sqlvar[i], args[i], inBuf[i], inInd[i]);
+    for (int i = 0; i < inD->sqld; ++i) bindParam(tr, inD->sqlvar[i], args[i], inBuf[i], inInd[i]);
 
-    const int nOut = outDa.d->sqld;
+    const int nOut = outD->sqld;
     std::vector<QByteArray> outBuf(size_t(qMax(1, nOut)));
     std::vector<short> outInd(outBuf.size());
     for (int i = 0; i < nOut; ++i) {
-      XSQLVAR& v = outDa.d->sqlvar[i];
+      XSQLVAR& v = outD->sqlvar[i];
       int len = v.sqllen + ((v.sqltype & ~1) == SQL_VARYING ? 2 : 0);
       outBuf[i] = QByteArray(len + 8, '\0');
       v.sqldata = outBuf[i].data();
       v.sqlind = &outInd[i];
     }
-    XSQLDA* inPtr = inDa.d->sqld ? inDa.d : nullptr;
+    XSQLDA* inPtr = inD->sqld ? inD : nullptr;
 
     if (out) {
-      for (int i = 0; i < nOut; ++i) out->columns.append(describe(outDa.d->sqlvar[i]));
+      for (int i = 0; i < nOut; ++i) out->columns.append(describe(outD->sqlvar[i]));
     }
 
     if (stmtType == isc_info_sql_stmt_select || stmtType == isc_info_sql_stmt_select_for_upd) {
-      if (isc_dsql_execute(st, &tr, &stmt.h, 1, inPtr)) throwStatus(st);
+      if (isc_dsql_execute(st, &tr, &stmt->h, 1, inPtr)) throwStatus(st);
+      cursor.open = true;
       while (true) {
-        ISC_STATUS rc = isc_dsql_fetch(st, &stmt.h, 1, outDa.d);
+        ISC_STATUS rc = isc_dsql_fetch(st, &stmt->h, 1, outD);
         if (rc == 100) break;
         if (rc) throwStatus(st);
-        if (out) out->rows.append(readRow(tr, outDa.d));
+        if (out) out->rows.append(readRow(tr, outD));
       }
       return 0;
     }
     if (nOut > 0) {
-      if (isc_dsql_execute2(st, &tr, &stmt.h, 1, inPtr, outDa.d)) throwStatus(st);
-      if (out) out->rows.append(readRow(tr, outDa.d));
+      if (isc_dsql_execute2(st, &tr, &stmt->h, 1, inPtr, outD)) throwStatus(st);
+      if (out) out->rows.append(readRow(tr, outD));
     } else {
-      if (isc_dsql_execute(st, &tr, &stmt.h, 1, inPtr)) throwStatus(st);
+      if (isc_dsql_execute(st, &tr, &stmt->h, 1, inPtr)) throwStatus(st);
     }
-    return affectedRows(stmt.h);
+    return affectedRows(stmt->h);
   }
 
   int statementType(isc_stmt_handle& h) {
@@ -775,6 +902,16 @@ class FbConnection final : public Connection {
   bool ansi_ = false;
   isc_db_handle db_ = 0;
   isc_tr_handle tr_ = 0;
+  // Prepared statements by text, the oldest dropped first when the cache is full.
+  // Prepared statements by text, the least recently used dropped first when the cache is full; none
+  // are kept when the size is 0.
+  struct Cached {
+    PreparedPtr stmt;
+    std::list<QString>::iterator age;
+  };
+  size_t cacheSize_ = 0;
+  std::unordered_map<QString, Cached> cache_;
+  std::list<QString> lru_;
 };
 
 std::shared_ptr<Connection> openFirebird(const FirebirdParams& params) {

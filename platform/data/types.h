@@ -85,6 +85,10 @@ QString quoteIdentifier(const QString& name);
 bool isPlainIdentifier(const QString& name);
 
 using StatementLog = std::function<void(const QString& sql)>;
+// What a statement did, as the engine classed it once prepared; Commit is the end of a transaction that
+// made it durable (explicit, or the one a statement outside a transaction ran in).
+enum class StatementKind { Read, Write, Ddl, Other, Commit };
+using StatementKindLog = std::function<void(StatementKind kind, const QString& sql, const QVariantList& args)>;
 
 // What a dataset tells the views that show it.
 enum class DataEvent {

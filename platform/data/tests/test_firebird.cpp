@@ -299,3 +299,51 @@ TEST_F(FirebirdTest, StatementsMayEndWithASemicolon) {
   EXPECT_EQ(c->selectValue("SELECT TER_OBS FROM TERMINAIS;").toString(), "x");
   EXPECT_TRUE(c->catalog().indexExists("TERMINAIS"));
 }
+
+// A connection that keeps its statements prepared answers like one that does not, through schema
+// changes of its own, with values of other types bound to a kept statement, and past its size.
+TEST(FirebirdStatementCache, KeptStatementsFollowSchemaChangesAndValues) {
+  test::TempFirebirdDatabase db;
+  FirebirdParams p = db.params();
+  p.statementCache = 2;
+  auto c = openFirebird(p);
+  QList<StatementKind> kinds;
+  c->setStatementKindLog([&](StatementKind k, const QString&, const QVariantList&) { kinds << k; });
+
+  c->execSQL("CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(10))");
+  const QString insert = "INSERT INTO T (K, S) VALUES (?, ?)";
+  c->execPositional(insert, {1, "um"});
+  c->execPositional(insert, {"2", QVariant()});  // text into the integer, NULL into the text
+  c->execPositional(insert, {3.0, 33});
+  const QString all = "SELECT * FROM T ORDER BY K";
+  EXPECT_EQ(c->selectPositional(all, {}).rows, (QList<QVariantList>{{1, "um"}, {2, QVariant()}, {3, "33"}}));
+  // A refused value leaves the kept statement usable.
+  EXPECT_THROW(c->execPositional(insert, {"x", "y"}), DbError);
+  c->execPositional(insert, {4, "quatro"});
+
+  // Its own DDL on a table a kept statement reads: the statement does not hold the table, and the
+  // next run sees the new layout.
+  c->execSQL("ALTER TABLE T ADD N INTEGER");
+  EXPECT_EQ(c->selectPositional(all, {}).rows.value(3), (QVariantList{4, "quatro", QVariant()}));
+  c->execSQL("DROP TABLE T");
+  c->execSQL("CREATE TABLE T (K INTEGER, D DATE)");
+  c->execPositional("INSERT INTO T VALUES (?, ?)", {7, QDate(2024, 1, 2)});
+  EXPECT_EQ(c->selectPositional(all, {}).rows, (QList<QVariantList>{{7, QDate(2024, 1, 2)}}));
+
+  // More texts than the cache holds, in turns.
+  for (int round = 0; round < 3; ++round)
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(c->selectPositional(QStringLiteral("SELECT K + %1 FROM T").arg(k), {}).rows.value(0).value(0), 7 + k);
+
+  // Another session cannot drop a table a kept statement holds; once the connection is gone it can.
+  c->selectPositional(all, {});
+  auto other = db.connect();
+  EXPECT_THROW(other->execSQL("DROP TABLE T"), DbError);
+  c.reset();
+  other->execSQL("DROP TABLE T");
+  EXPECT_FALSE(other->catalog().tableExists("T"));
+
+  EXPECT_EQ(kinds.count(StatementKind::Ddl), 4);
+  EXPECT_GE(kinds.count(StatementKind::Write), 6);
+  EXPECT_GE(kinds.count(StatementKind::Read), 14);
+}
