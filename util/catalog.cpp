@@ -10,9 +10,12 @@ bool Catalog::any(const QString& sql, const QVariantList& params) {
 }
 
 bool Catalog::tableExists(const QString& table) {
-  return any(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL "
-                            "AND UPPER(TRIM(RDB$RELATION_NAME)) = ?"),
-             {table.trimmed().toUpper()});
+  // The name compared as stored (the column pads with blanks, so '=' matches the bare name) keeps the
+  // question on the name's index; the upper-case form and the form given cover the names in use.
+  const QString given = table.trimmed();
+  return any(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (?, ?) AND RDB$SYSTEM_FLAG = 0 "
+                            "AND RDB$VIEW_BLR IS NULL"),
+             {given.toUpper(), given});
 }
 
 bool Catalog::relationExists(const QString& name) {
@@ -49,26 +52,24 @@ static QString numericText(const char* kind, int precision, int scale) {
   return QStringLiteral("%1(%2,%3)").arg(QLatin1String(kind)).arg(precision).arg(-scale);
 }
 
-ColumnType Catalog::columnType(const QString& table, const QString& column) {
+// The column questions' common select list; columnFromRow reads it.
+static const char kColumnSelect[] =
+    "SELECT rf.RDB$FIELD_NAME, rf.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_LENGTH, "
+    "f.RDB$FIELD_SCALE, f.RDB$FIELD_PRECISION, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, "
+    "rf.RDB$RELATION_NAME FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE ";
+
+static ColumnType columnFromRow(const QVariantList& r) {
   ColumnType c;
-  const auto rows = queryRows(
-      db_,
-      QStringLiteral("SELECT rf.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_LENGTH, "
-                     "f.RDB$FIELD_SCALE, f.RDB$FIELD_PRECISION, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG, "
-                     "f.RDB$NULL_FLAG FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
-                     "rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
-      {table, column});
-  if (rows.isEmpty()) return c;
-  const QVariantList& r = rows.first();
   c.exists = true;
-  const QString source = r.value(0).toString().trimmed();
-  c.fieldType = r.value(1).toInt();
-  const int sub = r.value(2).toInt();
-  c.length = r.value(3).toInt();
-  const int scale = r.value(4).toInt();
-  const int precision = r.value(5).toInt();
-  c.charLength = r.value(6).isNull() ? c.length : r.value(6).toInt();
-  c.notNull = r.value(7).toInt() == 1 || r.value(8).toInt() == 1;
+  c.name = r.value(0).toString().trimmed();
+  const QString source = r.value(1).toString().trimmed();
+  c.fieldType = r.value(2).toInt();
+  const int sub = r.value(3).toInt();
+  c.length = r.value(4).toInt();
+  const int scale = r.value(5).toInt();
+  const int precision = r.value(6).toInt();
+  c.charLength = r.value(7).isNull() ? c.length : r.value(7).toInt();
+  c.notNull = r.value(8).toInt() == 1 || r.value(9).toInt() == 1;
   if (!source.startsWith(QLatin1String("RDB$"))) c.domain = source;
   switch (c.fieldType) {
     case 7:
@@ -119,6 +120,32 @@ ColumnType Catalog::columnType(const QString& table, const QString& column) {
   }
   if (!c.domain.isEmpty()) c.type = c.domain;
   return c;
+}
+
+ColumnType Catalog::columnType(const QString& table, const QString& column) {
+  const auto rows = queryRows(
+      db_, QLatin1String(kColumnSelect) + QStringLiteral("WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
+      {table, column});
+  return rows.isEmpty() ? ColumnType() : columnFromRow(rows.first());
+}
+
+QList<ColumnType> Catalog::describeColumns(const QString& table) {
+  QList<ColumnType> out;
+  for (const auto& r : queryRows(db_,
+                                 QLatin1String(kColumnSelect) +
+                                     QStringLiteral("WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
+                                 {table}))
+    out << columnFromRow(r);
+  return out;
+}
+
+QHash<QString, QList<ColumnType>> Catalog::describeAllColumns() {
+  QHash<QString, QList<ColumnType>> out;
+  for (const auto& r : queryRows(
+           db_, QLatin1String(kColumnSelect) + QStringLiteral("WHERE COALESCE(rf.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY "
+                                                              "rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION")))
+    out[r.value(10).toString().trimmed()] << columnFromRow(r);
+  return out;
 }
 
 IndexInfo Catalog::index(const QString& name) {
@@ -186,14 +213,32 @@ QStringList Catalog::columns(const QString& table) {
   return out;
 }
 
+// From the indices to their segments, so that both tables are read through their name indices.
+static const char kIndexedSelect[] =
+    "SELECT DISTINCT i.RDB$RELATION_NAME, s.RDB$FIELD_NAME FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON "
+    "s.RDB$INDEX_NAME = i.RDB$INDEX_NAME ";
+
 QStringList Catalog::indexedColumns(const QString& table) {
   QStringList out;
-  for (const auto& r : queryRows(db_,
-                                 QStringLiteral("SELECT DISTINCT s.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS s JOIN "
-                                                "RDB$INDICES i ON i.RDB$INDEX_NAME = s.RDB$INDEX_NAME WHERE "
-                                                "i.RDB$RELATION_NAME = ?"),
-                                 {table}))
-    out << r.value(0).toString().trimmed();
+  for (const auto& r :
+       queryRows(db_, QLatin1String(kIndexedSelect) + QStringLiteral("WHERE i.RDB$RELATION_NAME = ?"), {table}))
+    out << r.value(1).toString().trimmed();
+  return out;
+}
+
+QHash<QString, QStringList> Catalog::allIndexedColumns() {
+  QHash<QString, QStringList> out;
+  for (const auto& r : queryRows(db_, QLatin1String(kIndexedSelect)))
+    out[r.value(0).toString().trimmed()] << r.value(1).toString().trimmed();
+  return out;
+}
+
+QHash<QString, QString> Catalog::triggerSources() {
+  QHash<QString, QString> out;
+  for (const auto& r : queryRows(
+           db_,
+           QStringLiteral("SELECT RDB$TRIGGER_NAME, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0")))
+    out.insert(r.value(0).toString().trimmed(), r.value(1).toString());
   return out;
 }
 

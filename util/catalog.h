@@ -1,6 +1,7 @@
 #pragma once
 // Questions to the Firebird catalogue (the RDB$ tables). Every name is bound as a parameter, never
 // pasted into the statement text.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct IndexInfo {
 
 struct ColumnType {
   bool exists = false;
+  QString name;        // the column's name
   QString type;        // normalised type text: "VARCHAR(40)", "INTEGER", "NUMERIC(12,0)", or the domain name
   QString domain;      // user domain, empty for a system one
   int fieldType = 0;   // RDB$FIELD_TYPE
@@ -41,6 +43,10 @@ class Catalog {
   bool domainExists(const QString& name);
   int fieldLength(const QString& table, const QString& column);  // 0 when missing
   ColumnType columnType(const QString& table, const QString& column);
+  // Every column of a table with its type, in position order: one question for the whole table.
+  QList<ColumnType> describeColumns(const QString& table);
+  // The same for every user relation at once, by relation name.
+  QHash<QString, QList<ColumnType>> describeAllColumns();
   IndexInfo index(const QString& name);
   // The name of the table's primary-key constraint, empty when none.
   QString primaryKeyName(const QString& table);
@@ -53,6 +59,10 @@ class Catalog {
   QStringList columns(const QString& table);
   // Columns of the table named by any of its indices.
   QStringList indexedColumns(const QString& table);
+  // The same for every relation that has indices, by relation name.
+  QHash<QString, QStringList> allIndexedColumns();
+  // Source of every user trigger, by trigger name.
+  QHash<QString, QString> triggerSources();
   // First column by position; empty for a missing table.
   QString firstColumn(const QString& table);
 

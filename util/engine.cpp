@@ -1,6 +1,7 @@
 #include "util/engine.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <exception>
 
 namespace vd::util {
@@ -36,6 +37,7 @@ class EngineContext : public RepairContext {
   int fieldLength(const QString& t, const QString& c) override { return e_.catalog().fieldLength(t, c); }
   QString storedType(const QString& t, const QString& c) override { return e_.catalog().columnType(t, c).type; }
   qint64 rowCount(const QString& t) override { return e_.catalog().rowCount(t); }
+  bool hasRows(const QString& t) override { return e_.catalog().hasRows(t); }
   void exec(const QString& sql, const QVariantList& params) override { e_.exec(sql, params); }
   QList<QVariantList> query(const QString& sql, const QVariantList& params) override {
     return queryRows(e_.db(), sql, params);
@@ -194,12 +196,14 @@ std::vector<SchemaEngine::AddEntry> SchemaEngine::addList(const TableDef& t) con
   return out;
 }
 
-void SchemaEngine::runRepairs(const TableDef& t, RepairContext& ctx, RepairPlace place, bool existed, int position) {
+bool SchemaEngine::runRepairs(const TableDef& t, RepairContext& ctx, RepairPlace place, bool existed, int position) {
+  bool ran = false;
   for (const RepairStep& r : t.repairs) {
     if (r.place != place || !r.run) continue;
     if (place == RepairPlace::AfterColumn && r.position != position) continue;
     if (r.onlyWhenTableExisted && !existed) continue;
     if (options_.statementLog) options_.statementLog(QStringLiteral("-- %1").arg(u(r.name)));
+    ran = true;
     try {
       r.run(ctx, t);
     } catch (const UpdateError&) {
@@ -208,6 +212,7 @@ void SchemaEngine::runRepairs(const TableDef& t, RepairContext& ctx, RepairPlace
       throw UpdateError(QStringLiteral("%1: %2").arg(u(r.name), QString::fromUtf8(e.what())));
     }
   }
+  return ran;
 }
 
 void SchemaEngine::runTable(const TableDef& t) {
@@ -246,12 +251,20 @@ void SchemaEngine::runTable(const TableDef& t) {
 void SchemaEngine::completeColumns(const TableDef& t, RepairContext& ctx) {
   const QString name = u(t.name).toUpper();
   const auto entries = addList(t);
+  // The table's columns are read once; a column this loop or a repair step changes is read again.
+  QHash<QString, ColumnType> current;
+  auto readAll = [&] {
+    current.clear();
+    for (const ColumnType& c : catalog_.describeColumns(name)) current.insert(c.name, c);
+  };
+  readAll();
   for (int i = 0; i < int(entries.size()); ++i) {
     const QString col = checkedIdentifier(u(entries[i].column->name));
     const QString type = entries[i].type;
-    const ColumnType stored = catalog_.columnType(name, col);
+    const ColumnType stored = current.value(col);
     if (!stored.exists) {
       addColumn(name, col, type);
+      current.insert(col, catalog_.columnType(name, col));
     } else if ((t.existing == ExistingColumns::Redeclared || t.redeclarePosition == i) && !startsWithBlob(type)) {
       const QString want = normaliseType(type);
       if (want != stored.type) {
@@ -260,11 +273,13 @@ void SchemaEngine::completeColumns(const TableDef& t, RepairContext& ctx) {
         if (have > 0 && wanted > 0 && wanted < have)
           // The engine cannot shorten a text column; keeping it wider loses nothing.
           note(QStringLiteral("%1.%2: mantido %3 (não é possível reduzir para %4)").arg(name, col, stored.type, want));
-        else
+        else {
           exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3;").arg(name, col, type.trimmed()));
+          current.insert(col, catalog_.columnType(name, col));
+        }
       }
     }
-    runRepairs(t, ctx, RepairPlace::AfterColumn, true, i);
+    if (runRepairs(t, ctx, RepairPlace::AfterColumn, true, i)) readAll();
   }
 }
 
@@ -283,7 +298,10 @@ void SchemaEngine::addColumn(const QString& table, const QString& column, const 
 }
 
 void SchemaEngine::makeNotNull(const QString& table, const QString& column) {
-  const ColumnType ct = catalog_.columnType(table, column);
+  makeNotNull(table, column, catalog_.columnType(table, column));
+}
+
+void SchemaEngine::makeNotNull(const QString& table, const QString& column, const ColumnType& ct) {
   if (!ct.exists || ct.notNull) return;
   const QString def = defaultLiteral(ct);
   const QString t = quotedUpper(table);
@@ -376,14 +394,21 @@ void SchemaEngine::writeSeeds(const TableDef& t, const SeedDef& seed) {
   const QString changed = QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 AND (%3)")
                               .arg(table, where.join(" AND "), differs.join(" OR "));
 
-  Transaction tx(db_);
-  if (seed.rule == SeedRule::ReplaceAll) exec(QStringLiteral("DELETE FROM %1").arg(table));
-  for (const auto& row : seed.rows) {
+  auto valuesOf = [&](const std::vector<const char*>& row) {
     QVariantList values;
     for (int i = 0; i < cols.size(); ++i) {
       const char* v = i < int(row.size()) ? row[i] : nullptr;
       values << (v ? QVariant(u(v)) : QVariant());
     }
+    return values;
+  };
+  Transaction tx(db_);
+  if (seed.rule == SeedRule::ReplaceAll) {
+    if (tableHoldsExactly(table, cols, seed, valuesOf)) return;  // nothing to replace
+    exec(QStringLiteral("DELETE FROM %1").arg(table));
+  }
+  for (const auto& row : seed.rows) {
+    const QVariantList values = valuesOf(row);
     QVariantList keyValues = values.mid(0, keys);
     if (seed.rule != SeedRule::ReplaceAll && keys > 0 && !queryRows(db_, exists, keyValues).isEmpty()) {
       if (seed.rule == SeedRule::Upsert && !sets.isEmpty()) {
@@ -396,6 +421,28 @@ void SchemaEngine::writeSeeds(const TableDef& t, const SeedDef& seed) {
     exec(insert, values);
   }
   commit(tx, insert);
+}
+
+// True when the table's rows are the seed's rows, compared by the engine with each value converted to
+// its column's type: as many rows as the seed has, and each seed row present.
+bool SchemaEngine::tableHoldsExactly(const QString& table, const QStringList& cols, const SeedDef& seed,
+                                     const std::function<QVariantList(const std::vector<const char*>&)>& valuesOf) {
+  const qint64 rows =
+      queryRows(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).value(0).value(0).toLongLong();
+  if (rows != qint64(seed.rows.size())) return false;
+  QStringList same;
+  for (const QString& c : cols) same << c + QStringLiteral(" IS NOT DISTINCT FROM ?");
+  const QString present = QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(table, same.join(" AND "));
+  QSet<QString> seen;
+  for (const auto& row : seed.rows) {
+    const QVariantList values = valuesOf(row);
+    QStringList key;
+    for (const QVariant& v : values) key << (v.isNull() ? QStringLiteral("\x01") : v.toString());
+    seen.insert(key.join(QChar(0)));
+    if (queryRows(db_, present, values).isEmpty()) return false;
+  }
+  // A seed listing a row twice cannot match a table of as many rows with each present once.
+  return seen.size() == qsizetype(seed.rows.size());
 }
 
 void SchemaEngine::runBuilder(const BuilderDef& b) {
@@ -444,21 +491,24 @@ static QString generatorLine(const QString& table) {
 }
 
 QString SchemaEngine::defaultTriggerText(const QString& table) {
-  const QStringList indexed = catalog_.indexedColumns(table);
+  return defaultTriggerText(table, catalog_.describeColumns(table), catalog_.indexedColumns(table));
+}
+
+QString SchemaEngine::defaultTriggerText(const QString& table, const QList<ColumnType>& columns,
+                                         const QStringList& indexed) {
   if (indexed.isEmpty()) return {};
   const QString cr = QStringLiteral("\r");
   QString text = QStringLiteral("CREATE TRIGGER \"%1_BI0\" FOR \"%1\" ACTIVE BEFORE INSERT POSITION 0 AS ").arg(table) +
                  cr + QStringLiteral("begin ") + cr;
   const QString gen = generatorLine(table);
   if (!gen.isEmpty()) text += gen + cr;
-  for (const QString& col : catalog_.columns(table)) {
-    if (!indexed.contains(col)) continue;
-    const ColumnType ct = catalog_.columnType(table, col);
+  for (const ColumnType& ct : columns) {
+    if (!indexed.contains(ct.name)) continue;
     const QString def = defaultLiteral(ct);
     if (def.isEmpty()) continue;
     const bool numeric = def == QLatin1String("0");
     text += QStringLiteral("IF (new.%1 IS NULL) THEN new.%1 = %2;%3")
-                .arg(col, def, numeric ? QString() : QStringLiteral(" ")) +
+                .arg(ct.name, def, numeric ? QString() : QStringLiteral(" ")) +
             cr;
   }
   return text + QStringLiteral("end");
@@ -466,41 +516,52 @@ QString SchemaEngine::defaultTriggerText(const QString& table) {
 
 void SchemaEngine::validate() {
   const QStringList relations = catalog_.userRelations();
+  // What the pass needs of every table, read in three questions rather than several per table.
+  const QHash<QString, QList<ColumnType>> columnsOf = catalog_.describeAllColumns();
+  const QHash<QString, QStringList> indexedOf = catalog_.allIndexedColumns();
+  const QHash<QString, QString> triggers = catalog_.triggerSources();
   progress_.setPosition(0);
   progress_.setRange(int(relations.size()));
   for (const QString& table : relations) {
     progress_.chama(QStringLiteral("Validando Campos e Indices - Tabela: ") + table);
-    Transaction perTable(db_);
-    const QStringList indexed = catalog_.indexedColumns(table);
+    const QStringList indexed = indexedOf.value(table);
     if (!indexed.isEmpty()) {
       checkedIdentifier(table);
-      for (const QString& col : catalog_.columns(table))
-        if (indexed.contains(col)) makeNotNull(table, col);
-      const QString text = defaultTriggerText(table);
+      const QList<ColumnType> columns = columnsOf.value(table);
+      const QString text = defaultTriggerText(table, columns, indexed);
       const QString trigger = table + QStringLiteral("_BI0");
       const QString body = text.mid(text.indexOf(QLatin1String("AS ")));
-      const bool same = catalog_.triggerExists(trigger) && catalog_.triggerSource(trigger).trimmed() == body.trimmed();
-      if (!same && !text.isEmpty()) {
-        try {
-          Transaction tx(db_);
-          if (catalog_.triggerExists(trigger)) exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
-          exec(text);
-          commit(tx, text);
-        } catch (const UpdateError& e) {
-          const QString hy(33, QLatin1Char('-'));
-          note(QString());
-          note(hy);
-          note(QStringLiteral("Erro na criação da Trigger da tabela ") + table);
-          note(QStringLiteral("Erro: ") + e.message() + QStringLiteral(" UpdateError"));
-          note(hy);
-          note(text);
-          note(hy);
-          note(text);
-          throw;
+      const auto stored = triggers.constFind(trigger);
+      const bool same = stored != triggers.constEnd() && stored->trimmed() == body.trimmed();
+      bool nullable = false;
+      for (const ColumnType& ct : columns) nullable = nullable || (indexed.contains(ct.name) && !ct.notNull);
+      // A table that already has everything gets no transaction of its own.
+      if (nullable || (!same && !text.isEmpty())) {
+        Transaction perTable(db_);
+        for (const ColumnType& ct : columns)
+          if (indexed.contains(ct.name)) makeNotNull(table, ct.name, ct);
+        if (!same && !text.isEmpty()) {
+          try {
+            Transaction tx(db_);
+            if (stored != triggers.constEnd()) exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
+            exec(text);
+            commit(tx, text);
+          } catch (const UpdateError& e) {
+            const QString hy(33, QLatin1Char('-'));
+            note(QString());
+            note(hy);
+            note(QStringLiteral("Erro na criação da Trigger da tabela ") + table);
+            note(QStringLiteral("Erro: ") + e.message() + QStringLiteral(" UpdateError"));
+            note(hy);
+            note(text);
+            note(hy);
+            note(text);
+            throw;
+          }
         }
+        commit(perTable, table);
       }
     }
-    commit(perTable, table);
     progress_.step();
   }
   progress_.setPosition(0);

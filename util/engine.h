@@ -78,6 +78,8 @@ class SchemaEngine {
 
   // Text of the "_BI0" trigger the validation pass gives a table; empty when it gets none.
   QString defaultTriggerText(const QString& table);
+  // The same from the table's columns (position order) and its indexed columns, as already read.
+  static QString defaultTriggerText(const QString& table, const QList<ColumnType>& columns, const QStringList& indexed);
 
  private:
   struct AddEntry {
@@ -90,8 +92,12 @@ class SchemaEngine {
   void ensurePrimaryKey(const schema::TableDef& t, bool existed);
   void ensureIndices(const schema::TableDef& t);
   void writeSeeds(const schema::TableDef& t, const schema::SeedDef& seed);
+  bool tableHoldsExactly(const QString& table, const QStringList& cols, const schema::SeedDef& seed,
+                         const std::function<QVariantList(const std::vector<const char*>&)>& valuesOf);
   void makeNotNull(const QString& table, const QString& column);
-  void runRepairs(const schema::TableDef& t, schema::RepairContext& ctx, schema::RepairPlace place, bool existed,
+  void makeNotNull(const QString& table, const QString& column, const ColumnType& current);
+  // True when a step ran.
+  bool runRepairs(const schema::TableDef& t, schema::RepairContext& ctx, schema::RepairPlace place, bool existed,
                   int position = -1);
 
   Connection& db_;

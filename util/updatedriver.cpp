@@ -61,7 +61,11 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
       std::unique_ptr<Progress> progress = env.makeProgress ? env.makeProgress() : std::make_unique<SilentProgress>();
       std::shared_ptr<Connection> db;
       try {
-        db = openConfiguredConnection(env.folder);
+        FirebirdParams params = configuredFirebirdParams(env.folder);
+        // The update runs the same few catalogue questions thousands of times; util is alone on the
+        // database meanwhile (all machines were asked to close the suite).
+        params.statementCache = 128;
+        db = openFirebird(params);
       } catch (const std::exception& e) {
         prompts.error(QString::fromUtf8(e.what()));
         out.failed = true;

@@ -209,6 +209,8 @@ class RepairContext {
   virtual QString storedType(const QString& table, const QString& column) = 0;
   // Number of rows of a table (0 for a missing table).
   virtual qint64 rowCount(const QString& table) = 0;
+  // Whether a table has any row (false for a missing table); a context over a database asks for one row.
+  virtual bool hasRows(const QString& table) { return rowCount(table) > 0; }
 
   // Runs one statement; values are bound to its '?' or :name parameters in order.
   virtual void exec(const QString& sql, const QVariantList& params = {}) = 0;

@@ -95,7 +95,9 @@ void removeReceivablesGenerationRows(schema::RepairContext& ctx) {
   for (const char* c : codes) params << QString::fromLatin1(c);
   for (const char* c : captions) params << QString::fromUtf8(c);
   const QString marks9 = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?");
-  ctx.exec(QStringLiteral("DELETE FROM NIVEIS WHERE NIV_NIVEL IN (%1) AND NIV_DESCRICAO IN (%1)").arg(marks9), params);
+  const QString where = QStringLiteral("FROM NIVEIS WHERE NIV_NIVEL IN (%1) AND NIV_DESCRICAO IN (%1)").arg(marks9);
+  if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 ") + where, params).isEmpty())
+    ctx.exec(QStringLiteral("DELETE ") + where, params);
 }
 
 template <typename Body>
@@ -127,10 +129,12 @@ void insereNiveis2(schema::RepairContext& ctx) {
       catalogue.apply(b);
     }
     // Every row, whoever wrote it, ends with "Sim" and "True" or "False"; rows already so are not written.
-    ctx.exec(QStringLiteral(
-        "UPDATE NIVEIS SET NIV_ATIVADO = 'Sim', "
-        "NIV_MENU = CASE WHEN NIV_MENU = 'True' THEN 'True' ELSE 'False' END "
-        "WHERE NIV_ATIVADO IS DISTINCT FROM 'Sim' OR NIV_MENU IS NULL OR NIV_MENU NOT IN ('True', 'False')"));
+    const QString unsettled = QStringLiteral(
+        "WHERE NIV_ATIVADO IS DISTINCT FROM 'Sim' OR NIV_MENU IS NULL OR NIV_MENU NOT IN ('True', 'False')");
+    if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 FROM NIVEIS ") + unsettled).isEmpty())
+      ctx.exec(QStringLiteral("UPDATE NIVEIS SET NIV_ATIVADO = 'Sim', "
+                              "NIV_MENU = CASE WHEN NIV_MENU = 'True' THEN 'True' ELSE 'False' END ") +
+               unsettled);
   });
 }
 

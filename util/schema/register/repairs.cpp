@@ -1,6 +1,7 @@
 #include "util/schema/register/repairs.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <stdexcept>
 
 #include "util/schema/register/seeds.h"
@@ -155,12 +156,17 @@ void icmsInterPartRows(RepairContext& ctx, const TableDef&) {
   // The destination state's provisional share of the interstate ICMS (pICMSInterPart) per year.
   static const int years[][2] = {{2016, 40}, {2017, 60}, {2018, 80}, {2019, 100}};
   ctx.checkpoint();  // the table may have been made in this block
-  for (const auto& y : years)
+  const QString missing = QStringLiteral(
+      "FROM EMPRESA E WHERE NOT EXISTS (SELECT 1 FROM EMPRESAICMSINTERPART P "
+      "WHERE P.EMPP_EMPRESA = E.EMP_CODIGO AND P.EMPP_ANO = CAST(? AS INTEGER))");
+  for (const auto& y : years) {
+    // Asked first, so that a run where every company has the year writes nothing.
+    if (ctx.query(QStringLiteral("SELECT FIRST 1 1 ") + missing, {y[0]}).isEmpty()) continue;
     ctx.exec(QStringLiteral("INSERT INTO EMPRESAICMSINTERPART (EMPP_EMPRESA, EMPP_ANO, EMPP_ICMSINTERPART) "
-                            "SELECT E.EMP_CODIGO, CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION) FROM EMPRESA E "
-                            "WHERE NOT EXISTS (SELECT 1 FROM EMPRESAICMSINTERPART P "
-                            "WHERE P.EMPP_EMPRESA = E.EMP_CODIGO AND P.EMPP_ANO = CAST(? AS INTEGER))"),
+                            "SELECT E.EMP_CODIGO, CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION) ") +
+                 missing,
              {y[0], y[1], y[0]});
+  }
 }
 
 void clienteEmailWidth(RepairContext& ctx, const TableDef& t) {
@@ -196,8 +202,7 @@ void tabprecosLayout(RepairContext& ctx, const TableDef& t) {
 void terminaisNumbering(RepairContext& ctx, const TableDef& t) {
   const QString table = str(t.name);
   ctx.checkpoint();  // the number column may have been added in this block
-  const auto nulls = ctx.query(QStringLiteral("SELECT COUNT(*) FROM TERMINAIS WHERE TER_ID IS NULL"));
-  if (!nulls.isEmpty() && nulls.first().first().toLongLong() > 0) {
+  if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 FROM TERMINAIS WHERE TER_ID IS NULL")).isEmpty()) {
     const auto top = ctx.query(QStringLiteral("SELECT COALESCE(MAX(TER_ID), 0) FROM TERMINAIS"));
     const qint64 max = top.isEmpty() ? 0 : top.first().first().toLongLong();
     if (!ctx.generatorExists(QStringLiteral("GN_TERMINAIS"))) ctx.exec(QStringLiteral("CREATE SEQUENCE GN_TERMINAIS"));
@@ -232,11 +237,17 @@ void estadosSittribWidth(RepairContext& ctx, const TableDef& t) {
 }
 
 void estadosHabilitaIcms(RepairContext& ctx, const TableDef&) {
+  // Only the states still without the flag are written, so a run over filled rows writes nothing.
+  QSet<QString> blank;
+  for (const auto& r :
+       ctx.query(QStringLiteral("SELECT EST_SIGLA FROM ESTADOS WHERE TRIM(COALESCE(EST_HABILITAICMS, '')) = ''")))
+    blank.insert(r.value(0).toString().trimmed());
   const SeedDef seed = estadosSeed();
   for (const auto& row : seed.rows)
-    ctx.exec(QStringLiteral("UPDATE ESTADOS SET EST_HABILITAICMS = ? WHERE EST_SIGLA = ? "
-                            "AND TRIM(COALESCE(EST_HABILITAICMS, '')) = ''"),
-             {QStringLiteral("Sim"), QString::fromUtf8(row.front())});
+    if (blank.contains(QString::fromUtf8(row.front()).trimmed()))
+      ctx.exec(QStringLiteral("UPDATE ESTADOS SET EST_HABILITAICMS = ? WHERE EST_SIGLA = ? "
+                              "AND TRIM(COALESCE(EST_HABILITAICMS, '')) = ''"),
+               {QStringLiteral("Sim"), QString::fromUtf8(row.front())});
 }
 
 void dropWhenEmpty(RepairContext& ctx, const TableDef& t) {
@@ -281,13 +292,13 @@ void companyOfKeptRows(RepairContext& ctx, const TableDef& t) {
   const QString table = str(t.name);
   const QString company = str(t.primaryKey.front());
   ctx.checkpoint();  // the company column may have been added in this block
-  const auto rows = ctx.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL").arg(table, company));
-  if (!rows.isEmpty() && rows.first().first().toLongLong() > 0) fillKeyColumn(ctx, table, company, defaultCompany(ctx));
+  if (!ctx.query(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 IS NULL").arg(table, company)).isEmpty())
+    fillKeyColumn(ctx, table, company, defaultCompany(ctx));
 }
 
 void mixFiscalDropEmpty(RepairContext& ctx, const TableDef& t) {
   const QString table = str(t.name);
-  if (ctx.tableExists(table) && ctx.rowCount(table) == 0 && layoutDiffers(ctx, t)) {
+  if (ctx.tableExists(table) && !ctx.hasRows(table) && layoutDiffers(ctx, t)) {
     ctx.exec(QStringLiteral("DROP TABLE ") + table);
     ctx.checkpoint();
   }

@@ -171,7 +171,7 @@ QString upperCaseAnsi(const QString& text) {
 // already in the current layout stays, so that a second run changes nothing.
 void rebuildWhenEmptyAndOutdated(RepairContext& ctx, const TableDef& table) {
   const QString t = str(table.name);
-  if (!ctx.tableExists(t) || ctx.rowCount(t) > 0) return;
+  if (!ctx.tableExists(t) || ctx.hasRows(t)) return;
   if (repair::layoutOutdated(ctx, table)) {
     ctx.exec(QStringLiteral("DROP TABLE %1").arg(t));
     ctx.checkpoint();
@@ -185,7 +185,7 @@ void rebuildWhenEmptyWithoutSignColumn(RepairContext& ctx, const TableDef& table
   const char* sign = repair::signColumnOf(table.name);
   const QString t = str(table.name);
   if (!sign || !ctx.tableExists(t) || ctx.columnExists(t, str(sign))) return;
-  if (ctx.rowCount(t) == 0) {
+  if (!ctx.hasRows(t)) {
     ctx.exec(QStringLiteral("DROP TABLE %1").arg(t));
     ctx.checkpoint();
   }
