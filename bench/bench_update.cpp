@@ -1,176 +1,186 @@
-// Measures the schema update of an empty database against the bare DDL it issues, run once as a plain
-// script through isql-fb and once as a loop of single statements through the client. Prints the ratios
-// (the goal: the engine costs at most 1.5 times the bare DDL).
+// Measures util's schema update against the bare work it does, both in this process through the same
+// client library (process start excluded on both sides):
+//  - update of an empty database: the engine with its catalogue questions against a replay of exactly
+//    the statements that change the database (DDL and DML with their values), committed where the
+//    engine committed, on a fresh empty database each round;
+//  - re-run: the update over an up-to-date database whose order-item and invoice-item tables hold
+//    `linhas` rows each, against the same re-run over an up-to-date database without those rows.
+// Both on a disk folder (forced writes on, as the engine leaves a new database) and on a RAM disk
+// (/dev/shm), where the engine's own work shows. The sides run in turns (bench/medida.h); each prints
+// its minimum and median. The machine may be busy: compare the figures of one run only.
 //
-//   bench_update [tables] [--sem-ddl-puro]
-//   (the catalogue of util/schema when it has tables, else `tables` synthetic ones; the second option stops
-//   after the engine's two runs)
+//   bench_update [--rodadas=N] [--linhas=N] [--disco=FOLDER] [--ram=FOLDER] [--so-reexecucao]
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <deque>
-#include <string>
+#include <memory>
 
+#include "bench/medida.h"
 #include "platform/data/connection.h"
 #include "util/engine.h"
+#include "util/seeds/install.h"
 
 using namespace vd::util;
-namespace sc = vd::schema;
 
 namespace {
 
-std::deque<std::string> storage;
-const char* keep(const std::string& s) {
-  storage.push_back(s);
-  return storage.back().c_str();
-}
+struct Event {
+  bool commit = false;
+  QString sql;
+  QVariantList args;
+};
 
-std::vector<sc::TableDef> synthetic(int count) {
-  std::vector<sc::TableDef> out;
-  const char* types[] = {"VARCHAR(20)", "INTEGER", "VALOR", "DATE", "BOLEANO", "VARCHAR(60)"};
-  for (int t = 0; t < count; ++t) {
-    sc::TableDef d;
-    const std::string name = "BENCH" + std::to_string(t);
-    d.name = keep(name);
-    for (int c = 0; c < 20; ++c) {
-      const std::string col = "B" + std::to_string(t) + "_C" + std::to_string(c);
-      d.columns.push_back(
-          {keep(col), c < 2 ? keep(std::string(c == 0 ? "VARCHAR(2)" : "INTEGER") + " NOT NULL") : types[c % 6]});
-    }
-    d.primaryKey = {d.columns[0].name, d.columns[1].name};
-    d.indices.push_back({.name = keep(name + "A"), .columns = {d.columns[2].name}});
-    d.indices.push_back({.name = keep(name + "B"), .columns = {d.columns[0].name, d.columns[5].name}});
-    out.push_back(std::move(d));
+// The update of one database; returns its milliseconds. `events`, when given, receives what changed
+// the database and each commit, in order.
+double update(const QString& path, std::vector<Event>* events = nullptr) {
+  vd::FirebirdParams p;
+  p.database = path;
+  p.statementCache = 128;  // as util opens it
+  auto db = vd::openFirebird(p);
+  if (events)
+    db->setStatementKindLog([events](vd::StatementKind k, const QString& sql, const QVariantList& args) {
+      if (k == vd::StatementKind::Commit)
+        events->push_back({true, {}, {}});
+      else if (k == vd::StatementKind::Write || k == vd::StatementKind::Ddl || k == vd::StatementKind::Other)
+        events->push_back({false, sql, args});
+    });
+  SilentProgress progress;
+  UpdateRun run;
+  run.db = db.get();
+  run.progress = &progress;
+  run.builders = &vd::schema::allBuilders();
+  QElapsedTimer t;
+  t.start();
+  const UpdateResult r = runFirebirdUpdate(run);
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (!r.ok) {
+    std::fprintf(stderr, "update failed: %s\n%s\n", qPrintable(r.message), qPrintable(r.statement));
+    std::exit(1);
   }
-  return out;
+  return ms;
 }
 
-QString newDatabase(const QTemporaryDir& dir, const QString& name) {
-  const QString path = dir.filePath(name);
+// The recorded statements, with a commit wherever the engine committed work.
+double replay(const QString& path, const std::vector<Event>& events) {
+  vd::FirebirdParams p;
+  p.database = path;
+  auto db = vd::openFirebird(p);
+  QElapsedTimer t;
+  t.start();
+  for (const Event& e : events) {
+    if (e.commit) {
+      if (db->inTransaction()) db->commit();
+      continue;
+    }
+    if (!db->inTransaction()) db->startTransaction();
+    db->execPositional(e.sql, e.args);
+  }
+  if (db->inTransaction()) db->commit();
+  return t.nsecsElapsed() / 1e6;
+}
+
+QString freshDatabase(const QString& folder, const QString& name) {
+  const QString path = QDir(folder).filePath(name);
+  QFile::remove(path);
   vd::FirebirdParams p;
   p.database = path;
   vd::createFirebirdDatabase(p);
   return path;
 }
 
-bool isDdl(const QString& s) {
-  return s.startsWith(QLatin1String("CREATE")) || s.startsWith(QLatin1String("ALTER")) ||
-         s.startsWith(QLatin1String("DROP"));
+// Rows in the order-item and invoice-item tables, written by the engine itself in one statement each.
+void fill(const QString& path, int rows) {
+  vd::FirebirdParams p;
+  p.database = path;
+  p.forcedWrites = false;  // the fill is set-up, not measured
+  {
+    auto db = vd::openFirebird(p);
+    const QString loop =
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN %2; I = I + 1; END END");
+    db->execPositional(loop.arg(rows).arg(QStringLiteral(
+                           "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA) "
+                           "VALUES ('01', :I / 10, '0000001', :I)")),
+                       {});
+    db->execPositional(loop.arg(rows).arg(QStringLiteral(
+                           "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, "
+                           "NFI_VLRUNIT) VALUES ('01', :I / 10, 'S', :I, '0000001', 1)")),
+                       {});
+  }
+  p.forcedWrites = true;
+  vd::openFirebird(p).reset();
+}
+
+QString option(int argc, char** argv, const char* name, const QString& fallback) {
+  const QByteArray prefix = QByteArray("--") + name + '=';
+  for (int i = 1; i < argc; ++i)
+    if (QByteArray(argv[i]).startsWith(prefix)) return QString::fromLocal8Bit(argv[i] + prefix.size());
+  return fallback;
+}
+
+bool flag(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (QByteArray(argv[i]) == QByteArray("--") + name) return true;
+  return false;
+}
+
+void firstUpdate(const QString& folder, int rounds) {
+  std::vector<Event> events;
+  update(freshDatabase(folder, "gravar.fdb"), &events);
+  int statements = 0, commits = 0;
+  for (const Event& e : events) (e.commit ? commits : statements)++;
+  std::printf("  %d statements that change the database, %d commits\n", statements, commits);
+  int n = 0;
+  std::vector<bench::Lado> lados{
+      {"update of an empty database (util)",
+       [&] { return update(freshDatabase(folder, QStringLiteral("u%1.fdb").arg(n++))); }},
+      {"the same statements and commits, bare",
+       [&] { return replay(freshDatabase(folder, QStringLiteral("r%1.fdb").arg(n++)), events); }},
+  };
+  bench::intercalar(lados, rounds);
+  bench::comparar(lados[0], lados[1], 1.5);
+  for (const QString& f : QDir(folder).entryList({"*.fdb"}, QDir::Files)) QFile::remove(QDir(folder).filePath(f));
+}
+
+void rerun(const QString& folder, int rounds, int rows) {
+  const QString empty = freshDatabase(folder, "vazio.fdb");
+  update(empty);
+  const QString full = freshDatabase(folder, "cheio.fdb");
+  update(full);
+  fill(full, rows);
+  update(empty);  // the second run still settles a few rows; from the third on nothing changes
+  update(full);
+  std::vector<bench::Lado> lados{
+      {"re-run with the item rows", [&] { return update(full); }},
+      {"re-run without them", [&] { return update(empty); }},
+  };
+  bench::intercalar(lados, rounds);
+  bench::comparar(lados[0], lados[1], 1.2);
+  QFile::remove(empty);
+  QFile::remove(full);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int count = argc > 1 ? std::atoi(argv[1]) : 150;
-  QTemporaryDir dir;
-
-  std::vector<sc::TableDef> own;
-  std::vector<const sc::TableDef*> ownPtrs;
-  std::vector<sc::BuilderDef> ownBuilders;
-  const std::vector<sc::BuilderDef>* builders = &sc::allBuilders();
-  if (sc::allTables().empty()) {
-    own = synthetic(count);
-    for (const auto& t : own) ownPtrs.push_back(&t);
-    ownBuilders.push_back({sc::Builder::Cadastro1, "bench", &ownPtrs, nullptr});
-    builders = &ownBuilders;
-    std::printf("catalogue: %d synthetic tables\n", count);
-  } else {
-    std::printf("catalogue: %zu tables of util/schema\n", sc::allTables().size());
-  }
-
-  // 1. The engine on an empty database.
-  QStringList statements;
-  const QString engineDb = newDatabase(dir, "engine.fdb");
-  qint64 engineMs = 0;
-  {
-    auto db = vd::openFirebird({engineDb, {}, {}, {}});
-    SilentProgress progress;
-    UpdateRun run;
-    run.db = db.get();
-    run.progress = &progress;
-    run.builders = builders;
-    run.options.statementLog = [&](const QString& s) { statements << s; };
-    QElapsedTimer t;
-    t.start();
-    const UpdateResult r = runFirebirdUpdate(run);
-    engineMs = t.elapsed();
-    if (!r.ok) {
-      std::fprintf(stderr, "update failed: %s\n%s\n", qPrintable(r.message), qPrintable(r.statement));
-      return 1;
+  const int rounds = option(argc, argv, "rodadas", "3").toInt();
+  const int rows = option(argc, argv, "linhas", "1000000").toInt();
+  QTemporaryDir diskDir(option(argc, argv, "disco", QDir::tempPath()) + "/bench_update-XXXXXX");
+  QTemporaryDir ramDir(option(argc, argv, "ram", "/dev/shm") + "/bench_update-XXXXXX");
+  vd::seeds::installSeeds();
+  std::printf("catalogue: %zu tables; %d interleaved rounds\n", vd::schema::allTables().size(), rounds);
+  const std::pair<const char*, const QTemporaryDir*> places[] = {{"disk", &diskDir}, {"RAM disk", &ramDir}};
+  for (const auto& [label, dir] : places) {
+    if (!dir->isValid()) {
+      std::printf("%s: no folder, skipped\n", label);
+      continue;
     }
-  }
-  {
-    // A second run over the up-to-date database: nothing should be issued.
-    auto db = vd::openFirebird({engineDb, {}, {}, {}});
-    SilentProgress progress;
-    QStringList again;
-    UpdateRun run;
-    run.db = db.get();
-    run.progress = &progress;
-    run.builders = builders;
-    run.options.statementLog = [&](const QString& s) { again << s; };
-    QElapsedTimer t;
-    t.start();
-    const UpdateResult r = runFirebirdUpdate(run);
-    QStringList issued;
-    for (const QString& s : again)
-      if (!s.startsWith(QLatin1String("--")))  // repair step markers, not statements
-        issued << s;
-    QStringList secondDdl;
-    for (const QString& s : issued)
-      if (isDdl(s)) secondDdl << s;
-    std::printf("second run: %lld ms, %lld statements, %lld DDL%s\n", (long long)t.elapsed(), (long long)issued.size(),
-                (long long)secondDdl.size(), r.ok ? "" : " (failed)");
-    for (int i = 0; i < secondDdl.size() && i < 10; ++i) std::printf("  %s\n", qPrintable(secondDdl[i].left(160)));
+    std::printf("%s (%s)\n", label, qPrintable(dir->path()));
+    if (!flag(argc, argv, "so-reexecucao")) firstUpdate(dir->path(), rounds);
+    rerun(dir->path(), rounds, rows);
     std::fflush(stdout);
-    if (argc > 2 && QByteArray(argv[2]) == "--sem-ddl-puro") return 0;
-  }
-  QStringList ddl;
-  for (const QString& s : statements)
-    if (isDdl(s)) ddl << s;
-  std::printf("engine update: %lld ms, %lld statements (%lld DDL)\n", (long long)engineMs, (long long)statements.size(),
-              (long long)ddl.size());
-
-  // 2. The same DDL as a loop of single statements through the client, each committed.
-  const QString loopDb = newDatabase(dir, "loop.fdb");
-  qint64 loopMs = 0;
-  {
-    auto db = vd::openFirebird({loopDb, {}, {}, {}});
-    QElapsedTimer t;
-    t.start();
-    for (const QString& s : ddl) db->execPositional(s, {});
-    loopMs = t.elapsed();
-  }
-  std::printf("bare DDL loop: %lld ms -> ratio %.2f\n", (long long)loopMs, loopMs ? double(engineMs) / loopMs : 0.0);
-
-  // 3. The same DDL as one script through isql-fb (auto-commit of DDL, as the engine does).
-  const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-  if (!isql.isEmpty()) {
-    const QString scriptDb = newDatabase(dir, "script.fdb");
-    QFile script(dir.filePath("ddl.sql"));
-    script.open(QIODevice::WriteOnly);
-    script.write("SET TERM ^ ;\n");
-    for (const QString& s : ddl) {
-      QString x = s.trimmed();
-      if (x.endsWith(QLatin1Char(';'))) x.chop(1);
-      script.write((x + QStringLiteral("^\n")).toUtf8());
-    }
-    script.write("SET TERM ; ^\nCOMMIT;\n");
-    script.close();
-    QProcess p;
-    QElapsedTimer t;
-    t.start();
-    p.start(isql, {"-q", "-i", script.fileName(), scriptDb});
-    p.waitForFinished(-1);
-    const qint64 scriptMs = t.elapsed();
-    if (p.exitCode() != 0) std::fprintf(stderr, "isql-fb: %s\n", p.readAllStandardError().constData());
-    std::printf("bare DDL script (isql-fb): %lld ms -> ratio %.2f\n", (long long)scriptMs,
-                scriptMs ? double(engineMs) / scriptMs : 0.0);
   }
   return 0;
 }
