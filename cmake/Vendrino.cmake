@@ -9,7 +9,21 @@ function(vd_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
     VD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VD_SCHEMA_DIR="${CMAKE_SOURCE_DIR}/../shared/nfe-schemas")
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/fblock")
+  # Discovered at the end of the folder, so that vd_use_full_schema, called after this, can make the
+  # cases wait for the whole-schema template.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vd_discover_tests [[${T_NAME}]])")
+endfunction()
+
+function(vd_discover_tests target)
+  get_target_property(full ${target} VD_FULL_SCHEMA)
+  if(full)
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/fblock"
+                 FIXTURES_REQUIRED vd_full_schema)
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/fblock")
+  endif()
 endfunction()
