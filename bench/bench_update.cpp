@@ -9,7 +9,7 @@
 // (/dev/shm), where the engine's own work shows. The sides run in turns (bench/medida.h); each prints
 // its minimum and median. The machine may be busy: compare the figures of one run only.
 //
-//   bench_update [--rodadas=N] [--linhas=N] [--disco=FOLDER] [--ram=FOLDER] [--so-reexecucao]
+//   bench_update [--rodadas=N] [--linhas=N] [--disco=FOLDER|-] [--ram=FOLDER|-] [--so-reexecucao]
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -107,6 +107,9 @@ void fill(const QString& path, int rows) {
                            "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, "
                            "NFI_VLRUNIT) VALUES ('01', :I / 10, 'S', :I, '0000001', 1)")),
                        {});
+    std::printf("  rows: %lld order items, %lld invoice items\n",
+                db->selectValue(QStringLiteral("SELECT COUNT(*) FROM PEDIVEI")).toLongLong(),
+                db->selectValue(QStringLiteral("SELECT COUNT(*) FROM NFITENS")).toLongLong());
   }
   p.forcedWrites = true;
   vd::openFirebird(p).reset();
@@ -167,8 +170,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int rounds = option(argc, argv, "rodadas", "3").toInt();
   const int rows = option(argc, argv, "linhas", "1000000").toInt();
-  QTemporaryDir diskDir(option(argc, argv, "disco", QDir::tempPath()) + "/bench_update-XXXXXX");
-  QTemporaryDir ramDir(option(argc, argv, "ram", "/dev/shm") + "/bench_update-XXXXXX");
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // "-" leaves a place out.
+  const QString disk = option(argc, argv, "disco", QDir::tempPath());
+  const QString ram = option(argc, argv, "ram", "/dev/shm");
+  QTemporaryDir diskDir(disk == "-" ? QStringLiteral("/nonexistent/x-XXXXXX") : disk + "/bench_update-XXXXXX");
+  QTemporaryDir ramDir(ram == "-" ? QStringLiteral("/nonexistent/x-XXXXXX") : ram + "/bench_update-XXXXXX");
   vd::seeds::installSeeds();
   std::printf("catalogue: %zu tables; %d interleaved rounds\n", vd::schema::allTables().size(), rounds);
   const std::pair<const char*, const QTemporaryDir*> places[] = {{"disk", &diskDir}, {"RAM disk", &ramDir}};
