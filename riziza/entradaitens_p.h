@@ -1,6 +1,8 @@
 #pragma once
 // Small readers shared by the files of the item entry.
 #include <QDate>
+#include <QFrame>
+#include <QLabel>
 #include <QString>
 #include <QVariantMap>
 
@@ -33,6 +35,26 @@ struct BloqueioEntrada {
   ~BloqueioEntrada() { vd::inputGate().unblock(); }
   BloqueioEntrada(const BloqueioEntrada&) = delete;
   BloqueioEntrada& operator=(const BloqueioEntrada&) = delete;
+};
+
+// A button of the function-key column shows its captions red while its operation runs; they turn
+// blue again however the operation ends.
+class BotaoPressionado {
+ public:
+  BotaoPressionado(QWidget* coluna, const char* painel) {
+    if (coluna) botao_ = coluna->findChild<QFrame*>(QString::fromLatin1(painel));
+    pinta(QStringLiteral("color:red"));
+  }
+  ~BotaoPressionado() { pinta(QStringLiteral("color:blue")); }
+  BotaoPressionado(const BotaoPressionado&) = delete;
+  BotaoPressionado& operator=(const BotaoPressionado&) = delete;
+
+ private:
+  void pinta(const QString& estilo) {
+    if (!botao_) return;
+    for (QLabel* l : botao_->findChildren<QLabel*>()) l->setStyleSheet(estilo);
+  }
+  QFrame* botao_ = nullptr;
 };
 
 }  // namespace riziza::itens

@@ -169,10 +169,7 @@ void TFVendaRiziza::montaTela() {
       x += 64;
     }
     if (QLatin1String(b.nome) == QLatin1String("Panel8")) Panel8 = p;
-    if (QLatin1String(b.nome) == QLatin1String("Panel5")) {
-      Panel5 = p;
-      p->installEventFilter(this);  // a click leaves through the exit question
-    }
+    if (QLatin1String(b.nome) == QLatin1String("Panel5")) Panel5 = p;
     y += 69;
   }
 
@@ -241,6 +238,7 @@ void TFVendaRiziza::montaTela() {
   setTabOrder(VPedvi_Qtde, VPedvi_ValorUnit);
   setTabOrder(VPedvi_ValorUnit, VPedvi_ValorTotal);
   LigaEntradaItens();
+  LigaTeclas();
   atualizaTela();
 }
 
@@ -271,9 +269,7 @@ void TFVendaRiziza::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFVendaRiziza::AbreTelaMovimentoCaixa() {
-  // The cash-movement screen is not part of this version yet: the operator is told so.
-  ::funcoes::MensagemRiziza(QStringLiteral("A tela de Movimento de Caixa ainda não está disponível nesta versão."),
-                            QStringLiteral("I"));
+  AbreTela(QStringLiteral("TFMovimentoCaixaRiziza"));
 }
 
 bool TFVendaRiziza::event(QEvent* e) {
@@ -286,10 +282,6 @@ bool TFVendaRiziza::event(QEvent* e) {
 }
 
 bool TFVendaRiziza::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Panel5 && e->type() == QEvent::MouseButtonRelease) {
-    close();
-    return true;
-  }
   if (e->type() == QEvent::FocusIn) {
     if (watched == VPedv_Cliente) vd::runGuarded([this] { VPedv_ClienteEnter(); });
     if (watched == MemItens) {

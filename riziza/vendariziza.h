@@ -28,6 +28,7 @@
 #include "riziza/gravacaovenda.h"
 #include "riziza/state.h"
 #include "riziza/tef.h"
+#include "riziza/telasvenda.h"
 #include "shared/contexto.h"
 
 namespace riziza {
@@ -37,6 +38,11 @@ class TFVendedor;
 class TFEntradaPersonalizada;
 class TFSenhaRiziza;
 class TFDescanso;
+}  // namespace riziza
+namespace vd {
+class FocusController;
+}
+namespace riziza {
 
 // The devices the sale form drives; emulators unless a program binds real ones.
 struct DeviceSet {
@@ -233,6 +239,45 @@ class TFVendaRiziza : public QWidget {
   // Refuses the item: the message, header "PRODUTO", the focus on the product field (cleared when asked),
   // and the silent abort.
   [[noreturn]] void RecusaProduto(const QString& texto, bool limpa = false);
+  // Keys of the sale screen (vendariziza_teclas.cpp): every key press is seen here first, then by the
+  // handler of the field that has the focus. `key` is a virtual-key code (0 swallows it).
+  void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+  // The product field's keys (vendariziza_teclasproduto.cpp).
+  void VPedvi_ProdutoKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void VPedvi_ProdutoKeyPress(QChar& key);
+  // The quantity, price and payment fields' keys (vendariziza_teclascampos.cpp).
+  void VPedvi_QtdeKeyDown(int& key);
+  void VPedvi_ValorUnitKeyDown(int& key);
+  void VPedvi_ValorTotalKeyDown(int& key);
+  void VPedvi_ValorUnitKeyPress(QChar& key);
+  void VPedvi_ValorTotalKeyPress(QChar& key);
+  void VPedvv_CobrancaKeyPress(QChar& key);
+  void VPedvv_ValorKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void VPedvv_ValorEnter();
+  // The buttons of the sale screen (vendariziza_botoes.cpp); a key and its button run the same handler.
+  void Panel4Click();   // F2 Consulta
+  void Panel2Click();   // F3 Troca Vendedor
+  void Panel10Click();  // F4 Desconto no item
+  void Panel7Click();   // F5 Abre Venda
+  void Panel8Click();   // F6 Abre Gaveta
+  void Panel6Click();   // F8 Operações
+  void Panel3Click();   // F11 Consulta Produto
+  void Panel5Click();   // Alt+S Sair
+  // The customer field's exit (vendariziza_saidacliente.cpp) and the change of customer (Alt+C,
+  // vendariziza_trocacliente.cpp).
+  void VPedv_ClienteExit();
+  void TrocaCliente();
+  // Whether a mini-keyboard key matches the configured character (upper case), with the keyboard in use.
+  bool TeclaMini(int key, const QString& tecla) const;
+  // Paints the F7 captions red while the item-cancel mode is on.
+  void DefineModoCancelamento(bool ligado);
+  // The screens and operations other parts build, by name (telasvenda.h); lookups also reach the
+  // `abreConsulta` hook when a test sets it.
+  TelasVenda telas;
+  void AbreTela(const QString& nome);
+  // The item fields' values as the recording gets them: a text that is no number, or a value beyond what
+  // the item row keeps, is refused with a message, never cut.
+  double valorItem(const QLineEdit* campo, const QString& nome, double maximo);
   // The sale's recording (the next stage of the item); tests put a double of their own here.
   std::shared_ptr<GravacaoVenda> gravacao;
   // How the item fields read and show their numbers (comma decimals).
@@ -294,6 +339,26 @@ class TFVendaRiziza : public QWidget {
   void ClienteDaComanda(const QString& codigo);
   void VendeItemComanda(const Row& item);
   QObject* filtroItens_ = nullptr;
+  vd::FocusController* teclas_ = nullptr;
+  void LigaTeclas();
+  // The sale screen's operations that the keys start (vendariziza_teclas.cpp).
+  void IniciaPagamento();
+  void CancelaItemTecla();
+  void VoltaParaProduto();
+  void SairSistema();
+  void ImprimeCheque();
+  void FimFaseItens(int key);
+  void ConfirmaPagamento();
+  // The salesperson and register dialog, refused once the sale has items.
+  void TrocaVendedor();
+  void MostraVendedor();
+  void ProdutoAtalho(int numero);
+  bool MudarCampo();
+  bool EmPagamento() const;
+  // Leaving the customer field: its checks (vendariziza_saidacliente.cpp).
+  bool TrataCaixaSaidaCliente();
+  void LimiteCreditoSaidaCliente(const QString& cliente);
+  void FocaCliente();
   std::optional<int> cicloTabelaPreco_;  // the last table of the Alt+T cycle
   friend class TFEntradaB;
   friend class TFVendedor;

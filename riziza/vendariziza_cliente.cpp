@@ -3,9 +3,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "platform/core/format.h"
 #include "platform/core/paths.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
+#include "riziza/entradaitens_p.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "shared/contexto.h"
@@ -28,13 +27,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
 
-// Keyboard and mouse stay blocked while the routine runs and are released however it ends.
-struct BloqueioEntrada {
-  BloqueioEntrada() { vd::inputGate().block(); }
-  ~BloqueioEntrada() { vd::inputGate().unblock(); }
-  BloqueioEntrada(const BloqueioEntrada&) = delete;
-  BloqueioEntrada& operator=(const BloqueioEntrada&) = delete;
-};
+using itens::BloqueioEntrada;
 
 // Routes the customer field's keys to the form's handlers before the field sees them, and notes when
 // the field gets the focus back only because the window became active again (after a dialog, or when
@@ -63,43 +56,6 @@ QString texto(const std::optional<Row>& r, const char* coluna) {
   return r ? asText(r->value(QString::fromLatin1(coluna))) : QString();
 }
 
-// A button of the function-key column shows its captions red while its operation runs; they turn
-// blue again however the operation ends.
-class BotaoPressionado {
- public:
-  BotaoPressionado(QWidget* coluna, const char* painel) {
-    if (coluna) botao_ = coluna->findChild<QFrame*>(QString::fromLatin1(painel));
-    pinta(QStringLiteral("color:red"));
-  }
-  ~BotaoPressionado() { pinta(QStringLiteral("color:blue")); }
-  BotaoPressionado(const BotaoPressionado&) = delete;
-  BotaoPressionado& operator=(const BotaoPressionado&) = delete;
-
- private:
-  void pinta(const QString& estilo) {
-    if (!botao_) return;
-    for (QLabel* l : botao_->findChildren<QLabel*>()) l->setStyleSheet(estilo);
-  }
-  QFrame* botao_ = nullptr;
-};
-
-// Stand-in for a lookup this program does not have yet: its title and a way back.
-void consultaIndisponivel(const QString& formulario) {
-  static const std::pair<const char*, const char*> titulos[] = {
-      {"TFCons_PedidoB", "[0984] VENDRINO - Consulta de Pedidos de Vendas"},
-      {"TFCons_ClientesB", "[0966] VENDRINO - Consulta de Clientes"},
-      {"TFCons_Clientes", "[0039] VENDRINO - Consulta de Clientes"}};
-  QDialog d(QApplication::activeWindow());
-  d.setObjectName(formulario.mid(1));
-  for (const auto& [nome, titulo] : titulos)
-    if (formulario == QLatin1String(nome)) d.setWindowTitle(QString::fromUtf8(titulo));
-  auto* layout = new QVBoxLayout(&d);
-  auto* ok = new QPushButton(QStringLiteral("OK"), &d);
-  layout->addWidget(ok);
-  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-  vd::dialogHost().exec(d);
-}
-
 }  // namespace
 
 void TFVendaRiziza::DefineModoFiscal(bool fiscal) {
@@ -110,21 +66,20 @@ void TFVendaRiziza::DefineModoFiscal(bool fiscal) {
 }
 
 void TFVendaRiziza::TrataCabecalho(const QString& etapa) {
-  // "COMANDA" is the product field under the tab caption.
-  const bool cliente = etapa != u"PRODUTO" && etapa != u"COMANDA";
+  // "COMANDA" is the product field under the tab caption; the quote's entry is the product field too.
+  const bool cliente = etapa == u"CLIENTE";
   if (etapa == u"COMANDA") {
     LbClienteProd->setText(QStringLiteral("Venda com Comanda"));
     GroupBox2->setTitle(QStringLiteral("Venda com Comanda"));
   } else {
     LbClienteProd->setText(cliente ? QStringLiteral("Cliente") : QStringLiteral("Produto"));
   }
-  // The field shown comes first: hiding the one with the focus hands the focus on to it, not to the
-  // quantity behind both.
   QLineEdit* mostrado = cliente ? VPedv_Cliente : VPedvi_Produto;
   QLineEdit* oculto = cliente ? VPedvi_Produto : VPedv_Cliente;
   mostrado->setVisible(true);
-  // A hidden field that kept the focus would hand it to the quantity field, whose enter event would run.
-  if (oculto->hasFocus()) oculto->clearFocus();
+  // A hidden field that kept the focus would hand it to the quantity field, whose enter event would run
+  // (the window's focus child is asked: the window may not be the active one).
+  if (focusWidget() == oculto) oculto->clearFocus();
   oculto->setVisible(false);
   PCliente->setVisible(cliente);
   PProduto->setVisible(!cliente);
@@ -159,9 +114,15 @@ void TFVendaRiziza::AbreVisoesVenda() {
 }
 
 bool TFVendaRiziza::PedidoSemItens() {
-  if (!TPedivei) return true;
-  TPedivei->refresh();
-  return TPedivei->isEmpty();
+  if (TPedivei) {
+    TPedivei->refresh();
+    if (!TPedivei->isEmpty()) return false;
+  }
+  // The order's own rows, whoever recorded them.
+  return sale.NumeroPedido.trimmed().isEmpty() || !Conexao ||
+         !db().selectFirst(QStringLiteral("PEDVI_EMPRESA"),
+                           QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                           {{"E", sessao().Empresa}, {"P", sale.NumeroPedido}});
 }
 
 void TFVendaRiziza::LigaRotinasComuns() {
@@ -449,13 +410,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
   auto teclaMini = [&](const QString& tecla) {
     return estacao().MiniTeclado && !tecla.isEmpty() && key > 0 && key <= 0xFFFF && QChar(key) == tecla.at(0).toUpper();
   };
-  auto consulta = [&](const QString& formulario) {
-    vd::inputGate().unblock();
-    if (abreConsulta)
-      abreConsulta(formulario);
-    else
-      consultaIndisponivel(formulario);
-  };
+  auto consulta = [&](const QString& formulario) { AbreTela(formulario); };
 
   if (key == vk::F(9) && ::funcoes::LeParametroG(QStringLiteral("4.18.276")) == u"Sim" && PedidoSemItens()) {
     if (estacao().ModeloImpressora == u"NFC-e") {
@@ -484,31 +439,10 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
 
   if (key == vk::Escape) VPedv_Cliente->clear();
 
-  if (key == vk::F(3) || teclaMini(mini.TeclaTrocaVendedor)) {
-    if (!PedidoSemItens()) {
-      ::funcoes::MensagemSistema(
-          QStringLiteral("Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!"));
-      TrataCabecalho(QStringLiteral("PRODUTO"));
-      VPedvi_Produto->setFocus();
-      vd::abortSilently();
-    }
-    {
-      BotaoPressionado botao(Panel1, "Panel2");
-      vd::inputGate().unblock();
-      TFVendedor vendedor(*this);
-      if (mostraVendedor) {
-        mostraVendedor(vendedor);
-      } else {
-        QTimer::singleShot(0, &vendedor, [&vendedor] { vd::runGuarded([&vendedor] { vendedor.FormActivate(); }); });
-        vd::dialogHost().exec(vendedor);
-      }
-    }
-    TrataCabecalho(QStringLiteral("CLIENTE"));
-    VPedv_Cliente->setFocus();
-  }
+  if (key == vk::F(3) || teclaMini(mini.TeclaTrocaVendedor)) TrocaVendedor();
 
   if (key == vk::F(5) || teclaMini(mini.TeclaAbreVenda)) {
-    BotaoPressionado botao(Panel1, "Panel7");
+    itens::BotaoPressionado botao(Panel1, "Panel7");
     sale.NotaPelaConsultaPedido = false;
     sale.ChamadorConsultaPedido = QStringLiteral("FCons_PedidoB");
     consulta(QStringLiteral("TFCons_PedidoB"));

@@ -87,22 +87,37 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !inForm(watched)) return false;
   // Only the event as delivered to the focused control (it travels up to the parents afterwards).
   if (watched != QApplication::focusWidget() && QApplication::focusWidget() != nullptr) return false;
+  if (redelivering_) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
-  int key = virtualKey(*ke);
+  const int original = virtualKey(*ke);
+  int key = original;
   bool swallowed = false;
-  runGuarded([&] {
+  QChar ch = ke->text().isEmpty() ? QChar() : ke->text().at(0);
+  const QChar typed = ch;
+  // A handler that ends the key press (silent abort, error) swallows it.
+  const bool finished = runGuarded([&] {
     if (onKeyDown) {
       onKeyDown(key, ke->modifiers());
       if (key == 0) swallowed = true;
     }
-    if (!swallowed && onKeyPress && !ke->text().isEmpty()) {
-      QChar ch = ke->text().at(0);
+    if (!swallowed && key == original && onKeyPress && !typed.isNull()) {
       onKeyPress(ch);
       if (ch.isNull()) swallowed = true;
     }
   });
-  if (swallowed) return true;
+  if (!finished || swallowed) return true;
   QWidget* focus = QApplication::focusWidget();
+  // A key or character changed by a handler reaches the control in place of the one pressed.
+  if ((key != original || ch != typed) && focus) {
+    const bool changedKey = key != original;
+    const int qtKey = changedKey ? qtKeyOf(key) : (ch == QChar(8) ? Qt::Key_Backspace : Qt::Key_unknown);
+    const QString text = changedKey ? (key == vk::Back ? QString(QChar(8)) : QString()) : QString(ch);
+    QKeyEvent replaced(QEvent::KeyPress, qtKey, changedKey ? Qt::NoModifier : ke->modifiers(), text);
+    redelivering_ = true;
+    QCoreApplication::sendEvent(focus, &replaced);
+    redelivering_ = false;
+    return true;
+  }
   if (key == vk::Return && !(ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
     if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus)) return false;
     if (auto* b = qobject_cast<QAbstractButton*>(focus)) {

@@ -23,9 +23,11 @@ class FocusController : public QObject {
   void setEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
   bool enterMovesFocus() const { return enterMovesFocus_; }
 
-  // Key preview: the virtual-key code may be changed, 0 swallows the key.
+  // Key preview: the virtual-key code may be changed (the control then receives the new key), 0 swallows
+  // the key; a handler that aborts ends the key press.
   std::function<void(int& key, Qt::KeyboardModifiers mods)> onKeyDown;
-  // Character preview: a null character swallows it.
+  // Character preview (only when the key was left as pressed): a null character swallows it, another one
+  // reaches the control in its place.
   std::function<void(QChar& ch)> onKeyPress;
 
   void setDefaultButton(QAbstractButton* b) { defaultButton_ = b; }
@@ -58,6 +60,7 @@ class FocusController : public QObject {
   QHash<QWidget*, std::function<void()>> enter_;
   QHash<QWidget*, std::function<void()>> exit_;
   QPointer<QWidget> last_;
+  bool redelivering_ = false;
   bool restoring_ = false;
 };
 

@@ -875,12 +875,13 @@ TEST(TeclasCliente, OnlyDigitsAndBackspaceReachTheField) {
   EXPECT_TRUE(v.VPedv_Cliente->text().isEmpty());
 }
 
-TEST(TeclasCliente, WithoutHooksTheStandInDialogsAndTheProgramEnd) {
+TEST(TeclasCliente, WithoutHooksTheNotAvailableNoticeTheDialogsAndTheProgramEnd) {
   Venda t;
   TFVendaRiziza& v = t.v();
   v.abreConsulta = nullptr;
   v.encerraPrograma = nullptr;
-  t.inst.dialogos->expect("[0984] VENDRINO - Consulta de Pedidos de Vendas", std::nullopt);
+  // A lookup not built yet says so; it never opens an empty window.
+  t.inst.dialogos->expect(std::nullopt, "A consulta de pedidos de vendas ainda não está disponível nesta versão.");
   t.inst.dialogos->expect("[0963] VENDRINO - Vendedor", std::nullopt);
   t.tecla(vd::vk::F(5));
   t.tecla(vd::vk::F(3));

@@ -132,4 +132,23 @@ TEST(FocusController, KeyPreviewSeesVirtualKeysFirst) {
   EXPECT_EQ(f.code->text(), QStringLiteral("ab"));
 }
 
+TEST(FocusController, AChangedKeyOrCharacterReachesTheControlAndAnAbortEndsTheKeyPress) {
+  EntryForm f;
+  f.fc->onKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+    if (key == 'Q') key = vd::vk::Back;  // a mini keyboard's backspace
+    if (key == 'W') key = vd::vk::Left;  // its left arrow
+    if (key == 'Z') vd::abortSilently();
+  };
+  f.fc->onKeyPress = [](QChar& ch) {
+    if (ch == u'k') ch = u',';
+  };
+  QTest::keyClicks(f.code, "12k3");
+  EXPECT_EQ(f.code->text(), QStringLiteral("12,3"));
+  QTest::keyClick(f.code, Qt::Key_Q);
+  EXPECT_EQ(f.code->text(), QStringLiteral("12,"));
+  QTest::keyClick(f.code, Qt::Key_W);
+  QTest::keyClicks(f.code, "z5");
+  EXPECT_EQ(f.code->text(), QStringLiteral("125,"));
+}
+
 }  // namespace

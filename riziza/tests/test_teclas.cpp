@@ -1,0 +1,487 @@
+// The keys of the sale screen and of its quantity, price and payment fields: each key reaches its operation,
+// or its refusal when the user lacks the right and no supervisor releases it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "platform/core/currency.h"
+#include "platform/core/format.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/keys.h"
+#include "platform/devices/drawer.h"
+#include "riziza/senhariziza.h"
+#include "riziza/tests/vendateste.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+
+namespace {
+
+// The operations that other parts of the program build, recorded when a key reaches them.
+const char* const kTelas[] = {"TFIF",         "TFTiraTeima",    "TFCons_ProdutoB",  "TFCons_ProdutoCustB",
+                              "Panel11Click", "TFCheque",       "LeituraX",         "TFDesconto",
+                              "Cancela",      "GravaPagamento", "GavetaImpressora", "TFCons_PedidoB"};
+
+// A sale at the product field with one item recorded, its dialogs answered by a script that notes the
+// text of each notice and presses OK, and a supervisor who releases or not.
+struct Teclas {
+  std::shared_ptr<vd::devices::EmulatedDrawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();
+  Venda v{Motor::Firebird, comGaveta()};
+  std::shared_ptr<vd::DialogScript> script =
+      std::make_shared<vd::DialogScript>([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+  std::shared_ptr<vd::DialogHost> anterior;
+  QStringList alcancadas, avisos, supervisores;
+  bool libera = false;
+
+  DeviceSet comGaveta() {
+    DeviceSet d;
+    d.gaveta = gaveta;
+    return d;
+  }
+  Teclas() {
+    for (const char* t : kTelas) {
+      const QString nome = QString::fromLatin1(t);
+      v.venda->telas.registra(nome, [this, nome] { alcancadas << nome; });
+    }
+    v.venda->mostraSenha = [this](TFSenhaRiziza& d) {
+      supervisores << d.CodigoPermissao;
+      d.Liberado = libera;
+      d.UsuarioAutorizador = libera ? "CAIO" : "";
+    };
+    v.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIO', '4.19.02.016')");
+    v.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIO', '4.19.02.019')");
+    anterior = vd::setDialogHost(script);
+  }
+  ~Teclas() {
+    script->verifyDone();
+    vd::setDialogHost(anterior);
+  }
+  void direito(const char* codigo) {
+    v.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", codigo}});
+  }
+  // The next dialog: a notice (or box) whose text is noted, closed with the given button.
+  void aviso(const char* botao = "OK") {
+    script->expect(std::nullopt, std::nullopt)
+        .check([this](QDialog& d) {
+          QString t = vd::DialogScript::textOf(d);
+          const int fim = t.lastIndexOf(QStringLiteral("\r\r"));
+          avisos << (fim >= 0 ? t.left(fim) : t);
+        })
+        .press(QString::fromUtf8(botao));
+  }
+  void vende(const QString& produto) {
+    v.entra(produto);
+    ASSERT_FALSE(v.gravacao->itens.empty());
+  }
+  // The form is the active window again after a dialog, as for the operator.
+  void ativa() {
+    QApplication::setActiveWindow(v.venda.get());
+    QApplication::processEvents();
+  }
+  void tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    ativa();
+    QTest::keyClick(w, k, m);
+    QApplication::processEvents();
+  }
+  void digita(QWidget* w, const QString& texto) {
+    ativa();
+    QTest::keyClicks(w, texto);
+  }
+};
+
+TEST(Teclas, EachKeyReachesItsOperationOrItsRefusal) {
+  enum Direito { Sem, Com };
+  const struct Caso {
+    const char* nome;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mods;
+    const char* direito;  // the right the case gives the operator ("" none)
+    bool supervisor;      // the supervisor releases
+    std::function<void(Teclas&)> prepara;
+    const char* alcancada;  // the operation reached ("" none)
+    const char* aviso;      // the refusal or notice shown ("" none)
+  } casos[] = {
+      {"F8 sem direito", Qt::Key_F8, {}, "", false, {}, "", "Operação Bloqueada."},
+      {"F8", Qt::Key_F8, {}, "4.19.01.001", false, {}, "TFIF", ""},
+      {"F11", Qt::Key_F11, {}, "", false, {}, "TFTiraTeima", ""},
+      {"F11 consulta",
+       Qt::Key_F11,
+       {},
+       "",
+       false,
+       [](Teclas& t) {
+         t.v.inst.parametro("4.18.304", "Sim");
+         t.v.inst.parametro("4.18.049", "Não");
+       },
+       "TFCons_ProdutoB",
+       ""},
+      {"F12 farmácia",
+       Qt::Key_F12,
+       {},
+       "",
+       false,
+       [](Teclas& t) { t.v.inst.db().exec("UPDATE INF_CLIENTE SET FARMACIA = 'True'"); },
+       "Panel11Click",
+       ""},
+      {"F12 sem farmácia", Qt::Key_F12, {}, "", false, {}, "", ""},
+      {"F7 sem impressora",
+       Qt::Key_F7,
+       {},
+       "",
+       false,
+       [](Teclas& t) { t.v.venda->estacao().ImpressoraConectada = false; },
+       "",
+       "Não é possível cancelar um item sem a impressora estar conectada"},
+      {"F7 sem direito",
+       Qt::Key_F7,
+       {},
+       "",
+       false,
+       [](Teclas& t) { t.v.inst.parametro("4.18.010", "Sim"); },
+       "",
+       "Usuário sem permissão para cancelar ítem! - (4.19.02.016 - Cancelar item Balcão/Orçamento)"},
+      {"F7 liberado",
+       Qt::Key_F7,
+       {},
+       "",
+       true,
+       [](Teclas& t) {
+         t.v.inst.parametro("4.18.010", "Sim");
+         t.v.venda->estacao().ModeloImpressora = "BEMATECH";
+       },
+       "",
+       ""},
+      {"F7 outro modelo",
+       Qt::Key_F7,
+       {},
+       "4.19.02.016",
+       false,
+       [](Teclas& t) {
+         t.v.inst.parametro("4.18.010", "Sim");
+         t.aviso("&Yes");
+       },
+       "Cancela",
+       "Você tem certeza de que deseja cancelar o último item impresso ?"},
+      {"F6 sem direito",
+       Qt::Key_F6,
+       {},
+       "",
+       false,
+       {},
+       "",
+       "Usuário sem permissão para abrir gaveta! - (4.19.02.019 - Permite abrir gaveta no balcão/orçamento)"},
+      {"F6",
+       Qt::Key_F6,
+       {},
+       "4.19.02.019",
+       false,
+       [](Teclas& t) {
+         t.v.venda->estacao().ImpressoraConectada = true;
+         t.v.venda->estacao().UsaGaveta = true;
+       },
+       "GavetaImpressora",
+       ""},
+      {"F4", Qt::Key_F4, {}, "", false, {}, "TFDesconto", ""},
+      {"F2",
+       Qt::Key_F2,
+       {},
+       "",
+       false,
+       [](Teclas& t) { t.v.inst.parametro("4.18.049", "Não"); },
+       "TFCons_ProdutoB",
+       ""},
+      {"F2 parametrizável",
+       Qt::Key_F2,
+       {},
+       "",
+       false,
+       [](Teclas& t) { t.v.inst.parametro("4.18.049", "Sim"); },
+       "TFCons_ProdutoCustB",
+       ""},
+      {"F3 com itens",
+       Qt::Key_F3,
+       {},
+       "",
+       false,
+       {},
+       "",
+       "Não é permitido trocar de vendedor ou caixa no meio de uma venda! Verifique!"},
+      {"F10 sem cobrança padrão",
+       Qt::Key_F10,
+       {},
+       "",
+       false,
+       [](Teclas& t) { t.v.inst.db().exec("UPDATE INF_CLIENTE SET COBRANCA = ''"); },
+       "",
+       "Não há nenhuma cobrança padrão selecionada!\rPor favor verifique no Retaguarda antes de continuar!"},
+      {"F10",
+       Qt::Key_F10,
+       {},
+       "",
+       false,
+       [](Teclas& t) {
+         t.v.inst.db().exec("INSERT INTO NEGOCIA (NEG_DESCRICAO, NEG_BLOQFINALIZACAO) VALUES ('A VISTA', 'False')");
+         t.v.venda->sale.Negociacao = "A VISTA";
+       },
+       "GravaPagamento",
+       ""},
+      {"F10 negociação bloqueia", Qt::Key_F10, {}, "", false, {}, "", ""},
+      {"Alt+S", Qt::Key_S, Qt::AltModifier, "", false, [](Teclas& t) { t.aviso("&No"); }, "",
+       "Você tem certeza de que deseja Sair do Módulo Vendas Balcão ?"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Teclas t;
+    t.vende("7891000100103");
+    if (*c.direito) t.direito(c.direito);
+    t.libera = c.supervisor;
+    if (c.prepara) c.prepara(t);
+    if (*c.aviso && t.script->done()) t.aviso();
+    t.tecla(QApplication::focusWidget(), c.tecla, c.mods);
+    EXPECT_EQ(t.alcancadas.join(",").toStdString(), c.alcancada);
+    EXPECT_EQ(t.avisos.join(" / ").toStdString(), c.aviso);
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+  }
+}
+
+TEST(Teclas, TheItemCancelModeAndTheReleasesAreKeptWithTheSupervisorsName) {
+  Teclas t;
+  t.vende("7891000100103");
+  t.v.inst.parametro("4.18.010", "Sim");
+  t.v.inst.parametro("4.18.517", "Sim");
+  t.v.venda->estacao().ModeloImpressora = "BEMATECH";
+  t.libera = true;
+  QWidget* produto = t.v.venda->VPedvi_Produto;
+  t.tecla(produto, Qt::Key_F7);
+  EXPECT_TRUE(t.v.venda->screen.ModoCancelamento);
+  EXPECT_EQ(t.supervisores, QStringList{"4.19.02.016"});
+  const auto atendimento = t.v.inst.db().select("SELECT PEDVAT_USUARIO, PEDVAT_COMENTARIO1 FROM PEDIVEATENDIMENTO");
+  ASSERT_EQ(atendimento.size(), 1u);
+  EXPECT_EQ(atendimento[0].value("PEDVAT_USUARIO").toString().trimmed(), "CAIO");
+  EXPECT_EQ(atendimento[0].value("PEDVAT_COMENTARIO1").toString(),
+            "Motivo: Usuário \"ANA\" sem permissão para cancelar item. Ação: Permissão concedida pelo usuário \"CAIO\" "
+            "mediante digitação de senha.");
+  // Pressed again, the mode goes off without cancelling anything or asking again.
+  t.tecla(produto, Qt::Key_F7);
+  EXPECT_FALSE(t.v.venda->screen.ModoCancelamento);
+  EXPECT_TRUE(t.alcancadas.isEmpty());
+
+  // The drawer released by the supervisor: opened on its own port, audited without any password.
+  t.v.venda->estacao().PortaGaveta = "COM2";
+  t.tecla(produto, Qt::Key_F6);
+  EXPECT_TRUE(t.gaveta->aberta());
+  EXPECT_EQ(t.v.gravacao->logs.value(0),
+            "||Permissão concedida pelo usuário: CAIO para abrir a gaveta, ocorrido em 10/03/2026|Venda Balcão");
+}
+
+TEST(Teclas, AButtonOfTheColumnRunsItsKeysHandler) {
+  Teclas t;
+  t.vende("7891000100103");
+  TFVendaRiziza& v = *t.v.venda;
+  const struct {
+    const char* painel;
+    const char* alcancada;
+  } botoes[] = {{"Panel10", "TFDesconto"}, {"Panel3", "TFTiraTeima"}};
+  for (const auto& b : botoes) {
+    t.alcancadas.clear();
+    auto* botao = v.Panel1->findChild<QFrame*>(b.painel);
+    ASSERT_NE(botao, nullptr);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(t.alcancadas.join(",").toStdString(), b.alcancada);
+    for (QLabel* l : botao->findChildren<QLabel*>()) EXPECT_EQ(l->styleSheet(), "color:blue");  // released
+  }
+}
+
+TEST(Teclas, MiniKeyboardCharactersReachTheOperationsOnlyWithTheKeyboardInUse) {
+  Teclas t;
+  t.vende("7891000100103");
+  TFVendaRiziza& v = *t.v.venda;
+  // The map the form reads at every activation.
+  t.v.inst.escreve("MINITECLADO.TXT", "Operações=o\r\nLeitura X=x\r\nApaga Caracter=a\r\nMultiplica Item=m\r\n");
+  QWidget* produto = v.VPedvi_Produto;
+  t.v.inst.parametro("4.18.185", "Sim");  // letters may be typed in the product field
+  // Off: the characters are plain typing.
+  t.digita(produto, "1oa");
+  EXPECT_EQ(v.VPedvi_Produto->text(), "1oa");
+  EXPECT_TRUE(t.avisos.isEmpty());
+  v.VPedvi_Produto->clear();
+
+  v.estacao().MiniTeclado = true;
+  v.CarregaMiniTeclado();
+  t.aviso();
+  t.tecla(produto, Qt::Key_O);  // the operations, without their right
+  EXPECT_EQ(t.avisos, QStringList{"Operação Bloqueada."});
+  EXPECT_TRUE(v.VPedvi_Produto->text().isEmpty());
+  t.tecla(produto, Qt::Key_X);
+  EXPECT_EQ(t.alcancadas, QStringList{"LeituraX"});
+  v.VPedvi_Produto->clear();
+  t.digita(produto, "250");
+  t.tecla(produto, Qt::Key_A);  // the keyboard's backspace
+  EXPECT_EQ(v.VPedvi_Produto->text(), "25");
+  t.tecla(produto, Qt::Key_M);  // a quantity typed before the product
+  EXPECT_EQ(v.VPedvi_Qtde->text(), "25");
+  EXPECT_TRUE(v.VPedvi_Produto->text().isEmpty());
+  EXPECT_TRUE(v.item.QtdeAntesProduto);
+}
+
+TEST(Teclas, TheQuantityAndPaymentFieldsTakeTheMiniKeyboardAndEnterConfirmsAPaymentOrRefusesIt) {
+  Teclas t;
+  t.vende("7891000100103");
+  TFVendaRiziza& v = *t.v.venda;
+  v.estacao().MiniTeclado = true;
+  v.mini.TeclaVirgula = "v";
+  v.mini.TeclaApagaCaracter = "a";
+  // The quantity field's own handler (focusing the field would start the entry of the product).
+  v.VPedvi_Qtde->setText("1,5");
+  int tecla = vd::vk::Back;
+  EXPECT_FALSE(vd::runGuarded([&] { v.VPedvi_QtdeKeyDown(tecla); }));  // the key press ends there
+  EXPECT_EQ(v.VPedvi_Qtde->text(), "1,");
+  EXPECT_EQ(tecla, 0);
+  // The payment value through the keyboard: the keyboard's comma once, its backspace.
+  v.GroupBox3->show();
+  v.VPedvv_Cobranca->setCurrentText("DINHEIRO");
+  t.ativa();
+  v.VPedvv_Valor->setFocus();
+  v.VPedvv_Valor->clear();
+  t.digita(v.VPedvv_Valor, "1v5v0");
+  EXPECT_EQ(v.VPedvv_Valor->text(), "1,50");
+  t.tecla(v.VPedvv_Valor, Qt::Key_Backspace);
+  EXPECT_EQ(v.VPedvv_Valor->text(), "1,5");
+
+  v.estacao().MiniTeclado = false;
+  t.v.inst.parametro("4.18.009", "Não");
+  t.v.inst.db().exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO) VALUES ('000002', 'OUTRO')");
+  const struct {
+    const char* cliente;
+    const char* valor;
+    const char* aviso;
+    bool grava;
+  } casos[] = {
+      {"000001", "0", "Valor da Finalizadora é igual a 0.", false},
+      {"000001", "12x", "Valor da Finalizadora inválido: 12x", false},
+      {"000002", "10,00",
+       "Não é possível finalizar com uma forma de pagamento à vista para\rum cliente que não seje o padrão!", false},
+      {"000001", "21,90", "", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor);
+    t.avisos.clear();
+    t.alcancadas.clear();
+    v.VPedv_Cliente->setText(c.cliente);
+    v.VPedvv_Cobranca->setCurrentText("DINHEIRO");
+    t.ativa();
+    v.VPedvv_Valor->setFocus();
+    v.VPedvv_Valor->setText(c.valor);
+    if (*c.aviso) t.aviso();
+    t.tecla(v.VPedvv_Valor, Qt::Key_Return);
+    EXPECT_EQ(t.avisos.join(" / ").toStdString(), c.aviso);
+    EXPECT_EQ(t.alcancadas.join(","), c.grava ? "GravaPagamento" : "");
+    EXPECT_EQ(v.VPedvv_Valor->text(), c.valor);  // a refused value stays for correction
+    EXPECT_FALSE(v.VPedvv_Valor->isReadOnly());
+  }
+  EXPECT_EQ(v.sale.FaseEntrada, "Vencimentos");
+}
+
+// A sale typed as a cashier does: the customer code and Enter (a customer beyond its credit limit is refused,
+// the next one taken), then each product and Enter, a price table chosen with Alt+T, item discounts given
+// before their product (one within the margin, one released by a supervisor), an inactive product refused.
+TEST(Teclas, ASaleTypedAtTheKeyboard) {
+  Teclas t;
+  TFVendaRiziza& v = *t.v.venda;
+  Database& db = t.v.inst.db();
+  db.exec("UPDATE INF_CLIENTE SET MUDARCAMPO = 'False'");
+  t.v.inst.parametro("4.18.187", "Sim");
+  t.v.inst.parametro("4.18.565", "Sim");
+  t.v.inst.parametro("4.18.103", "Não");  // no cash register checks here
+  db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_VALORLIMITE) VALUES ('000009', 'DEVEDOR', 100)");
+  db.exec(
+      "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, PEDVV_VALOR, "
+      "PEDVV_BAIXADOSN) VALUES ('02', '000050', '000009', :D, '1', 150, 'N')",
+      {{"D", QDate(2026, 2, 1)}});
+  db.exec("INSERT INTO TABELAPRECO (TP_EMPRESA, TP_ID, TP_DESCRICAO) VALUES ('01', 1, 'ATACAREJO')");
+  db.exec(
+      "INSERT INTO TABELAPRECOPRODUTOS (TPP_EMPRESA, TPP_IDTABELAPRECO, TPP_PRODUTO, TPP_VALORVENDA) VALUES "
+      "('01', 1, '0000001', 19.5)");
+  t.direito("4.19.04.003");
+  v.estacao().ModeloBalanca = "FILIZOLA";
+  t.v.balanca->setPeso(1.25);
+  // The discount dialog of another part: here it gives the discount the test asks for.
+  double desconto = 0;
+  v.telas.registra("TFDesconto", [&] { v.item.DescontoItem = desconto; });
+
+  v.TrataCabecalho("CLIENTE");
+  v.VPedv_Cliente->setFocus();
+  t.ativa();
+  v.VPedv_Cliente->setReadOnly(false);  // as a sale after the first leaves it
+  auto digita = [&](QWidget* w, const QString& texto) {
+    t.digita(w, texto);
+    t.tecla(w, Qt::Key_Return);
+  };
+  // The customer beyond its limit: the supervisor does not release it.
+  t.aviso();
+  t.aviso();
+  v.VPedv_Cliente->clear();
+  digita(v.VPedv_Cliente, "9");
+  EXPECT_EQ(t.avisos.join(" / "),
+            "Pedido Recusado,\rO Cliente não tem mais limite para compras. / Usuário sem permissão!");
+  EXPECT_EQ(t.supervisores, QStringList{"4.01.11.016"});
+  EXPECT_EQ(v.focusWidget(), v.VPedv_Cliente);
+  EXPECT_FALSE(v.sale.ClienteConfirmado);
+  v.VPedv_Cliente->clear();
+  digita(v.VPedv_Cliente, "1");
+  ASSERT_TRUE(v.VPedvi_Produto->hasFocus());
+  EXPECT_EQ(v.VPedv_Cliente->text(), "000001");
+  EXPECT_TRUE(v.sale.ClienteConfirmado);
+
+  digita(v.VPedvi_Produto, "7891000100103");              // plain, by bar code
+  digita(v.VPedvi_Produto, "2001200123455");              // weighed-item label
+  digita(v.VPedvi_Produto, "7890000000017");              // weight from the scale
+  digita(v.VPedvi_Produto, "7899000000218");              // grade bar code
+  t.tecla(v.VPedvi_Produto, Qt::Key_T, Qt::AltModifier);  // the next price table
+  EXPECT_EQ(v.LbClienteProd->text(), "Produto - ATACAREJO");
+  digita(v.VPedvi_Produto, "7891000100103");              // at the table's price
+  t.tecla(v.VPedvi_Produto, Qt::Key_T, Qt::AltModifier);  // past the last table: none
+  desconto = 2.00;                                        // within the margin of 10 % of 21,90
+  t.tecla(v.VPedvi_Produto, Qt::Key_F4);
+  digita(v.VPedvi_Produto, "7891000100103");
+  desconto = 3.00;  // beyond it: released by the supervisor
+  t.libera = true;
+  t.tecla(v.VPedvi_Produto, Qt::Key_F4);
+  digita(v.VPedvi_Produto, "7891000100103");
+  t.aviso();
+  digita(v.VPedvi_Produto, "7890000000300");  // inactive
+
+  const auto& itens = t.v.gravacao->itens;
+  ASSERT_EQ(itens.size(), 7u) << t.avisos.join(" / ").toStdString();
+  const struct {
+    const char* descricao;
+    double qtde, unit, total, desconto;
+  } esperados[] = {
+      {"ARROZ TIPO 1 5KG", 1, 21.90, 21.90, 0},    {"QUEIJO PRATO", 123.45 / 39.90, 39.90, 123.45, 0},
+      {"FRANGO RESFRIADO", 1.25, 12.00, 15.00, 0}, {"CAMISA POLO (MEDIO) (AZUL)", 1, 59.90, 59.90, 0},
+      {"ARROZ TIPO 1 5KG", 1, 19.50, 19.50, 0},    {"ARROZ TIPO 1 5KG", 1, 19.90, 19.90, 2.00},
+      {"ARROZ TIPO 1 5KG", 1, 18.90, 18.90, 3.00},
+  };
+  double soma = 0;
+  for (size_t i = 0; i < itens.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(itens[i].Descricao, QString::fromUtf8(esperados[i].descricao));
+    EXPECT_NEAR(itens[i].Qtde, esperados[i].qtde, 1e-9);
+    EXPECT_NEAR(itens[i].ValorUnit, esperados[i].unit, 1e-9);
+    EXPECT_NEAR(itens[i].ValorTotal, esperados[i].total, 1e-9);
+    EXPECT_DOUBLE_EQ(itens[i].DescontoItem, esperados[i].desconto);
+    EXPECT_EQ(itens[i].FaseEntrada, "Itens");
+    soma += esperados[i].total;
+  }
+  EXPECT_EQ(t.avisos.mid(2).join(" / "), "Produto Inativo,\rInforme um Produto Ativo.");
+  EXPECT_EQ(t.supervisores.mid(1), QStringList{"4.01.10.008"});
+  EXPECT_EQ(v.PTotal->text(), vd::currToStrF(vd::Currency::fromDouble(soma), 2, true));
+  const QStringList linhas = v.MemItens->toPlainText().split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(linhas.value(0), "001 7891000100103 ARROZ 5KG            ");
+  EXPECT_EQ(linhas.value(1), "       1,000 x    21,90 =       21,90");
+  EXPECT_TRUE(v.VPedvi_Produto->hasFocus());
+}
+
+}  // namespace
