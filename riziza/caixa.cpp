@@ -27,4 +27,27 @@ std::optional<AberturaCaixa> ultimaAbertura(const Database& db, const QString& f
   return std::nullopt;
 }
 
+ConferenciaCaixa confereAberturaCaixa(const Database& db, const QString& empresa, const QString& pdv,
+                                      const QString& codigo, const QDate& data, bool umCaixaAberto, bool porCaixa) {
+  ConferenciaCaixa r;
+  r.ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
+  if (!r.ultima) return r;
+  if (umCaixaAberto && !r.ultima->fechado && r.ultima->caixa.startsWith(pdv) && r.ultima->caixa != codigo) {
+    r.recusa = ConferenciaCaixa::Recusa::OutroCaixaAberto;
+    return r;
+  }
+  const auto doDia = porCaixa ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
+                                               {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
+                              : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
+                                               {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
+  const QString guardado = doDia ? doDia->caixa : QString();
+  const bool usadoHoje =
+      db.selectFirst(QStringLiteral("CXLA_CAIXA"),
+                     QStringLiteral("FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND CXLA_CAIXA = :C"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("C"), codigo}})
+          .has_value();
+  if (usadoHoje && guardado != codigo) r.recusa = ConferenciaCaixa::Recusa::EncerradoHoje;
+  return r;
+}
+
 }  // namespace riziza

@@ -283,19 +283,19 @@ QString TFEntradaB::confereVendedor() {
 
 // The register of the day, within the company this point of sale works for; answers its code.
 QString TFEntradaB::confereCaixa(const QDate& data) {
-  Database& db = venda_.db();
   const QString empresa = venda_.sessao().Empresa;
   const QString entrada = edtcaixa->currentText();
   const QString codigo = pnlPDV->text() + entrada;
   const bool variosCaixas = ::funcoes::LeParametroG(QStringLiteral("4.18.060")) == u"Sim";
-  auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
+  const auto conferencia =
+      confereAberturaCaixa(venda_.db(), empresa, pnlPDV->text(), codigo, data, !variosCaixas, variosCaixas);
+  const auto& ultima = conferencia.ultima;
   if (!ultima) {
     if (venda_.login.DataMovimento.isEmpty()) venda_.login.DataMovimento = venda_.panel(6);
     return codigo;
   }
   venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
-  if (!ultima->fechado && ultima->caixa.startsWith(pnlPDV->text()) && ultima->caixa.mid(1, 2) != entrada &&
-      !variosCaixas) {
+  if (conferencia.recusa == ConferenciaCaixa::Recusa::OutroCaixaAberto) {
     ::funcoes::MensagemSistema(
         QStringLiteral("Não é possível abrir o caixa nº ") + entrada + QStringLiteral(" pois o caixa nº ") +
         ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
@@ -305,17 +305,7 @@ QString TFEntradaB::confereCaixa(const QDate& data) {
     focaCaixa();
     vd::abortSilently();
   }
-  const auto doDia = variosCaixas ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
-                                                   {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
-                                  : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
-                                                   {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}});
-  const QString guardado = doDia ? doDia->caixa : QString();
-  const bool usadoHoje =
-      db.selectFirst(QStringLiteral("CXLA_CAIXA"),
-                     QStringLiteral("FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND CXLA_CAIXA = :C"),
-                     {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("C"), codigo}})
-          .has_value();
-  if (usadoHoje && guardado != codigo) {
+  if (conferencia.recusa == ConferenciaCaixa::Recusa::EncerradoHoje) {
     vd::inputGate().unblock();
     vd::messageBox(QStringLiteral("O Caixa nº ") + codigo + QStringLiteral(" foi encerrado definitivamente por hoje.") +
                        u'\r' + QStringLiteral("É impossível reabrí-lo!"),

@@ -168,12 +168,13 @@ TFEntradaPersonalizada::UsuarioValidado TFEntradaPersonalizada::fncValidaUsuario
 }
 
 void TFEntradaPersonalizada::pcdValidaAberturaCaixa(const QString& empresa) {
-  Database& db = venda_.db();
   const QString codigo = PDVLogin + edtcaixa->currentText().right(2);
-  auto ultima = ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
+  const QString varios = ::funcoes::LeParametroG(QStringLiteral("4.18.060"));
+  const auto conferencia =
+      confereAberturaCaixa(venda_.db(), empresa, PDVLogin, codigo, DataLogin, varios == u"Não", varios == u"Sim");
+  const auto& ultima = conferencia.ultima;
   if (!ultima) return;
   venda_.login.DataMovimento = ultima->data.toString(QStringLiteral("dd/MM/yyyy"));
-  const QString varios = ::funcoes::LeParametroG(QStringLiteral("4.18.060"));
   auto foca = [&] {
     SaidaPedida = false;
     if (edtcaixa->isEnabled())
@@ -181,7 +182,7 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa(const QString& empresa) {
     else
       VEnt_Usuario->setFocus();
   };
-  if (!ultima->fechado && ultima->caixa.startsWith(PDVLogin) && ultima->caixa != codigo && varios == u"Não") {
+  if (conferencia.recusa == ConferenciaCaixa::Recusa::OutroCaixaAberto) {
     ::funcoes::MensagemSistema(
         QStringLiteral("Não é possível abrir o caixa nº ") + edtcaixa->currentText() +
         QStringLiteral(" pois o caixa nº ") + ultima->caixa.mid(1, 2) + QStringLiteral(" não foi fechado.") + u'\r' +
@@ -191,19 +192,7 @@ void TFEntradaPersonalizada::pcdValidaAberturaCaixa(const QString& empresa) {
     foca();
     vd::abortSilently();
   }
-  const auto doDia = varios == u"Sim"
-                         ? ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_CAIXA = :C"),
-                                          {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}})
-                         : ultimaAbertura(db, QStringLiteral("CXLA_EMPRESA = :E AND CXLA_DATA = :D"),
-                                          {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}});
-  const QString guardado = doDia ? doDia->caixa : QString();
-  const bool usadoHoje =
-      db.selectFirst(QStringLiteral("CXLA_CAIXA"),
-                     QStringLiteral("FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_DATA = :D AND "
-                                    "CXLA_CAIXA = :C"),
-                     {{QStringLiteral("E"), empresa}, {QStringLiteral("D"), DataLogin}, {QStringLiteral("C"), codigo}})
-          .has_value();
-  if (usadoHoje && guardado != codigo) {
+  if (conferencia.recusa == ConferenciaCaixa::Recusa::EncerradoHoje) {
     ::funcoes::MensagemSistema(QStringLiteral("O Caixa nº ") + codigo +
                                QStringLiteral(" foi encerrado definitivamente por hoje.") + u'\r' +
                                QStringLiteral("É impossível reabrí-lo!"));
