@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "bench/medida.h"
 #include "riziza/tests/vendateste.h"
+#include "shared/contexto.h"
 
 using namespace riziza::teste;
 
@@ -54,14 +56,28 @@ int main(int argc, char** argv) {
   const int passo = std::max(2, kProdutos / (itens * rodadas + 1));
   int proximoItem = 0, proximaBusca = 1;
   bool falhou = false;
+  // The statements an item costs, counted on the entry side only: where the difference goes.
+  long comandos = 0;
+  bool contando = false;
+  auto conta = [&](const QString& sql) {
+    if (!contando) return;
+    ++comandos;
+    if (qEnvironmentVariableIsSet("BENCH_ITEM_SQL")) std::fprintf(stderr, "%s\n", qPrintable(sql));
+  };
+  // The form, the routines it shares with the suite and the recording double may each hold a connection.
+  std::set<vd::Connection*> conexoes{&db.conexao(), &v.venda->db().conexao(), &::funcoes::banco()};
+  if (v.venda->ConexaoBanco) conexoes.insert(&v.venda->ConexaoBanco->conexao());
+  for (vd::Connection* c : conexoes) c->setStatementLog(conta);
   auto entrada = [&] {
     const size_t antes = v.gravacao->itens.size();
+    contando = true;
     const int primeiro = proximoItem;
     proximoItem += itens * passo;
     const double ms = bench::cronometrar(itens, [&, i = primeiro]() mutable {
       v.entra(barra(i));
       i += passo;
     });
+    contando = false;
     if (v.gravacao->itens.size() != antes + size_t(itens) ||
         !v.linhas().join(' ').contains(barra(proximoItem - passo))) {
       std::fprintf(stderr, "item não chegou à lista: %zu de %d\n", v.gravacao->itens.size() - antes, itens);
@@ -88,6 +104,7 @@ int main(int argc, char** argv) {
   std::vector<bench::Lado> lados{{"Enter no código até o item na lista (por item)", entrada},
                                  {"SELECT indexado da linha do produto (por item)", busca}};
   bench::intercalar(lados, rodadas);
+  std::printf("  comandos SQL por item entrado: %.1f\n", double(comandos) / (itens * rodadas));
   const bool meta = bench::comparar(lados[0], lados[1], 3.0);
   // A dialog nobody expected, or a step of the fixture that failed, was reported by the fixture's checks.
   if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) falhou = true;
