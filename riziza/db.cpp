@@ -83,6 +83,19 @@ int Database::exec(const QString& sql, const QVariantMap& params) {
   return conn_->execSQL(sql, paramsDe(params));
 }
 
+void Database::insere(const QString& tabela, const std::vector<std::pair<QString, QVariant>>& colunas) {
+  QStringList nomes, marcas;
+  vd::Params p;
+  for (const auto& [coluna, valor] : colunas) {
+    nomes << coluna;
+    marcas << u':' + coluna;
+    p.set(coluna, valor);
+  }
+  conn_->execSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(tabela, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                 p);
+}
+
 void Database::transaction(const std::function<void()>& work) {
   vd::Transaction t(*conn_);
   work();

@@ -37,6 +37,8 @@ class Database {
                                  const QVariantMap& params = {}) const;
   // Runs a statement; answers the number of rows it touched.
   int exec(const QString& sql, const QVariantMap& params = {});
+  // Inserts one row: column names written by the program (never outside input), values bound.
+  void insere(const QString& tabela, const std::vector<std::pair<QString, QVariant>>& colunas);
   // Runs the work as one transaction: committed when it returns, rolled back when it throws.
   void transaction(const std::function<void()>& work);
   bool tableExists(const QString& table) const;

@@ -186,7 +186,7 @@ class TFVendaRiziza : public QWidget {
   void VPedv_ClienteKeyPress(QChar& key);
   // Imports the off-line load files (full paths, sorted).
   void GeraCargaPDV(const QStringList& arquivos);
-  // Marks an order cancelled (the common routine's work; see cancelaPedido).
+  // Cancels an order of this register with its reversals (see cancelaPedido).
   void CancelaPedido(const QString& pedido);
   // Whether the item view of the current order holds no rows.
   bool PedidoSemItens();
@@ -203,7 +203,7 @@ class TFVendaRiziza : public QWidget {
   // The lookups "TFCons_PedidoB", "TFCons_ClientesB", "TFCons_Clientes" (default: a placeholder dialog).
   std::function<void(const QString& formulario)> abreConsulta;
   std::function<void(const QStringList& arquivos)> importaCargaPDV;  // default: nothing is imported
-  std::function<void(const QString& pedido)> cancelaPedido;          // default: the order's status becomes "C"
+  std::function<void(const QString& pedido)> cancelaPedido;          // default: GravacaoRiziza::CancelaPedido
   std::function<void()> encerraPrograma;                             // default: ends the program through the event loop
   // Re-applies the state to the widgets that show it (status panels, caption, fiscal mark).
   void atualizaTela();

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/gravacao.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
@@ -158,6 +159,7 @@ bool TFVendaRiziza::FormCreate() {
 
   if (!abreConexoes()) return false;
   ligaRotinasComunsAoBanco();
+  gravacao = std::make_shared<GravacaoRiziza>();
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
   sale.OrcamentoConsultado = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/gravacao.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/painelaviso.h"
 #include "riziza/vendariziza.h"
@@ -61,8 +62,7 @@ void TFVendaRiziza::CancelaPedido(const QString& pedido) {
     cancelaPedido(pedido);
     return;
   }
-  db().exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'C' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-            {{QStringLiteral("E"), sessao().Empresa}, {QStringLiteral("P"), pedido}});
+  GravacaoRiziza().CancelaPedido(*this, pedido);
 }
 
 void TFVendaRiziza::RecuperaCupomTEF() {

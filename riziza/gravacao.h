@@ -1,0 +1,37 @@
+#pragma once
+// The sale's recording on the database: the order header at the first item, each item with its satellite
+// rows, attendance, commission and audit row, the cancellation of an item and of a whole order.
+// Each step is one transaction; the audit rows are written after it, each in its own.
+#include <QDate>
+#include <QString>
+
+#include "riziza/gravacaovenda.h"
+
+namespace riziza {
+
+class Database;
+
+class GravacaoRiziza final : public GravacaoVenda {
+ public:
+  void GravarPedido(TFVendaRiziza& venda) override;
+  ItemGravado Edit1Enter(TFVendaRiziza& venda, const ItemEntregue& item) override;
+  void LogOperacao(TFVendaRiziza& venda, const QString& pedido, const QString& cliente, const QString& texto,
+                   const QString& modulo) override;
+
+  // The salesperson's commission row of an order: mode "Inc", "Alt", "AltP" or "Exc"; any other does nothing.
+  static void Comissao(Database& db, const QString& empresa, const QString& modo, const QString& representante,
+                       const QString& pedido, const QString& docto, const QDate& dataDocto, const QDate& vencimento,
+                       double valor, double porcentagem);
+  // The attendance of an order line on a date; a negative quantity reverses it (a row at zero is deleted).
+  static void Processa_AtendimentoPedido(TFVendaRiziza& venda, const QString& produto, int sequencia,
+                                         const QString& localizacao, const QString& codigo, const QDate& data,
+                                         double qtde);
+  // Cancels the item of the order whose code is in the product field (item-cancel mode): flags it, writes
+  // its reversing line and reverses attendance, commission and discount. Throws the silent abort.
+  [[noreturn]] void Cancela(TFVendaRiziza& venda, const ItemEntregue& item);
+  // Cancels an order of this register: document, header, cash book, instalments, commissions, raw
+  // materials and stock, in one transaction. False (with a message) for an order of another register.
+  bool CancelaPedido(TFVendaRiziza& venda, const QString& pedido);
+};
+
+}  // namespace riziza

@@ -1,0 +1,277 @@
+// The cancellation of one item of the sale (item-cancel mode) and of a whole order. Each is one transaction;
+// their audit rows follow it.
+#include "platform/core/clock.h"
+#include "platform/core/format.h"
+#include "platform/ui/guard.h"
+#include "riziza/gravacao.h"
+#include "riziza/gravacao_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+#include "shared/parametros.h"
+#include "shared/pedidos.h"
+
+namespace riziza {
+
+using gravacao::numero;
+using gravacao::texto;
+
+namespace {
+
+void insereTransacao(Database& db, const QString& empresa, const QDate& data, const QString& produto,
+                     const QString& codigo, const QString& origem, double qtde) {
+  db.insere(QStringLiteral("TRANSACAO"),
+            {{QStringLiteral("TRA_EMPRESA"), empresa},
+             {QStringLiteral("TRA_NUMERO"), db.isFirebird() ? 0 : ::funcoes::ReservaNumeroTransacao(empresa)},
+             {QStringLiteral("TRA_DATA"), data},
+             {QStringLiteral("TRA_PRODUTO"), produto},
+             {QStringLiteral("TRA_CODIGOBARRA"), codigo},
+             {QStringLiteral("TRA_ORIGEM"), origem},
+             {QStringLiteral("TRA_QTDE"), qtde},
+             {QStringLiteral("TRA_PROCESSADO"), QStringLiteral("False")}});
+}
+
+// The order's open line sold under the typed code (or under the product's own code).
+std::optional<Row> itemACancelar(Database& db, const QString& empresa, const QString& pedido, const QString& digitado,
+                                 const QString& produto) {
+  for (const Row& r :
+       db.select(QStringLiteral("SELECT * FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P "
+                                "ORDER BY PEDVI_SEQUENCIA"),
+                 {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}})) {
+    const bool doCodigo = texto(r, "PEDVI_CODIGOBARRA") == digitado ||
+                          (!produto.isEmpty() && texto(r, "PEDVI_PRODUTO") == produto && digitado.isEmpty());
+    if (doCodigo && numero(r, "PEDVI_QTDE") > 0 && texto(r, "PEDVI_CANCELADOIF") != u"True") return r;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
+  Database& db = v.db();
+  const QString empresa = v.sessao().Empresa;
+  const QString pedido = v.sale.NumeroPedido;
+  const QString digitado = it.Produto.trimmed().left(13);
+  auto fim = [&] {
+    v.screen.ModoCancelamento = false;
+    v.atualizaTela();
+    v.TrataCabecalho(QStringLiteral("PRODUTO"));
+    v.VPedvi_Produto->clear();
+    v.VPedvi_Produto->setFocus();
+    vd::abortSilently();
+  };
+  const auto linha = pedido.isEmpty()
+                         ? std::nullopt
+                         : itemACancelar(db, empresa, pedido, digitado, texto(it.ProdutoLinha, "PRO_CODIGO"));
+  if (!linha) {
+    ::funcoes::MensagemSistema(QStringLiteral("Este produto não pode ser cancelado nesta venda!"));
+    fim();
+  }
+  const QString produto = texto(*linha, "PEDVI_PRODUTO");
+  const int sequenciaCancelada = int(numero(*linha, "PEDVI_SEQUENCIA"));
+  const double qtde = numero(*linha, "PEDVI_QTDE"), unit = numero(*linha, "PEDVI_VALORUNIT"),
+               total = numero(*linha, "PEDVI_VALORTOTAL");
+  const auto cabecalho =
+      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+  const QString representante = cabecalho ? texto(*cabecalho, "PEDV_REPRESENTANTE") : QString();
+  const QDate data = gravacao::dataTrabalho(v);
+  const bool baixa = gravacao::baixaNaVenda(v);
+  const bool comissao = gravacao::geraComissao(v);
+  int sequencia = 0;
+  db.transaction([&] {
+    const QVariantMap cancelada{{QStringLiteral("E"), empresa},
+                                {QStringLiteral("P"), pedido},
+                                {QStringLiteral("PR"), produto},
+                                {QStringLiteral("S"), sequenciaCancelada}};
+    const QString daLinha = QStringLiteral(
+        " WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = :PR "
+        "AND PEDVI_SEQUENCIA = :S");
+    db.exec(QStringLiteral("UPDATE PEDIVEI SET PEDVI_CANCELADOIF = 'True', PEDVI_PROMOCAO = 'False'") + daLinha,
+            cancelada);
+    const auto contagem =
+        db.selectFirst(QStringLiteral("COUNT(*) AS N"),
+                       QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                       {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+    sequencia = (contagem ? int(numero(*contagem, "N")) : 0) + 1;
+    // The reversing line: the cancelled line with its quantity and total negated, outside the coupon.
+    std::vector<std::pair<QString, QVariant>> colunas;
+    for (auto i = linha->cbegin(); i != linha->cend(); ++i) {
+      const QString c = i.key();
+      if (c == u"PEDVI_SEQUENCIA")
+        colunas.emplace_back(c, sequencia);
+      else if (c == u"PEDVI_ORDEM")
+        colunas.emplace_back(c, -1);
+      else if (c == u"PEDVI_QTDE")
+        colunas.emplace_back(c, -qtde);
+      else if (c == u"PEDVI_VALORTOTAL")
+        colunas.emplace_back(c, -total);
+      else if (c == u"PEDVI_BAIXADO")
+        colunas.emplace_back(c, baixa ? -qtde : 0.0);
+      else if (c == u"PEDVI_CANCELADOIF" || c == u"PEDVI_PROMOCAO")
+        colunas.emplace_back(c, QStringLiteral("False"));
+      else if (!i.value().isNull())
+        colunas.emplace_back(c, i.value());
+    }
+    db.insere(QStringLiteral("PEDIVEI"), colunas);
+    QVariantMap nova = cancelada;
+    nova.insert(QStringLiteral("S"), sequencia);
+    if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda)
+      gravacao::gravaMateriasPrimas(v, nova, -qtde, data);
+    if (comissao)
+      Comissao(db, empresa, QStringLiteral("AltP"), representante, pedido, produto, data, data, qtde * unit,
+               cabecalho ? numero(*cabecalho, "PEDV_COMISSAO") : 0);
+    if (baixa)
+      Processa_AtendimentoPedido(v, produto, sequenciaCancelada, texto(*linha, "PEDVI_LOCALIZACAO"),
+                                 texto(*linha, "PEDVI_CODIGOBARRA"), data, -qtde);
+    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'V' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+            {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+  });
+  LogOperacao(v, pedido, cabecalho ? texto(*cabecalho, "PEDV_CLIENTE") : QString(),
+              QStringLiteral("Cancelamento do produto ") + produto + QStringLiteral(" - ") + v.PProduto->text() +
+                  QStringLiteral(" com valor unitário de R$") + vd::formatFloat(u",0.00", unit) +
+                  QStringLiteral(" no pedido ") + pedido,
+              QStringLiteral("Venda Balcão "));
+  v.sale.SequenciaItem = sequencia;
+  v.item.UltimoProduto = produto;
+  v.item.UltimaQtde = -qtde;
+  v.AtualizaTotais();
+  fim();
+}
+
+bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido) {
+  Database& db = v.db();
+  const QString empresa = v.sessao().Empresa;
+  const auto cabecalho =
+      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+  if (!cabecalho) return false;
+  const QString caixa = v.panel(1).trimmed();
+  // An order that names another register is that register's to cancel.
+  const QString caixaDoPedido = texto(*cabecalho, "PEDV_CAIXA");
+  if (!caixaDoPedido.isEmpty() && caixaDoPedido != caixa) {
+    ::funcoes::MensagemSistema(QStringLiteral("O pedido ") + pedido + QStringLiteral(" é do caixa ") + caixaDoPedido +
+                               QStringLiteral(" e não pode ser cancelado neste caixa."));
+    return false;
+  }
+  if (texto(*cabecalho, "PEDV_STATUS") == u"C") return true;
+  const QString cliente = texto(*cabecalho, "PEDV_CLIENTE");
+  const QDate data = gravacao::dataTrabalho(v);
+  const QVariantMap doPedido{{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}};
+  struct Auditoria {
+    QString cliente, texto, modulo;
+  };
+  std::vector<Auditoria> auditoria;
+  auditoria.push_back({cliente,
+                       QStringLiteral("Cancelamento de pedido pelo venda balcão/ Caixa: ") +
+                           texto(*cabecalho, "PEDV_CAIXA") + QStringLiteral("/Repres. :") +
+                           texto(*cabecalho, "PEDV_REPRESENTANTE"),
+                       QStringLiteral("Venda Balcão ")});
+  db.transaction([&] {
+    db.exec(
+        QStringLiteral("UPDATE NFISCAL SET NF_STATUS = 'C' WHERE NF_EMPRESA = :E AND NF_TIPO = :T AND NF_PEDIDO = :P"),
+        {{QStringLiteral("E"), empresa},
+         {QStringLiteral("T"), gravacao::fiscal(v) ? QStringLiteral("CP") : QStringLiteral("PD")},
+         {QStringLiteral("P"), pedido}});
+    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'C' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+            doPedido);
+    const auto pagamentos =
+        db.select(QStringLiteral("SELECT * FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), doPedido);
+    if (::funcoes::ParametroIgual(QStringLiteral("4.18.258"), QStringLiteral("Sim"))) {
+      const QVariantMap dia{{QStringLiteral("E"), empresa}, {QStringLiteral("C"), caixa}, {QStringLiteral("D"), data}};
+      const auto lancamentos = db.select(
+          QStringLiteral("SELECT * FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_CAIXA = :C AND CXLA_DATA = :D "
+                         "ORDER BY CXLA_ORDEM"),
+          dia);
+      bool achou = false;
+      for (const Row& l : lancamentos)
+        if (texto(l, "CXLA_DESCRICAO").mid(6, 6) == pedido) achou = true;
+      const auto inf = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+      for (const Row& pg : pagamentos) {
+        if (!achou) break;
+        if (lancamentos.empty() || texto(lancamentos.front(), "CXLA_DESCRICAO") != u"ABERTURA DE CAIXA") {
+          ::funcoes::MensagemSistema(
+              QStringLiteral("Não é possível fazer o lançamento no caixa, pois este está fechado."));
+          continue;
+        }
+        const auto ultimo =
+            db.selectFirst(QStringLiteral("MAX(CXLA_ORDEM) AS ORDEM"),
+                           QStringLiteral("FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_CAIXA = :C AND "
+                                          "CXLA_DATA = :D"),
+                           dia);
+        const int ordem = (ultimo ? int(numero(*ultimo, "ORDEM")) : 0) + 1;
+        const auto cli = db.selectFirst(QStringLiteral("CLI_CODIGO, CLI_RAZAO"),
+                                        QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                        {{QStringLiteral("C"), texto(pg, "PEDVV_CLIENTE")}});
+        const auto cobra = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :C"),
+                                          {{QStringLiteral("C"), texto(pg, "PEDVV_COBRANCA")}});
+        const bool dobrada =
+            cobra && texto(*cobra, "COB_GERAPARTIDADOBRADA") == u"True" && texto(*cobra, "COB_TIPOCOB") == u"AV";
+        const QString textoAuditoria =
+            QStringLiteral("Cancelamento do Documento ") + texto(pg, "PEDVV_DOCTO") + QStringLiteral(" - R$ ") +
+            vd::formatFloat(u",0.00", numero(pg, "PEDVV_VALOR")) + QStringLiteral(" Vencto.: ") +
+            asDate(pg.value(QStringLiteral("PEDVV_VENCDATA"))).toString(QStringLiteral("dd/MM/yyyy"));
+        for (int lado = 0; lado < (dobrada ? 2 : 1); ++lado) {
+          db.insere(QStringLiteral("CAIXALA"),
+                    {{QStringLiteral("CXLA_EMPRESA"), empresa},
+                     {QStringLiteral("CXLA_CAIXA"), caixa},
+                     {QStringLiteral("CXLA_DATA"), data},
+                     {QStringLiteral("CXLA_HORAABRE"), vd::clock().now().time()},
+                     {QStringLiteral("CXLA_ORDEM"), ordem + lado},
+                     {QStringLiteral("CXLA_TIPO"), lado == 0 ? QStringLiteral("D") : QStringLiteral("C")},
+                     {QStringLiteral("CXLA_DESCRICAO"), cli ? QStringLiteral("Cancel. ") + texto(pg, "PEDVV_DOCTO") +
+                                                                  u' ' + texto(*cli, "CLI_CODIGO") +
+                                                                  QStringLiteral(" - ") + texto(*cli, "CLI_RAZAO")
+                                                            : QString()},
+                     {QStringLiteral("CXLA_TIPOLACTO"), QStringLiteral("SA")},
+                     {QStringLiteral("CXLA_VALOR"), numero(pg, "PEDVV_VALOR")},
+                     {QStringLiteral("CXLA_FUNCIONARIO"), texto(lancamentos.front(), "CXLA_FUNCIONARIO")},
+                     {QStringLiteral("CXLA_CONTA"), inf ? texto(*inf, "CONTACAIXARIZIZA") : QString()},
+                     {QStringLiteral("CXLA_PROCESSA"), QStringLiteral("True")},
+                     {QStringLiteral("CXLA_USUARIOBAIXA"), v.panel(4).trimmed().left(15)},
+                     {QStringLiteral("CXLA_COBRANCA"), texto(pg, "PEDVV_COBRANCA")},
+                     {QStringLiteral("CXLA_FORNECEDOR"), QString()},
+                     {QStringLiteral("CXLA_NUMLANCTO"), 0}});
+          auditoria.push_back({texto(pg, "PEDVV_CLIENTE"), textoAuditoria, QStringLiteral("Vda Balc")});
+        }
+      }
+    }
+    db.exec(QStringLiteral("DELETE FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), doPedido);
+    db.exec(QStringLiteral("DELETE FROM CONTAS WHERE CON_EMPRESA = :E AND CON_REPRESENTANTES = :R AND CON_PEDIDO = :P"),
+            {{QStringLiteral("E"), empresa},
+             {QStringLiteral("R"), texto(*cabecalho, "PEDV_REPRESENTANTE")},
+             {QStringLiteral("P"), pedido}});
+    // The raw materials of every item go back to stock (not only those of the first item).
+    for (const Row& mp :
+         db.select(QStringLiteral("SELECT * FROM PEDIVMP WHERE PMP_EMPRESA = :E AND PMP_PEDIDO = :P"), doPedido))
+      insereTransacao(db, empresa, data, texto(mp, "PMP_MATERIA"), QString(), QStringLiteral("MP"),
+                      -numero(mp, "PMP_CONSUMO"));
+    db.exec(QStringLiteral("DELETE FROM PEDIVMP WHERE PMP_EMPRESA = :E AND PMP_PEDIDO = :P"), doPedido);
+    for (const Row& i : db.select(
+             QStringLiteral("SELECT * FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"), doPedido)) {
+      insereTransacao(db, empresa, data, texto(i, "PEDVI_PRODUTO"), texto(i, "PEDVI_CODIGOBARRA"), QStringLiteral("OB"),
+                      numero(i, "PEDVI_QTDE"));
+      db.exec(
+          QStringLiteral("DELETE FROM PEDIVESNGPC WHERE PEDVS_EMPRESA = :E AND PEDVS_PEDIDO = :P AND PEDVS_CLIENTE = "
+                         ":C AND PEDVS_PRODUTO = :PR AND PEDVS_SEQI = :S"),
+          {{QStringLiteral("E"), empresa},
+           {QStringLiteral("P"), pedido},
+           {QStringLiteral("C"), cliente},
+           {QStringLiteral("PR"), texto(i, "PEDVI_PRODUTO")},
+           {QStringLiteral("S"), numero(i, "PEDVI_SEQUENCIA")}});
+    }
+    db.exec(
+        QStringLiteral("UPDATE PEDIVEI SET PEDVI_BAIXADO = 0, PEDVI_PROMOCAO = 'False' WHERE PEDVI_EMPRESA = :E AND "
+                       "PEDVI_NUMEROPED = :P"),
+        doPedido);
+    for (const Row& t : db.select(QStringLiteral("SELECT TPRO_CODIGO FROM TIPOPROMOCAO WHERE TPRO_STATUS = 'A'")))
+      db.exec(QStringLiteral("DELETE FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C AND CLIP_CODPROMOCAO = :T AND "
+                             "CLIP_DOCUMENTO = :P"),
+              {{QStringLiteral("C"), cliente},
+               {QStringLiteral("T"), texto(t, "TPRO_CODIGO")},
+               {QStringLiteral("P"), pedido}});
+  });
+  for (const Auditoria& a : auditoria) LogOperacao(v, pedido, a.cliente, a.texto, a.modulo);
+  return true;
+}
+
+}  // namespace riziza

@@ -1,0 +1,310 @@
+// One item of the sale: its checks, then its rows (PEDIVEI and its satellites, the header's update, the
+// commission and the attendance) in one transaction, then its audit row.
+#include "platform/core/format.h"
+#include "platform/ui/guard.h"
+#include "riziza/gravacao.h"
+#include "riziza/gravacao_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+#include "shared/parametros.h"
+#include "shared/pedidos.h"
+
+namespace riziza {
+
+using gravacao::numero;
+using gravacao::recusa;
+using gravacao::texto;
+
+namespace {
+
+// The item's values completed by the product's calculation mode.
+struct Valores {
+  double qtde = 0, unit = 0, total = 0;
+};
+
+Valores completaValores(const QVariantMap& produto, const ItemEntregue& it) {
+  Valores x{it.Qtde, it.ValorUnit, it.ValorTotal};
+  const QString calcula =
+      texto(produto, "PRO_CALCULAQV").isEmpty() ? QStringLiteral("Q") : texto(produto, "PRO_CALCULAQV");
+  if (calcula == u"V") {
+    // A product sold by value: the quantity follows from the total (none without a unit price).
+    x.qtde = x.unit != 0 ? x.total / x.unit : 0;
+    return x;
+  }
+  const QString digitado = it.Produto.trimmed();
+  if (::funcoes::ParametroIgual(QStringLiteral("4.18.114"), QStringLiteral("Sim")))
+    x.total = TFVendaRiziza::Arredonda(x.qtde * x.unit, 2);
+  else if (!(digitado.startsWith(u'2') && digitado.size() > 12))
+    x.total = gravacao::cortaCentavos(x.qtde * x.unit);
+  else
+    x.total = gravacao::cortaCentavos(x.total);
+  return x;
+}
+
+// The purchase entries' average unit cost.
+double custoMedio(Database& db, const QString& empresa, const QString& produto) {
+  double s = 0, q = 0;
+  for (const Row& e :
+       db.select(QStringLiteral("SELECT ENTP_QUANTIDADE, ENTP_VLRUNITARIO, ENTP_QTDECONVERSAO FROM ENTRAP "
+                                "WHERE ENTP_EMPRESA = :E AND ENTP_PRODUTO = :P"),
+                 {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), produto}})) {
+    const double c = numero(e, "ENTP_QTDECONVERSAO");
+    const double u =
+        c > 0 ? numero(e, "ENTP_QUANTIDADE") * numero(e, "ENTP_VLRUNITARIO") / c : numero(e, "ENTP_VLRUNITARIO");
+    s += c * u;
+    q += c;
+  }
+  return q != 0 ? s / q : s;
+}
+
+// The list price: the grade's price, the wholesale price for a wholesale customer, else the cash price.
+double valorTabela(Database& db, const QString& empresa, const QString& digitado, const QString& cliente,
+                   const QVariantMap& produto) {
+  const auto grade = db.selectFirst(QStringLiteral("PRG_VALORVENDA"),
+                                    QStringLiteral("FROM PRODUTOG WHERE PRG_EMPRESA = :E AND PRG_CODIGOBARRAS = :B"),
+                                    {{QStringLiteral("E"), empresa}, {QStringLiteral("B"), digitado}});
+  if (grade && numero(*grade, "PRG_VALORVENDA") > 0) return numero(*grade, "PRG_VALORVENDA");
+  const auto cli =
+      db.selectFirst(QStringLiteral("CLI_ATACADOVAREJO"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                     {{QStringLiteral("C"), cliente}});
+  if (cli && texto(*cli, "CLI_ATACADOVAREJO") == u"A" && numero(produto, "PRO_VENDAATAC") > 0)
+    return numero(produto, "PRO_VENDAATAC");
+  return numero(produto, "PRO_VALORVISTA");
+}
+
+QString naturezaOperacao(Database& db, const QString& empresa, const QString& cliente, const QVariantMap& produto) {
+  const auto cli = db.selectFirst(QStringLiteral("CLI_ESTADO"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                  {{QStringLiteral("C"), cliente}});
+  const auto emp = db.selectFirst(QStringLiteral("EMP_ESTADO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                                  {{QStringLiteral("E"), empresa}});
+  const QString uf = cli ? texto(*cli, "CLI_ESTADO") : QString();
+  if (!uf.isEmpty() && uf != u"EX" && emp && uf != texto(*emp, "EMP_ESTADO"))
+    return texto(produto, "PRO_NATUREZAFORAESTADO");
+  return texto(produto, "PRO_NATUREZAOPERACAO");
+}
+
+}  // namespace
+
+namespace gravacao {
+
+void gravaDescricaoServico(Database& db, const QVariantMap& chave, const QString& descricao) {
+  db.exec(QStringLiteral("DELETE FROM PEDIVEICOMP WHERE PEDVIC_EMPRESA = :E AND PEDVIC_NUMEROPED = :P AND "
+                         "PEDVIC_PRODUTO = :PR AND PEDVIC_SEQUENCIA = :S"),
+          chave);
+  for (int i = 0, ordem = 1; i < descricao.size(); i += 250, ++ordem)
+    db.insere(QStringLiteral("PEDIVEICOMP"), {{QStringLiteral("PEDVIC_EMPRESA"), chave.value(QStringLiteral("E"))},
+                                              {QStringLiteral("PEDVIC_NUMEROPED"), chave.value(QStringLiteral("P"))},
+                                              {QStringLiteral("PEDVIC_PRODUTO"), chave.value(QStringLiteral("PR"))},
+                                              {QStringLiteral("PEDVIC_SEQUENCIA"), chave.value(QStringLiteral("S"))},
+                                              {QStringLiteral("PEDVIC_ORDEM"), ordem},
+                                              {QStringLiteral("PEDVIC_DESCRICAO"), descricao.mid(i, 250)}});
+}
+
+void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde, const QDate& data) {
+  Database& db = v.db();
+  const QString empresa = chave.value(QStringLiteral("E")).toString();
+  for (const Row& ref :
+       db.select(QStringLiteral("SELECT REF_SUBITEM, REF_CONSUMO FROM PRISREF WHERE REF_EMPRESA = :E "
+                                "AND REF_PRODUTO = :P"),
+                 {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), chave.value(QStringLiteral("PR"))}})) {
+    const QString materia = texto(ref, "REF_SUBITEM");
+    const double consumo = numero(ref, "REF_CONSUMO") * qtde;
+    QVariantMap k = chave;
+    k.insert(QStringLiteral("M"), materia);
+    const bool tem = db.selectFirst(QStringLiteral("PMP_MATERIA"),
+                                    QStringLiteral("FROM PEDIVMP WHERE PMP_EMPRESA = :E AND PMP_PEDIDO = :P AND "
+                                                   "PMP_PRODUTO = :PR AND PMP_SEQUENCIA = :S AND PMP_MATERIA = :M"),
+                                    k)
+                         .has_value();
+    if (!tem) {
+      const auto mat = db.selectFirst(QStringLiteral("PRO_DESCRICAO, PRO_VALORVISTA, PRO_LOCALIZACAO"),
+                                      QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
+                                      {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), materia}});
+      const double unit = mat ? numero(*mat, "PRO_VALORVISTA") : 0;
+      db.insere(QStringLiteral("PEDIVMP"),
+                {{QStringLiteral("PMP_EMPRESA"), empresa},
+                 {QStringLiteral("PMP_PEDIDO"), chave.value(QStringLiteral("P"))},
+                 {QStringLiteral("PMP_PRODUTO"), chave.value(QStringLiteral("PR"))},
+                 {QStringLiteral("PMP_SEQUENCIA"), chave.value(QStringLiteral("S"))},
+                 {QStringLiteral("PMP_MATERIA"), materia},
+                 {QStringLiteral("PMP_ORDEM"), 1},
+                 {QStringLiteral("PMP_CONSUMO"), consumo},
+                 {QStringLiteral("PMP_DESCRICAO"), mat ? texto(*mat, "PRO_DESCRICAO") : QString()},
+                 {QStringLiteral("PMP_VLRUNIT"), unit},
+                 {QStringLiteral("PMP_VLRTOTAL"), consumo * unit},
+                 {QStringLiteral("PMP_LOCALIZACAO"),
+                  gravacao::localizacaoItem(v, mat ? texto(*mat, "PRO_LOCALIZACAO") : QString())}});
+    }
+    db.insere(QStringLiteral("TRANSACAO"),
+              {{QStringLiteral("TRA_EMPRESA"), empresa},
+               {QStringLiteral("TRA_NUMERO"), db.isFirebird() ? 0 : ::funcoes::ReservaNumeroTransacao(empresa)},
+               {QStringLiteral("TRA_DATA"), data},
+               {QStringLiteral("TRA_PRODUTO"), materia},
+               {QStringLiteral("TRA_CODIGOBARRA"), QString()},
+               {QStringLiteral("TRA_ORIGEM"), QStringLiteral("MP")},
+               {QStringLiteral("TRA_QTDE"), consumo},
+               {QStringLiteral("TRA_PROCESSADO"), QStringLiteral("False")}});
+  }
+}
+
+}  // namespace gravacao
+
+using gravacao::gravaDescricaoServico;
+using gravacao::gravaMateriasPrimas;
+
+ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it) {
+  if (v.screen.ModoCancelamento) Cancela(v, it);
+  Database& db = v.db();
+  const QString empresa = v.sessao().Empresa;
+  const QString pedido = v.sale.NumeroPedido;
+  if (pedido.trimmed().isEmpty())
+    recusa(v, QStringLiteral("ATENÇÃO! O número do pedido está em branco! Tente novamente!"));
+  const QString codigoProduto = texto(it.ProdutoLinha, "PRO_CODIGO");
+  const auto achado =
+      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigoProduto}});
+  if (!achado) recusa(v, QStringLiteral("Produto não localizado!"));
+  const QVariantMap& produto = *achado;
+  const QString calcula =
+      texto(produto, "PRO_CALCULAQV").isEmpty() ? QStringLiteral("Q") : texto(produto, "PRO_CALCULAQV");
+  if (it.Qtde == 0 && calcula == u"Q")
+    recusa(v, QStringLiteral("Quantidade está em branco,\rFavor informar um Valor maior que zero."));
+  v.PDesconto->setText(vd::currToStrF(vd::Currency(), 2, true));
+  v.PTroco->setText(vd::currToStrF(vd::Currency(), 2, true));
+  const Valores x = completaValores(produto, it);
+  if (x.qtde == 0) recusa(v, QStringLiteral("Quantidade é igual a zero."));
+  if (x.unit == 0) recusa(v, QStringLiteral("Valor Unitário é igual a zero."));
+  if (x.total == 0) recusa(v, QStringLiteral("Valor Total é igual a zero."));
+
+  const QString digitado = it.Produto.trimmed().left(13);
+  const QString cliente = v.VPedv_Cliente->text().trimmed();
+  const auto inf = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  if (inf && texto(*inf, "FARMACIA") == u"True" && texto(produto, "PRO_MEDCONTROLADO") == u"True" && x.qtde >= 1000)
+    recusa(v,
+           QStringLiteral("Não é possível vender com quantidade acima de 999 para medicamento controlado. Verifique!"));
+
+  const auto cabecalho =
+      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+  const QString representante = cabecalho ? texto(*cabecalho, "PEDV_REPRESENTANTE") : v.panel(3).trimmed();
+  const double comissaoPedido = cabecalho ? numero(*cabecalho, "PEDV_COMISSAO") : 0;
+  const QDate data = gravacao::dataTrabalho(v);
+  const bool baixa = gravacao::baixaNaVenda(v);
+  const bool comissao = gravacao::geraComissao(v);
+  // The item's discount as money: what the unit price lost against the registered price.
+  const double vista = numero(produto, "PRO_VALORVISTA");
+  const double desconto =
+      it.DescontoItem > 0 && vista > x.unit ? TFVendaRiziza::Arredonda((vista - x.unit) * x.qtde, 2) : 0;
+
+  int sequencia = 0;
+  bool linhaNova = true;
+  db.transaction([&] {
+    const auto contagem =
+        db.selectFirst(QStringLiteral("COUNT(*) AS N"),
+                       QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                       {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+    sequencia = (contagem ? int(numero(*contagem, "N")) : 0) + 1;
+    const QVariantMap chave{{QStringLiteral("E"), empresa},
+                            {QStringLiteral("P"), pedido},
+                            {QStringLiteral("PR"), codigoProduto},
+                            {QStringLiteral("S"), sequencia}};
+    const QString daLinha = QStringLiteral(
+        " WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = :PR "
+        "AND PEDVI_SEQUENCIA = :S");
+    linhaNova = !db.selectFirst(QStringLiteral("PEDVI_SEQUENCIA"), QStringLiteral("FROM PEDIVEI") + daLinha, chave);
+    if (linhaNova) {
+      const auto ordem =
+          db.selectFirst(QStringLiteral("MAX(PEDVI_ORDEM) AS ORDEM"),
+                         QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                         {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+      const auto depto =
+          db.selectFirst(QStringLiteral("DFIS_ALIQUOTA"), QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :D"),
+                         {{QStringLiteral("D"), texto(produto, "PRO_DEPTOFIS")}});
+      const QVariant icms = depto ? QVariant(numero(*depto, "DFIS_ALIQUOTA")) : QVariant();
+      const bool promocao = it.PrecoPromocional;
+      db.insere(
+          QStringLiteral("PEDIVEI"),
+          {{QStringLiteral("PEDVI_EMPRESA"), empresa},
+           {QStringLiteral("PEDVI_NUMEROPED"), pedido},
+           {QStringLiteral("PEDVI_PRODUTO"), codigoProduto},
+           {QStringLiteral("PEDVI_SEQUENCIA"), sequencia},
+           {QStringLiteral("PEDVI_ORDEM"), (ordem ? int(numero(*ordem, "ORDEM")) : 0) + 1},
+           {QStringLiteral("PEDVI_CODIGOBARRA"), digitado},
+           {QStringLiteral("PEDVI_SITTRIB"), texto(produto, "PRO_SITTRIB")},
+           {QStringLiteral("PEDVI_COMISSAO"), ::funcoes::CalculaComissao(codigoProduto, representante, 0)},
+           {QStringLiteral("PEDVI_NATUREZAOPERACAO"), naturezaOperacao(db, empresa, cliente, produto)},
+           {QStringLiteral("PEDVI_QTDE"), x.qtde},
+           {QStringLiteral("PEDVI_OBS"), it.DescricaoServico.left(255)},
+           {QStringLiteral("PEDVI_VALORUNIT"), x.unit},
+           {QStringLiteral("PEDVI_VALORTOTAL"), x.total},
+           {QStringLiteral("PEDVI_VALORTABELA"), valorTabela(db, empresa, digitado, cliente, produto)},
+           {QStringLiteral("PEDVI_VALORCOMPRA"), numero(produto, "PRO_VALORCOMPRA")},
+           {QStringLiteral("PEDVI_LOCALIZACAO"), gravacao::localizacaoItem(v, texto(produto, "PRO_LOCALIZACAO"))},
+           {QStringLiteral("PEDVI_ICMS"), icms},
+           {QStringLiteral("PEDVI_REDBASECALCICMS"), icms.toDouble() > 0 ? numero(produto, "PRO_REDBASECALCULO") : 0.0},
+           {QStringLiteral("PEDVI_IVAST"), numero(produto, "PRO_ALIQUOTAIVAST")},
+           {QStringLiteral("PEDVI_ALIQUOTAICMSSUBST"), numero(produto, "PRO_ICMSSUBSTITUICAO")},
+           {QStringLiteral("PEDVI_CUSTOMEDIO"), custoMedio(db, empresa, codigoProduto)},
+           {QStringLiteral("PEDVI_NSUTRNCENTRE"), QString()},
+           {QStringLiteral("PEDVI_PROMOCAO"), promocao ? QStringLiteral("True") : QStringLiteral("False")}});
+      if (!it.DescricaoServico.trimmed().isEmpty()) gravaDescricaoServico(db, chave, it.DescricaoServico);
+      if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda)
+        gravaMateriasPrimas(v, chave, x.qtde, data);
+    } else {
+      QVariantMap p = chave;
+      p.insert(QStringLiteral("Q"), x.qtde);
+      p.insert(QStringLiteral("T"), x.total);
+      db.exec(QStringLiteral("UPDATE PEDIVEI SET PEDVI_QTDE = :Q, PEDVI_VALORTOTAL = :T") + daLinha, p);
+    }
+    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_VLRDESCONTO = COALESCE(PEDV_VLRDESCONTO, 0) + :D, PEDV_STATUS = 'V' "
+                           "WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+            {{QStringLiteral("D"), desconto}, {QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+    if (comissao) {
+      const bool temComissao =
+          db.selectFirst(
+                QStringLiteral("CON_PEDIDO"),
+                QStringLiteral("FROM CONTAS WHERE CON_EMPRESA = :E AND CON_REPRESENTANTES = :R AND CON_PEDIDO = "
+                               ":P AND CON_DATAVECTO = :D AND CON_DOCTO = :C"),
+                {{QStringLiteral("E"), empresa},
+                 {QStringLiteral("R"), representante},
+                 {QStringLiteral("P"), pedido},
+                 {QStringLiteral("D"), data},
+                 {QStringLiteral("C"), codigoProduto}})
+              .has_value();
+      // A further line of the same product adds to its row instead of being lost.
+      Comissao(db, empresa, temComissao ? QStringLiteral("Alt") : QStringLiteral("Inc"), representante, pedido,
+               codigoProduto, data, data, x.qtde * x.unit, comissaoPedido);
+    }
+    if (baixa) {
+      Processa_AtendimentoPedido(v, codigoProduto, sequencia, texto(produto, "PRO_LOCALIZACAO"), digitado, data,
+                                 x.qtde);
+      QVariantMap p = chave;
+      p.insert(QStringLiteral("Q"), x.qtde);
+      p.insert(QStringLiteral("NF"), gravacao::fiscal(v) ? x.qtde : 0.0);
+      db.exec(linhaNova ? QStringLiteral("UPDATE PEDIVEI SET PEDVI_ATENDIDO = 1, PEDVI_BAIXADO = :Q") + daLinha
+                        : QStringLiteral(
+                              "UPDATE PEDIVEI SET PEDVI_ATENDIDO = 1, PEDVI_BAIXADO = :Q, PEDVI_ATENDIDONF = :NF") +
+                              daLinha,
+              p);
+    }
+  });
+  if (linhaNova)
+    LogOperacao(v, pedido, cabecalho ? texto(*cabecalho, "PEDV_CLIENTE") : cliente,
+                QStringLiteral("Inclusão do produto ") + codigoProduto + QStringLiteral(" - ") + v.PProduto->text() +
+                    QStringLiteral(" com valor unitário de R$") + vd::formatFloat(u",0.00", x.unit) +
+                    QStringLiteral(" no pedido ") + pedido,
+                QStringLiteral("Venda Balcão "));
+  v.sale.SequenciaItem = sequencia;
+  v.item.UltimoProduto = codigoProduto;
+  v.item.UltimaQtde = x.qtde;
+  ItemGravado g;
+  g.Sequencia = sequencia;
+  g.CodigoBarra = texto(produto, "PRO_CODIGOBARRA");
+  g.Descricao = texto(produto, "PRO_NOMEREDUZIDO");
+  g.Qtde = x.qtde;
+  g.ValorUnit = x.unit;
+  g.ValorTotal = x.total;
+  return g;
+}
+
+}  // namespace riziza

@@ -1,0 +1,153 @@
+// The order header (PEDIVE) written at the sale's first item. The number is taken and the header written in
+// one transaction that first takes the order counter's row (ULTCODPED), so two registers never take the same
+// number; a register that loses the race takes the next number.
+#include "platform/core/clock.h"
+#include "platform/data/dberror.h"
+#include "platform/ui/guard.h"
+#include "riziza/gravacao.h"
+#include "riziza/gravacao_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+#include "shared/parametros.h"
+#include "shared/pedidos.h"
+
+namespace riziza {
+
+using gravacao::numero;
+using gravacao::texto;
+
+namespace {
+
+// The salesperson's percent for the header, or nothing when the column is left unset.
+QVariant comissaoCabecalho(TFVendaRiziza& v, const QString& representante, const QString& cliente) {
+  const auto rep =
+      v.db().selectFirst(QStringLiteral("REP_PORCENTAGEM, REP_RATEIACOMISSAO"),
+                         QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :R"), {{QStringLiteral("R"), representante}});
+  if (!rep) return 0.0;
+  const double pct = numero(*rep, "REP_PORCENTAGEM");
+  if (!(pct > 0) || texto(*rep, "REP_RATEIACOMISSAO") != u"True") return {};
+  const auto cli = v.db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                      {{QStringLiteral("C"), cliente}});
+  const double doCliente = cli ? numero(*cli, "CLI_PORCOMISSAOREPRESE") : 0;
+  if (doCliente == 0) return pct;
+  return representante != texto(*cli, "CLI_REPRESENTANTE") ? pct : doCliente;
+}
+
+QString negociacaoCabecalho(TFVendaRiziza& v) {
+  const auto paramp = v.db().selectFirst(QStringLiteral("PAR_PEDREPRE"), QStringLiteral("FROM PARAMP"));
+  if (!paramp || texto(*paramp, "PAR_PEDREPRE") != u"True") {
+    const auto inf = v.db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+    if (!inf) return {};
+    const QString orcamento = texto(*inf, "NEGOCIACAORIZIZAORCAMENTO");
+    return orcamento.isEmpty() ? texto(*inf, "NEGOCIACAO") : orcamento;
+  }
+  return v.sale.VendaPopular ? QStringLiteral("FARM. POPULAR") : v.sale.Negociacao;
+}
+
+bool cabecalhoExiste(Database& db, const QString& empresa, const QString& pedido) {
+  return db
+      .selectFirst(QStringLiteral("PEDV_NUMERO"),
+                   QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                   {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}})
+      .has_value();
+}
+
+// Takes the counter's row (it stays locked until the transaction ends) and the company's next free number.
+QString reservaNumero(Database& db, const QString& empresa) {
+  if (db.exec(QStringLiteral("UPDATE ULTCODPED SET ULTIMOCODIGO = COALESCE(ULTIMOCODIGO, 0)")) == 0)
+    db.exec(QStringLiteral("INSERT INTO ULTCODPED (ULTIMOCODIGO) VALUES (0)"));
+  const auto r =
+      db.selectFirst(QStringLiteral("MAX(PEDV_NUMERO) AS ULTIMO"),
+                     QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E"), {{QStringLiteral("E"), empresa}});
+  bool ok = false;
+  qlonglong n = r ? texto(*r, "ULTIMO").toLongLong(&ok) : 0;
+  if (!ok) n = 0;
+  QString proximo;
+  do {
+    proximo = QStringLiteral("%1").arg(++n, 6, 10, QLatin1Char('0'));
+  } while (cabecalhoExiste(db, empresa, proximo));
+  return proximo;
+}
+
+}  // namespace
+
+void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
+  Database& db = v.db();
+  const QString empresa = v.sessao().Empresa;
+  const QString cliente = v.VPedv_Cliente->text().trimmed();
+  const QString representante = v.panel(3).trimmed();
+  // A header already written for this sale (a first item refused after it) is kept.
+  if (!v.sale.NumeroPedido.isEmpty() && cabecalhoExiste(db, empresa, v.sale.NumeroPedido)) {
+    ::funcoes::GravaRateioComissao(empresa, v.sale.NumeroPedido, cliente, representante);
+    return;
+  }
+  const QDate data = gravacao::dataTrabalho(v);
+  const auto clienteRow = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                         {{QStringLiteral("C"), cliente}});
+  const auto inf = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const bool dependente =
+      !v.sale.CodigoDependente.isEmpty() &&
+      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIDEPENDENTE WHERE CLID_CLIENTE = :C"),
+                     {{QStringLiteral("C"), cliente}})
+          .has_value();
+  const bool porNegociacao = ::funcoes::ParametroIgual(QStringLiteral("4.18.266"), QStringLiteral("Sim"));
+  QString pedido;
+  for (int tentativa = 0;; ++tentativa) {
+    try {
+      db.transaction([&] {
+        pedido = reservaNumero(db, empresa);
+        if (!porNegociacao)
+          db.exec(QStringLiteral("UPDATE ULTCODPED SET ULTIMOCODIGO = :N"), {{QStringLiteral("N"), pedido.toInt()}});
+        const QVariant vazio = db.isFirebird() ? QVariant(QString()) : QVariant();
+        db.insere(QStringLiteral("PEDIVE"),
+                  {{QStringLiteral("PEDV_EMPRESA"), empresa},
+                   {QStringLiteral("PEDV_NUMERO"), pedido},
+                   {QStringLiteral("PEDV_CLIENTE"), cliente},
+                   {QStringLiteral("PEDV_PEDIDOREPRESENTANTE"), v.sale.Placa.left(10)},
+                   {QStringLiteral("PEDV_ZONA"), clienteRow ? QVariant(texto(*clienteRow, "CLI_ZONA")) : vazio},
+                   {QStringLiteral("PEDV_DATA"), data},
+                   {QStringLiteral("PEDV_REPRESENTANTE"), representante},
+                   {QStringLiteral("PEDV_COMISSAO"), comissaoCabecalho(v, representante, cliente)},
+                   {QStringLiteral("PEDV_NEGOCIACAO"), negociacaoCabecalho(v)},
+                   {QStringLiteral("PEDV_TIPOPRECO"), v.sale.TabelaPrecoIndice},
+                   {QStringLiteral("PEDV_HORA"), vd::clock().now().time().toString(QStringLiteral("HH:mm:ss"))},
+                   {QStringLiteral("PEDV_PRAZOENTREGA"), data},
+                   {QStringLiteral("PEDV_NF"), gravacao::fiscal(v) ? QStringLiteral("True") : QStringLiteral("False")},
+                   {QStringLiteral("PEDV_ATENDIMENTOPEDIDO"), QStringLiteral("S")},
+                   {QStringLiteral("PEDV_DATADIGITACAO"), data},
+                   {QStringLiteral("PEDV_APROVADO"), QStringLiteral("A")},
+                   {QStringLiteral("PEDV_CORRECAO"), inf ? QVariant(numero(*inf, "INDICECORRECAO")) : QVariant()},
+                   {QStringLiteral("PEDV_CAIXA"), v.panel(1).trimmed()},
+                   {QStringLiteral("PEDV_DATAEMISSAO"), data},
+                   {QStringLiteral("PEDV_CNPJCPF"), v.sale.CnpjCpfCupom.left(14)},
+                   {QStringLiteral("PEDV_TIPOCOMANDA"),
+                    v.sale.TipoComanda.trimmed().isEmpty() ? vazio : QVariant(v.sale.TipoComanda)},
+                   {QStringLiteral("PEDV_NSUTRNCENTRE"), QString()},
+                   {QStringLiteral("PEDV_STATUSV"), QStringLiteral("2")},
+                   {QStringLiteral("PEDV_NSUPHARMALINK"), QString()},
+                   {QStringLiteral("PEDV_CLIAUTORIZADO"), dependente ? QVariant(v.sale.CodigoDependente) : vazio},
+                   {QStringLiteral("PEDV_CLIDEPENDENTE"), dependente ? QVariant(v.sale.CodigoDependente) : vazio}});
+      });
+      break;
+    } catch (const vd::DbError& e) {
+      // Another register took the counter or the number first: the next attempt reads its row.
+      const bool corrida = e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation;
+      if (!corrida || tentativa >= 20) {
+        ::funcoes::MensagemSistema(QStringLiteral(
+            "ATENÇÃO! O número do pedido atual já está sendo gravado por outro usuário! Tente novamente!"));
+        v.TrataCabecalho(QStringLiteral("CLIENTE"));
+        v.VPedv_Cliente->setFocus();
+        vd::abortSilently();
+      }
+    }
+  }
+  v.sale.NumeroPedido = v.sale.PedidoAtual = pedido;
+  v.sale.NovoNumeroPedido = false;
+  LogOperacao(v, pedido, cliente,
+              QStringLiteral("Pedido num. ") + pedido + QStringLiteral(" emitido pelo venda balcão para ") + cliente +
+                  QStringLiteral(" - ") + v.PCliente->text() + QStringLiteral(" /Repres. :") + representante,
+              QStringLiteral("Venda Balcão "));
+  ::funcoes::GravaRateioComissao(empresa, pedido, cliente, representante);
+}
+
+}  // namespace riziza

@@ -1,0 +1,284 @@
+// The sale's recording on a real database: the order header at the first item, the rows of each item
+// (PEDIVEI, raw materials, stock movements, attendance, commission) and its audit rows in order, an item
+// whose rows fail leaving nothing of itself, the cancellation of an item and of a whole order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/ui/dialogscript.h"
+#include "riziza/gravacao.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/vendariziza.h"
+#include "shared/contexto.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+
+namespace {
+
+// A sale form on the Firebird template, at the product field of a new sale of customer 000001, with a
+// negotiation that takes the goods out of stock at the sale and a salesperson earning 5 %.
+struct Venda {
+  Instalacao inst;
+  std::shared_ptr<vd::DialogScript> dialogos =
+      std::make_shared<vd::DialogScript>([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+  std::shared_ptr<vd::DialogHost> hostAnterior;
+  std::unique_ptr<TFVendaRiziza> venda;
+
+  Venda() {
+    Database& db = inst.db();
+    inst.parametro("4.18.381", "Não");
+    db.exec(
+        "UPDATE INF_CLIENTE SET CODIGORIZIZA = 'B', GRADE = 'False', VLRUNITARIO = 'False', VLRTOTAL = 'False', "
+        "NEGOCIACAO = 'A VISTA', GERACOMISSAO = 'P'");
+    db.exec("UPDATE PARAMP SET PAR_ALTERAQTDE = 'False', PAR_DESCVP = 'V', PAR_MARGEMSUP = 10, PAR_PEDREPRE = 'False'");
+    db.exec("INSERT INTO NEGOCIA (NEG_DESCRICAO, NEG_BAIXA) VALUES ('A VISTA', 'V')");
+    if (db.exec("UPDATE REPRESE SET REP_PORCENTAGEM = 5, REP_RATEIACOMISSAO = 'True' WHERE REP_CODIGO = '0001'") == 0)
+      db.exec(
+          "INSERT INTO REPRESE (REP_CODIGO, REP_NOME, REP_PORCENTAGEM, REP_RATEIACOMISSAO) VALUES ('0001', 'LIA', "
+          "5, 'True')");
+    db.exec("INSERT INTO CLASFIS (CFIS_CODIGO) VALUES ('01')");
+    db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO) VALUES ('000001', 'CONSUMIDOR')");
+    produto("0000001", "7891000100103", "ARROZ 5KG", 21.90);
+    produto("0000002", "7891000100202", "SANDUICHE", 12.00);
+    produto("0000091", "0000091", "PAO", 0.50);
+    produto("0000092", "0000092", "QUEIJO", 30.00);
+    db.exec(
+        "INSERT INTO PRISREF (REF_EMPRESA, REF_PRODUTO, REF_SEQUENCIA, REF_GRADE, REF_COR, REF_GRADEMP, REF_CORMP, "
+        "REF_SUBITEM, REF_CONSUMO) VALUES ('01', '0000002', 1, '', '', '', '', '0000091', 2)");
+    db.exec(
+        "INSERT INTO PRISREF (REF_EMPRESA, REF_PRODUTO, REF_SEQUENCIA, REF_GRADE, REF_COR, REF_GRADEMP, REF_CORMP, "
+        "REF_SUBITEM, REF_CONSUMO) VALUES ('01', '0000002', 2, '', '', '', '', '0000092', 0.1)");
+    venda = std::make_unique<TFVendaRiziza>();
+    EXPECT_TRUE(venda->FormCreate());
+    hostAnterior = vd::setDialogHost(dialogos);
+    venda->sessao().Empresa = "01";
+    venda->sessao().Caixa = "001";
+    venda->sessao().UsuarioLogado = "ANA";
+    venda->login.PrimeiraAtivacao = false;
+    venda->setPanel(1, "001");
+    venda->setPanel(3, "0001");
+    venda->setPanel(6, "10/03/2026");
+    venda->show();
+    QApplication::processEvents();
+    venda->activateWindow();
+    ::funcoes::contexto().Empresa = "01";
+    ::funcoes::contexto().UsuarioLogado = "ANA";
+    venda->VPedv_Cliente->setText("000001");
+    venda->TrataCabecalho("PRODUTO");
+    venda->VPedvi_Produto->setFocus();
+  }
+  ~Venda() {
+    dialogos->verifyDone();
+    vd::setDialogHost(hostAnterior);
+  }
+
+  void produto(const char* codigo, const char* barra, const char* nome, double vista) {
+    inst.db().exec(
+        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
+        "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, PRO_INATIVO) "
+        "VALUES ('01', :C, :B, :D, :D, :V, 'False', '01', 'A1', '01', 'False', 'False')",
+        {{"C", codigo}, {"B", barra}, {"D", nome}, {"V", vista}});
+  }
+
+  // Types the code and a quantity and leaves the quantity, as the operator does.
+  void vende(const QString& codigo) {
+    venda->VPedvi_Produto->setFocus();
+    venda->VPedvi_Produto->setText(codigo);
+    venda->VPedvi_Qtde->setFocus();
+    QApplication::processEvents();
+  }
+
+  std::vector<Row> linhas(const QString& sql) { return inst.db().select(sql, {{"P", venda->sale.NumeroPedido}}); }
+  QStringList auditoria() {
+    QStringList t;
+    for (const Row& r : inst.db().select("SELECT LOG_OBSERVACAO FROM LOGOPERACAO WHERE LOG_EMPRESA = '01' ORDER BY "
+                                         "LOG_CODIGO"))
+      t << r.value("LOG_OBSERVACAO").toString();
+    return t;
+  }
+};
+
+double n(const Row& r, const char* c) {
+  return r.value(c).toDouble();
+}
+QString s(const Row& r, const char* c) {
+  return r.value(c).toString();
+}
+
+}  // namespace
+
+TEST(Gravacao, ItemsWriteTheHeaderTheirRowsAttendanceCommissionAndAuditInOrder) {
+  Venda v;
+  v.vende("7891000100103");
+  v.vende("7891000100202");
+  ASSERT_EQ(v.venda->sale.NumeroPedido, "000001");
+
+  const auto cab = v.linhas("SELECT * FROM PEDIVE WHERE PEDV_NUMERO = :P");
+  ASSERT_EQ(cab.size(), 1u);
+  EXPECT_EQ(s(cab[0], "PEDV_STATUS"), "V");
+  EXPECT_EQ(s(cab[0], "PEDV_CAIXA"), "001");
+  EXPECT_EQ(s(cab[0], "PEDV_REPRESENTANTE"), "0001");
+  EXPECT_EQ(s(cab[0], "PEDV_CLIENTE"), "000001");
+  EXPECT_EQ(s(cab[0], "PEDV_NEGOCIACAO"), "A VISTA");
+  EXPECT_EQ(asDate(cab[0].value("PEDV_DATA")), QDate(2026, 3, 10));
+  EXPECT_DOUBLE_EQ(n(cab[0], "PEDV_COMISSAO"), 5);
+  EXPECT_DOUBLE_EQ(n(cab[0], "PEDV_VLRDESCONTO"), 0);
+
+  const auto itens = v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P ORDER BY PEDVI_SEQUENCIA");
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(s(itens[0], "PEDVI_PRODUTO"), "0000001");
+  EXPECT_EQ(s(itens[1], "PEDVI_PRODUTO"), "0000002");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(n(itens[i], "PEDVI_SEQUENCIA"), i + 1);
+    EXPECT_EQ(n(itens[i], "PEDVI_ORDEM"), i + 1);
+    EXPECT_EQ(n(itens[i], "PEDVI_QTDE"), 1);
+    EXPECT_EQ(n(itens[i], "PEDVI_ATENDIDO"), 1);
+    EXPECT_EQ(n(itens[i], "PEDVI_BAIXADO"), 1);
+  }
+  EXPECT_DOUBLE_EQ(n(itens[0], "PEDVI_VALORTOTAL"), 21.90);
+  EXPECT_DOUBLE_EQ(n(itens[1], "PEDVI_VALORTOTAL"), 12.00);
+
+  const auto mp = v.linhas("SELECT * FROM PEDIVMP WHERE PMP_PEDIDO = :P ORDER BY PMP_MATERIA");
+  ASSERT_EQ(mp.size(), 2u);
+  EXPECT_DOUBLE_EQ(n(mp[0], "PMP_CONSUMO"), 2);
+  EXPECT_DOUBLE_EQ(n(mp[0], "PMP_VLRTOTAL"), 1.0);
+  EXPECT_DOUBLE_EQ(n(mp[1], "PMP_CONSUMO"), 0.1);
+  const auto tra = v.inst.db().select(
+      "SELECT TRA_PRODUTO, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM = 'MP' ORDER BY "
+      "TRA_PRODUTO");
+  ASSERT_EQ(tra.size(), 2u);
+  EXPECT_EQ(s(tra[0], "TRA_PRODUTO"), "0000091");
+
+  const auto at = v.linhas("SELECT * FROM ATENDIM WHERE ATEND_PEDIDO = :P ORDER BY ATEND_SEQUENCIA");
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(n(at[1], "ATEND_QTDE"), 1);
+  EXPECT_EQ(s(at[1], "ATEND_CODIGOBARRA"), "7891000100202");
+
+  const auto con = v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P ORDER BY CON_DOCTO");
+  ASSERT_EQ(con.size(), 2u);
+  EXPECT_DOUBLE_EQ(n(con[0], "CON_VALORVENCIDO"), 21.90);
+  EXPECT_NEAR(n(con[0], "CON_VALORCOMISSAO"), 1.095, 1e-4);
+
+  EXPECT_EQ(v.auditoria(),
+            QStringList({"Pedido num. 000001 emitido pelo venda balcão para 000001 - CONSUMIDOR /Repres. :0001",
+                         "Inclusão do produto 0000001 - ARROZ 5KG com valor unitário de R$21,90 no pedido 000001",
+                         "Inclusão do produto 0000002 - SANDUICHE com valor unitário de R$12,00 no pedido 000001"}));
+  EXPECT_EQ(v.venda->MemItens->toPlainText().count("ARROZ 5KG"), 1);
+}
+
+TEST(Gravacao, AnItemWhoseRowsFailLeavesNoneOfThemAndNoAuditRow) {
+  Venda v;
+  v.vende("7891000100103");
+  // The attendance of the second product is refused by the database, after its item row was written.
+  v.inst.db().exec("CREATE EXCEPTION TESTE_RECUSA 'recusado'");
+  v.inst.db().exec(
+      "CREATE TRIGGER TESTE_ATENDIM FOR ATENDIM BEFORE INSERT AS BEGIN IF (NEW.ATEND_PRODUTO = '0000002') THEN "
+      "EXCEPTION TESTE_RECUSA; END");
+  v.dialogos->expect(std::nullopt, std::nullopt).press("OK");
+  v.vende("7891000100202");
+  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 1u);
+  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVMP WHERE PMP_PEDIDO = :P").size(), 0u);
+  EXPECT_EQ(v.inst.db().select("SELECT * FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'").size(), 0u);
+  EXPECT_EQ(v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P").size(), 1u);
+  EXPECT_EQ(v.auditoria().size(), 2);
+}
+
+TEST(Gravacao, ItemCancelFlagsTheLineWritesItsReversalAndUndoesAttendanceAndCommission) {
+  Venda v;
+  v.vende("7891000100103");
+  v.vende("7891000100202");
+  v.venda->screen.ModoCancelamento = true;
+  v.vende("7891000100202");
+  EXPECT_FALSE(v.venda->screen.ModoCancelamento);
+
+  const auto itens = v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P ORDER BY PEDVI_SEQUENCIA");
+  ASSERT_EQ(itens.size(), 3u);
+  EXPECT_EQ(s(itens[1], "PEDVI_CANCELADOIF"), "True");
+  EXPECT_EQ(s(itens[2], "PEDVI_PRODUTO"), "0000002");
+  EXPECT_EQ(n(itens[2], "PEDVI_QTDE"), -1);
+  EXPECT_DOUBLE_EQ(n(itens[2], "PEDVI_VALORTOTAL"), -12.00);
+  EXPECT_EQ(n(itens[2], "PEDVI_ORDEM"), -1);
+  // The attendance of the cancelled line reached zero and is gone; the raw materials went back.
+  EXPECT_EQ(v.linhas("SELECT * FROM ATENDIM WHERE ATEND_PEDIDO = :P AND ATEND_PRODUTO = '0000002'").size(), 0u);
+  const auto mp = v.inst.db().select("SELECT SUM(TRA_QTDE) AS Q FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'");
+  EXPECT_NEAR(n(mp[0], "Q"), 0, 1e-9);
+  const auto con = v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P AND CON_DOCTO = '0000002'");
+  ASSERT_EQ(con.size(), 1u);
+  EXPECT_DOUBLE_EQ(n(con[0], "CON_VALORVENCIDO"), 0);
+  EXPECT_EQ(v.auditoria().last(),
+            "Cancelamento do produto 0000002 - SANDUICHE com valor unitário de R$12,00 no pedido 000001");
+  // A code the order does not hold cancels nothing.
+  v.venda->screen.ModoCancelamento = true;
+  v.dialogos->expect(std::nullopt, "Este produto não pode ser cancelado nesta venda!\r\r").press("OK");
+  v.vende("7891000100202");
+  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 3u);
+}
+
+TEST(Gravacao, OrderCancellationReversesEverythingInOneStepAndOnlyForItsOwnRegister) {
+  Venda v;
+  v.inst.parametro("4.18.258", "Sim");
+  v.vende("7891000100103");
+  v.vende("7891000100202");
+  const QString pedido = v.venda->sale.NumeroPedido;
+  Database& db = v.inst.db();
+  db.exec("INSERT INTO COBRA (COB_CODIGO, COB_DESCRICAO, COB_TIPOCOB) VALUES ('99', 'TESTE DINHEIRO', 'AV')");
+  db.exec(
+      "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+      "PEDVV_COBRANCA, PEDVV_VALOR) VALUES ('01', :P, '000001', '2026-03-10', '000001/1', 'TESTE DINHEIRO', 33.90)",
+      {{"P", pedido}});
+  db.exec(
+      "INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_DESCRICAO, CXLA_FUNCIONARIO) "
+      "VALUES ('01', '001', '2026-03-10', 1, 'ABERTURA DE CAIXA', '0007')");
+  db.exec(
+      "INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_DESCRICAO, CXLA_VALOR) VALUES "
+      "('01', '001', '2026-03-10', 2, :D, 33.90)",
+      {{"D", "Venda " + pedido + " DINHEIRO"}});
+
+  // An order of another register is left as it is.
+  db.exec("UPDATE PEDIVE SET PEDV_CAIXA = '002' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+  v.dialogos->expect(std::nullopt, "O pedido 000001 é do caixa 002 e não pode ser cancelado neste caixa.\r\r")
+      .press("OK");
+  v.venda->CancelaPedido(pedido);
+  EXPECT_EQ(s(v.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "V");
+  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), 1u);
+  db.exec("UPDATE PEDIVE SET PEDV_CAIXA = '001' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+
+  v.venda->CancelaPedido(pedido);
+  EXPECT_EQ(s(v.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "C");
+  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), 0u);
+  EXPECT_EQ(v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P").size(), 0u);
+  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVMP WHERE PMP_PEDIDO = :P").size(), 0u);
+  const auto caixa = db.select("SELECT * FROM CAIXALA WHERE CXLA_TIPO = 'D'");
+  ASSERT_EQ(caixa.size(), 1u);
+  EXPECT_DOUBLE_EQ(n(caixa[0], "CXLA_VALOR"), 33.90);
+  EXPECT_EQ(n(caixa[0], "CXLA_ORDEM"), 3);
+  EXPECT_EQ(s(caixa[0], "CXLA_DESCRICAO"), "Cancel. 000001/1 000001 - CONSUMIDOR");
+  const auto ob = db.select("SELECT TRA_PRODUTO, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM = 'OB' ORDER BY TRA_PRODUTO");
+  ASSERT_EQ(ob.size(), 2u);
+  EXPECT_EQ(n(ob[0], "TRA_QTDE"), 1);
+  const auto mp = db.select("SELECT SUM(TRA_QTDE) AS Q FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'");
+  EXPECT_NEAR(n(mp[0], "Q"), 0, 1e-9);
+  const QStringList log = v.auditoria();
+  ASSERT_GE(log.size(), 2);
+  EXPECT_EQ(log[log.size() - 2], "Cancelamento de pedido pelo venda balcão/ Caixa: 001/Repres. :0001");
+  EXPECT_EQ(log.last(), "Cancelamento do Documento 000001/1 - R$ 33,90 Vencto.: 10/03/2026");
+  // A second cancellation changes nothing.
+  v.venda->CancelaPedido(pedido);
+  EXPECT_EQ(db.select("SELECT * FROM CAIXALA WHERE CXLA_TIPO = 'D'").size(), 1u);
+}
+
+TEST(Gravacao, AuditCodesAreTakenFromTheGeneratorAndTheModuleIsCutToTen) {
+  Venda v;
+  GravacaoRiziza g;
+  g.LogOperacao(*v.venda, "", "", "um", "Venda Balcão ");
+  g.LogOperacao(*v.venda, "000009", "000001", "dois", "Venda Balcão TRNCENTRE - Manutenção Pedidos");
+  const auto r = v.inst.db().select("SELECT * FROM LOGOPERACAO ORDER BY LOG_CODIGO");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_LT(n(r[0], "LOG_CODIGO"), n(r[1], "LOG_CODIGO"));
+  EXPECT_EQ(s(r[0], "LOG_MODULO"), "Venda Balc");
+  EXPECT_EQ(s(r[0], "LOG_PEDIDO"), "");
+  EXPECT_EQ(s(r[1], "LOG_MODULO"), "Venda Balc");
+  EXPECT_EQ(s(r[1], "LOG_USUARIO"), "ANA");
+  EXPECT_EQ(asDate(r[1].value("LOG_DATA")), QDate(2026, 3, 10));
+}
