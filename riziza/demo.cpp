@@ -49,14 +49,15 @@ void semeia(Database& db) {
   insereSeFalta(db, "SELECT EMP_CODIGO FROM EMPRESA WHERE EMP_CODIGO = :C",
                 "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_PROCESSATRANSACAO) VALUES (:C, :D, :P)",
                 {{"C", "01"}, {"D", QStringLiteral("LOJA DEMONSTRAÇÃO")}, {"P", "True"}});
-  // These tables hold one row each: the counter sale's customer and sale settings.
+  // These tables hold one row each: the counter sale's customer and sale settings. Enter moves to the next
+  // field (MUDARCAMPO "False"), as a cashier types a sale.
   insereSeFalta(db, "SELECT CLIENTE_NOME FROM INF_CLIENTE",
                 "INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, VLRUNITARIO, VLRTOTAL, "
                 "CODIGORIZIZA, COBRANCA) VALUES (:N, :M, :V, :U, :VU, :VT, :R, :C)",
                 {{"N", QStringLiteral("CONSUMIDOR")},
                  {"M", 2},
                  {"V", "000001"},
-                 {"U", "True"},
+                 {"U", "False"},
                  {"VU", "False"},
                  {"VT", "False"},
                  {"R", "C"},
