@@ -19,4 +19,6 @@ export ASAN_OPTIONS="detect_leaks=${VD_ASAN_LEAKS:-1}:abort_on_error=0:strict_st
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Only the binaries above are built: the placeholders CTest keeps for the others are left out.
-exec ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 --exclude-regex '_NOT_BUILT$'
+# Only the binaries built above run: the whole-schema template maker (a fixture of other binaries) is not one.
+exec ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 600 \
+  --exclude-regex '_NOT_BUILT$|^full_schema_template$'
