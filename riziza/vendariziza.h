@@ -358,6 +358,15 @@ class TFVendaRiziza : public QWidget {
   // Leaving the customer field: its checks (vendariziza_saidacliente.cpp).
   bool TrataCaixaSaidaCliente();
   void LimiteCreditoSaidaCliente(const QString& cliente);
+  // The customer's restriction notice; a restricted customer goes on only with a supervisor holding the
+  // restriction right (asked in the supervisor dialog's restriction mode). Shared by leaving the customer
+  // field and the change of customer.
+  struct LiberacaoRestricao {
+    bool permitido = true;  // false: the sale may not go on with this customer
+    bool liberado = false;  // a supervisor's password was given
+    QString supervisor;     // who gave it
+  };
+  LiberacaoRestricao ConfereRestricaoCliente(const Row& cli);
   void FocaCliente();
   std::optional<int> cicloTabelaPreco_;  // the last table of the Alt+T cycle
   friend class TFEntradaB;

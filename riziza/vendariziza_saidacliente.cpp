@@ -53,10 +53,28 @@ bool habilitado(const std::optional<Row>& r, const char* coluna) {
 
 }  // namespace
 
+TFVendaRiziza::LiberacaoRestricao TFVendaRiziza::ConfereRestricaoCliente(const Row& cli) {
+  auto& ctx = sessao();
+  LiberacaoRestricao r;
+  const QString tipo = itens::texto(cli, "CLI_TIPORESTRICAO");
+  if (!itens::verdadeiro(cli, "CLI_RESTRICAO")) {
+    if (!tipo.isEmpty()) ::funcoes::MensagemSistema(QStringLiteral("Restrição: ") + tipo);
+    return r;
+  }
+  ::funcoes::MensagemSistema(tipo.isEmpty() ? QStringLiteral("Restrição ao Cliente")
+                                            : QStringLiteral("Restrição: ") + tipo);
+  // The dialog's restriction mode logs the supervisor in for the check; the operator comes back after it.
+  login.UsuarioAnterior = ctx.UsuarioLogado;
+  r.liberado = ::funcoes::PedeSenhaSupervisor(QString(), TFSenhaRiziza::kRestricaoCliente).Liberado;
+  r.permitido = ::funcoes::TemPermissao(ctx.UsuarioLogado, kDireitoRestricao);
+  r.supervisor = ctx.UsuarioLogado;
+  ctx.UsuarioLogado = login.UsuarioAnterior;
+  return r;
+}
+
 void TFVendaRiziza::VPedv_ClienteExit() {
   BloqueioEntrada bloqueio;
   Database& d = db();
-  auto& ctx = sessao();
   auto para = [this] {
     FocaCliente();
     vd::abortSilently();
@@ -153,20 +171,9 @@ void TFVendaRiziza::VPedv_ClienteExit() {
   const auto cli =
       d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{"C", cliente}});
   if (cli && PedidoSemItens()) {
-    const QString tipo = itens::texto(*cli, "CLI_TIPORESTRICAO");
-    if (!habilitado(cli, "CLI_RESTRICAO")) {
-      if (!tipo.isEmpty()) ::funcoes::MensagemSistema(QStringLiteral("Restrição: ") + tipo);
-    } else {
-      ::funcoes::MensagemSistema(tipo.isEmpty() ? QStringLiteral("Restrição ao Cliente")
-                                                : QStringLiteral("Restrição: ") + tipo);
-      login.UsuarioAnterior = ctx.UsuarioLogado;
-      ::funcoes::PedeSenhaSupervisor(QString(), TFSenhaRiziza::kRestricaoCliente);
-      const bool permitido = ::funcoes::TemPermissao(ctx.UsuarioLogado, kDireitoRestricao);
-      ctx.UsuarioLogado = login.UsuarioAnterior;
-      if (!permitido) {
-        ::funcoes::MensagemSistema(QStringLiteral("Usuário sem Permissão!"));
-        para();
-      }
+    if (!ConfereRestricaoCliente(*cli).permitido) {
+      ::funcoes::MensagemSistema(QStringLiteral("Usuário sem Permissão!"));
+      para();
     }
   }
 

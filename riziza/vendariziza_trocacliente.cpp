@@ -20,7 +20,6 @@ using namespace itens;
 namespace {
 
 const QString kModulo = QStringLiteral("Venda Balcão ");
-const QString kDireitoRestricao = QStringLiteral("4.01.12.013");
 const QString kDireitoCarencia = QStringLiteral("4.01.11.018");
 const QString kDireitoLimite = QStringLiteral("4.01.11.016");
 
@@ -113,24 +112,13 @@ void TFVendaRiziza::TrocaCliente() {
   if (!cli) recusa(QStringLiteral("Cliente não encontrado, por favor verifique!"));
 
   // Restriction.
-  const QString tipo = itens::texto(*cli, "CLI_TIPORESTRICAO");
-  if (!verdadeiro(*cli, "CLI_RESTRICAO")) {
-    if (!tipo.isEmpty()) ::funcoes::MensagemSistema(QStringLiteral("Restrição: ") + tipo);
-  } else {
-    ::funcoes::MensagemSistema(tipo.isEmpty() ? QStringLiteral("Restrição ao Cliente")
-                                              : QStringLiteral("Restrição: ") + tipo);
-    login.UsuarioAnterior = ctx.UsuarioLogado;
-    const auto lib = ::funcoes::PedeSenhaSupervisor(QString(), TFSenhaRiziza::kRestricaoCliente);
-    const bool permitido = ::funcoes::TemPermissao(ctx.UsuarioLogado, kDireitoRestricao);
-    const QString supervisor = ctx.UsuarioLogado;
-    ctx.UsuarioLogado = login.UsuarioAnterior;
-    if (!permitido) recusa(QStringLiteral("Usuário sem Permissão!"));
-    if (lib.Liberado)
-      ::funcoes::GravaAtendimentoPedido(
-          ctx.Empresa, sale.NumeroPedido, supervisor,
-          ::funcoes::TextoLiberacaoSupervisor(login.UsuarioAnterior, QStringLiteral("vender à cliente com restrição"),
-                                              supervisor));
-  }
+  const auto restricao = ConfereRestricaoCliente(*cli);
+  if (!restricao.permitido) recusa(QStringLiteral("Usuário sem Permissão!"));
+  if (restricao.liberado)
+    ::funcoes::GravaAtendimentoPedido(
+        ctx.Empresa, sale.NumeroPedido, restricao.supervisor,
+        ::funcoes::TextoLiberacaoSupervisor(login.UsuarioAnterior, QStringLiteral("vender à cliente com restrição"),
+                                            restricao.supervisor));
 
   // The credit bureau consultation must not be out of date.
   const QDate hoje = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));

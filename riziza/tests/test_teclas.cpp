@@ -7,10 +7,10 @@
 
 #include "platform/core/currency.h"
 #include "platform/core/format.h"
+#include "platform/devices/drawer.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keys.h"
-#include "platform/devices/drawer.h"
 #include "riziza/senhariziza.h"
 #include "riziza/tests/vendateste.h"
 
@@ -485,3 +485,33 @@ TEST(Teclas, ASaleTypedAtTheKeyboard) {
 }
 
 }  // namespace
+
+// A restricted customer: its kind is shown, and the sale goes on only when the operator the supervisor dialog
+// leaves logged in holds the restriction right.
+TEST(Teclas, ARestrictedCustomerNeedsTheRestrictionRight) {
+  for (const bool comDireito : {false, true}) {
+    SCOPED_TRACE(comDireito ? "with the right" : "without it");
+    Teclas t;
+    TFVendaRiziza& v = *t.v.venda;
+    Database& db = t.v.inst.db();
+    db.exec("UPDATE INF_CLIENTE SET MUDARCAMPO = 'False'");
+    t.v.inst.parametro("4.18.187", "Sim");
+    t.v.inst.parametro("4.18.103", "Não");
+    db.exec(
+        "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_RESTRICAO, CLI_TIPORESTRICAO) VALUES ('000007', "
+        "'RESTRITO', 'True', 'CHEQUE')");
+    if (comDireito) t.direito("4.01.12.013");
+    v.TrataCabecalho("CLIENTE");
+    v.VPedv_Cliente->setFocus();
+    t.ativa();
+    v.VPedv_Cliente->setReadOnly(false);
+    t.aviso();
+    if (!comDireito) t.aviso();
+    v.VPedv_Cliente->clear();
+    t.digita(v.VPedv_Cliente, "7");
+    t.tecla(v.VPedv_Cliente, Qt::Key_Return);
+    EXPECT_EQ(t.avisos.join(" / "), comDireito ? "Restrição: CHEQUE" : "Restrição: CHEQUE / Usuário sem Permissão!");
+    EXPECT_EQ(t.supervisores, QStringList{QString()});
+    EXPECT_EQ(v.sale.ClienteConfirmado, comDireito);
+  }
+}
