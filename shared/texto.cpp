@@ -88,6 +88,20 @@ QString RemoveAcentos(const QString& texto, bool removeSimbolos) {
   return out;
 }
 
+QString TiraAcento(const QString& texto) {
+  static const QString letras = QStringLiteral("ÇÃÂÁÀÄãâáàäÊÉÈêéèÎÌÍÏîìíïÕÔÓÒÖõôóòöÛÚÙÜûúùüÑñ");
+  static const QString imagens = QStringLiteral("CAAAAAAAAAAEEEEEEIIIIIIIIOOOOOOOOOOUUUUUUUUNN");
+  static const QString sinais = QStringLiteral("!\"#$%&()*+,-.:;<=>?[]_`{|}§¨ª¬´º");
+  QString out = texto;
+  for (QChar& c : out) {
+    if (const auto i = letras.indexOf(c); i >= 0)
+      c = imagens[i];
+    else if (sinais.contains(c))
+      c = u' ';
+  }
+  return out;
+}
+
 QString TextoAntesDe(const QString& texto, QChar caractere) {
   const int i = texto.indexOf(caractere);
   return i < 0 ? texto : texto.left(i);

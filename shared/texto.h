@@ -35,6 +35,9 @@ QString Preenche(const QString& texto, const QString& lado, int largura);
 QString RemoveVirgulaFinal(const QString& texto);
 QString SomenteLetras(const QString& texto);
 QString RemoveAcentos(const QString& texto, bool removeSimbolos);
+// The printers' fold: accented letters to plain capitals (the small c with cedilla stays) and 32
+// punctuation signs to blanks, so the text keeps its length. Not interchangeable with RemoveAcentos.
+QString TiraAcento(const QString& texto);
 QString TextoAntesDe(const QString& texto, QChar caractere);
 QString TextoAteUltimo(const QString& texto, QChar caractere);
 int ContaPontos(const QString& texto);

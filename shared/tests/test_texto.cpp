@@ -12,6 +12,28 @@ using sharedtest::u;
 
 namespace {
 
+TEST(TiraAcento, FoldsLettersToCapitalsAndSignsToBlanksKeepingTheLength) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"Ação", "AçAo"},
+      {"Rua São João, 12-B", "Rua SAo JoAo  12 B"},
+      {"", ""},
+      {"Ïï", "II"},
+      {"ÇÃÂÁÀÄãâáàä", "CAAAAAAAAAA"},
+      {"ÊÉÈêéè ÎÌÍÏîìíï", "EEEEEE IIIIIIII"},
+      {"ÕÔÓÒÖõôóòö ÛÚÙÜûúùü Ññ", "OOOOOOOOOO UUUUUUUU NN"},
+      // The 32 signs become blanks; E with diaeresis, apostrophe, at, slashes, tilde and circumflex stay.
+      {"!\"#$%&()*+,-.:;<=>?[]_`{|}§¨ª¬´º", "                                "},
+      {"Ëë'@/\\~^ç", "Ëë'@/\\~^ç"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TiraAcento(u(c.in)), u(c.out)) << c.in;
+    EXPECT_EQ(TiraAcento(u(c.in)).size(), u(c.in).size()) << c.in;
+  }
+}
+
 TEST(ValorPorExtenso, ExamplesOfTheReceipts) {
   const struct {
     double v;
