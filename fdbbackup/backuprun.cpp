@@ -46,7 +46,16 @@ QString checkBeforeBackup(const Settings& s) {
   return {};
 }
 
-RunReport runBackup(const QString& programFolder, const Settings& s, const QDateTime& now) {
+QString checkBeforeActivation(const Settings& s) {
+  const QString refusal = checkBeforeBackup(s);
+  if (!refusal.isEmpty()) return refusal;
+  for (const QString& h : s.horas)
+    if (!h.trimmed().isEmpty() && h != QLatin1String(kEmptyTime)) return {};
+  return QStringLiteral("É preciso adicionar pelo menos um horario para backup.");
+}
+
+RunReport runBackup(const QString& programFolder, const Settings& s, const QDateTime& now,
+                    const std::function<void(const QString&)>& status) {
   RunReport r;
   const QString refusal = checkBeforeBackup(s);
   if (!refusal.isEmpty()) {
@@ -58,10 +67,15 @@ RunReport runBackup(const QString& programFolder, const Settings& s, const QDate
   root.mkpath(QStringLiteral("BACKUP/BANCOS"));
   const QString stamp = timeStamp(now);
   const Gbak gbak(s.binFolder, s.usuario, s.senha);
+  auto inProgress = [&](const char* name) {
+    if (status) status(QStringLiteral("Backup %1 em progresso...").arg(QLatin1String(name)));
+  };
+  inProgress("VENDRINO.FDB");
   const BackupOutcome main =
       backupDatabase(gbak, s.bancoVendrino, root.filePath(QStringLiteral("BACKUP/VENDRINO/VENDRINO_%1.fbk").arg(stamp)),
                      copyFolders(s, s.destinosVendrino));
   report(r, QStringLiteral("VENDRINO.FDB"), main);
+  inProgress("VENDRINOBANCOS.FDB");
   const BackupOutcome banks = backupDatabase(
       gbak, s.bancoBancos, root.filePath(QStringLiteral("BACKUP/BANCOS/VENDRINOBANCOS_%1.fbk").arg(stamp)),
       copyFolders(s, s.destinosBancos));

@@ -1,15 +1,18 @@
 // FdbBackup: backs up the suite's Firebird databases with the server's backup tool, or restores one.
-//   FdbBackup [--pasta=<program folder>] [True|False]        back up both databases now
+//   FdbBackup [--pasta=<program folder>] --janela [True|False]  the window: schedule, backup, restore
+//   FdbBackup [--pasta=<program folder>] [True|False]           back up both databases now, no window
 //   FdbBackup [--pasta=...] --restaurar=<backup> --banco=<database>
-// util runs it with "True" before a database update (after writing [BANCO] Automatico); a systemd timer or
-// a cron line runs it at the times of day the installation wants (see the README).
-#include <QCoreApplication>
+// util's window runs it with "--janela" and "True" before a database update (after writing [BANCO]
+// Automatico); the headless update and a systemd timer or a cron line run it without a window.
+#include <QApplication>
 #include <QDateTime>
 #include <cstdio>
 
 #include "fdbbackup/backuprun.h"
+#include "fdbbackup/principal.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "util/utilitario.h"
 
 namespace {
 
@@ -22,12 +25,25 @@ QString option(const QStringList& args, const QString& name) {
 
 }  // namespace
 
+int runWindow(int argc, char** argv, const QString& folder, const QString& argument) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("BackUp/Restore"));
+  // The window hides itself into the notification area; only "Finalizar" or its close box end the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  vd::util::WidgetPrompts prompts(nullptr);
+  vd::fdbbackup::TFPrincipal window(folder, argument, prompts);
+  window.show();
+  if (window.ended()) return window.exitCode();
+  return app.exec();
+}
+
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   vd::takeProgramFolderOption(args);
   const QString folder = vd::programFolder();
+  if (args.removeAll(QStringLiteral("--janela")) > 0) return runWindow(argc, argv, folder, args.value(0));
+  QCoreApplication app(argc, argv);
   const vd::fdbbackup::Settings settings = vd::fdbbackup::readSettings(folder);
   const QDateTime now = vd::clock().now();
 

@@ -54,7 +54,9 @@ DriverOutcome runAtualizar(const DriverEnvironment& env) {
       const QString fdbBackup = dir.filePath(QStringLiteral("FdbBackup"));
       if (QFile::exists(fdbBackup)) {
         vd::IniFile(dir.filePath(QStringLiteral("config.ini"))).writeString("BANCO", "Automatico", "TRUE");
-        vd::runAndWait(fdbBackup, {QStringLiteral("True")}, env.folder);
+        QStringList args{QStringLiteral("True")};
+        if (env.windows) args.prepend(QStringLiteral("--janela"));
+        vd::runAndWait(fdbBackup, args, env.folder);
       } else if (!env.caminhoDados.isEmpty()) {
         backupCopy(env.caminhoDados, env.today, false, false);  // the live database is never copied as a file
       }

@@ -22,6 +22,7 @@ struct DriverEnvironment {
   QString mixFiscal;         // [SCRIPT] MIXFISCAL
   QString caminhoDados;      // data folder (for the backup copy)
   bool erroCaminho = false;  // no version stamp while the alias cannot be read
+  bool windows = false;      // someone is at the screen: FdbBackup shows its window and asks
   QDate today;
   Prompts* prompts = nullptr;
   // Creates the progress display for one run (the window, or lines on standard output).

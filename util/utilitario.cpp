@@ -169,6 +169,7 @@ void TFUtilitario::AtualizarClick() {
   env.mixFiscal = MixFiscal;
   env.caminhoDados = CaminhoDados;
   env.erroCaminho = ErroCaminho;
+  env.windows = true;
   env.today = vd::clock().now().date();
   env.prompts = prompts_;
   env.builders = builders_;
@@ -194,7 +195,7 @@ void TFUtilitario::CopiarClick() {
     const QString fdb = QDir(folder).filePath(QStringLiteral("FdbBackup"));
     if (QFile::exists(fdb)) {
       EscreverArquivoINI(QDir(folder).filePath(QStringLiteral("config.ini")), "BANCO", "Automatico", QString());
-      vd::runAndWait(fdb, {QStringLiteral("False")}, folder);
+      vd::runAndWait(fdb, {QStringLiteral("--janela"), QStringLiteral("False")}, folder);
     } else {
       prompts_->message(QStringLiteral("Utilitário para Backup´s Firebird não se encontra no caminho correto."));
     }
