@@ -108,7 +108,7 @@ void semeia(Database& db) {
                            Produto{"0000005", "2000050000000", "BANANA PRATA KG", "KG", "6.99", true}}) {
     insereSeFalta(db, "SELECT PRO_CODIGO FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C",
                   "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_UNIDADE, "
-                  "PRO_PESAVEL, PRO_VALORVISTA) VALUES (:E, :C, :B, :D, :U, :P, :V)",
+                  "PRO_PESAVEL, PRO_VALORVISTA, PRO_DEPTOFIS) VALUES (:E, :C, :B, :D, :U, :P, :V, 'FF')",
                   {{"E", "01"},
                    {"C", QString::fromLatin1(p.codigo)},
                    {"B", QString::fromLatin1(p.barra)},
@@ -142,9 +142,10 @@ void semeiaInstalacaoDemo(const QString& pasta) {
   // The workstation: company 01, salesperson 0001, register 001 (no off-line point of sale).
   const QString impfis = QDir(pasta).filePath(QStringLiteral("IMPFIS.TXT"));
   if (!QFile::exists(impfis)) {
-    vd::writeFileAtomic(
-        impfis, vd::cp1252::encode(QStringLiteral("Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n"
-                                                  "Trabalhar Off-Line=0\r\nIdentificação do PDV=\r\n")));
+    vd::writeFileAtomic(impfis, vd::cp1252::encode(QStringLiteral(
+                                    "Nome=BEMATECH\r\nConectada=1\r\nNumero de Fabricação=EMU000000000001\r\n"
+                                    "Impressora MFD=1\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n"
+                                    "Trabalhar Off-Line=0\r\nIdentificação do PDV=\r\n")));
   }
 }
 

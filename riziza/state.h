@@ -122,6 +122,16 @@ struct DeviceAnswers {
   bool FinalizandoTEFSweda = false;
   QString MensagemCupom1, MensagemCupom2, MensagemCupom3, MensagemCupom4;
   QString MensagemTEF, RedeTEF, NSUTEF, ValorTEF;
+  // The fiscal coupon in progress: its number (COO) and copy for the pharmacy benefit, the items the
+  // printer accepted on it, the counter read at its closing; a payment is being registered.
+  QString NumeroCupomFiscal, CooCupomPBM;
+  int ItensCupom = 0, NumeroCCF = 0;
+  bool FechandoCupom = false;
+  // What the printer already holds of a step that was refused later on (by the printer or the database),
+  // so that the step, tried again, does not print it twice: the coupon opened, the subtotal printed, the
+  // payment ("form|cents") registered but not yet recorded.
+  bool CupomAberto = false, SubtotalImpresso = false;
+  QString PagamentoImpresso;
 };
 
 // The screen values that the other subsystems read: the twelve status panels and the fiscal mark.

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/data/table.h"
+#include "platform/devices/bematech.h"
 #include "platform/devices/drawer.h"
 #include "platform/devices/ecflibraries.h"
 #include "platform/devices/fiscalprinter.h"
@@ -46,6 +47,8 @@ namespace riziza {
 
 // The devices the sale form drives; emulators unless a program binds real ones.
 struct DeviceSet {
+  // The Bematech library: the emulated printer of the installation folder, opened at its first call.
+  std::shared_ptr<vd::devices::BematechLibrary> bematech = std::make_shared<vd::devices::EmulatedBematech>();
   std::shared_ptr<vd::devices::EpsonLibrary> epson = std::make_shared<vd::devices::EmulatedEpson>();
   std::shared_ptr<vd::devices::PrinterPresence> impressoras = std::make_shared<vd::devices::EmulatedPrinterPresence>();
   std::shared_ptr<vd::devices::ScaleLibrary> balanca = std::make_shared<vd::devices::EmulatedScale>();

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
@@ -327,6 +328,11 @@ void TFVendaRiziza::preparaImpressoraFiscal() {
     }
     // The port is left closed (a state other than 0 is an open port), as the login expects it.
     if (ep.EPSON_Serial_Obter_Estado_Com() != 0) ep.EPSON_Serial_Fechar_Porta();
+  }
+  // A shop training on the emulated printer is told so, and where its coupons are.
+  if (const QString emulada = DescricaoImpressoraFiscal(*this); !emulada.isEmpty()) {
+    PMsgEcfTef->setText(emulada);
+    PStatus->setToolTip(emulada);
   }
 }
 

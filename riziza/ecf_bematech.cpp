@@ -1,0 +1,468 @@
+// The BEMATECH branch of the coupon routines, its return check and the readers of the library's files.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/core/cp1252.h"
+#include "platform/core/format.h"
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/ecf_cupom.h"
+#include "riziza/ecf_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+#include "shared/parametros.h"
+
+namespace riziza {
+
+namespace {
+
+const QString kIniSistema = QStringLiteral("C:\\Windows\\System32\\BemaFI32.ini");
+const QString kPastaRetornoPadrao = QStringLiteral("C:\\dravo\\bematechmfd");
+
+vd::devices::BematechLibrary& bema(TFVendaRiziza& v) {
+  return *v.devices.bematech;
+}
+
+QString param(const char* codigo) {
+  return ::funcoes::LeParametroG(QString::fromLatin1(codigo));
+}
+
+QString texto(const QVariantMap& linha, const char* coluna) {
+  return asText(linha.value(QString::fromLatin1(coluna))).trimmed();
+}
+
+double centavos(double valor) {
+  return std::round(valor * 100.0) / 100.0;
+}
+
+// The first line's first 20 characters of a return file, as an integer.
+std::optional<int> numeroDoRetorno(const QString& arquivo) {
+  QFile f(arquivo);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QString linha = vd::cp1252::decode(f.readLine()).left(20).trimmed();
+  bool ok = false;
+  const int n = linha.toInt(&ok);
+  return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// The card undo of a printer that stopped answering while a card payment of this sale awaits confirmation.
+void desfazCartao(TFVendaRiziza& v) {
+  if (!v.sale.TefEmAndamento || !v.estacao().TEFConectado || v.TEF1.QtdLinhas == 0) return;
+  const auto forma =
+      v.db().selectFirst(QStringLiteral("COB_HABILITATEF"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
+                         {{QStringLiteral("D"), v.VPedvv_Cobranca->currentText()}});
+  if (!forma || texto(*forma, "COB_HABILITATEF") != u"True") return;
+  v.TEF1.AutoGP = true;
+  vd::inputGate().unblock();
+  v.TEF1.VerificaGerenciador(v.TEF1.Rede == 0 ? v.estacao().ExecutavelTEFDial : v.estacao().ExecutavelTEFDisc);
+  v.TEF1.NaoConfirma();
+  v.dev.MensagemTEF = QStringLiteral("Última transação TEF foi cancelada!");
+  v.dev.RedeTEF = v.TEF1.NomeRede;
+  v.dev.NSUTEF = v.TEF1.NSU;
+  v.dev.ValorTEF = vd::formatFloat(u"0.00", v.TEF1.Valor);
+  v.TEF1.ApagaResposta();
+  ::funcoes::MensagemRiziza(v.dev.MensagemTEF + QStringLiteral("\rRede: ") + v.dev.RedeTEF + QStringLiteral("\rNSU: ") +
+                                v.dev.NSUTEF + QStringLiteral("\rValor: ") + v.dev.ValorTEF,
+                            QStringLiteral("I"));
+  QFile::remove(vd::mapWindowsPath(v.TEF1.Rede == 0 ? QStringLiteral("c:\\dravo\\Tef_Dial\\IntPos.001")
+                                                    : QStringLiteral("c:\\dravo\\Tef_Disc\\IntPos.001")));
+}
+
+// After each step the port is closed and the library's status file read; a printer unfit to go on sends
+// the operator back to the field of the step.
+void fechaEVerifica(TFVendaRiziza& v, QWidget* campo) {
+  bema(v).Bematech_FI_FechaPortaSerial();
+  if (!VerificaStatusRet()) {
+    if (campo) campo->setFocus();
+    vd::abortSilently();
+  }
+}
+
+QString cortado(const QString& s, int largura) {
+  return s.leftJustified(largura, u' ', true);
+}
+
+// The item's values as the printer takes them (code, description, tax code, unit), from the product row the
+// entry resolved.
+struct ValoresItem {
+  QString codigo, descricao, estendida, complementar, aliquota, unidade;
+};
+
+ValoresItem valoresItem(TFVendaRiziza& v, const ItemEntregue& item) {
+  const QVariantMap& p = item.ProdutoLinha;
+  ValoresItem r;
+  r.codigo = texto(p, "PRO_CODIGOBARRA");
+  if (texto(p, "PRO_TRATAGRADE") == u"True" && !item.CodigoBusca.trimmed().isEmpty() &&
+      item.CodigoBusca.trimmed() != r.codigo)
+    r.codigo = item.CodigoBusca.trimmed();  // the grade barcode the item was typed with
+  if (r.codigo.isEmpty()) r.codigo = texto(p, "PRO_CODIGO");
+  if (param("4.18.185") == u"Não") {
+    bool numero = false;
+    const qlonglong n = r.codigo.toLongLong(&numero);
+    if (numero) r.codigo = QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0'));
+  }
+  const bool alteraNome = texto(p, "PRO_ALTERANOMEPRODVENDA") == u"True";
+  const QString modoNome = param("4.18.291");
+  QString nome = texto(p, "PRO_NOMEREDUZIDO");
+  if (nome.isEmpty()) nome = texto(p, "PRO_DESCRICAO");
+  if (modoNome == u"Sim, Alterar" && alteraNome && !v.item.DescricaoAlterada.trimmed().isEmpty())
+    nome = cortado(v.item.DescricaoAlterada, 23);
+  r.descricao = cortado(nome, 26);
+  if (param("4.18.050") == u"Sim")
+    r.estendida = nome.left(20).trimmed() + QStringLiteral("  ") + texto(p, "PRO_APRESENTACAO");
+  if (modoNome == u"Sim, Complementar" && alteraNome) r.complementar = v.item.DescricaoComplementada;
+  r.unidade = texto(p, "PRO_UNIDADE");
+  if (r.unidade.isEmpty()) r.unidade = QStringLiteral("UN");
+  // The department's reduced rate applies when both the product and the customer take it.
+  r.aliquota = texto(p, "PRO_DEPTOFIS");
+  if (texto(p, "PRO_TRATAALIQUOTAREDUZIDA") == u"True" && !r.aliquota.isEmpty()) {
+    const auto depto =
+        v.db().selectFirst(QStringLiteral("DFIS_ALIQUOTAREDUZIDA"),
+                           QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :C"), {{QStringLiteral("C"), r.aliquota}});
+    const auto cliente = v.db().selectFirst(QStringLiteral("CLI_TRATAALIQUOTAREDUZIDA"),
+                                            QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                            {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+    if (depto && !texto(*depto, "DFIS_ALIQUOTAREDUZIDA").isEmpty() && cliente &&
+        texto(*cliente, "CLI_TRATAALIQUOTAREDUZIDA") == u"True")
+      r.aliquota = texto(*depto, "DFIS_ALIQUOTAREDUZIDA");
+  }
+  return r;
+}
+
+}  // namespace
+
+namespace ecf {
+
+void PausaEntreItens() {
+  bool ok = false;
+  int ms = param("4.18.037").trimmed().toInt(&ok);
+  if (!ok) ms = 500;
+  vd::sleeper().sleepMs(std::clamp(ms, 0, 5000));
+}
+
+QString Digitos(double valor, const QString& mascara, int largura) {
+  QString t = vd::formatFloat(mascara, valor);
+  t.remove(u',');
+  const bool negativo = t.startsWith(u'-');
+  if (negativo) t.remove(0, 1);
+  return (negativo ? QStringLiteral("-") : QString()) + t.rightJustified(largura, u'0');
+}
+
+ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
+                              const CompradorCupom& comprador) {
+  auto& lib = bema(v);
+  const bool mfd = v.estacao().ImpressoraMFD;
+  ItemCupom r;
+  if (primeiroItem && !v.dev.CupomAberto) {
+    lib.Bematech_FI_AbrePortaSerial();
+    Ver(v, mfd ? lib.Bematech_FI_AbreCupomMFD(comprador.CpfCnpj, comprador.Nome.left(30), comprador.Endereco)
+               : lib.Bematech_FI_AbreCupom(comprador.CpfCnpj));
+    QString numero(7, u' ');
+    Ver(v, lib.Bematech_FI_NumeroCupom(numero));
+    v.dev.NumeroCupomFiscal = LeRetornoBematech();
+    v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
+    v.dev.ItensCupom = 0;
+    v.dev.NumeroCCF = 0;
+    v.dev.CupomAberto = true;
+    v.dev.SubtotalImpresso = false;
+    v.dev.PagamentoImpresso.clear();
+    r.AbriuCupom = true;
+    PausaEntreItens();
+    fechaEVerifica(v, v.VPedvi_Produto);
+  }
+  r.Coo = v.dev.NumeroCupomFiscal;
+  if (v.estacao().NumeroFabricacao.trimmed().isEmpty()) {
+    ::funcoes::MensagemSistema(QStringLiteral(
+        "Informe o número de fabricação da IF antes de continuar. Para isso, antes de iniciar o cupom, tecle em F8 "
+        "(Operações) e vá na opção Configuração!"));
+    v.TrataCabecalho(QStringLiteral("PRODUTO"));
+    v.VPedvi_Produto->setFocus();
+    vd::abortSilently();
+  }
+  lib.Bematech_FI_AbrePortaSerial();
+  PausaEntreItens();
+
+  const ValoresItem val = valoresItem(v, item);
+  const QString qtde = Digitos(item.Qtde, QStringLiteral("0.000"), 7);
+  // The printer's item total must be the recorded one: what the rounded price times the quantity exceeds
+  // the item total goes as the item's discount, what it falls short as its surcharge.
+  // A covenant or birthday discount is printed as such: the list (or promotional) price less the discount.
+  const bool comDesconto = item.DescontoConvenio > 0 || item.DescontoAniversario > 0;
+  const double lista = item.ProdutoLinha.value(QStringLiteral("PRO_VALORVISTA")).toDouble();
+  const double unitario = !comDesconto             ? item.ValorUnit
+                          : item.ValorPromocao > 0 ? item.ValorPromocao
+                          : lista > 0              ? lista
+                                                   : item.ValorUnit;
+  const bool tresCasas = v.ws.MascaraValorUnitario.count(u'0') - 1 == 3;
+  const double bruto =
+      centavos(std::round(unitario * (tresCasas ? 1000.0 : 100.0)) / (tresCasas ? 1000.0 : 100.0) * item.Qtde);
+  const double ajuste = centavos(bruto - centavos(item.ValorTotal));  // > 0 discount, < 0 surcharge
+  if (!val.estendida.isEmpty()) Ver(v, lib.Bematech_FI_AumentaDescricaoItem(val.estendida));
+  if (!val.complementar.trimmed().isEmpty()) Ver(v, lib.Bematech_FI_AumentaDescricaoItem(val.complementar));
+  const QString comando = param("4.18.235").trimmed();
+  if (comando == u"Item") {
+    Ver(v, lib.Bematech_FI_VendeItem(
+               val.codigo, val.descricao, val.aliquota, QStringLiteral("F"), qtde, tresCasas ? 3 : 2,
+               Digitos(unitario, tresCasas ? QStringLiteral("0.000") : QStringLiteral("0.00"), 8), QStringLiteral("$"),
+               ajuste == 0 ? QStringLiteral("0000") : vd::formatFloat(u"0.00", -ajuste)));
+  } else {
+    // "ItemDepartamento", also when the parameter is missing: an item is never recorded unprinted.
+    const QString preco = tresCasas ? Digitos(unitario, QStringLiteral("0.000"), 8)
+                                    : Digitos(unitario, QStringLiteral("0.00"), 7) + QStringLiteral("0");
+    const QString zero = QStringLiteral("0000000000");
+    Ver(v, lib.Bematech_FI_VendeItemDepartamento(val.codigo, val.descricao, val.aliquota, preco, qtde,
+                                                 ajuste < 0 ? Digitos(-ajuste, QStringLiteral("0.00"), 10) : zero,
+                                                 ajuste > 0 ? Digitos(ajuste, QStringLiteral("0.00"), 10) : zero,
+                                                 QStringLiteral("  "), val.unidade));
+  }
+  r.NumeroItem = ++v.dev.ItensCupom;
+  PausaEntreItens();
+  fechaEVerifica(v, v.VPedvi_Produto);
+  return r;
+}
+
+namespace {
+
+QString linhaVendedor(const TFVendaRiziza& v) {
+  return (QStringLiteral("Vendedor: ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4).leftJustified(18, u' ') +
+          QStringLiteral("   Caixa: ") + v.panel(1))
+      .left(48);
+}
+
+// The debt acknowledgement of a credit sale, in a linked voucher ("CDC") or a managerial report
+// ("REL. GERENCIAL"). The coupon is already closed: a refusal asks whether to try again, and from the second
+// attempt on the text goes into a managerial report; nothing here aborts the payment.
+void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& forma) {
+  auto& lib = bema(v);
+  const QString modelo = param("4.18.327").trimmed();
+  if (modelo != u"CDC" && modelo != u"REL. GERENCIAL") return;
+  const auto cliente =
+      v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_CGCCPF"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                         {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  QStringList linhas{QStringLiteral("Reconheco a exatidao do debito abaixo e comprome"),
+                     QStringLiteral("to me a liquida-lo no vencimento."),
+                     QStringLiteral("Valor Pendente: ") + vd::formatFloat(u",0.00", p.ValorPendenteVinculado)};
+  for (int i = 0; i < 5; ++i) linhas << QString();
+  linhas << QStringLiteral("Assinatura:_______________________________")
+         << QStringLiteral("Cliente...: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
+                (cliente ? texto(*cliente, "CLI_RAZAO") : QString())
+         << QStringLiteral("CPF/CNPJ..: ") + (cliente ? texto(*cliente, "CLI_CGCCPF") : QString());
+  bool relatorio = modelo == u"REL. GERENCIAL";
+  for (;;) {
+    bool ok = true;
+    auto aceito = [&](int rc) {
+      v.dev.RetornoBematech = rc;
+      ok = ok && rc == 1;
+      return ok;
+    };
+    PausaEntreItens();
+    if (!relatorio)
+      aceito(v.estacao().ImpressoraMFD ? lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(forma, {}, {}, {}, {}, {})
+                                       : lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(forma, {}, {}));
+    for (const QString& l : linhas)
+      if (ok)
+        aceito(relatorio ? lib.Bematech_FI_RelatorioGerencial(cortado(l, 48))
+                         : lib.Bematech_FI_UsaComprovanteNaoFiscalVinculado(cortado(l, 48)));
+    if (ok)
+      aceito(relatorio ? lib.Bematech_FI_FechaRelatorioGerencial()
+                       : lib.Bematech_FI_FechaComprovanteNaoFiscalVinculado());
+    if (ok) return;
+    // Whatever was left open is closed before the next attempt or the giving up.
+    if (relatorio)
+      lib.Bematech_FI_FechaRelatorioGerencial();
+    else
+      lib.Bematech_FI_FechaComprovanteNaoFiscalVinculado();
+    if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO."),
+                                   QStringLiteral("Falha durante impressão do cupom vinculado. Tentar novamente ?"),
+                                   vd::MsgDlgType::Confirmation, false))
+      return;
+    relatorio = true;
+  }
+}
+
+}  // namespace
+
+FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca) {
+  auto& lib = bema(v);
+  const bool mfd = v.estacao().ImpressoraMFD;
+  lib.Bematech_FI_AbrePortaSerial();
+  PausaEntreItens();
+  if (p.PrimeiroPagamento && !v.dev.SubtotalImpresso) {
+    const double a = centavos(p.AcrescimoDesconto);
+    if (a > 0) {
+      const QString valor = Digitos(a, QStringLiteral("0.00"), 13);
+      Ver(v, mfd ? lib.Bematech_FI_IniciaFechamentoCupomMFD("A", "$", valor, QStringLiteral("0000000000000"))
+                 : lib.Bematech_FI_IniciaFechamentoCupom("A", "$", valor));
+    } else if (a == 0) {
+      Ver(v, mfd ? lib.Bematech_FI_IniciaFechamentoCupomMFD("A", "$", "0000", "0000")
+                 : lib.Bematech_FI_IniciaFechamentoCupom("A", "$", "0000"));
+    } else {
+      const QString valor = Digitos(-a, QStringLiteral("0.00"), 14);
+      Ver(v, mfd ? lib.Bematech_FI_IniciaFechamentoCupomMFD("D", "$", QStringLiteral("00000000000000"), valor)
+                 : lib.Bematech_FI_IniciaFechamentoCupom("D", "$", valor));
+    }
+    v.dev.SubtotalImpresso = true;
+    PausaEntreItens();
+  }
+  const QString forma = cortado(texto(cobranca, "COB_DESCRICAO") + QString(22, u' '), 16);
+  const QString valor = Digitos(centavos(p.Valor), QStringLiteral("0.00"), 14);
+  const QString descricao =
+      texto(cobranca, "COB_TIPOCOB") == u"AP" ? QStringLiteral("À Prazo") : QStringLiteral("À Vista");
+  const QString registro = forma.trimmed() + u'|' + valor;
+  if (v.dev.PagamentoImpresso != registro) {
+    Ver(v, mfd ? lib.Bematech_FI_EfetuaFormaPagamentoMFD(forma, valor, QStringLiteral("1"), descricao)
+               : lib.Bematech_FI_EfetuaFormaPagamento(forma, valor));
+    v.dev.PagamentoImpresso = registro;
+    PausaEntreItens();
+  }
+  if (centavos(p.Restante) > 0) {
+    fechaEVerifica(v, v.VPedvv_Cobranca);
+    v.dev.PagamentoImpresso.clear();
+    return {};
+  }
+  QString mensagem = linhaVendedor(v);
+  for (const QString& l : p.Mensagem) mensagem += l.trimmed().isEmpty() ? QString() : cortado(l, 48);
+  Ver(v, lib.Bematech_FI_TerminaFechamentoCupom(mensagem));
+  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+  FechamentoCupom r{true, RetornaCCF(v)};
+  v.dev.NumeroCCF = r.NumeroCCF;
+  PausaEntreItens();
+  if (p.ValorPendenteVinculado > 0) confissaoDivida(v, p, forma.trimmed());
+  // The coupon is closed: what the status file says now is shown, and the payment goes on to be recorded.
+  lib.Bematech_FI_FechaPortaSerial();
+  VerificaStatusRet();
+  return r;
+}
+
+void CancelaItemBematech(TFVendaRiziza& v, int numeroItem) {
+  auto& lib = bema(v);
+  lib.Bematech_FI_AbrePortaSerial();
+  vd::sleeper().sleepMs(500);
+  Ver(v, lib.Bematech_FI_CancelaItemGenerico(QStringLiteral("%1").arg(numeroItem, 3, 10, QLatin1Char('0'))));
+  vd::sleeper().sleepMs(500);
+  lib.Bematech_FI_FechaPortaSerial();
+  if (!VerificaStatusRet()) {
+    v.VPedvi_Produto->clear();
+    v.VPedvi_Produto->setFocus();
+    vd::abortSilently();
+  }
+}
+
+void CancelaCupomBematech(TFVendaRiziza& v) {
+  auto& lib = bema(v);
+  lib.Bematech_FI_AbrePortaSerial();
+  Ver(v, lib.Bematech_FI_CancelaCupom());
+  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+  fechaEVerifica(v, nullptr);
+}
+
+void AbreGavetaBematech(TFVendaRiziza& v) {
+  auto& lib = bema(v);
+  lib.Bematech_FI_AbrePortaSerial();
+  Ver(v, lib.Bematech_FI_AcionaGaveta());
+  fechaEVerifica(v, nullptr);
+}
+
+}  // namespace ecf
+
+QString TextoRetornoBematech(int codigo) {
+  switch (codigo) {
+    case 0:
+      return QStringLiteral("Impressora Não Responde.");
+    case -2:
+      return QStringLiteral("Parâmetro inválido na função.");
+    case -3:
+      return QStringLiteral("Alíquota não programada.");
+    case -4:
+      return QStringLiteral(
+          "O arquivo de inicialização BemaFI32.dll não foi encontrado no diretório do sistema do Windows");
+    case -5:
+      return QStringLiteral("Erro ao abrir a porta de comunicação.");
+    case -9:
+      return QStringLiteral("Erro ao fechar a porta");
+    case -27:
+      return QStringLiteral("Status da impressora diferente de 6,0,0 (ACK, ST1, ST2)");
+    case -36:
+      return QStringLiteral("Forma de Pagamento não finalizada.");
+    case 64:
+      return QStringLiteral("Pouco Papel");
+    case 128:
+      return QStringLiteral("Fim de Papel");
+    default:
+      return {};
+  }
+}
+
+void Ver(TFVendaRiziza& v, int codigo) {
+  v.dev.RetornoBematech = codigo;
+  const QString texto = TextoRetornoBematech(codigo);
+  if (!texto.isEmpty()) ::funcoes::MensagemRiziza(texto, QStringLiteral("E"));
+  if (codigo == 0) desfazCartao(v);
+  if (!texto.isEmpty() && codigo != 64) vd::abortSilently();
+}
+
+bool VerificaStatusRet() {
+  QFile f(vd::programFile(QStringLiteral("STATUS.RET")));
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("Não foi possível ler " + f.fileName().toStdString());
+  QString conteudo = vd::cp1252::decode(f.readAll());
+  conteudo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QStringList linhas = conteudo.split(u'\n');
+  if (linhas.size() > 1 && linhas.last().isEmpty()) linhas.removeLast();
+  if (linhas.first().trimmed().isEmpty()) return true;
+  bool resultado = true;
+  for (const QString& l : linhas) {
+    if (l.mid(11, 20).compare(QStringLiteral("Cupom Fiscal Aberto!"), Qt::CaseInsensitive) == 0) {
+      resultado = true;
+    } else if (l.mid(11, 12).compare(QStringLiteral("Pouco Papel!"), Qt::CaseInsensitive) == 0) {
+      ::funcoes::MensagemRiziza(l.mid(11, 12), QStringLiteral("E"));
+      resultado = true;
+    } else {
+      ::funcoes::MensagemRiziza(l, QStringLiteral("E"));
+      resultado = false;
+    }
+  }
+  return resultado;
+}
+
+QString LeRetornoBematech() {
+  const QString sistema = vd::mapWindowsPath(kIniSistema);
+  const QString local = vd::programFile(QStringLiteral("BemaFI32.ini"));
+  const QString ini = QFileInfo::exists(sistema) ? sistema : QFileInfo::exists(local) ? local : QString();
+  QString pasta =
+      ini.isEmpty() ? QString() : vd::IniFile(ini).readString(QStringLiteral("Sistema"), QStringLiteral("Path"));
+  if (pasta.trimmed().isEmpty()) {
+    pasta = kPastaRetornoPadrao;
+    if (!ini.isEmpty()) vd::IniFile(ini).writeString(QStringLiteral("Sistema"), QStringLiteral("Path"), pasta);
+    QDir().mkpath(vd::mapWindowsPath(pasta));
+  }
+  const auto n = numeroDoRetorno(vd::mapWindowsPath(pasta.trimmed()) + QStringLiteral("/Retorno.txt"));
+  return QStringLiteral("%1").arg(n.value_or(0), 6, 10, QLatin1Char('0'));
+}
+
+int RetornaCCF(TFVendaRiziza& v) {
+  QString numero(7, u' ');
+  if (v.estacao().ImpressoraMFD)
+    bema(v).Bematech_FI_ContadorCupomFiscalMFD(numero);
+  else
+    bema(v).Bematech_FI_NumeroCupom(numero);
+  const QString ini = vd::mapWindowsPath(kIniSistema);
+  if (!QFileInfo::exists(ini)) {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(QStringLiteral("Atenção!\rArquivo não localizado no seguinte caminho: ") + kIniSistema +
+                               QStringLiteral("\rPor favor Verifique."));
+    return 0;
+  }
+  const QString pasta = vd::IniFile(ini).readString(QStringLiteral("Sistema"), QStringLiteral("Path")).trimmed();
+  return numeroDoRetorno(vd::mapWindowsPath(pasta) + QStringLiteral("/Retorno.txt")).value_or(0);
+}
+
+}  // namespace riziza

@@ -1,0 +1,78 @@
+#pragma once
+// The fiscal coupon of a counter sale: the calls the recording makes to print it on the configured printer
+// model. Each call talks to the model's library, shows the model's message when the printer refuses and
+// ends with the silent abort, so that the caller records nothing of the refused step. Models other than
+// "BEMATECH" are not available yet: a fiscal sale on them is refused with a plain message. "SAT", "NFC-e",
+// "PADRÃO" and a blank model print nothing here.
+//
+// Keyboard and mouse are blocked while a routine talks to the printer and released on every way out;
+// every pause between printer steps is bounded.
+#include <QString>
+#include <QStringList>
+
+#include "riziza/gravacaovenda.h"
+
+namespace riziza {
+
+class TFVendaRiziza;
+
+// The buyer named at the coupon's opening.
+struct CompradorCupom {
+  QString CpfCnpj, Nome, Endereco;
+};
+
+// What the printer answered for one item.
+struct ItemCupom {
+  int NumeroItem = 0;  // the item's number on the coupon (PEDVI_ORDEM); 0 when nothing was printed
+  bool AbriuCupom = false;
+  QString Coo;  // the coupon number (PEDV_COO) read at the opening; kept in the sale form after it
+};
+
+// One payment as the payment phase checked it.
+struct PagamentoCupom {
+  QString Cobranca;  // COB_DESCRICAO of the payment form
+  double Valor = 0;  // the amount of this payment
+  bool PrimeiroPagamento = false;
+  double AcrescimoDesconto = 0;       // the sale's surcharge (positive) or discount (negative), printed at the first
+  double Restante = 0;                // what is left to pay after this payment; 0 or less closes the coupon
+  QStringList Mensagem;               // closing-message lines (empty: the seller line alone)
+  double ValorPendenteVinculado = 0;  // credit-form amount for the debt acknowledgement; 0 for none
+};
+
+struct FechamentoCupom {
+  bool Fechou = false;  // the coupon was closed by this payment
+  int NumeroCCF = 0;    // the coupon counter read after the closing
+};
+
+// Whether the sale prints a fiscal coupon on the configured model (the fiscal mode is on and the model
+// prints items).
+bool ImprimeCupomFiscal(const TFVendaRiziza& venda);
+
+// Opens the coupon at the first item and prints the item. Aborts when the printer refuses.
+ItemCupom ImprimeItens(TFVendaRiziza& venda, const ItemEntregue& item, bool primeiroItem,
+                       const CompradorCupom& comprador = {});
+// Registers one payment; the first also prints the subtotal adjustment; the payment that covers the
+// sale closes the coupon with its message. Aborts when the printer refuses.
+FechamentoCupom ImprimeFinal(TFVendaRiziza& venda, const PagamentoCupom& pagamento);
+// Cancels item n of the open coupon (after the database work of the item cancellation).
+void CancelaItemImpressora(TFVendaRiziza& venda, int numeroItem);
+// Cancels the coupon in progress, or the last one (order cancellation).
+void CancelaCupomImpressora(TFVendaRiziza& venda);
+// Opens the drawer through the printer.
+void AbreGavetaImpressora(TFVendaRiziza& venda);
+
+// The return check of a Bematech call: keeps the code, shows its text and aborts on the failure codes.
+void Ver(TFVendaRiziza& venda, int codigo);
+// The text the return check shows for a Bematech code (empty for the codes that show nothing).
+QString TextoRetornoBematech(int codigo);
+// Reads "STATUS.RET" of the program folder: true when the printer may go on.
+bool VerificaStatusRet();
+// The coupon number the Bematech library left in its return file, "000000" when none.
+QString LeRetornoBematech();
+// The coupon counter after the closing, 0 when it cannot be read.
+int RetornaCCF(TFVendaRiziza& venda);
+
+// The printer line of the status panel: says when the printer is our emulator and where its coupons are.
+QString DescricaoImpressoraFiscal(const TFVendaRiziza& venda);
+
+}  // namespace riziza
