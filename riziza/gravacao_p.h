@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace riziza {
 
@@ -32,6 +33,11 @@ double cortaCentavos(double valor);
 void gravaDescricaoServico(Database& db, const QVariantMap& chave, const QString& descricao);
 // The raw materials of a composed product's line (key :E :P :PR :S) and their stock movements.
 void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde, const QDate& data);
+// Takes the company's next order number and writes its header through `grava`, in one transaction that holds
+// the order counter's row (ULTCODPED, written with the number when `contador`); a register that loses the race
+// to another tries again with the next number. Throws the database's error when it cannot.
+QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
+                            const std::function<void(const QString& numero)>& grava);
 // The refusal of a step: the message, header "PRODUTO", the product field focused, the silent abort.
 [[noreturn]] void recusa(TFVendaRiziza& v, const QString& mensagem);
 

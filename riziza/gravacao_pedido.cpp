@@ -71,6 +71,30 @@ QString reservaNumero(Database& db, const QString& empresa) {
 
 }  // namespace
 
+namespace gravacao {
+
+QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
+                            const std::function<void(const QString& numero)>& grava) {
+  for (int tentativa = 0;; ++tentativa) {
+    try {
+      QString pedido;
+      db.transaction([&] {
+        pedido = reservaNumero(db, empresa);
+        if (contador)
+          db.exec(QStringLiteral("UPDATE ULTCODPED SET ULTIMOCODIGO = :N"), {{QStringLiteral("N"), pedido.toInt()}});
+        grava(pedido);
+      });
+      return pedido;
+    } catch (const vd::DbError& e) {
+      // Another register took the counter or the number first: the next attempt reads its row.
+      const bool corrida = e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation;
+      if (!corrida || tentativa >= 50) throw;
+    }
+  }
+}
+
+}  // namespace gravacao
+
 void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
   Database& db = v.db();
   const QString empresa = v.sessao().Empresa;
@@ -92,54 +116,44 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
           .has_value();
   const bool porNegociacao = ::funcoes::ParametroIgual(QStringLiteral("4.18.266"), QStringLiteral("Sim"));
   QString pedido;
-  for (int tentativa = 0;; ++tentativa) {
-    try {
-      db.transaction([&] {
-        pedido = reservaNumero(db, empresa);
-        if (!porNegociacao)
-          db.exec(QStringLiteral("UPDATE ULTCODPED SET ULTIMOCODIGO = :N"), {{QStringLiteral("N"), pedido.toInt()}});
-        const QVariant vazio = db.isFirebird() ? QVariant(QString()) : QVariant();
-        db.insere(QStringLiteral("PEDIVE"),
-                  {{QStringLiteral("PEDV_EMPRESA"), empresa},
-                   {QStringLiteral("PEDV_NUMERO"), pedido},
-                   {QStringLiteral("PEDV_CLIENTE"), cliente},
-                   {QStringLiteral("PEDV_PEDIDOREPRESENTANTE"), v.sale.Placa.left(10)},
-                   {QStringLiteral("PEDV_ZONA"), clienteRow ? QVariant(texto(*clienteRow, "CLI_ZONA")) : vazio},
-                   {QStringLiteral("PEDV_DATA"), data},
-                   {QStringLiteral("PEDV_REPRESENTANTE"), representante},
-                   {QStringLiteral("PEDV_COMISSAO"), comissaoCabecalho(v, representante, cliente)},
-                   {QStringLiteral("PEDV_NEGOCIACAO"), negociacaoCabecalho(v)},
-                   {QStringLiteral("PEDV_TIPOPRECO"), v.sale.TabelaPrecoIndice},
-                   {QStringLiteral("PEDV_HORA"), vd::clock().now().time().toString(QStringLiteral("HH:mm:ss"))},
-                   {QStringLiteral("PEDV_PRAZOENTREGA"), data},
-                   {QStringLiteral("PEDV_NF"), gravacao::fiscal(v) ? QStringLiteral("True") : QStringLiteral("False")},
-                   {QStringLiteral("PEDV_ATENDIMENTOPEDIDO"), QStringLiteral("S")},
-                   {QStringLiteral("PEDV_DATADIGITACAO"), data},
-                   {QStringLiteral("PEDV_APROVADO"), QStringLiteral("A")},
-                   {QStringLiteral("PEDV_CORRECAO"), inf ? QVariant(numero(*inf, "INDICECORRECAO")) : QVariant()},
-                   {QStringLiteral("PEDV_CAIXA"), v.panel(1).trimmed()},
-                   {QStringLiteral("PEDV_DATAEMISSAO"), data},
-                   {QStringLiteral("PEDV_CNPJCPF"), v.sale.CnpjCpfCupom.left(14)},
-                   {QStringLiteral("PEDV_TIPOCOMANDA"),
-                    v.sale.TipoComanda.trimmed().isEmpty() ? vazio : QVariant(v.sale.TipoComanda)},
-                   {QStringLiteral("PEDV_NSUTRNCENTRE"), QString()},
-                   {QStringLiteral("PEDV_STATUSV"), QStringLiteral("2")},
-                   {QStringLiteral("PEDV_NSUPHARMALINK"), QString()},
-                   {QStringLiteral("PEDV_CLIAUTORIZADO"), dependente ? QVariant(v.sale.CodigoDependente) : vazio},
-                   {QStringLiteral("PEDV_CLIDEPENDENTE"), dependente ? QVariant(v.sale.CodigoDependente) : vazio}});
-      });
-      break;
-    } catch (const vd::DbError& e) {
-      // Another register took the counter or the number first: the next attempt reads its row.
-      const bool corrida = e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation;
-      if (!corrida || tentativa >= 20) {
-        ::funcoes::MensagemSistema(QStringLiteral(
-            "ATENÇÃO! O número do pedido atual já está sendo gravado por outro usuário! Tente novamente!"));
-        v.TrataCabecalho(QStringLiteral("CLIENTE"));
-        v.VPedv_Cliente->setFocus();
-        vd::abortSilently();
-      }
-    }
+  try {
+    pedido = gravacao::gravaPedidoNumerado(db, empresa, !porNegociacao, [&](const QString& numeroPedido) {
+      const QVariant vazio = db.isFirebird() ? QVariant(QString()) : QVariant();
+      db.insere(QStringLiteral("PEDIVE"),
+                {{QStringLiteral("PEDV_EMPRESA"), empresa},
+                 {QStringLiteral("PEDV_NUMERO"), numeroPedido},
+                 {QStringLiteral("PEDV_CLIENTE"), cliente},
+                 {QStringLiteral("PEDV_PEDIDOREPRESENTANTE"), v.sale.Placa.left(10)},
+                 {QStringLiteral("PEDV_ZONA"), clienteRow ? QVariant(texto(*clienteRow, "CLI_ZONA")) : vazio},
+                 {QStringLiteral("PEDV_DATA"), data},
+                 {QStringLiteral("PEDV_REPRESENTANTE"), representante},
+                 {QStringLiteral("PEDV_COMISSAO"), comissaoCabecalho(v, representante, cliente)},
+                 {QStringLiteral("PEDV_NEGOCIACAO"), negociacaoCabecalho(v)},
+                 {QStringLiteral("PEDV_TIPOPRECO"), v.sale.TabelaPrecoIndice},
+                 {QStringLiteral("PEDV_HORA"), vd::clock().now().time().toString(QStringLiteral("HH:mm:ss"))},
+                 {QStringLiteral("PEDV_PRAZOENTREGA"), data},
+                 {QStringLiteral("PEDV_NF"), gravacao::fiscal(v) ? QStringLiteral("True") : QStringLiteral("False")},
+                 {QStringLiteral("PEDV_ATENDIMENTOPEDIDO"), QStringLiteral("S")},
+                 {QStringLiteral("PEDV_DATADIGITACAO"), data},
+                 {QStringLiteral("PEDV_APROVADO"), QStringLiteral("A")},
+                 {QStringLiteral("PEDV_CORRECAO"), inf ? QVariant(numero(*inf, "INDICECORRECAO")) : QVariant()},
+                 {QStringLiteral("PEDV_CAIXA"), v.panel(1).trimmed()},
+                 {QStringLiteral("PEDV_DATAEMISSAO"), data},
+                 {QStringLiteral("PEDV_CNPJCPF"), v.sale.CnpjCpfCupom.left(14)},
+                 {QStringLiteral("PEDV_TIPOCOMANDA"),
+                  v.sale.TipoComanda.trimmed().isEmpty() ? vazio : QVariant(v.sale.TipoComanda)},
+                 {QStringLiteral("PEDV_NSUTRNCENTRE"), QString()},
+                 {QStringLiteral("PEDV_STATUSV"), QStringLiteral("2")},
+                 {QStringLiteral("PEDV_NSUPHARMALINK"), QString()},
+                 {QStringLiteral("PEDV_CLIAUTORIZADO"), dependente ? QVariant(v.sale.CodigoDependente) : vazio},
+                 {QStringLiteral("PEDV_CLIDEPENDENTE"), dependente ? QVariant(v.sale.CodigoDependente) : vazio}});
+    });
+  } catch (const vd::DbError&) {
+    ::funcoes::MensagemSistema(
+        QStringLiteral("ATENÇÃO! O número do pedido atual já está sendo gravado por outro usuário! Tente novamente!"));
+    v.TrataCabecalho(QStringLiteral("CLIENTE"));
+    v.VPedv_Cliente->setFocus();
+    vd::abortSilently();
   }
   v.sale.NumeroPedido = v.sale.PedidoAtual = pedido;
   v.sale.NovoNumeroPedido = false;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <thread>
 
 #include "platform/ui/dialogscript.h"
 #include "riziza/gravacao.h"
+#include "riziza/gravacao_p.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
@@ -281,4 +283,40 @@ TEST(Gravacao, AuditCodesAreTakenFromTheGeneratorAndTheModuleIsCutToTen) {
   EXPECT_EQ(s(r[1], "LOG_MODULO"), "Venda Balc");
   EXPECT_EQ(s(r[1], "LOG_USUARIO"), "ANA");
   EXPECT_EQ(asDate(r[1].value("LOG_DATA")), QDate(2026, 3, 10));
+}
+
+TEST(Gravacao, TwoRegistersTakingOrderNumbersAtOnceNeverShareOne) {
+  Instalacao inst;
+  const QString banco = inst.arquivo("Dados/VENDRINO.FDB");
+  const auto antes = inst.db().select("SELECT COUNT(*) AS N FROM PEDIVE WHERE PEDV_EMPRESA = '01'");
+  ASSERT_EQ(n(antes[0], "N"), 0);
+  std::vector<std::string> falhas(2);
+  auto caixa = [&](int i) {
+    try {
+      auto db = Database::openFirebird(banco, "SYSDBA", "masterkey");
+      const QString nome = QStringLiteral("00%1").arg(i + 1);
+      for (int k = 0; k < 15; ++k)
+        gravacao::gravaPedidoNumerado(*db, "01", true, [&](const QString& numero) {
+          db->insere("PEDIVE", {{"PEDV_EMPRESA", "01"}, {"PEDV_NUMERO", numero}, {"PEDV_CAIXA", nome}});
+        });
+    } catch (const std::exception& e) {
+      falhas[i] = e.what();
+    }
+  };
+  std::thread a(caixa, 0), b(caixa, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(falhas[0], "");
+  EXPECT_EQ(falhas[1], "");
+  const auto rows = inst.db().select(
+      "SELECT PEDV_NUMERO, PEDV_CAIXA FROM PEDIVE WHERE PEDV_EMPRESA = '01' ORDER BY "
+      "PEDV_NUMERO");
+  ASSERT_EQ(rows.size(), 30u);
+  int doPrimeiro = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(s(rows[i], "PEDV_NUMERO"), QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')));
+    if (s(rows[i], "PEDV_CAIXA") == "001") ++doPrimeiro;
+  }
+  EXPECT_EQ(doPrimeiro, 15);
+  EXPECT_EQ(n(inst.db().select("SELECT ULTIMOCODIGO FROM ULTCODPED")[0], "ULTIMOCODIGO"), 30);
 }
