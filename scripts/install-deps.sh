@@ -20,6 +20,9 @@ packages=(
   # Certificates on hardware tokens: PKCS#11 headers and OpenSSL's PKCS#11 engine; SoftHSM and
   # pkcs11-tool stand in for a token in the tests.
   libp11-kit-dev libengine-pkcs11-openssl softhsm2 opensc
+  # Report prints: the fonts embedded in PDFs; the tests read PDFs back (pdftotext, pdfinfo) and decode
+  # drawn bar codes and QR codes (zbarimg).
+  fonts-dejavu-core poppler-utils zbar-tools
 )
 if [[ "${1:-}" == --if-missing ]]; then
   missing=()
