@@ -1,5 +1,6 @@
 #include "util/copiatabela.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -168,7 +169,10 @@ void TFCopiaTabela::setBusy(bool busy) {
 void TFCopiaTabela::btn1Click() {
   MmoLog->clear();
   pbProgress->setValue(0);
-  if (firebirdPage() && EdtApply->text().trimmed().isEmpty()) {
+  // A quantity that is not a whole number above zero is refused here, not found out at every row.
+  bool whole = false;
+  const qint64 applyEvery = EdtApply->text().trimmed().toLongLong(&whole);
+  if (firebirdPage() && (!whole || applyEvery < 1)) {
     prompts_.message(QStringLiteral("Insira uma Qtd. de Reg. para Confirmação válida."));
     return;
   }
@@ -192,12 +196,21 @@ void TFCopiaTabela::btn1Click() {
   try {
     auto source = openSource();
     for (const QString& table : checkedTables()) {
+      CopyOptions options;
+      if (firebirdPage()) {
+        options.applyEvery = applyEvery;
+        options.batchCounter = &batchCounter_;
+      }
+      options.status = [this](const QString& text) { LblProgres->setText(text); };
+      options.progress = [this, &table](qint64 done, qint64 total) {
+        pbProgress->setMaximum(int(qMax<qint64>(1, total)));
+        pbProgress->setValue(int(done));
+        LblProgres->setText(QStringLiteral("Copiando %1 de %2 da tabela %3").arg(done).arg(total).arg(table));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      };
       const TableCopyResult r = copyTable(
           *source, *destination_, table, [this](const QString& line) { MmoLog->appendPlainText(line); },
-          vd::clock().now());
-      pbProgress->setMaximum(int(qMax<qint64>(1, r.total)));
-      pbProgress->setValue(int(r.total));
-      LblProgres->setText(QStringLiteral("Copiando %1 de %2 da tabela %3").arg(r.total).arg(r.total).arg(table));
+          vd::clock().now(), options);
       if (r.refused > 0) {
         failed = true;
         prompts_.message(QStringLiteral("Falha na Cópia da Tabela!"));

@@ -56,6 +56,7 @@ class TFCopiaTabela : public QDialog {
   void setBusy(bool busy);
 
   std::shared_ptr<Connection> destination_;
+  qint64 batchCounter_ = 0;  // rows tried since the last commit, for the window's life
   Prompts& prompts_;
   SourceOpener openFirebird_, openLocal_;
 };

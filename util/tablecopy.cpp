@@ -34,7 +34,7 @@ QStringList copyableTables(Connection& source) {
 }
 
 TableCopyResult copyTable(Connection& source, Connection& target, const QString& table, const CopyLog& log,
-                          const QDateTime& now) {
+                          const QDateTime& now, const CopyOptions& options) {
   // The name reaches SQL only as one of the catalogues' own table names.
   if (!source.catalog().tables().contains(table) || !target.catalog().tables().contains(table))
     throw std::runtime_error(("Tabela não encontrada nos dois bancos: " + table).toStdString());
@@ -62,34 +62,77 @@ TableCopyResult copyTable(Connection& source, Connection& target, const QString&
 
   log(stamp + QStringLiteral(" - Copiando Tabela: ") + table);
   TableCopyResult r;
-  for (const QVariantList& row : rows.rows) {
-    ++r.total;
-    QVariantList values;
-    for (int i = 0; i < width; ++i) {
-      const QVariant v = row.value(i);
-      values << ((!columns[i].nullable && isEmpty(v)) ? requiredDefault(columns[i]) : v);
-    }
-    if (!keyPositions.isEmpty() && keyPositions.size() == key.size()) {
-      QVariantList keyValues;
-      QStringList shown;
-      for (int p : keyPositions) {
-        keyValues << values.value(p);
-        if (shown.size() < 2) shown << values.value(p).toString();
-      }
-      if (!target.selectPositional(exists, keyValues).rows.isEmpty()) {
-        ++r.duplicates;
-        log(stamp + QStringLiteral(" -> ") + shown.join(QStringLiteral(" - ")) +
-            QStringLiteral(" - não Importado, registro duplicado."));
-        continue;
-      }
-    }
+  const bool batched = options.applyEvery > 0;
+  qint64 ownCounter = 0;
+  qint64& counter = options.batchCounter ? *options.batchCounter : ownCounter;
+  qint64 pending = 0;  // rows written in the open transaction
+  auto apply = [&] {
+    if (!target.inTransaction()) return;
     try {
-      target.execPositional(insert, values);
-      ++r.copied;
+      target.commit();
+      r.copied += pending;
     } catch (const std::exception& e) {
-      ++r.refused;
+      if (target.inTransaction()) target.rollback();
+      r.refused += pending;
       log(stamp + QStringLiteral(" -> Erro: ") + QString::fromUtf8(e.what()));
     }
+    pending = 0;
+  };
+  auto begin = [&] {
+    if (batched && !target.inTransaction()) target.startTransaction();
+  };
+  begin();
+  try {
+    for (const QVariantList& row : rows.rows) {
+      ++r.total;
+      if (options.progress) options.progress(r.total - 1, qint64(rows.rows.size()));
+      QVariantList values;
+      for (int i = 0; i < width; ++i) {
+        const QVariant v = row.value(i);
+        values << ((!columns[i].nullable && isEmpty(v)) ? requiredDefault(columns[i]) : v);
+      }
+      if (!keyPositions.isEmpty() && keyPositions.size() == key.size()) {
+        QVariantList keyValues;
+        QStringList shown;
+        for (int p : keyPositions) {
+          keyValues << values.value(p);
+          if (shown.size() < 2) shown << values.value(p).toString();
+        }
+        if (!target.selectPositional(exists, keyValues).rows.isEmpty()) {
+          ++r.duplicates;
+          log(stamp + QStringLiteral(" -> ") + shown.join(QStringLiteral(" - ")) +
+              QStringLiteral(" - não Importado, registro duplicado."));
+          continue;
+        }
+      }
+      bool written = false;
+      try {
+        target.execPositional(insert, values);
+        written = true;
+      } catch (const std::exception& e) {
+        ++r.refused;
+        log(stamp + QStringLiteral(" -> Erro: ") + QString::fromUtf8(e.what()));
+      }
+      if (written && !batched) ++r.copied;
+      if (written && batched) {
+        ++pending;
+        if (counter >= options.applyEvery) {
+          apply();
+          counter = 0;
+          begin();
+        }
+      }
+      if (batched) ++counter;
+    }
+    if (options.progress) options.progress(r.total, qint64(rows.rows.size()));
+    if (batched) {
+      if (options.status) options.status(QStringLiteral("Confirmando dados na tabela, aguarde..."));
+      apply();
+    }
+  } catch (...) {
+    // The rows of the open batch go with it; what was committed before stays.
+    if (batched && target.inTransaction()) target.rollback();
+    throw;
   }
   log(stamp +
       (r.refused ? QStringLiteral(" -> Erro ao Importar Tabela...") : QStringLiteral(" -> Tabela Concluida...")));

@@ -75,6 +75,8 @@ TEST_F(CopiaTabela, MissingInputsStopBeforeAnythingIsCopied) {
   };
   const Case cases[] = {
       {"x", "SYSDBA", "p", "", true, "Insira uma Qtd. de Reg. para Confirmação válida."},
+      {"x", "SYSDBA", "p", "1.5", true, "Insira uma Qtd. de Reg. para Confirmação válida."},
+      {"x", "SYSDBA", "p", "0", true, "Insira uma Qtd. de Reg. para Confirmação válida."},
       {"", "SYSDBA", "p", "10", true, "Informe o Caminho do Banco a ser copiado!"},
       {"x", " ", "p", "10", true, "Informe o UserName do Banco a ser copiado!"},
       {"x", "SYSDBA", "", "10", true, "Informe o Password do Banco a ser copiado!"},
