@@ -1,0 +1,341 @@
+#include "riziza/printouts/cupomtermico.h"
+
+#include "platform/core/format.h"
+#include "platform/devices/textprinter.h"
+#include "riziza/printouts/texto_p.h"
+#include "shared/comuns.h"
+#include "shared/texto.h"
+
+namespace riziza::impressao {
+
+using vd::devices::PrinterText;
+namespace esc = vd::devices::esc;
+
+namespace {
+
+constexpr int kLargura = 42;
+
+QString limpo(const QString& t) {
+  return ::funcoes::RemoveAcentos(t, true);
+}
+
+QString centrado(const QString& t) {
+  return vd::devices::centred(kLargura, t);
+}
+
+class Cupom {
+ public:
+  Cupom(const DadosPedido& d, const TelaVenda& tela, ModeloTermico modelo)
+      : d_(d), tela_(tela), daruma_(modelo == ModeloTermico::Daruma) {}
+
+  QByteArray imprime() {
+    if (!daruma_) p_.raw(esc::bematechMode);
+    cabecalhoEmpresa(QStringLiteral("CEP: "));
+    blocoPedido();
+    blocoCliente();
+    itens();
+    p_.line(QString(kLargura, u'-'));
+    if (d_.parametro("4.18.422") == u"Padrão")
+      rodapePadrao();
+    else
+      rodapeSimples();
+    observacao();
+    pontos();
+    mensagemCobranca();
+    motoristaPlaca();
+    encerramento();
+    comprovantes();
+    return p_.bytes();
+  }
+
+ private:
+  QString t(const Row& r, const char* c) const { return d_.texto(r, c); }
+  QString emp(const char* c) const { return t(d_.empresa, c); }
+  QString cli(const char* c) const { return t(d_.cliente, c); }
+
+  void avanco() { p_.feed(tela_.espacoEntreCupons >= 0 ? tela_.espacoEntreCupons + 1 : 0); }
+
+  void cabecalhoEmpresa(const QString& prefixoCep) {
+    p_.raw(esc::boldOn).line(QString(kLargura, u'='));
+    if (d_.parametros.contains(QStringLiteral("4.18.324")) && d_.parametro("4.18.324") != u"RAZAO SOCIAL") {
+      p_.line(centrado(limpo(emp("EMP_DESCRICAO"))));
+    } else {
+      const QString razao = limpo(emp("EMP_RAZAO"));
+      p_.line(centrado(razao.left(30)));
+      if (razao.size() > 30) p_.line(centrado(razao.mid(30, 50)));
+    }
+    p_.line(centrado(limpo(emp("EMP_ENDERECO")) + QStringLiteral(", ") + emp("EMP_NUMERO")));
+    p_.line(centrado(prefixoCep + ::funcoes::FormataCEP(emp("EMP_CEP")) + u' ' + limpo(emp("EMP_CIDADE")) + u'/' +
+                     emp("EMP_ESTADO")));
+    p_.line(centrado(QStringLiteral("Fone: ") + ::funcoes::FormataTelefone(emp("EMP_TELEFONE"))));
+    p_.line(QString(kLargura, u'=')).raw(esc::boldOff);
+  }
+
+  void blocoPedido() {
+    const QString data = tela_.agora.date().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hora = tela_.agora.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString numero = t(d_.pedido, "PEDV_NUMERO");
+    if (d_.parametro("4.18.021") == u"Não") {
+      p_.line(QStringLiteral("Data.....: ") + data + QStringLiteral("    Hora: ") + hora);
+      p_.line(QStringLiteral("Orcamento: ") + numero);
+      p_.line(QStringLiteral("Vendedor.: ") + tela_.operadorNome);
+    } else {
+      p_.line(QStringLiteral("Negociacao: ") + t(d_.pedido, "PEDV_NEGOCIACAO"));
+      p_.line(QStringLiteral("Data......: ") + data + QStringLiteral("    Hora: ") + hora);
+      p_.line(QStringLiteral("Pedido....: ") + numero);
+      p_.line(QStringLiteral("Vendedor..: ") + tela_.operadorNome);
+    }
+    p_.feed();
+  }
+
+  void blocoCliente() {
+    p_.line(cli("CLI_CODIGO") + QStringLiteral(" - ") + limpo(cli("CLI_RAZAO")).left(33));
+    p_.raw(esc::smallPrint);
+    if (daruma_) p_.raw(esc::normalPrint);
+    QStringList partes;
+    for (const QString& parte :
+         {limpo(cli("CLI_ENDERECO")).trimmed(), cli("CLI_NUMERO").trimmed(), limpo(cli("CLI_BAIRRO")).trimmed()})
+      if (!parte.isEmpty()) partes << parte;
+    const QString endereco = partes.join(QStringLiteral(", "));
+    if (daruma_ && endereco.size() > kLargura) {
+      p_.line(endereco.left(kLargura).trimmed());
+      p_.line(endereco.mid(kLargura, kLargura).trimmed());
+    } else if (!endereco.isEmpty()) {
+      p_.line(endereco);
+    }
+    QString lugar;
+    if (!cli("CLI_CIDADE").trimmed().isEmpty()) {
+      lugar = limpo(cli("CLI_CIDADE"));
+      if (!cli("CLI_ESTADO").trimmed().isEmpty()) lugar += u'/' + cli("CLI_ESTADO");
+    }
+    if (!cli("CLI_TELEFONE").trimmed().isEmpty())
+      lugar += (daruma_ && lugar.isEmpty() ? QStringLiteral("Fone: ") : QStringLiteral(" Fone: ")) +
+               ::funcoes::MascaraTelefone(cli("CLI_TELEFONE"));
+    if (!lugar.trimmed().isEmpty()) p_.line(lugar);
+    const bool fisica = cli("CLI_TIPOCGCCPF") == u"F";
+    QString documento;
+    if (!cli("CLI_CGCCPF").trimmed().isEmpty())
+      documento = (fisica ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) +
+                  ::funcoes::FormataCpfCnpj(cli("CLI_CGCCPF"), cli("CLI_TIPOCGCCPF")) + u' ';
+    if (!cli("CLI_IE").trimmed().isEmpty())
+      documento += (fisica ? QStringLiteral("RG: ") : QStringLiteral("IE: ")) + cli("CLI_IE");
+    if (!documento.trimmed().isEmpty()) p_.line(documento);
+    if (!d_.convenioCodigo.isEmpty())
+      p_.line(QStringLiteral("Convenio: ") + d_.convenioCodigo + u'-' + limpo(d_.convenioDescricao));
+    p_.feed().raw(esc::normalPrint);
+  }
+
+  void itens() {
+    const bool a = d_.parametro("4.18.026") == u"2";
+    const bool b = !a && d_.parametro("4.18.050") == u"Sim";
+    if (a)
+      p_.line(u"Codigo  Nome Reduzido").line(u"Qtde         Unitario                Total");
+    else if (b)
+      p_.line(u"Codigo  Nome Reduzido        Apresentacao ").line(u"      Qtde         Unitario      Total(R$)");
+    else
+      p_.line(u"Codigo  Nome Reduzido                 Qtde").line(u"     Unitario                    Total(R$)");
+    p_.line(QString(kLargura, u'-'));
+    const QString mascaraPreco =
+        d_.numero(d_.instalacao, "MASCVALORPRO") == 2 ? QStringLiteral("0.00") : QStringLiteral("0.000");
+    using vd::devices::leftAligned;
+    for (const ItemPedido& ip : d_.itens) {
+      const Row& i = ip.item;
+      const double qtde = d_.numero(i, "PEDVI_QTDE"), total = d_.numero(i, "PEDVI_VALORTOTAL");
+      const QString q = vd::formatFloat(u",0.000", qtde);
+      const QString u = vd::formatFloat(mascaraPreco, d_.numero(i, "PEDVI_VALORUNIT"));
+      const QString u2 = vd::formatFloat(u"0.00", d_.numero(i, "PEDVI_VALORUNIT"));
+      const QString tt = vd::formatFloat(u"0.00", total);
+      const Row produto = ip.produto.value_or(Row());
+      const QString nomeReduzido = limpo(t(produto, "PRO_NOMEREDUZIDO"));
+      using ::funcoes::AlinhaDireita;
+      if (a) {
+        const QString nome = t(i, "PEDVI_FLAG") == u"X" ? t(produto, "PRO_DESCRICAO") : t(produto, "PRO_NOMEREDUZIDO");
+        if (ip.produto) p_.line(t(produto, "PRO_CODIGO") + u' ' + limpo(nome).left(34));
+        p_.line(leftAligned(12, q) + u' ' + leftAligned(16, u) + u' ' + AlinhaDireita(tt, 12));
+      } else if (b) {
+        if (ip.produto)
+          p_.line(t(produto, "PRO_CODIGO") + u' ' + leftAligned(20, nomeReduzido) + u' ' +
+                  limpo(t(produto, "PRO_APRESENTACAO")).left(13));
+        p_.line(AlinhaDireita(q, 10) + u' ' + AlinhaDireita(u2, 16) + u' ' + AlinhaDireita(tt, 14));
+      } else {
+        if (ip.produto) p_.line(t(i, "PEDVI_PRODUTO") + u' ' + leftAligned(20, nomeReduzido) + AlinhaDireita(q, 14));
+        p_.line(AlinhaDireita(u, 13) + AlinhaDireita(tt, 29));
+      }
+      const QString obs = limpo(t(i, "PEDVI_OBS"));
+      for (int k = 0; k < 10 && !t(i, "PEDVI_OBS").trimmed().isEmpty(); ++k) {
+        const QString pedaco = obs.mid(k * 28, 28);
+        if (!pedaco.trimmed().isEmpty()) p_.line(pedaco);
+      }
+      somaQtde_ += qtde;
+      somaItens_ += vd::roundDecimalText(total, 2);
+    }
+  }
+
+  double liquido() const {
+    const double v = tela_.acrescimoDesconto, tot = somaItens_;
+    const double a = tela_.percentual ? tot * v / 100 : v;
+    return tela_.desconto ? tot - a : tot + a;
+  }
+
+  void rodapePadrao() {
+    using ::funcoes::AlinhaDireita;
+    const auto g = [](double v) { return vd::formatFloat(u",0.00", v); };
+    QString linha = QStringLiteral("TOT. ") + AlinhaDireita(g(somaItens_), 12);
+    const QString p = g(std::abs(d_.numero(d_.pedido, "PEDV_PORDESCONTO")));
+    const QString m = g(std::abs(d_.numero(d_.pedido, "PEDV_VLRDESCONTO")));
+    if (tela_.desconto)
+      linha += tela_.percentual ? QStringLiteral("  DESC.(") + p + QStringLiteral("%)")
+                                : QStringLiteral("  DESC.(R$ ") + m + u')';
+    else
+      linha += tela_.percentual ? QStringLiteral("  ACRES.(") + p + QStringLiteral("%)")
+                                : QStringLiteral("  ACRES.(R$ ") + m + u')';
+    p_.line(linha);
+    p_.line(QStringLiteral("LIQ. ") + AlinhaDireita(g(liquido()), 12) + QStringLiteral("  QTDE PECAS = ") +
+            vd::formatFloat(u"0.00", somaQtde_));
+    p_.feed();
+    for (const Row& r : d_.pagamentos) {
+      const QString cobranca = t(r, "PEDVV_COBRANCA");
+      const QString forma =
+          t(r, "PEDVV_BAIXADOSN") == u"S" && cobranca == u"DINHEIRO" ? QStringLiteral("A VISTA") : limpo(cobranca);
+      const QString docto = t(r, "PEDVV_DOCTO");
+      p_.line(asDate(r.value(QStringLiteral("PEDVV_VENCDATA"))).toString(QStringLiteral("dd/MM/yyyy")) +
+              QStringLiteral("  ") + vd::devices::paddedRight(11, forma) + docto +
+              AlinhaDireita(vd::formatFloat(u"0.00", d_.numero(r, "PEDVV_VALOR")), 19 - int(docto.size())));
+    }
+  }
+
+  void rodapeSimples() {
+    using ::funcoes::AlinhaDireita;
+    const auto g = [](double v) { return vd::formatFloat(u",0.00", v); };
+    const double v = tela_.acrescimoDesconto;
+    const double desc = vd::roundDecimalText(tela_.percentual ? somaItens_ * v / 100 : v, 2);
+    const double liq = vd::roundDecimalText(liquido(), 2);
+    if (desc > 0) {
+      p_.line(QStringLiteral("SUBTOTAL R$ ") + AlinhaDireita(g(somaItens_), 30));
+      if (tela_.desconto)
+        p_.line(QStringLiteral("(-) DESCONTO R$ ") + AlinhaDireita(g(-desc), 26));
+      else
+        p_.line(QStringLiteral("(+) ACRESCIMO R$ ") + AlinhaDireita(g(desc), 25));
+      p_.line(QString(27, u' ') + QString(15, u'-'));
+    }
+    p_.line(QStringLiteral("TOTAL R$ ") + AlinhaDireita(g(liq), 33));
+    const double troco = tela_.troco.toDouble();
+    double soma = 0;
+    for (size_t k = 0; k < d_.pagamentos.size(); ++k) {
+      const Row& r = d_.pagamentos[k];
+      double valor = d_.numero(r, "PEDVV_VALOR");
+      // The last row shows what the customer handed over.
+      if (k + 1 == d_.pagamentos.size() && troco > 0) valor += troco;
+      const QString forma = t(r, "PEDVV_COBRANCA");
+      p_.line(forma + AlinhaDireita(g(valor), kLargura - int(forma.size())));
+      soma += valor;
+    }
+    if (d_.pagamentos.size() > 1) p_.line(QStringLiteral("SOMA") + AlinhaDireita(g(soma), 38));
+    if (troco > 0) p_.line(QStringLiteral("TROCO R$") + AlinhaDireita(g(troco), 34));
+  }
+
+  void observacao() {
+    const QString obs = t(d_.pedido, "PEDV_OBS");
+    if (obs.trimmed().isEmpty()) return;
+    p_.line();
+    const QString limpa = limpo(obs);
+    for (int k = 0; k < 6; ++k)
+      if (!obs.mid(k * kLargura, kLargura).trimmed().isEmpty()) p_.line(limpa.mid(k * kLargura, kLargura));
+  }
+
+  void pontos() {
+    if (d_.parametro("4.18.097") != u"Sim") return;
+    p_.feed();
+    bool primeira = true;
+    for (const PontosPromocao& pr : d_.pontos) {
+      const double pts = vd::roundDecimalText(pr.pontos, 2);
+      if (pts <= 0) continue;
+      if (primeira) {
+        p_.raw(esc::boldOn).line(QString(12, u' ') + QStringLiteral("PONTOS DE PROMOCAO")).raw(esc::boldOff);
+        p_.line(u"PROMOCAO                PONTOS   BONUS(R$)").line(QString(kLargura, u'-'));
+        primeira = false;
+      }
+      const double bonus = pts * vd::roundDecimalText(pr.valorPonto, 2);
+      p_.line(vd::devices::leftAligned(20, limpo(pr.descricao)) +
+              ::funcoes::AlinhaDireita(vd::formatFloat(u",0.00", pts), 10) +
+              ::funcoes::AlinhaDireita(vd::formatFloat(u",0.00", bonus), 12));
+    }
+  }
+
+  void mensagemCobranca() {
+    if (d_.mensagemCobranca.trimmed().isEmpty()) return;
+    p_.feed();
+    const QString m = limpo(d_.mensagemCobranca);
+    for (int k = 0; k < 3; ++k) p_.line(m.mid(k * kLargura, kLargura));
+  }
+
+  void motoristaPlaca() {
+    if (!tela_.motorista.isEmpty()) p_.feed().line(QStringLiteral("Motorista: ") + limpo(tela_.motorista));
+    if (!tela_.placa.isEmpty()) p_.feed().line(QStringLiteral("Placa: ") + limpo(tela_.placa));
+  }
+
+  void corte() {
+    if (daruma_)
+      p_.raw(esc::partialCut);
+    else if (tela_.guilhotina)
+      p_.raw(esc::cut);
+  }
+
+  void encerramento() {
+    p_.feed().line(QString(kLargura, u'-'));
+    p_.line(limpo(tela_.painelCliente).left(kLargura));
+    const QString mensagem = limpo(t(d_.instalacao, "MENSAGEM"));
+    for (int k = 0; k < 4; ++k)
+      if (const QString m = mensagem.mid(k * 40, 40); !m.trimmed().isEmpty()) p_.line(m);
+    p_.line(u"*Sem Valor Fiscal*");
+    avanco();
+    corte();
+  }
+
+  void comprovantes() {
+    if (d_.parametro("4.18.107") != u"Sim") return;
+    bool primeiro = true;
+    for (const Row& r : d_.vinculados) {
+      const double valor = d_.numero(r, "VALORCOBRANCA");
+      if (valor <= 0) continue;
+      if (primeiro) {
+        avanco();
+        if (tela_.guilhotina) p_.raw(esc::cut);
+        primeiro = false;
+      }
+      cabecalhoEmpresa(QStringLiteral("CEP "));
+      p_.line(QString(10, u' ') + QStringLiteral("COMPROVANTE DE DEBITO"));
+      p_.line(centrado(limpo(t(r, "PEDVV_COBRANCA")))).feed();
+      p_.line(u"Reconheco a exatidao do debito abaixo e").line(u"comprometo-me a liquida-lo no vencimento.");
+      p_.line(QStringLiteral("Numero Pedido.: ") + t(d_.pedido, "PEDV_NUMERO"));
+      p_.line(QStringLiteral("Valor Pendente: ") + moeda(valor));
+      p_.line(QStringLiteral("Data Pedido...: ") + tela_.dataVenda);
+      if (d_.parametro("4.18.518") == u"Sim")
+        p_.line(QStringLiteral("Dt. Vencimento: ") + tela_.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+      p_.feed(2).line(kAssinatura);
+      p_.line((t(r, "PEDVV_CLIENTE") + QStringLiteral(" - ") + limpo(t(r, "CLI_RAZAO"))).left(kLargura));
+      if (!t(r, "CLI_CGCCPF").trimmed().isEmpty())
+        p_.line(
+            (t(r, "CLI_TIPOCGCCPF") == u"F" ? QStringLiteral("CPF...........: ") : QStringLiteral("CNPJ..........: ")) +
+            ::funcoes::FormataCpfCnpj(t(r, "CLI_CGCCPF"), t(r, "CLI_TIPOCGCCPF")) + u' ');
+      p_.line(linhaVendedor(tela_));
+      p_.feed().line(u"*Sem Valor Fiscal*");
+      avanco();
+      corte();
+    }
+  }
+
+  const DadosPedido& d_;
+  const TelaVenda& tela_;
+  const bool daruma_;
+  PrinterText p_;
+  double somaQtde_ = 0, somaItens_ = 0;
+};
+
+}  // namespace
+
+QByteArray CupomTermico(const DadosPedido& d, const TelaVenda& tela, ModeloTermico modelo) {
+  return Cupom(d, tela, modelo).imprime();
+}
+
+}  // namespace riziza::impressao
