@@ -1,22 +1,26 @@
 #include "util/configbanco.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/core/clock.h"
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection.h"
 #include "shared/connfiles.h"
 #include "util/aliases.h"
 #include "util/gerenciausuario.h"
+#include "util/netsearch.h"
 #include "util/updatedriver.h"
 #include "util/utilitario.h"
 
@@ -26,6 +30,8 @@ static const QString kFirebird = QStringLiteral("Firebird");
 static const QString kParadox = QStringLiteral("Paradox");
 static const QString kServidor = QStringLiteral("Servidor");
 static const QString kEstacao = QStringLiteral("Estação");
+static const QString kLabelFirebirdExample =
+    QStringLiteral("Caminho do Banco de Dados (Ex.: C:\\Dravo\\Ruvirozor\\VENDRINO.FDB)");
 
 TFConfigBanco::TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* parent)
     : QDialog(parent), main_(main), prompts_(prompts) {
@@ -66,28 +72,45 @@ TFConfigBanco::TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* pare
   BtnGerenciarUsuarios = new QPushButton(QStringLiteral("Gerenciar Usuários"), this);
   BtnGerenciarUsuarios->setObjectName(QStringLiteral("BtnGerenciarUsuarios"));
   BtnGerenciarUsuarios->setToolTip(QStringLiteral("Gerenciar Usuários"));
-  BtnGerenciarUsuarios->setEnabled(false);  // on the server of a Firebird installation only
+  BtnGerenciarUsuarios->setEnabled(false);  // a Firebird installation's
   StatusBar1 = new QStatusBar(this);
 
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Banco"), CbBancos);
-  form->addRow(QStringLiteral("Tipo"), CbTipoBanco);
-  form->addRow(QStringLiteral("Computador"), CBComputador);
-  form->addRow(QStringLiteral("Alias"), CbmAlias);
-  form->addRow(QStringLiteral("Caminho do Banco de Dados"), Edt_DataBase);
-  form->addRow(QStringLiteral("Caminho do Path do Bancos"), Edt_Caminho);
-  form->addRow(QStringLiteral("Net Dir"), Edt_NetDir);
-  form->addRow(QStringLiteral("Usuário"), Edt_UserName);
-  form->addRow(QStringLiteral("Senha"), Edt_Password);
-  form->addRow(QStringLiteral("Caminho do Servidor de Aplicativos"), Edt_CaminhoApp);
-  form->addRow(QStringLiteral("Memória Paradox"), CmbMemoria);
-  form->addRow(QStringLiteral("SharedMemLocation"), CmbSharedMemLocation);
+  auto label = [&](QLabel*& l, const char* name, const QString& text) {
+    l = new QLabel(text, this);
+    l->setObjectName(QLatin1String(name));
+  };
+  label(LblCaminho, "LblCaminho", kLabelFirebirdExample);
+  label(LblSegundo, "LblSegundo", QStringLiteral("Usuário"));
+  label(LblSenha, "LblSenha", QStringLiteral("Senha"));
+  label(LblCaminhoApp, "LblCaminhoApp", QStringLiteral("Caminho do Servidor de Aplicativos"));
+  label(LblMemoria, "LblMemoria", QStringLiteral("Memória Paradox"));
+  label(LblSharedMem, "LblSharedMem", QStringLiteral("SharedMemLocation"));
+  // The path and the second field share their rows: one of each pair is shown, by the kind.
+  auto* grid = new QGridLayout;
+  int row = 0;
+  auto add = [&](QWidget* l, QWidget* a, QWidget* b = nullptr) {
+    grid->addWidget(l, row, 0);
+    grid->addWidget(a, row, 1);
+    if (b) grid->addWidget(b, row, 1);
+    ++row;
+  };
+  add(new QLabel(QStringLiteral("Banco"), this), CbBancos);
+  add(new QLabel(QStringLiteral("Tipo"), this), CbTipoBanco);
+  add(new QLabel(QStringLiteral("Computador"), this), CBComputador);
+  auto* aliasLabel = new QLabel(QStringLiteral("Alias"), this);
+  add(aliasLabel, CbmAlias);
+  add(LblCaminho, Edt_DataBase, Edt_Caminho);
+  add(LblSegundo, Edt_UserName, Edt_NetDir);
+  add(LblSenha, Edt_Password);
+  add(LblCaminhoApp, Edt_CaminhoApp);
+  add(LblMemoria, CmbMemoria);
+  add(LblSharedMem, CmbSharedMemLocation);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BtnGravar);
   buttons->addWidget(BtnTestar);
   buttons->addWidget(BtnGerenciarUsuarios);
   auto* v = new QVBoxLayout(this);
-  v->addLayout(form);
+  v->addLayout(grid);
   v->addLayout(buttons);
   v->addWidget(StatusBar1);
 
@@ -96,10 +119,6 @@ TFConfigBanco::TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* pare
   connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
   connect(BtnTestar, &QPushButton::clicked, this, [this] { BtnTestarClick(); });
   connect(BtnGerenciarUsuarios, &QPushButton::clicked, this, [this] { BtnGerenciarUsuariosClick(); });
-  for (QComboBox* c : {CbBancos, CbTipoBanco})
-    connect(c, &QComboBox::currentTextChanged, this, [this] {
-      BtnGerenciarUsuarios->setEnabled(CbBancos->currentText() == kFirebird && CbTipoBanco->currentText() == kServidor);
-    });
   for (QLineEdit* e : {Edt_DataBase, Edt_Caminho, Edt_NetDir, Edt_CaminhoApp})
     connect(e, &QLineEdit::editingFinished, this, [this, e] { stripQuotes(e); });
   connect(Edt_UserName, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -109,16 +128,19 @@ TFConfigBanco::TFConfigBanco(TFUtilitario& main, Prompts& prompts, QWidget* pare
   // Creation.
   aliasBox_ = main_.LerIniParamg() == QLatin1String("Sim");
   CbmAlias->setVisible(aliasBox_);
+  aliasLabel->setVisible(aliasBox_);
   folder_ = vd::programFolder();
   if (main_.NomeBanco.isEmpty()) {
     CbBancos->setCurrentText(kFirebird);
     CbBancosChange();
-  } else if (main_.NomeBanco == QLatin1String(connfiles::kKindFirebird)) {
-    CbBancos->setCurrentText(kFirebird);
-  } else if (main_.NomeBanco == QLatin1String(connfiles::kKindParadox)) {
-    CbBancos->setCurrentText(kParadox);
+  } else {
+    if (main_.NomeBanco == QLatin1String(connfiles::kKindFirebird))
+      CbBancos->setCurrentText(kFirebird);
+    else if (main_.NomeBanco == QLatin1String(connfiles::kKindParadox))
+      CbBancos->setCurrentText(kParadox);
+    AjustaLayout(false);
+    CarregaParametros();
   }
-  CarregaParametros();
 }
 
 void TFConfigBanco::stripQuotes(QLineEdit* e) {
@@ -133,16 +155,43 @@ void TFConfigBanco::CbBancosChange() {
   const bool fb = CbBancos->currentText() == kFirebird;
   if (!fb) {
     CBComputador->setCurrentText(QString());
-  } else if (CbTipoBanco->currentText() != kEstacao) {
-    CBComputador->setCurrentText(QStringLiteral("localhost"));
+    BtnGerenciarUsuarios->setEnabled(false);
+  } else {
+    BtnGerenciarUsuarios->setEnabled(true);
+    if (CbTipoBanco->currentText() != kEstacao) CBComputador->setCurrentText(QStringLiteral("localhost"));
   }
-  Edt_DataBase->setVisible(fb);
-  Edt_Password->setVisible(fb);
-  Edt_Caminho->setVisible(!fb);
-  Edt_NetDir->setVisible(!fb);
-  CmbMemoria->setEnabled(!fb);
-  Edt_CaminhoApp->setVisible(fb);
+  if (CbTipoBanco->isEnabled() && CbTipoBanco->isVisible()) CbTipoBanco->setFocus();
+  AjustaLayout(true);
   CarregaParametros();
+}
+
+// The labels and fields of the kind; `chosen`: picked in the window rather than read at its creation.
+void TFConfigBanco::AjustaLayout(bool chosen) {
+  const bool fb = CbBancos->currentText() == kFirebird;
+  const bool pdx = CbBancos->currentText() == kParadox;
+  if (fb) {
+    LblCaminho->setText(chosen ? QStringLiteral("Caminho do Banco de Dados") : kLabelFirebirdExample);
+    LblSegundo->setText(QStringLiteral("Usuário"));
+  } else if (pdx) {
+    LblCaminho->setText(chosen ? QStringLiteral("Caminho do Path do Bancos")
+                               : QStringLiteral("Caminho do Banco de Dados"));
+    LblSegundo->setText(QStringLiteral("Net Dir"));
+  }
+  if (!fb && !pdx) return;
+  Edt_DataBase->setVisible(fb);
+  Edt_UserName->setVisible(fb);
+  Edt_Password->setVisible(fb);
+  LblSenha->setVisible(fb);
+  Edt_Caminho->setVisible(pdx);
+  Edt_NetDir->setVisible(pdx);
+  for (QWidget* w : {static_cast<QWidget*>(CmbMemoria), static_cast<QWidget*>(LblMemoria),
+                     static_cast<QWidget*>(CmbSharedMemLocation), static_cast<QWidget*>(LblSharedMem)}) {
+    w->setEnabled(pdx);
+    w->setVisible(pdx);
+  }
+  Edt_CaminhoApp->setVisible(fb);
+  LblCaminhoApp->setVisible(fb);
+  BtnGerenciarUsuarios->setEnabled(fb);
 }
 
 void TFConfigBanco::CbTipoBancoChange() {
@@ -154,6 +203,25 @@ void TFConfigBanco::CbTipoBancoChange() {
   CBComputador->setEnabled(true);
   if (CBComputador->findText(QStringLiteral("localhost")) < 0) CBComputador->addItem(QStringLiteral("localhost"));
   Edt_DataBase->setText(QStringLiteral("C:\\Dravo\\Ruvirozor\\VENDRINO.FDB"));
+  if (!prompts_.confirm(QStringLiteral("Deseja procurar automaticamente os computadores da rede?"))) return;
+  CBComputador->clear();
+  const QList<QWidget*> locked{CbBancos,     CbTipoBanco,  CBComputador, Edt_DataBase,
+                               Edt_UserName, Edt_Password, BtnGravar,    BtnTestar};
+  for (QWidget* w : locked) w->setEnabled(false);
+  EnumeraComputador(nullptr);
+  StatusBar1->showMessage(QStringLiteral("Operação concluída com sucesso!"));
+  vd::sleeper().sleepMs(1000);
+  for (QWidget* w : locked) w->setEnabled(true);
+  CBComputador->setFocus();
+}
+
+void TFConfigBanco::EnumeraComputador(const NetResource* container) {
+  QStringList found;
+  enumeraComputador(
+      *network, container, found, [this](const QString& text) { StatusBar1->showMessage(text); },
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  for (const QString& name : found)
+    if (CBComputador->findText(name) < 0) CBComputador->addItem(name);
 }
 
 void TFConfigBanco::CarregaParametros() {
@@ -250,6 +318,13 @@ void TFConfigBanco::BtnGravarClick() {
       }
     }
     connfiles::writeDbxConnections(folder_, s);
+    // A database served by this machine's embedded engine has no port to open.
+    if (!s.computador.isEmpty()) {
+      StatusBar1->showMessage(QStringLiteral("Aguarde... Liberando Porta..."));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      const FirewallOutcome port = liberarPorta();
+      StatusBar1->showMessage(port.opened ? QStringLiteral("Porta Liberada com Sucesso...") : port.message);
+    }
     reg.add(firebirdAlias(aliasName, connfiles::databaseText(s.computador, s.caminhoBanco)));
   } else if (CbBancos->currentText() == kParadox) {
     if (!QFileInfo(vd::mapWindowsPath(Edt_Caminho->text())).isDir()) {
@@ -299,7 +374,11 @@ void TFConfigBanco::FormActivate() {
 // The user manager works with the credentials typed here: users as the server's administrator, grants on
 // the installation's database.
 void TFConfigBanco::BtnGerenciarUsuariosClick() {
-  if (CbBancos->currentText() != kFirebird || CbTipoBanco->currentText() != kServidor) return;
+  if (CbTipoBanco->currentText().toUpper() != QLatin1String("SERVIDOR")) {
+    prompts_.error(QStringLiteral("Configuração permitida apenas no servidor"));
+    return;
+  }
+  if (CbBancos->currentText() != kFirebird) return;
   try {
     FirebirdParams p = configuredFirebirdParams(folder_);
     p.user = Edt_UserName->text();

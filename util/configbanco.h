@@ -2,10 +2,15 @@
 // The database configuration window: which engine, where the database lies, the Firebird user; saving
 // writes the connection files, creates a missing database on the server and the "Admin" alias.
 #include <QDialog>
+#include <functional>
+#include <memory>
 
+#include "util/firewall.h"
+#include "util/netsearch.h"
 #include "util/prompts.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
@@ -23,9 +28,17 @@ class TFConfigBanco : public QDialog {
   QLineEdit *Edt_DataBase, *Edt_Caminho, *Edt_CaminhoApp, *Edt_NetDir, *Edt_UserName, *Edt_Password;
   QPushButton *BtnGravar, *BtnTestar, *BtnGerenciarUsuarios;
   QStatusBar* StatusBar1;
+  QLabel *LblCaminho, *LblSegundo, *LblSenha, *LblCaminhoApp, *LblMemoria, *LblSharedMem;
+
+  // Where the network search looks (this machine's networks unless a test puts another) and how the
+  // Firebird port is opened in the firewall.
+  std::unique_ptr<NetworkEnumerator> network = std::make_unique<LanEnumerator>();
+  std::function<FirewallOutcome()> liberarPorta = openFirebirdPort;
 
   void CbBancosChange();
   void CbTipoBancoChange();
+  void AjustaLayout(bool chosen);
+  void EnumeraComputador(const NetResource* container);
   void CarregaParametros();
   bool GravarINI();
   void BtnGravarClick();
