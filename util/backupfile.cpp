@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/core/cp1252.h"
+#include "util/archiveflag.h"
 #include "util/lzrw1kh.h"
 
 namespace vd::util {
@@ -70,7 +71,33 @@ class PartWriter {
   std::unique_ptr<QFile> file_;
 };
 
-QFileInfoList listed(const QStringList& masks) {
+// The list of the files begun on one disk, "FILE" + the disk in three digits + ".ID" beside the archive.
+class DiskList {
+ public:
+  DiskList(const QString& archive, bool on) : folder_(QFileInfo(archive).absoluteDir()), on_(on) {}
+  void start(int disk, const QDateTime& when) {
+    disk_ = disk;
+    lines_ = {"DISK:" + QByteArray::number(disk), "DATE:" + when.toString("dd/MM/yyyy").toLatin1(),
+              "TIME:" + when.toString("HH:mm:ss").toLatin1()};
+  }
+  void add(const QString& name, qint64 size) {
+    lines_ << cp1252::encode(name.leftJustified(45)) + ' ' + QByteArray::number(size);
+  }
+  void write() {
+    if (!on_) return;
+    QSaveFile f(folder_.filePath(QStringLiteral("FILE%1.ID").arg(disk_, 3, 10, QLatin1Char('0'))));
+    if (!f.open(QIODevice::WriteOnly) || f.write(lines_.join("\r\n") + "\r\n") < 0 || !f.commit())
+      throw ArchiveError("Cannot write to archive");
+  }
+
+ private:
+  QDir folder_;
+  bool on_;
+  int disk_ = 1;
+  QByteArrayList lines_;
+};
+
+QFileInfoList listed(const QStringList& masks, bool incremental) {
   QFileInfoList out;
   for (const QString& mask : masks) {
     const QFileInfo m(mask);
@@ -78,7 +105,8 @@ QFileInfoList listed(const QStringList& masks) {
     dir.setNameFilters({m.fileName()});
     dir.setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    out += dir.entryInfoList();
+    for (const QFileInfo& fi : dir.entryInfoList())
+      if (!incremental || archiveFlagSet(fi.absoluteFilePath())) out << fi;
   }
   return out;
 }
@@ -145,7 +173,8 @@ QDateTime BackupFile::fromPacked(quint32 packed) {
 bool BackupFile::backup(const QStringList& masks, const QString& archive) {
   continue_ = true;
   error_.clear();
-  const QFileInfoList files = listed(masks);
+  const QFileInfoList files = listed(masks, backupMode_ == BackupMode::Incremental);
+  QStringList archived;
   qint64 total = 0, done = 0;
   for (const QFileInfo& f : files)
     if (f.isFile()) total += f.size();
@@ -157,13 +186,17 @@ bool BackupFile::backup(const QStringList& masks, const QString& archive) {
   bool ok = false;
   try {
     PartWriter out(archive, maxSize);
+    DiskList disks(archive, saveFileId);
+    disks.start(1, QDateTime::currentDateTime());
     out.write(text(cp1252::encode(backupTitle)) + int32(total) + int32(files.size()));
     for (const QFileInfo& fi : files) {
       if (!continue_) break;
       if (!fi.isFile()) continue;
       QFile in(fi.absoluteFilePath());
       if (!in.open(QIODevice::ReadOnly)) throw ArchiveError("Cannot read file");
-      out.write(text(cp1252::encode(fi.absoluteFilePath().trimmed())) + int32(packedDateTime(fi.lastModified())));
+      const QString name = fi.absoluteFilePath().trimmed();
+      disks.add(name, fi.size());
+      out.write(text(cp1252::encode(name)) + int32(packedDateTime(fi.lastModified())));
       bool more = true;
       while (more && continue_) {
         out.write(kSegment);
@@ -188,7 +221,9 @@ bool BackupFile::backup(const QStringList& masks, const QString& archive) {
         out.writeAt(lengthAt, int32(length));
         more = !in.atEnd();
         if (more && continue_) {
+          disks.write();
           const int next = out.disk() + 1;
+          disks.start(next, QDateTime::currentDateTime());
           out.write(text(kNextDisk + QByteArray::number(next).rightJustified(3, '0')));
           out.close();
           if (!onNeedDisk || !onNeedDisk(next)) {
@@ -199,12 +234,17 @@ bool BackupFile::backup(const QStringList& masks, const QString& archive) {
           out.open(next);
         }
       }
+      if (!more) archived << fi.absoluteFilePath();
     }
     if (continue_) {
+      disks.write();
       out.write(int32(0));
       ok = true;
     }
     out.close();
+    // Only a whole archive clears the flags: a file in a broken one must go into the next backup again.
+    if (ok && setArchiveFlag)
+      for (const QString& f : archived) clearArchiveFlag(f);
   } catch (const std::exception& e) {
     continue_ = false;
     error_ = QString::fromUtf8(e.what());

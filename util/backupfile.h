@@ -13,8 +13,20 @@ namespace vd::util {
 class BackupFile {
  public:
   enum class RestoreMode { All, NoOverwrite, Newer, Existing, ExistingNewer };
+  enum class BackupMode { All, Incremental };
 
+  static constexpr const char* kVersion = "1.30";
   QString backupTitle;
+  // Incremental takes only the files whose archive flag is set, and turns `setArchiveFlag` on.
+  void setBackupMode(BackupMode mode) {
+    backupMode_ = mode;
+    if (mode == BackupMode::Incremental) setArchiveFlag = true;
+  }
+  BackupMode backupMode() const { return backupMode_; }
+  // Clear the archive flag of the files archived, once the whole archive was written.
+  bool setArchiveFlag = false;
+  // Write the list of the files begun on each disk ("FILE001.ID", ...) beside the archive.
+  bool saveFileId = false;
   RestoreMode restoreMode = RestoreMode::All;
   qint64 maxSize = 0;            // bytes per part; 0: one part without limit
   bool restoreFullPath = false;  // below the target with the archived path (drive removed), not the bare name
@@ -51,6 +63,7 @@ class BackupFile {
   // Where an archived name lands in the folder; empty when it would leave it.
   QString targetFor(const QString& folder, const QString& archived) const;
 
+  BackupMode backupMode_ = BackupMode::All;
   bool continue_ = true;
   QString error_;
   QStringList refused_;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "util/archiveflag.h"
 #include "util/backupfile.h"
 #include "util/lzrw1kh.h"
 
@@ -159,6 +160,68 @@ TEST_F(Archive, ASizePerDiskSpreadsTheArchiveOverPartsThatRestoreTogether) {
   alone.maxSize = 40000;
   EXPECT_FALSE(alone.backup({path("dados/*.DB")}, path("outra/RUVIROZOR.bck")));
   EXPECT_EQ(alone.error(), "Please insert disk 2 and click OK to continue.");
+}
+
+TEST_F(Archive, EachDiskGetsTheListOfTheFilesBegunOnIt) {
+  put("dados/CLIENTE.DB", randomBytes(70000, 5));
+  put("dados/VENDAS.DB", randomBytes(1000, 6));
+  BackupFile b;
+  b.maxSize = 40000;
+  b.saveFileId = true;
+  b.onNeedDisk = [](int) { return true; };
+  ASSERT_TRUE(b.backup({path("dados/*.DB")}, path("copia/RUVIROZOR.bck"))) << b.error().toStdString();
+  const QString cliente = QFileInfo(path("dados/CLIENTE.DB")).absoluteFilePath();
+  const QString vendas = QFileInfo(path("dados/VENDAS.DB")).absoluteFilePath();
+  const QList<QByteArray> first = read("copia/FILE001.ID").split('\n');
+  ASSERT_EQ(first.size(), 5) << read("copia/FILE001.ID").toStdString();  // four lines and the last break
+  EXPECT_EQ(first[0], "DISK:1\r");
+  EXPECT_TRUE(first[1].startsWith("DATE:") && first[1].size() == 16) << first[1].toStdString();
+  EXPECT_TRUE(first[2].startsWith("TIME:") && first[2].size() == 14) << first[2].toStdString();
+  EXPECT_EQ(first[3], cliente.leftJustified(45).toUtf8() + " 70000\r");
+  // CLIENTE.DB goes on over disk 2, where VENDAS.DB begins: only VENDAS.DB is listed there.
+  const QList<QByteArray> second = read("copia/FILE002.ID").split('\n');
+  ASSERT_EQ(second.size(), 5) << read("copia/FILE002.ID").toStdString();
+  EXPECT_EQ(second[0], "DISK:2\r");
+  EXPECT_EQ(second[3], vendas.leftJustified(45).toUtf8() + " 1000\r");
+  EXPECT_FALSE(QFileInfo::exists(path("copia/FILE003.ID")));
+}
+
+TEST_F(Archive, IncrementalBackupTakesOnlyFilesChangedSinceTheLastWholeArchive) {
+  put("sonda", "x");
+  if (!clearArchiveFlag(path("sonda"))) GTEST_SKIP() << "this file system keeps no extended attributes";
+  put("dados/CLIENTE.DB", "clientes");
+  put("dados/VENDAS.DB", "vendas");
+  BackupFile b;
+  b.setBackupMode(BackupFile::BackupMode::Incremental);
+  EXPECT_TRUE(b.setArchiveFlag);
+  ASSERT_TRUE(b.backup({path("dados/*.DB")}, path("copia/um.bck")));
+  BackupFile first;
+  EXPECT_EQ(first.restore(path("copia/um.bck"), path("volta1")), 2);
+
+  put("dados/VENDAS.DB", "vendas de hoje");
+  put("dados/NOVO.DB", "novo");
+  ASSERT_TRUE(b.backup({path("dados/*.DB")}, path("copia/dois.bck")));
+  BackupFile second;
+  EXPECT_EQ(second.restore(path("copia/dois.bck"), path("volta2")), 2);
+  EXPECT_FALSE(QFileInfo::exists(path("volta2/CLIENTE.DB"))) << "unchanged since the first archive";
+  EXPECT_EQ(read("volta2/VENDAS.DB"), "vendas de hoje");
+
+  // A backup that does not end leaves the flags as they were: the files go into the next one again.
+  put("dados/VENDAS.DB", "vendas de amanha");
+  BackupFile cancelled;
+  cancelled.setBackupMode(BackupFile::BackupMode::Incremental);
+  cancelled.onProgress = [](const QString& file, int) { return file.isEmpty(); };  // stops at the first block
+  EXPECT_FALSE(cancelled.backup({path("dados/*.DB")}, path("copia/tres.bck")));
+  ASSERT_TRUE(b.backup({path("dados/*.DB")}, path("copia/quatro.bck")));
+  BackupFile fourth;
+  EXPECT_EQ(fourth.restore(path("copia/quatro.bck"), path("volta4")), 1);
+  EXPECT_EQ(read("volta4/VENDAS.DB"), "vendas de amanha");
+
+  // Without the switch every file goes in, whatever its flag.
+  BackupFile all;
+  ASSERT_TRUE(all.backup({path("dados/*.DB")}, path("copia/tudo.bck")));
+  BackupFile whole;
+  EXPECT_EQ(whole.restore(path("copia/tudo.bck"), path("volta5")), 3);
 }
 
 // An archive written record by record, as a hostile or damaged one would be.
