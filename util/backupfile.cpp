@@ -174,6 +174,7 @@ bool BackupFile::backup(const QStringList& masks, const QString& archive) {
   continue_ = true;
   error_.clear();
   const QFileInfoList files = listed(masks, backupMode_ == BackupMode::Incremental);
+  filesListed_ = int(files.size());
   QStringList archived;
   qint64 total = 0, done = 0;
   for (const QFileInfo& f : files)

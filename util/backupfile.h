@@ -51,6 +51,7 @@ class BackupFile {
   void cancel() { continue_ = false; }
 
   QString error() const { return error_; }
+  int filesListed() const { return filesListed_; }  // entries the last backup listed (as its header counts)
   QStringList refused() const { return refused_; }  // archived names not written because they leave the folder
 
   // The part file of disk k (k >= 2): the archive's name with the extension "." and k in three digits.
@@ -64,6 +65,7 @@ class BackupFile {
   QString targetFor(const QString& folder, const QString& archived) const;
 
   BackupMode backupMode_ = BackupMode::All;
+  int filesListed_ = 0;
   bool continue_ = true;
   QString error_;
   QStringList refused_;
