@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,11 +19,11 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "fdbbackup/backuprun.h"
 #include "platform/core/clock.h"
+#include "util/chooser.h"
 #include "util/updatedriver.h"
 
 namespace vd::fdbbackup {
@@ -46,24 +45,6 @@ QString timeOf(const QLineEdit* box) {
 
 void setTime(QLineEdit* box, const QString& value) {
   box->setText(value == QLatin1String(kEmptyTime) ? QString() : value);
-}
-
-// A line edit with a button that opens a folder (or file) chooser into it.
-QWidget* withChooser(QLineEdit* edit, bool folder, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(0, 0, 0, 0);
-  auto* b = new QToolButton(row);
-  b->setText(QStringLiteral("..."));
-  b->setFocusPolicy(Qt::NoFocus);
-  h->addWidget(edit);
-  h->addWidget(b);
-  QObject::connect(b, &QToolButton::clicked, edit, [edit, folder] {
-    const QString chosen = folder ? QFileDialog::getExistingDirectory(edit, QString(), edit->text())
-                                  : QFileDialog::getOpenFileName(edit, QString(), edit->text());
-    if (!chosen.isEmpty()) edit->setText(QDir::toNativeSeparators(chosen));
-  });
-  return row;
 }
 
 QLabel* light(const char* name, const char* color, QWidget* parent) {
@@ -118,7 +99,7 @@ void TFPrincipal::buildWindow() {
   });
   chkCamAlt = new QCheckBox(QStringLiteral("Usar caminhos alternativos para Backup"), config);
   chkCamAlt->setObjectName(QStringLiteral("chkCamAlt"));
-  cf->addRow(QStringLiteral("Caminho pasta BIN - Firebird"), withChooser(EdtFirebird, true, config));
+  cf->addRow(QStringLiteral("Caminho pasta BIN - Firebird"), util::withChooser(EdtFirebird, true, config));
   cf->addRow(QStringLiteral("Usuário:"), EdtUsuario);
   cf->addRow(QStringLiteral("Senha:"), EdtSenha);
   cf->addRow(chkCamAlt);
@@ -147,11 +128,11 @@ void TFPrincipal::buildWindow() {
   edit(EdtDestinoAltB1, "EdtDestinoAltB1");
   edit(EdtDestinoAltB2, "EdtDestinoAltB2");
   gf->addRow(new QLabel(QStringLiteral("Backup Banco : VENDRINO"), GrpCaminhos));
-  gf->addRow(withChooser(EdtDestinoAlt1, true, GrpCaminhos));
-  gf->addRow(withChooser(EdtDestinoAlt2, true, GrpCaminhos));
+  gf->addRow(util::withChooser(EdtDestinoAlt1, true, GrpCaminhos));
+  gf->addRow(util::withChooser(EdtDestinoAlt2, true, GrpCaminhos));
   gf->addRow(new QLabel(QStringLiteral("Backup Banco : VENDRINOBANCOS"), GrpCaminhos));
-  gf->addRow(withChooser(EdtDestinoAltB1, true, GrpCaminhos));
-  gf->addRow(withChooser(EdtDestinoAltB2, true, GrpCaminhos));
+  gf->addRow(util::withChooser(EdtDestinoAltB1, true, GrpCaminhos));
+  gf->addRow(util::withChooser(EdtDestinoAltB2, true, GrpCaminhos));
   GrpCaminhos->setVisible(false);
   bv->addWidget(GrpCaminhos);
   auto* buttons = new QHBoxLayout;
@@ -180,9 +161,9 @@ void TFPrincipal::buildWindow() {
   edit(EdtBanco, "EdtBanco");
   edit(EdtArquivoBackup, "EdtArquivoBackup");
   rv->addWidget(new QLabel(QStringLiteral("Informe o nome e caminho do Banco de Dados original:"), PnlRestauracao));
-  rv->addWidget(withChooser(EdtBanco, false, PnlRestauracao));
+  rv->addWidget(util::withChooser(EdtBanco, false, PnlRestauracao));
   rv->addWidget(new QLabel(QStringLiteral("Informe o nome e caminho do Backup que será restaurado:"), PnlRestauracao));
-  rv->addWidget(withChooser(EdtArquivoBackup, false, PnlRestauracao));
+  rv->addWidget(util::withChooser(EdtArquivoBackup, false, PnlRestauracao));
   Btn1 = new QPushButton(QStringLiteral("Realizar restauração"), PnlRestauracao);
   Btn1->setObjectName(QStringLiteral("Btn1"));
   rv->addWidget(Btn1);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,9 +12,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "util/chooser.h"
 #include "util/processabackup.h"
 
 namespace vd::util {
@@ -24,21 +23,6 @@ namespace {
 
 const QString kArchiveName = QStringLiteral("RUVIROZOR.bck");
 const QString kFreshName = QStringLiteral("RUVIROZOR_novo.bck");
-
-QWidget* folderRow(QLineEdit* edit, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(0, 0, 0, 0);
-  auto* b = new QToolButton(row);
-  b->setText(QStringLiteral("..."));
-  h->addWidget(edit);
-  h->addWidget(b);
-  QObject::connect(b, &QToolButton::clicked, edit, [edit] {
-    const QString chosen = QFileDialog::getExistingDirectory(edit, QString(), edit->text());
-    if (!chosen.isEmpty()) edit->setText(chosen);
-  });
-  return row;
-}
 
 // The parts of an archive: its own file, then ".002", ".003", ... while they exist.
 QStringList partsOf(const QString& archive) {
@@ -91,9 +75,9 @@ TFBackup::TFBackup(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("Origem"), this), 0, 0);
-  grid->addWidget(folderRow(DiretorioOrigem, this), 0, 1);
+  grid->addWidget(withChooser(DiretorioOrigem, true, this), 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 0);
-  grid->addWidget(folderRow(DiretorioDestino, this), 1, 1);
+  grid->addWidget(withChooser(DiretorioDestino, true, this), 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Backup);
   buttons->addWidget(Restaurar);
