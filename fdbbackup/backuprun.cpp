@@ -1,9 +1,11 @@
 #include "fdbbackup/backuprun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "fdbbackup/backupjob.h"
+#include "platform/core/cp1252.h"
 
 namespace vd::fdbbackup {
 
@@ -33,6 +35,15 @@ void report(RunReport& r, const QString& name, const BackupOutcome& o) {
   for (const QString& c : o.notCopied) r.lines << QStringLiteral("Cópia não feita: %1").arg(c);
 }
 
+// Appends the run's lines to the run log; a log that cannot be written does not change the run's outcome.
+void appendToLog(const QString& programFolder, const QDateTime& now, const RunReport& r) {
+  QFile f(QDir(programFolder).filePath(QLatin1String(kRunLog)));
+  QDir().mkpath(QFileInfo(f).absolutePath());
+  if (!f.open(QIODevice::Append)) return;
+  const QString stamp = now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss "));
+  for (const QString& line : r.lines) f.write(cp1252::encode(stamp + line) + "\r\n");
+}
+
 }  // namespace
 
 QString checkBeforeBackup(const Settings& s) {
@@ -60,6 +71,7 @@ RunReport runBackup(const QString& programFolder, const Settings& s, const QDate
   const QString refusal = checkBeforeBackup(s);
   if (!refusal.isEmpty()) {
     r.lines << refusal;
+    appendToLog(programFolder, now, r);
     return r;
   }
   const QDir root(programFolder);
@@ -82,6 +94,7 @@ RunReport runBackup(const QString& programFolder, const Settings& s, const QDate
   report(r, QStringLiteral("VENDRINOBANCOS.FDB"), banks);
   r.ok = main.status != BackupOutcome::Status::Failed && banks.status != BackupOutcome::Status::Failed;
   if (r.ok) r.lines << QStringLiteral("Backup completo em ") + now.toString(QStringLiteral("dd-MM-yyyy HH_mm"));
+  appendToLog(programFolder, now, r);
   return r;
 }
 
@@ -100,12 +113,14 @@ RunReport runRestore(const QString& programFolder, const Settings& s, const QStr
   const RestoreOutcome o = restoreDatabase(Gbak(s.binFolder, s.usuario, s.senha), backupFile, database, stamp);
   if (!o.ok) {
     r.lines << QStringLiteral("A restauração não foi feita; o banco de dados continua como estava.") << o.message;
+    appendToLog(programFolder, now, r);
     return r;
   }
   if (!o.movedAside.isEmpty()) r.lines << QStringLiteral("Banco anterior guardado em ") + o.movedAside;
   writeUltimaRestauracao(programFolder, stamp);
   r.lines << QStringLiteral("Data ultima restauração: ") + stamp;
   r.ok = true;
+  appendToLog(programFolder, now, r);
   return r;
 }
 

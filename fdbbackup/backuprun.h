@@ -24,6 +24,10 @@ struct RunReport {
   QStringList lines;  // status lines, the suite's texts
 };
 
+// "BACKUP/FdbBackup.log" under the program folder: every backup and restore appends its lines there with
+// the time it started, so that what an unattended run did can be read afterwards.
+inline constexpr const char* kRunLog = "BACKUP/FdbBackup.log";
+
 // Backs both databases up into "BACKUP/VENDRINO/VENDRINO_<stamp>.fbk" and "BACKUP/BANCOS/
 // VENDRINOBANCOS_<stamp>.fbk" under the program folder, each checked before it is kept, and copies them
 // to the further folders when those are on.

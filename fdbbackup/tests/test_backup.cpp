@@ -31,6 +31,13 @@ TEST_F(ServerBackup, BackupIsCheckedAndRestoreBringsTheRowsBack) {
   EXPECT_EQ(rowsOf("VENDRINO.FDB"), 2);
   EXPECT_TRUE(QFile::exists(QDir(server_.folder()).filePath("VENDRINO_17-12-2026_03_06.FDB")));
   EXPECT_EQ(IniFile(folder_.filePath("config.ini")).readString("RESTAURACAO", "UltimaRest"), "17-12-2026_03_06");
+  // Both runs are in the run log, and the password is not.
+  QFile log(folder_.filePath(kRunLog));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray logged = log.readAll();
+  EXPECT_TRUE(logged.contains("17/12/2026 03:05:00 Backup completo em 17-12-2026 03_05\r\n")) << logged.data();
+  EXPECT_TRUE(logged.contains("17/12/2026 03:06:00 Data ultima restaura\xe7\xe3o: 17-12-2026_03_06\r\n"));
+  EXPECT_FALSE(logged.contains(server_.password().toUtf8()));
 }
 
 TEST_F(ServerBackup, FailedRestoreLeavesTheLiveDatabaseInPlace) {
@@ -38,6 +45,9 @@ TEST_F(ServerBackup, FailedRestoreLeavesTheLiveDatabaseInPlace) {
   const QStringList before = QDir(server_.folder()).entryList({"*.FDB"}, QDir::Files, QDir::Name);
   const RunReport r = runRestore(folder_.path(), settings(), bad, serverFile("VENDRINO.FDB"), now_);
   EXPECT_FALSE(r.ok);
+  QFile log(folder_.filePath(kRunLog));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("o banco de dados continua como estava."));
   EXPECT_EQ(r.lines.first(), QString::fromUtf8("A restauração não foi feita; o banco de dados continua como estava."));
   EXPECT_EQ(QDir(server_.folder()).entryList({"*.FDB"}, QDir::Files, QDir::Name), before);
   EXPECT_EQ(rowsOf("VENDRINO.FDB"), 2);
