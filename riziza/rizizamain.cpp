@@ -12,10 +12,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/core/terminationsignals.h"
+#include "platform/data/connection.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/displayloss.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
-#include "platform/ui/displayloss.h"
 #include "platform/ui/translations.h"
 #include "riziza/demo.h"
 #include "shared/contexto.h"
@@ -110,18 +111,13 @@ int RizizaMain(int argc, char** argv) {
   vd::installQtPortuguese(app);
   vd::endAtOnceWhenTheDisplayIsLost();
   // Told to end at any point of the start or of the sale, perhaps inside a box's own event loop, which Qt
-  // will not end from here: leave as the exit question's Yes does, let go of the database connections (the
-  // sale form's and the common routines') and end the process there, before any other handler runs.
+  // will not end from here: leave as the exit question's Yes does, close every Firebird attachment (the local
+  // engine's files need no closing) and end the process there, before any other handler runs.
   vd::TerminationSignals sinais;
+  vd::leaveTerminationSignalsToTheProgram();
   QObject::connect(&sinais, &vd::TerminationSignals::terminationRequested, &app, [] {
     EncerraPorSinal();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* venda = qobject_cast<TFVendaRiziza*>(w)) {
-        venda->ConexaoBanco.reset();
-        venda->Conexao.reset();
-      }
-    }
-    ::funcoes::contexto().conexao.reset();
+    vd::closeEveryFirebirdAttachment(5000);
     std::fflush(nullptr);
     ::_exit(0);
   });

@@ -110,6 +110,14 @@ struct FirebirdParams {
 
 std::shared_ptr<Connection> openFirebird(const FirebirdParams& params);
 
+// For a program that ends itself on SIGTERM/SIGINT: the client library would otherwise shut every
+// attachment down from its own thread on the same signal, and that shutdown and the program's own close
+// can wait on each other for ever. The program then ends its attachments with closeEveryFirebirdAttachment
+// (a detach of the last one from a signal's path was seen to spin for ever in the embedded engine), which
+// gives up after timeoutMs and says whether all closed.
+void leaveTerminationSignalsToTheProgram();
+bool closeEveryFirebirdAttachment(int timeoutMs);
+
 // Creates an empty Firebird database (dialect 3) with the given page size and default charset.
 // Fails with DbError when the file exists or the server refuses.
 void createFirebirdDatabase(const FirebirdParams& params, int pageSize = 4096,

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -913,6 +914,24 @@ class FbConnection final : public Connection {
   std::unordered_map<QString, Cached> cache_;
   std::list<QString> lru_;
 };
+
+namespace {
+int refuseShutdownBySignal(const int reason, const int mask, void*) {
+  return (mask & fb_shut_confirmation) && reason == fb_shutrsn_signal ? 1 : 0;
+}
+}  // namespace
+
+void leaveTerminationSignalsToTheProgram() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ISC_STATUS_ARRAY st;
+    fb_shutdown_callback(st, refuseShutdownBySignal, fb_shut_confirmation, nullptr);
+  });
+}
+
+bool closeEveryFirebirdAttachment(int timeoutMs) {
+  return fb_shutdown(unsigned(std::max(0, timeoutMs)), fb_shutrsn_app_stopped) == 0;
+}
 
 std::shared_ptr<Connection> openFirebird(const FirebirdParams& params) {
   return std::make_shared<FbConnection>(params);

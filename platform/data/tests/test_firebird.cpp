@@ -1,6 +1,8 @@
 // Firebird-specific behaviour: charset, types, errors with their codes, transactions, DDL,
 // generators and the catalogue.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
@@ -346,4 +348,27 @@ TEST(FirebirdStatementCache, KeptStatementsFollowSchemaChangesAndValues) {
   EXPECT_EQ(kinds.count(StatementKind::Ddl), 4);
   EXPECT_GE(kinds.count(StatementKind::Write), 6);
   EXPECT_GE(kinds.count(StatementKind::Read), 14);
+}
+
+// A program that ends itself on SIGTERM keeps the client library out of it (the library's own shutdown on
+// the same signal, from its own thread, could wait on the program's close for ever): after the signal the
+// connection still answers, and the program's close ends every attachment within its time. Run in a child
+// process, since a closed client library stays closed.
+TEST(FirebirdTermination, TheProgramClosesTheAttachmentsItself) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static volatile sig_atomic_t seen = 0;
+        ::signal(SIGTERM, [](int) { seen = 1; });
+        leaveTerminationSignalsToTheProgram();
+        test::TempFirebirdDatabase db;
+        auto c = db.connect();
+        auto other = db.connect();
+        c->execSQL("CREATE TABLE T (K INTEGER)");
+        c->execSQL("INSERT INTO T (K) VALUES (1)");
+        ::raise(SIGTERM);
+        const bool answers = other->selectPositional("SELECT COUNT(*) FROM T", {}).rows.value(0).value(0).toInt() == 1;
+        ::_exit(seen && answers && closeEveryFirebirdAttachment(5000) ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
