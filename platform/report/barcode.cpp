@@ -180,9 +180,13 @@ BarcodeModules encodeBarcode(BarcodeType type, const QString& data) {
   return code128(data);
 }
 
-QrMatrix encodeQr(const QByteArray& data) {
+QrMatrix encodeQr(const QByteArray& data, char level) {
   if (data.isEmpty()) throw ReportError(u"Código QR sem dados"_qs);
-  std::unique_ptr<QRinput, void (*)(QRinput*)> input(QRinput_new2(0, QR_ECLEVEL_M), QRinput_free);
+  const QRecLevel ec = level == 'L'   ? QR_ECLEVEL_L
+                       : level == 'Q' ? QR_ECLEVEL_Q
+                       : level == 'H' ? QR_ECLEVEL_H
+                                      : QR_ECLEVEL_M;
+  std::unique_ptr<QRinput, void (*)(QRinput*)> input(QRinput_new2(0, ec), QRinput_free);
   if (!input) throw ReportError(u"Sem memória para o código QR"_qs);
   // Text beyond ASCII says it is UTF-8 (ECI 26); readers otherwise guess another character set.
   const bool ascii = std::all_of(data.begin(), data.end(), [](char c) { return (c & 0x80) == 0; });

@@ -23,9 +23,9 @@ struct QrMatrix {
   std::vector<bool> dark;  // row after row
   bool at(int x, int y) const { return dark[size_t(y) * size_t(size) + size_t(x)]; }
 };
-// Error correction level M; the bytes as given (UTF-8 text for a text). Throws ReportError when
-// the data does not fit a QR code.
-QrMatrix encodeQr(const QByteArray& data);
+// Error correction level 'L', 'M', 'Q' or 'H'; the bytes as given (UTF-8 text for a text). Throws
+// ReportError when the data does not fit a QR code.
+QrMatrix encodeQr(const QByteArray& data, char level = 'M');
 
 // The check digit of an EAN-13 code's first 12 digits.
 int ean13CheckDigit(const QString& twelveDigits);

@@ -41,6 +41,7 @@ struct ObjectStyle {
   QColor color = Qt::black;
   BarcodeType barcodeType = BarcodeType::Code128;
   bool barcodeText = true;  // the human-readable line under a bar code
+  char qrLevel = 'M';       // QR error correction: 'L', 'M', 'Q' or 'H'
 };
 
 struct ReportObject {

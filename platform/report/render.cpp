@@ -94,7 +94,7 @@ void drawQr(QPainter& p, const PreparedItem& it, const Device& d) {
   if (it.text.isEmpty()) return;
   QrMatrix m;
   try {
-    m = encodeQr(it.text.toUtf8());
+    m = encodeQr(it.text.toUtf8(), it.style.qrLevel);
   } catch (const ReportError&) {
     return;
   }

@@ -195,6 +195,15 @@ class Loader {
       else
         damaged(QStringLiteral("tipo de código de barras \"%1\" desconhecido").arg(type));
     }
+    if (o.kind == ObjectKind::QrCode) {
+      const QString level = r_.attributes().value(u"level"_qs).toString();
+      if (level.isEmpty())
+        s.qrLevel = 'M';
+      else if (level.size() == 1 && QStringLiteral("LMQH").contains(level))
+        s.qrLevel = char(level[0].unicode());
+      else
+        damaged(QStringLiteral("nível de correção \"%1\" desconhecido").arg(level));
+    }
     if (o.kind == ObjectKind::Image) readImage(o);
     if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode || o.kind == ObjectKind::QrCode) {
       o.text = r_.readElementText();

@@ -15,7 +15,7 @@
 //       <box x="0" y="0" width="190" height="10" lineWidth="0.2"/>
 //       <image x="0" y="0" width="30" height="15" file="logo.png"/>
 //       <barcode x="0" y="0" width="60" height="15" type="code128|ean13|itf" text="true">[X.Y]</barcode>
-//       <qrcode x="0" y="0" width="30" height="30">[X.Y]</qrcode>
+//       <qrcode x="0" y="0" width="30" height="30" level="L|M|Q|H">[X.Y]</qrcode>
 //     </band>
 //   </report>
 //

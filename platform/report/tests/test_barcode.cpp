@@ -44,6 +44,26 @@ TEST(ReportBarcode, DrawnCodesDecodeBackToTheirData) {
               QString::fromUtf16(c.decoded).toStdString());
 }
 
+TEST(ReportBarcode, QrLevelFromTheTemplateSizesTheSymbolAndStillDecodes) {
+  const QByteArray data = QByteArray("https://exemplo.br/nfce?chNFe=").append(QByteArray(44, '3'));
+  EXPECT_LT(encodeQr(data, 'L').size, encodeQr(data, 'H').size);
+  EXPECT_EQ(encodeQr(data).size, encodeQr(data, 'M').size);
+  const Template t = templateFrom(
+      uR"(<band kind="summary" height="40"><qrcode x="0" y="0" width="40" height="40" level="L">[DADO]</qrcode></band>)"_qs);
+  EXPECT_EQ(t.bands.at(0).objects.at(0).style.qrLevel, 'L');
+  QTemporaryDir dir;
+  EXPECT_EQ(drawAndDecode(uR"(<qrcode x="0" y="0" width="40" height="40" level="L">[DADO]</qrcode>)"_qs,
+                          QString::fromLatin1(data), dir),
+            QStringList(u"QR-Code:"_qs + QString::fromLatin1(data)));
+  try {
+    templateFrom(
+        uR"(<band kind="summary" height="40"><qrcode x="0" y="0" width="40" height="40" level="X">A</qrcode></band>)"_qs);
+    ADD_FAILURE() << "level X accepted";
+  } catch (const ReportError& e) {
+    EXPECT_TRUE(e.message().contains(u"nível de correção"_qs)) << e.message().toStdString();
+  }
+}
+
 TEST(ReportBarcode, DataASymbologyCannotCarryIsRefused) {
   const struct {
     BarcodeType type;
