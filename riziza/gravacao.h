@@ -29,6 +29,13 @@ class GravacaoRiziza final : public GravacaoVenda {
   // Cancels the item of the order whose code is in the product field (item-cancel mode): flags it, writes
   // its reversing line and reverses attendance, commission and discount. Throws the silent abort.
   [[noreturn]] void Cancela(TFVendaRiziza& venda, const ItemEntregue& item);
+  // Records the payment confirmed in the payment fields (the hidden field's stage "Vencimentos"): its
+  // checks, due date, fiscal registration, then its rows in one transaction and their audit rows; with
+  // nothing left to pay it closes the order. Refusals show their message and end with the silent abort.
+  void GravaPagamento(TFVendaRiziza& venda) override;
+  // Closes the paid order: header "F" with its adjustment, load column and issue date, the fiscal
+  // document's row (reserved once per order), the instalments the negotiation drops; one transaction.
+  void FechaPedido(TFVendaRiziza& venda) override;
   // Cancels an order of this register: document, header, cash book, instalments, commissions, raw
   // materials and stock, in one transaction. False (with a message) for an order of another register.
   bool CancelaPedido(TFVendaRiziza& venda, const QString& pedido);

@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -73,6 +75,14 @@ void recusa(TFVendaRiziza& v, const QString& mensagem) {
   ::funcoes::MensagemSistema(mensagem);
   v.TrataCabecalho(QStringLiteral("PRODUTO"));
   v.VPedvi_Produto->setFocus();
+  vd::abortSilently();
+}
+
+void recusaPagamento(TFVendaRiziza& v, const QString& mensagem, QWidget* foco, std::optional<vd::Currency> valor) {
+  vd::inputGate().unblock();
+  ::funcoes::MensagemSistema(mensagem);
+  if (valor) v.VPedvv_Valor->setText(vd::formatFloat(u"0.00", valor->toDouble()));
+  (foco ? foco : v.VPedvv_Cobranca)->setFocus();
   vd::abortSilently();
 }
 

@@ -5,11 +5,17 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
+
+#include "platform/core/currency.h"
+
+class QWidget;
 
 namespace riziza {
 
 class TFVendaRiziza;
 class Database;
+using Row = QVariantMap;
 
 namespace gravacao {
 
@@ -40,6 +46,53 @@ QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
                             const std::function<void(const QString& numero)>& grava);
 // The refusal of a step: the message, header "PRODUTO", the product field focused, the silent abort.
 [[noreturn]] void recusa(TFVendaRiziza& v, const QString& mensagem);
+
+// A money value brought to the cent through its two-decimal text, as the sale's sums take each value.
+vd::Currency aoCentavo(double valor);
+
+// The order's sums, in ten-thousandths, each value taken to the cent.
+struct TotaisPedido {
+  vd::Currency itens;              // the items' total
+  vd::Currency descontoCabecalho;  // the header's discount the payments are made against
+  vd::Currency saldo;              // what is left to pay
+  vd::Currency vista, prazo;       // payments in cash forms and in all others
+  int cartoes = 0;                 // card payments recorded (TEF and Transaction Centre forms)
+  int pagamentos = 0;              // payment rows
+  // The TOTAL panel: the items less the header's discount, or plus the sale's adjustment when the header
+  // has none.
+  vd::Currency totalTela(vd::Currency ajuste) const {
+    return descontoCabecalho != vd::Currency() ? itens - descontoCabecalho : itens + ajuste;
+  }
+};
+// Rebuilt from the database at every call. The header's discount counts once the payment phase wrote it
+// (status "E" or "F"): before that the column holds the item discounts, already inside the item totals.
+TotaisPedido totaisPedido(TFVendaRiziza& v, const QString& pedido);
+// Writes the order header's state and the sale's adjustment as money (a discount positive, a surcharge
+// negative) with its percentage of the items; joins the caller's transaction.
+void gravaAjusteCabecalho(TFVendaRiziza& v, const QString& empresa, const QString& pedido, const QString& status);
+// The refusal of a payment: input released, the message, the amount field set (when given), the focus on
+// the field the operator corrects (the payment form when none), the silent abort.
+[[noreturn]] void recusaPagamento(TFVendaRiziza& v, const QString& mensagem, QWidget* foco = nullptr,
+                                  std::optional<vd::Currency> valor = {});
+
+// The due dates of a payment: the general one and, when the sale's price table has the single-instalment
+// rule, the table's.
+struct Vencimentos {
+  QDate geral, tabela;
+  bool porTabela = false;
+};
+// The payment form's fixed-date windows from the sale date (COB_HABILITADATAFIXA); nothing when the day
+// configured gives no date.
+std::optional<QDate> vencimentoDataFixa(const QDate& venda, const Row& cobra);
+// The price table's single-instalment windows from the sale date; nothing when they give no date.
+std::optional<QDate> vencimentoTabela(const QDate& venda, const Row& tabela);
+bool tabelaParcelaUnica(const std::optional<Row>& tabela);
+std::optional<Row> tabelaPrecoVenda(TFVendaRiziza& v);
+// The payment's due dates; a rule that gives no valid date refuses the payment.
+Vencimentos calculaVencimentos(TFVendaRiziza& v, const std::optional<Row>& cobra);
+[[noreturn]] void recusaTabela(TFVendaRiziza& v);
+// The contra-vale payment form, added to COBRA at its first use.
+void criaFormaContraVale(Database& db);
 
 }  // namespace gravacao
 }  // namespace riziza

@@ -39,6 +39,11 @@ class GravacaoVenda {
   virtual void GravarPedido(TFVendaRiziza& venda) = 0;
   // Records one item (the enter event of the hidden field Edit1). Throws on failure: nothing is shown.
   virtual ItemGravado Edit1Enter(TFVendaRiziza& venda, const ItemEntregue& item) = 0;
+  // Records the payment of the payment fields and, with nothing left to pay, closes the order. A
+  // recording that keeps no payments does nothing.
+  virtual void GravaPagamento(TFVendaRiziza& venda) { (void)venda; }
+  // Closes the paid order.
+  virtual void FechaPedido(TFVendaRiziza& venda) { (void)venda; }
   // One audit row of the sale (module "Venda Balcão ").
   virtual void LogOperacao(TFVendaRiziza& venda, const QString& pedido, const QString& cliente, const QString& texto,
                            const QString& modulo) = 0;

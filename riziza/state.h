@@ -1,6 +1,7 @@
 #pragma once
 // The state of the sale form, grouped by how long it lives. Every subsystem of the sale program reads
 // and writes these fields by name; tests read them directly.
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
@@ -98,6 +99,21 @@ struct CurrentSale {
     QString Empresa, TipoComanda, NumeroComanda;
     int Sequencia = 0;
   } ResultadoConsultaComanda;
+  // The payments of the sale: what the last recorded payment left (its change, its due dates, the change
+  // given under another form or as a contra-vale) and whether the order was closed.
+  struct PagamentoVendaRec {
+    vd::Currency ValorTroco;          // change of the last payment
+    vd::Currency ValorTrocoCobranca;  // change recorded under the form's change form
+    vd::Currency ValorContraVale;     // change given as a contra-vale voucher (set by the printer's close)
+    bool EmiteContraVale = false;
+    QString MensagemContraVale, CobrancaTroco;
+    QDate DataVencimento, DataVencimentoTabela;
+    bool PagamentoRegistrado = false;
+    vd::Currency ValorPendenteVinculado;
+    double TotalFinalizacao = 0;
+    QString PedidoFechado;      // the order the close finished (its header, document number and postings)
+    QString ImpressoSemGravar;  // "order|form|amount" registered on the printer, its rows not yet written
+  } pagamento;
 };
 
 // The item being entered.

@@ -257,6 +257,12 @@ class TFVendaRiziza : public QWidget {
   void VPedvv_CobrancaKeyPress(QChar& key);
   void VPedvv_ValorKeyDown(int& key, Qt::KeyboardModifiers shift);
   void VPedvv_ValorEnter();
+  // The payment phase (vendariziza_pagamento.cpp): entering the payment form recomputes the totals and
+  // proposes what is left to pay, or closes the paid order; after the close Timer2 returns the screen to
+  // the next sale (FocusEnter).
+  void VPedvv_CobrancaEnter();
+  void Timer2Timer();
+  void FocusEnter();
   // The buttons of the sale screen (vendariziza_botoes.cpp); a key and its button run the same handler.
   void Panel4Click();   // F2 Consulta
   void Panel2Click();   // F3 Troca Vendedor

@@ -349,6 +349,7 @@ void TFVendaRiziza::limpaTelaDaVenda() {
 
   VPedv_PorDesconto->setText(QStringLiteral("0"));
   sale.AcrescimoDescontoVenda = vd::Currency();
+  sale.pagamento = {};
   sale.RecuperaPedido = false;
   VPedv_PorDesconto->setEnabled(ws.UsaDesconto == u"True");
 

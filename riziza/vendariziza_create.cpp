@@ -161,6 +161,10 @@ bool TFVendaRiziza::FormCreate() {
   if (!abreConexoes()) return false;
   ligaRotinasComunsAoBanco();
   gravacao = std::make_shared<GravacaoRiziza>();
+  telas.registra(QStringLiteral("GravaPagamento"), [this] {
+    if (gravacao) gravacao->GravaPagamento(*this);
+  });
+  connect(Timer2, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer2Timer(); }); });
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
   sale.OrcamentoConsultado = false;

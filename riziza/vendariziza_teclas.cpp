@@ -88,6 +88,7 @@ void TFVendaRiziza::LigaTeclas() {
     if (foco == VPedvv_Cobranca) VPedvv_CobrancaKeyPress(key);
   };
   teclas_->onEnter(VPedvv_Valor, [this] { VPedvv_ValorEnter(); });
+  teclas_->onEnter(VPedvv_Cobranca, [this] { VPedvv_CobrancaEnter(); });
   auto* clique = new CliqueBotoes(*this);
   for (QObject* o : Panel1->findChildren<QObject*>()) o->installEventFilter(clique);
 }

@@ -10,6 +10,7 @@
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/tests/fixture.h"
+#include "riziza/tests/vendagravada.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
 
@@ -18,95 +19,7 @@ using namespace riziza::teste;
 
 namespace {
 
-// A sale form on the Firebird template, at the product field of a new sale of customer 000001, with a
-// negotiation that takes the goods out of stock at the sale and a salesperson earning 5 %.
-struct Venda {
-  Instalacao inst;
-  std::shared_ptr<vd::DialogScript> dialogos =
-      std::make_shared<vd::DialogScript>([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-  std::shared_ptr<vd::DialogHost> hostAnterior;
-  std::unique_ptr<TFVendaRiziza> venda;
-
-  Venda() {
-    Database& db = inst.db();
-    inst.parametro("4.18.381", "Não");
-    db.exec(
-        "UPDATE INF_CLIENTE SET CODIGORIZIZA = 'B', GRADE = 'False', VLRUNITARIO = 'False', VLRTOTAL = 'False', "
-        "NEGOCIACAO = 'A VISTA', GERACOMISSAO = 'P'");
-    db.exec("UPDATE PARAMP SET PAR_ALTERAQTDE = 'False', PAR_DESCVP = 'V', PAR_MARGEMSUP = 10, PAR_PEDREPRE = 'False'");
-    db.exec("INSERT INTO NEGOCIA (NEG_DESCRICAO, NEG_BAIXA) VALUES ('A VISTA', 'V')");
-    if (db.exec("UPDATE REPRESE SET REP_PORCENTAGEM = 5, REP_RATEIACOMISSAO = 'True' WHERE REP_CODIGO = '0001'") == 0)
-      db.exec(
-          "INSERT INTO REPRESE (REP_CODIGO, REP_NOME, REP_PORCENTAGEM, REP_RATEIACOMISSAO) VALUES ('0001', 'LIA', "
-          "5, 'True')");
-    db.exec("INSERT INTO CLASFIS (CFIS_CODIGO) VALUES ('01')");
-    db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO) VALUES ('000001', 'CONSUMIDOR')");
-    produto("0000001", "7891000100103", "ARROZ 5KG", 21.90);
-    produto("0000002", "7891000100202", "SANDUICHE", 12.00);
-    produto("0000091", "0000091", "PAO", 0.50);
-    produto("0000092", "0000092", "QUEIJO", 30.00);
-    db.exec(
-        "INSERT INTO PRISREF (REF_EMPRESA, REF_PRODUTO, REF_SEQUENCIA, REF_GRADE, REF_COR, REF_GRADEMP, REF_CORMP, "
-        "REF_SUBITEM, REF_CONSUMO) VALUES ('01', '0000002', 1, '', '', '', '', '0000091', 2)");
-    db.exec(
-        "INSERT INTO PRISREF (REF_EMPRESA, REF_PRODUTO, REF_SEQUENCIA, REF_GRADE, REF_COR, REF_GRADEMP, REF_CORMP, "
-        "REF_SUBITEM, REF_CONSUMO) VALUES ('01', '0000002', 2, '', '', '', '', '0000092', 0.1)");
-    venda = std::make_unique<TFVendaRiziza>();
-    EXPECT_TRUE(venda->FormCreate());
-    hostAnterior = vd::setDialogHost(dialogos);
-    venda->sessao().Empresa = "01";
-    venda->sessao().Caixa = "001";
-    venda->sessao().UsuarioLogado = "ANA";
-    venda->login.PrimeiraAtivacao = false;
-    venda->setPanel(1, "001");
-    venda->setPanel(3, "0001");
-    venda->setPanel(6, "10/03/2026");
-    venda->show();
-    QApplication::processEvents();
-    venda->activateWindow();
-    ::funcoes::contexto().Empresa = "01";
-    ::funcoes::contexto().UsuarioLogado = "ANA";
-    venda->VPedv_Cliente->setText("000001");
-    venda->TrataCabecalho("PRODUTO");
-    venda->VPedvi_Produto->setFocus();
-  }
-  ~Venda() {
-    dialogos->verifyDone();
-    vd::setDialogHost(hostAnterior);
-  }
-
-  void produto(const char* codigo, const char* barra, const char* nome, double vista) {
-    inst.db().exec(
-        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
-        "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, PRO_INATIVO) "
-        "VALUES ('01', :C, :B, :D, :D, :V, 'False', '01', 'A1', '01', 'False', 'False')",
-        {{"C", codigo}, {"B", barra}, {"D", nome}, {"V", vista}});
-  }
-
-  // Types the code and a quantity and leaves the quantity, as the operator does.
-  void vende(const QString& codigo) {
-    venda->VPedvi_Produto->setFocus();
-    venda->VPedvi_Produto->setText(codigo);
-    venda->VPedvi_Qtde->setFocus();
-    QApplication::processEvents();
-  }
-
-  std::vector<Row> linhas(const QString& sql) { return inst.db().select(sql, {{"P", venda->sale.NumeroPedido}}); }
-  QStringList auditoria() {
-    QStringList t;
-    for (const Row& r : inst.db().select("SELECT LOG_OBSERVACAO FROM LOGOPERACAO WHERE LOG_EMPRESA = '01' ORDER BY "
-                                         "LOG_CODIGO"))
-      t << r.value("LOG_OBSERVACAO").toString();
-    return t;
-  }
-};
-
-double n(const Row& r, const char* c) {
-  return r.value(c).toDouble();
-}
-QString s(const Row& r, const char* c) {
-  return r.value(c).toString();
-}
+using Venda = VendaGravada;
 
 }  // namespace
 

@@ -378,7 +378,8 @@ TEST(Teclas, TheQuantityAndPaymentFieldsTakeTheMiniKeyboardAndEnterConfirmsAPaym
     t.tecla(v.VPedvv_Valor, Qt::Key_Return);
     EXPECT_EQ(t.avisos.join(" / ").toStdString(), c.aviso);
     EXPECT_EQ(t.alcancadas.join(","), c.grava ? "GravaPagamento" : "");
-    EXPECT_EQ(v.VPedvv_Valor->text(), c.valor);  // a refused value stays for correction
+    // A refusal sends the operator back to the payment form, which proposes the balance again.
+    EXPECT_EQ(v.VPedvv_Valor->text(), "21,90");
     EXPECT_FALSE(v.VPedvv_Valor->isReadOnly());
   }
   EXPECT_EQ(v.sale.FaseEntrada, "Vencimentos");

@@ -1,0 +1,143 @@
+// The close of a paid order: the header's final state (status, load column, issue date, the sale's
+// adjustment), the fiscal document's row reserved under the next number of its kind, and the instalments
+// the negotiation does not keep, in one transaction; its audit row after it; then the drawer and the
+// cash-book postings. Closing an order again takes no other document number: the row it reserved is
+// found by the order.
+#include "platform/core/clock.h"
+#include "platform/core/format.h"
+#include "platform/data/dberror.h"
+#include "riziza/ecf_cupom.h"
+#include "riziza/gravacao.h"
+#include "riziza/gravacao_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+#include "shared/parametros.h"
+
+namespace riziza {
+
+using gravacao::numero;
+using gravacao::texto;
+
+namespace {
+
+QString tipoDocumento(const QString& modelo) {
+  if (modelo == u"SAT") return QStringLiteral("SA");
+  if (modelo == u"NFC-e") return QStringLiteral("CE");
+  return QStringLiteral("CP");
+}
+
+// The document number this order already holds, or the next free one of its kind.
+struct Documento {
+  QString numero;
+  bool novo = false;
+};
+
+Documento reservaDocumento(TFVendaRiziza& v, const QString& empresa, const QString& pedido, const QString& tipo) {
+  Database& db = v.db();
+  const QVariantMap chave{{QStringLiteral("E"), empresa}, {QStringLiteral("T"), tipo}};
+  QVariantMap doPedido = chave;
+  doPedido.insert(QStringLiteral("P"), pedido);
+  if (const auto r = db.selectFirst(QStringLiteral("NF_NUMERO"),
+                                    QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_TIPO = :T AND "
+                                                   "NF_PEDIDO = :P"),
+                                    doPedido))
+    return {texto(*r, "NF_NUMERO"), false};
+  const auto m = db.selectFirst(QStringLiteral("MAX(NF_NUMERO) AS N"),
+                                QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_TIPO = :T"), chave);
+  bool ok = false;
+  qlonglong n = m ? texto(*m, "N").toLongLong(&ok) : 0;
+  if (!ok) n = 0;
+  QString numeroDoc;
+  for (;;) {
+    numeroDoc = QStringLiteral("%1").arg(++n, 6, 10, QLatin1Char('0'));
+    QVariantMap k = chave;
+    k.insert(QStringLiteral("N"), numeroDoc);
+    if (!db.selectFirst(QStringLiteral("NF_NUMERO"),
+                        QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T"), k))
+      break;
+  }
+  return {numeroDoc, true};
+}
+
+void apagaVencimentosNegociacao(TFVendaRiziza& v, const QString& empresa, const QString& pedido,
+                                const QString& negociacao) {
+  Database& db = v.db();
+  const auto neg =
+      db.selectFirst(QStringLiteral("NEG_NAOGERAVENCRIZIZA"), QStringLiteral("FROM NEGOCIA WHERE NEG_DESCRICAO = :N"),
+                     {{QStringLiteral("N"), negociacao}});
+  if (!neg || texto(*neg, "NEG_NAOGERAVENCRIZIZA") != u"True") return;
+  db.exec(QStringLiteral("DELETE FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"),
+          {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+}
+
+}  // namespace
+
+void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
+  Database& db = v.db();
+  const QString empresa = v.sessao().Empresa;
+  const QString pedido = v.sale.NumeroPedido;
+  const QString cliente = v.VPedv_Cliente->text().trimmed();
+  const QDate data = gravacao::dataTrabalho(v);
+  const bool fiscal = gravacao::fiscal(v);
+  const QString tipo = tipoDocumento(v.estacao().ModeloImpressora);
+  const auto cab =
+      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                     {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+  if (!cab) return;
+  Documento doc;
+  for (int tentativa = 0;; ++tentativa) {
+    try {
+      db.transaction([&] {
+        gravacao::gravaAjusteCabecalho(v, empresa, pedido, QStringLiteral("F"));
+        db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_CARGA = PEDV_NUMERO, PEDV_DATAEMISSAO = :D WHERE "
+                               "PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                {{QStringLiteral("D"), data}, {QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+        doc = {};
+        if (fiscal && !v.dev.NumeroCupomFiscal.isEmpty())
+          db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_COO = :COO, PEDV_CCF = :CCF WHERE PEDV_EMPRESA = :E AND "
+                                 "PEDV_NUMERO = :P"),
+                  {{QStringLiteral("COO"), v.dev.NumeroCupomFiscal.left(6)},
+                   {QStringLiteral("CCF"), QStringLiteral("%1").arg(v.dev.NumeroCCF, 6, 10, QLatin1Char('0'))},
+                   {QStringLiteral("E"), empresa},
+                   {QStringLiteral("P"), pedido}});
+        if (fiscal) {
+          doc = reservaDocumento(v, empresa, pedido, tipo);
+          if (doc.novo)
+            db.insere(QStringLiteral("NFISCAL"),
+                      {{QStringLiteral("NF_EMPRESA"), empresa},
+                       {QStringLiteral("NF_NUMERO"), doc.numero},
+                       {QStringLiteral("NF_TIPO"), tipo},
+                       {QStringLiteral("NF_EMISSAO"), data},
+                       {QStringLiteral("NF_PEDIDO"), pedido},
+                       {QStringLiteral("NF_CLIENTE"), cliente.left(6)},
+                       {QStringLiteral("NF_HORAEMISSAO"), vd::clock().now().time()},
+                       {QStringLiteral("NF_ADICIONAIS"), texto(*cab, "PEDV_OBS")},
+                       {QStringLiteral("NF_USUARIO"), v.sessao().UsuarioLogado.left(15)},
+                       {QStringLiteral("NF_CAIXA"), v.panel(1).trimmed()},
+                       {QStringLiteral("NF_CLIRAZAO"), v.PCliente->text().left(50)},
+                       {QStringLiteral("NF_CCF"), QStringLiteral("%1").arg(v.dev.NumeroCCF, 6, 10, QLatin1Char('0'))},
+                       {QStringLiteral("NF_NUMEROECF"), QStringLiteral("001")}});
+        }
+        apagaVencimentosNegociacao(v, empresa, pedido, texto(*cab, "PEDV_NEGOCIACAO"));
+      });
+      break;
+    } catch (const vd::DbError& e) {
+      // Another register took the same document number first: the next attempt reads past it.
+      const bool corrida = e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation;
+      if (!corrida || tentativa >= 20) throw;
+    }
+  }
+  const bool primeiroFechamento = texto(*cab, "PEDV_STATUS") != u"F";
+  v.sale.pagamento.PedidoFechado = pedido;
+  if (fiscal && primeiroFechamento && v.estacao().UsaGaveta) {
+    const QString porta = v.estacao().PortaGaveta.trimmed();
+    if (porta.isEmpty() || porta == u"COM0") AbreGavetaImpressora(v);
+  }
+  if (doc.novo)
+    LogOperacao(
+        v, pedido, cliente,
+        QStringLiteral("Inclusão na tabela NFISCAL nf_numero: ") + doc.numero + QStringLiteral(" nf_tipo: ") + tipo,
+        QStringLiteral("Venda Balcão"));
+}
+
+}  // namespace riziza
