@@ -1,0 +1,167 @@
+#pragma once
+// The one lookup dialog of the suite: a modal picker over one table, described as data (table, columns,
+// search fields, fixed conditions, order, the value handed back). The user types into a search edit and
+// the grid moves as they type; the grid reads the table through a keyset cursor, a window at a time, so a
+// table of any size opens at once. Every typed text is a bound value; table, column and order names come
+// only from the description the program wrote.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "platform/data/keysetcursor.h"
+#include "platform/ui/dialogs.h"
+
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class QLabel;
+class QGroupBox;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace vd {
+
+struct LookupColumn {
+  QString field;
+  QString title;
+  QString mask;  // number mask of the column ("0.00"); empty: the value as text
+};
+
+struct LookupSearch {
+  enum class Mode {
+    Nearest,            // the grid goes to the first row at or after the text, in the field's order
+    Prefix,             // only rows whose field begins with the text
+    Contains,           // only rows whose field holds the text anywhere
+    Exact,              // only rows whose field equals the text
+    NearestOrContains,  // a text beginning with "%" lists the rows whose field is like the text followed
+                        // by "%"; any other text is a nearest search
+  };
+  QString edit;   // objectName of the search edit it reads (searches may share one)
+  QString label;  // caption shown over that edit while this search is in use
+  QString field;  // the column searched
+  Mode mode = Mode::Nearest;
+  QString option;      // caption of its radio option (empty: no option; the edit always searches)
+  QString optionName;  // objectName of that option
+  int maxLength = 0;
+  bool upperCase = true;
+  QString accepts;  // regular expression of the text the edit accepts while typing (empty: any)
+  // Leading index fields held equal while this search orders (e.g. the company); empty: the lookup's own.
+  QStringList equalFields;
+  QVariantList equalValues;
+  // The value bound for the text (Prefix/Contains/Exact: the whole LIKE pattern or the value); empty: the
+  // mode's own.
+  std::function<QVariant(const QString& text)> bound;
+  // Rewrites the text when the edit is left (a code filled with zeros); empty: kept.
+  std::function<QString(const QString& text)> onLeave;
+};
+
+struct LookupDescription {
+  QString objectName;
+  QString caption;
+  QString table;
+  QList<LookupColumn> columns;  // the grid's columns, in order
+  QStringList otherFields;      // read for the program but not shown
+  QStringList keyFields;        // the row's identity
+  QStringList equalFields;      // leading index fields held equal (the company's range)
+  QVariantList equalValues;
+  QStringList order;  // the order after the equal fields
+  // A condition of the program's own with positional "?" and its values (never operator text).
+  QStringList conditions;
+  QVariantList conditionArgs;
+  QList<LookupSearch> searches;
+  QString optionsTitle;  // caption of the group holding the search options
+  int initialSearch = 0;
+  bool startEmpty = false;  // the grid stays empty until something is typed
+  QString answerField;      // the value handed back
+  bool closeBoxAnswers = true;
+  bool escapeCancels = false;  // Esc closes without an answer (otherwise Esc does nothing)
+  int windowRows = 50;
+};
+
+class LookupModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  LookupModel(KeysetCursor& cursor, QList<LookupColumn> columns, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+  // One window before the first row held; the number of rows added at the top.
+  int fetchBefore();
+  // Runs a change of the cursor's rows as a reset of the model.
+  void reset(const std::function<void()>& change);
+
+ private:
+  KeysetCursor& cursor_;
+  QList<LookupColumn> columns_;
+  QList<int> cols_;
+};
+
+class LookupDialog : public SuiteDialog {
+  Q_OBJECT
+ public:
+  enum class Exit { Open, Picked, CloseBox, Escape };
+  LookupDialog(Connection& connection, LookupDescription description, QWidget* parent = nullptr);
+  ~LookupDialog() override;
+
+  const LookupDescription& description() const { return desc_; }
+  KeysetCursor& cursor() { return cursor_; }
+  QTableView* grid() const { return grid_; }
+  QLineEdit* edit(const QString& objectName) const;
+  // Where the program adds its own panels and buttons (under the grid, over the buttons).
+  QVBoxLayout* extraArea() const { return extra_; }
+  QHBoxLayout* buttonRow() const { return buttons_; }
+
+  // The search in use (its option checked) and the search an edit's text runs.
+  int searchInUse() const { return inUse_; }
+  void useSearch(int index);
+  void search(const QString& editName, const QString& text);
+
+  int currentRow() const;
+  void setCurrentRow(int row);
+  QVariant value(const QString& field) const;  // of the row under the cursor; null when none
+  // The row under the cursor when the dialog was left in a way that answers; nothing otherwise.
+  std::optional<QVariant> answer() const;
+  Exit exitKind() const { return exit_; }
+
+  // "&Sair" and a double click on a row.
+  void pick();
+  // Runs after every move of the grid's cursor and every search (the program's panels).
+  std::function<void(LookupDialog&)> onRowChanged;
+  // Runs on a double click before the dialog closes (a caller that acts only on that).
+  std::function<void(LookupDialog&)> onDoubleClick;
+  // The close box.
+  void reject() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void build();
+  void runSearch(const LookupSearch& s, const QString& text);
+  void afterSearch();
+  KeysetSource sourceFor(const LookupSearch* s) const;
+  const LookupSearch* inUse() const;
+  static void configureEdit(QLineEdit& e, const LookupSearch& s);
+  const LookupSearch* searchOf(const QString& editName) const;
+
+  LookupDescription desc_;
+  KeysetCursor cursor_;
+  LookupModel* model_ = nullptr;
+  QTableView* grid_ = nullptr;
+  QLabel* label_ = nullptr;
+  QVBoxLayout* extra_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
+  QList<QLineEdit*> edits_;
+  QList<QRadioButton*> options_;
+  int inUse_ = 0;
+  Exit exit_ = Exit::Open;
+  bool fetchingBefore_ = false;
+};
+
+}  // namespace vd
