@@ -124,8 +124,12 @@ QString KeysetCursor::baseWhere(QVariantList& args) const {
 QString KeysetCursor::orderBy(bool descending) const {
   QStringList fields;
   // The equal fields lead so the engine can walk an index that starts with them.
-  for (const QString& f : src_.equalFields + src_.order)
-    fields << quoteIdentifier(f) + (descending ? QStringLiteral(" DESC") : QString());
+  for (const QString& f : src_.equalFields + src_.order) {
+    // An expression of the same type and value that no index can walk.
+    const QString q = quoteIdentifier(f);
+    fields << (src_.sortMatches ? QStringLiteral("COALESCE(%1, %1)").arg(q) : q) +
+                  (descending ? QStringLiteral(" DESC") : QString());
+  }
   return fields.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + fields.join(QStringLiteral(", "));
 }
 

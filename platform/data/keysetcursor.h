@@ -26,6 +26,9 @@ struct KeysetSource {
   // Further condition written by the program with positional "?" markers and its bound values.
   QStringList conditions;
   QVariantList conditionArgs;
+  // The engine sorts the rows that pass instead of walking the order's index: for conditions no index
+  // serves (a text contained anywhere), where walking the index would read the table in index order.
+  bool sortMatches = false;
 };
 
 class KeysetCursor {

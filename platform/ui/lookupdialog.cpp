@@ -306,13 +306,14 @@ void LookupDialog::runSearch(const LookupSearch& s, const QString& text) {
     src.conditions << quoteIdentifier(s.field) +
                           (s.mode == Mode::Exact ? QStringLiteral(" = ?") : QStringLiteral(" LIKE ?"));
     src.conditionArgs << v;
+    src.sortMatches = s.mode != Mode::Exact;
   }
   model_->reset([&] {
     cursor_.setSource(src);
     if (blank && desc_.startEmpty)
       cursor_.openEmpty();
     else if (nearest && !blank)
-      cursor_.openAt({text});
+      cursor_.openAt({s.bound ? s.bound(text) : QVariant(text)});
     else
       cursor_.openAtStart();
   });

@@ -50,8 +50,8 @@ struct LookupSearch {
   // Leading index fields held equal while this search orders (e.g. the company); empty: the lookup's own.
   QStringList equalFields;
   QVariantList equalValues;
-  // The value bound for the text (Prefix/Contains/Exact: the whole LIKE pattern or the value); empty: the
-  // mode's own.
+  // The value bound for the text (Nearest: the key sought; Prefix/Contains: the whole LIKE pattern; Exact:
+  // the value); empty: the mode's own.
   std::function<QVariant(const QString& text)> bound;
   // Rewrites the text when the edit is left (a code filled with zeros); empty: kept.
   std::function<QString(const QString& text)> onLeave;

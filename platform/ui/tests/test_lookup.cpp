@@ -22,6 +22,15 @@ using vd::LookupSearch;
 
 constexpr int kMillion = 1000000;
 
+LookupSearch busca(const char* edit, const char* label, const char* field, LookupSearch::Mode mode) {
+  LookupSearch s;
+  s.edit = edit;
+  s.label = label;
+  s.field = field;
+  s.mode = mode;
+  return s;
+}
+
 // One Firebird database per run with a million items "ITEM 0000000".."ITEM 0999999" of company "01"
 // and a few of company "02", indexed as a lookup's table is.
 class BigTable : public ::testing::Test {
@@ -132,7 +141,12 @@ void pagesEveryRowOnce(vd::Connection& c) {
     return a.second < b.second;
   });
   KeysetCursor cur(c, 5);
-  cur.setSource({.table = "TIES", .columns = {"K", "V"}, .order = {"V"}, .keyFields = {"K"}});
+  vd::KeysetSource src;
+  src.table = "TIES";
+  src.columns = {"K", "V"};
+  src.order = {"V"};
+  src.keyFields = {"K"};
+  cur.setSource(src);
   cur.openAtStart();
   while (cur.fetchForward() > 0) {
   }
@@ -183,11 +197,11 @@ class SmallLookup : public ::testing::Test {
     d.order = {"NOME"};
     d.answerField = "COD";
     d.startEmpty = true;
-    LookupSearch cod{.edit = "edtCodigo", .label = "Código", .field = "COD", .mode = LookupSearch::Mode::Exact};
+    LookupSearch cod = busca("edtCodigo", "Código", "COD", LookupSearch::Mode::Exact);
     cod.accepts = "[0-9]*";
     cod.onLeave = [](const QString& t) { return t.isEmpty() ? t : t.rightJustified(6, u'0'); };
-    LookupSearch nome{.edit = "Nome", .label = "Nome", .field = "NOME", .mode = LookupSearch::Mode::Prefix};
-    LookupSearch fone{.edit = "Fone", .label = "Telefone", .field = "FONE", .mode = LookupSearch::Mode::Contains};
+    LookupSearch nome = busca("Nome", "Nome", "NOME", LookupSearch::Mode::Prefix);
+    LookupSearch fone = busca("Fone", "Telefone", "FONE", LookupSearch::Mode::Contains);
     d.searches = {cod, nome, fone};
     return d;
   }
@@ -281,26 +295,24 @@ TEST_F(SmallLookup, WhatEachWayOfLeavingAnswers) {
     vd::dialogHost().exec(d);
     const auto a = d.answer();
     EXPECT_EQ(a.has_value(), c.answer.has_value()) << c.typed.toStdString() << " " << int(c.how);
-    if (a && c.answer) EXPECT_EQ(a->toString(), *c.answer);
+    if (a && c.answer) {
+      EXPECT_EQ(a->toString(), *c.answer);
+    }
   }
 }
 
 TEST_F(SmallLookup, OptionsSwitchTheSearchAndItsEdit) {
   LookupDescription d = description();
   d.startEmpty = false;
-  LookupSearch porNome{.edit = "Edit1",
-                       .label = "Descrição",
-                       .field = "NOME",
-                       .option = "&Descrição",
-                       .optionName = "RDescricao",
-                       .maxLength = 20};
-  LookupSearch porCodigo{.edit = "Edit1",
-                         .label = "Cód.",
-                         .field = "COD",
-                         .option = "Código",
-                         .optionName = "RCodigo",
-                         .maxLength = 6,
-                         .accepts = "[0-9]*"};
+  LookupSearch porNome = busca("Edit1", "Descrição", "NOME", LookupSearch::Mode::Nearest);
+  porNome.option = "&Descrição";
+  porNome.optionName = "RDescricao";
+  porNome.maxLength = 20;
+  LookupSearch porCodigo = busca("Edit1", "Cód.", "COD", LookupSearch::Mode::Nearest);
+  porCodigo.option = "Código";
+  porCodigo.optionName = "RCodigo";
+  porCodigo.maxLength = 6;
+  porCodigo.accepts = "[0-9]*";
   d.searches = {porNome, porCodigo};
   d.optionsTitle = "Tipo";
   LookupDialog dlg(*conn, d);
