@@ -203,7 +203,7 @@ class TFVendaRiziza : public QWidget {
   QStringList ArquivosCargaPDV;  // the last list handed to GeraCargaPDV
   // Hooks for the dialogs and routines that live elsewhere; the defaults are noted at each.
   std::function<void(TFVendedor&)> mostraVendedor;  // default: a modal run
-  // The lookups "TFCons_PedidoB", "TFCons_ClientesB", "TFCons_Clientes" (default: a placeholder dialog).
+  // Stands in for every lookup ("TFCons_...") when set (tests of the keys that open them).
   std::function<void(const QString& formulario)> abreConsulta;
   std::function<void(const QStringList& arquivos)> importaCargaPDV;  // default: nothing is imported
   std::function<void(const QString& pedido)> cancelaPedido;          // default: GravacaoRiziza::CancelaPedido

@@ -26,7 +26,7 @@ const QString kDireitoGaveta = QStringLiteral("4.19.02.019");
 
 void TFVendaRiziza::AbreTela(const QString& nome) {
   vd::inputGate().unblock();
-  if (abreConsulta && nome.startsWith(QLatin1String("TFCons_")) && !telas.registrada(nome)) {
+  if (abreConsulta && nome.startsWith(QLatin1String("TFCons_"))) {
     abreConsulta(nome);
     return;
   }

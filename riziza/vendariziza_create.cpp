@@ -13,6 +13,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
+#include "riziza/consultas.h"
 #include "riziza/gravacao.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
@@ -165,6 +166,7 @@ bool TFVendaRiziza::FormCreate() {
     if (gravacao) gravacao->GravaPagamento(*this);
   });
   connect(Timer2, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer2Timer(); }); });
+  RegistraConsultas(*this);
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
   sale.OrcamentoConsultado = false;

@@ -1,0 +1,146 @@
+// The product lookup and the customer lookups as descriptions.
+#include "riziza/consultas.h"
+
+namespace riziza::consultas {
+
+namespace {
+
+using Mode = vd::LookupSearch::Mode;
+
+vd::LookupSearch busca(const char* edit, const char* rotulo, const char* campo, Mode modo, int tamanho) {
+  vd::LookupSearch s;
+  s.edit = QString::fromLatin1(edit);
+  s.label = QString::fromUtf8(rotulo);
+  s.field = QString::fromLatin1(campo);
+  s.mode = modo;
+  s.maxLength = tamanho;
+  return s;
+}
+
+vd::LookupSearch opcao(vd::LookupSearch s, const char* legenda, const char* nome) {
+  s.option = QString::fromUtf8(legenda);
+  s.optionName = QString::fromLatin1(nome);
+  return s;
+}
+
+}  // namespace
+
+vd::LookupDescription ProdutoB(const ContextoProduto& c) {
+  vd::LookupDescription d;
+  d.objectName = QStringLiteral("FCons_ProdutoB");
+  d.caption = QStringLiteral("[0965] VENDRINO - Consulta de Produtos");
+  d.table = QStringLiteral("PRODUTO");
+  d.columns = {{"PRO_CODIGOBARRA", "Código Barra", {}},       {"PRO_CODIGO", "Produto", {}},
+               {"PRO_DESCRICAO", "Descrição do Produto", {}}, {"PRO_APRESENTACAO", "Apresentação", {}},
+               {"PRO_ESTOQUEATUAL", "Estoque", {}},           {"PRO_VALORVISTA", "Valor", ",0.00"},
+               {"PRO_DATACADASTRO", "Dt.Cadastro", {}}};
+  d.otherFields = {QStringLiteral("PRO_MARCA"), QStringLiteral("PRO_VALORCOMPRA"), QStringLiteral("PRO_MARGEMV")};
+  d.keyFields = {QStringLiteral("PRO_EMPRESA"), QStringLiteral("PRO_CODIGO")};
+  d.equalFields = {QStringLiteral("PRO_EMPRESA")};
+  d.equalValues = {c.empresa};
+  d.order = {QStringLiteral("PRO_DESCRICAO")};
+  d.answerField = QStringLiteral("PRO_CODIGO");
+  if (!c.incluiInativos) {
+    d.conditions << QStringLiteral("PRO_INATIVO IS NULL OR PRO_INATIVO <> ?");
+    d.conditionArgs << QStringLiteral("True");
+  }
+  if (c.listaRestrita) {
+    d.conditions << QStringLiteral(
+        "PRO_CODIGO IN (SELECT PROUS_PRODUTO FROM PRODUTOUSUARIO WHERE PROUS_EMPRESA = ? AND PROUS_USUARIO = ?)");
+    d.conditionArgs << c.empresa << c.usuario;
+  }
+  auto descricao =
+      opcao(busca("Descricao", "Pesquisa", "PRO_DESCRICAO", Mode::NearestOrContains, 50), "&Descrição", "PDescricao");
+  auto barra = opcao(busca("Codigo", "Pesquisa", "PRO_CODIGOBARRA", Mode::Nearest, 13), "Código de &Barra", "PCodigo");
+  barra.upperCase = false;
+  auto codigo = opcao(busca("Codigo", "Pesquisa", "PRO_CODIGO", Mode::Nearest, 13), "Código", "Rcod");
+  codigo.upperCase = false;
+  if (c.codigoComZeros) {
+    // A code read as a number is written with seven digits, so 123 finds 0000123.
+    codigo.accepts = QStringLiteral("[0-9]*");
+    codigo.bound = [](const QString& t) -> QVariant {
+      bool ok = false;
+      const qlonglong n = t.trimmed().toLongLong(&ok);
+      return ok ? QString::number(n).rightJustified(7, u'0') : t;
+    };
+  }
+  d.searches = {descricao, barra, codigo};
+  d.optionsTitle = QStringLiteral("Ordem");
+  return d;
+}
+
+namespace {
+
+vd::LookupDescription cliente(const ContextoCliente& c) {
+  vd::LookupDescription d;
+  d.table = QStringLiteral("CLIENTE");
+  d.keyFields = {QStringLiteral("CLI_CODIGO")};
+  d.order = {QStringLiteral("CLI_RAZAO")};
+  d.answerField = QStringLiteral("CLI_CODIGO");
+  d.otherFields = {QStringLiteral("CLI_RAZAO"),        QStringLiteral("CLI_ENDERECO"),
+                   QStringLiteral("CLI_NUMERO"),       QStringLiteral("CLI_BAIRRO"),
+                   QStringLiteral("CLI_CIDADE"),       QStringLiteral("CLI_ESTADO"),
+                   QStringLiteral("CLI_CEP"),          QStringLiteral("CLI_VALORLIMITE"),
+                   QStringLiteral("CLI_INDISPONIVEL"), QStringLiteral("CLI_TIPOCLIENTE")};
+  if (c.ocultaIndisponiveis) {
+    d.conditions << QStringLiteral("CLI_INDISPONIVEL IS NULL OR CLI_INDISPONIVEL <> ?");
+    d.conditionArgs << QStringLiteral("True");
+  }
+  if (c.restringeEmpresa) {
+    d.conditions << QStringLiteral("CLI_EMPRESA = ?");
+    d.conditionArgs << c.empresa;
+  }
+  return d;
+}
+
+}  // namespace
+
+vd::LookupDescription ClientesB(const ContextoCliente& c) {
+  vd::LookupDescription d = cliente(c);
+  d.objectName = QStringLiteral("FCons_ClientesB");
+  d.caption = QStringLiteral("[0966] VENDRINO - Consulta de Clientes");
+  d.columns = {{"CLI_CODIGO", "Código", {}},
+               {"CLI_RAZAO", "Nome", {}},
+               {"CLI_CGCCPF", "CPF/CNPJ", {}},
+               {"CLI_TELEFONE", "Telefone", {}},
+               {"CLI_CIDADE", "Cidade", {}}};
+  d.startEmpty = true;
+  // Esc leaves the sale's customer as it was; the other ways out hand the row under the cursor back.
+  d.escapeCancels = true;
+  auto codigo = busca("edtCodigo", "Código.....:", "CLI_CODIGO", Mode::Exact, 6);
+  codigo.accepts = QStringLiteral("[0-9]*");
+  codigo.onLeave = [](const QString& t) { return t.isEmpty() || t.size() >= 6 ? t : t.rightJustified(6, u'0'); };
+  auto nome = busca("Nome", "Nome....:", "CLI_RAZAO", Mode::Prefix, 30);
+  nome.bound = [](const QString& t) -> QVariant { return (t + u'%').left(50); };
+  auto cpf = busca("CPF", "CPF/CNPJ:", "CLI_CGCCPF", Mode::Prefix, 0);
+  cpf.bound = [](const QString& t) -> QVariant { return (t + u'%').left(14); };
+  auto telefone = busca("edttelefone", "Telefone:", "CLI_TELEFONE", Mode::Contains, 0);
+  d.searches = {codigo, nome, cpf, telefone};
+  d.initialSearch = 1;
+  return d;
+}
+
+vd::LookupDescription Clientes(const ContextoCliente& c) {
+  vd::LookupDescription d = cliente(c);
+  d.objectName = QStringLiteral("FCons_Clientes");
+  d.caption = QStringLiteral("[0039] VENDRINO - Consulta de Clientes");
+  d.columns = {{"CLI_CODIGO", "Código", {}},    {"CLI_RAZAO", "Nome/Razão Social", {}}, {"CLI_CGCCPF", "CNPJ/CPF", {}},
+               {"CLI_CIDADE", "Cidade", {}},    {"CLI_ENDERECO", "Endereço", {}},       {"CLI_NUMERO", "N.o", {}},
+               {"CLI_TELEFONE", "Telefone", {}}};
+  d.otherFields << QStringLiteral("CLI_FANTASIA");
+  // Only a pick hands the customer back; the close box leaves the caller as it was.
+  d.closeBoxAnswers = false;
+  const std::tuple<const char*, const char*, const char*, int, Mode> modos[] = {
+      {"Código", "VCodigo", "CLI_CODIGO", 14, Mode::Nearest},
+      {"CNPJ/CP&F", "VCGC", "CLI_CGCCPF", 14, Mode::Nearest},
+      {"Ra&zão Social", "VRazao", "CLI_RAZAO", 30, Mode::NearestOrContains},
+      {"Fantasia", "VFantasia", "CLI_FANTASIA", 30, Mode::NearestOrContains},
+      {"Endereço", "VEndereco", "CLI_ENDERECO", 30, Mode::NearestOrContains}};
+  for (const auto& [legenda, nome, campo, tamanho, modo] : modos)
+    d.searches << opcao(busca("Nome", "Nome", campo, modo, tamanho), legenda, nome);
+  d.optionsTitle = QStringLiteral("Tipo de Consulta");
+  d.initialSearch = 2;
+  return d;
+}
+
+}  // namespace riziza::consultas
