@@ -142,7 +142,7 @@ void NotaFiscal::Assinar() {
     const QString dest = NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.CNPJCPF : NFe.Dest.idEstrangeiro;
     NFe.infNFeSupl.qrCode =
         owner_.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), dest, NFe.Ide.dEmi, NFe.Total.ICMSTot.vNF,
-                            NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue);
+                            NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue, NFe.Ide.dhEmiFuso);
     // The supplement sits outside the signed group, right before the signature.
     QString t = xmlDocumento_;
     const qsizetype p = t.indexOf(QLatin1String("<Signature"));
@@ -452,7 +452,8 @@ QString TOrbeNFe::GetURLConsultaNFCe(int cUF, TdfeTipoAmbiente amb) {
 }
 
 QString TOrbeNFe::GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& chave, const QString& cDest,
-                               TDateTime dhEmi, Currency vNF, Currency vICMS, const QString& digVal) {
+                               TDateTime dhEmi, Currency vNF, Currency vICMS, const QString& digVal,
+                               const QString& fusoEmi) {
   TGeralConfNFe& g = Configuracoes().Geral();
   // The hash binds the URL to the taxpayer's secret: without it there is no valid QR code to make.
   if (g.CSC().isEmpty())
@@ -465,7 +466,7 @@ QString TOrbeNFe::GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& cha
     QString h = QString::fromLatin1(s.toUtf8().toHex().toUpper());
     return cUF == 41 ? h.toLower() : h;
   };
-  const QString dh = hex(DateTimeTodhUTC(dhEmi));
+  const QString dh = hex(DateTimeTodhFuso(dhEmi, fusoEmi));
   const QString dig = hex(digVal);
   bool ok = false;
   const int id = g.IdCSC().toInt(&ok);

@@ -151,8 +151,10 @@ class TOrbeNFe : public TOrbeDFe {
   QString LerVersaoLayout(TLayOutNFe layout);
   QString ObterSchemaLayout(TLayOutNFe layout, double versao);
   QString GetURLConsultaNFCe(int cUF, TdfeTipoAmbiente amb);
+  // dhEmi goes into the URL with the offset the document was issued with (fusoEmi, "-04:00"), as the
+  // XML carries it; the machine's zone only for a document that has none.
   QString GetURLQRCode(int cUF, TdfeTipoAmbiente amb, const QString& chave, const QString& cDest, TDateTime dhEmi,
-                       Currency vNF, Currency vICMS, const QString& digVal);
+                       Currency vNF, Currency vICMS, const QString& digVal, const QString& fusoEmi = {});
   QString GerarChaveContingencia(const TNFe& nfe) const;
 
  protected:

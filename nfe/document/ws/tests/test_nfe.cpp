@@ -133,6 +133,11 @@ TEST(ComponenteNFe, QRCodeMatchesAnIndependentlyComputedVector) {
                                          vd::Currency::fromRaw(0), dig);
   EXPECT_TRUE(pr.startsWith("https://exemplo.pr/qr?chNFe="));
   EXPECT_TRUE(pr.contains("&cDest=12345678909&dhEmi=" + QString::fromLatin1(dhHex).toLower()));
+
+  // A document issued in another zone keeps its own offset in the URL, not this machine's.
+  const QString am = c.nfe->GetURLQRCode(35, taHomologacao, chave, "", dh, vd::Currency::fromRaw(200000),
+                                         vd::Currency::fromRaw(36000), dig, "-04:00");
+  EXPECT_TRUE(am.contains("&dhEmi=" + QByteArray("2026-12-16T10:00:00-04:00").toHex().toUpper() + "&vNF="));
 }
 
 TEST(ComponenteNFe, ContingencyKey) {
