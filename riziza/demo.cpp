@@ -147,6 +147,12 @@ void semeiaInstalacaoDemo(const QString& pasta) {
                                     "Impressora MFD=1\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n"
                                     "Trabalhar Off-Line=0\r\nIdentificação do PDV=\r\n")));
   }
+  // The text printer is a file of the installation's print folder, rewritten at each print, which the
+  // owner can open; an existing CONFLPT.TXT stays.
+  QDir(pasta).mkpath(QStringLiteral("Impressao"));
+  const QString conflpt = QDir(pasta).filePath(QStringLiteral("CONFLPT.TXT"));
+  if (!QFile::exists(conflpt))
+    vd::writeFileAtomic(conflpt, vd::cp1252::encode(QStringLiteral("PORTA=Impressao\\CUPOM.TXT\r\n")));
 }
 
 }  // namespace riziza

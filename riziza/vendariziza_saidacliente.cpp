@@ -32,19 +32,7 @@ const QString kSemCaixa = QStringLiteral("Não é possível fazer vendas sem um 
 
 // The input box of the vehicle plate: the answer, empty when cancelled.
 QString pedePlaca() {
-  QDialog d;
-  d.setWindowTitle(QStringLiteral("VENDRINO"));
-  auto* layout = new QVBoxLayout(&d);
-  layout->addWidget(new QLabel(QStringLiteral("Digite a placa"), &d));
-  auto* valor = new QLineEdit(&d);
-  valor->setObjectName(QStringLiteral("Valor"));
-  layout->addWidget(valor);
-  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  layout->addWidget(botoes);
-  QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  vd::inputGate().unblock();
-  return vd::dialogHost().exec(d) == QDialog::Accepted ? valor->text() : QString();
+  return ::funcoes::CaixaEntrada(QStringLiteral("VENDRINO"), QStringLiteral("Digite a placa"));
 }
 
 bool habilitado(const std::optional<Row>& r, const char* coluna) {

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/core/clock.h"
 #include "platform/ui/editmask.h"
@@ -128,6 +130,23 @@ void MensagemSistemaLista(const QStringList& linhas, Alinhamento alinhamento) {
 void MensagemRiziza(const QString& texto, const QString& tipo) {
   vd::inputGate().unblock();
   vd::messageBox(texto, kTituloVendaBalcao, tipo == u"E" ? vd::BoxIcon::Error : vd::BoxIcon::Information);
+}
+
+QString CaixaEntrada(const QString& titulo, const QString& rotulo, const QString& padrao) {
+  QDialog d;
+  d.setWindowTitle(titulo);
+  d.setProperty(vd::kDialogTextProperty, rotulo);
+  auto* layout = new QVBoxLayout(&d);
+  layout->addWidget(new QLabel(rotulo, &d));
+  auto* valor = new QLineEdit(padrao, &d);
+  valor->setObjectName(QStringLiteral("Valor"));
+  layout->addWidget(valor);
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+  layout->addWidget(botoes);
+  QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  vd::inputGate().unblock();
+  return vd::dialogHost().exec(d) == QDialog::Accepted ? valor->text() : QString();
 }
 
 bool PerguntaSimNao(const QString& titulo, const QString& texto, vd::MsgDlgType tipo, bool naoPreSelecionado) {

@@ -32,6 +32,9 @@ void MensagemRiziza(const QString& texto, const QString& tipo);
 // button Enter presses when `naoPreSelecionado`. True for Yes.
 bool PerguntaSimNao(const QString& titulo, const QString& texto, vd::MsgDlgType tipo = vd::MsgDlgType::Confirmation,
                     bool naoPreSelecionado = false);
+// The input box: a caption, a label, an edit (object name "Valor") starting at `padrao`, OK and Cancel.
+// The text typed, or empty when cancelled.
+QString CaixaEntrada(const QString& titulo, const QString& rotulo, const QString& padrao = {});
 int CaixaDialogo(const QString& texto, vd::MsgDlgType tipo, const vd::MsgDlgButtons& botoes, int contextoAjuda,
                  int resultadoPadrao, bool traduz = true);
 bool DialogoEntrada(const QString& titulo, const QString& rotuloValor, TTrCartaoNFce& registro,

@@ -323,6 +323,9 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   EXPECT_EQ(venda.sessao().Empresa, "01");
   EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.panel(4), "VENDEDOR BALCÃO");
+  // The text printer writes into the installation's print folder.
+  EXPECT_EQ(venda.ws.PortaImpressoraTexto, "Impressao\\CUPOM.TXT");
+  EXPECT_TRUE(QFileInfo(pasta + "/Impressao").isDir());
 
   // A later start brings the installation up to date without resetting it: what the owner changed stays,
   // a missing demo row comes back.

@@ -1,0 +1,147 @@
+#include "riziza/printouts/impressaopedido.h"
+
+#include <QDir>
+
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/printouts/cupomcompleto.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+
+namespace riziza::impressao {
+
+namespace {
+
+const QString kNaoPronta = QStringLiteral("A impressora não esta pronta para impressão, deseja tentar novamente?");
+const QString kCaminhoInvalido = QStringLiteral(
+    "CAMINHO INVÁLIDO! VERIFIQUE O CAMINHO PARA IMPRESSÃO EM UTILITÁRIOS/PARÂMETROS DO SISTEMA/CONT. RELATÓRIOS");
+
+std::optional<DadosPedido> carrega(const TFVendaRiziza& venda, const QString& pedido) {
+  return CarregaPedido(venda.db(), venda.sessao().Empresa, pedido, venda.VPedv_Cliente->text().trimmed());
+}
+
+// Sends the document and closes the port; a port left open by a failure is closed by its owner.
+void envia(vd::devices::PrinterChannel& porta, const QByteArray& bytes) {
+  porta.write(bytes);
+  porta.flush();
+  porta.close();
+}
+
+// The screen's values, the driver and plate when the installation asks for them on each copy, and the
+// due date of the order's last payment row.
+TelaVenda telaDoPedido(const TFVendaRiziza& venda, const DadosPedido& d) {
+  TelaVenda t = TelaDaVenda(venda);
+  if (d.parametro(QStringLiteral("4.18.326")) == u"Sim") {
+    t.motorista = ::funcoes::CaixaEntrada(QStringLiteral("VENDRINO"), QStringLiteral("Digite o Motorista"));
+    t.placa = ::funcoes::CaixaEntrada(QStringLiteral("VENDRINO"), QStringLiteral("Digite a Placa"));
+  }
+  if (!d.pagamentos.empty()) t.vencimento = asDate(d.pagamentos.back().value(QStringLiteral("PEDVV_VENCDATA")));
+  return t;
+}
+
+// The 30 attempts a second apart, then the question, for as long as the operator says Yes.
+std::unique_ptr<vd::devices::PrinterChannel> abreComTentativas(const QString& porta) {
+  while (true) {
+    for (int tentativa = 1; tentativa <= 30; ++tentativa) {
+      try {
+        return AbrePortaTexto(porta);
+      } catch (const vd::devices::PrinterError&) {
+        if (tentativa < 30) vd::sleeper().sleepMs(1000);
+      }
+    }
+    vd::inputGate().unblock();
+    if (!::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao, kNaoPronta)) return nullptr;
+  }
+}
+
+}  // namespace
+
+QString PastaImpressao() {
+  return vd::programFile(QStringLiteral("Impressao"));
+}
+
+std::unique_ptr<vd::devices::PrinterChannel> AbrePortaTexto(const QString& porta) {
+  vd::devices::PrinterPortOptions opcoes;
+  opcoes.spoolFolder = PastaImpressao();
+  return vd::devices::openPrinterPort(porta, opcoes);
+}
+
+TelaVenda TelaDaVenda(const TFVendaRiziza& v) {
+  TelaVenda t;
+  t.caixa = v.panel(1);
+  t.operadorCodigo = v.panel(3);
+  t.operadorNome = v.panel(4);
+  t.dataVenda = v.panel(6);
+  t.painelCliente = v.PCliente->text();
+  t.negociacao = v.sale.Negociacao;
+  t.dependente = v.sale.NomeDependente;
+  t.acrescimoDesconto = TFVendaRiziza::valorCampo(v.VPedv_PorDesconto);
+  t.desconto = v.ws.AcrescimoDesconto == u"D";
+  t.percentual = v.sale.AcrescimoDescontoPercentual;
+  t.troco = v.sale.TrocoVenda;
+  t.agora = vd::clock().now();
+  t.condensado = v.estacao().ModoCondensado;
+  t.linhasEntreCupons = v.estacao().EspacoEntreCupons;
+  t.guilhotina = v.estacao().GuilhotinaImpressoraPadrao;
+  t.espacoEntreCupons = v.estacao().EspacoEntreCuponsPadrao;
+  return t;
+}
+
+void CupomCompleto(TFVendaRiziza& venda, const QString& pedido) {
+  const auto dados = carrega(venda, pedido);
+  if (!dados) return;
+  if (auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto)) {
+    const TelaVenda tela = telaDoPedido(venda, *dados);
+    envia(*porta, impressao::CupomCompleto(*dados, tela));
+  }
+  // The finishing step runs also when the operator gave up on the printer.
+  if (dados->parametro(QStringLiteral("4.18.386")) == u"Sim" && !dados->pagamentos.empty()) {
+    vd::inputGate().unblock();
+    if (::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
+                                  QStringLiteral("Você deseja imprimir o recibo das parcelas ?")))
+      venda.telas.abre(QStringLiteral("ImprimeExtratoCliente"));
+  }
+}
+
+void ImprimeCupomTermico(TFVendaRiziza& venda, const QString& pedido, ModeloTermico modelo) {
+  const auto dados = carrega(venda, pedido);
+  if (!dados) return;
+  const TelaVenda tela = telaDoPedido(venda, *dados);
+  if (!dados->clienteEncontrado) return;
+  std::unique_ptr<vd::devices::PrinterChannel> porta;
+  try {
+    porta = AbrePortaTexto(venda.ws.PortaImpressoraTexto);
+  } catch (const vd::devices::PrinterError&) {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(kCaminhoInvalido);
+    vd::abortSilently();
+  }
+  // Logged only now: a coupon whose printer could not be reached was not printed.
+  const QString cliente = dados->texto(dados->pedido, "PEDV_CLIENTE");
+  venda.gravacao->LogOperacao(venda, pedido, cliente,
+                              QStringLiteral("Impressão de Pedido Cupom Térmico Bematech ") + pedido +
+                                  QStringLiteral(" Cliente ") + cliente + QStringLiteral(" ocorrida em ") +
+                                  vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy")),
+                              QStringLiteral("Venda Balcão"));
+  envia(*porta, CupomTermico(*dados, tela, modelo));
+}
+
+bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
+  const auto modelo = venda.db().selectFirst(QStringLiteral("PAR_TIPOPEDIDO"), QStringLiteral("FROM PARAMP"));
+  const QString tipo = modelo ? asText(modelo->value(QStringLiteral("PAR_TIPOPEDIDO"))) : QString();
+  std::function<void()> copia;
+  if (tipo == u"Cupom")
+    copia = [&] { CupomCompleto(venda, pedido); };
+  else if (tipo == u"CupomTermBema")
+    copia = [&] { ImprimeCupomTermico(venda, pedido, ModeloTermico::Bematech); };
+  else if (tipo == u"CupomTermDaruma")
+    copia = [&] { ImprimeCupomTermico(venda, pedido, ModeloTermico::Daruma); };
+  else
+    return false;
+  for (int i = 0; i < std::max(vias, 1); ++i) copia();
+  return true;
+}
+
+}  // namespace riziza::impressao

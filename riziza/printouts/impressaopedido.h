@@ -1,0 +1,38 @@
+#pragma once
+// The sale screen's order printouts on the workstation's text printer: the port opened under its rules,
+// the screen's values gathered, the printout of the configured print model run once per copy.
+#include <QString>
+#include <memory>
+
+#include "platform/devices/printerchannel.h"
+#include "riziza/printouts/cupomtermico.h"
+#include "riziza/printouts/dadospedido.h"
+
+namespace riziza {
+
+class TFVendaRiziza;
+
+namespace impressao {
+
+// The folder of the installation where a printer "port" may name a file to be rewritten at each print.
+QString PastaImpressao();
+// Opens the text-printer port of the workstation ("CONFLPT.TXT"); throws vd::devices::PrinterError.
+std::unique_ptr<vd::devices::PrinterChannel> AbrePortaTexto(const QString& porta);
+
+// The sale screen's values the printouts read.
+TelaVenda TelaDaVenda(const TFVendaRiziza& venda);
+
+// One copy of the complete order coupon. A port that cannot be opened is tried 30 times a second apart
+// before the operator is asked to try again; giving up prints nothing. Then the instalment statement is
+// offered. A failure while writing is passed on after the port is closed.
+void CupomCompleto(TFVendaRiziza& venda, const QString& pedido);
+// One copy of the thermal order coupon. The audit row is written once the port is open; a port that
+// cannot be opened shows the invalid-path notice and ends the print step silently.
+void ImprimeCupomTermico(TFVendaRiziza& venda, const QString& pedido, ModeloTermico modelo);
+
+// The print step of a closed sale for the print model `PAR_TIPOPEDIDO`: `vias` copies of the text or
+// thermal printout. False when the model is not one printed here (report templates and the rest).
+bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias);
+
+}  // namespace impressao
+}  // namespace riziza

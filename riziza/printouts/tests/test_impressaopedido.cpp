@@ -1,0 +1,160 @@
+// The sale screen's order printouts through the workstation's text-printer port: the print model's
+// dispatch and copies, the port's rules, the printer that is not ready, the audit row of a thermal coupon
+// written only once its printer was reached.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include "platform/ui/dialogscript.h"
+#include "riziza/printouts/cupomtermico.h"
+#include "riziza/printouts/impressaopedido.h"
+#include "riziza/printouts/tests/pedidoteste.h"
+#include "riziza/vendariziza.h"
+#include "shared/contexto.h"
+
+using namespace riziza;
+using namespace riziza::impressao;
+using namespace riziza::impressao::teste;
+using namespace riziza::teste;
+
+namespace {
+
+const QString kVenda = QStringLiteral("VENDRINO - Venda Balcão");
+
+struct Impressao {
+  Instalacao inst;
+  std::unique_ptr<TFVendaRiziza> venda;
+
+  explicit Impressao(const QString& modelo) {
+    EscrevePedido(inst);
+    inst.db().exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = :M", {{"M", modelo}});
+    for (const auto& [c, v] : {std::pair{"4.18.324", "FANTASIA"},
+                               {"4.18.021", "Sim"},
+                               {"4.18.026", "1"},
+                               {"4.18.050", "Não"},
+                               {"4.18.422", "Simples"},
+                               {"4.18.097", "Sim"},
+                               {"4.18.107", "Sim"},
+                               {"4.18.518", "Sim"},
+                               {"4.18.326", "Não"},
+                               {"4.18.386", "Não"}})
+      inst.parametro(c, v);
+    venda = std::make_unique<TFVendaRiziza>();
+    EXPECT_TRUE(venda->FormCreate());
+    venda->sessao().Empresa = "01";
+    venda->sessao().UsuarioLogado = "ANA";
+    ::funcoes::contexto().Empresa = "01";
+    const TelaVenda t = TelaDoPedido();
+    venda->setPanel(1, t.caixa);
+    venda->setPanel(3, t.operadorCodigo);
+    venda->setPanel(4, t.operadorNome);
+    venda->setPanel(6, t.dataVenda);
+    venda->PCliente->setText(t.painelCliente);
+    venda->VPedv_Cliente->setText("000123");
+    venda->sale.Negociacao = t.negociacao;
+    venda->sale.NomeDependente = t.dependente;
+    venda->VPedv_PorDesconto->setText("10");
+    venda->ws.AcrescimoDesconto = "D";
+    venda->sale.AcrescimoDescontoPercentual = true;
+    venda->sale.TrocoVenda = t.troco;
+    venda->estacao().GuilhotinaImpressoraPadrao = true;
+    venda->estacao().EspacoEntreCuponsPadrao = 2;
+    venda->estacao().EspacoEntreCupons = 1;
+    venda->estacao().ModoCondensado = false;
+    inst.relogio->set(t.agora);
+    QDir().mkpath(PastaImpressao());
+  }
+  QString porta(const QString& nome) { return venda->ws.PortaImpressoraTexto = inst.arquivo(nome); }
+  QStringList auditoria() {
+    QStringList t;
+    for (const Row& r : inst.db().select("SELECT LOG_OBSERVACAO FROM LOGOPERACAO ORDER BY LOG_CODIGO"))
+      t << r.value("LOG_OBSERVACAO").toString();
+    return t;
+  }
+};
+
+QByteArray le(const QString& caminho) {
+  QFile f(caminho);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The thermal models print every copy into the spool folder's file, each copy logged once printed; the
+// bytes are those of the golden coupon.
+TEST(ImpressaoPedido, ThermalModelsPrintEachCopyAndLogIt) {
+  for (const auto& [modelo, golden] :
+       {std::pair{"CupomTermBema", "CupomTermBema"}, {"CupomTermDaruma", "CupomTermDaruma"}}) {
+    Impressao imp(modelo);
+    const QString arquivo = imp.porta("Impressao/CUPOM.TXT");
+    ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 2));
+    ConfereGolden(golden, le(arquivo));
+    EXPECT_EQ(imp.auditoria(), QStringList(2,
+                                           "Impressão de Pedido Cupom Térmico Bematech 000042 Cliente 000123 "
+                                           "ocorrida em 10/03/2026"));
+    imp.inst.dialogos->verifyDone();
+  }
+}
+
+// A port naming an existing file outside the spool folder is never truncated: the invalid-path notice,
+// the print step ends silently, and no audit row claims a coupon that was not printed.
+TEST(ImpressaoPedido, ThermalCouponRefusesToOverwriteAFileAndLogsNothing) {
+  Impressao imp("CupomTermBema");
+  imp.inst.escreve("ConfigBanco.ini", "[VENDRINOfb]\r\nUser_Name=SYSDBA\r\n");
+  const QString arquivo = imp.porta("ConfigBanco.ini");
+  const QByteArray antes = le(arquivo);
+  ASSERT_FALSE(antes.isEmpty());
+  aviso(*imp.inst.dialogos,
+        "CAMINHO INVÁLIDO! VERIFIQUE O CAMINHO PARA IMPRESSÃO EM UTILITÁRIOS/PARÂMETROS DO SISTEMA/CONT. RELATÓRIOS");
+  EXPECT_THROW(ImprimePedido(*imp.venda, "000042", 2), vd::SilentAbort);
+  EXPECT_EQ(le(arquivo), antes);
+  EXPECT_TRUE(imp.auditoria().isEmpty());
+  imp.inst.dialogos->verifyDone();
+}
+
+// The complete coupon: a printer that is not ready is tried 30 times a second apart, then the operator is
+// asked; Yes tries 30 more, No prints nothing and still offers the instalment statement.
+TEST(ImpressaoPedido, CompleteCouponWaitsForThePrinterAndAsks) {
+  Impressao imp("Cupom");
+  imp.inst.parametro("4.18.386", "Sim");
+  imp.venda->ws.PortaImpressoraTexto = imp.inst.arquivo("nao/existe/LPT.TXT");
+  auto& d = *imp.inst.dialogos;
+  pergunta(d, kVenda, "A impressora não esta pronta para impressão, deseja tentar novamente?", true);
+  pergunta(d, kVenda, "A impressora não esta pronta para impressão, deseja tentar novamente?", false);
+  pergunta(d, kVenda, "Você deseja imprimir o recibo das parcelas ?", false);
+  ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 1));
+  EXPECT_EQ(imp.inst.sono->pauses, std::vector<int>(58, 1000));
+  d.verifyDone();
+}
+
+// The driver and plate are asked on each copy when the installation wants them; the coupon goes to a
+// fresh file, whose bytes are the golden coupon's with the driver's block.
+TEST(ImpressaoPedido, CompleteCouponAsksDriverAndPlate) {
+  Impressao imp("Cupom");
+  imp.inst.parametro("4.18.326", "Sim");
+  const QString arquivo = imp.porta("saida/novo.txt");
+  QDir().mkpath(imp.inst.arquivo("saida"));
+  auto& d = *imp.inst.dialogos;
+  for (const char* valor : {"CARLOS", ""})
+    d.expect(QStringLiteral("VENDRINO"), std::nullopt).act([valor](QDialog& dialogo) {
+      dialogo.findChild<QLineEdit*>("Valor")->setText(valor);
+      dialogo.accept();
+    });
+  ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 1));
+  const QByteArray bytes = le(arquivo);
+  EXPECT_TRUE(bytes.contains("Motorista: CARLOS\r\n----")) << bytes.toStdString();
+  EXPECT_FALSE(bytes.contains("Placa:"));
+  d.verifyDone();
+}
+
+TEST(ImpressaoPedido, ModelsPrintedElsewhereAreLeftToThem) {
+  for (const char* modelo : {"Default", "Modelo 1", ""}) {
+    Impressao imp(modelo);
+    imp.porta("Impressao/CUPOM.TXT");
+    EXPECT_FALSE(ImprimePedido(*imp.venda, "000042", 1)) << modelo;
+    EXPECT_FALSE(QFile::exists(imp.inst.arquivo("Impressao/CUPOM.TXT")));
+  }
+}
