@@ -23,6 +23,32 @@ QString centrado(const QString& t) {
   return vd::devices::centred(kLargura, t);
 }
 
+QString nomeEmpresa(const DadosPedido& d) {
+  return d.parametros.contains(QStringLiteral("4.18.324")) && d.parametro(QStringLiteral("4.18.324")) != u"RAZAO SOCIAL"
+             ? limpo(d.texto(d.empresa, "EMP_DESCRICAO"))
+             : limpo(d.texto(d.empresa, "EMP_RAZAO"));
+}
+
+// The company's name, address, postal code and phone, centred, as the thermal coupons and booklet head them.
+void cabecalhoTermico(PrinterText& p, const DadosPedido& d, const QString& prefixoCep) {
+  const auto emp = [&](const char* c) { return d.texto(d.empresa, c); };
+  const QString nome = nomeEmpresa(d);
+  if (d.parametros.contains(QStringLiteral("4.18.324")) && d.parametro(QStringLiteral("4.18.324")) != u"RAZAO SOCIAL") {
+    p.line(centrado(nome));
+  } else {
+    p.line(centrado(nome.left(30)));
+    if (nome.size() > 30) p.line(centrado(nome.mid(30, 50)));
+  }
+  p.line(centrado(limpo(emp("EMP_ENDERECO")) + QStringLiteral(", ") + emp("EMP_NUMERO")));
+  p.line(centrado(prefixoCep + ::funcoes::FormataCEP(emp("EMP_CEP")) + u' ' + limpo(emp("EMP_CIDADE")) + u'/' +
+                  emp("EMP_ESTADO")));
+  p.line(centrado(QStringLiteral("Fone: ") + ::funcoes::FormataTelefone(emp("EMP_TELEFONE"))));
+}
+
+void avancoTermico(PrinterText& p, const TelaVenda& tela) {
+  p.feed(tela.espacoEntreCupons >= 0 ? tela.espacoEntreCupons + 1 : 0);
+}
+
 class Cupom {
  public:
   Cupom(const DadosPedido& d, const TelaVenda& tela, ModeloTermico modelo)
@@ -53,21 +79,11 @@ class Cupom {
   QString emp(const char* c) const { return t(d_.empresa, c); }
   QString cli(const char* c) const { return t(d_.cliente, c); }
 
-  void avanco() { p_.feed(tela_.espacoEntreCupons >= 0 ? tela_.espacoEntreCupons + 1 : 0); }
+  void avanco() { avancoTermico(p_, tela_); }
 
   void cabecalhoEmpresa(const QString& prefixoCep) {
     p_.raw(esc::boldOn).line(QString(kLargura, u'='));
-    if (d_.parametros.contains(QStringLiteral("4.18.324")) && d_.parametro("4.18.324") != u"RAZAO SOCIAL") {
-      p_.line(centrado(limpo(emp("EMP_DESCRICAO"))));
-    } else {
-      const QString razao = limpo(emp("EMP_RAZAO"));
-      p_.line(centrado(razao.left(30)));
-      if (razao.size() > 30) p_.line(centrado(razao.mid(30, 50)));
-    }
-    p_.line(centrado(limpo(emp("EMP_ENDERECO")) + QStringLiteral(", ") + emp("EMP_NUMERO")));
-    p_.line(centrado(prefixoCep + ::funcoes::FormataCEP(emp("EMP_CEP")) + u' ' + limpo(emp("EMP_CIDADE")) + u'/' +
-                     emp("EMP_ESTADO")));
-    p_.line(centrado(QStringLiteral("Fone: ") + ::funcoes::FormataTelefone(emp("EMP_TELEFONE"))));
+    cabecalhoTermico(p_, d_, prefixoCep);
     p_.line(QString(kLargura, u'=')).raw(esc::boldOff);
   }
 
@@ -336,6 +352,39 @@ class Cupom {
 
 QByteArray CupomTermico(const DadosPedido& d, const TelaVenda& tela, ModeloTermico modelo) {
   return Cupom(d, tela, modelo).imprime();
+}
+
+QByteArray CarneTermico(const DadosPedido& d, const TelaVenda& tela, int vias) {
+  PrinterText p;
+  p.raw(esc::bematechMode);
+  const auto negrito = [&](const QString& rotulo, const QString& valor) {
+    p.text(rotulo).raw(esc::boldOn).text(valor).raw(esc::boldOff).line();
+  };
+  const int parcelas = int(d.pagamentos.size());
+  for (int i = 1; i <= parcelas; ++i) {
+    const Row& r = d.pagamentos[size_t(i - 1)];
+    if (d.texto(r, "PEDVV_BAIXADOSN") != u"N") continue;
+    for (int v = 0; v < vias; ++v) {
+      p.raw(esc::boldOn).line(QString(kLargura, u'-'));
+      cabecalhoTermico(p, d, QStringLiteral("CEP "));
+      p.raw(esc::boldOff).line(QString(kLargura, u'-'));
+      p.line(QString(12, u' ') + QStringLiteral("CARNE DE PAGAMENTO")).line(QString(kLargura, u'-'));
+      p.line(d.texto(d.cliente, "CLI_CODIGO") + u' ' + limpo(d.texto(d.cliente, "CLI_RAZAO")).left(35));
+      negrito(QStringLiteral("Pedido.....: "), d.texto(d.pedido, "PEDV_NUMERO"));
+      negrito(QStringLiteral("Documento..: "), d.texto(r, "PEDVV_DOCTO"));
+      negrito(QStringLiteral("Parcela....: "),
+              QStringLiteral("%1/%2").arg(i, 2, 10, QLatin1Char('0')).arg(parcelas, 2, 10, QLatin1Char('0')));
+      negrito(QStringLiteral("Vencimento.: "),
+              asDate(r.value(QStringLiteral("PEDVV_VENCDATA"))).toString(QStringLiteral("dd/MM/yyyy")));
+      negrito(QStringLiteral("Valor......: "), moeda(d.numero(r, "PEDVV_VALOR")));
+      p.feed().line(u"Pago em ...: ____/____/_______").feed();
+      p.line(QStringLiteral("  ") + QString(37, u'_'));
+      p.line(centrado(nomeEmpresa(d).left(kLargura)));
+      avancoTermico(p, tela);
+    }
+    if (tela.guilhotina) p.raw(esc::cut);
+  }
+  return p.bytes();
 }
 
 }  // namespace riziza::impressao

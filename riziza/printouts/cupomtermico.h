@@ -11,4 +11,8 @@ enum class ModeloTermico { Bematech, Daruma };
 // The coupon and its debit vouchers as the bytes the printer takes.
 QByteArray CupomTermico(const DadosPedido& d, const TelaVenda& tela, ModeloTermico modelo);
 
+// The thermal payment booklet (Bematech): `vias` leaves per open instalment, each group followed by the
+// cut when the cutter is on.
+QByteArray CarneTermico(const DadosPedido& d, const TelaVenda& tela, int vias);
+
 }  // namespace riziza::impressao

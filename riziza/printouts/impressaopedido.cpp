@@ -1,14 +1,17 @@
 #include "riziza/printouts/impressaopedido.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/printouts/cupomcompleto.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
+#include "shared/parametros.h"
 
 namespace riziza::impressao {
 
@@ -128,6 +131,33 @@ void ImprimeCupomTermico(TFVendaRiziza& venda, const QString& pedido, ModeloTerm
   envia(*porta, CupomTermico(*dados, tela, modelo));
 }
 
+void ImpressaoCarne(TFVendaRiziza& venda, const QString& pedido) {
+  if (venda.sale.CarneImpresso) return;
+  const auto dados = carrega(venda, pedido);
+  if (!dados || ::funcoes::LeParametroG(QStringLiteral("4.18.145")) != u"Sim") return;
+  const bool aberta = std::any_of(dados->pagamentos.begin(), dados->pagamentos.end(),
+                                  [&](const Row& r) { return dados->texto(r, "PEDVV_BAIXADOSN") == u"N"; });
+  if (!aberta) return;
+  vd::inputGate().unblock();
+  if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?")))
+    return;
+  const QString modelo = ::funcoes::LeParametroG(QStringLiteral("4.18.205"));
+  if (modelo == u"ExpressBematech") {
+    const auto vias = ::funcoes::LeParametroG(QStringLiteral("4.18.160")).trimmed().toInt();
+    if (dados->clienteEncontrado) {
+      auto porta = AbrePortaTexto(venda.ws.PortaImpressoraTexto);
+      envia(*porta, CarneTermico(*dados, TelaDaVenda(venda), vias));
+    }
+  } else if (modelo == u"Express" || modelo == u"Completo" || modelo == u"FastReport") {
+    // The other booklet models are printed elsewhere.
+    venda.telas.abre(QStringLiteral("ImprimeCarne") + modelo);
+  } else {
+    vd::inputGate().unblock();
+    vd::messageBox(QStringLiteral("Opção indisponível !"), QStringLiteral("VENDRINO"), vd::BoxIcon::Error);
+  }
+  venda.sale.CarneImpresso = true;
+}
+
 bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
   const auto modelo = venda.db().selectFirst(QStringLiteral("PAR_TIPOPEDIDO"), QStringLiteral("FROM PARAMP"));
   const QString tipo = modelo ? asText(modelo->value(QStringLiteral("PAR_TIPOPEDIDO"))) : QString();
@@ -141,6 +171,7 @@ bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
   else
     return false;
   for (int i = 0; i < std::max(vias, 1); ++i) copia();
+  ImpressaoCarne(venda, pedido);
   return true;
 }
 

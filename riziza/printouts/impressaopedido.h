@@ -30,8 +30,13 @@ void CupomCompleto(TFVendaRiziza& venda, const QString& pedido);
 // cannot be opened shows the invalid-path notice and ends the print step silently.
 void ImprimeCupomTermico(TFVendaRiziza& venda, const QString& pedido, ModeloTermico modelo);
 
+// The booklet offer after an order print: when the installation prints booklets with the order and the
+// order has open instalments, the operator is asked once per sale; the thermal model prints its leaves here.
+void ImpressaoCarne(TFVendaRiziza& venda, const QString& pedido);
+
 // The print step of a closed sale for the print model `PAR_TIPOPEDIDO`: `vias` copies of the text or
-// thermal printout. False when the model is not one printed here (report templates and the rest).
+// thermal printout, then the booklet offer. False when the model is not one printed here (report templates and the
+// rest).
 bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias);
 
 }  // namespace impressao

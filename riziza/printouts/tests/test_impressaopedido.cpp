@@ -158,3 +158,33 @@ TEST(ImpressaoPedido, ModelsPrintedElsewhereAreLeftToThem) {
     EXPECT_FALSE(QFile::exists(imp.inst.arquivo("Impressao/CUPOM.TXT")));
   }
 }
+
+// The booklet offer follows the order print once per sale: the thermal model prints a leaf per copy for each
+// open instalment ("02/02" here, the first row being paid), each group followed by the cut; an unknown
+// model says so.
+TEST(ImpressaoPedido, ThermalBookletOfferedOncePerSale) {
+  Impressao imp("CupomTermBema");
+  imp.inst.parametro("4.18.145", "Sim");
+  imp.inst.parametro("4.18.205", "ExpressBematech");
+  imp.inst.parametro("4.18.160", "2");
+  const QString arquivo = imp.porta("Impressao/CARNE.TXT");
+  auto& d = *imp.inst.dialogos;
+  pergunta(d, QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?"), false);
+  ImpressaoCarne(*imp.venda, "000042");
+  EXPECT_FALSE(QFile::exists(arquivo));
+  pergunta(d, QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?"), true);
+  ImpressaoCarne(*imp.venda, "000042");
+  ConfereGolden("CarneTermico", le(arquivo));
+  ImpressaoCarne(*imp.venda, "000042");  // asked and printed already
+  d.verifyDone();
+
+  Impressao outro("CupomTermBema");
+  outro.inst.parametro("4.18.145", "Sim");
+  outro.inst.parametro("4.18.205", "Nenhum");
+  auto& d2 = *outro.inst.dialogos;
+  pergunta(d2, QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?"), true);
+  caixa(d2, DialogKind::Error, QStringLiteral("VENDRINO"), QStringLiteral("Opção indisponível !"));
+  ImpressaoCarne(*outro.venda, "000042");
+  EXPECT_TRUE(outro.venda->sale.CarneImpresso);
+  d2.verifyDone();
+}
