@@ -6,6 +6,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/printouts/impressaopedido.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -42,6 +43,7 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
   if (saldo != vd::Currency()) return;
   if (sale.pagamento.PedidoFechado == sale.NumeroPedido) return;  // closed already; Timer2 moves on
   if (gravacao) gravacao->FechaPedido(*this);
+  impressao::ImprimeFechamento(*this, sale.NumeroPedido);
   const auto paramp = db().selectFirst(QStringLiteral("PAR_EMITENF"), QStringLiteral("FROM PARAMP"));
   if (!paramp || itens::texto(*paramp, "PAR_EMITENF") != u"True") Timer2->start();
 }

@@ -176,3 +176,16 @@ bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
 }
 
 }  // namespace riziza::impressao
+
+namespace riziza::impressao {
+
+void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido) {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.244")) != u"QUICK") return;
+  const auto emp =
+      venda.db().selectFirst(QStringLiteral("EMP_VIAS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                             {{QStringLiteral("E"), venda.sessao().Empresa}});
+  const int vias = emp ? int(emp->value(QStringLiteral("EMP_VIAS")).toDouble()) : 1;
+  ImprimePedido(venda, pedido, vias);
+}
+
+}  // namespace riziza::impressao

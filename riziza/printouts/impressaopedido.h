@@ -39,5 +39,9 @@ void ImpressaoCarne(TFVendaRiziza& venda, const QString& pedido);
 // rest).
 bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias);
 
+// The print step of the close: with the report manager "QUICK" (4.18.244) the order's text printout of the
+// print model, the company's number of copies (EMP_VIAS, at least one).
+void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido);
+
 }  // namespace impressao
 }  // namespace riziza

@@ -188,3 +188,17 @@ TEST(ImpressaoPedido, ThermalBookletOfferedOncePerSale) {
   EXPECT_TRUE(outro.venda->sale.CarneImpresso);
   d2.verifyDone();
 }
+
+// The close prints the company's number of copies when the report manager is "QUICK", nothing otherwise.
+TEST(ImpressaoPedido, CloseStepPrintsTheCompanysCopies) {
+  Impressao imp("CupomTermDaruma");
+  imp.porta("Impressao/CUPOM.TXT");
+  imp.inst.db().exec("UPDATE EMPRESA SET EMP_VIAS = 3 WHERE EMP_CODIGO = '01'");
+  imp.inst.parametro("4.18.244", "FAST");
+  ImprimeFechamento(*imp.venda, "000042");
+  EXPECT_TRUE(imp.auditoria().isEmpty());
+  imp.inst.parametro("4.18.244", "QUICK");
+  ImprimeFechamento(*imp.venda, "000042");
+  EXPECT_EQ(imp.auditoria().size(), 3);
+  ConfereGolden("CupomTermDaruma", le(imp.inst.arquivo("Impressao/CUPOM.TXT")));
+}
