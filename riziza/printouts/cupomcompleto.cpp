@@ -190,7 +190,6 @@ class Cupom {
     const double a = tela_.percentual ? s * v / 100 : v;
     const double liquido = tela_.desconto ? s - a : s + a;
     const auto g = [](double x) { return vd::formatFloat(u",0.00", x); };
-    const double troco = tela_.troco.toDouble();
     if (d_.parametro("4.18.422") == u"Padrão") {
       const QString vv = vd::formatFloat(u"0.00", v);
       QString linha = QStringLiteral("TOTAL  ") + g(s);
@@ -222,17 +221,7 @@ class Cupom {
       p_.line(AlinhaDireita(QStringLiteral("---------------"), kLargura));
     }
     p_.line(QStringLiteral("TOTAL R$ ") + AlinhaDireita(g(liquido), 43));
-    double soma = 0;
-    for (size_t k = 0; k < d_.pagamentos.size(); ++k) {
-      const Row& r = d_.pagamentos[k];
-      double valor = d_.numero(r, "PEDVV_VALOR");
-      if (k + 1 == d_.pagamentos.size() && troco > 0) valor += troco;
-      const QString forma = t(r, "PEDVV_COBRANCA");
-      p_.line(forma + AlinhaDireita(g(valor), kLargura - int(forma.size())));
-      soma += valor;
-    }
-    if (d_.pagamentos.size() > 1) p_.line(QStringLiteral("SOMA") + AlinhaDireita(g(soma), 48));
-    if (troco > 0) p_.line(QStringLiteral("TROCO R$") + AlinhaDireita(g(troco), 44));
+    LinhasPagamento(p_, d_, tela_.troco.toDouble(), kLargura);
   }
 
   void pontos() {

@@ -235,19 +235,7 @@ class Cupom {
       p_.line(QString(27, u' ') + QString(15, u'-'));
     }
     p_.line(QStringLiteral("TOTAL R$ ") + AlinhaDireita(g(liq), 33));
-    const double troco = tela_.troco.toDouble();
-    double soma = 0;
-    for (size_t k = 0; k < d_.pagamentos.size(); ++k) {
-      const Row& r = d_.pagamentos[k];
-      double valor = d_.numero(r, "PEDVV_VALOR");
-      // The last row shows what the customer handed over.
-      if (k + 1 == d_.pagamentos.size() && troco > 0) valor += troco;
-      const QString forma = t(r, "PEDVV_COBRANCA");
-      p_.line(forma + AlinhaDireita(g(valor), kLargura - int(forma.size())));
-      soma += valor;
-    }
-    if (d_.pagamentos.size() > 1) p_.line(QStringLiteral("SOMA") + AlinhaDireita(g(soma), 38));
-    if (troco > 0) p_.line(QStringLiteral("TROCO R$") + AlinhaDireita(g(troco), 34));
+    LinhasPagamento(p_, d_, tela_.troco.toDouble(), kLargura);
   }
 
   void observacao() {
