@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/format.h"
@@ -141,26 +142,46 @@ QString corta(const QString& t, int de, int ate) {
 }  // 1-based, inclusive
 }  // namespace
 
+namespace {
+
+// Each check digit: the weighted sum of the digits before it, 0 when its remainder by 11 is 0 or 1, else
+// 11 less the remainder.
+QString digitosVerificadores(const QString& numero, const std::vector<int>& pesos1, const std::vector<int>& pesos2) {
+  const int n = int(pesos1.size());
+  std::vector<int> d;
+  for (int i = 0; i < n; ++i) {
+    if (i >= numero.size() || numero[i] < u'0' || numero[i] > u'9') return {};
+    d.push_back(numero[i].digitValue());
+  }
+  auto digito = [&](const std::vector<int>& pesos) {
+    int soma = 0;
+    for (size_t i = 0; i < pesos.size(); ++i) soma += d[i] * pesos[i];
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+  };
+  d.push_back(digito(pesos1));
+  d.push_back(digito(pesos2));
+  return QString::number(d[size_t(n)]) + QString::number(d[size_t(n) + 1]);
+}
+
+}  // namespace
+
+QString DigitosCPF(const QString& numero) {
+  return digitosVerificadores(numero, {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+}
+
+QString DigitosCNPJ(const QString& numero) {
+  return digitosVerificadores(numero, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+}
+
 bool ValidaCPF(const QString& cpf) {
   if (cpf.trimmed().isEmpty() || cpf == QStringLiteral("   .   .   -  ")) return true;
-  int d[11] = {};
-  for (int i = 0; i < 9; ++i) {
-    if (i >= cpf.size() || !cpf[i].isDigit() || cpf[i].unicode() > 127) {
-      caixaAtencao(QStringLiteral("Valor informado não é válido!"));
-      return false;
-    }
-    d[i] = cpf[i].digitValue();
+  const QString digitos = DigitosCPF(cpf);
+  if (digitos.isEmpty()) {
+    caixaAtencao(QStringLiteral("Valor informado não é válido!"));
+    return false;
   }
-  int soma = 0;
-  for (int i = 0; i < 9; ++i) soma += d[i] * (10 - i);
-  int r = soma % 11;
-  d[9] = r < 2 ? 0 : 11 - r;
-  soma = 0;
-  for (int i = 0; i < 10; ++i) soma += d[i] * (11 - i);
-  r = soma % 11;
-  d[10] = r < 2 ? 0 : 11 - r;
-  QString esperado = cpf.left(9) + QString::number(d[9]) + QString::number(d[10]);
-  if (esperado != cpf) {
+  if (cpf.left(9) + digitos != cpf) {
     caixaAtencao(QStringLiteral("C.P.F. Inválido !"));
     return false;
   }

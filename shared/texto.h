@@ -48,6 +48,10 @@ std::optional<int> TextoHexParaInteiro(const QString& texto);
 
 // Documents. ValidaCPF shows its own refusals.
 bool ValidaCPF(const QString& cpf);
+// The two check digits (modulus 11) of a CPF, from its first 9 characters, or of a CNPJ, from its first 12;
+// empty when that base is short or holds a character that is not a digit.
+QString DigitosCPF(const QString& numero);
+QString DigitosCNPJ(const QString& numero);
 QString FormataCpfCnpj(const QString& documento, const QString& tipo);
 // Throws ErroConversao for a non-digit among the first twelve characters.
 bool ValidaEAN13(const QString& codigo);
