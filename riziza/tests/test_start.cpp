@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "riziza/entradab.h"
@@ -100,7 +101,8 @@ TEST_P(InicioPrograma, LoginSavedLoginAndCustomerField) {
   EXPECT_EQ(salvo[0], "REPRESENTANTE=0007");
   EXPECT_EQ(salvo[1], "USUARIO=ANA");
   EXPECT_TRUE(salvo[2].startsWith("SENHA="));
-  EXPECT_FALSE(salvo[2].contains("abc"));
+  // A keyed digest of the stored password, never the password: its 64 hex digits may hold "abc" by chance.
+  EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(salvo[2].mid(6)).hasMatch()) << salvo[2].toStdString();
   EXPECT_NE(salvo[2].mid(6), ::funcoes::EmbaralhaTexto("abc"));
   EXPECT_EQ(QFile::permissions(inst.arquivo("LOGRIZIZA.TXT")) & 0x0077, 0);
   EXPECT_EQ(QFile::permissions(inst.arquivo("LOGRIZIZA.KEY")) & 0x0077, 0);
