@@ -29,6 +29,8 @@ const std::pair<const char*, const char*> kDescricoes[] = {
     {"GavetaImpressora", "A abertura da gaveta pela impressora fiscal"},
     {"GavetaPosPrinter", "A abertura da gaveta pela impressora de recibos"},
     {"ConsultaComanda", "A consulta de comandas"},
+    {"ImpressaoCaixa", "A impressão das operações de caixa"},
+    {"RecargaCelular", "A recarga de celular pelo gerenciador de cartões"},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_movimento.h"
 #include "shared/dialogos.h"
 
 namespace riziza {
@@ -45,6 +46,10 @@ TFVendaRiziza::TFVendaRiziza(DeviceSet devs, QWidget* parent) : QWidget(parent),
   vd::setErrorHandler(
       [](const std::exception& e) { ::funcoes::MensagemRiziza(QString::fromUtf8(e.what()), QStringLiteral("E")); });
   montaTela();
+  telas.registra(QStringLiteral("TFMovimentoCaixaRiziza"), [this] {
+    TFMovimentoCaixaRiziza tela(*this);
+    vd::dialogHost().exec(tela);
+  });
 }
 
 TFVendaRiziza::~TFVendaRiziza() {

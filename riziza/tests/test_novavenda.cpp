@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/ui/keys.h"
+#include "riziza/caixa_movimento.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
@@ -832,15 +833,20 @@ TEST(TeclasCliente, MiniKeyboardKeys) {
   EXPECT_EQ(caixas, 1);
 }
 
-// The mini keyboard's cash key reaches the cash screen's entry point the program registers; until that
-// screen is built the operator is told so instead of nothing happening.
+// The mini keyboard's cash key opens the cash register screen on the register of the status bar.
 TEST(TeclasCliente, CashKeyReachesTheCashScreenEntryPoint) {
   Venda t;
   TFVendaRiziza& v = t.v();
   v.mini.TeclaAbreCaixa = "c";
   v.estacao().MiniTeclado = true;
   t.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.013')");
-  mensagem(*t.inst.dialogos, "A tela de Movimento de Caixa ainda não está disponível nesta versão.");
+  t.inst.dialogos->expect("[0997] VENDRINO - Movimento de Caixa", std::nullopt).act([](QDialog& d) {
+    auto& tela = dynamic_cast<TFMovimentoCaixaRiziza&>(d);
+    tela.FormActivate();
+    EXPECT_EQ(tela.Label5->text(), "01");
+    EXPECT_EQ(tela.Label7->text(), "001");
+    tela.close();
+  });
   t.tecla('C');
   t.inst.dialogos->verifyDone();
 }
