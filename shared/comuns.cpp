@@ -52,9 +52,7 @@ double ArredondaValor(int decimais, double valor) {
 }
 
 QString FormataValorDecimais(double valor) {
-  const QVariant v = banco().selectValue(QStringLiteral("SELECT MASCVALORPRO FROM INF_CLIENTE"));
-  const int n = v.isNull() ? 0 : static_cast<int>(v.toDouble());
-  return vd::formatFloat(QStringLiteral("0.") + QString(std::max(0, n), u'0'), valor);
+  return vd::formatFloat(QStringLiteral("0.") + QString(std::max(0, DecimaisPreco()), u'0'), valor);
 }
 
 bool ExisteProdutoUsuario(const QString& usuario) {

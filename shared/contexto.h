@@ -2,6 +2,7 @@
 // The sale screen's state the common routines read and write. The routines keep nothing of their own:
 // the sale form owns one instance (contexto()) and fills it at creation; tests fill it themselves.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -66,6 +67,12 @@ struct Contexto {
   QString Caixa = QStringLiteral("001");
   QDate DataVenda;  // the working date shown by the sale screen
   ConfiguracaoDispositivos dispositivos;
+  // General parameters and one-row parameter tables as read while the cache is on (parametros.h).
+  struct ParametrosLembrados {
+    bool ligado = false;
+    const vd::Connection* conexao = nullptr;  // the session they were read from
+    QHash<QString, QVariant> valores;
+  } parametros;
 
   // Surcharge/discount of the sale (from PARAMP). The program shows its caption and amount through
   // these hooks: both enabled and shown (or hidden), the caption's text, the amount typed.

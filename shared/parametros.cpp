@@ -5,39 +5,68 @@
 
 namespace funcoes {
 
+void GuardaParametros(bool ligado) {
+  contexto().parametros.ligado = ligado;
+  EsqueceParametros();
+}
+
+void EsqueceParametros() {
+  contexto().parametros.valores.clear();
+}
+
+QVariant Lembrado(const QString& chave, const std::function<QVariant()>& le) {
+  auto& cache = contexto().parametros;
+  if (!cache.ligado) return le();
+  if (cache.conexao != contexto().conexao.get()) {
+    cache.valores.clear();
+    cache.conexao = contexto().conexao.get();
+  }
+  if (const auto it = cache.valores.constFind(chave); it != cache.valores.constEnd()) return *it;
+  const QVariant v = le();
+  cache.valores.insert(chave, v);
+  return v;
+}
+
+namespace {
+// The parameter's status: invalid when there is no row, null when the row holds none.
+QVariant statusParametro(const QString& codigo) {
+  return Lembrado(QStringLiteral("PARAMG:") + codigo, [&] {
+    const auto rs = banco().select(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :CODIGO"),
+                                   {{"CODIGO", codigo}});
+    return rs.rows.isEmpty() ? QVariant() : rs.rows.first().value(0);
+  });
+}
+}  // namespace
+
 bool ParametroIgual(const QString& codigo, const QString& valor) {
-  const QVariant v = banco().selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :CODIGO"),
-                                         {{"CODIGO", codigo}});
+  const QVariant v = statusParametro(codigo);
   return v.isValid() && !v.isNull() && v.toString() == valor;
 }
 
 QString LeParametroG(const QString& codigo) {
-  const QVariant v = banco().selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :CODIGO"),
-                                         {{"CODIGO", codigo}});
+  const QVariant v = statusParametro(codigo);
   return v.isNull() ? QString() : v.toString();
 }
 
 QVariant LeParametro(const QString& codigo) {
-  const auto rs = banco().select(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :CODIGO"),
-                                 {{"CODIGO", codigo}});
-  if (rs.rows.isEmpty()) return QString();
-  return rs.rows.first().value(0);
+  const QVariant v = statusParametro(codigo);
+  return v.isValid() ? v : QVariant(QString());
 }
 
-namespace {
-int decimaisPreco() {
-  const QVariant v = banco().selectValue(QStringLiteral("SELECT MASCVALORPRO FROM INF_CLIENTE"));
+int DecimaisPreco() {
+  const QVariant v = Lembrado(QStringLiteral("INF_CLIENTE.MASCVALORPRO"), [] {
+    return banco().selectValue(QStringLiteral("SELECT MASCVALORPRO FROM INF_CLIENTE"));
+  });
   return v.isNull() ? 0 : static_cast<int>(v.toDouble());
 }
-}  // namespace
 
 QString MascaraDecimaisPreco() {
-  const int n = decimaisPreco();
+  const int n = DecimaisPreco();
   return n > 0 ? QString(n, u'0') : QString();
 }
 
 double ArredondaPrecoMascara(double preco) {
-  switch (decimaisPreco()) {
+  switch (DecimaisPreco()) {
     case 2:
       return vd::roundDecimalText(preco, 2);
     case 3:

@@ -36,6 +36,33 @@ TEST_P(Parametros, ReadsAreExactAndMissingRowsAreEmpty) {
   EXPECT_EQ(LeParametroG(u("x'OR'1'='1")), QString());
 }
 
+// With the cache on, a parameter (present or missing) and the price decimals are each asked once, and a
+// change made meanwhile shows only after the cache is forgotten; off, every read asks again.
+TEST_P(Parametros, CacheReadsEachParameterOnceUntilForgotten) {
+  param("4.18.381", u("Sim"));
+  int leituras = 0;
+  db->setStatementLog([&](const QString&) { ++leituras; });
+  GuardaParametros(true);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(ParametroIgual("4.18.381", u("Sim")));
+    EXPECT_EQ(LeParametroG("4.18.999"), QString());
+    DecimaisPreco();
+  }
+  EXPECT_EQ(leituras, 3);
+  param("4.18.381", u("Não"));
+  leituras = 0;
+  EXPECT_TRUE(ParametroIgual("4.18.381", u("Sim")));  // still the value of this sale
+  EsqueceParametros();
+  EXPECT_EQ(LeParametroG("4.18.381"), u("Não"));
+  EXPECT_EQ(leituras, 1);
+  GuardaParametros(false);
+  leituras = 0;
+  LeParametroG("4.18.381");
+  LeParametroG("4.18.381");
+  EXPECT_EQ(leituras, 2);
+  db->setStatementLog({});
+}
+
 TEST_P(Parametros, PriceDecimals) {
   const struct {
     int mask;
