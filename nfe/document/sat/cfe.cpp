@@ -1,0 +1,101 @@
+#include "nfe/document/sat/cfe.h"
+
+#include "nfe/document/xml/auxiliar.h"
+#include "nfe/document/xml/leitor.h"
+
+namespace vd::nfe::dfeCFe {
+
+namespace {
+
+TDateTime emissao(const TLeitor& l) {
+  const QString d = l.LerCampo(tdcTexto, u"dEmi"_qs).toString();
+  const QString h = l.LerCampo(tdcTexto, u"hEmi"_qs).toString();
+  if (d.isEmpty()) return {};
+  const QDate data = QDate::fromString(d, u"yyyyMMdd"_qs);
+  const QTime hora = h.isEmpty() ? QTime(0, 0) : QTime::fromString(h, u"HHmmss"_qs);
+  if (!data.isValid() || !hora.isValid())
+    throw EConvertError(QStringLiteral("'%1 %2' não é uma data e hora válida").arg(d, h));
+  return TDateTime::fromDateTime(QDateTime(data, hora));
+}
+
+}  // namespace
+
+void LerTextoXML(TCFe& cfe, const QString& xml) {
+  cfe = TCFe();
+  TLeitor l;
+  l.setArquivo(xml);
+  if (!l.ExtrairGrupo(1, u"infCFe"_qs).isEmpty()) {
+    cfe.ID = l.LerAtributo(u"Id"_qs).toUpper().remove(u"CFE"_qs);
+    cfe.versao = l.LerAtributo(u"versao"_qs).toDouble();
+  }
+  if (!l.ExtrairGrupo(1, u"ide"_qs).isEmpty()) {
+    cfe.cUF = l.LerInteiro(u"cUF"_qs);
+    cfe.cNF = l.LerInteiro(u"cNF"_qs);
+    cfe.modelo = l.LerInteiro(u"mod"_qs);
+    cfe.nserieSAT = l.LerInteiro(u"nserieSAT"_qs);
+    cfe.nCFe = l.LerInteiro(u"nCFe"_qs);
+    cfe.dhEmi = emissao(l);
+    cfe.cDV = l.LerInteiro(u"cDV"_qs);
+    cfe.tpAmb = l.LerTexto(u"tpAmb"_qs) == u"2"_qs ? 2 : 1;
+    cfe.ideCNPJ = l.LerTexto(u"CNPJ"_qs);
+    cfe.signAC = l.LerTexto(u"signAC"_qs);
+    cfe.assinaturaQRCODE = l.LerTexto(u"assinaturaQRCODE"_qs);
+    cfe.numeroCaixa = l.LerInteiro(u"numeroCaixa"_qs);
+  }
+  if (!l.ExtrairGrupo(1, u"emit"_qs).isEmpty()) {
+    cfe.emitCNPJ = l.LerCampoCNPJCPF();
+    cfe.emitXNome = l.LerTexto(u"xNome"_qs);
+    cfe.emitIE = l.LerTexto(u"IE"_qs);
+    cfe.emitIM = l.LerTexto(u"IM"_qs);
+  }
+  if (!l.ExtrairGrupo(1, u"dest"_qs).isEmpty()) {
+    cfe.destCNPJCPF = l.LerCampoCNPJCPF();
+    cfe.destXNome = l.LerTexto(u"xNome"_qs);
+  }
+  for (int i = 1; !l.ExtrairGrupo(1, u"det"_qs, u"det"_qs, i).isEmpty(); ++i) {
+    TDetItem it;
+    const QString n = l.LerAtributo(u"nItem"_qs);
+    bool ok = false;
+    it.nItem = n.toInt(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' não é um número de item válido").arg(n));
+    it.infAdProd = l.LerTexto(u"infAdProd"_qs);
+    l.ExtrairGrupo(2, u"prod"_qs);
+    TProd& p = it.Prod;
+    p.cProd = l.LerTexto(u"cProd"_qs);
+    p.cEAN = l.LerTexto(u"cEAN"_qs);
+    p.xProd = l.LerTexto(u"xProd"_qs);
+    p.NCM = l.LerTexto(u"NCM"_qs);
+    p.CFOP = l.LerTexto(u"CFOP"_qs);
+    p.uCom = l.LerTexto(u"uCom"_qs);
+    p.qCom = l.LerCurrencyCampo(u"qCom"_qs);
+    p.vUnCom = l.LerDoubleCampo(u"vUnCom"_qs);
+    p.vProd = l.LerCurrencyCampo(u"vProd"_qs);
+    const QString regra = l.LerTexto(u"indRegra"_qs).toUpper();
+    p.indRegra = regra == u"T"_qs ? regra : u"A"_qs;
+    p.EhCombustivel = regra == u"T"_qs;
+    p.vDesc = l.LerCurrencyCampo(u"vDesc"_qs);
+    p.vOutro = l.LerCurrencyCampo(u"vOutro"_qs);
+    p.vItem = l.LerCurrencyCampo(u"vItem"_qs);
+    cfe.Det << it;
+  }
+  if (!l.ExtrairGrupo(1, u"total"_qs).isEmpty()) cfe.vCFe = l.LerCurrencyCampo(u"vCFe"_qs);
+  if (!l.ExtrairGrupo(1, u"pgto"_qs).isEmpty()) {
+    cfe.vTroco = l.LerCurrencyCampo(u"vTroco"_qs);
+    for (int i = 1; !l.ExtrairGrupo(2, u"MP"_qs, u"MP"_qs, i).isEmpty(); ++i)
+      cfe.Pagto << TMP{l.LerTexto(u"cMP"_qs), l.LerCurrencyCampo(u"vMP"_qs), l.LerInteiro(u"cAdmC"_qs)};
+  }
+  if (!l.ExtrairGrupo(1, u"infAdic"_qs).isEmpty()) cfe.infCpl = l.LerTexto(u"infCpl"_qs);
+  l.setGrupo(xml);
+  cfe.DigestValue = l.LerTexto(u"DigestValue"_qs);
+  cfe.SignatureValue = l.LerTexto(u"SignatureValue"_qs);
+  cfe.XML = xml;
+}
+
+void CarregarArquivo(TCFe& cfe, const QString& arquivo) {
+  TLeitor l;
+  l.CarregarArquivo(arquivo);
+  LerTextoXML(cfe, l.Arquivo());
+  cfe.NomeArquivo = arquivo;
+}
+
+}  // namespace vd::nfe::dfeCFe
