@@ -7,3 +7,9 @@ target_link_libraries(bench_nfedoc PRIVATE vd_nfedoc LibXml2::LibXml2)
 add_executable(bench_nfe_assinatura bench_nfe_assinatura.cpp medida.h)
 target_link_libraries(bench_nfe_assinatura PRIVATE vd_nfesign vd_nfedoc vd_net_testing)
 target_compile_definitions(bench_nfe_assinatura PRIVATE VD_SCHEMA_DIR="${CMAKE_SOURCE_DIR}/../shared/nfe-schemas")
+
+# DANFE: a 500-item NF-e to PDF through the DANFE printer against the report layer writing the same
+# prepared pages.
+add_executable(bench_danfe bench_danfe.cpp medida.h ${CMAKE_SOURCE_DIR}/nfe/document/tests/fixtures.cpp)
+target_link_libraries(bench_danfe PRIVATE vd_nfedanfe)
+target_compile_definitions(bench_danfe PRIVATE VD_DANFE_MODELOS="${CMAKE_SOURCE_DIR}/nfe/document/danfe/Report")
