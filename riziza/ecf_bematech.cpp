@@ -364,6 +364,21 @@ void CancelaCupomBematech(TFVendaRiziza& v) {
   fechaEVerifica(v, nullptr);
 }
 
+std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v) {
+  auto& lib = bema(v);
+  lib.Bematech_FI_AbrePortaSerial();
+  int flags = 0;
+  Ver(v, lib.Bematech_FI_FlagsFiscais(flags));
+  std::optional<QString> coo;
+  if (flags & 1) {
+    QString numero(7, u' ');
+    Ver(v, lib.Bematech_FI_NumeroCupom(numero));
+    coo = LeRetornoBematech();
+  }
+  lib.Bematech_FI_FechaPortaSerial();
+  return coo;
+}
+
 void AbreGavetaBematech(TFVendaRiziza& v) {
   auto& lib = bema(v);
   lib.Bematech_FI_AbrePortaSerial();

@@ -46,7 +46,59 @@ struct BloqueioEntrada {
   int excecoes_ = std::uncaught_exceptions();
 };
 
+// Items the database refused after they were printed leave the coupon before anything else is printed on it.
+void desfazPendentes(TFVendaRiziza& v) {
+  while (!v.dev.ItensADesfazer.isEmpty()) {
+    ecf::CancelaItemBematech(v, v.dev.ItensADesfazer.first());
+    v.dev.ItensADesfazer.removeFirst();
+  }
+}
+
+// A coupon left open by an interrupted run, and its order: the order when this register's, still open and
+// either printed on that coupon or (interrupted at its first item) without items.
+void retomaCupomInterrompido(TFVendaRiziza& v) {
+  const std::optional<QString> coo = ecf::CupomAbertoBematech(v);
+  if (!coo) return;
+  Database& db = v.db();
+  const auto pedido = db.selectFirst(
+      QStringLiteral("PEDV_NUMERO"),
+      QStringLiteral(
+          "FROM PEDIVE P WHERE PEDV_EMPRESA = :E AND PEDV_CAIXA = :X AND COALESCE(PEDV_STATUS, 'V') = 'V' AND "
+          "PEDV_NUMERO <> :A AND (PEDV_COO = :C OR ((PEDV_COO IS NULL OR PEDV_COO = '') AND "
+          "PEDV_NF = 'True' AND NOT EXISTS (SELECT 1 FROM PEDIVEI I WHERE I.PEDVI_EMPRESA = "
+          "P.PEDV_EMPRESA AND I.PEDVI_NUMEROPED = P.PEDV_NUMERO))) ORDER BY PEDV_NUMERO DESC"),
+      {{QStringLiteral("E"), v.sessao().Empresa},
+       {QStringLiteral("X"), v.panel(1).trimmed()},
+       {QStringLiteral("A"), v.sale.NumeroPedido},
+       {QStringLiteral("C"), *coo}});
+  // The database first: a printer that then refuses the cancel leaves the coupon open for the next try,
+  // which finds the order already cancelled and cancels the coupon alone.
+  const QString numero = pedido ? asText(pedido->value(QStringLiteral("PEDV_NUMERO"))) : QString();
+  if (!numero.isEmpty()) v.CancelaPedido(numero);
+  v.dev.ItensADesfazer.clear();
+  ecf::CancelaCupomBematech(v);
+  ::funcoes::MensagemSistema(
+      numero.isEmpty()
+          ? QStringLiteral("O cupom fiscal COO ") + *coo +
+                QStringLiteral(" ficou aberto na impressora sem venda gravada e foi cancelado.")
+          : QStringLiteral("A venda do pedido ") + numero +
+                QStringLiteral(" foi interrompida com o cupom fiscal COO ") + *coo +
+                QStringLiteral(" aberto. O pedido e o cupom foram cancelados; registre essa venda novamente."));
+}
+
 }  // namespace
+
+bool DesfazItemImpresso(TFVendaRiziza& v, int numeroItem) {
+  if (numeroItem <= 0 || !ImprimeCupomFiscal(v) || modelo(v) != Modelo::Bematech) return true;
+  v.dev.ItensADesfazer.append(numeroItem);
+  try {
+    BloqueioEntrada bloqueio;
+    desfazPendentes(v);
+    return true;
+  } catch (const vd::SilentAbort&) {
+    return false;
+  }
+}
 
 bool ImprimeCupomFiscal(const TFVendaRiziza& v) {
   return v.estacao().ImpressoraConectada && modelo(v) != Modelo::SemImpressao;
@@ -56,6 +108,8 @@ ItemCupom ImprimeItens(TFVendaRiziza& v, const ItemEntregue& item, bool primeiro
   if (!ImprimeCupomFiscal(v)) return {};
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
   BloqueioEntrada bloqueio;
+  if (primeiroItem && !v.dev.CupomAberto) retomaCupomInterrompido(v);
+  desfazPendentes(v);
   return ecf::ImprimeItemBematech(v, item, primeiroItem, comprador);
 }
 
@@ -63,6 +117,7 @@ FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) 
   if (!ImprimeCupomFiscal(v)) return {};
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
   BloqueioEntrada bloqueio;
+  desfazPendentes(v);
   v.dev.FechandoCupom = true;
   const auto cobranca = v.db().selectFirst(QStringLiteral("COB_DESCRICAO, COB_TIPOCOB, COB_HABILITACONTRAVALE"),
                                            QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
@@ -87,6 +142,7 @@ void CancelaItemImpressora(TFVendaRiziza& v, int numeroItem) {
   if (!ImprimeCupomFiscal(v)) return;
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
   BloqueioEntrada bloqueio;
+  desfazPendentes(v);
   ecf::CancelaItemBematech(v, numeroItem);
 }
 
@@ -94,6 +150,7 @@ void CancelaCupomImpressora(TFVendaRiziza& v) {
   if (!ImprimeCupomFiscal(v)) return;
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
   BloqueioEntrada bloqueio;
+  v.dev.ItensADesfazer.clear();  // the whole coupon goes
   ecf::CancelaCupomBematech(v);
 }
 

@@ -49,6 +49,9 @@ struct FechamentoCupom {
 bool ImprimeCupomFiscal(const TFVendaRiziza& venda);
 
 // Opens the coupon at the first item and prints the item. Aborts when the printer refuses.
+// Before the opening, a coupon that an interrupted run left open on the printer is set against its order: the
+// order (this register's, still open, printed on that coupon or left without items) is cancelled with its
+// reversals, then the coupon, with one message saying so, and the sale goes on with a coupon of its own.
 ItemCupom ImprimeItens(TFVendaRiziza& venda, const ItemEntregue& item, bool primeiroItem,
                        const CompradorCupom& comprador = {});
 // Registers one payment; the first also prints the subtotal adjustment; the payment that covers the
@@ -56,6 +59,10 @@ ItemCupom ImprimeItens(TFVendaRiziza& venda, const ItemEntregue& item, bool prim
 FechamentoCupom ImprimeFinal(TFVendaRiziza& venda, const PagamentoCupom& pagamento);
 // Cancels item n of the open coupon (after the database work of the item cancellation).
 void CancelaItemImpressora(TFVendaRiziza& venda, int numeroItem);
+// Takes item n off the open coupon after the database refused the item's rows. When the printer refuses the
+// cancel (its message shown), the item is kept and taken off before the next printer step of the sale; true
+// when it is off the coupon now.
+bool DesfazItemImpresso(TFVendaRiziza& venda, int numeroItem);
 // Cancels the coupon in progress, or the last one (order cancellation).
 void CancelaCupomImpressora(TFVendaRiziza& venda);
 // Opens the drawer through the printer.

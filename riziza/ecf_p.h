@@ -1,5 +1,7 @@
 #pragma once
 // The model branches behind the coupon routines of ecf_cupom.h.
+#include <optional>
+
 #include "riziza/db.h"
 #include "riziza/ecf_cupom.h"
 
@@ -11,6 +13,9 @@ FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& pag
 void CancelaItemBematech(TFVendaRiziza& v, int numeroItem);
 void CancelaCupomBematech(TFVendaRiziza& v);
 void AbreGavetaBematech(TFVendaRiziza& v);
+// The number (COO) of the coupon open on the printer; nullopt when none is open. Aborts with the printer's
+// message when it does not answer.
+std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 
 // The pause of "4.18.037" between fiscal steps (500 ms when unset), never longer than 5 seconds.
 void PausaEntreItens();

@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/vendariziza.h"
@@ -126,6 +127,9 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
     db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'V' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
             {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
   });
+  // The line leaves the coupon after the database let it go; a printer that refuses keeps it to be taken off
+  // at its next step, so the coupon never charges a line the order no longer holds.
+  if (gravacao::fiscal(v)) DesfazItemImpresso(v, int(numero(*linha, "PEDVI_ORDEM")));
   LogOperacao(v, pedido, cabecalho ? texto(*cabecalho, "PEDV_CLIENTE") : QString(),
               QStringLiteral("Cancelamento do produto ") + produto + QStringLiteral(" - ") + v.PProduto->text() +
                   QStringLiteral(" com valor unitário de R$") + vd::formatFloat(u",0.00", unit) +

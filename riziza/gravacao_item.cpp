@@ -2,6 +2,7 @@
 // commission and the attendance) in one transaction, then its audit row.
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/vendariziza.h"
@@ -196,98 +197,135 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   const double desconto =
       it.DescontoItem > 0 && vista > x.unit ? TFVendaRiziza::Arredonda((vista - x.unit) * x.qtde, 2) : 0;
 
+  // The item is printed after its checks and before its rows: a refused print records nothing, and rows the
+  // database then refuses are taken off the coupon again, so printer and order never disagree.
+  ItemCupom impresso;
+  if (gravacao::fiscal(v) && ImprimeCupomFiscal(v)) {
+    ItemEntregue noCupom = it;
+    noCupom.Qtde = x.qtde;
+    noCupom.ValorUnit = x.unit;
+    noCupom.ValorTotal = x.total;
+    const auto cli =
+        db.selectFirst(QStringLiteral("CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO"),
+                       QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), cliente}});
+    CompradorCupom comprador{v.sale.CnpjCpfCupom, cli ? texto(*cli, "CLI_RAZAO") : QString(),
+                             cli ? texto(*cli, "CLI_ENDERECO") + u' ' + texto(*cli, "CLI_NUMERO") : QString()};
+    impresso = ImprimeItens(v, noCupom, !v.dev.CupomAberto, comprador);
+  }
+  const bool cooNovo = impresso.NumeroItem > 0 && (!cabecalho || texto(*cabecalho, "PEDV_COO") != impresso.Coo);
+
   int sequencia = 0;
   bool linhaNova = true;
-  db.transaction([&] {
-    const auto contagem =
-        db.selectFirst(QStringLiteral("COUNT(*) AS N"),
-                       QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
-                       {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
-    sequencia = (contagem ? int(numero(*contagem, "N")) : 0) + 1;
-    const QVariantMap chave{{QStringLiteral("E"), empresa},
-                            {QStringLiteral("P"), pedido},
-                            {QStringLiteral("PR"), codigoProduto},
-                            {QStringLiteral("S"), sequencia}};
-    const QString daLinha = QStringLiteral(
-        " WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = :PR "
-        "AND PEDVI_SEQUENCIA = :S");
-    linhaNova = !db.selectFirst(QStringLiteral("PEDVI_SEQUENCIA"), QStringLiteral("FROM PEDIVEI") + daLinha, chave);
-    if (linhaNova) {
-      const auto ordem =
-          db.selectFirst(QStringLiteral("MAX(PEDVI_ORDEM) AS ORDEM"),
+  try {
+    db.transaction([&] {
+      const auto contagem =
+          db.selectFirst(QStringLiteral("COUNT(*) AS N"),
                          QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
                          {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
-      const auto depto =
-          db.selectFirst(QStringLiteral("DFIS_ALIQUOTA"), QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :D"),
-                         {{QStringLiteral("D"), texto(produto, "PRO_DEPTOFIS")}});
-      const QVariant icms = depto ? QVariant(numero(*depto, "DFIS_ALIQUOTA")) : QVariant();
-      const bool promocao = it.PrecoPromocional;
-      db.insere(
-          QStringLiteral("PEDIVEI"),
-          {{QStringLiteral("PEDVI_EMPRESA"), empresa},
-           {QStringLiteral("PEDVI_NUMEROPED"), pedido},
-           {QStringLiteral("PEDVI_PRODUTO"), codigoProduto},
-           {QStringLiteral("PEDVI_SEQUENCIA"), sequencia},
-           {QStringLiteral("PEDVI_ORDEM"), (ordem ? int(numero(*ordem, "ORDEM")) : 0) + 1},
-           {QStringLiteral("PEDVI_CODIGOBARRA"), digitado},
-           {QStringLiteral("PEDVI_SITTRIB"), texto(produto, "PRO_SITTRIB")},
-           {QStringLiteral("PEDVI_COMISSAO"), ::funcoes::CalculaComissao(codigoProduto, representante, 0)},
-           {QStringLiteral("PEDVI_NATUREZAOPERACAO"), naturezaOperacao(db, empresa, cliente, produto)},
-           {QStringLiteral("PEDVI_QTDE"), x.qtde},
-           {QStringLiteral("PEDVI_OBS"), it.DescricaoServico.left(255)},
-           {QStringLiteral("PEDVI_VALORUNIT"), x.unit},
-           {QStringLiteral("PEDVI_VALORTOTAL"), x.total},
-           {QStringLiteral("PEDVI_VALORTABELA"), valorTabela(db, empresa, digitado, cliente, produto)},
-           {QStringLiteral("PEDVI_VALORCOMPRA"), numero(produto, "PRO_VALORCOMPRA")},
-           {QStringLiteral("PEDVI_LOCALIZACAO"), gravacao::localizacaoItem(v, texto(produto, "PRO_LOCALIZACAO"))},
-           {QStringLiteral("PEDVI_ICMS"), icms},
-           {QStringLiteral("PEDVI_REDBASECALCICMS"), icms.toDouble() > 0 ? numero(produto, "PRO_REDBASECALCULO") : 0.0},
-           {QStringLiteral("PEDVI_IVAST"), numero(produto, "PRO_ALIQUOTAIVAST")},
-           {QStringLiteral("PEDVI_ALIQUOTAICMSSUBST"), numero(produto, "PRO_ICMSSUBSTITUICAO")},
-           {QStringLiteral("PEDVI_CUSTOMEDIO"), custoMedio(db, empresa, codigoProduto)},
-           {QStringLiteral("PEDVI_NSUTRNCENTRE"), QString()},
-           {QStringLiteral("PEDVI_PROMOCAO"), promocao ? QStringLiteral("True") : QStringLiteral("False")}});
-      if (!it.DescricaoServico.trimmed().isEmpty()) gravaDescricaoServico(db, chave, it.DescricaoServico);
-      if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda)
-        gravaMateriasPrimas(v, chave, x.qtde, data);
-    } else {
-      QVariantMap p = chave;
-      p.insert(QStringLiteral("Q"), x.qtde);
-      p.insert(QStringLiteral("T"), x.total);
-      db.exec(QStringLiteral("UPDATE PEDIVEI SET PEDVI_QTDE = :Q, PEDVI_VALORTOTAL = :T") + daLinha, p);
-    }
-    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_VLRDESCONTO = COALESCE(PEDV_VLRDESCONTO, 0) + :D, PEDV_STATUS = 'V' "
-                           "WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-            {{QStringLiteral("D"), desconto}, {QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
-    if (comissao) {
-      const bool temComissao =
-          db.selectFirst(
-                QStringLiteral("CON_PEDIDO"),
-                QStringLiteral("FROM CONTAS WHERE CON_EMPRESA = :E AND CON_REPRESENTANTES = :R AND CON_PEDIDO = "
-                               ":P AND CON_DATAVECTO = :D AND CON_DOCTO = :C"),
-                {{QStringLiteral("E"), empresa},
-                 {QStringLiteral("R"), representante},
-                 {QStringLiteral("P"), pedido},
-                 {QStringLiteral("D"), data},
-                 {QStringLiteral("C"), codigoProduto}})
-              .has_value();
-      // A further line of the same product adds to its row instead of being lost.
-      Comissao(db, empresa, temComissao ? QStringLiteral("Alt") : QStringLiteral("Inc"), representante, pedido,
-               codigoProduto, data, data, x.qtde * x.unit, comissaoPedido);
-    }
-    if (baixa) {
-      Processa_AtendimentoPedido(v, codigoProduto, sequencia, texto(produto, "PRO_LOCALIZACAO"), digitado, data,
-                                 x.qtde);
-      QVariantMap p = chave;
-      p.insert(QStringLiteral("Q"), x.qtde);
-      p.insert(QStringLiteral("NF"), gravacao::fiscal(v) ? x.qtde : 0.0);
-      db.exec(linhaNova ? QStringLiteral("UPDATE PEDIVEI SET PEDVI_ATENDIDO = 1, PEDVI_BAIXADO = :Q") + daLinha
-                        : QStringLiteral(
-                              "UPDATE PEDIVEI SET PEDVI_ATENDIDO = 1, PEDVI_BAIXADO = :Q, PEDVI_ATENDIDONF = :NF") +
-                              daLinha,
-              p);
-    }
-  });
+      sequencia = (contagem ? int(numero(*contagem, "N")) : 0) + 1;
+      const QVariantMap chave{{QStringLiteral("E"), empresa},
+                              {QStringLiteral("P"), pedido},
+                              {QStringLiteral("PR"), codigoProduto},
+                              {QStringLiteral("S"), sequencia}};
+      const QString daLinha = QStringLiteral(
+          " WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = :PR "
+          "AND PEDVI_SEQUENCIA = :S");
+      linhaNova = !db.selectFirst(QStringLiteral("PEDVI_SEQUENCIA"), QStringLiteral("FROM PEDIVEI") + daLinha, chave);
+      if (linhaNova) {
+        const auto ordem =
+            db.selectFirst(QStringLiteral("MAX(PEDVI_ORDEM) AS ORDEM"),
+                           QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                           {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+        const auto depto =
+            db.selectFirst(QStringLiteral("DFIS_ALIQUOTA"), QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :D"),
+                           {{QStringLiteral("D"), texto(produto, "PRO_DEPTOFIS")}});
+        const QVariant icms = depto ? QVariant(numero(*depto, "DFIS_ALIQUOTA")) : QVariant();
+        const bool promocao = it.PrecoPromocional;
+        db.insere(
+            QStringLiteral("PEDIVEI"),
+            {{QStringLiteral("PEDVI_EMPRESA"), empresa},
+             {QStringLiteral("PEDVI_NUMEROPED"), pedido},
+             {QStringLiteral("PEDVI_PRODUTO"), codigoProduto},
+             {QStringLiteral("PEDVI_SEQUENCIA"), sequencia},
+             {QStringLiteral("PEDVI_ORDEM"),
+              impresso.NumeroItem > 0 ? impresso.NumeroItem : (ordem ? int(numero(*ordem, "ORDEM")) : 0) + 1},
+             {QStringLiteral("PEDVI_CODIGOBARRA"), digitado},
+             {QStringLiteral("PEDVI_SITTRIB"), texto(produto, "PRO_SITTRIB")},
+             {QStringLiteral("PEDVI_COMISSAO"), ::funcoes::CalculaComissao(codigoProduto, representante, 0)},
+             {QStringLiteral("PEDVI_NATUREZAOPERACAO"), naturezaOperacao(db, empresa, cliente, produto)},
+             {QStringLiteral("PEDVI_QTDE"), x.qtde},
+             {QStringLiteral("PEDVI_OBS"), it.DescricaoServico.left(255)},
+             {QStringLiteral("PEDVI_VALORUNIT"), x.unit},
+             {QStringLiteral("PEDVI_VALORTOTAL"), x.total},
+             {QStringLiteral("PEDVI_VALORTABELA"), valorTabela(db, empresa, digitado, cliente, produto)},
+             {QStringLiteral("PEDVI_VALORCOMPRA"), numero(produto, "PRO_VALORCOMPRA")},
+             {QStringLiteral("PEDVI_LOCALIZACAO"), gravacao::localizacaoItem(v, texto(produto, "PRO_LOCALIZACAO"))},
+             {QStringLiteral("PEDVI_ICMS"), icms},
+             {QStringLiteral("PEDVI_REDBASECALCICMS"),
+              icms.toDouble() > 0 ? numero(produto, "PRO_REDBASECALCULO") : 0.0},
+             {QStringLiteral("PEDVI_IVAST"), numero(produto, "PRO_ALIQUOTAIVAST")},
+             {QStringLiteral("PEDVI_ALIQUOTAICMSSUBST"), numero(produto, "PRO_ICMSSUBSTITUICAO")},
+             {QStringLiteral("PEDVI_CUSTOMEDIO"), custoMedio(db, empresa, codigoProduto)},
+             {QStringLiteral("PEDVI_NSUTRNCENTRE"), QString()},
+             {QStringLiteral("PEDVI_PROMOCAO"), promocao ? QStringLiteral("True") : QStringLiteral("False")}});
+        if (!it.DescricaoServico.trimmed().isEmpty()) gravaDescricaoServico(db, chave, it.DescricaoServico);
+        if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda)
+          gravaMateriasPrimas(v, chave, x.qtde, data);
+      } else {
+        QVariantMap p = chave;
+        p.insert(QStringLiteral("Q"), x.qtde);
+        p.insert(QStringLiteral("T"), x.total);
+        db.exec(QStringLiteral("UPDATE PEDIVEI SET PEDVI_QTDE = :Q, PEDVI_VALORTOTAL = :T") + daLinha, p);
+      }
+      db.exec(
+          QStringLiteral("UPDATE PEDIVE SET PEDV_VLRDESCONTO = COALESCE(PEDV_VLRDESCONTO, 0) + :D, PEDV_STATUS = 'V' "
+                         "WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+          {{QStringLiteral("D"), desconto}, {QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+      if (cooNovo)
+        db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_COO = :C, PEDV_FABRICACAOIF = :F WHERE PEDV_EMPRESA = :E AND "
+                               "PEDV_NUMERO = :P"),
+                {{QStringLiteral("C"), impresso.Coo},
+                 {QStringLiteral("F"), v.estacao().NumeroFabricacao.trimmed().left(20)},
+                 {QStringLiteral("E"), empresa},
+                 {QStringLiteral("P"), pedido}});
+      if (comissao) {
+        const bool temComissao =
+            db.selectFirst(
+                  QStringLiteral("CON_PEDIDO"),
+                  QStringLiteral("FROM CONTAS WHERE CON_EMPRESA = :E AND CON_REPRESENTANTES = :R AND CON_PEDIDO = "
+                                 ":P AND CON_DATAVECTO = :D AND CON_DOCTO = :C"),
+                  {{QStringLiteral("E"), empresa},
+                   {QStringLiteral("R"), representante},
+                   {QStringLiteral("P"), pedido},
+                   {QStringLiteral("D"), data},
+                   {QStringLiteral("C"), codigoProduto}})
+                .has_value();
+        // A further line of the same product adds to its row instead of being lost.
+        Comissao(db, empresa, temComissao ? QStringLiteral("Alt") : QStringLiteral("Inc"), representante, pedido,
+                 codigoProduto, data, data, x.qtde * x.unit, comissaoPedido);
+      }
+      if (baixa) {
+        Processa_AtendimentoPedido(v, codigoProduto, sequencia, texto(produto, "PRO_LOCALIZACAO"), digitado, data,
+                                   x.qtde);
+        QVariantMap p = chave;
+        p.insert(QStringLiteral("Q"), x.qtde);
+        p.insert(QStringLiteral("NF"), gravacao::fiscal(v) ? x.qtde : 0.0);
+        db.exec(linhaNova ? QStringLiteral("UPDATE PEDIVEI SET PEDVI_ATENDIDO = 1, PEDVI_BAIXADO = :Q") + daLinha
+                          : QStringLiteral(
+                                "UPDATE PEDIVEI SET PEDVI_ATENDIDO = 1, PEDVI_BAIXADO = :Q, PEDVI_ATENDIDONF = :NF") +
+                                daLinha,
+                p);
+      }
+    });
+  } catch (const vd::DbError& e) {
+    if (impresso.NumeroItem == 0) throw;
+    // Printed but not recorded: off the coupon again, and one message says what happened on both sides.
+    const bool fora = DesfazItemImpresso(v, impresso.NumeroItem);
+    recusa(v, QStringLiteral("O item não foi gravado: ") + e.message() +
+                  (fora ? QStringLiteral("\rEle foi cancelado no cupom fiscal; registre-o novamente.")
+                        : QStringLiteral("\rEle será cancelado no cupom fiscal assim que a impressora responder; "
+                                         "registre-o novamente.")));
+  }
   if (linhaNova)
     LogOperacao(v, pedido, cabecalho ? texto(*cabecalho, "PEDV_CLIENTE") : cliente,
                 QStringLiteral("Inclusão do produto ") + codigoProduto + QStringLiteral(" - ") + v.PProduto->text() +

@@ -148,6 +148,9 @@ struct DeviceAnswers {
   // payment ("form|cents") registered but not yet recorded.
   bool CupomAberto = false, SubtotalImpresso = false;
   QString PagamentoImpresso;
+  // Items printed whose rows the database then refused, still to be taken off the open coupon (the
+  // printer did not answer the cancel): each printer step of the sale takes them off first.
+  QList<int> ItensADesfazer;
 };
 
 // The screen values that the other subsystems read: the twelve status panels and the fiscal mark.

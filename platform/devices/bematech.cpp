@@ -153,6 +153,15 @@ int EmulatedBematech::Bematech_FI_NumeroCupom(QString& numero) {
   return r;
 }
 
+int EmulatedBematech::Bematech_FI_FlagsFiscais(int& flags) {
+  const int r = run(QStringLiteral("Bematech_FI_FlagsFiscais"), [&] { return core().ask(); });
+  if (r == 1) {
+    const CouponState e = core().couponState();
+    flags = (core().couponOpen() ? 1 : 0) | (e == CouponState::Subtotalled || e == CouponState::Paying ? 2 : 0);
+  }
+  return r;
+}
+
 int EmulatedBematech::Bematech_FI_ContadorCupomFiscalMFD(QString& numero) {
   const int r = run(QStringLiteral("Bematech_FI_ContadorCupomFiscalMFD"), [&] { return core().ask(); });
   if (r == 1) {

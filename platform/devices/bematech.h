@@ -34,6 +34,8 @@ class BematechLibrary {
   virtual int Bematech_FI_NumeroCupom(QString& numero) = 0;
   // The CCF in `numero` (six digits).
   virtual int Bematech_FI_ContadorCupomFiscalMFD(QString& numero) = 0;
+  // The fiscal flags: bit 0 a coupon is open, bit 1 its closing (payments) has begun.
+  virtual int Bematech_FI_FlagsFiscais(int& flags) = 0;
   // The description of the next item, up to 200 characters, in place of the one the sale call passes.
   virtual int Bematech_FI_AumentaDescricaoItem(const QString& descricao) = 0;
   // Quantity kind "I" (integer, 4 digits) or "F" (7 digits, thousandths); price decimals 2 or 3 (unit
@@ -96,6 +98,7 @@ class EmulatedBematech final : public BematechLibrary {
   int Bematech_FI_AbreCupomMFD(const QString& cpfCnpj, const QString& nome, const QString& endereco) override;
   int Bematech_FI_NumeroCupom(QString& numero) override;
   int Bematech_FI_ContadorCupomFiscalMFD(QString& numero) override;
+  int Bematech_FI_FlagsFiscais(int& flags) override;
   int Bematech_FI_AumentaDescricaoItem(const QString& descricao) override;
   int Bematech_FI_VendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
                             const QString& tipoQuantidade, const QString& quantidade, int casasDecimais,

@@ -51,6 +51,11 @@ Venda::Venda(Motor motor, DeviceSet d) : inst(motor) {
                              "NEGOCIA", "TPRECOS", "PEDIVE", "PEDIVEI", "PEDIVEV", "TABELAPRECO",
                              "TABELAPRECOPRODUTOS"});
   semeiaProdutos();
+  abre(std::move(d));
+}
+
+void Venda::abre(DeviceSet d) {
+  venda.reset();
   d.balanca = balanca;
   venda = std::make_unique<TFVendaRiziza>(d);
   EXPECT_TRUE(venda->FormCreate());

@@ -50,6 +50,8 @@ struct Venda {
   std::unique_ptr<TFVendaRiziza> venda;
 
   explicit Venda(Motor motor = Motor::Firebird, DeviceSet dispositivos = {});
+  // A new sale form on the same installation and database, as the program started again finds them.
+  void abre(DeviceSet dispositivos);
   void produto(const Produto& p);
   void semeiaProdutos();
   // Types the text into the product field and leaves it for the quantity, as the operator's Enter does.
