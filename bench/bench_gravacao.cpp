@@ -1,0 +1,135 @@
+// Recording one item of a fiscal sale: from the Enter that leaves the item's fields (the quantity not asked, as
+// the demo sells) to the item's rows committed on embedded Firebird and the item printed on the emulated
+// Bematech printer, against the bare INSERTs of the same rows (item line, attendance, audit row) and the
+// header's update, in one transaction per item (the recording commits the audit row apart). The sides run in turns,
+// several rounds; minimum and median of each are printed with their ratio; the goal is at most 2x.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/medida.h"
+#include "platform/devices/bematech.h"
+#include "riziza/gravacao.h"
+#include "riziza/tests/vendateste.h"
+
+using namespace riziza::teste;
+
+namespace {
+
+constexpr int kProdutos = 5000;
+
+QString barra(int i) {
+  return QStringLiteral("789666%1").arg(i, 7, 10, QChar(u'0'));
+}
+
+void semeia(riziza::Database& db) {
+  db.exec(
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                     "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
+                     "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, "
+                     "PRO_INATIVO) VALUES ('01', 2000000 + :I, '789666' || LPAD(:I, 7, '0'), 'PRODUTO ' || :I, "
+                     "'PROD ' || :I, 1.99 + MOD(:I, 100), 'False', 'FF', 'A1', '01', 'False', 'False'); "
+                     "I = I + 1; END END")
+          .arg(kProdutos));
+  // The negotiation takes the goods out of stock at the sale: each item posts its attendance row.
+  db.exec("UPDATE INF_CLIENTE SET NEGOCIACAO = 'A VISTA'");
+  db.exec("INSERT INTO NEGOCIA (NEG_DESCRICAO, NEG_BAIXA) VALUES ('A VISTA', 'V')");
+  db.exec(
+      "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_STATUS, PEDV_VLRDESCONTO, PEDV_CAIXA) VALUES "
+      "('01', '900000', '000001', 'V', 0, '001')");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int itens = argc > 1 ? std::max(1, atoi(argv[1])) : 40;
+  const int rodadas = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+
+  Venda v;
+  riziza::Database& db = v.inst.db();
+  semeia(db);
+  v.inst.escreve("IMPFIS.TXT",
+                 "Nome=BEMATECH\r\nConectada=1\r\nNumero de Fabricação=EMU000000000001\r\nImpressora MFD=1\r\n"
+                 "Empresa=01\r\nVendedor Padrão=0001\r\n");
+  auto bema = std::make_shared<vd::devices::EmulatedBematech>();
+  riziza::DeviceSet d;
+  d.bematech = bema;
+  v.abre(d);
+  v.venda->gravacao = std::make_shared<riziza::GravacaoRiziza>();
+  std::printf(
+      "gravação de um item (linhas gravadas e item impresso na impressora emulada), %d itens por rodada, "
+      "%d rodadas\n",
+      itens, rodadas);
+
+  int proximo = 0, sequenciaBase = 0;
+  bool falhou = false;
+  auto gravacao = [&] {
+    const size_t antes = bema->core().coupon().items.size();
+    const int primeiro = proximo;
+    proximo += itens;
+    const double ms = bench::cronometrar(itens, [&, i = primeiro]() mutable { v.entra(barra(i++)); });
+    const auto linhas =
+        db.select("SELECT COUNT(*) AS N FROM PEDIVEI WHERE PEDVI_EMPRESA = '01' AND PEDVI_NUMEROPED = :P",
+                  {{"P", v.venda->sale.NumeroPedido}});
+    if (bema->core().coupon().items.size() != antes + size_t(itens) || linhas.empty() ||
+        linhas[0].value("N").toInt() != proximo) {
+      std::fprintf(stderr, "itens impressos %zu, gravados %d, esperados %d\n", bema->core().coupon().items.size(),
+                   linhas.empty() ? -1 : linhas[0].value("N").toInt(), proximo);
+      falhou = true;
+    }
+    return ms / itens;
+  };
+  // The same rows an item commits, written bare: the item line, its attendance and audit row and the header's
+  // update, each item's in one transaction.
+  auto insercoes = [&] {
+    const int primeiro = sequenciaBase;
+    sequenciaBase += itens;
+    const double ms = bench::cronometrar(itens, [&, i = primeiro]() mutable {
+      ++i;
+      const QString produto = QString::number(2000000 + kProdutos - i);
+      db.transaction([&] {
+        db.insere("PEDIVEI", {{"PEDVI_EMPRESA", "01"},
+                              {"PEDVI_NUMEROPED", "900000"},
+                              {"PEDVI_PRODUTO", produto},
+                              {"PEDVI_SEQUENCIA", i},
+                              {"PEDVI_ORDEM", i},
+                              {"PEDVI_CODIGOBARRA", barra(kProdutos - i)},
+                              {"PEDVI_QTDE", 1.0},
+                              {"PEDVI_VALORUNIT", 2.99},
+                              {"PEDVI_VALORTOTAL", 2.99},
+                              {"PEDVI_VALORTABELA", 2.99},
+                              {"PEDVI_LOCALIZACAO", "A1"},
+                              {"PEDVI_PROMOCAO", "False"},
+                              {"PEDVI_ATENDIDO", 1},
+                              {"PEDVI_BAIXADO", 1.0}});
+        db.insere("ATENDIM", {{"ATEND_EMPRESA", "01"},
+                              {"ATEND_PEDIDO", "900000"},
+                              {"ATEND_PRODUTO", produto},
+                              {"ATEND_SEQUENCIA", i},
+                              {"ATEND_SEQUENCIAL", 1},
+                              {"ATEND_LOCALIZACAO", "A1"},
+                              {"ATEND_CODIGOBARRA", barra(kProdutos - i)},
+                              {"ATEND_DATA", QDate(2026, 3, 10)},
+                              {"ATEND_QTDE", 1.0}});
+        db.exec(
+            "UPDATE PEDIVE SET PEDV_VLRDESCONTO = COALESCE(PEDV_VLRDESCONTO, 0) + 0, PEDV_STATUS = 'V' WHERE "
+            "PEDV_EMPRESA = '01' AND PEDV_NUMERO = '900000'");
+        db.exec(
+            "INSERT INTO LOGOPERACAO (LOG_EMPRESA, LOG_CODIGO, LOG_DATA, LOG_USUARIO, LOG_PEDIDO, LOG_OBSERVACAO, "
+            "LOG_MODULO) VALUES ('01', GEN_ID(GN_LOGOPERACAO, 1), :D, 'ANA', '900000', :O, 'Venda Balc')",
+            {{"D", QDate(2026, 3, 10)}, {"O", QStringLiteral("Inclusão do produto ") + produto}});
+      });
+    });
+    return ms / itens;
+  };
+  std::vector<bench::Lado> lados{{"Gravação do item: linhas e impressão (por item)", gravacao},
+                                 {"INSERTs das mesmas linhas numa transação (por item)", insercoes}};
+  bench::intercalar(lados, rodadas);
+  const bool meta = bench::comparar(lados[0], lados[1], 2.0);
+  if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) falhou = true;
+  return falhou ? 2 : meta ? 0 : 1;
+}
