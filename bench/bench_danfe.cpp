@@ -17,17 +17,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int nItens = argc > 1 ? atoi(argv[1]) : 500;
   const int rodadas = argc > 2 ? atoi(argv[2]) : 9;
-  TNFe doc = teste::corpus().front().montar();
-  const TDetCollectionItem modelo = doc.Det[0];
-  doc.Det.Clear();
-  for (int i = 1; i <= nItens; ++i) {
-    TDetCollectionItem& it = doc.Det.Add();
-    it = modelo;
-    it.Prod.nItem = i;
-    it.Prod.cProd = QStringLiteral("P%1").arg(i, 5, 10, QChar(u'0'));
-    it.Prod.xProd = QStringLiteral("PRODUTO DE TESTE NUMERO %1 COM DESCRICAO").arg(i);
-  }
-  doc.infNFe.ID = u"NFe"_qs + teste::chaveDe(doc);
+  const TNFe doc = teste::comItens(nItens);
 
   QTemporaryDir dir;
   TOrbeNFeDANFEFR danfe;

@@ -516,4 +516,20 @@ const std::vector<Fixture>& corpus() {
   return lista;
 }
 
+TNFe comItens(int n) {
+  TNFe doc = corpus().front().montar();
+  const TDetCollectionItem modelo = doc.Det[0];
+  doc.Det.Clear();
+  for (int i = 1; i <= n; ++i) {
+    TDetCollectionItem& it = doc.Det.Add();
+    it = modelo;
+    it.Prod.nItem = i;
+    it.Prod.cProd = QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0'));
+    it.Prod.xProd = QStringLiteral("PRODUTO NUMERO %1").arg(i);
+  }
+  doc.Ide.nNF = 1000 + n;
+  doc.infNFe.ID = QStringLiteral("NFe") + chaveDe(doc);
+  return doc;
+}
+
 }  // namespace vd::nfe::teste

@@ -25,4 +25,8 @@ const std::vector<Fixture>& corpus();
 // The access key the writer builds for a document (used inside QR codes and events).
 QString chaveDe(const TNFe& nfe);
 
+// The first corpus document with its first item repeated n times (codes and descriptions numbered),
+// its number made of n and its Id keyed: long documents for prints and benchmarks.
+TNFe comItens(int n);
+
 }  // namespace vd::nfe::teste

@@ -7,23 +7,6 @@ namespace {
 
 using vd::report::test::pdfText;
 
-// A document of the code-built corpus with its items repeated up to n, numbered and keyed.
-TNFe comItens(int n) {
-  TNFe doc = corpus().front().montar();
-  const TDetCollectionItem modelo = doc.Det[0];
-  doc.Det.Clear();
-  for (int i = 1; i <= n; ++i) {
-    TDetCollectionItem& it = doc.Det.Add();
-    it = modelo;
-    it.Prod.nItem = i;
-    it.Prod.cProd = QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0'));
-    it.Prod.xProd = QStringLiteral("PRODUTO NUMERO %1").arg(i);
-  }
-  doc.Ide.nNF = 1000 + n;
-  doc.infNFe.ID = u"NFe"_qs + chaveDe(doc);
-  return doc;
-}
-
 QString chaveEmGrupos(const QString& chave) {
   return OrbeDFeUtil::FormatarChaveAcesso(chave);
 }
