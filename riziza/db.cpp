@@ -58,8 +58,12 @@ std::unique_ptr<Database> Database::openLocal(const QString& folder) {
   return std::make_unique<Database>(vd::openLocal(folder));
 }
 
-std::vector<Row> Database::select(const QString& sql, const QVariantMap& params) const {
+std::vector<Row> Database::select(const QString& sql, const QVariantMap& params, QStringList* colunas) const {
   const vd::ResultSet rs = conn_->select(sql, paramsDe(params));
+  if (colunas) {
+    colunas->clear();
+    for (const auto& c : rs.columns) *colunas << c.name.toUpper();
+  }
   std::vector<Row> rows;
   rows.reserve(rs.rows.size());
   for (const QVariantList& values : rs.rows) {

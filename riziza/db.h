@@ -4,6 +4,7 @@
 // data layer's vd::DbError, codes and engine text untouched.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -31,7 +32,8 @@ class Database {
 
   bool isFirebird() const { return conn_->engine() == vd::Engine::Firebird; }
 
-  std::vector<Row> select(const QString& sql, const QVariantMap& params = {}) const;
+  // colunas, when given, receives the result's column names (upper case), rows or not.
+  std::vector<Row> select(const QString& sql, const QVariantMap& params = {}, QStringList* colunas = nullptr) const;
   // The first row of "SELECT <columns> <fromAndRest>", or nothing; the engine's own row limit.
   std::optional<Row> selectFirst(const QString& columns, const QString& fromAndRest,
                                  const QVariantMap& params = {}) const;
