@@ -174,4 +174,21 @@ void ImprimePedidoPetShop(const ContextoImpressao& ctx, const QString& pedido, i
   });
 }
 
+QStringList ListaModelosFr3(const QString& pasta) {
+  return QDir(pasta).entryList({u"*.fr3"_qs}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void ImprimeModeloFast(const ContextoImpressao& ctx, const QString& pasta, const QString& arquivo,
+                       const QString& pedido) {
+  DadosRelatorio dados(*ctx.db, ctx.empresa, pedido);
+  const auto* parcelas = dados.tabela(u"FX_PEDIVEV"_qs);
+  if (ctx.registraLog) {
+    const bool tem = parcelas->rowCount() > 0;
+    ctx.registraLog(tem ? asText(parcelas->value(0, u"PEDVV_NUMEROPED"_qs)) : pedido,
+                    tem ? asText(parcelas->value(0, u"PEDVV_CLIENTE"_qs)) : QString(),
+                    u"Impressão do relatório: "_qs + arquivo);
+  }
+  ExecutaModelo(ctx, QDir(pasta).filePath(arquivo), dados);
+}
+
 }  // namespace riziza::impressao

@@ -54,4 +54,12 @@ void ImprimePedidoEndereco(const ContextoImpressao& ctx, const QString& caminhoM
 // for the print, in `copias` copies.
 void ImprimePedidoPetShop(const ContextoImpressao& ctx, const QString& pedido, int copias, const QString& observacao);
 
+// The template files (".fr3") of a folder by name; sub-folders are never models.
+QStringList ListaModelosFr3(const QString& pasta);
+
+// A report model of the booklet folder (or of the promissory-note folder) over the order's data; the
+// audit row names the file.
+void ImprimeModeloFast(const ContextoImpressao& ctx, const QString& pasta, const QString& arquivo,
+                       const QString& pedido);
+
 }  // namespace riziza::impressao

@@ -304,5 +304,48 @@ TEST(ModelosRelatorio, PetShopStatementPrintsTheTypedObservationAsItIs) {
   }
 }
 
+TEST(ModelosRelatorio, BookletModelPrintsALeafPerOpenInstalment) {
+  Instalacao inst;
+  escrevePedido(inst.db(), {{"0000001", 1, 300, 300}});
+  const struct {
+    const char *docto, *baixado;
+    int dia;
+  } parcelas[] = {{"0000421", "N", 10}, {"0000422", "S", 10}, {"0000423", "N", 11}};
+  for (const auto& p : parcelas)
+    inst.db().insere(u"PEDIVEV"_qs, {{u"PEDVV_EMPRESA"_qs, u"01"_qs},
+                                     {u"PEDVV_NUMEROPED"_qs, u"000042"_qs},
+                                     {u"PEDVV_DOCTO"_qs, QString::fromLatin1(p.docto)},
+                                     {u"PEDVV_CLIENTE"_qs, u"000123"_qs},
+                                     {u"PEDVV_BAIXADOSN"_qs, QString::fromLatin1(p.baixado)},
+                                     {u"PEDVV_VALOR"_qs, 100.0},
+                                     {u"PEDVV_VENCDATA"_qs, QDate(2026, p.dia, 10)}});
+  const QString pasta = inst.arquivo(u"Carne"_qs);
+  QDir().mkpath(pasta + u"/antigo.fr3"_qs);  // a folder is never a model
+  const QString enviado = vd::report::findTemplate(u"Carne.fr3"_qs, PastasModelos(inst.pasta()));
+  ASSERT_TRUE(QFile::copy(enviado, pasta + u"/Carne.fr3"_qs));
+  ASSERT_TRUE(QFile::copy(enviado, pasta + u"/Carne2.fr3"_qs));
+  EXPECT_EQ(ListaModelosFr3(pasta), (QStringList{u"Carne.fr3"_qs, u"Carne2.fr3"_qs}));
+
+  QTemporaryDir dir;
+  auto ctx = contexto(inst, dir.filePath(u"carne.pdf"_qs));
+  QStringList logs;
+  ctx.registraLog = [&](const QString& p, const QString& c, const QString& t) { logs << p + u'|' + c + u'|' + t; };
+  ImprimeModeloFast(ctx, pasta, u"Carne.fr3"_qs, u"000042"_qs);
+  EXPECT_EQ(logs, QStringList{u"000042|000123|Impressão do relatório: Carne.fr3"_qs});
+  const QString texto = textoPdf(dir.filePath(u"carne.pdf"_qs));
+  EXPECT_TRUE(texto.contains(u"Documento: 0000421"_qs)) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(u"Documento: 0000423"_qs));
+  EXPECT_FALSE(texto.contains(u"0000422"_qs));
+  EXPECT_TRUE(texto.contains(u"Vencimento: 10/11/2026"_qs));
+  EXPECT_EQ(texto.count(u"(cem reais)"_qs), 2);
+  // The leaves' bar codes read back from the printed page.
+  rodar(u"pdftoppm"_qs,
+        {u"-r"_qs, u"300"_qs, u"-png"_qs, u"-singlefile"_qs, dir.filePath(u"carne.pdf"_qs), dir.filePath(u"folha"_qs)});
+  QStringList lidos =
+      rodar(u"zbarimg"_qs, {u"--quiet"_qs, dir.filePath(u"folha.png"_qs)}).split(u'\n', Qt::SkipEmptyParts);
+  lidos.sort();
+  EXPECT_EQ(lidos, (QStringList{u"CODE-128:0000421"_qs, u"CODE-128:0000423"_qs}));
+}
+
 }  // namespace
 }  // namespace riziza::impressao
