@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "riziza/funcoesutil.h"
 #include "shared/texto.h"
 
 namespace riziza::impressao {
@@ -15,14 +14,6 @@ const QStringList kColunas{
     u"AUX_UNIDADE"_qs,    u"AUX_VLRTOTAL"_qs,    u"AUX_VLRUNIT"_qs,    u"AUX_DESCONTO"_qs,     u"AUX_VLRLIQUIDO"_qs,
     u"AUX_DEPOSITO"_qs,   u"AUX_LOCALIZACAO"_qs, u"AUX_DEVOLUCAO"_qs,  u"AUX_PROPESO"_qs,      u"AUX_CODIGOFAB"_qs,
     u"AUX_FORNECEDOR"_qs, u"AUX_DESCITEM"_qs,    u"AUX_CFOP"_qs,       u"AUX_APRESENTACAO"_qs, u"AUX_BAIXADO"_qs};
-
-QString parametro(const Database& db, const QString& codigo) {
-  try {
-    return TFuncoesUtil::LeParametro(db, codigo);
-  } catch (const std::runtime_error&) {
-    return {};  // a missing parameter counts as a value other than the one tested
-  }
-}
 
 double num(const Row& r, const char* c) {
   return r.value(QLatin1String(c)).toDouble();
@@ -127,7 +118,7 @@ void GeraAuxRazao(const Database& db, DadosRelatorio& dados, const OpcoesAuxRaza
   const double F =
       ped.contains(u"PEDV_CORRECAO"_qs) && !ped.value(u"PEDV_CORRECAO"_qs).isNull() ? num(ped, "PEDV_CORRECAO") : 1.0;
   double total = 0, qtde = 0, ipi = 0, vencimentos = 0;
-  const bool comIpi = txt(ped, "PEDV_NF") == u"True"_qs && parametro(db, u"4.18.113"_qs) == u"Sim"_qs;
+  const bool comIpi = txt(ped, "PEDV_NF") == u"True"_qs && ParametroOuVazio(db, u"4.18.113"_qs) == u"Sim"_qs;
   for (const Row& l : linhas) {
     total += F * l.value(u"AUX_QTDE"_qs).toDouble() * l.value(u"AUX_VLRUNIT"_qs).toDouble();
     qtde += l.value(u"AUX_QTDE"_qs).toDouble();

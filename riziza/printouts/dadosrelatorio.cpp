@@ -1,5 +1,6 @@
 #include "riziza/printouts/dadosrelatorio.h"
 
+#include "riziza/funcoesutil.h"
 #include "shared/texto.h"
 
 namespace riziza::impressao {
@@ -143,6 +144,14 @@ const vd::report::TableData* DadosRelatorio::tabela(const QString& nome) const {
 
 const vd::report::ReportContext& DadosRelatorio::contexto() {
   return contexto_;
+}
+
+QString ParametroOuVazio(const Database& db, const QString& codigo) {
+  try {
+    return TFuncoesUtil::LeParametro(db, codigo);
+  } catch (const std::runtime_error&) {
+    return {};
+  }
 }
 
 QString TiraAcentoRelatorio(const QString& texto) {

@@ -51,6 +51,10 @@ class DadosRelatorio {
   vd::report::ReportContext contexto_;
 };
 
+// A general parameter's value; a missing row gives an empty text, which counts as a value other than
+// the one a print tests.
+QString ParametroOuVazio(const Database& db, const QString& codigo);
+
 // Accented letters to their plain letters, case kept, "º" to "o"; the length never changes.
 QString TiraAcentoRelatorio(const QString& texto);
 // A CPF (11 characters) or CNPJ (14) with its points, slash and hyphen; any other length gives "".

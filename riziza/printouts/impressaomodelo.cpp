@@ -8,7 +8,6 @@
 #include "platform/report/render.h"
 #include "platform/report/templatefile.h"
 #include "platform/ui/dialogs.h"
-#include "riziza/funcoesutil.h"
 #include "shared/dialogos.h"
 
 namespace riziza::impressao {
@@ -50,12 +49,13 @@ bool saida(const ContextoImpressao& ctx, vd::report::PreparedReport relatorio) {
   return false;
 }
 
-QString parametro(const Database& db, const QString& codigo) {
-  try {
-    return TFuncoesUtil::LeParametro(db, codigo);
-  } catch (const std::runtime_error&) {
-    return {};
-  }
+// The audit row of an order print: "Impressão de Pedido <model> <order> Cliente <customer> ocorrida em <date>".
+void registraImpressaoPedido(const ContextoImpressao& ctx, const DadosRelatorio& dados, const QString& modelo) {
+  if (!ctx.registraLog) return;
+  const QString cliente = asText(dados.pedido().value(u"PEDV_CLIENTE"_qs));
+  ctx.registraLog(dados.numero(), cliente,
+                  u"Impressão de Pedido "_qs + modelo + u' ' + dados.numero() + u" Cliente "_qs + cliente +
+                      u" ocorrida em "_qs + ctx.hoje);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ bool ExecutaModelo(const ContextoImpressao& ctx, const QString& caminho, DadosRe
 
 void ImprimePedidoRazao(const ContextoImpressao& ctx, const QString& pedido, const OpcoesAuxRazao& opcoes) {
   const Database& db = *ctx.db;
-  if (parametro(db, u"4.18.244"_qs) != u"FAST"_qs) {
+  if (ParametroOuVazio(db, u"4.18.244"_qs) != u"FAST"_qs) {
     ::funcoes::MensagemSistema(
         u"Atenção! O Parâmetro 4.18.244 está configurado como \"QUICK\", para impressão deste tipo de relatório "
         u"\"Razão\", "
@@ -87,11 +87,7 @@ void ImprimePedidoRazao(const ContextoImpressao& ctx, const QString& pedido, con
     return;
   }
   DadosRelatorio dados(db, ctx.empresa, pedido);
-  const QString cliente = asText(dados.pedido().value(u"PEDV_CLIENTE"_qs));
-  if (ctx.registraLog)
-    ctx.registraLog(
-        pedido, cliente,
-        u"Impressão de Pedido Razão "_qs + pedido + u" Cliente "_qs + cliente + u" ocorrida em "_qs + ctx.hoje);
+  registraImpressaoPedido(ctx, dados, u"Razão"_qs);
   GeraAuxRazao(db, dados, opcoes);
   const QString modelo = vd::report::findTemplate(u"PedidoRazao.fr3"_qs, PastasModelos(ctx.pastaPrograma));
   if (modelo.isEmpty()) {
@@ -128,11 +124,7 @@ void ImprimePedidoEndereco(const ContextoImpressao& ctx, const QString& caminhoM
 void ImprimePedidoPetShop(const ContextoImpressao& ctx, const QString& pedido, int copias, const QString& observacao) {
   const Database& db = *ctx.db;
   DadosRelatorio dados(db, ctx.empresa, pedido);
-  const QString cliente = asText(dados.pedido().value(u"PEDV_CLIENTE"_qs));
-  if (ctx.registraLog)
-    ctx.registraLog(
-        pedido, cliente,
-        u"Impressão de Pedido Exp_PetShop "_qs + pedido + u" Cliente "_qs + cliente + u" ocorrida em "_qs + ctx.hoje);
+  registraImpressaoPedido(ctx, dados, u"Exp_PetShop"_qs);
   QString logo;
   if (const auto e = db.select(u"SELECT EMP_DESCRICAO, EMP_CAMINHOLOGO FROM EMPRESA WHERE EMP_CODIGO = :C"_qs,
                                {{u"C"_qs, ctx.empresa}});
