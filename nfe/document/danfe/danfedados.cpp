@@ -463,6 +463,38 @@ void parametros(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesRel
 
 }  // namespace
 
+void CarregarEventosDANFE(const TEventoNFe& eventos, vd::report::ReportContext& ctx) {
+  Tabela t(
+      campos(u"DescricaoTipoEvento Modelo Serie Numero MesAno Barras ChaveAcesso cOrgao tpAmb dhEvento TipoEvento "
+             u"DescEvento nSeqEvento versaoEvento cStat xMotivo nProt dhRegEvento xJust xCondUso xCorrecao"_qs));
+  for (const TInfEventoCollectionItem& item : eventos.Evento) {
+    const TInfEvento& e = item.InfEvento;
+    const TRetInfEvento& r = item.RetInfEvento;
+    const QString k = OrbeDFeUtil::SoNumeros(e.chNFe);
+    t(u"DescricaoTipoEvento"_qs, TInfEvento::DescricaoTipoEvento(e.tpEvento).toUpper());
+    t(u"Modelo"_qs, k.mid(20, 2))(u"Serie"_qs, k.mid(22, 3))(u"Numero"_qs, k.mid(25, 9));
+    t(u"MesAno"_qs, k.mid(4, 2) + u'/' + k.mid(2, 2))(u"Barras"_qs, k)(u"ChaveAcesso"_qs,
+                                                                       OrbeDFeUtil::FormatarChaveAcesso(k));
+    t(u"cOrgao"_qs, e.GetcOrgao());
+    t(u"tpAmb"_qs, e.tpAmb == taProducao ? u"PRODUÇÃO"_qs : u"HOMOLOGAÇÃO - SEM VALOR FISCAL"_qs);
+    t(u"dhEvento"_qs, dataHoraTexto(e.dhEvento))(u"TipoEvento"_qs, e.GetTipoEvento())(u"DescEvento"_qs,
+                                                                                      e.GetDescEvento());
+    t(u"nSeqEvento"_qs, e.nSeqEvento)(u"versaoEvento"_qs, e.GetVersaoEvento());
+    t(u"cStat"_qs, r.cStat)(u"xMotivo"_qs, r.xMotivo)(u"nProt"_qs, r.nProt)(u"dhRegEvento"_qs,
+                                                                            dataHoraTexto(r.dhRegEvento));
+    if (e.tpEvento == teCCe) {
+      t(u"xJust"_qs, QString());
+      t(u"xCondUso"_qs,
+        QString(e.detEvento.xCondUso()).replace(u"com: I"_qs, u"com:\r I"_qs).replace(u";"_qs, u";\r"_qs));
+      t(u"xCorrecao"_qs, QString(e.detEvento.xCorrecao).replace(u';', u'\r'));
+    } else {
+      t(u"xJust"_qs, e.detEvento.xJust)(u"xCondUso"_qs, QString())(u"xCorrecao"_qs, QString());
+    }
+    t.gravar();
+  }
+  ctx.addDataset(u"Eventos"_qs, t.dados());
+}
+
 QString TextoQRCodeNFCe(const TNFe& nfe, TOrbeNFe* componente) {
   if (nfe.Ide.modelo != 65) return {};
   QString qr = nfe.infNFeSupl.qrCode.trimmed();

@@ -32,6 +32,9 @@ struct TDANFEOpcoesRelatorio {
 void CarregarDadosDANFE(const TNFe& nfe, const TOrbeNFeDANFEBase& danfe, const TDANFEOpcoesRelatorio& op,
                         vd::report::ReportContext& ctx);
 
+// The dataset Eventos, one row per event of the batch (its reply included).
+void CarregarEventosDANFE(const TEventoNFe& eventos, vd::report::ReportContext& ctx);
+
 // The QR text of an NFC-e: the document's own qrCode (a byte-order mark in front dropped), else the
 // URL the component computes from the document. Empty for an NF-e.
 QString TextoQRCodeNFCe(const TNFe& nfe, TOrbeNFe* componente);

@@ -11,18 +11,18 @@ namespace vd::nfe {
 
 using namespace vd::report;
 
-Template TOrbeNFeDANFEFR::carregarModelo() const {
-  if (FastFile.trimmed().isEmpty())
-    throw EOrbeNFeDANFEFR(u"Caminho do arquivo de impressão do DANFE não assinalado."_qs);
+Template TOrbeNFeDANFEFR::carregarModelo(const QString& arquivo, const QString& oque) const {
+  if (arquivo.trimmed().isEmpty())
+    throw EOrbeNFeDANFEFR(QStringLiteral("Caminho do arquivo de impressão do %1 não assinalado.").arg(oque));
   Template t;
   try {
-    if (!FastFile.right(4).toUpper().endsWith(u".FR3"_qs)) {
-      t = parseTemplate(FastFile.toUtf8(), u"DANFE"_qs);
+    if (!arquivo.right(4).toUpper().endsWith(u".FR3"_qs)) {
+      t = parseTemplate(arquivo.toUtf8(), oque);
     } else {
-      if (!QFileInfo(FastFile).isFile())
+      if (!QFileInfo(arquivo).isFile())
         throw EOrbeNFeDANFEFR(
-            QStringLiteral("Caminho do arquivo de impressão do DANFE \"%1\" inválido.").arg(FastFile));
-      t = loadTemplate(FastFile);
+            QStringLiteral("Caminho do arquivo de impressão do %1 \"%2\" inválido.").arg(oque, arquivo));
+      t = loadTemplate(arquivo);
     }
   } catch (const ReportError& e) {
     throw EOrbeNFeDANFEFR(e.message());
@@ -49,7 +49,7 @@ void TOrbeNFeDANFEFR::prepararUm(const Template& t, const TNFe& nfe, bool acresc
 
 bool TOrbeNFeDANFEFR::PrepararRelatorio(const TNFe* nfe) {
   Opcoes.DescricaoViaEstabelec = ViaConsumidor ? u"Via Consumidor"_qs : u"Via Estabelecimento"_qs;
-  const Template t = carregarModelo();
+  const Template t = carregarModelo(FastFile, u"DANFE"_qs);
   relatorio_ = PreparedReport();
   if (!nfe && !OrbeNFe) throw EOrbeNFeDANFEFR(u"Propriedade OrbeNFe não assinalada."_qs);
   const QList<const TNFe*> docs = Documentos(nfe, {});
@@ -89,7 +89,7 @@ void TOrbeNFeDANFEFR::ImprimirDANFEPDFDoc(const TNFe* nfe) {
   arquivosPDF_.clear();
   if (!nfe && !OrbeNFe) throw EOrbeNFeDANFEFR(u"Propriedade OrbeNFe não assinalada."_qs);
   Opcoes.DescricaoViaEstabelec = ViaConsumidor ? u"Via Consumidor"_qs : u"Via Estabelecimento"_qs;
-  const Template t = carregarModelo();
+  const Template t = carregarModelo(FastFile, u"DANFE"_qs);
   // Each document is prepared and written alone, so every file carries its own key and pages.
   for (const TNFe* doc : Documentos(nfe, {})) {
     prepararUm(t, *doc, false);
@@ -103,6 +103,43 @@ void TOrbeNFeDANFEFR::ImprimirDANFEPDFDoc(const TNFe* nfe) {
     if (!writePdf(relatorio_, arquivo, &erro)) throw EOrbeNFeDANFEFR(erro);
     arquivosPDF_ << arquivo;
   }
+}
+
+bool TOrbeNFeDANFEFR::PrepararRelatorioEvento() {
+  const Template t = carregarModelo(FastFileEvento, u"EVENTO"_qs);
+  if (!OrbeNFe) throw EOrbeNFeDANFEFR(u"Propriedade OrbeNFe não assinalada."_qs);
+  if (OrbeNFe->EventoNFe.Evento.Count() == 0) throw EOrbeNFeDANFEFR(u"Evento não foi assinalado."_qs);
+  ReportContext ctx;
+  CarregarEventosDANFE(OrbeNFe->EventoNFe, ctx);
+  if (OrbeNFe->NotasFiscais().Count() > 0) {
+    ctx.setVariable(u"PossuiNFe"_qs, u"S"_qs);
+    CarregarDadosDANFE(OrbeNFe->NotasFiscais()[0].NFe, *this, Opcoes, ctx);
+  }
+  try {
+    relatorio_ = prepare(t, ctx);
+  } catch (const ReportError& e) {
+    throw EOrbeNFeDANFEFR(e.message());
+  }
+  return !relatorio_.pages.empty();
+}
+
+void TOrbeNFeDANFEFR::ImprimirEvento(const TNFe*) {
+  if (PrepararRelatorioEvento()) mostrar();
+}
+
+void TOrbeNFeDANFEFR::ImprimirEventoPDF(const TNFe*) {
+  arquivosPDF_.clear();
+  if (!PrepararRelatorioEvento()) return;
+  QString id = OrbeNFe->EventoNFe.Evento[0].InfEvento.Id;
+  const qsizetype p = id.indexOf(u"ID"_qs, 0, Qt::CaseInsensitive);
+  if (p >= 0) id.remove(p, 2);
+  const QString arquivo = PathPDF() + id + u"-procEventoNFe.pdf"_qs;
+  if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
+    throw EOrbeNFeDANFEFR(
+        QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QFileInfo(arquivo).absolutePath()));
+  QString erro;
+  if (!writePdf(relatorio_, arquivo, &erro)) throw EOrbeNFeDANFEFR(erro);
+  arquivosPDF_ << arquivo;
 }
 
 }  // namespace vd::nfe

@@ -18,7 +18,8 @@ class TOrbeNFeDANFEFR : public TOrbeNFeDANFEBase {
  public:
   QString ClassName() const override { return QStringLiteral("TOrbeNFeDANFEFR"); }
 
-  QString FastFile;  // a template file name ending in ".fr3" (any case), or the template text itself
+  QString FastFile;        // a template file name ending in ".fr3" (any case), or the template text itself
+  QString FastFileEvento;  // the same for the print of the component's event batch
   bool ShowDialog = false;
   TDANFEOpcoesRelatorio Opcoes;
   void SetTributosPercentual(TdfePercentualTributos v) {
@@ -33,6 +34,10 @@ class TOrbeNFeDANFEFR : public TOrbeNFeDANFEBase {
   void ImprimirResumido(const TNFe* nfe) override;
   // One PDF per document, named after its own access key.
   void ImprimirDANFEPDFDoc(const TNFe* nfe) override;
+  // The events held by the component (the document argument is not used).
+  void ImprimirEvento(const TNFe* nfe) override;
+  void ImprimirEventoPDF(const TNFe* nfe) override;
+  bool PrepararRelatorioEvento();
 
   // The pages of the given document, or of every loaded one in collection order; false when there
   // was no document to prepare.
@@ -47,7 +52,7 @@ class TOrbeNFeDANFEFR : public TOrbeNFeDANFEBase {
   std::function<void(const vd::report::PreparedReport&)> Visualizar_;
 
  private:
-  vd::report::Template carregarModelo() const;
+  vd::report::Template carregarModelo(const QString& arquivo, const QString& oque) const;
   void prepararUm(const vd::report::Template& t, const TNFe& nfe, bool acrescentar);
   void mostrar();
 

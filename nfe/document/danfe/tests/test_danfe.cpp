@@ -157,6 +157,45 @@ TEST(DanfeNFCe, QrTextLosesAByteOrderMarkAndAComputedUrlKeepsTheDocumentsOffset)
   EXPECT_EQ(TextoQRCodeNFCe(comItens(1), &p.nfe), QString());  // an NF-e has none
 }
 
+TEST(DanfeEventos, CancellationAndCorrectionLetterPrintWithTheirKeyAndTexts) {
+  Impressao p(modelo(u"DANFeRetrato"_qs));
+  p.danfe.FastFileEvento = modelo(u"EVENTOS"_qs);
+  QTemporaryDir pasta;
+  p.danfe.SetPathPDF(pasta.path());
+  try {
+    p.danfe.ImprimirEventoPDF(nullptr);
+    ADD_FAILURE();
+  } catch (const EOrbeNFeDANFEFR& e) {
+    EXPECT_EQ(e.Message(), u"Evento não foi assinalado."_qs);
+  }
+  p.carregar(u"proc55.xml"_qs);
+  const QString chave = OrbeDFeUtil::SoNumeros(p.nfe.NotasFiscais()[0].NFe.infNFe.ID);
+  auto& canc = p.nfe.EventoNFe.Evento.Add();
+  canc.InfEvento.Id = u"ID110111"_qs + chave + u"01"_qs;
+  canc.InfEvento.chNFe = chave;
+  canc.InfEvento.tpEvento = teCancelamento;
+  canc.InfEvento.nSeqEvento = 1;
+  canc.InfEvento.detEvento.xJust = u"Venda desfeita a pedido do cliente"_qs;
+  canc.RetInfEvento.cStat = 135;
+  canc.RetInfEvento.xMotivo = u"Evento registrado e vinculado a NF-e"_qs;
+  canc.RetInfEvento.nProt = u"135260000000777"_qs;
+  auto& cce = p.nfe.EventoNFe.Evento.Add();
+  cce.InfEvento.chNFe = chave;
+  cce.InfEvento.tpEvento = teCCe;
+  cce.InfEvento.nSeqEvento = 2;
+  cce.InfEvento.detEvento.xCorrecao = u"Endereco do destinatario: Rua B;Numero 12"_qs;
+  p.danfe.ImprimirEventoPDF(nullptr);
+  ASSERT_EQ(p.danfe.ArquivosPDF().size(), 1);
+  EXPECT_EQ(QFileInfo(p.danfe.ArquivosPDF()[0]).fileName(), u"110111"_qs + chave + u"01-procEventoNFe.pdf"_qs);
+  const QStringList paginas = pdfText(p.danfe.ArquivosPDF()[0]).split(u'\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(paginas.size(), 2);
+  emOrdem(paginas[0], {chaveEmGrupos(chave), u"135 - Evento registrado e vinculado a NF-e"_qs, u"135260000000777"_qs,
+                       u"Venda desfeita a pedido do cliente"_qs});
+  emOrdem(paginas[1], {chaveEmGrupos(chave), u"Endereco do destinatario: Rua B"_qs, u"Numero 12"_qs});
+  EXPECT_FALSE(paginas[0].contains(u"Endereco do destinatario"_qs));
+  EXPECT_EQ(codigosDaPrimeiraPagina(p.danfe.Relatorio(), pasta), QStringList(u"CODE-128:"_qs + chave));
+}
+
 TEST(DanfeFR, TemplateAndLinkFaultsAreNamed) {
   const struct {
     QString fastFile;
