@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -316,6 +317,11 @@ void TFMovimentoCaixaRiziza::cmbOperacoesChange() {
     cmbCobranca->addItems(livro_.cobrancas());
     cmbCobranca->setCurrentIndex(-1);
   }
+}
+
+void TFMovimentoCaixaRiziza::cmbOperacoesExit() {
+  cmbOperacoesChange();
+  Gravar->setEnabled(true);
 }
 
 void TFMovimentoCaixaRiziza::edtValorEnter() {
@@ -761,6 +767,9 @@ bool TFMovimentoCaixaRiziza::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusIn) {
     if (watched == cmbOperacoes) vd::runGuarded([this] { cmbOperacoesEnter(); });
     if (watched == edtValor) vd::runGuarded([this] { edtValorEnter(); });
+  } else if (e->type() == QEvent::FocusOut && watched == cmbOperacoes && isVisible() &&
+             static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+    vd::runGuarded([this] { cmbOperacoesExit(); });
   } else if (e->type() == QEvent::FocusOut && watched == edtContagem && isVisible()) {
     vd::runGuarded([this] { edtContagemExit(); });
   }

@@ -74,6 +74,7 @@ class TFMovimentoCaixaRiziza : public QDialog {
   void OperacoesShow();
   void cmbOperacoesEnter();
   void cmbOperacoesChange();
+  void cmbOperacoesExit();  // leaving the operation lets it be recorded
   void edtValorEnter();
   void GravarClick();
   void SairClick();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include "platform/ui/guard.h"
 #include "riziza/caixa_movimento.h"
@@ -169,6 +170,22 @@ TEST(Caixa, OpeningProposesTheCarriedBalanceAndWritesTheOpeningRow) {
   EXPECT_EQ(t.tela->DBGrid1->rowCount(), 1);
   EXPECT_EQ(t.tela->DBGrid1->item(0, 5)->text(), "Aberto");
   EXPECT_FALSE(t.tela->Gravar->isEnabled());
+}
+
+// "Gravar" starts disabled and is enabled by leaving the operation, as the operator does with Tab.
+TEST(Caixa, LeavingTheOperationEnablesGravarForTheOpening) {
+  Caixa c;
+  c.tela->show();
+  QApplication::setActiveWindow(c.tela.get());
+  c.tela->cmbOperacoes->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(c.tela->Gravar->isEnabled());
+  QTest::keyClick(c.tela->cmbOperacoes, Qt::Key_Tab);
+  EXPECT_TRUE(c.tela->Gravar->isEnabled());
+  c.tela->edtValor->setValue(80);
+  c.tela->Gravar->click();
+  EXPECT_EQ(c.livro().size(), 1);
+  EXPECT_FALSE(c.tela->Gravar->isEnabled());
 }
 
 TEST(Caixa, OpeningIsRefusedWhileTheDayIsNotInOrder) {
