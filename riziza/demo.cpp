@@ -50,7 +50,8 @@ void semeia(Database& db) {
                 "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_PROCESSATRANSACAO) VALUES (:C, :D, :P)",
                 {{"C", "01"}, {"D", QStringLiteral("LOJA DEMONSTRAÇÃO")}, {"P", "True"}});
   // These tables hold one row each: the counter sale's customer and sale settings. Enter moves to the next
-  // field (MUDARCAMPO "False"), as a cashier types a sale.
+  // field (MUDARCAMPO "False"), as a cashier types a sale, and products are typed by their bar codes
+  // (CODIGORIZIZA "B"); each product read is one item of quantity 1 (PAR_ALTERAQTDE "False").
   insereSeFalta(db, "SELECT CLIENTE_NOME FROM INF_CLIENTE",
                 "INSERT INTO INF_CLIENTE (CLIENTE_NOME, MASCVALORPRO, CLIENTEVISTA, MUDARCAMPO, VLRUNITARIO, VLRTOTAL, "
                 "CODIGORIZIZA, COBRANCA) VALUES (:N, :M, :V, :U, :VU, :VT, :R, :C)",
@@ -60,12 +61,13 @@ void semeia(Database& db) {
                  {"U", "False"},
                  {"VU", "False"},
                  {"VT", "False"},
-                 {"R", "C"},
+                 {"R", "B"},
                  {"C", "DINHEIRO"}});
-  insereSeFalta(db, "SELECT PAR_CLIENTE FROM PARAMP",
-                "INSERT INTO PARAMP (PAR_CLIENTE, PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA) "
-                "VALUES (:N, :A, :U, :V, :G)",
-                {{"N", QStringLiteral("CONSUMIDOR")}, {"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}});
+  insereSeFalta(
+      db, "SELECT PAR_CLIENTE FROM PARAMP",
+      "INSERT INTO PARAMP (PAR_CLIENTE, PAR_ACRESDESC, PAR_USADESCONTO, PAR_ACRDESVALOR, PAR_GAVETA, "
+      "PAR_ALTERAQTDE) VALUES (:N, :A, :U, :V, :G, :Q)",
+      {{"N", QStringLiteral("CONSUMIDOR")}, {"A", "D"}, {"U", "True"}, {"V", "False"}, {"G", "False"}, {"Q", "False"}});
   // The walk-in customer the customer field starts with.
   insereSeFalta(db, "SELECT CLI_CODIGO FROM CLIENTE WHERE CLI_CODIGO = :C",
                 "INSERT INTO CLIENTE (CLI_CODIGO, CLI_EMPRESA, CLI_RAZAO, CLI_FANTASIA, CLI_ATIVO, CLI_INDISPONIVEL) "
@@ -76,8 +78,10 @@ void semeia(Database& db) {
                  {"F", QStringLiteral("CONSUMIDOR")},
                  {"A", "True"},
                  {"I", "False"}});
-  // "4.19" is the counter sale's right; "4.19.02.013" opens the register's cash-movement screen.
-  for (const char* nivel : {"4.19", "4.19.02.013"}) {
+  // "4.19" is the counter sale's right; "4.19.02.013" opens the register's cash-movement screen, where the
+  // others open, bleed, reinforce, close and reopen the register and take receipts.
+  for (const char* nivel : {"4.19", "4.19.02.013", "4.19.02.008", "4.19.02.009", "4.19.02.010", "4.19.02.011",
+                            "4.19.02.012", "4.19.02.017"}) {
     insereSeFalta(
         db, "SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N",
         "INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
@@ -92,6 +96,9 @@ void semeia(Database& db) {
                   "INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_CODIGO, COB_PRIORIDADE) VALUES (:D, :T, :C, :C)",
                   {{"D", QString::fromUtf8(descricao)}, {"T", tipo}, {"C", codigo}});
   }
+  insereSeFalta(db, "SELECT CFIS_CODIGO FROM CLASFIS WHERE CFIS_CODIGO = :C",
+                "INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO, CFIS_DESCRICAO) VALUES (:C, :N, :D)",
+                {{"C", "01"}, {"N", "10063021"}, {"D", QStringLiteral("ALIMENTOS")}});
   struct Produto {
     const char* codigo;
     const char* barra;
@@ -107,12 +114,15 @@ void semeia(Database& db) {
                            Produto{"0000004", "7891000400401", "AÇÚCAR CRISTAL 1KG", "UN", "4.99", false},
                            Produto{"0000005", "2000050000000", "BANANA PRATA KG", "KG", "6.99", true}}) {
     insereSeFalta(db, "SELECT PRO_CODIGO FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C",
-                  "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_UNIDADE, "
-                  "PRO_PESAVEL, PRO_VALORVISTA, PRO_DEPTOFIS) VALUES (:E, :C, :B, :D, :U, :P, :V, 'FF')",
+                  "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
+                  "PRO_UNIDADE, PRO_PESAVEL, PRO_VALORVISTA, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, "
+                  "PRO_TRATAGRADE, PRO_INATIVO) VALUES (:E, :C, :B, :D, :R, :U, :P, :V, 'FF', 'LOJA', '01', 'False', "
+                  "'False')",
                   {{"E", "01"},
                    {"C", QString::fromLatin1(p.codigo)},
                    {"B", QString::fromLatin1(p.barra)},
                    {"D", QString::fromUtf8(p.descricao)},
+                   {"R", QString::fromUtf8(p.descricao).left(20)},
                    {"U", QString::fromLatin1(p.unidade)},
                    {"P", p.pesavel ? "True" : "False"},
                    {"V", QString::fromLatin1(p.valor).toDouble()}});

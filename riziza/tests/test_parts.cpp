@@ -16,6 +16,7 @@
 #include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 #include "riziza/versao.h"
+#include "shared/acesso.h"
 #include "shared/texto.h"
 #include "tests/support/fixtures.h"
 
@@ -323,6 +324,13 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   EXPECT_EQ(venda.sessao().Empresa, "01");
   EXPECT_EQ(venda.sessao().Caixa, "001");
   EXPECT_EQ(venda.panel(4), "VENDEDOR BALCÃO");
+  // A product read by its bar code passes every check of the sale's product field, with no message, and the
+  // user may open the register the sale asks for.
+  venda.VPedvi_Produto->setText("7891000100103");
+  EXPECT_TRUE(vd::runGuarded([&] { venda.ConsultaProdutoVenda(); }));
+  EXPECT_EQ(venda.item.Produto.value("PRO_CODIGO").toString(), "0000001");
+  EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
+  EXPECT_TRUE(::funcoes::TemPermissao("ADMIN", "4.19.02.008"));
   // The text printer writes into the installation's print folder.
   EXPECT_EQ(venda.ws.PortaImpressoraTexto, "Impressao\\CUPOM.TXT");
   EXPECT_TRUE(QFileInfo(pasta + "/Impressao").isDir());
