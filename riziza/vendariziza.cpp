@@ -15,6 +15,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/caixa_movimento.h"
 #include "shared/dialogos.h"
+#include "shared/parametros.h"
 
 namespace riziza {
 
@@ -258,6 +259,16 @@ void TFVendaRiziza::atualizaTela() {
   QPalette p = PStatus->palette();
   p.setColor(QPalette::Window, estacao().ImpressoraConectada ? Qt::red : Qt::yellow);
   PStatus->setPalette(p);
+}
+
+std::optional<Row> TFVendaRiziza::linhaParametros(const char* tabela) const {
+  const QString nome = QString::fromLatin1(tabela);
+  const QVariant v = ::funcoes::Lembrado(nome, [&] {
+    const auto linha = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM ") + nome);
+    return linha ? QVariant(*linha) : QVariant();
+  });
+  if (!v.isValid()) return std::nullopt;
+  return v.toMap();
 }
 
 QString TFVendaRiziza::pastaDados() const {

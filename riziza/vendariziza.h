@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -208,6 +209,8 @@ class TFVendaRiziza : public QWidget {
   std::function<void(const QStringList& arquivos)> importaCargaPDV;  // default: nothing is imported
   std::function<void(const QString& pedido)> cancelaPedido;          // default: GravacaoRiziza::CancelaPedido
   std::function<void()> encerraPrograma;                             // default: ends the program through the event loop
+  // The one-row parameter tables ("INF_CLIENTE", "PARAMP"), read once per sale through the parameter cache.
+  std::optional<Row> linhaParametros(const char* tabela) const;
   // Re-applies the state to the widgets that show it (status panels, caption, fiscal mark).
   void atualizaTela();
   QString panel(int i) const { return screen.StatusBar1[i]; }
@@ -222,6 +225,13 @@ class TFVendaRiziza : public QWidget {
   void VPedvi_ProdutoExit();
   void VPedvi_QtdeEnter();
   void VPedvi_ValorTotalExit();
+  // The rows the entry of one item looks up (product by code or bar code, grade by bar code, customer,
+  // negotiation), each read once with every column the entry uses and forgotten when the next item starts.
+  std::optional<Row> produtoDoItem(const QString& codigo, const QString& codigoBarra);
+  std::optional<Row> gradeDoItem(const QString& codigoBarra);
+  std::optional<Row> clienteDoItem(const QString& codigo);
+  std::optional<Row> negociacaoDoItem(const QString& descricao);
+  void esqueceLeiturasDoItem();
   // Finds and checks the product of the product field, shows its name and sets its unit price.
   void ConsultaProdutoVenda();
   // The weight of the configured scale into the quantity field.
@@ -284,9 +294,9 @@ class TFVendaRiziza : public QWidget {
   // `abreConsulta` hook when a test sets it.
   TelasVenda telas;
   void AbreTela(const QString& nome);
-  // The item fields' values as the recording gets them: a text that is no number, or a value beyond what
-  // the item row keeps, is refused with a message, never cut.
-  double valorItem(const QLineEdit* campo, const QString& nome, double maximo);
+  // The item fields' values as the recording gets them: a text that is no number, or a value outside the
+  // field's range, is refused with a message and the focus on the field, never cut.
+  double valorItem(QLineEdit* campo, const QString& nome, double minimo, double maximo);
   // The sale's recording (the next stage of the item); tests put a double of their own here.
   std::shared_ptr<GravacaoVenda> gravacao;
   // How the item fields read and show their numbers (comma decimals).
@@ -378,6 +388,9 @@ class TFVendaRiziza : public QWidget {
   LiberacaoRestricao ConfereRestricaoCliente(const Row& cli);
   void FocaCliente();
   std::optional<int> cicloTabelaPreco_;  // the last table of the Alt+T cycle
+  // The rows read for the item being entered, by table and key; `lidoNoItem` reads one on its first ask.
+  QHash<QString, std::optional<Row>> leiturasItem_;
+  std::optional<Row> lidoNoItem(const QString& chave, const std::function<std::optional<Row>()>& le);
   friend class TFEntradaB;
   friend class TFVendedor;
   friend class TFEntradaPersonalizada;

@@ -30,7 +30,8 @@ namespace riziza {
 void TFVendaRiziza::FormActivate() {
   if (!Conexao) return;
   item.DescontoItem = 0;
-  auto inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  ::funcoes::EsqueceParametros();
+  auto inf = linhaParametros("INF_CLIENTE");
   const int casas = inf ? inf->value(QStringLiteral("MASCVALORPRO")).toInt() : 2;
   static const char* mascaras[] = {"0.00", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
   ws.MascaraValorUnitario = QString::fromLatin1(casas >= 1 && casas <= 5 ? mascaras[casas] : "0.00");
@@ -93,7 +94,7 @@ void TFVendaRiziza::verificaImpressora() {
     // One box per failure: a status that cannot be read is not reported a second time as blank.
     if (TrataRetornoDataRegis(dr.IF_Le_Status(status)) < 0 || status.trimmed().isEmpty()) return erro(falhaEstado);
     if (status.startsWith(u'L')) {
-      auto inf = db().selectFirst(QStringLiteral("MENSAGEM"), QStringLiteral("FROM INF_CLIENTE"));
+      auto inf = linhaParametros("INF_CLIENTE");
       const QString mensagem = inf ? asText(inf->value(QStringLiteral("MENSAGEM"))) : QString();
       QString* linhas[] = {&dev.MensagemCupom1, &dev.MensagemCupom2, &dev.MensagemCupom3, &dev.MensagemCupom4};
       for (int i = 0; i < 4; ++i) {

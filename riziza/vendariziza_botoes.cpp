@@ -47,7 +47,7 @@ void TFVendaRiziza::Panel4Click() {
       VPedv_Cliente->selectAll();
     }
     if (VPedv_Cliente->text().trimmed().isEmpty()) {
-      const auto inf = db().selectFirst(QStringLiteral("CLIENTEVISTA"), QStringLiteral("FROM INF_CLIENTE"));
+      const auto inf = linhaParametros("INF_CLIENTE");
       VPedv_Cliente->setText(inf ? itens::texto(*inf, "CLIENTEVISTA") : QString());
     }
     return;

@@ -179,6 +179,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   }
   if (!Conexao || novaVenda_) return;
   novaVenda_ = true;
+  ::funcoes::EsqueceParametros();
   struct Fim {
     bool& f;
     ~Fim() { f = false; }
@@ -246,10 +247,8 @@ void TFVendaRiziza::leAcrescimoDescontoDaVenda() {
 // Quantity, unit price and item total are typed into only where the installation allows.
 void TFVendaRiziza::liberaCamposDoItem() {
   Database& d = db();
-  auto inf = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
-  auto paramp = d.tableExists(QStringLiteral("PARAMP"))
-                    ? d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"))
-                    : std::optional<Row>();
+  auto inf = linhaParametros("INF_CLIENTE");
+  auto paramp = d.tableExists(QStringLiteral("PARAMP")) ? linhaParametros("PARAMP") : std::optional<Row>();
   VPedvi_Qtde->setReadOnly(texto(paramp, "PAR_ALTERAQTDE") != u"True");
   auto editavel = [](QLineEdit* e, bool sim) {
     e->setReadOnly(!sim);
@@ -343,7 +342,7 @@ void TFVendaRiziza::limpaTelaDaVenda() {
   Timer2->stop();
   if (Timer2->interval() == 9999999) Timer2->setInterval(500);
 
-  inf = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  inf = linhaParametros("INF_CLIENTE");
   const QString clienteVista = texto(inf, "CLIENTEVISTA");
   VPedv_Cliente->setText(clienteVista);
 
@@ -467,8 +466,7 @@ void TFVendaRiziza::VPedv_ClienteKeyDown(int& key, Qt::KeyboardModifiers) {
       depois();
     }
     if (VPedv_Cliente->text().trimmed().isEmpty()) {
-      VPedv_Cliente->setText(
-          texto(db().selectFirst(QStringLiteral("CLIENTEVISTA"), QStringLiteral("FROM INF_CLIENTE")), "CLIENTEVISTA"));
+      VPedv_Cliente->setText(texto(linhaParametros("INF_CLIENTE"), "CLIENTEVISTA"));
     }
   }
 

@@ -151,7 +151,7 @@ void TFVendaRiziza::IniciaPagamentoDaComanda() {
   }
   GroupBox3->setVisible(true);
   GroupBox5->setVisible(false);
-  const auto inf = db().selectFirst(QStringLiteral("COBRANCA"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   if (!inf || texto(*inf, "COBRANCA").isEmpty()) {
     para(QStringLiteral("Não há nenhuma cobrança padrão selecionada!\rPor favor verifique no Retaguarda antes de "
                         "continuar!"),

@@ -45,12 +45,48 @@ const QStringList kColunasProduto = {"PRO_CODIGO",
                                      "PRO_INATIVO",
                                      "PRO_ALTERANOMEPRODVENDA"};
 
+const QStringList kColunasGrade = {"PRG_PRODUTO",         "PRG_GRADE",        "PRG_COR",      "PRG_CODIGOBARRAS",
+                                   "PRG_DESCRICAO",       "PRG_VALORVENDA",   "PRG_PROMOCAO", "PRG_DATAINICIOPROMOCAO",
+                                   "PRG_DATAFIMPROMOCAO", "PRG_VALORPROMOCAO"};
+
 // A weighed-item label: begins with "2" and is longer than 12 characters.
 bool ehEtiqueta(const QString& t) {
   return t.startsWith(u'2') && t.size() > 12;
 }
 
 }  // namespace
+
+std::optional<Row> TFVendaRiziza::lidoNoItem(const QString& chave, const std::function<std::optional<Row>()>& le) {
+  if (const auto it = leiturasItem_.constFind(chave); it != leiturasItem_.constEnd()) return *it;
+  return *leiturasItem_.insert(chave, le());
+}
+
+std::optional<Row> TFVendaRiziza::produtoDoItem(const QString& codigo, const QString& codigoBarra) {
+  return lidoNoItem(QStringLiteral("PRODUTO\n") + codigo + u'\n' + codigoBarra,
+                    [&] { return ::funcoes::ConsultaProduto(codigo, codigoBarra, kColunasProduto); });
+}
+
+std::optional<Row> TFVendaRiziza::gradeDoItem(const QString& codigoBarra) {
+  return lidoNoItem(QStringLiteral("PRODUTOG\n") + codigoBarra,
+                    [&] { return ::funcoes::ConsultaProdutoGrade({}, codigoBarra, kColunasGrade); });
+}
+
+std::optional<Row> TFVendaRiziza::clienteDoItem(const QString& codigo) {
+  return lidoNoItem(QStringLiteral("CLIENTE\n") + codigo, [&] {
+    return db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{"C", codigo}});
+  });
+}
+
+std::optional<Row> TFVendaRiziza::negociacaoDoItem(const QString& descricao) {
+  return lidoNoItem(QStringLiteral("NEGOCIA\n") + descricao, [&] {
+    return db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM NEGOCIA WHERE NEG_DESCRICAO = :N"),
+                            {{"N", descricao}});
+  });
+}
+
+void TFVendaRiziza::esqueceLeiturasDoItem() {
+  leiturasItem_.clear();
+}
 
 void TFVendaRiziza::RecusaProduto(const QString& texto, bool limpa) {
   ::funcoes::MensagemSistema(texto);
@@ -62,7 +98,7 @@ void TFVendaRiziza::RecusaProduto(const QString& texto, bool limpa) {
 
 void TFVendaRiziza::ConsultaProdutoVenda() {
   const QString texto = VPedvi_Produto->text().trimmed();
-  const auto inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   const bool caminhoBarra = inf && itens::texto(*inf, "CODIGORIZIZA") == u"B" && itens::texto(*inf, "GRADE") != u"True";
   if (texto.isEmpty()) RecusaProduto(QStringLiteral("Código do Produto está em branco,\rFavor informar um código"));
 
@@ -72,14 +108,13 @@ void TFVendaRiziza::ConsultaProdutoVenda() {
     item.CodigoBusca = texto;
     if (ehEtiqueta(texto)) item.CodigoBusca = QString::number(texto.mid(1, 4).toInt());
     if (::funcoes::ParametroIgual(QStringLiteral("4.18.185"), QStringLiteral("Sim"))) item.CodigoBusca = texto;
-    produto = ::funcoes::ConsultaProduto({}, item.CodigoBusca, kColunasProduto);
+    produto = produtoDoItem({}, item.CodigoBusca);
   } else {
     item.CodigoBusca = texto;
-    produto = ::funcoes::ConsultaProduto(texto, {}, kColunasProduto);
+    produto = produtoDoItem(texto, {});
   }
-  grade = ::funcoes::ConsultaProdutoGrade({}, caminhoBarra ? item.CodigoBusca : texto);
-  if (!produto && grade)
-    produto = ::funcoes::ConsultaProduto(grade->value("PRG_PRODUTO").toString(), {}, kColunasProduto);
+  grade = gradeDoItem(caminhoBarra ? item.CodigoBusca : texto);
+  if (!produto && grade) produto = produtoDoItem(grade->value("PRG_PRODUTO").toString(), {});
   if (!produto) {
     if (::funcoes::ParametroIgual(QStringLiteral("4.18.426"), QStringLiteral("Sim")))
       for (int i = 0; i < 42; ++i) QApplication::beep();

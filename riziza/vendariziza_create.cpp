@@ -211,6 +211,8 @@ void TFVendaRiziza::ligaRotinasComunsAoBanco() {
   ctx.TipoBancoDados =
       ws.TipoBancoSessao == ::funcoes::kBancoFirebird ? ::funcoes::kBancoFirebird : ::funcoes::kBancoParadox;
   ctx.CaminhoApp = ws.CaminhoApp;
+  // The parameters are read once per sale: a new sale and each activation forget them.
+  ::funcoes::GuardaParametros(true);
   // Permissions released by a supervisor go through the sale program's own dialog.
   ::funcoes::DefineDialogoSupervisor(
       [venda = QPointer<TFVendaRiziza>(this)](const QString& codigo, const QString& titulo) {
@@ -229,7 +231,7 @@ void TFVendaRiziza::leAcrescimoDescontoEGaveta() {
     ws.AcrescimoDesconto = ctx.ParAcresDesc;
     ws.UsaDesconto = ctx.ParUsaDesconto;
     sale.AcrescimoDescontoPercentual = ctx.DescontoPercentual;
-    if (auto p = db().selectFirst(QStringLiteral("PAR_GAVETA"), QStringLiteral("FROM PARAMP"))) {
+    if (auto p = linhaParametros("PARAMP")) {
       if (asText(p->value(QStringLiteral("PAR_GAVETA"))) == u"True") Panel8->setEnabled(false);
     }
   }

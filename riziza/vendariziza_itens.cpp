@@ -31,9 +31,7 @@ void TFVendaRiziza::InsItem(const ItemGravado& linha) {
   // Description and code; a grade item adds its size and colour.
   QString descricao = linha.Descricao;
   const QString codigo = linha.CodigoBarra;
-  const auto grade = digitado.isEmpty()
-                         ? std::nullopt
-                         : ::funcoes::ConsultaProdutoGrade({}, digitado, {"PRG_GRADE", "PRG_COR", "PRG_DESCRICAO"});
+  const auto grade = digitado.isEmpty() ? std::nullopt : gradeDoItem(digitado);
   if (grade) {
     const auto g = db().selectFirst(QStringLiteral("GRG_DESCRICAO"),
                                     QStringLiteral("FROM GRADEG WHERE GRG_EMPRESA = :E AND GRG_CODIGO = :C"),
@@ -75,8 +73,7 @@ void TFVendaRiziza::InsItem(const ItemGravado& linha) {
       }
       if (e != 0) d = vd::formatFloat(u"0.00", e * qtdeTela * -1);
     }
-    const auto cli = db().selectFirst(QStringLiteral("CLI_FUNDACAO"),
-                                      QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{"C", cliente}});
+    const auto cli = clienteDoItem(cliente);
     const double pa = vd::strToFloat(::funcoes::LeParametroG(QStringLiteral("4.18.279"))).value_or(0);
     if (cli && aniversariante(*cli, QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"))) && pa > 0) {
       if (!d.isEmpty()) {
@@ -103,7 +100,7 @@ void TFVendaRiziza::InsItem(const ItemGravado& linha) {
   QString q = vd::formatFloat(mascaraQtde, cancelamento ? -qtdeTela : qtdeTela);
   if (vd::strToFloat(q).value_or(0) == 0) q = vd::formatFloat(mascaraQtde, linha.Qtde);
   q = aDireita(q, 9);
-  const auto inf = db().selectFirst(QStringLiteral("MASCVALORPRO"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   const int mascVal = inf ? static_cast<int>(numero(*inf, "MASCVALORPRO")) : 0;
   const QString mascaraPreco = mascVal == 2   ? QStringLiteral("0.00")
                                : mascVal == 3 ? QStringLiteral("0.000")

@@ -39,14 +39,11 @@ void TFVendaRiziza::AplicaPrecoProduto(const QString& texto, bool caminhoBarra) 
   const QVariantMap& p = item.Produto;
   DadosPreco d;
   d.hoje = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
-  d.paramp = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"));
-  d.inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  d.paramp = linhaParametros("PARAMP");
+  d.inf = linhaParametros("INF_CLIENTE");
   const QString clienteCodigo = VPedv_Cliente->text().trimmed();
-  d.cliente = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                               {{"C", clienteCodigo}});
-  const auto grade = ::funcoes::ConsultaProdutoGrade(
-      {}, texto,
-      {"PRG_VALORVENDA", "PRG_PROMOCAO", "PRG_DATAINICIOPROMOCAO", "PRG_DATAFIMPROMOCAO", "PRG_VALORPROMOCAO"});
+  d.cliente = clienteDoItem(clienteCodigo);
+  const auto grade = gradeDoItem(texto);
   if (grade) d.grade = *grade;
   auto paramp = [&](const char* c) { return d.paramp ? itens::texto(*d.paramp, c) : QString(); };
   const bool retomado = !sale.PedidoRetomado.isEmpty();
@@ -78,8 +75,7 @@ void TFVendaRiziza::AplicaPrecoProduto(const QString& texto, bool caminhoBarra) 
     return vd::strToFloat(vd::formatFloat(ws.MascaraValorUnitario, *indice * preco)).value_or(preco);
   };
   auto negociaDesconto = [&](const QString& negociacao) {
-    const auto n = db().selectFirst(QStringLiteral("NEG_DESCONTO"),
-                                    QStringLiteral("FROM NEGOCIA WHERE NEG_DESCRICAO = :N"), {{"N", negociacao}});
+    const auto n = negociacaoDoItem(negociacao);
     return n && verdadeiro(*n, "NEG_DESCONTO") && desconto > 0;
   };
   // The covenant's percentage for the product: the cash discount of the covenant, else its group's.

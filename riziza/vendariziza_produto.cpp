@@ -67,6 +67,7 @@ void TFVendaRiziza::LigaEntradaItens() {
 
 void TFVendaRiziza::VPedvi_ProdutoEnter() {
   BloqueioEntrada bloqueio;
+  esqueceLeiturasDoItem();
   VPedvi_Qtde->setEnabled(true);
   const bool semItens =
       sale.NumeroPedido.trimmed().isEmpty() || sale.NumeroPedido == u"000000" ||
@@ -94,7 +95,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
   defineCampo(VPedvi_Qtde, 1);
   item.DescontoConvenio = item.ValorPromocao = item.ValorServico = 0;
   sale.ValorNotaGerada = 0;
-  const auto paramp = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"));
+  const auto paramp = linhaParametros("PARAMP");
   VPedvi_Qtde->setReadOnly(!paramp || itens::texto(*paramp, "PAR_ALTERAQTDE") != u"True");
   VPedv_Cliente->setStyleSheet(QStringLiteral("background:white"));
 
@@ -131,7 +132,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
     vd::abortSilently();
   };
   if (cliente.isEmpty()) recusaCliente(QStringLiteral("Código do Cliente está em branco,\rFavor informar um Código."));
-  const auto inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   const auto linha = db().tableExists(QStringLiteral("CLIENTE"))
                          ? db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
                                             {{"C", cliente}})
@@ -169,13 +170,11 @@ void TFVendaRiziza::VPedvi_ProdutoExit() {
   QString texto = validaCodigoBarraDivergente(sessao().Empresa, VPedvi_Produto->text());
   // A weighed-item label: found by its whole text, by its product number or as a grade bar code; a
   // label of nothing known with "9" in its fourth place is read with "0" there.
-  const auto inf = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   if (inf && itens::texto(*inf, "CODIGORIZIZA") == u"B" && texto.size() == 13) {
     const bool soNumero = ::funcoes::ParametroIgual(QStringLiteral("4.18.185"), QStringLiteral("Não"));
     const QString numeroProduto = QString::number(texto.mid(1, 4).toInt());
-    const bool achou = ::funcoes::ConsultaProduto({}, texto) ||
-                       (soNumero && ::funcoes::ConsultaProduto({}, numeroProduto)) ||
-                       ::funcoes::ConsultaProdutoGrade({}, texto);
+    const bool achou = produtoDoItem({}, texto) || (soNumero && produtoDoItem({}, numeroProduto)) || gradeDoItem(texto);
     if (!achou && texto.at(3) == u'9') texto = texto.left(3).trimmed() + u'0' + texto.mid(4, 9).trimmed();
   }
   if (sale.PedidoRetomado.isEmpty() && GroupBox2->title() == kCaptionOrcamento && !texto.trimmed().isEmpty())

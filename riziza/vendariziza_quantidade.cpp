@@ -1,6 +1,7 @@
 // The quantity field's enter event, which turns the product field's text into an item (scale, product,
 // unit price) and completes the entry, and the item total's exit, which hands the item to the recording.
 #include <QDateTime>
+#include <cmath>
 
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
@@ -33,8 +34,7 @@ void TFVendaRiziza::VPedvi_QtdeEnter() {
     vd::abortSilently();
   }
   // A weighable product (found by its bar code) takes its weight from the scale.
-  const auto pesavel =
-      texto.isEmpty() ? std::nullopt : ::funcoes::ConsultaProduto({}, texto, {"PRO_PESAVEL", "PRO_ESTOQUEATUAL"});
+  const auto pesavel = texto.isEmpty() ? std::nullopt : produtoDoItem({}, texto);
   if (estacao().ModeloBalanca != u"NENHUMA" && pesavel && verdadeiro(*pesavel, "PRO_PESAVEL")) LePesoBalanca();
   ConsultaProdutoVenda();
   CompletaEntradaItem();
@@ -51,7 +51,7 @@ void TFVendaRiziza::CompletaEntradaItem() {
     defineCampo(VPedvi_ValorUnit, valor);
     defineCampo(VPedvi_ValorTotal, valor);
   }
-  const auto paramp = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"));
+  const auto paramp = linhaParametros("PARAMP");
   const QString alteraQtde = paramp ? itens::texto(*paramp, "PAR_ALTERAQTDE") : QString();
   item.QtdeAntesProduto = false;
   item.HoraNovoItem = QDateTime::currentDateTime();
@@ -67,13 +67,48 @@ void TFVendaRiziza::CompletaEntradaItem() {
   }
 }
 
+namespace {
+// The item fields' ranges on the sale screen.
+constexpr double kQtdeMinima = -9999999, kValorMinimo = -9999999999, kValorMaximo = 9999999999;
+
+// The message, then the focus on the field to correct, its text kept and selected; the entry ends there.
+[[noreturn]] void recusaValorItem(QLineEdit* campo, const QString& erro) {
+  ::funcoes::MensagemSistema(erro);
+  campo->setFocus();
+  campo->selectAll();
+  vd::abortSilently();
+}
+
+void confereLimites(QLineEdit* campo, const QString& nome, double valor, double minimo, double maximo) {
+  if (valor >= minimo && valor <= maximo) return;
+  recusaValorItem(campo, nome + QStringLiteral(" fora dos limites permitidos (de ") +
+                             vd::formatFloat(u",0.##", minimo) + QStringLiteral(" a ") +
+                             vd::formatFloat(u",0.##", maximo) + QStringLiteral(")."));
+}
+}  // namespace
+
+double TFVendaRiziza::valorItem(QLineEdit* campo, const QString& nome, double minimo, double maximo) {
+  const QString texto = campo->text().trimmed();
+  const auto valor = texto.isEmpty() ? std::optional<double>(0) : vd::strToFloat(texto);
+  if (!valor || !std::isfinite(*valor))
+    recusaValorItem(campo, u'\'' + texto + QStringLiteral("' não é um valor válido para ") + nome + u'.');
+  confereLimites(campo, nome, *valor, minimo, maximo);
+  return *valor;
+}
+
 void TFVendaRiziza::VPedvi_ValorTotalExit() {
-  const double total = valorCampo(VPedvi_ValorTotal);
-  const double qtde = valorCampo(VPedvi_Qtde);
+  // Nothing out of range reaches the recording: the quantity, then the prices as typed or computed.
+  const double qtde = valorItem(VPedvi_Qtde, QStringLiteral("Quantidade / Peso"), kQtdeMinima, kValorMaximo);
+  valorItem(VPedvi_ValorUnit, QStringLiteral("Valor Unitário"), kValorMinimo, kValorMaximo);
+  const double total = valorItem(VPedvi_ValorTotal, QStringLiteral("Valor Total"), kValorMinimo, kValorMaximo);
   if (!VPedvi_ValorTotal->isReadOnly() && total != 0 && qtde != 0) {
     const QSignalBlocker semTotal(VPedvi_ValorUnit);  // the total typed stays as typed
     defineCampo(VPedvi_ValorUnit, total / qtde);
   }
+  // The recording makes a product's total from the quantity and the unit price, and the total field does not
+  // follow a quantity typed after the price was set: that product must fit the total's range as well.
+  confereLimites(VPedvi_Qtde, QStringLiteral("Valor Total"), qtde * valorCampo(VPedvi_ValorUnit), kValorMinimo,
+                 kValorMaximo);
   VPedvi_ValorTotal->setStyleSheet(QStringLiteral("background:white"));
   if (!gravacao) {
     ::funcoes::MensagemSistema(QStringLiteral("A gravação da venda não está disponível nesta instalação."));
@@ -123,6 +158,7 @@ void TFVendaRiziza::VPedvi_ValorTotalExit() {
   if (::funcoes::ParametroIgual(QStringLiteral("4.18.313"), QStringLiteral("Sim")))
     PTotal->setText(vd::currToStrF(
         vd::Currency::fromDouble(::funcoes::TotalItensPedido(sessao().Empresa, sale.NumeroPedido)), 2, true));
+  esqueceLeiturasDoItem();
   VPedvi_Produto->clear();
   VPedvi_Produto->setFocus();
 }

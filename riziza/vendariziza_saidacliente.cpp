@@ -118,8 +118,8 @@ void TFVendaRiziza::VPedv_ClienteExit() {
   if (!cliente.isEmpty()) {
     sale.EtapaEntrada.clear();
     sale.NoCampoCliente = false;
-    const auto inf = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
-    const auto paramp = d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PARAMP"));
+    const auto inf = linhaParametros("INF_CLIENTE");
+    const auto paramp = linhaParametros("PARAMP");
     if (inf && itens::texto(*inf, "TIPOEMPRESA") == u"P") sale.Placa = pedePlaca();
     const bool preVenda = ::funcoes::LeParametroG(QStringLiteral("4.18.313")) == u"Não";
     auto negocia = [&](const QString& codigo) {

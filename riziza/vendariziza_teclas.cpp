@@ -66,6 +66,13 @@ void TFVendaRiziza::LigaTeclas() {
   teclas_ = new vd::FocusController(this);
   teclas_->onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
     QWidget* foco = QApplication::focusWidget();
+    // Tab and Shift+Tab leave the customer field through its checks, as Enter does: the checks choose the
+    // next field themselves, so the key does not move the focus.
+    if (foco == VPedv_Cliente && key == vk::Tab && !(shift & (Qt::AltModifier | Qt::ControlModifier))) {
+      key = 0;
+      VPedv_ClienteExit();
+      return;
+    }
     FormKeyDown(key, shift);
     // Alt with a letter or digit is a command of the screen, never typing.
     if ((shift & Qt::AltModifier) && !(shift & Qt::ControlModifier) && QChar(key).isLetterOrNumber()) {
@@ -106,7 +113,7 @@ void TFVendaRiziza::DefineModoCancelamento(bool ligado) {
 }
 
 bool TFVendaRiziza::MudarCampo() {
-  const auto inf = db().selectFirst(QStringLiteral("MUDARCAMPO"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   return inf && itens::texto(*inf, "MUDARCAMPO") == u"False";
 }
 
@@ -149,7 +156,7 @@ void TFVendaRiziza::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
   }
   if (key == vk::F(11) || mini(this->mini.TeclaConsultaItem)) Panel3Click();
   if (key == vk::F(12)) {
-    const auto inf = db().selectFirst(QStringLiteral("FARMACIA"), QStringLiteral("FROM INF_CLIENTE"));
+    const auto inf = linhaParametros("INF_CLIENTE");
     if (inf && itens::texto(*inf, "FARMACIA") == u"True") AbreTela(QStringLiteral("Panel11Click"));
   }
   if (mini(this->mini.TeclaImprimeCheque)) ImprimeCheque();
@@ -198,7 +205,7 @@ void TFVendaRiziza::IniciaPagamento() {
   DefineModoCancelamento(false);
   GroupBox3->show();
   GroupBox5->hide();
-  const auto inf = db().selectFirst(QStringLiteral("COBRANCA"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   const QString cobranca = inf ? itens::texto(*inf, "COBRANCA") : QString();
   if (cobranca.isEmpty())
     voltaProduto(

@@ -154,7 +154,7 @@ void TFVendaRiziza::ConfirmaPagamento() {
   } editavel{VPedvv_Valor};
   const auto cob = db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
                                     {{"D", VPedvv_Cobranca->currentText()}});
-  const auto inf = db().selectFirst(QStringLiteral("CLIENTEVISTA"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   const bool avulso = inf && VPedv_Cliente->text().trimmed() == itens::texto(*inf, "CLIENTEVISTA");
   auto recusa = [this](const QString& texto) {
     ::funcoes::MensagemSistema(texto);

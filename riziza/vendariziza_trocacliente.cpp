@@ -101,7 +101,7 @@ void TFVendaRiziza::TrocaCliente() {
     }
   }
 
-  const auto inf = d.selectFirst(QStringLiteral("CLIENTEVISTA"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = linhaParametros("INF_CLIENTE");
   const QString avulso = inf ? itens::texto(*inf, "CLIENTEVISTA") : QString();
   if (VPedv_Cliente->text().trimmed().isEmpty()) VPedv_Cliente->setText(avulso);
   const QString cliente = VPedv_Cliente->text().trimmed();

@@ -220,6 +220,13 @@ void Instalacao::parametro(const QString& codigo, const QString& status) {
   if (db_->exec("UPDATE PARAMG SET PARG_STATUS = :S WHERE PARG_CODIGO = :C", {{"C", codigo}, {"S", status}}) == 0)
     db_->exec("INSERT INTO PARAMG (PARG_CODIGO, PARG_NOME, PARG_STATUS) VALUES (:C, :C, :S)",
               {{"C", codigo}, {"S", status}});
+  // A test changes a parameter where an installer would between sales: the form reads it afresh.
+  ::funcoes::EsqueceParametros();
+}
+
+void Instalacao::ajusta(const QString& sql, const QVariantMap& valores) {
+  db_->exec(sql, valores);
+  ::funcoes::EsqueceParametros();
 }
 
 void Instalacao::abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem, const QString& empresa) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ class Instalacao {
   void escreve(const QString& nome, const QString& texto) const;  // CP1252, CR LF as given
   Database& db() { return *db_; }
   void parametro(const QString& codigo, const QString& status);
+  // Changes the one-row settings (INF_CLIENTE, PARAMP) as an installer would between sales: the form reads
+  // them afresh.
+  void ajusta(const QString& sql, const QVariantMap& valores = {});
   // Local engine: adds these tables as util's local update makes them (empty).
   void copiaTabelasLocais(const QStringList& tabelas) const;
   void abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem = 1, const QString& empresa = "01");

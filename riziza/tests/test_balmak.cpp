@@ -27,7 +27,7 @@ struct VendaBalmak : Venda {
   VendaBalmak() {
     QFile::link(balanca.porta(), QDir(portas.path()).filePath("COM3"));
     qputenv("VENDRINO_PORTAS", QFile::encodeName(portas.path()));
-    inst.db().exec("UPDATE PARAMP SET PAR_ALTERAQTDE = 'True'");
+    inst.ajusta("UPDATE PARAMP SET PAR_ALTERAQTDE = 'True'");
     venda->estacao().ModeloBalanca = "BALMAK";
     venda->estacao().PortaBalanca = "COM3";
     vd::setDialogHost(std::shared_ptr<vd::DialogHost>(&dialogos, [](vd::DialogHost*) {}));

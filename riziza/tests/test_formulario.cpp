@@ -363,8 +363,8 @@ TEST(Criacao, SurchargeOrDiscountFieldFollowsTheInstallationRow) {
       {"D", "False", "Desconto(%)", true}, {"A", "True", "Acréscimo(R$)", true}, {"", "False", "(%)", false}};
   for (const Caso& c : casos) {
     Instalacao inst(Motor::Local);
-    inst.db().exec("UPDATE PARAMP SET PAR_ACRESDESC = :A, PAR_ACRDESVALOR = :V, PAR_GAVETA = 'True'",
-                   {{"A", c.acresDesc}, {"V", c.emValor}});
+    inst.ajusta("UPDATE PARAMP SET PAR_ACRESDESC = :A, PAR_ACRDESVALOR = :V, PAR_GAVETA = 'True'",
+                {{"A", c.acresDesc}, {"V", c.emValor}});
     TFVendaRiziza venda;
     ASSERT_TRUE(venda.FormCreate());
     EXPECT_EQ(venda.Label37->text(), c.rotulo) << c.acresDesc;

@@ -49,7 +49,7 @@ class Ativacao : public ::testing::TestWithParam<Caso> {};
 TEST_P(Ativacao, PrinterCheck) {
   const Caso& c = GetParam();
   Instalacao inst;
-  inst.db().exec("UPDATE INF_CLIENTE SET MENSAGEM = :M", {{"M", kMensagem}});
+  inst.ajusta("UPDATE INF_CLIENTE SET MENSAGEM = :M", {{"M", kMensagem}});
   Impressoras imp;
   TFVendaRiziza venda(imp.conjunto());
   ASSERT_TRUE(venda.FormCreate());

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/senhariziza.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/tests/vendateste.h"
@@ -113,6 +116,85 @@ TEST_P(ItensMotor, AWeighedLabelWhoseAmountIsNoNumberIsAnErrorAndNothingIsSold) 
   EXPECT_FALSE(vd::inputGate().isBlocked());
 }
 
+// The quantity typed, and the total it makes, reach the recording only inside the fields' ranges; outside
+// them, or not a number, the item is refused with a message and the focus on the field, nothing cut. The
+// total field follows the unit price, not the quantity: a quantity typed after the price still has its
+// product with the price checked against the total's range.
+TEST(Itens, AQuantityOrTotalOutsideTheFieldsRangeIsRefusedNotCut) {
+  Venda v;
+  v.inst.ajusta("UPDATE PARAMP SET PAR_ALTERAQTDE = 'True'");  // the operator types the quantity
+  const QString foraQtde = "Quantidade / Peso fora dos limites permitidos (de -9.999.999 a 9.999.999.999).";
+  const QString foraTotal = "Valor Total fora dos limites permitidos (de -9.999.999.999 a 9.999.999.999).";
+  const struct {
+    const char* qtde;
+    bool precoDepois;  // the unit price typed after the quantity, so the total field follows
+    QString recusa;    // empty: the item is handed over
+    QLineEdit* TFVendaRiziza::*campo;
+  } casos[] = {
+      {"99999999999", true, foraQtde, &TFVendaRiziza::VPedvi_Qtde},
+      {"-10000000", true, foraQtde, &TFVendaRiziza::VPedvi_Qtde},
+      {"1,2,3", true, QString::fromUtf8("'1,2,3' não é um valor válido para Quantidade / Peso."),
+       &TFVendaRiziza::VPedvi_Qtde},
+      // The total is read-only here: the quantity is what the operator corrects.
+      {"999999999", true, foraTotal, &TFVendaRiziza::VPedvi_Qtde},
+      {"999999999", false, foraTotal, &TFVendaRiziza::VPedvi_Qtde},
+      {"2", true, {}, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.qtde) + (c.precoDepois ? " preço depois" : ""));
+    v.entra("7891000100103");  // 21,90
+    TFVendaRiziza& f = *v.venda;
+    ASSERT_TRUE(f.VPedvi_Qtde->hasFocus());
+    f.VPedvi_Qtde->setText(QString::fromUtf8(c.qtde));
+    if (c.precoDepois) {
+      f.VPedvi_ValorUnit->clear();
+      f.VPedvi_ValorUnit->setText("21,9");
+    }
+    const size_t antes = v.gravacao->itens.size();
+    if (!c.recusa.isEmpty()) mensagem(*v.inst.dialogos, c.recusa);
+    vd::runGuarded([&] { f.VPedvi_ValorTotalExit(); });
+    v.inst.dialogos->verifyDone();
+    if (!c.recusa.isEmpty()) {
+      EXPECT_EQ(v.gravacao->itens.size(), antes);
+      EXPECT_EQ(f.focusWidget(), f.*c.campo);
+      EXPECT_EQ(f.VPedvi_Qtde->text(), QString::fromUtf8(c.qtde));  // left for correction
+    } else {
+      ASSERT_EQ(v.gravacao->itens.size(), antes + 1);
+      EXPECT_DOUBLE_EQ(v.gravacao->itens.back().Qtde, 2);
+      EXPECT_DOUBLE_EQ(v.gravacao->itens.back().ValorTotal, 43.80);
+    }
+    f.VPedvi_Produto->setFocus();
+  }
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+}
+
+// A register that is selling holds none of the tables its items read: util's schema update can drop and
+// re-create their primary keys (as it does when a key's name or columns change) between two items, and the
+// next item sells.
+TEST(Itens, TheSchemaUpdateCanRebuildTheKeysOfTheTablesAnItemReadsWhileARegisterSells) {
+  Venda v;
+  v.entra("7891000100103");
+  ASSERT_EQ(v.gravacao->itens.size(), 1u);
+  Database& db = v.inst.db();
+  for (const char* tabela : {"PRODUTO", "PRODUTOG", "CLIENTE", "NEGOCIA", "PARAMG"}) {
+    SCOPED_TRACE(tabela);
+    const auto chave = db.select(
+        "SELECT TRIM(C.RDB$CONSTRAINT_NAME) AS NOME, TRIM(S.RDB$FIELD_NAME) AS COLUNA FROM RDB$RELATION_CONSTRAINTS C "
+        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = :T AND "
+        "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION",
+        {{"T", tabela}});
+    ASSERT_FALSE(chave.empty());
+    QStringList colunas;
+    for (const Row& r : chave) colunas << r.value("COLUNA").toString();
+    const QString nome = chave.front().value("NOME").toString();
+    db.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(tabela, nome));
+    db.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(tabela, nome, colunas.join(',')));
+  }
+  v.entra("7891000100103");
+  ASSERT_EQ(v.gravacao->itens.size(), 2u);
+  EXPECT_DOUBLE_EQ(v.gravacao->itens.back().ValorTotal, 21.90);
+}
+
 TEST_P(ItensMotor, UnitPriceRulesAndTheItemDiscountUnderTheMargin) {
   Venda v(GetParam());
   Database& db = v.inst.db();
@@ -163,7 +245,7 @@ TEST_P(ItensMotor, UnitPriceRulesAndTheItemDiscountUnderTheMargin) {
       {"000001", "7899000000218", 1, "V", false, 0, "Não é possível dar desconto em produtos com promoção!"},
   };
   for (const auto& c : casos) {
-    db.exec("UPDATE PARAMP SET PAR_DESCVP = :D", {{"D", c.descvp}});
+    v.inst.ajusta("UPDATE PARAMP SET PAR_DESCVP = :D", {{"D", c.descvp}});
     v.venda->VPedv_Cliente->setText(c.cliente);
     senhas.clear();
     libera = c.supervisor;

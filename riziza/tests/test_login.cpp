@@ -515,7 +515,7 @@ TEST(EntradaFechamento, ClosingFromOutsideAsksToLeave) {
 
 TEST(EntradaTeclas, WithFieldChangeOffEnterMovesToTheNextField) {
   Instalacao inst;
-  inst.db().exec("UPDATE INF_CLIENTE SET MUDARCAMPO = 'False'");
+  inst.ajusta("UPDATE INF_CLIENTE SET MUDARCAMPO = 'False'");
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   TFEntradaB e(venda);

@@ -130,8 +130,8 @@ TEST(NovaVenda, ResetsTheSaleAndTheViews) {
   TFVendaRiziza& v = t.v();
   t.inst.parametro("4.18.281", "Não");
   t.inst.parametro("4.18.060", "Sim");
-  t.inst.db().exec("UPDATE INF_CLIENTE SET VLRUNITARIO = 'True', CODIGORIZIZA = 'B'");
-  t.inst.db().exec("UPDATE PARAMP SET PAR_ALTERAQTDE = 'True'");
+  t.inst.ajusta("UPDATE INF_CLIENTE SET VLRUNITARIO = 'True', CODIGORIZIZA = 'B'");
+  t.inst.ajusta("UPDATE PARAMP SET PAR_ALTERAQTDE = 'True'");
   t.inst.abreCaixa("001", Instalacao::hoje(), false);
   t.inst.abreCaixa("002", Instalacao::hoje(), false);
   t.vendaEmAndamento();
@@ -199,8 +199,8 @@ TEST(NovaVenda, ResetsTheSaleAndTheViews) {
   EXPECT_EQ(v.TCaixaLa->fieldByName("CXLA_CAIXA").asString(), "001");
 
   // The next new sale finds no items: the discount set-up runs and the walk-in price rules apply.
-  t.inst.db().exec("UPDATE INF_CLIENTE SET VLRUNITARIO = 'False', CODIGORIZIZA = 'C'");
-  t.inst.db().exec("UPDATE PARAMP SET PAR_ACRESDESC = 'A', PAR_ACRDESVALOR = 'True'");
+  t.inst.ajusta("UPDATE INF_CLIENTE SET VLRUNITARIO = 'False', CODIGORIZIZA = 'C'");
+  t.inst.ajusta("UPDATE PARAMP SET PAR_ACRESDESC = 'A', PAR_ACRDESVALOR = 'True'");
   t.inst.parametro("4.18.276", "Sim");
   t.inst.parametro("4.18.187", "Sim");
   t.entra();
@@ -221,7 +221,7 @@ TEST(NovaVenda, WithItemsOnTheOrderTheDiscountSetUpIsSkipped) {
   Venda t;
   TFVendaRiziza& v = t.v();
   t.vendaEmAndamento();
-  t.inst.db().exec("UPDATE PARAMP SET PAR_ACRESDESC = 'A'");
+  t.inst.ajusta("UPDATE PARAMP SET PAR_ACRESDESC = 'A'");
   v.Label37->setText("antes");
   t.entra();
   EXPECT_EQ(v.Label37->text(), "antes");

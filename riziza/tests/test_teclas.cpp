@@ -122,7 +122,7 @@ TEST(Teclas, EachKeyReachesItsOperationOrItsRefusal) {
        {},
        "",
        false,
-       [](Teclas& t) { t.v.inst.db().exec("UPDATE INF_CLIENTE SET FARMACIA = 'True'"); },
+       [](Teclas& t) { t.v.inst.ajusta("UPDATE INF_CLIENTE SET FARMACIA = 'True'"); },
        "Panel11Click",
        ""},
       {"F12 sem farmácia", Qt::Key_F12, {}, "", false, {}, "", ""},
@@ -213,7 +213,7 @@ TEST(Teclas, EachKeyReachesItsOperationOrItsRefusal) {
        {},
        "",
        false,
-       [](Teclas& t) { t.v.inst.db().exec("UPDATE INF_CLIENTE SET COBRANCA = ''"); },
+       [](Teclas& t) { t.v.inst.ajusta("UPDATE INF_CLIENTE SET COBRANCA = ''"); },
        "",
        "Não há nenhuma cobrança padrão selecionada!\rPor favor verifique no Retaguarda antes de continuar!"},
       {"F10",
@@ -383,6 +383,51 @@ TEST(Teclas, TheQuantityAndPaymentFieldsTakeTheMiniKeyboardAndEnterConfirmsAPaym
     EXPECT_FALSE(v.VPedvv_Valor->isReadOnly());
   }
   EXPECT_EQ(v.sale.FaseEntrada, "Vencimentos");
+}
+
+// Tab and Shift+Tab leave the customer field through the same checks as Enter: the typed code is completed
+// and the product field takes the focus, or a refused customer keeps it there.
+TEST(Teclas, LeavingTheCustomerFieldAnyWayRunsItsChecks) {
+  const struct {
+    const char* nome;
+    std::function<void(Teclas&, TFVendaRiziza&)> sai;
+  } modos[] = {
+      {"Enter", [](Teclas& t, TFVendaRiziza& v) { t.tecla(v.VPedv_Cliente, Qt::Key_Return); }},
+      {"Tab", [](Teclas& t, TFVendaRiziza& v) { t.tecla(v.VPedv_Cliente, Qt::Key_Tab); }},
+      {"Shift+Tab", [](Teclas& t, TFVendaRiziza& v) { t.tecla(v.VPedv_Cliente, Qt::Key_Backtab, Qt::ShiftModifier); }},
+  };
+  for (const auto& m : modos) {
+    for (const bool indisponivel : {false, true}) {
+      SCOPED_TRACE(std::string(m.nome) + (indisponivel ? " indisponível" : ""));
+      Teclas t;
+      TFVendaRiziza& v = *t.v.venda;
+      Database& db = t.v.inst.db();
+      db.exec("UPDATE INF_CLIENTE SET MUDARCAMPO = 'False'");
+      t.v.inst.parametro("4.18.187", "Sim");
+      t.v.inst.parametro("4.18.103", "Não");
+      db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_INDISPONIVEL) VALUES ('000012', 'PARADO', 'True')");
+      v.TrataCabecalho("CLIENTE");
+      v.VPedv_Cliente->setFocus();
+      t.ativa();
+      v.VPedv_Cliente->setReadOnly(false);
+      v.VPedv_Cliente->clear();
+      t.digita(v.VPedv_Cliente, indisponivel ? "12" : "1");
+      if (indisponivel) t.aviso();
+      m.sai(t, v);
+      t.ativa();  // back at the form after the notice, as the operator is
+      if (indisponivel) {
+        EXPECT_EQ(t.avisos.join(" / "), "Cliente indisponível para vendas!");
+        EXPECT_TRUE(v.VPedv_Cliente->hasFocus());
+        EXPECT_FALSE(v.sale.ClienteConfirmado);
+      } else {
+        EXPECT_EQ(t.avisos.join(" / "), "");
+        EXPECT_EQ(v.VPedv_Cliente->text(), "000001");
+        EXPECT_TRUE(v.VPedvi_Produto->hasFocus());
+        EXPECT_TRUE(v.sale.ClienteConfirmado);
+      }
+      EXPECT_TRUE(t.v.gravacao->itens.empty());
+    }
+  }
 }
 
 // A sale typed as a cashier does: the customer code and Enter (a customer beyond its credit limit is refused,
