@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "nfe/document/xml/auxiliar.h"
@@ -41,9 +42,9 @@ void TNFeW::campo(TTipoDadoCampo tipo, const char* id, const char* tag, int min,
 
 QString TNFeW::digitos(const char* id, const char* tag, const QString& v) {
   // A mask's separators go without a word; any other character dropped is a change of what was given.
-  QString resto = v;
-  resto.remove(QRegularExpression(QStringLiteral("[0-9 .()/-]")));
-  if (!resto.isEmpty()) alerta(id, tag, QString(), QStringLiteral("Caracteres não numéricos retirados [%1]").arg(v));
+  const bool outros = std::any_of(
+      v.cbegin(), v.cend(), [](QChar c) { return !(c >= u'0' && c <= u'9') && !QStringView(u" .()/-").contains(c); });
+  if (outros) alerta(id, tag, QString(), QStringLiteral("Caracteres não numéricos retirados [%1]").arg(v));
   return SomenteDigitos(v);
 }
 
