@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "bench/medida.h"
+#include "bench/produtos.h"
 #include "platform/devices/bematech.h"
 #include "riziza/gravacao.h"
 #include "riziza/tests/vendateste.h"
@@ -20,19 +21,14 @@ namespace {
 
 constexpr int kProdutos = 5000;
 
+const bench::Produtos kCatalogo{QStringLiteral("789666"), 2000000, QStringLiteral("FF")};
+
 QString barra(int i) {
-  return QStringLiteral("789666%1").arg(i, 7, 10, QChar(u'0'));
+  return kCatalogo.barra(i);
 }
 
 void semeia(riziza::Database& db) {
-  db.exec(
-      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                     "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
-                     "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, "
-                     "PRO_INATIVO) VALUES ('01', 2000000 + :I, '789666' || LPAD(:I, 7, '0'), 'PRODUTO ' || :I, "
-                     "'PROD ' || :I, 1.99 + MOD(:I, 100), 'False', 'FF', 'A1', '01', 'False', 'False'); "
-                     "I = I + 1; END END")
-          .arg(kProdutos));
+  kCatalogo.semeia(db, kProdutos);
   // The negotiation takes the goods out of stock at the sale: each item posts its attendance row.
   db.exec("UPDATE INF_CLIENTE SET NEGOCIACAO = 'A VISTA'");
   db.exec("INSERT INTO NEGOCIA (NEG_DESCRICAO, NEG_BAIXA) VALUES ('A VISTA', 'V')");

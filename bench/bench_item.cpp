@@ -11,6 +11,7 @@
 #include <set>
 
 #include "bench/medida.h"
+#include "bench/produtos.h"
 #include "riziza/tests/vendateste.h"
 #include "shared/contexto.h"
 
@@ -20,22 +21,14 @@ namespace {
 
 constexpr int kProdutos = 100000;
 
-// Bar codes of the seeded products: 13 digits, none read as a weighed-item label.
+const bench::Produtos kCatalogo{QStringLiteral("789555"), 1000000, QStringLiteral("01")};
+
 QString barra(int i) {
-  return QStringLiteral("789555%1").arg(i, 7, 10, QChar(u'0'));
+  return kCatalogo.barra(i);
 }
 
-// The products in one statement run by the server: seeding them one call at a time would take longer
-// than the whole measure.
 void semeia(riziza::Database& db) {
-  db.exec(
-      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                     "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODIGOBARRA, PRO_DESCRICAO, PRO_NOMEREDUZIDO, "
-                     "PRO_VALORVISTA, PRO_TRATAGRADE, PRO_DEPTOFIS, PRO_LOCALIZACAO, PRO_CLASFISCAL, PRO_PESAVEL, "
-                     "PRO_INATIVO) VALUES ('01', 1000000 + :I, '789555' || LPAD(:I, 7, '0'), 'PRODUTO ' || :I, "
-                     "'PROD ' || :I, 1.99 + MOD(:I, 100), 'False', '01', 'A1', '01', 'False', 'False'); "
-                     "I = I + 1; END END")
-          .arg(kProdutos));
+  kCatalogo.semeia(db, kProdutos);
 }
 
 }  // namespace
