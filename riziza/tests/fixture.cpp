@@ -17,6 +17,7 @@
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dialogscript.h"
+#include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/contexto.h"
 #include "shared/dialogos.h"
@@ -27,6 +28,16 @@
 #include "util/progress.h"
 
 namespace riziza::teste {
+
+void entraNaSessao(TFVendaRiziza& venda) {
+  venda.sessao().Empresa = "01";
+  venda.sessao().Caixa = "001";
+  venda.sessao().UsuarioLogado = "ANA";
+  venda.login.PrimeiraAtivacao = false;
+  venda.setPanel(1, "001");
+  venda.setPanel(3, "0001");
+  venda.setPanel(6, "10/03/2026");
+}
 
 namespace {
 // The local tables as util's update leaves a new installation: made once per run, copied for each test.

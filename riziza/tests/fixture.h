@@ -17,7 +17,15 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/db.h"
 
+namespace riziza {
+class TFVendaRiziza;
+}
+
 namespace riziza::teste {
+
+// The session the item and recording tests sell in: company "01", register "001", user ANA, salesperson
+// "0001" on 10/03/2026, the first activation already past.
+void entraNaSessao(TFVendaRiziza& venda);
 
 enum class Motor { Firebird, Local };
 

@@ -61,15 +61,7 @@ void Venda::abre(DeviceSet d) {
   EXPECT_TRUE(venda->FormCreate());
   gravacao = std::make_shared<GravacaoTeste>(inst.db());
   venda->gravacao = gravacao;
-  venda->sessao().Empresa = "01";
-  venda->sessao().Caixa = "001";
-  venda->sessao().UsuarioLogado = "ANA";
-  venda->login.PrimeiraAtivacao = false;
-  venda->setPanel(1, "001");
-  venda->setPanel(3, "0001");
-  venda->setPanel(6, "10/03/2026");
-  ::funcoes::contexto().Empresa = "01";
-  ::funcoes::contexto().UsuarioLogado = "ANA";
+  entraNaSessao(*venda);
   venda->show();
   QApplication::processEvents();
   venda->activateWindow();
