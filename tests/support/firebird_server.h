@@ -3,7 +3,7 @@
 // it, with its own configuration, lock folder and security database holding one SRP user (VDTEST) with a
 // random password; it may manage users when it connects with the role RDB$ADMIN. Tests that need a real server (TCP
 // clients, the server's backup tool) use it; start() answers false with the reason when the server package is not
-// installed.
+// installed. Its databases may use any character set of the server package's intl module (the suite's WIN1252).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -41,6 +41,11 @@ class LocalFirebirdServer {
     const QString root = dir_.path();
     QDir().mkpath(root + "/lock");
     QFile::link(QString(kLibRoot) + "/plugins", root + "/plugins");
+    // The character sets other than UTF8 and ASCII (WIN1252, the suite's) live in the intl module. The
+    // engine refuses a module reached through a link to a file outside its root, so the module is copied.
+    QDir().mkpath(root + "/intl");
+    QFile::copy(QString(kLibRoot) + "/intl/libfbintl.so", root + "/intl/libfbintl.so");
+    QFile::copy(QString(kLibRoot) + "/intl/fbintl.conf", root + "/intl/fbintl.conf");
     QFile::link(QString(kLibRoot) + "/firebird.msg", root + "/firebird.msg");
     QFile::copy(QString(kLibRoot) + "/plugins.conf", root + "/plugins.conf");
     QFile::copy(kSecurityDb, root + "/security3.fdb");

@@ -14,9 +14,8 @@ TEST(FirebirdServer, SrpUserOverTcp) {
   test::LocalFirebirdServer server;
   QString why;
   if (!server.start(&why)) GTEST_SKIP() << why.toStdString();
-  // The private server carries no WIN1252 module, so this database uses UTF8; the client side is
-  // the same as for the suite's WIN1252 databases.
-  createFirebirdDatabase(server.params("srv.fdb"), 4096, "UTF8");
+  // The suite's own character set, from the server package's intl module.
+  createFirebirdDatabase(server.params("srv.fdb"), 4096, "WIN1252");
   {
     auto c = openFirebird(server.params("srv.fdb"));
     EXPECT_EQ(c->databaseName(), server.params("srv.fdb").database);
