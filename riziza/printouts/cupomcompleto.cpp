@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/devices/textprinter.h"
+#include "riziza/printouts/blocos.h"
 #include "riziza/printouts/texto_p.h"
 #include "shared/comuns.h"
 #include "shared/texto.h"
@@ -187,8 +188,7 @@ class Cupom {
 
   void totais() {
     const double v = tela_.acrescimoDesconto, s = subtotal_;
-    const double a = tela_.percentual ? s * v / 100 : v;
-    const double liquido = tela_.desconto ? s - a : s + a;
+    const double liquido = LiquidoVenda(tela_, s);
     const auto g = [](double x) { return vd::formatFloat(u",0.00", x); };
     if (d_.parametro("4.18.422") == u"Padrão") {
       const QString vv = vd::formatFloat(u"0.00", v);
@@ -211,34 +211,14 @@ class Cupom {
       }
       return;
     }
-    const double ajuste = vd::roundDecimalText(a, 2);
-    if (ajuste > 0) {
-      p_.line(QStringLiteral("SUBTOTAL R$ ") + AlinhaDireita(g(s), 40));
-      if (tela_.desconto)
-        p_.line(QStringLiteral("(-) DESCONTO R$ ") + AlinhaDireita(g(-ajuste), 36));
-      else
-        p_.line(QStringLiteral("(+) ACRESCIMO R$ ") + AlinhaDireita(g(ajuste), 35));
-      p_.line(AlinhaDireita(QStringLiteral("---------------"), kLargura));
-    }
-    p_.line(QStringLiteral("TOTAL R$ ") + AlinhaDireita(g(liquido), 43));
-    LinhasPagamento(p_, d_, tela_.troco.toDouble(), kLargura);
+    TotaisDetalhados(p_, d_, tela_, s, kLargura);
   }
 
   void pontos() {
-    if (d_.parametro("4.18.097") == u"Sim") {
-      bool primeira = true;
-      for (const PontosPromocao& pr : d_.pontos) {
-        if (pr.pontos <= 0) continue;
-        if (primeira) {
-          p_.line(u"PROMOCÃO                         PONTOS    BONUS(R$)").line(QString(kLargura, u'-'));
-          primeira = false;
-        }
-        const double bonus = vd::roundDecimalText(pr.pontos, 2) * vd::roundDecimalText(pr.valorPonto, 2);
-        p_.line(vd::devices::leftAligned(26, pr.descricao.left(26)) +
-                AlinhaDireita(vd::formatFloat(u",0.00", pr.pontos), 13) +
-                AlinhaDireita(vd::formatFloat(u",0.00", bonus), 13));
-      }
-    }
+    if (d_.parametro("4.18.097") == u"Sim")
+      LinhasPontos(p_, d_, 26, 13, [&] {
+        p_.line(u"PROMOCÃO                         PONTOS    BONUS(R$)").line(QString(kLargura, u'-'));
+      });
     p_.feed();
   }
 
@@ -261,30 +241,16 @@ class Cupom {
 
   void comprovantes() {
     if (d_.parametro("4.18.107") != u"Sim") return;
-    const auto c50 = [&](const QString& s) { p_.line(centring(50, s.size()) + s); };
+    const FormatoComprovante formato{50,
+                                     [&] { p_.raw(esc::emphasisOff).line(QString(54, u'=')); },
+                                     14,
+                                     QStringLiteral("Reconheco a exatidao do debito abaixo e comprometo-me"),
+                                     QStringLiteral("a liquida-lo no vencimento."),
+                                     QStringLiteral("Data Pedido...: ")};
     for (const Row& r : d_.vinculados) {
-      const double valor = d_.numero(r, "VALORCOBRANCA");
-      if (valor <= 0) continue;
+      if (d_.numero(r, "VALORCOBRANCA") <= 0) continue;
       p_.raw(esc::emphasisOff).raw(m_).line(QString(54, u'='));
-      c50(emp("EMP_DESCRICAO"));
-      c50(emp("EMP_ENDERECO") + QStringLiteral(", ") + emp("EMP_NUMERO"));
-      c50(QStringLiteral("CEP ") + emp("EMP_CEP") + u'-' + emp("EMP_CIDADE") + u'-' + emp("EMP_ESTADO"));
-      c50(QStringLiteral("F/Fax:") + emp("EMP_TELEFONE") + u'/' + emp("EMP_FAX"));
-      p_.raw(esc::emphasisOff).line(QString(54, u'='));
-      p_.line(QString(14, u' ') + QStringLiteral("COMPROVANTE DE DEBITO"));
-      c50(t(r, "PEDVV_COBRANCA"));
-      p_.feed();
-      p_.line(u"Reconheco a exatidao do debito abaixo e comprometo-me").line(u"a liquida-lo no vencimento.");
-      p_.line(QStringLiteral("Numero Pedido.: ") + t(d_.pedido, "PEDV_NUMERO"));
-      p_.line(QStringLiteral("Valor Pendente: ") + moeda(valor));
-      p_.line(QStringLiteral("Data Pedido...: ") + tela_.dataVenda);
-      if (d_.parametro("4.18.518") == u"Sim")
-        p_.line(QStringLiteral("Dt. Vencimento: ") + tela_.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
-      p_.feed(4).line(kAssinatura);
-      p_.line(QStringLiteral("Cliente...: ") + t(r, "PEDVV_CLIENTE") + u'/' + t(r, "CLI_RAZAO"));
-      p_.line(QStringLiteral("CPF/CNPJ..: ") + ::funcoes::FormataCpfCnpj(t(r, "CLI_CGCCPF"), t(r, "CLI_TIPOCGCCPF")));
-      p_.line(linhaVendedor(tela_));
-      if (!vazio(tela_.dependente)) p_.line(QStringLiteral("Autorizado: ") + tela_.dependente);
+      Comprovante(p_, d_, r, tela_, formato);
       p_.feed(5);
     }
   }

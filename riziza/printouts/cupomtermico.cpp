@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/devices/textprinter.h"
+#include "riziza/printouts/blocos.h"
 #include "riziza/printouts/texto_p.h"
 #include "shared/comuns.h"
 #include "shared/texto.h"
@@ -187,11 +188,7 @@ class Cupom {
     }
   }
 
-  double liquido() const {
-    const double v = tela_.acrescimoDesconto, tot = somaItens_;
-    const double a = tela_.percentual ? tot * v / 100 : v;
-    return tela_.desconto ? tot - a : tot + a;
-  }
+  double liquido() const { return LiquidoVenda(tela_, somaItens_); }
 
   void rodapePadrao() {
     using ::funcoes::AlinhaDireita;
@@ -220,23 +217,7 @@ class Cupom {
     }
   }
 
-  void rodapeSimples() {
-    using ::funcoes::AlinhaDireita;
-    const auto g = [](double v) { return vd::formatFloat(u",0.00", v); };
-    const double v = tela_.acrescimoDesconto;
-    const double desc = vd::roundDecimalText(tela_.percentual ? somaItens_ * v / 100 : v, 2);
-    const double liq = vd::roundDecimalText(liquido(), 2);
-    if (desc > 0) {
-      p_.line(QStringLiteral("SUBTOTAL R$ ") + AlinhaDireita(g(somaItens_), 30));
-      if (tela_.desconto)
-        p_.line(QStringLiteral("(-) DESCONTO R$ ") + AlinhaDireita(g(-desc), 26));
-      else
-        p_.line(QStringLiteral("(+) ACRESCIMO R$ ") + AlinhaDireita(g(desc), 25));
-      p_.line(QString(27, u' ') + QString(15, u'-'));
-    }
-    p_.line(QStringLiteral("TOTAL R$ ") + AlinhaDireita(g(liq), 33));
-    LinhasPagamento(p_, d_, tela_.troco.toDouble(), kLargura);
-  }
+  void rodapeSimples() { TotaisDetalhados(p_, d_, tela_, somaItens_, kLargura); }
 
   void observacao() {
     const QString obs = t(d_.pedido, "PEDV_OBS");
