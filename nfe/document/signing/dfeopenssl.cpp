@@ -476,13 +476,17 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
   // empty one too) is refused as such, never signed into something else.
   const QString id = OrbeDFeUtil::ExtraiURI(xml);
   const QString fim = QStringLiteral("</") + docElement + u'>';
-  qsizetype pos = xml.indexOf(QLatin1String("<signature"), 0, Qt::CaseInsensitive);
+  qsizetype pos = OrbeDFeUtil::PosicaoAssinatura(xml);
   if (pos < 0) pos = xml.lastIndexOf(fim);
   if (pos < 0) throw EOrbeDFeException(QStringLiteral("Não encontrei final do elemento: ") + fim);
-  const QString texto = xml.left(pos) + ModeloAssinatura(id, true) + fim;
   if (!certificadoLido_) LerCertificado();
 
-  DocGuard doc{lerXml(semDeclaracao(texto))};
+  // The text to sign goes to the parser as UTF-8 built in one buffer, not as one more copy of the document.
+  QStringView antes = semDeclaracaoTexto(xml);
+  antes = antes.left(pos - (antes.data() - xml.constData()));
+  QByteArray texto = antes.toUtf8();
+  texto += (ModeloAssinatura(id, true) + fim).toUtf8();
+  DocGuard doc{lerXml(texto)};
   if (!doc.d || !xmlDocGetRootElement(doc.d)) throw EOrbeDFeException(QStringLiteral("Error: unable to parse"));
   const QByteArray inf = infElement.toUtf8();
   registrarIds(xmlDocGetRootElement(doc.d), BAD_CAST inf.constData());

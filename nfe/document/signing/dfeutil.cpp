@@ -77,8 +77,20 @@ QString ExtraiURI(const QString& xml) {
   return xml.mid(a + 1, b - a - 1);
 }
 
+qsizetype PosicaoAssinatura(const QString& xml) {
+  // Case-insensitive, as before, but only at each '<': a whole-text case-folding search cost as much
+  // as writing a document.
+  static constexpr QLatin1StringView kMarca("signature");
+  const QStringView t(xml);
+  for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1))
+    if (p + 1 < t.size() && (t[p + 1] == u's' || t[p + 1] == u'S') &&
+        t.mid(p + 1, kMarca.size()).compare(kMarca, Qt::CaseInsensitive) == 0)
+      return p;
+  return -1;
+}
+
 bool XmlEstaAssinado(const QString& xml) {
-  return xml.contains(QLatin1String("<signature"), Qt::CaseInsensitive);
+  return PosicaoAssinatura(xml) >= 0;
 }
 
 }  // namespace vd::nfe::OrbeDFeUtil

@@ -25,6 +25,8 @@ bool ValidaNumeroDrawback(const QString& numero);
 bool ValidaRECOPI(const QString& numero);
 bool ValidaNVE(const QString& numero);
 QString ExtraiURI(const QString& xml);
+// Where the first "<signature" tag starts, in any case; -1 when there is none.
+qsizetype PosicaoAssinatura(const QString& xml);
 bool XmlEstaAssinado(const QString& xml);
 
 // The two digits of the current year (injected clock); the number checks accept Y-1..Y+1.

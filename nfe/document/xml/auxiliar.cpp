@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -517,12 +518,14 @@ QString FormatarDecimal(double valor, int casas) {
   const bool negativo = valor < 0;
   // 15 significant digits: the decimal text the value stands for (d.dddddddddddddde+XX). The digits
   // are then worked as short byte strings: the writer asks this for every quantity and unit price.
-  const QString e = QString::number(std::fabs(valor), 'e', 14);
-  const qsizetype pe = e.indexOf(u'e');
+  char e[40];
+  const auto fim = std::to_chars(e, e + sizeof(e), std::fabs(valor), std::chars_format::scientific, 14).ptr;
+  const char* pe = std::find(e, fim, 'e');
   std::string digitos;
-  for (qsizetype i = 0; i < pe; ++i)
-    if (e[i] != u'.') digitos += char(e[i].unicode());
-  const int exp = QStringView(e).mid(pe + 1).toInt();
+  for (const char* c = e; c < pe; ++c)
+    if (*c != '.') digitos += *c;
+  int exp = 0;
+  std::from_chars(pe + (pe[1] == '+' ? 2 : 1), fim, exp);
   // value = 0.digitos * 10^(exp+1); keep the digits up to the places asked, rounded half up.
   const int manter = exp + 1 + casas;
   std::string inteiro;

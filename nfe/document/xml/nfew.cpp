@@ -124,6 +124,8 @@ bool TNFeW::GerarXML() {
     if (Gerador.LayoutArquivoTXT.size() == 1 && Gerador.LayoutArquivoTXT[0].isEmpty()) Gerador.LayoutArquivoTXT.clear();
   }
   Gerador.ArquivoFormatoXML.clear();
+  // About 700 characters an item: the text is written without growing it again and again.
+  Gerador.ArquivoFormatoXML.reserve(6000 + 800 * qsizetype(NFe.Det.Count()));
   Gerador.ArquivoFormatoTXT.clear();
 
   const bool autorizado = !NFe.procNFe.nProt.isEmpty();

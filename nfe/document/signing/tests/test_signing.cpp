@@ -45,6 +45,25 @@ TEST(Facade, BaseBackendRefusesAndTemplateIsExact) {
   EXPECT_TRUE(ssl.Backend().ModeloAssinatura("NFe1", true).contains("<Reference URI=\"#NFe1\">"));
 }
 
+TEST(Facade, AnEarlierSignatureIsFoundInAnyCase) {
+  // Signing replaces what starts at the first "<signature" tag, whatever its case.
+  const struct {
+    const char* xml;
+    qsizetype pos;
+  } casos[] = {
+      {"<NFe><infNFe/><Signature xmlns=\"x\"/></NFe>", 14},
+      {"<NFe><infNFe/><SIGNATURE/></NFe>", 14},
+      {"<NFe><infNFe/><signatureValue/><signature/></NFe>", 14},
+      {"<NFe><infNFe><xSig>signature</xSig></infNFe></NFe>", -1},
+      {"<NFe><infNFe/></NFe><", -1},
+      {"", -1},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(OrbeDFeUtil::PosicaoAssinatura(QString::fromLatin1(c.xml)), c.pos) << c.xml;
+    EXPECT_EQ(OrbeDFeUtil::XmlEstaAssinado(QString::fromLatin1(c.xml)), c.pos >= 0) << c.xml;
+  }
+}
+
 TEST(Facade, CertificateSettersReleaseAndKeepData) {
   TDFeSSL ssl;
   ssl.SetDadosPFX("abc");
