@@ -19,6 +19,7 @@ const std::pair<const char*, const char*> kDescricoes[] = {
     {"TFIF", "A tela de Operações IF"},
     {"LeituraX", "A Leitura X"},
     {"TFCheque", "A impressão de cheques"},
+    {"TFControleChequesB", "O controle de cheques"},
     {"Panel11Click", "A seleção de convênio de farmácia"},
     {"TFDesconto", "O desconto no item"},
     {"TFDependente", "A escolha de dependentes"},

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_telas.h"
 #include "riziza/consultas.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
@@ -167,6 +168,7 @@ bool TFVendaRiziza::FormCreate() {
   });
   connect(Timer2, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer2Timer(); }); });
   RegistraConsultas(*this);
+  RegistraTelasReceber(*this);
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
   sale.OrcamentoConsultado = false;
