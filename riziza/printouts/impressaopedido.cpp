@@ -9,6 +9,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/printouts/cupomcompleto.h"
+#include "riziza/printouts/modeloscript.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -168,6 +169,8 @@ bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
     copia = [&] { ImprimeCupomTermico(venda, pedido, ModeloTermico::Bematech); };
   else if (tipo == u"CupomTermDaruma")
     copia = [&] { ImprimeCupomTermico(venda, pedido, ModeloTermico::Daruma); };
+  else if (tipo == u"CupomFastScript")
+    copia = [&] { ImprimePedidoScript(venda, pedido); };
   else
     return false;
   for (int i = 0; i < std::max(vias, 1); ++i) copia();
