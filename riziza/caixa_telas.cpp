@@ -1,8 +1,12 @@
 #include "riziza/caixa_telas.h"
 
+#include <QPointer>
+
 #include "platform/ui/dialogs.h"
 #include "riziza/caixa_cheques_tela.h"
+#include "riziza/gerador_vencimentos_tela.h"
 #include "riziza/vendariziza.h"
+#include "shared/contexto.h"
 
 namespace riziza {
 
@@ -11,6 +15,10 @@ void RegistraTelasReceber(TFVendaRiziza& v) {
     TFControleChequesB tela(v);
     vd::dialogHost().exec(tela);
   });
+  // The common routines' instalment generation with the standard generator (4.18.578 "Padrão").
+  ::funcoes::contexto().abreGeradorVencimentos = [venda = QPointer<TFVendaRiziza>(&v)] {
+    if (venda) GeraVencimentosPedido(*venda);
+  };
 }
 
 }  // namespace riziza

@@ -205,20 +205,42 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
   const bool baixada = verdadeiro(cob, "COB_GERAPARCBAIXADRIZIZA");
   const QVariant comissao = cab ? cab->value(QStringLiteral("PEDV_COMISSAO")) : QVariant();
 
+  auto audita = [&](const char* acao, const QString& documento, const QDate& data, vd::Currency valor) {
+    if (!p.auditoria) return QString();
+    return QStringLiteral("(Balcão) ") + QString::fromUtf8(acao) + QStringLiteral(" do documento ") + documento +
+           QStringLiteral(" com vencimento para ") + data.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" no valor de ") + formataValorCaixa(valor) + QStringLiteral(" no pedido ") + p.pedido;
+  };
+  // The order's price type: the schedule's own name when names stand for schedules, else the name of the
+  // price type of that schedule.
+  const QString tipoPedido = ::funcoes::LeParametroG(QStringLiteral("4.18.573")) == u"DESCRIÇÃO"
+                                 ? p.cronograma.trimmed()
+                                 : (tipoLinha ? asText(tipoLinha->value(QStringLiteral("PRE_DESCRICAO"))) : QString());
+
   // Everything was checked: the old rows go and the new ones come in one transaction.
   db.transaction([&] {
+    if (p.auditoria)
+      for (const Row& v :
+           db.select(QStringLiteral("SELECT PEDVV_DOCTO, PEDVV_VENCDATA, PEDVV_VALOR FROM PEDIVEV WHERE "
+                                    "PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P ORDER BY PEDVV_VENCDATA"),
+                     pedido))
+        p.auditoria(audita("Exclusão", asText(v.value(QStringLiteral("PEDVV_DOCTO"))),
+                           asDate(v.value(QStringLiteral("PEDVV_VENCDATA"))),
+                           valorCaixa(v.value(QStringLiteral("PEDVV_VALOR")))));
     db.exec(QStringLiteral("DELETE FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), pedido);
     for (size_t i = 0; i < vencimentos.size(); ++i) {
       const Vencimento& v = vencimentos[i];
       const bool paga = baixada && !v.entrada;
+      const QString documento = p.documento + QLatin1Char('/') + QString::number(i + 1);
+      const QString cobrancaLinha = v.entrada ? p.cobrancaEntrada : p.cobranca;
       std::vector<std::pair<QString, QVariant>> c{
           {QStringLiteral("PEDVV_EMPRESA"), p.empresa},
           {QStringLiteral("PEDVV_NUMEROPED"), p.pedido},
           {QStringLiteral("PEDVV_CLIENTE"), p.cliente},
           {QStringLiteral("PEDVV_VENCDATA"), v.data},
           {QStringLiteral("PEDVV_VENCDIAS"), v.dias},
-          {QStringLiteral("PEDVV_DOCTO"), p.documento + QLatin1Char('/') + QString::number(i + 1)},
-          {QStringLiteral("PEDVV_COBRANCA"), v.entrada ? p.cobrancaEntrada : p.cobranca},
+          {QStringLiteral("PEDVV_DOCTO"), documento},
+          {QStringLiteral("PEDVV_COBRANCA"), cobrancaLinha},
           {QStringLiteral("PEDVV_PORTADOR"), p.portador},
           {QStringLiteral("PEDVV_BAIXADOSN"), paga ? QStringLiteral("S") : QStringLiteral("N")},
           {QStringLiteral("PEDVV_DATALANCTO"), p.venda},
@@ -226,17 +248,29 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
           {QStringLiteral("PEDVV_COMISSAOREP"), comissao},
           {QStringLiteral("PEDVV_VLRCOMISSAOREP"), valores[i].toDouble()},
       };
+      if (!p.dependente.isEmpty()) c.emplace_back(QStringLiteral("PEDVV_CLIDEPENDENTE"), p.dependente);
       if (paga) {
         c.emplace_back(QStringLiteral("PEDVV_DATABAIXA"), v.data);
         c.emplace_back(QStringLiteral("PEDVV_VALORBAIXADO"), valores[i].toDouble());
         c.emplace_back(QStringLiteral("PEDVV_USUARIOBAIXA"), p.usuario.left(15));
       }
       db.insere(QStringLiteral("PEDIVEV"), c);
+      if (p.auditoria)
+        p.auditoria(audita("Inclusão", documento, v.data, valores[i]) +
+                    (paga ? QStringLiteral(". Baixado automaticamente pelo parâmetro \"Gerar Parc Baixado\" no "
+                                           "cadastro de cobrança (") +
+                                cobrancaLinha + QLatin1Char(')')
+                          : QString()));
     }
-    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_VENCIMENTOS = :V WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_VENCIMENTOS = :V, PEDV_TIPOPRECO = :T WHERE PEDV_EMPRESA = :E AND "
+                           "PEDV_NUMERO = :P"),
             {{QStringLiteral("V"), p.cronograma.trimmed()},
+             {QStringLiteral("T"), tipoPedido},
              {QStringLiteral("E"), p.empresa},
              {QStringLiteral("P"), p.pedido}});
+    db.exec(QStringLiteral("DELETE FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P AND PEDVV_VALOR = 0 "
+                           "AND PEDVV_BAIXADOSN = 'N'"),
+            pedido);
   });
   return vencimentos;
 }

@@ -5,6 +5,7 @@
 // one transaction.
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -67,11 +68,16 @@ struct PedidoVencimentos {
   QString cronograma;
   vd::Currency entrada;
   QString cobranca, cobrancaEntrada, portador, documento;
+  QString dependente;  // the customer's dependant chosen on the sale form
+  // Writes one audit row inside the generation's transaction: the deletion of each old row and the
+  // inclusion of each new one.
+  std::function<void(const QString& texto)> auditoria;
 };
 
 // Replaces the order's instalment rows. Every check (payment forms, bearer, the down payment against the
-// order's value, the schedule) runs before the old rows are deleted; the deletion and the new rows are one
-// transaction. Throws RecusaVencimentos with the operator's message. Answers the rows written.
+// order's value, the schedule) runs before the old rows are deleted; the deletion, the new rows, their audit
+// rows and the order's schedule and price type are one transaction; open rows left at zero are removed. Throws
+// RecusaVencimentos with the operator's message. Answers the rows written.
 std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p);
 
 }  // namespace riziza

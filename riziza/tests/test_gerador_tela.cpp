@@ -1,0 +1,176 @@
+// The instalment generator's dialog over the sale form's order: its lists, the first date it proposes, the
+// generation with its audit rows and the order's price type, and its refusals, on embedded Firebird.
+#include <gtest/gtest.h>
+
+#include "platform/ui/guard.h"
+#include "riziza/gerador_vencimentos_tela.h"
+#include "riziza/tests/fixture.h"
+#include "riziza/tests/vendateste.h"
+#include "riziza/vendariziza.h"
+#include "shared/contexto.h"
+#include "shared/lancadores.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+
+namespace {
+
+struct Gerador {
+  Instalacao inst;
+  TFVendaRiziza venda;
+  std::shared_ptr<GravacaoTeste> gravacao;
+  std::unique_ptr<TFGeradorB> tela;
+
+  Gerador() {
+    EXPECT_TRUE(venda.FormCreate());
+    gravacao = std::make_shared<GravacaoTeste>(inst.db());
+    venda.gravacao = gravacao;
+    venda.sessao().Empresa = "01";
+    venda.sessao().UsuarioLogado = "ANA";
+    venda.setPanel(6, "10/03/2026");
+    venda.sale.NumeroPedido = "000050";
+    venda.VPedv_Cliente->setText("000001");
+    inst.parametro("4.18.388", "Não");
+    inst.parametro("4.18.573", "PARCELAS");
+    inst.ajusta("UPDATE INF_CLIENTE SET PORTADOR = 'CARTEIRA', COBRANCA = 'CREDIARIO'");
+    Database& db = inst.db();
+    db.exec(
+        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_VLRDESCONTO) VALUES ('01', '000050', "
+        "'000001', 10)");
+    db.exec(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_VALORTOTAL) "
+        "VALUES ('01', '000050', '0000001', 1, 310)");
+    db.exec("INSERT INTO PORTADOR (POR_DESCRICAO) VALUES ('CARTEIRA')");
+    db.exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB) VALUES ('CREDIARIO', 'AP')");
+    db.exec("INSERT INTO TPRECOS (PRE_ID, PRE_DESCRICAO, PRE_DESCREC) VALUES (1, 'TRES VEZES', '30.60.90')");
+    db.exec("INSERT INTO TPRECOS (PRE_ID, PRE_DESCRICAO, PRE_DESCREC) VALUES (2, 'DUAS VEZES', '30.60')");
+    db.exec(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+        "PEDVV_VALOR, PEDVV_BAIXADOSN) VALUES ('01', '000050', '000001', '2026-04-01', 'ANTIGA', 300, 'N')");
+    tela = std::make_unique<TFGeradorB>(venda);
+    tela->FormShow();
+  }
+  QStringList linhas() {
+    QStringList r;
+    for (const Row& l : inst.db().select("SELECT PEDVV_VENCDATA, PEDVV_DOCTO, PEDVV_VALOR, PEDVV_COBRANCA, "
+                                         "PEDVV_PORTADOR FROM PEDIVEV ORDER BY PEDVV_VENCDATA"))
+      r << asDate(l["PEDVV_VENCDATA"]).toString("dd/MM/yyyy") + " " + asText(l["PEDVV_DOCTO"]) + " " +
+               QString::number(l["PEDVV_VALOR"].toDouble(), 'f', 2) + " " + asText(l["PEDVV_COBRANCA"]) + " " +
+               asText(l["PEDVV_PORTADOR"]);
+    return r;
+  }
+  // The operator's path through the fields: schedule, document (bearer and payment form proposed), first date.
+  void preenche(const QString& cronograma) {
+    tela->VPedv_Vencimentos->setEditText(cronograma);
+    tela->VPedv_VencimentosExit();
+    tela->VPedvv_DoctoEnter();
+    tela->VDataGeracaoEnter();
+  }
+};
+
+TEST(GeradorTela, ListsProposalsAndTheGenerationWithItsAuditRows) {
+  Gerador t;
+  t.inst.db().exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_OCULTARIZIZA) VALUES ('OCULTA', 'AV', 'True')");
+  t.tela = std::make_unique<TFGeradorB>(t.venda);
+  t.tela->FormShow();
+  QStringList cobrancas;
+  for (int i = 0; i < t.tela->VCobranca->count(); ++i) cobrancas << t.tela->VCobranca->itemText(i);
+  EXPECT_TRUE(cobrancas.contains("CREDIARIO"));
+  EXPECT_FALSE(cobrancas.contains("OCULTA"));
+  EXPECT_EQ(t.tela->VPedv_Vencimentos->count(), 2);  // the schedules themselves ("PARCELAS")
+  EXPECT_FALSE(t.tela->Gerar->isEnabled());
+
+  t.preenche("30.60.90");
+  EXPECT_TRUE(t.tela->Gerar->isEnabled());
+  EXPECT_EQ(t.tela->TipoPrecoPedido, "TRES VEZES");
+  EXPECT_EQ(t.tela->VPedvv_Docto->text(), "000050");
+  EXPECT_TRUE(t.tela->VPedvv_Docto->isReadOnly());
+  EXPECT_EQ(t.tela->VPortador->currentText(), "CARTEIRA");
+  EXPECT_EQ(t.tela->VCobranca->currentText(), "CREDIARIO");
+  EXPECT_EQ(t.tela->VDataGeracao->maskedText(), "09/04/2026");  // sale date + 30
+  ASSERT_TRUE(vd::runGuarded([&] { t.tela->GerarClick(); }));
+  EXPECT_EQ(t.tela->result(), QDialog::Accepted);
+  EXPECT_EQ(t.linhas(), (QStringList{"09/04/2026 000050/1 100.00 CREDIARIO CARTEIRA",
+                                     "09/05/2026 000050/2 100.00 CREDIARIO CARTEIRA",
+                                     "08/06/2026 000050/3 100.00 CREDIARIO CARTEIRA"}));
+  const auto cab = t.inst.db().selectFirst("PEDV_VENCIMENTOS, PEDV_TIPOPRECO", "FROM PEDIVE");
+  EXPECT_EQ(asText((*cab)["PEDV_VENCIMENTOS"]), "30.60.90");
+  EXPECT_EQ(asText((*cab)["PEDV_TIPOPRECO"]), "TRES VEZES");
+  EXPECT_EQ(t.gravacao->logs,
+            (QStringList{"000050|000001|(Balcão) Exclusão do documento ANTIGA com vencimento para 01/04/2026 no valor "
+                         "de 300,00 no pedido 000050|Ger. Vencs",
+                         "000050|000001|(Balcão) Inclusão do documento 000050/1 com vencimento para 09/04/2026 no "
+                         "valor de 100,00 no pedido 000050|Ger. Vencs",
+                         "000050|000001|(Balcão) Inclusão do documento 000050/2 com vencimento para 09/05/2026 no "
+                         "valor de 100,00 no pedido 000050|Ger. Vencs",
+                         "000050|000001|(Balcão) Inclusão do documento 000050/3 com vencimento para 08/06/2026 no "
+                         "valor de 100,00 no pedido 000050|Ger. Vencs"}));
+  t.inst.dialogos->verifyDone();
+}
+
+TEST(GeradorTela, RefusalsShowTheirMessageAndLeaveTheOrderAsItWas) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TFGeradorB&)> muda;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"down payment above the order",
+       [](TFGeradorB& g) {
+         g.VEntrada->setValue(301);
+         g.VCobrancaEntrada->setEditText("CREDIARIO");
+       },
+       "Atenção!\r\nValor da entrada maior que o valor do pedido de venda.\r\nProcesso de geração de vencimento será "
+       "abortado."},
+      {"unknown bearer", [](TFGeradorB& g) { g.VPortador->setEditText("BANCO X"); },
+       "Portador não Cadastrado,\rFavor informar um já Cadastrado."},
+      {"invalid first date", [](TFGeradorB& g) { g.VDataGeracao->setMaskedText("31/02/2026"); }, "Data Inválida"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Gerador t;
+    t.preenche("30.60.90");
+    c.muda(*t.tela);
+    aviso(*t.inst.dialogos, c.mensagem);
+    EXPECT_FALSE(vd::runGuarded([&] { t.tela->GerarClick(); }));
+    t.inst.dialogos->verifyDone();
+    EXPECT_TRUE(t.tela->Gerar->isEnabled());
+    EXPECT_EQ(t.linhas(), QStringList{"01/04/2026 ANTIGA 300.00  "});
+    EXPECT_TRUE(t.gravacao->logs.isEmpty());
+  }
+}
+
+TEST(GeradorTela, TheFirstDateAsksForASchedule) {
+  Gerador t;
+  aviso(*t.inst.dialogos, "Selecione um tipo de vencimento!");
+  EXPECT_FALSE(vd::runGuarded([&] { t.tela->VDataGeracaoEnter(); }));
+  // A schedule whose first number is 0 proposes the sale date itself.
+  t.tela->VPedv_Vencimentos->setEditText("0.30");
+  t.tela->VDataGeracaoEnter();
+  EXPECT_EQ(t.tela->VDataGeracao->maskedText(), "10/03/2026");
+  t.inst.dialogos->verifyDone();
+}
+
+TEST(GeradorTela, TheOrdersOwnPriceTypeFixesTheScheduleUnlessAllowed) {
+  for (const char* permite : {"Não", "Sim"}) {
+    SCOPED_TRACE(permite);
+    Gerador t;
+    t.inst.parametro("4.18.209", permite);
+    t.inst.db().exec("UPDATE PEDIVE SET PEDV_TIPOPRECO = 'DUAS VEZES'");
+    t.tela->FormShow();
+    EXPECT_EQ(t.tela->VPedv_Vencimentos->currentText(), "30.60");
+    EXPECT_TRUE(t.tela->Gerar->isEnabled());
+    EXPECT_EQ(t.tela->VPedv_Vencimentos->isEnabled(), QString(permite) == "Sim");
+  }
+}
+
+TEST(GeradorTela, TheCommonRoutineOpensTheDialogWithTheStandardGenerator) {
+  Gerador t;
+  t.inst.parametro("4.18.578", "Padrão");
+  t.inst.dialogos->expect(TFGeradorB::titulo(), std::nullopt).closeBox();
+  ::funcoes::GeraVencimentos("000050", "", 0, 300);
+  t.inst.dialogos->verifyDone();
+  EXPECT_EQ(t.linhas(), QStringList{"01/04/2026 ANTIGA 300.00  "});
+}
+
+}  // namespace
