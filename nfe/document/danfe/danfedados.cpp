@@ -167,14 +167,20 @@ QString infAdProdItem(const TDetCollectionItem& it, const TOrbeNFeDANFEBase& d, 
     s += u";\rVal Aprox Tributos: R$ "_qs + currToStrF(it.Imposto.vTotTrib, 2, true) + u" ("_qs +
          floatToStrF(perc, 2, true) + u"%);"_qs;
   }
-  if (d.ImprimirDetalhamentoEspecifico) {
-    for (const auto& m : it.Prod.med) {
-      s += u";LOTE: "_qs + m.nLote + u";QTDADE: "_qs + formatCurr(u"0.00"_qs, m.qLote) + u";FABR.: "_qs +
-           dataTexto(m.dFab) + u";VAL.: "_qs + dataTexto(m.dVal) + u';';
-    }
-  }
+  if (d.ImprimirDetalhamentoEspecifico)
+    s += TextoDetalhamentoEspecifico(it.Prod, op.QuebraLinhaEmDetalhamentoEspecifico, op.ImprimirDadosArma);
   if (s.trimmed().isEmpty()) return s;
   return u'\r' + linhas(s);
+}
+
+// The lines of an item's additional text, for the detail band under the item; the empty lines that
+// the separators leave at both ends would only take paper.
+QStringList linhasInfAdProd(const QString& infAdProd) {
+  QStringList l = infAdProd.split(u"\r\n"_qs);
+  for (QString& s : l) s = s.trimmed();
+  while (!l.isEmpty() && l.first().isEmpty()) l.removeFirst();
+  while (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+  return l;
 }
 
 void produtos(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesRelatorio& op,
@@ -183,16 +189,21 @@ void produtos(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesRelat
       campos(u"CProd cEAN XProd infAdProd NCM EXTIPI genero CFOP UCom QCom VUnCom VProd cEANTrib UTrib QTrib "
              u"vUnTrib vFrete vOutro vSeg vDesc ORIGEM CST vBC pICMS vICMS vBcST vICMSST vIPI pIPI VTotTrib "
              u"ChaveNFe vISSQN vBcISSQN DescricaoProduto Unidade Quantidade ValorUnitario Valorliquido "
-             u"ValorAcrescimos"_qs));
+             u"ValorAcrescimos nItem"_qs));
+  // The lines of each item's additional text, under the item (nItem: the item's position).
+  Tabela detalhes(campos(u"nItem Linha"_qs));
   if (n.Ide.modelo == 65 && !op.Detalhado) {
     ctx.addDataset(u"DadosProdutos"_qs, t.dados());
+    ctx.addDataset(u"DadosProdutosDetalhes"_qs, detalhes.dados());
     return;
   }
   const TCasasDecimais& c = d.CasasDecimais;
   auto fmt = [&](double v, const QString& mask, int casas) {
     return formatFloat(c.Formato == tdetMascara ? mask : u"###,###,###,##0."_qs + QString(casas, u'0'), v);
   };
+  int posicao = 0;
   for (const TDetCollectionItem& it : n.Det) {
+    ++posicao;
     const TProd& p = it.Prod;
     const TICMS& icms = it.Imposto.ICMS;
     const QString xprod = QString(p.xProd).replace(u';', u'\r');
@@ -222,10 +233,15 @@ void produtos(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesRelat
     t(u"Quantidade"_qs, fmt(com ? p.qCom.toDouble() : p.qTrib.toDouble(), c.Mask_qCom, c.qCom()));
     t(u"ValorUnitario"_qs, fmt(com ? p.vUnCom : p.vUnTrib, c.Mask_vUnCom, c.vUnCom()));
     t(u"Valorliquido"_qs, dinheiro(Currency::fromRaw(p.vProd.raw() - p.vDesc.raw())));
-    t(u"ValorAcrescimos"_qs, dinheiro(Currency::fromRaw(p.vProd.raw() + p.vOutro.raw())));
+    t(u"ValorAcrescimos"_qs, dinheiro(Currency::fromRaw(p.vProd.raw() + p.vOutro.raw())))(u"nItem"_qs, posicao);
     t.gravar();
+    for (const QString& l : linhasInfAdProd(corte(inf, 1000))) {
+      detalhes(u"nItem"_qs, posicao)(u"Linha"_qs, l);
+      detalhes.gravar();
+    }
   }
   ctx.addDataset(u"DadosProdutos"_qs, t.dados());
+  ctx.addDataset(u"DadosProdutosDetalhes"_qs, detalhes.dados());
 }
 
 void calculoImposto(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesRelatorio& op,
@@ -493,6 +509,71 @@ void CarregarEventosDANFE(const TEventoNFe& eventos, vd::report::ReportContext& 
     t.gravar();
   }
   ctx.addDataset(u"Eventos"_qs, t.dados());
+}
+
+QString TextoDetalhamentoEspecifico(const TProd& p, bool quebraLinha, bool dadosArma) {
+  const QString sep = quebraLinha ? u";"_qs : u" - "_qs;
+  QString s;
+  const TveicProd& v = p.veicProd;
+  if (!v.chassi.isEmpty()) {
+    const std::pair<const char16_t*, QString> campos[] = {
+        {u"TIPO DE OPERAÇÃO: ", TpOpToDescricao(v.tpOP)},
+        {u"CHASSI: ", v.chassi},
+        {u"CÓDIGO DA COR: ", v.cCor},
+        {u"NOME DA COR: ", v.xCor},
+        {u"POTÊNCIA DO MOTOR: ", v.pot},
+        {u"CILINDRADAS: ", v.Cilin},
+        {u"PESO LÍQUIDO: ", v.pesoL},
+        {u"PESO BRUTO: ", v.pesoB},
+        {u"NÚMERO DE SÉRIE: ", v.nSerie},
+        {u"COMBUSTÍVEL: ", TpCombToDescricao(v.tpComb)},
+        {u"NÚMERO DO MOTOR: ", v.nMotor},
+        {u"CAP. MÁX. TRAÇÃO: ", v.CMT},
+        {u"DISTÂNCIA ENTRE EIXOS: ", v.dist},
+        {u"ANO DO MODELO: ", QString::number(v.anoMod)},
+        {u"ANO DE FABRICAÇÃO: ", QString::number(v.anoFab)},
+        {u"TIPO DE PINTURA: ", v.tpPint},
+        {u"TIPO DE VEÍCULO: ", TpVeicToDescricao(v.tpVeic)},
+        {u"ESPÉCIE DO VEÍCULO: ", EspVeicToDescricao(v.espVeic)},
+        {u"VIN (CHASSI): ", VINToDescricao(v.VIN)},
+        {u"CONDIÇÃO DO VEÍCULO: ", CondVeicToDescricao(v.condVeic)},
+        {u"CÓDIGO MARCA MODELO: ", v.cMod},
+        {u"CÓDIGO COR DENATRAN: ", CCorDENATRANToDescricao(v.cCorDENATRAN)},
+        {u"CAP.MÁXIMA DE LOTAÇÃO: ", QString::number(v.lota)},
+        {u"RESTRIÇÃO: ", TpRestToDescricao(v.tpRest)},
+    };
+    QStringList partes;
+    for (const auto& [rotulo, valor] : campos) partes << QString::fromUtf16(rotulo) + valor;
+    s += sep + partes.join(sep) + u';';
+  }
+  for (const auto& m : p.med) {
+    s += sep + u"LOTE: "_qs + m.nLote + sep + u"QTDADE: "_qs + formatCurr(u"0.00"_qs, m.qLote) + sep + u"FABR.: "_qs +
+         dataTexto(m.dFab) + sep + u"VAL.: "_qs + dataTexto(m.dVal) + sep;
+    if (m.vPMC.raw() > 0) s += u"PMC: "_qs + formatCurr(u"0.00"_qs, m.vPMC) + u';';
+  }
+  if (dadosArma)
+    for (const auto& a : p.arma)
+      s += sep + u"TIPO DE ARMA: "_qs + TpArmaToDescricao(a.tpArma) + sep + u"No. SÉRIE ARMA: "_qs + a.nSerie + sep +
+           u"No. SÉRIE CANO: "_qs + a.nCano + sep + u"DESCRIÇÃO ARMA: "_qs + a.descr + u';';
+  const TComb& c = p.comb;
+  if (c.cProdANP > 0) {
+    s += u";CÓD. PRODUTO ANP: "_qs + QString::number(c.cProdANP) + u';';
+    if (!c.CODIF.isEmpty()) s += u"AUTORIZAÇÃO/CODIF: "_qs + c.CODIF + u';';
+    if (c.qTemp.raw() > 0) s += u"QTD. FATURADA TEMP. AMBIENTE: "_qs + formatCurr(u"###,##0.0000"_qs, c.qTemp) + u';';
+    s += u"UF DE CONSUMO: "_qs + c.UFcons + u';';
+    if (c.CIDE.qBCProd.raw() > 0)
+      s += u"BASE DE CÁLCULO CIDE: "_qs + formatCurr(u"###,##0.0000"_qs, c.CIDE.qBCProd) + u";ALÍQUOTA CIDE: "_qs +
+           formatCurr(u"###,##0.0000"_qs, c.CIDE.vAliqProd) + u";VALOR CIDE: "_qs +
+           formatCurr(u"###,##0.00"_qs, c.CIDE.vCIDE) + u';';
+    const Tencerrante& e = c.encerrante;
+    if (e.nBico > 0) {
+      s += u"ENCERRANTE;BICO: "_qs + QString::number(e.nBico) + u';';
+      if (e.nBomba > 0) s += u"BOMBA: "_qs + QString::number(e.nBomba) + u';';
+      s += u"TANQUE: "_qs + QString::number(e.nTanque) + u";NO INÍCIO: "_qs + formatCurr(u"###,##0.000"_qs, e.vEncIni) +
+           u";NO FINAL: "_qs + formatCurr(u"###,##0.000"_qs, e.vEncFin) + u';';
+    }
+  }
+  return s;
 }
 
 QString TextoQRCodeNFCe(const TNFe& nfe, TOrbeNFe* componente) {

@@ -1,7 +1,8 @@
 #pragma once
 // The datasets a DANFE template reads, filled from one NF-e / NFC-e document: Identificacao,
 // Emitente, Destinatario, DadosProdutos, CalculoImposto, Transportador, Veiculo, Volumes, ISSQN,
-// Fatura, LocalRetirada, LocalEntrega, InformacoesAdicionais, Pagamento, Parametros, Duplicatas, and
+// Fatura, LocalRetirada, LocalEntrega, InformacoesAdicionais, Pagamento, Parametros, Duplicatas,
+// DadosProdutosDetalhes (the lines of each item's additional text, keyed by the item's nItem), and
 // the variables QRCODE (the NFC-e's consultation URL) and PAGAMENTOS (the payment lines as one text).
 // Field names are the templates' contract.
 #include <memory>
@@ -31,6 +32,10 @@ struct TDANFEOpcoesRelatorio {
 // the contingency key; without it those stay empty.
 void CarregarDadosDANFE(const TNFe& nfe, const TOrbeNFeDANFEBase& danfe, const TDANFEOpcoesRelatorio& op,
                         vd::report::ReportContext& ctx);
+
+// The vehicle, medicine batch, weapon and fuel details of an item, each entry ended or parted by ";"
+// (one line each) or, without quebraLinha, the vehicle's and medicines' entries parted by " - ".
+QString TextoDetalhamentoEspecifico(const TProd& p, bool quebraLinha, bool dadosArma);
 
 // The dataset Eventos, one row per event of the batch (its reply included).
 void CarregarEventosDANFE(const TEventoNFe& eventos, vd::report::ReportContext& ctx);

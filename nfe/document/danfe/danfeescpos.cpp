@@ -43,12 +43,70 @@ void TOrbeNFeDANFeESCPOS::ImprimirResumido(const TNFe* nfe) {
   ImprimirItens = antes;
 }
 
-void TOrbeNFeDANFeESCPOS::GerarDANFE(const TNFe* nfe, bool resumido) {
+const TNFe* TOrbeNFeDANFeESCPOS::Documento(const TNFe* nfe) const {
   if (!nfe && !OrbeNFe) throw EOrbeNFeException(u"Componente OrbeNFe não atribuído"_qs);
-  if (!nfe) {
-    if (OrbeNFe->NotasFiscais().Count() == 0) return;
-    nfe = &OrbeNFe->NotasFiscais()[0].NFe;
+  if (nfe) return nfe;
+  return OrbeNFe->NotasFiscais().Count() == 0 ? nullptr : &OrbeNFe->NotasFiscais()[0].NFe;
+}
+
+void TOrbeNFeDANFeESCPOS::ImprimirEvento(const TNFe* nfe) {
+  nfe = Documento(nfe);
+  if (!OrbeNFe || OrbeNFe->EventoNFe.Evento.Count() == 0) throw EOrbeNFeException(u"Evento não foi assinalado!"_qs);
+  AtivarPosPrinter();
+  if (!nfe) return;
+  const TNFe& n = *nfe;
+  const TInfEventoCollectionItem& ev = OrbeNFe->EventoNFe.Evento[0];
+  PosPrinter->Buffer.clear();
+  GerarCabecalhoEmitente(n);
+  GerarDadosEvento(n, ev);
+  GerarConsumidor(n);
+  GerarDetalheEvento(ev.InfEvento);
+  GerarRodape(n);
+  PosPrinter->Imprimir(1);
+}
+
+void TOrbeNFeDANFeESCPOS::GerarDadosEvento(const TNFe& n, const TInfEventoCollectionItem& ev) {
+  const TInfEvento& e = ev.InfEvento;
+  const TRetInfEvento& r = ev.RetInfEvento;
+  QString chave = OrbeDFeUtil::SoNumeros(e.chNFe);
+  if (chave.isEmpty()) chave = OrbeDFeUtil::SoNumeros(n.infNFe.ID);
+  linha(u"</fn></ce><n>Nota Fiscal para Consumidor Final</n>"_qs);
+  linha(u"Número: "_qs + IntToStrZero(n.Ide.nNF, 9) + u" Série: "_qs + IntToStrZero(n.Ide.serie, 3));
+  linha(u"Emissão: "_qs + dataHora(n.Ide.dEmi) + u"</n>"_qs);
+  linha(u" "_qs);
+  linha(u"<c>CHAVE ACESSO"_qs);
+  linha(OrbeDFeUtil::FormatarChaveAcesso(chave));
+  linha(u"</linha_simples>"_qs);
+  linha(u"</fn><n>EVENTO</n>"_qs);
+  auto campo = [](const QString& rotulo, const QString& valor) { return PadRight(rotulo, 11) + valor; };
+  linha(u"</fn></ae>"_qs + campo(u"Evento:"_qs, e.GetTipoEvento()));
+  linha(campo(u"Descrição:"_qs, e.GetDescEvento()));
+  linha(campo(u"Orgão:"_qs, QString::number(e.GetcOrgao())));
+  linha(campo(u"Ambiente:"_qs, r.tpAmb == taProducao ? u"PRODUCAO"_qs : u"HOMOLOGAÇÃO - SEM VALOR FISCAL"_qs));
+  linha(campo(u"Emissão:"_qs, dataHora(e.dhEvento)));
+  linha(campo(u"Sequencia:"_qs, QString::number(e.nSeqEvento)));
+  linha(campo(u"Versão:"_qs, e.GetVersaoEvento()));
+  linha(campo(u"Status:"_qs, r.xMotivo));
+  linha(campo(u"Protocolo:"_qs, r.nProt));
+  linha(campo(u"Registro:"_qs, dataHora(r.dhRegEvento)));
+  linha(u"</linha_simples>"_qs);
+}
+
+void TOrbeNFeDANFeESCPOS::GerarDetalheEvento(const TInfEvento& e) {
+  if (!e.detEvento.xJust.isEmpty()) {
+    linha(u"</linha_simples>"_qs);
+    linha(u"</fn></ce><n>JUSTIFICATIVA</n>"_qs);
+    linha(u"</fn></ae>"_qs + e.detEvento.xJust);
+  } else if (!e.detEvento.xCorrecao.isEmpty()) {
+    linha(u"</linha_simples>"_qs);
+    linha(u"</fn></ce><n>CORREÇÃO</n>"_qs);
+    linha(u"</fn></ae>"_qs + e.detEvento.xCorrecao);
   }
+}
+
+void TOrbeNFeDANFeESCPOS::GerarDANFE(const TNFe* nfe, bool resumido) {
+  nfe = Documento(nfe);
+  if (!nfe) return;
   const TNFe& n = *nfe;
   PosPrinter->Buffer.clear();
   GerarCabecalhoEmitente(n);
@@ -109,6 +167,11 @@ void TOrbeNFeDANFeESCPOS::GerarItens(const TNFe& n) {
       linha(u"</ae><c>"_qs +
             Justificar(PadRight(Q, 15) + u' ' + PadRight(U, 6) + u" X "_qs + PadRight(V, 13) + u'|' + T, W()));
     }
+    // Vehicle, medicine, weapon and fuel details, one entry a line, as the report forms show them.
+    if (ImprimirDetalhamentoEspecifico)
+      for (const QString& d : TextoDetalhamentoEspecifico(p, true, true).split(u';'))
+        for (const QString& l : pos::Quebrar(d.trimmed(), W()))
+          if (!l.isEmpty()) linha(u"</ae><c>"_qs + l);
     if (ImprimeDescAcrescItem) {
       const double liquido = p.qCom.toDouble() * p.vUnCom + p.vOutro.toDouble() - p.vDesc.toDouble();
       if (p.vDesc.raw() > 0) {

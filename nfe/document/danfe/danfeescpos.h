@@ -14,9 +14,15 @@ class TOrbeNFeDANFeESCPOS : public TOrbeNFeDANFEBase {
   void Imprimir(const TNFe* nfe) override;
   // Without the items and the subtotal lines; ImprimirItens comes back as it was.
   void ImprimirResumido(const TNFe* nfe) override;
+  // The first event of the component's batch (cancellation, correction letter) for the document.
+  void ImprimirEvento(const TNFe* nfe) override;
 
  private:
   void AtivarPosPrinter();
+  // The document given, or the component's first; throws without either a document or a component.
+  const TNFe* Documento(const TNFe* nfe) const;
+  void GerarDadosEvento(const TNFe& n, const TInfEventoCollectionItem& ev);
+  void GerarDetalheEvento(const TInfEvento& e);
   void GerarDANFE(const TNFe* nfe, bool resumido);
   void GerarCabecalhoEmitente(const TNFe& n);
   void GerarItens(const TNFe& n);

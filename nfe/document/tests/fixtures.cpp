@@ -346,6 +346,39 @@ TNFe nfeVeiculo() {
   return n;
 }
 
+// Medicine batches (one with a maximum consumer price) on one item, two weapons on another.
+TNFe nfeMedicamentoArma() {
+  TNFe n = nfeBase(55);
+  auto& m = item(n, "601", "DIPIRONA 500MG CX 10", "5102", "3", 4.5, "13.50");
+  m.Prod.NCM = QStringLiteral("30049069");
+  auto& l1 = m.Prod.med.Add();
+  l1.nLote = QStringLiteral("L2016A");
+  l1.qLote = C("2");
+  l1.dFab = dataHora(2016, 1, 15);
+  l1.dVal = dataHora(2018, 1, 15);
+  l1.vPMC = C("6.30");
+  auto& l2 = m.Prod.med.Add();
+  l2.nLote = QStringLiteral("L2016B");
+  l2.qLote = C("1");
+  l2.dFab = dataHora(2016, 3, 1);
+  l2.dVal = dataHora(2018, 3, 1);
+  auto& a = item(n, "602", "PISTOLA CAL 380", "5102", "2", 3500, "7000.00");
+  a.Prod.NCM = QStringLiteral("93020000");
+  auto& a1 = a.Prod.arma.Add();
+  a1.tpArma = taUsoPermitido;
+  a1.nSerie = QStringLiteral("KFP12345");
+  a1.nCano = QStringLiteral("CN778899");
+  a1.descr = QStringLiteral("PISTOLA SEMIAUTOMATICA 15 TIROS");
+  auto& a2 = a.Prod.arma.Add();
+  a2.tpArma = taUsoRestrito;
+  a2.nSerie = QStringLiteral("KFP12346");
+  a2.nCano = QStringLiteral("CN778900");
+  a2.descr = QStringLiteral("PISTOLA SEMIAUTOMATICA 17 TIROS");
+  totais(n);
+  assinar(n);
+  return n;
+}
+
 TNFe nfeServico() {
   TNFe n = nfeBase(55);
   auto& a = item(n, "501", "INSTALACAO DE SOFTWARE", "5933", "1", 300, "300.00");
@@ -507,10 +540,15 @@ QString chaveDe(const TNFe& nfe) {
 
 const std::vector<Fixture>& corpus() {
   static const std::vector<Fixture> lista = {
-      {"NFePlana", nfePlana},          {"NFCeCartao", nfcePagamentoCartao},
-      {"Exportacao", nfeExportacao},   {"Combustivel", nfeCombustivel},
-      {"Veiculo", nfeVeiculo},         {"ServicoISSQN", nfeServico},
-      {"Referencias", nfeReferencias}, {"TransporteVolumes", nfeTransporte},
+      {"NFePlana", nfePlana},
+      {"NFCeCartao", nfcePagamentoCartao},
+      {"Exportacao", nfeExportacao},
+      {"Combustivel", nfeCombustivel},
+      {"Veiculo", nfeVeiculo},
+      {"ServicoISSQN", nfeServico},
+      {"MedicamentoArma", nfeMedicamentoArma},
+      {"Referencias", nfeReferencias},
+      {"TransporteVolumes", nfeTransporte},
       {"Parcelas", nfeParcelas},
   };
   return lista;

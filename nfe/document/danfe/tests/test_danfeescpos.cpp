@@ -163,3 +163,83 @@ TEST(DanfeEscPos, MissingLinksAndPdfAreRefusedBeforeAnythingIsSent) {
 
 }  // namespace
 }  // namespace vd::nfe::teste
+
+namespace vd::nfe::teste {
+namespace {
+
+// The corpus NFC-e with a cancellation or a correction letter as the component's first event.
+void comEvento(Recibo& r, TdfeTpEvento tipo) {
+  const QString chave = OrbeDFeUtil::SoNumeros(r.doc().infNFe.ID);
+  auto& e = r.nfe.EventoNFe.Evento.Add();
+  e.InfEvento.chNFe = chave;
+  e.InfEvento.cOrgao = 35;
+  e.InfEvento.tpEvento = tipo;
+  e.InfEvento.nSeqEvento = 1;
+  e.InfEvento.dhEvento = TDateTime::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(10, 30, 0)));
+  if (tipo == teCancelamento)
+    e.InfEvento.detEvento.xJust = u"Venda desfeita a pedido do cliente"_qs;
+  else
+    e.InfEvento.detEvento.xCorrecao = u"Nome do produto: Açúcar cristal"_qs;
+  e.RetInfEvento.tpAmb = taHomologacao;
+  e.RetInfEvento.cStat = 135;
+  e.RetInfEvento.xMotivo = u"Evento registrado e vinculado a NFC-e"_qs;
+  e.RetInfEvento.nProt = u"135260000000888"_qs;
+  e.RetInfEvento.dhRegEvento = TDateTime::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(10, 30, 5)));
+}
+
+TEST(DanfeEscPosEvento, CancellationAndCorrectionLetterPrintTheirBlockWithGoldenBytes) {
+  const struct {
+    TdfeTpEvento tipo;
+    TPosPrinterModelo modelo;
+    const char* arquivo;
+    QStringList emOrdem;
+    QString naoTem;
+  } casos[] = {
+      {teCancelamento,
+       ppEpson,
+       "evento-cancelamento-epson.bin",
+       {u"EMPRESA TESTE & CIA LTDA"_qs, u"Nota Fiscal para Consumidor Final"_qs, u"Número: 000000002 Série: 001"_qs,
+        u"CHAVE ACESSO"_qs, u"3526 1212 3456 7800 0195 6500 1000 0000 0211 2345 6789"_qs, u"EVENTO"_qs,
+        u"Evento:    110111"_qs, u"Descrição: Cancelamento"_qs, u"Orgão:     35"_qs,
+        u"Ambiente:  HOMOLOGAÇÃO - SEM VALOR FISCAL"_qs, u"Sequencia: 1"_qs, u"Versão:    1.00"_qs,
+        u"Status:    Evento registrado e vinculado a NFC-e"_qs, u"Protocolo: 135260000000888"_qs,
+        u"Registro:  16/12/2026 10:30:05"_qs, u"CONSUMIDOR NÃO IDENTIFICADO"_qs, u"JUSTIFICATIVA"_qs,
+        u"Venda desfeita a pedido do cliente"_qs, u"Consulta via leitor de QR Code"_qs},
+       u"CORREÇÃO"_qs},
+      {teCCe,
+       ppBematech,
+       "evento-cce-bematech.bin",
+       {u"EVENTO"_qs, u"Evento:    110110"_qs, u"Descrição: Carta de Correcao"_qs, u"CONSUMIDOR"_qs, u"CORREÇÃO"_qs,
+        u"Nome do produto: Açúcar cristal"_qs},
+       u"JUSTIFICATIVA"_qs},
+      {teCancelamento, ppDaruma, "evento-cancelamento-daruma.bin", {u"JUSTIFICATIVA"_qs}, u"DANFE NFC-e"_qs},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    Recibo r;
+    r.impressora.Modelo = c.modelo;
+    r.danfe.NumCopias = 2;  // the event receipt is printed once
+    comEvento(r, c.tipo);
+    r.danfe.ImprimirEvento(nullptr);
+    ASSERT_EQ(r.enviados.size(), 1);
+    EXPECT_EQ(r.enviados[0], golden(QString::fromLatin1(c.arquivo), r.enviados[0]));
+    const QString texto = vd::cp1252::decode(r.enviados[0]);
+    emOrdem(texto, c.emOrdem);
+    EXPECT_FALSE(texto.contains(c.naoTem)) << c.naoTem.toStdString();
+    EXPECT_FALSE(texto.contains(u"DANFE NFC-e"_qs));
+  }
+}
+
+TEST(DanfeEscPosEvento, WithoutAnEventNothingIsSent) {
+  Recibo r;
+  try {
+    r.danfe.ImprimirEvento(nullptr);
+    ADD_FAILURE();
+  } catch (const EOrbeNFeException& e) {
+    EXPECT_EQ(e.Message(), u"Evento não foi assinalado!"_qs);
+  }
+  EXPECT_TRUE(r.enviados.isEmpty());
+}
+
+}  // namespace
+}  // namespace vd::nfe::teste
