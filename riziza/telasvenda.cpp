@@ -32,6 +32,7 @@ const std::pair<const char*, const char*> kDescricoes[] = {
     {"ConsultaComanda", "A consulta de comandas"},
     {"ImpressaoCaixa", "A impressão das operações de caixa"},
     {"RecargaCelular", "A recarga de celular pelo gerenciador de cartões"},
+    {"TFRNotaFiscalRB", "A impressão da nota fiscal"},
 };
 
 }  // namespace

@@ -1,0 +1,303 @@
+// The invoice made from a finished order, on a real database: the rows it writes, its ICMS and tax
+// substitution, and the refusals that take no number and write nothing.
+#include <gtest/gtest.h>
+
+#include "platform/data/dberror.h"
+#include "riziza/printouts/notapedido.h"
+#include "riziza/printouts/tests/pedidoteste.h"
+#include "riziza/vendariziza.h"
+#include "shared/contexto.h"
+
+using namespace riziza;
+using namespace riziza::impressao;
+using namespace riziza::impressao::teste;
+using namespace riziza::teste;
+
+namespace {
+
+struct Nota {
+  Instalacao inst;
+  QStringList auditoria;
+  PedidoParaNota p;
+
+  Nota() {
+    EscrevePedido(inst);
+    auto& db = inst.db();
+    db.exec("UPDATE INF_CLIENTE SET NATOPEDUF = '5102'");
+    db.exec("UPDATE EMPRESA SET EMP_NUMERONF = '000010', EMP_MENSNF = 'MENSAGEM DA EMPRESA' WHERE EMP_CODIGO = '01'");
+    db.exec("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESABILITAICMS, NAT_MENSAGEM) VALUES ('5102', 'False', 'VENDA')");
+    db.exec("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESABILITAICMS) VALUES ('5405', 'True')");
+    db.exec(
+        "UPDATE PRODUTO SET PRO_TIPO = 'P', PRO_UNIDADE = 'UN', PRO_SITTRIB = '000', PRO_CLASFISCAL = '01', "
+        "PRO_REDBASECALCULO = 0");
+    db.exec("UPDATE PEDIVEI SET PEDVI_ICMS = 18, PEDVI_IPI = 0, PEDVI_NATUREZAOPERACAO = '5102', PEDVI_ATENDIDONF = 0");
+    // The sugar's nature disables ICMS.
+    db.exec("UPDATE PEDIVEI SET PEDVI_NATUREZAOPERACAO = '5405' WHERE PEDVI_PRODUTO = '0000003'");
+    db.exec(
+        "UPDATE CLIENTE SET CLI_DESABILITASUBTRIB = 'False', CLI_CGCCPF = '12345678909', CLI_NUMERO = '100', "
+        "CLI_COMPLEMENDER = 'FUNDOS'");
+    // Another order, which must stay as it is.
+    db.exec(
+        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_STATUS) VALUES ('01', '000043', '000123', "
+        "'F')");
+    db.exec(
+        "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_QTDE, "
+        "PEDVI_VALORUNIT, PEDVI_VALORTOTAL) VALUES ('01', '000043', '0000001', 1, 1, 5, 5)");
+    inst.parametro("4.18.270", "Não");
+    inst.parametro("4.18.253", "Sim");
+    inst.parametro("4.18.112", "Não");
+    p.db = &db;
+    p.empresa = "01";
+    p.usuario = "ANA";
+    p.pedido = "000042";
+    p.dataVenda = QDate(2026, 3, 10);
+    p.hora = QTime(14, 30);
+    p.registraLog = [this](const QString& nf, const QString& cliente, const QString& texto) {
+      auditoria << nf + "|" + cliente + "|" + texto;
+    };
+  }
+  Database& db() { return inst.db(); }
+  QString contador() {
+    return asText(
+        db().select("SELECT EMP_NUMERONF FROM EMPRESA WHERE EMP_CODIGO = '01'").front().value("EMP_NUMERONF"));
+  }
+  int conta(const QString& tabela) {
+    return db().select("SELECT COUNT(*) AS N FROM " + tabela).front().value("N").toInt();
+  }
+  Row nota(const QString& numero) {
+    const auto r = db().select("SELECT * FROM NFISCAL WHERE NF_EMPRESA = '01' AND NF_NUMERO = :N", {{"N", numero}});
+    return r.empty() ? Row() : r.front();
+  }
+};
+
+}  // namespace
+
+TEST(NotaPedido, InvoicesTheChosenOrderWithItsItemsDueDatesAndLinks) {
+  Nota n;
+  n.p.adicionais = AdicionaisNF{QString(250, u'R'), "CORPO DA NOTA"};
+  const NotaGerada nota = GeraNota(n.p);
+  EXPECT_TRUE(nota.gravada);
+  EXPECT_EQ(nota.numero, "000011");
+  EXPECT_EQ(nota.tipo, "NF");
+  EXPECT_EQ(n.contador(), "000011");
+
+  const Row h = n.nota("000011");
+  EXPECT_EQ(asText(h.value("NF_PEDIDO")), "000042");
+  EXPECT_EQ(asText(h.value("NF_CLIENTE")), "000123");
+  EXPECT_EQ(asText(h.value("NF_NATUREZA")), "5102");
+  EXPECT_EQ(asDate(h.value("NF_EMISSAO")), QDate(2026, 3, 10));
+  EXPECT_EQ(asText(h.value("NF_CLIENDERECO")).endsWith(", 100, FUNDOS"), true)
+      << asText(h.value("NF_CLIENDERECO")).toStdString();
+  EXPECT_EQ(asText(h.value("NF_CLICGC")), "12345678909");
+  EXPECT_EQ(asText(h.value("NF_FATURA")), "True");
+  EXPECT_EQ(asText(h.value("NF_USUARIO")), "ANA");
+  EXPECT_EQ(asText(h.value("NF_ADICIONAIS")), QString(200, u'R'));
+  EXPECT_EQ(asText(h.value("NF_ADICIONAIS2")), QString(50, u'R'));
+  EXPECT_EQ(asText(h.value("NF_ADICIONAISCORPO")), "CORPO DA NOTA");
+  // 16,98 + 74,70 + 6,60; ICMS 18% of the first two (3,06 + 13,45), the sugar's nature disables it.
+  EXPECT_NEAR(h.value("NF_VALOR").toDouble(), 98.28, 0.0001);
+  EXPECT_NEAR(h.value("NF_VLRICMS").toDouble(), 16.51, 0.0001);
+
+  const auto itens = n.db().select("SELECT * FROM NFITENS WHERE NFI_CODIGO = '000011' ORDER BY NFI_SEQI");
+  ASSERT_EQ(itens.size(), 3u);
+  QStringList linhas;
+  for (const Row& r : itens)
+    linhas << asText(r.value("NFI_PRODUTO")) + " " + asText(r.value("NFI_DESCRICAO")) + " " +
+                  QString::number(r.value("NFI_SEQI").toInt()) + " " +
+                  QString::number(r.value("NFI_ALIQUOTAICMS").toDouble());
+  EXPECT_EQ(linhas, QStringList({"0000001 ARROZ TIPO 1 PACOTE 1 18", "0000002 FEIJÃO CARIOCA 2 18",
+                                 "0000003 AÇÚCAR CRISTAL 3 0"}));
+  EXPECT_EQ(n.db().select("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = '000042' AND PEDVI_ATENDIDONF = 1").size(),
+            3u);
+
+  const auto link = n.db().select("SELECT * FROM PEDIVNF");
+  ASSERT_EQ(link.size(), 1u);
+  EXPECT_EQ(asText(link[0].value("PEDVNF_NFISCAL")), "000011");
+  EXPECT_NEAR(link[0].value("PEDVNF_VLRPEDIDO").toDouble(), 98.28, 0.0001);
+
+  QStringList vencs;
+  for (const Row& r : n.db().select("SELECT * FROM NFVENCS ORDER BY NFV_DOCTO"))
+    vencs << asText(r.value("NFV_DOCTO")) + " " + asDate(r.value("NFV_VENCDATA")).toString("dd/MM/yyyy") + " " +
+                 QString::number(r.value("NFV_VALOR").toDouble());
+  EXPECT_EQ(vencs, QStringList({"000011/1 10/03/2026 50", "000011/2 10/04/2026 74"}));
+  QStringList parcelas;
+  for (const Row& r : n.db().select("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000042' ORDER BY PEDVV_DOCTO"))
+    parcelas << asText(r.value("PEDVV_DOCTO")) + " " + asText(r.value("PEDVV_PROCESSA")) + " " +
+                    QString::number(r.value("PEDVV_VALORORIGINAL").toDouble());
+  EXPECT_EQ(parcelas, QStringList({"000011/1 True 50", "000011/2 True 74"}));
+
+  const Row pedido = n.db().select("SELECT * FROM PEDIVE WHERE PEDV_NUMERO = '000042'").front();
+  EXPECT_EQ(asText(pedido.value("PEDV_NF")), "True");
+  EXPECT_EQ(asText(pedido.value("PEDV_NOTAFISCAL")), "000011");
+  EXPECT_EQ(asText(pedido.value("PEDV_ATENDIMENTOPEDIDO")), "S");
+  const Row outro = n.db().select("SELECT * FROM PEDIVE WHERE PEDV_NUMERO = '000043'").front();
+  EXPECT_NE(asText(outro.value("PEDV_NF")), "True");
+  EXPECT_TRUE(asText(outro.value("PEDV_NOTAFISCAL")).isEmpty());
+
+  ASSERT_EQ(n.auditoria.size(), 6);
+  EXPECT_EQ(
+      n.auditoria[0],
+      "000011|000123|Inclusão pelo Venda Balcão - NF Integral, item NF Código: 0000001, Descrição: ARROZ TIPO 1 "
+      "PACOTE, Un: UN, Qtde: 3, Vlr Unit: 24,9, %ICMS:18,00, %IVA-ST: 0,00, %ICMS Subs.: 0,00, %IPI: 0,00, % Red.: "
+      "0,00, Sit. Trib: 000, P/S: P");
+  EXPECT_EQ(n.auditoria[3],
+            "000011|000123|Inclusão Nota Fiscal pelo Venda Balcão - NF integral, referente ao Pedido Nº 000042");
+  EXPECT_EQ(n.auditoria[5],
+            "000011|000123|Inclusão pelo Venda Balcão de Vencimento, Documento: 000011/2, Vencimento: 10/04/2026, "
+            "Valor: 74,00");
+  n.inst.dialogos->verifyDone();
+}
+
+// Tax substitution on the goods whose tax situation asks for it: the header carries its base and value,
+// and each instalment its share; without the dialog the company's and the nature's messages are used.
+TEST(NotaPedido, TaxSubstitutionRaisesTheInstalments) {
+  Nota n;
+  n.inst.parametro("4.18.112", "Sim");
+  n.db().exec("UPDATE SITTRIB SET STRI_TRATASUBTRIB = CASE STRI_CODIGO WHEN '060' THEN 'True' ELSE 'False' END");
+  n.db().exec("UPDATE PRODUTO SET PRO_SITTRIB = '060', PRO_NAOSUBRBCICMSSUB = 'False' WHERE PRO_CODIGO = '0000001'");
+  n.db().exec("UPDATE PEDIVEI SET PEDVI_IVAST = 40, PEDVI_ALIQUOTAICMSSUBST = 18 WHERE PEDVI_PRODUTO = '0000001'");
+  ASSERT_TRUE(GeraNota(n.p).gravada);
+  // Own ICMS 18% of 74,70 = 13,446; base 74,70 + 40% = 104,58; ST 18% of it less the own ICMS = 5,3784.
+  const Row h = n.nota("000011");
+  EXPECT_NEAR(h.value("NF_BASEICMSSUBSTITUICAO").toDouble(), 104.58, 0.0001);
+  EXPECT_NEAR(h.value("NF_ICMSSUBSTITUICAO").toDouble(), 5.3784, 0.0001);
+  EXPECT_NEAR(h.value("NF_VALOR").toDouble(), 103.6584, 0.0001);
+  EXPECT_EQ(asText(h.value("NF_ADICIONAIS")), "MENSAGEM DA EMPRESA");
+  EXPECT_EQ(asText(h.value("NF_ADICIONAISCORPO")), "VENDA");
+  QList<double> valores;
+  for (const Row& r :
+       n.db().select("SELECT PEDVV_VALOR FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000042' ORDER BY PEDVV_DOCTO"))
+    valores << r.value("PEDVV_VALOR").toDouble();
+  ASSERT_EQ(valores.size(), 2);
+  EXPECT_NEAR(valores[0], 50 + 2.6892, 0.0001);
+  EXPECT_NEAR(valores[1], 74 + 2.6892, 0.0001);
+}
+
+// An invoice of this order already holding the next number (the counter fell behind): nothing is written,
+// the counter catches up, and success is not claimed.
+TEST(NotaPedido, OrdersOwnInvoiceAlreadyWrittenIsNotWrittenAgain) {
+  Nota n;
+  n.db().exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_CLIENTE, NF_STATUS) VALUES "
+      "('01', '000011', 'NF', '000042', '000123', 'I')");
+  const NotaGerada nota = GeraNota(n.p);
+  EXPECT_FALSE(nota.gravada);
+  EXPECT_EQ(nota.numero, "000011");
+  EXPECT_EQ(n.contador(), "000011");
+  EXPECT_EQ(n.conta("NFITENS"), 0);
+  EXPECT_EQ(n.conta("NFVENCS"), 0);
+  EXPECT_TRUE(n.auditoria.isEmpty());
+}
+
+// Every refusal comes before an invoice number is taken: the counter and every table stay as they were.
+TEST(NotaPedido, RefusalsTakeNoNumberAndWriteNothing) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Nota&)> prepara;
+    DialogKind tipo;
+    const char* titulo;  // nullptr: not checked
+    const char* texto;
+    bool aborta;
+  };
+  const std::vector<Caso> casos = {
+      {"unprinted invoice",
+       [](Nota& n) {
+         n.db().exec(
+             "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_CLIENTE, NF_CLIRAZAO, "
+             "NF_USUARIO) VALUES ('01', '000005', 'NF', '000001', '000123', 'JOSE', 'BETO')");
+       },
+       DialogKind::Warning, nullptr,
+       " Nota Fiscal sendo gerada por outro usuário Nº: 000005 - Cliente: 000123-JOSE - Usuário: BETO, não é possível "
+       "continuar antes de imprimi-la! \r",
+       true},
+      {"user without company", [](Nota& n) { n.inst.parametro("4.18.270", "Sim"); }, DialogKind::Warning,
+       "VENDRINO - Atenção", "Tipo da nota não econtado! Favor verificar no cadastro de Empresas. ", true},
+      {"blank nature", [](Nota& n) { n.db().exec("UPDATE INF_CLIENTE SET NATOPEDUF = ''"); }, DialogKind::Notice,
+       nullptr, "Natureza da Operação está em branco,\rFavor informar uma Natureza.", true},
+      {"number of another order",
+       [](Nota& n) {
+         n.db().exec(
+             "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUS) VALUES "
+             "('01', '000011', 'NF', '000099', 'I')");
+       },
+       DialogKind::Notice, nullptr, "Número de NF não pertence a este Pedido!", true},
+      {"number below the last",
+       [](Nota& n) {
+         n.db().exec(
+             "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUS) VALUES "
+             "('01', '000050', 'NF', '000099', 'I')");
+       },
+       DialogKind::Warning, nullptr,
+       "ATENÇÃO! A última Nota Fiscal gravada foi número 000050! Não é possível gerar uma Nota Fiscal com número "
+       "inferior a esse!",
+       true},
+      {"no order", [](Nota& n) { n.p.pedido = "000077"; }, DialogKind::Notice, nullptr,
+       "Pedido não encontrado! Tente finalizar o pedido antes de gerar a Nota Fiscal", false},
+      {"blank order", [](Nota& n) { n.p.pedido = ""; }, DialogKind::Notice, nullptr,
+       "Por favor, é necessário finalizar o pedido antes de gerar um Cupom Fiscal!", false},
+      {"no items", [](Nota& n) { n.db().exec("DELETE FROM PEDIVEI WHERE PEDVI_NUMEROPED = '000042'"); },
+       DialogKind::Notice, nullptr, "Não há ítens nesse pedido. Não é possível emitir Nota Fiscal!", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Nota n;
+    c.prepara(n);
+    const int notas = n.conta("NFISCAL");
+    caixa(*n.inst.dialogos, c.tipo, c.titulo ? std::optional<QString>(c.titulo) : std::nullopt, QString(c.texto));
+    if (c.aborta)
+      EXPECT_THROW(GeraNota(n.p), vd::SilentAbort);
+    else
+      EXPECT_TRUE(GeraNota(n.p).numero.isEmpty());
+    EXPECT_EQ(n.contador(), "000010");
+    EXPECT_EQ(n.conta("NFISCAL"), notas);
+    EXPECT_EQ(n.conta("NFITENS") + n.conta("NFVENCS") + n.conta("PEDIVNF"), 0);
+    EXPECT_TRUE(n.auditoria.isEmpty());
+    n.inst.dialogos->verifyDone();
+  }
+}
+
+// A failure halfway (the database refusing a due date) undoes the whole invoice: no header, items or
+// links, the items not flagged, the counter as it was, and no audit row.
+TEST(NotaPedido, AFailureHalfwayLeavesNothingWritten) {
+  Nota n;
+  n.db().exec("CREATE EXCEPTION VENC_RECUSADO 'vencimento recusado'");
+  n.db().exec("CREATE TRIGGER NFVENCS_RECUSA FOR NFVENCS BEFORE INSERT AS BEGIN EXCEPTION VENC_RECUSADO; END");
+  EXPECT_THROW(GeraNota(n.p), vd::DbError);
+  EXPECT_EQ(n.contador(), "000010");
+  EXPECT_EQ(n.conta("NFISCAL") + n.conta("NFITENS") + n.conta("PEDIVNF"), 0);
+  EXPECT_EQ(n.db().select("SELECT * FROM PEDIVEI WHERE PEDVI_ATENDIDONF = 1").size(), 0u);
+  EXPECT_EQ(n.db().select("SELECT * FROM PEDIVEV WHERE PEDVV_DOCTO LIKE '000011%'").size(), 0u);
+  EXPECT_TRUE(n.auditoria.isEmpty());
+}
+
+// From the sale screen: success is said after the rows are written, then the invoice is shown for printing
+// and its print audited.
+TEST(NotaPedido, SaleScreenSaysSuccessOnlyForAWrittenInvoice) {
+  Nota n;
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.sessao().Empresa = "01";
+  venda.sessao().UsuarioLogado = "ANA";
+  ::funcoes::contexto().Empresa = "01";
+  venda.setPanel(6, "10/03/2026");
+  auto& d = *n.inst.dialogos;
+  aviso(d, "NF gravada com sucesso!");
+  mensagem(d, "A impressão da nota fiscal ainda não está disponível nesta versão.");
+  GeraNota(venda, "000042", std::nullopt);
+  d.verifyDone();
+  const auto log = n.db().select("SELECT LOG_PEDIDO, LOG_MODULO, LOG_OBSERVACAO FROM LOGOPERACAO ORDER BY LOG_CODIGO");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(asText(log.back().value("LOG_OBSERVACAO")),
+            "Impressão pelo Venda Balcão - NF Integral, Nota Fiscal Nº 000011");
+  EXPECT_EQ(asText(log.back().value("LOG_MODULO")), "Nt Fiscal");
+  EXPECT_EQ(asText(log.front().value("LOG_PEDIDO")), "000011");
+
+  // The counter set back, the invoice printed: the order's invoice holds the next number, so nothing is
+  // written and success is not claimed.
+  n.db().exec("UPDATE EMPRESA SET EMP_NUMERONF = '000010'");
+  n.db().exec("UPDATE NFISCAL SET NF_STATUS = 'I'");
+  aviso(d, "A Nota Fiscal Nº 000011 deste pedido já estava gravada.");
+  mensagem(d, "A impressão da nota fiscal ainda não está disponível nesta versão.");
+  GeraNota(venda, "000042", std::nullopt);
+  d.verifyDone();
+}
