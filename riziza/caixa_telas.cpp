@@ -4,6 +4,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "riziza/caixa_cheques_tela.h"
+#include "riziza/caixa_resumo_tela.h"
 #include "riziza/gerador_vencimentos_tela.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
@@ -13,6 +14,10 @@ namespace riziza {
 void RegistraTelasReceber(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFControleChequesB"), [&v] {
     TFControleChequesB tela(v);
+    vd::dialogHost().exec(tela);
+  });
+  v.telas.registra(QStringLiteral("TFGerResumoVendas"), [&v] {
+    TFGerResumoVendas tela(v);
     vd::dialogHost().exec(tela);
   });
   // The common routines' instalment generation with the standard generator (4.18.578 "Padrão").

@@ -20,6 +20,7 @@ const std::pair<const char*, const char*> kDescricoes[] = {
     {"LeituraX", "A Leitura X"},
     {"TFCheque", "A impressão de cheques"},
     {"TFControleChequesB", "O controle de cheques"},
+    {"TFGerResumoVendas", "O resumo de vendas"},
     {"Panel11Click", "A seleção de convênio de farmácia"},
     {"TFDesconto", "O desconto no item"},
     {"TFDependente", "A escolha de dependentes"},
