@@ -53,6 +53,9 @@ struct ReportObject {
   QString numberFormat;  // mask for the numbers of the expressions (",0.00")
   ObjectStyle style;
   QImage image;
+  // Image: the picture's bytes from the data (a dataset field or variable) instead of a file; bytes
+  // that are no picture draw nothing.
+  std::shared_ptr<const Expr> imageData;
 };
 
 struct Band {

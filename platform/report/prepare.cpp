@@ -195,9 +195,11 @@ class Preparer : public EvalContext {
       };
       if (b.condition) check(*b.condition);
       if (b.visible) check(*b.visible);
-      for (const ReportObject& o : b.objects)
+      for (const ReportObject& o : b.objects) {
         for (const auto& p : o.content.parts)
           if (p.expr) check(*p.expr);
+        if (o.imageData) check(*o.imageData);
+      }
     }
   }
 
@@ -307,6 +309,10 @@ class Preparer : public EvalContext {
       item.rect = o.rect.translated(t_.page.left, y_);
       item.style = o.style;
       item.image = o.image;
+      if (o.imageData) {
+        const QVariant v = evaluate(*o.imageData, *this);
+        item.image = QImage::fromData(v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8());
+      }
       if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode || o.kind == ObjectKind::QrCode)
         item.text = expand(o.content, *this, o.numberFormat);
       page.items.push_back(std::move(item));

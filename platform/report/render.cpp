@@ -129,7 +129,14 @@ void paintPage(QPainter& p, const PreparedPage& page, QPointF originMm, double d
         p.drawRect(d.rect(it.rect));
         break;
       case ObjectKind::Image:
-        if (!it.image.isNull()) p.drawImage(d.rect(it.rect), it.image);
+        // A picture keeps its proportions, centred in its place: a logo is never stretched.
+        if (!it.image.isNull()) {
+          const QRectF place = d.rect(it.rect);
+          const QSizeF size = QSizeF(it.image.size()).scaled(place.size(), Qt::KeepAspectRatio);
+          QRectF target(QPointF(), size);
+          target.moveCenter(place.center());
+          p.drawImage(target, it.image);
+        }
         break;
       case ObjectKind::Barcode:
         drawBarcode(p, it, d);

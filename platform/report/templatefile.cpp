@@ -220,6 +220,10 @@ class Loader {
   }
 
   void readImage(ReportObject& o) {
+    if (r_.attributes().hasAttribute(u"data"_qs)) {
+      o.imageData = expression(u"data"_qs);
+      return;
+    }
     const QString file = required(u"file"_qs);
     if (baseDir_.isEmpty()) damaged(u"imagem sem pasta de modelos"_qs);
     // Only files of the template's own folder: a template never makes the program read elsewhere.

@@ -1,7 +1,11 @@
 #include "nfe/document/danfe/danfedados.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/conversao.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/format.h"
 
 namespace vd::nfe {
@@ -407,13 +411,23 @@ QString mensagem0(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesR
   return corte(m + op.MarcaDaguaMSG, 60);
 }
 
+// The logo's picture: the bytes of the file it names or, when there is no such file, of the text
+// itself (a picture given as data). A file that cannot be read gives no bytes; the forms then print
+// without a logo.
+QByteArray logoCarregado(const QString& logo) {
+  if (logo.isEmpty()) return {};
+  QFile f(logo);
+  if (QFileInfo(logo).isFile()) return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  return vd::cp1252::encode(logo);
+}
+
 void parametros(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesRelatorio& op, TOrbeNFe* comp,
                 vd::report::ReportContext& ctx) {
   Tabela t(
       campos(u"ResumoCanhoto Mensagem0 Imagem Sistema Usuario Fax Site Email Desconto TotalLiquido "
              u"ChaveAcesso_Descricao Contingencia_ID Contingencia_Descricao Contingencia_Valor LinhasPorPagina "
              u"LogoExpandido DESCR_CST ConsultaAutenticidade sDisplayFormat iFormato Casas_qCom Casas_vUnCom "
-             u"Mask_qCom Mask_vUnCom DescricaoViaEstabelec QtdeItens ExpandirDadosAdicionaisAuto"_qs));
+             u"Mask_qCom Mask_vUnCom DescricaoViaEstabelec QtdeItens ExpandirDadosAdicionaisAuto LogoCarregado"_qs));
   QString resumo;
   if (d.ExibirResumoCanhoto)
     resumo = !d.ExibirResumoCanhoto_Texto.isEmpty()
@@ -473,6 +487,7 @@ void parametros(const TNFe& n, const TOrbeNFeDANFEBase& d, const TDANFEOpcoesRel
   t(u"Mask_vUnCom"_qs, d.CasasDecimais.Mask_vUnCom)(u"DescricaoViaEstabelec"_qs, op.DescricaoViaEstabelec);
   t(u"QtdeItens"_qs, n.Det.Count())(u"ExpandirDadosAdicionaisAuto"_qs,
                                     op.ExpandirDadosAdicionaisAuto ? u"S"_qs : u"N"_qs);
+  t(u"LogoCarregado"_qs, logoCarregado(d.Logo));
   t.gravar();
   ctx.addDataset(u"Parametros"_qs, t.dados());
 }

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -125,6 +126,61 @@ TEST(ReportRender, PreviewWalksTheSheetsAndSavesAPdf) {
   };
   preview.btnImprimir->click();
   EXPECT_EQ(printed, 4);
+}
+
+}  // namespace
+}  // namespace vd::report
+
+namespace vd::report {
+namespace {
+
+TEST(ReportRender, AnImageFromTheDataIsDrawnAndBytesThatAreNoPictureDrawNothing) {
+  QImage verde(8, 8, QImage::Format_RGB32);
+  verde.fill(Qt::green);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(verde.save(&buffer, "PNG"));
+  const Template t = test::templateFrom(
+      uR"(<band kind="summary" height="40"><image x="0" y="0" width="40" height="40" data="P.LOGO"/></band>)"_qs);
+  const struct {
+    QVariant bytes;
+    bool desenhada;
+  } casos[] = {{png, true}, {QByteArray("/pasta/que/nao/existe/logo.bmp"), false}, {QByteArray(), false}};
+  for (const auto& c : casos) {
+    ReportContext ctx;
+    ctx.addDataset(u"P"_qs, test::table({u"LOGO"_qs}, {{c.bytes}}));
+    const PreparedReport r = prepare(t, ctx);
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(r.pages[0].items.at(0).image.isNull(), !c.desenhada);
+    const QImage folha = renderSheet(r, layoutSheets(r).at(0), 72);
+    // The middle of the image's place on the sheet (5 mm margins, 40 mm picture).
+    const QColor meio = folha.pixelColor(int(25 / 25.4 * 72), int(25 / 25.4 * 72));
+    EXPECT_EQ(meio, c.desenhada ? QColor(Qt::green) : QColor(Qt::white));
+  }
+  // A wide picture keeps its proportions: a band across the middle of its place, white above it.
+  QImage largo(16, 4, QImage::Format_RGB32);
+  largo.fill(Qt::green);
+  ReportContext ctx;
+  ctx.addDataset(u"P"_qs, test::table({u"LOGO"_qs}, {{QVariant()}}));
+  const Template wide = test::templateFrom(
+      uR"(<band kind="summary" height="40"><image x="0" y="0" width="40" height="40" data="P.LOGO"/></band>)"_qs);
+  PreparedReport r = prepare(wide, ctx);
+  r.pages[0].items.at(0).image = largo;
+  const QImage folha = renderSheet(r, layoutSheets(r).at(0), 72);
+  const auto px = [](double mm) { return int(mm / 25.4 * 72); };
+  EXPECT_EQ(folha.pixelColor(px(25), px(25)), QColor(Qt::green));
+  EXPECT_EQ(folha.pixelColor(px(25), px(10)), QColor(Qt::white));
+
+  // The field is checked like any other name.
+  ReportContext vazio;
+  vazio.addDataset(u"P"_qs, test::table({u"OUTRO"_qs}, {{1}}));
+  try {
+    prepare(t, vazio);
+    ADD_FAILURE();
+  } catch (const ReportError& e) {
+    EXPECT_TRUE(e.message().contains(u"Campo desconhecido no modelo teste: P.LOGO"_qs)) << e.message().toStdString();
+  }
 }
 
 }  // namespace
