@@ -1,0 +1,130 @@
+#include "riziza/caixa_tef.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
+#include "shared/acesso.h"
+#include "shared/dialogos.h"
+#include "shared/texto.h"
+
+namespace riziza {
+
+namespace {
+
+const QString kRecarga = QStringLiteral("RECARGA DE CELULAR");
+
+TefCaixa::EscolhaMenu menuPadrao(const QString& titulo, const QStringList& opcoes) {
+  vd::SuiteDialog d;
+  d.setWindowTitle(QStringLiteral("Menu de opções"));
+  auto* l = new QVBoxLayout(&d);
+  l->addWidget(new QLabel(titulo, &d));
+  auto* lista = new QListWidget(&d);
+  lista->setObjectName(QStringLiteral("lista"));
+  lista->addItems(opcoes);
+  l->addWidget(lista);
+  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Retry, &d);
+  QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  QObject::connect(b->button(QDialogButtonBox::Retry), &QPushButton::clicked, &d, [&d] { d.done(vd::mrRetry); });
+  l->addWidget(b);
+  const int r = vd::dialogHost().exec(d);
+  return {r == QDialog::Accepted ? lista->currentRow() : -1, r == vd::mrRetry};
+}
+
+TefCaixa::Campo campoPadrao(const QString& titulo, bool mascarado, const QString& atual) {
+  vd::SuiteDialog d;
+  d.setWindowTitle(QStringLiteral("Parâmetros"));
+  auto* l = new QVBoxLayout(&d);
+  l->addWidget(new QLabel(titulo, &d));
+  auto* e = new QLineEdit(atual, &d);
+  e->setObjectName(QStringLiteral("Valor"));
+  if (mascarado) e->setEchoMode(QLineEdit::Password);
+  l->addWidget(e);
+  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Retry, &d);
+  QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  QObject::connect(b->button(QDialogButtonBox::Retry), &QPushButton::clicked, &d, [&d] { d.done(vd::mrRetry); });
+  l->addWidget(b);
+  const int r = vd::dialogHost().exec(d);
+  return {e->text(), r == QDialog::Accepted, r == vd::mrRetry};
+}
+
+}  // namespace
+
+ConfiguracaoTefCaixa LeConfiguracaoTefCaixa() {
+  const vd::IniFile ini(vd::programFile(QStringLiteral("EcfSetup.ini")));
+  ConfiguracaoTefCaixa c;
+  c.senhaSupervisor =
+      ::funcoes::EmbaralhaTexto(ini.readString(QStringLiteral("TEF"), QStringLiteral("SenhaSupervisor")));
+  c.homologacao = ini.readBool(QStringLiteral("TEF"), QStringLiteral("Homologacao"));
+  return c;
+}
+
+TefCaixa::EscolhaMenu TefCaixa::ExibeMenu(const QString& titulo, const QStringList& opcoes) {
+  EscolhaMenu e = mostraMenu ? mostraMenu(titulo, opcoes) : menuPadrao(titulo, opcoes);
+  const QString escolhido = e.indice >= 0 && e.indice < opcoes.size() ? opcoes[e.indice].toUpper() : QString();
+  if (RecargaEmAndamento) {
+    // A top-up lets the operator reach nothing but the top-up option of the first menu.
+    if (escolhido.contains(kRecarga)) {
+      RecargaEmAndamento = false;
+    } else {
+      ::funcoes::MensagemSistema(QStringLiteral("Operação não permitida, selecione a opção Recarga de Celular."));
+      e.indice = -1;
+    }
+    return e;
+  }
+  if (!CobrancaRecarga.trimmed().isEmpty() && titulo == u"Selecione a forma de pagamento" &&
+      !CobrancaRecargaSelecionada) {
+    if (escolhido.contains(CobrancaRecarga.toUpper())) {
+      CobrancaRecargaSelecionada = true;
+    } else {
+      ::funcoes::MensagemSistema(QStringLiteral("Por favor selecione a cobrança: ") + CobrancaRecarga);
+      e.voltar = true;
+      e.indice = -1;
+    }
+  }
+  return e;
+}
+
+TefCaixa::Campo TefCaixa::ObtemCampo(const QString& titulo, int tipoCampo, const QString& atual) {
+  const bool supervisor = tipoCampo == 500;
+  Campo c = mostraCampo ? mostraCampo(titulo, supervisor, atual) : campoPadrao(titulo, supervisor, atual);
+  if (!c.digitado) c.resposta = atual;
+  if (supervisor && c.digitado && !c.voltar && !::funcoes::TextosIguais(c.resposta, cfg_.senhaSupervisor)) {
+    ::funcoes::MensagemSistema(QStringLiteral("ATENÇÃO! Código do supervisor inválido!"));
+    c.voltar = true;
+  }
+  return c;
+}
+
+void TefCaixa::AntesFinalizarRequisicao(MensagemTef& requisicao) const {
+  // The acquirer's test text belongs to homologation only: a production request never carries it.
+  if (cfg_.homologacao && requisicao.cabecalho == u"CRT")
+    requisicao.informacoes.insert(QStringLiteral("777-777"), QStringLiteral("TESTE REDECARD"));
+}
+
+void TefCaixa::DepoisConfirmarTransacoes(const std::vector<MensagemTef>& respostas) {
+  DescricaoRecarga.clear();
+  ValorRecarga = 0;
+  for (const MensagemTef& r : respostas) {
+    const QString valor = r.informacoes.value(QStringLiteral("591")).trimmed();
+    bool ok = false;
+    const double v = QString(valor).replace(u',', u'.').toDouble(&ok);
+    ValorRecarga = ok ? v : 0;
+    DescricaoRecarga = r.informacoes.value(QStringLiteral("590"));
+  }
+}
+
+QString TefCaixa::SubtotalECF(double subtotalImpressora) const {
+  if (PagamentoRegistrado) return QStringLiteral("0");
+  return QString::number(subtotalImpressora, 'f', 2).replace(u'.', u',');
+}
+
+}  // namespace riziza
