@@ -50,6 +50,16 @@ QString dataTexto(const QDate& d) {
 
 const QString kData = QStringLiteral("99/99/9999;1;_");
 
+// Empties a search field, whatever its kind.
+void limpa(QWidget* campo) {
+  if (auto* m = qobject_cast<vd::MaskEdit*>(campo))
+    m->setMaskedText(QString());
+  else if (auto* e = qobject_cast<QLineEdit*>(campo))
+    e->clear();
+  else if (auto* cb = qobject_cast<QComboBox*>(campo))
+    cb->setEditText(QString());
+}
+
 }  // namespace
 
 TFControleChequesB::TFControleChequesB(TFVendaRiziza& venda)
@@ -511,12 +521,7 @@ void TFControleChequesB::escolheOpcao(BuscaCheque busca) {
     return;
   }
   QWidget* campo = campos[size_t(busca)];
-  if (auto* m = qobject_cast<vd::MaskEdit*>(campo))
-    m->setMaskedText(QString());
-  else if (auto* e = qobject_cast<QLineEdit*>(campo))
-    e->clear();
-  else if (auto* cb = qobject_cast<QComboBox*>(campo))
-    cb->setEditText(QString());
+  limpa(campo);
   atualizaGrade();
   campo->setFocus();
 }
@@ -584,12 +589,7 @@ void TFControleChequesB::PesquisarClick() {
   }
   valorBusca_ = valor;
   atualizaGrade();
-  if (auto* m = qobject_cast<vd::MaskEdit*>(campo))
-    m->setMaskedText(QString());
-  else if (auto* e = qobject_cast<QLineEdit*>(campo))
-    e->clear();
-  else if (auto* cb = qobject_cast<QComboBox*>(campo))
-    cb->setEditText(QString());
+  limpa(campo);
   edtEndossante->setFocus();
 }
 

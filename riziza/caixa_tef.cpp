@@ -20,6 +20,15 @@ namespace {
 
 const QString kRecarga = QStringLiteral("RECARGA DE CELULAR");
 
+// OK, Cancel and the retry that asks the card client to go back one step.
+void botoes(QDialog& d, QVBoxLayout& l) {
+  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Retry, &d);
+  QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  QObject::connect(b->button(QDialogButtonBox::Retry), &QPushButton::clicked, &d, [&d] { d.done(vd::mrRetry); });
+  l.addWidget(b);
+}
+
 TefCaixa::EscolhaMenu menuPadrao(const QString& titulo, const QStringList& opcoes) {
   vd::SuiteDialog d;
   d.setWindowTitle(QStringLiteral("Menu de opções"));
@@ -29,11 +38,7 @@ TefCaixa::EscolhaMenu menuPadrao(const QString& titulo, const QStringList& opcoe
   lista->setObjectName(QStringLiteral("lista"));
   lista->addItems(opcoes);
   l->addWidget(lista);
-  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Retry, &d);
-  QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  QObject::connect(b->button(QDialogButtonBox::Retry), &QPushButton::clicked, &d, [&d] { d.done(vd::mrRetry); });
-  l->addWidget(b);
+  botoes(d, *l);
   const int r = vd::dialogHost().exec(d);
   return {r == QDialog::Accepted ? lista->currentRow() : -1, r == vd::mrRetry};
 }
@@ -47,11 +52,7 @@ TefCaixa::Campo campoPadrao(const QString& titulo, bool mascarado, const QString
   e->setObjectName(QStringLiteral("Valor"));
   if (mascarado) e->setEchoMode(QLineEdit::Password);
   l->addWidget(e);
-  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Retry, &d);
-  QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  QObject::connect(b->button(QDialogButtonBox::Retry), &QPushButton::clicked, &d, [&d] { d.done(vd::mrRetry); });
-  l->addWidget(b);
+  botoes(d, *l);
   const int r = vd::dialogHost().exec(d);
   return {e->text(), r == QDialog::Accepted, r == vd::mrRetry};
 }
