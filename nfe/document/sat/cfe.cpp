@@ -5,11 +5,7 @@
 
 namespace vd::nfe::dfeCFe {
 
-namespace {
-
-TDateTime emissao(const TLeitor& l) {
-  const QString d = l.LerCampo(tdcTexto, u"dEmi"_qs).toString();
-  const QString h = l.LerCampo(tdcTexto, u"hEmi"_qs).toString();
+TDateTime LerEmissao(const QString& d, const QString& h) {
   if (d.isEmpty()) return {};
   const QDate data = QDate::fromString(d, u"yyyyMMdd"_qs);
   const QTime hora = h.isEmpty() ? QTime(0, 0) : QTime::fromString(h, u"HHmmss"_qs);
@@ -17,8 +13,6 @@ TDateTime emissao(const TLeitor& l) {
     throw EConvertError(QStringLiteral("'%1 %2' não é uma data e hora válida").arg(d, h));
   return TDateTime::fromDateTime(QDateTime(data, hora));
 }
-
-}  // namespace
 
 void LerTextoXML(TCFe& cfe, const QString& xml) {
   cfe = TCFe();
@@ -34,7 +28,7 @@ void LerTextoXML(TCFe& cfe, const QString& xml) {
     cfe.modelo = l.LerInteiro(u"mod"_qs);
     cfe.nserieSAT = l.LerInteiro(u"nserieSAT"_qs);
     cfe.nCFe = l.LerInteiro(u"nCFe"_qs);
-    cfe.dhEmi = emissao(l);
+    cfe.dhEmi = LerEmissao(l.LerTexto(u"dEmi"_qs), l.LerTexto(u"hEmi"_qs));
     cfe.cDV = l.LerInteiro(u"cDV"_qs);
     cfe.tpAmb = l.LerTexto(u"tpAmb"_qs) == u"2"_qs ? 2 : 1;
     cfe.ideCNPJ = l.LerTexto(u"CNPJ"_qs);

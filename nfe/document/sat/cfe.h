@@ -55,6 +55,9 @@ struct TCFe {
 // Reads a CF-e text into cfe (cleared first); throws vd::nfe::EConvertError for an item number or an
 // emission date that is not one.
 void LerTextoXML(TCFe& cfe, const QString& xml);
+// The emission date-time of the fields dEmi ("yyyymmdd") and hEmi ("hhmmss"); empty without a date;
+// throws vd::nfe::EConvertError when they are no date or time.
+TDateTime LerEmissao(const QString& dEmi, const QString& hEmi);
 // Loads a file (lines joined with CR LF); throws when it cannot be read.
 void CarregarArquivo(TCFe& cfe, const QString& arquivo);
 

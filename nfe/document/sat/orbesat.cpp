@@ -60,26 +60,27 @@ class TOrbeSATDinamico : public TOrbeSATClass {
     };
     auto n = [&](int i) { return int32_t(a[i].toInt()); };
     using S = const char*;
+    using N = int32_t;
+    // The argument kinds of the call (n: integer, t: text) pick the function's signature.
+    QByteArray tipos;
+    for (const QVariant& v : a) tipos += v.typeId() == QMetaType::Int ? 'n' : 't';
     const char* r = nullptr;
-    switch (a.size()) {
-      case 1:
-        r = reinterpret_cast<S (*)(int32_t)>(f)(n(0));
-        break;
-      case 2:
-        r = reinterpret_cast<S (*)(int32_t, S)>(f)(n(0), t(1));
-        break;
-      case 3:
-        r = reinterpret_cast<S (*)(int32_t, S, S)>(f)(n(0), t(1), t(2));
-        break;
-      case 4:
-        r = reinterpret_cast<S (*)(int32_t, S, S, S)>(f)(n(0), t(1), t(2), t(3));
-        break;
-      case 5:  // AtivarSAT: number, sub-command, code, CNPJ, state code
-        r = reinterpret_cast<S (*)(int32_t, int32_t, S, S, int32_t)>(f)(n(0), n(1), t(2), t(3), n(4));
-        break;
-      default:
-        ErroAbstract(op);
-    }
+    if (tipos == "n")
+      r = reinterpret_cast<S (*)(N)>(f)(n(0));
+    else if (tipos == "nt")
+      r = reinterpret_cast<S (*)(N, S)>(f)(n(0), t(1));
+    else if (tipos == "ntt")
+      r = reinterpret_cast<S (*)(N, S, S)>(f)(n(0), t(1), t(2));
+    else if (tipos == "nttt")
+      r = reinterpret_cast<S (*)(N, S, S, S)>(f)(n(0), t(1), t(2), t(3));
+    else if (tipos == "nnttn")
+      r = reinterpret_cast<S (*)(N, N, S, S, N)>(f)(n(0), n(1), t(2), t(3), n(4));
+    else if (tipos == "ntn")
+      r = reinterpret_cast<S (*)(N, S, N)>(f)(n(0), t(1), n(2));
+    else if (tipos == "ntntt")
+      r = reinterpret_cast<S (*)(N, S, N, S, S)>(f)(n(0), t(1), n(2), t(3), t(4));
+    else
+      ErroAbstract(op);
     return r ? QString::fromUtf8(r) : QString();
   }
 
@@ -159,24 +160,139 @@ QString TOrbeSAT::ConsultarSAT() {
   return chamar(u"ConsultarSAT"_qs, {});
 }
 
+QStringList TOrbeSAT::chamarComSucesso(const QString& operacao, const QList<QVariant>& argumentos,
+                                       const QString& sucesso, QString* resposta) {
+  *resposta = chamar(operacao, argumentos);
+  const QStringList p = partes(*resposta);
+  if (p.value(1) != sucesso) {
+    // Sales and cancellations put a SEFAZ code before their message.
+    const bool comCodigoSefaz = sucesso == u"06000"_qs || sucesso == u"07000"_qs || sucesso == u"09000"_qs;
+    throw EOrbeSATErro(p.value(1) + u" - "_qs + p.value(comCodigoSefaz ? 3 : 2));
+  }
+  return p;
+}
+
 QString TOrbeSAT::ConsultarStatusOperacional() {
-  return chamar(u"ConsultarStatusOperacional"_qs, {GetcodigoDeAtivacao()});
+  QString r;
+  const QStringList p = chamarComSucesso(u"ConsultarStatusOperacional"_qs, {GetcodigoDeAtivacao()}, u"10000"_qs, &r);
+  TOrbeSATStatus& s = Status;
+  s.NSERIE = p.value(5);
+  s.TIPO_LAN = p.value(6);
+  s.LAN_IP = p.value(7);
+  s.LAN_MASK = p.value(9);
+  s.LAN_GW = p.value(10);
+  s.LAN_DNS_1 = p.value(11);
+  s.LAN_DNS_2 = p.value(12);
+  s.STATUS_LAN = p.value(13);
+  s.VER_SB = p.value(18);
+  s.VER_LAYOUT = p.value(19);
+  s.ULTIMO_CFe = p.value(20);
+  s.CERT_VENCIMENTO = p.value(26);
+  s.ESTADO_OPERACAO = p.value(27).toInt();
+  return r;
 }
 
 QString TOrbeSAT::EnviarDadosVenda(const QString& dadosVenda) {
-  const QString r = chamar(u"EnviarDadosVenda"_qs, {GetcodigoDeAtivacao(), dadosVenda});
-  const QStringList p = partes(r);
-  if (p.value(1) != u"06000"_qs) throw EOrbeSATErro(p.value(1) + u" - "_qs + p.value(3));
+  QString r;
+  const QStringList p = chamarComSucesso(u"EnviarDadosVenda"_qs, {GetcodigoDeAtivacao(), dadosVenda}, u"06000"_qs, &r);
   dfeCFe::LerTextoXML(CFe, QString::fromUtf8(QByteArray::fromBase64(p.value(6).toLatin1())));
   return r;
 }
 
-QString TOrbeSAT::CancelarUltimaVenda(const QString& chave, const QString& dadosCancelamento) {
-  const QString r = chamar(u"CancelarUltimaVenda"_qs, {GetcodigoDeAtivacao(), chave, dadosCancelamento});
-  const QStringList p = partes(r);
-  if (p.value(1) != u"07000"_qs) throw EOrbeSATErro(p.value(1) + u" - "_qs + p.value(3));
-  CFeCancXML = QString::fromUtf8(QByteArray::fromBase64(p.value(6).toLatin1()));
+QString TOrbeSAT::TesteFimAFim(const QString& dadosVenda) {
+  QString r;
+  const QStringList p = chamarComSucesso(u"TesteFimAFim"_qs, {GetcodigoDeAtivacao(), dadosVenda}, u"09000"_qs, &r);
+  dfeCFe::LerTextoXML(CFe, QString::fromUtf8(QByteArray::fromBase64(p.value(5).toLatin1())));
   return r;
+}
+
+QString TOrbeSAT::CancelarUltimaVenda(const QString& chave, const QString& dadosCancelamento) {
+  QString r;
+  const QStringList p =
+      chamarComSucesso(u"CancelarUltimaVenda"_qs, {GetcodigoDeAtivacao(), chave, dadosCancelamento}, u"07000"_qs, &r);
+  dfeCFeCanc::LerTextoXML(CFeCanc, QString::fromUtf8(QByteArray::fromBase64(p.value(6).toLatin1())));
+  return r;
+}
+
+QString TOrbeSAT::CancelarUltimaVenda() {
+  return CancelarUltimaVenda(u"CFe"_qs + CFeCanc.chCanc, dfeCFeCanc::GerarXML(CFeCanc));
+}
+
+QString TOrbeSAT::AssociarAssinatura(const QString& cnpjValor, const QString& assinaturaCNPJs) {
+  QString r;
+  chamarComSucesso(u"AssociarAssinatura"_qs, {GetcodigoDeAtivacao(), cnpjValor, assinaturaCNPJs}, u"13000"_qs, &r);
+  return r;
+}
+
+QString TOrbeSAT::AtualizarSoftwareSAT() {
+  QString r;
+  chamarComSucesso(u"AtualizarSoftwareSAT"_qs, {GetcodigoDeAtivacao()}, u"14000"_qs, &r);
+  return r;
+}
+
+QString TOrbeSAT::BloquearSAT() {
+  QString r;
+  chamarComSucesso(u"BloquearSAT"_qs, {GetcodigoDeAtivacao()}, u"16000"_qs, &r);
+  return r;
+}
+
+QString TOrbeSAT::DesbloquearSAT() {
+  QString r;
+  chamarComSucesso(u"DesbloquearSAT"_qs, {GetcodigoDeAtivacao()}, u"17000"_qs, &r);
+  return r;
+}
+
+QString TOrbeSAT::ComunicarCertificadoICPBRASIL(const QString& certificado) {
+  QString r;
+  chamarComSucesso(u"ComunicarCertificadoICPBRASIL"_qs, {GetcodigoDeAtivacao(), certificado}, u"05000"_qs, &r);
+  return r;
+}
+
+QString TOrbeSAT::ConfigurarInterfaceDeRede() {
+  QString r;
+  chamarComSucesso(u"ConfigurarInterfaceDeRede"_qs, {GetcodigoDeAtivacao(), Rede.GerarXML()}, u"12000"_qs, &r);
+  return r;
+}
+
+QString TOrbeSAT::ConsultarNumeroSessao(int numero) {
+  return chamar(u"ConsultarNumeroSessao"_qs, {GetcodigoDeAtivacao(), numero});
+}
+
+QString TOrbeSAT::ExtrairLogs() {
+  QString r;
+  const QStringList p = chamarComSucesso(u"ExtrairLogs"_qs, {GetcodigoDeAtivacao()}, u"15000"_qs, &r);
+  return QString::fromUtf8(QByteArray::fromBase64(p.value(5).toLatin1()));
+}
+
+QString TOrbeSAT::TrocarCodigoDeAtivacao(const QString& codigo, int opcao, const QString& novoCodigo) {
+  QString r;
+  chamarComSucesso(u"TrocarCodigoDeAtivacao"_qs,
+                   {codigo.isEmpty() ? GetcodigoDeAtivacao() : codigo, opcao, novoCodigo, novoCodigo}, u"18000"_qs, &r);
+  return r;
+}
+
+QString TRede::GerarXML() const {
+  auto el = [](const QString& tag, const QString& v) {
+    return u'<' + tag + u'>' + v.toHtmlEscaped() + u"</"_qs + tag + u'>';
+  };
+  static const char* const seguranca[] = {"NONE", "WEP", "WPA-PERSONAL", "WPA-ENTERPRISE"};
+  static const char* const lan[] = {"DHCP", "PPPoE", "IPFIX"};
+  QString x = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><config>"_qs;
+  x += el(u"tipoInter"_qs, tipoInter == infWIFI ? u"WIFI"_qs : u"ETHE"_qs);
+  if (tipoInter == infWIFI) {
+    x += el(u"SSID"_qs, SSID) + el(u"seg"_qs, QString::fromLatin1(seguranca[seg]));
+    if (seg != segNONE) x += el(u"codigo"_qs, codigo);
+  }
+  x += el(u"tipoLan"_qs, QString::fromLatin1(lan[tipoLan]));
+  if (tipoLan == lanIPFIX)
+    x += el(u"lanIP"_qs, lanIP) + el(u"lanMask"_qs, lanMask) + el(u"lanGW"_qs, lanGW) + el(u"lanDNS1"_qs, lanDNS1) +
+         el(u"lanDNS2"_qs, lanDNS2);
+  if (tipoLan == lanPPPoE) x += el(u"usuario"_qs, usuario) + el(u"senha"_qs, senha);
+  x += el(u"proxy"_qs, QString::number(proxy));
+  if (proxy != 0)
+    x += el(u"proxy_ip"_qs, proxy_ip) + el(u"proxy_porta"_qs, QString::number(proxy_porta)) +
+         el(u"proxy_user"_qs, proxy_user) + el(u"proxy_senha"_qs, proxy_senha);
+  return x + u"</config>"_qs;
 }
 
 }  // namespace vd::nfe

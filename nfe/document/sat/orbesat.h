@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "nfe/document/sat/cfe.h"
+#include "nfe/document/sat/cfecanc.h"
 #include "platform/core/plugin.h"
 
 namespace vd::nfe {
@@ -23,6 +24,34 @@ class EOrbeSATErro : public std::runtime_error {
 enum TOrbeSATModelo { satNenhum, satDinamico_cdecl, satDinamico_stdcall };
 
 class TOrbeSAT;
+
+// The device's network settings, as ConfigurarInterfaceDeRede sends them.
+enum TTipoInterface { infETHE, infWIFI };
+enum TSegSemFio { segNONE, segWEP, segWPA_PERSONAL, segWPA_ENTERPRISE };
+enum TTipoLan { lanDHCP, lanPPPoE, lanIPFIX };
+struct TRede {
+  TTipoInterface tipoInter = infETHE;
+  QString SSID;
+  TSegSemFio seg = segNONE;
+  QString codigo;
+  TTipoLan tipoLan = lanDHCP;
+  QString lanIP, lanMask, lanGW, lanDNS1, lanDNS2;
+  QString usuario, senha;
+  int proxy = 0;
+  QString proxy_ip;
+  int proxy_porta = 0;
+  QString proxy_user, proxy_senha;
+  // The configuration text ("<config>...</config>"): the Wi-Fi, fixed-address, PPPoE and proxy
+  // elements only where they apply.
+  QString GerarXML() const;
+};
+
+// What ConsultarStatusOperacional reports.
+struct TOrbeSATStatus {
+  QString NSERIE, TIPO_LAN, LAN_IP, LAN_MASK, LAN_GW, LAN_DNS_1, LAN_DNS_2, STATUS_LAN, VER_SB, VER_LAYOUT, ULTIMO_CFe,
+      CERT_VENCIMENTO;
+  int ESTADO_OPERACAO = 0;  // 0 unblocked; 1-4 blocked (by the authority, the taxpayer, itself, for data)
+};
 
 // The driver: the base one names every operation and refuses it; the dynamic ones call the library.
 class TOrbeSATClass {
@@ -69,14 +98,39 @@ class TOrbeSAT {
   QString ConsultarStatusOperacional();
   // A sale: the reply's code 06000 brings the CF-e, read into CFe; any other code raises its message.
   QString EnviarDadosVenda(const QString& dadosVenda);
-  // A cancellation of the last sale: code 07000 brings the cancellation CF-e, kept in CFeCancXML.
+  // A cancellation of the last sale: code 07000 brings the cancellation CF-e, read into CFeCanc;
+  // any other code raises its message.
   QString CancelarUltimaVenda(const QString& chave, const QString& dadosCancelamento);
+  // The same with the request written from CFeCanc (its chCanc, ide and dest as the program set them).
+  QString CancelarUltimaVenda();
+
+  // The other device operations; each returns the reply as it came and raises the device's code and
+  // message when it is not the operation's success code.
+  QString AssociarAssinatura(const QString& cnpjValor, const QString& assinaturaCNPJs);
+  QString AtualizarSoftwareSAT();
+  QString BloquearSAT();
+  QString DesbloquearSAT();
+  QString ComunicarCertificadoICPBRASIL(const QString& certificado);
+  // The network settings of Rede.
+  QString ConfigurarInterfaceDeRede();
+  QString ConsultarNumeroSessao(int numero);
+  // The device's log, decoded.
+  QString ExtrairLogs();
+  // A sale the device signs and sends for a test only; its CF-e is read into CFe.
+  QString TesteFimAFim(const QString& dadosVenda);
+  // An empty code sends the one the program gives; the new code goes twice (the confirmation).
+  QString TrocarCodigoDeAtivacao(const QString& codigo, int opcao, const QString& novoCodigo);
 
   dfeCFe::TCFe CFe;
-  QString CFeCancXML;
+  dfeCFeCanc::TCFeCanc CFeCanc;
+  TRede Rede;
+  TOrbeSATStatus Status;
 
  private:
   QString chamar(const QString& operacao, const QList<QVariant>& argumentos);
+  // The call, refused with the device's code and message unless its code is `sucesso`.
+  QStringList chamarComSucesso(const QString& operacao, const QList<QVariant>& argumentos, const QString& sucesso,
+                               QString* resposta);
   TOrbeSATModelo modelo_ = satNenhum;
   QString nomeDLL_;
   int numeroSessao_ = 0;

@@ -82,10 +82,17 @@ TEST(SATComponente, SaleAndCancellationThroughTheEmulatorReadBackWhatWasSent) {
 
   EXPECT_EQ(erroDe([&] { sat.CancelarUltimaVenda(u"CFe"_qs + QString(44, u'1'), u"<CFeCanc/>"_qs); }),
             u"07007 - Chave de acesso não é a da última venda"_qs);
-  const QString rc = sat.CancelarUltimaVenda(u"CFe"_qs + c.ID, u"<CFeCanc/>"_qs);
+  // A request without its identification is refused; the one written from the model is taken.
+  EXPECT_TRUE(erroDe([&] { sat.CancelarUltimaVenda(u"CFe"_qs + c.ID, u"<CFeCanc/>"_qs); }).startsWith(u"07010"_qs));
+  sat.CFeCanc = {};
+  sat.CFeCanc.chCanc = c.ID;
+  sat.CFeCanc.ideCNPJ = c.ideCNPJ;
+  sat.CFeCanc.signAC = c.signAC;
+  sat.CFeCanc.numeroCaixa = c.numeroCaixa;
+  const QString rc = sat.CancelarUltimaVenda();
   EXPECT_TRUE(rc.contains(u"|07000|"_qs));
-  EXPECT_TRUE(sat.CFeCancXML.contains(u"chCanc=\"CFe"_qs + c.ID + u'"'));
-  EXPECT_TRUE(sat.CFeCancXML.contains(u"<vCFe>70.00</vCFe>"_qs));
+  EXPECT_EQ(sat.CFeCanc.chCanc, c.ID);
+  EXPECT_EQ(sat.CFeCanc.vCFe, Currency::fromUnits(70));
   // Only the last sale, once.
   EXPECT_TRUE(erroDe([&] { sat.CancelarUltimaVenda(u"CFe"_qs + c.ID, u"<CFeCanc/>"_qs); }).startsWith(u"07007"_qs));
   EXPECT_EQ(erroDe([&] { sat.SetModelo(satNenhum); }), u"Não é possível mudar o Modelo com o SAT Inicializado"_qs);
@@ -116,6 +123,195 @@ TEST(SATComponente, LibraryAndModelFaultsAreNamed) {
             QStringLiteral("Erro ao carregar a função: TesteFimAFim na Biblioteca: %1")
                 .arg(QStringLiteral(VD_SAT_INCOMPLETO)));
   EXPECT_FALSE(sat.Inicializado());
+}
+
+}  // namespace
+}  // namespace vd::nfe
+
+namespace vd::nfe {
+namespace {
+
+// A component on the emulator, activated with the code it is asked for. The emulator's state lives
+// as long as the test program: every test leaves it activated with this code, unblocked.
+struct SatAtivo {
+  TOrbeSAT sat;
+  QString codigo = u"12345678"_qs;
+  SatAtivo() {
+    sat.SetModelo(satDinamico_stdcall);
+    sat.SetNomeDLL(QStringLiteral(VD_SAT_EMULADOR));
+    sat.OnGetcodigoDeAtivacao = [this] { return codigo; };
+    sat.Inicializar();
+    sat.AtivarSAT(1, u"11222333000181"_qs, 35);  // 04003 when an earlier test activated it
+  }
+};
+
+TEST(SATCancelamento, TheRequestWrittenFromTheModelReadsBackEqualAndTheDevicesDocumentKeepsIt) {
+  dfeCFeCanc::TCFeCanc pedido;
+  pedido.chCanc = u"35150811222333000181599000040190000011234567"_qs;
+  pedido.ideCNPJ = u"16716114000172"_qs;
+  pedido.signAC = u"SGR-SAT <SISTEMA> & RETAGUARDA"_qs;
+  pedido.numeroCaixa = 2;
+  pedido.destCNPJCPF = u"12345678909"_qs;
+  const QString xml = dfeCFeCanc::GerarXML(pedido);
+  EXPECT_EQ(xml,
+            u"<CFeCanc><infCFe chCanc=\"CFe35150811222333000181599000040190000011234567\"><ide><CNPJ>16716114000172"
+            u"</CNPJ><signAC>SGR-SAT &lt;SISTEMA&gt; &amp; RETAGUARDA</signAC><numeroCaixa>002</numeroCaixa></ide>"
+            u"<emit/><dest><CPF>12345678909</CPF></dest><total/><infAdic/></infCFe></CFeCanc>"_qs);
+  dfeCFeCanc::TCFeCanc lido;
+  dfeCFeCanc::LerTextoXML(lido, xml);
+  lido.XML.clear();
+  EXPECT_EQ(lido, pedido);
+
+  // Through the device: a sale, then its cancellation; what the device signs carries the request.
+  SatAtivo s;
+  s.sat.EnviarDadosVenda(kVenda);
+  const QString venda = s.sat.CFe.ID;
+  pedido.chCanc = venda;
+  s.sat.CFeCanc = pedido;
+  EXPECT_TRUE(s.sat.CancelarUltimaVenda().contains(u"|07000|"_qs));
+  const dfeCFeCanc::TCFeCanc& c = s.sat.CFeCanc;
+  EXPECT_EQ(c.chCanc, venda);
+  EXPECT_EQ(c.ideCNPJ, pedido.ideCNPJ);
+  EXPECT_EQ(c.signAC, pedido.signAC);
+  EXPECT_EQ(c.numeroCaixa, 2);
+  EXPECT_EQ(c.destCNPJCPF, u"12345678909"_qs);
+  EXPECT_EQ(c.ID.size(), 44);
+  EXPECT_NE(c.ID, venda);
+  EXPECT_EQ(c.modelo, 59);
+  EXPECT_EQ(c.vCFe, Currency::fromUnits(70));
+  EXPECT_FALSE(c.dhEmi.isEmpty());
+  EXPECT_EQ(c.emitCNPJ, u"11222333000181"_qs);
+  const qsizetype a = c.XML.indexOf(u"<infCFe"_qs), b = c.XML.indexOf(u"</infCFe>"_qs) + 9;
+  EXPECT_EQ(c.DigestValue,
+            QString::fromLatin1(
+                QCryptographicHash::hash(c.XML.mid(a, b - a).toUtf8(), QCryptographicHash::Sha256).toBase64()));
+  // Read again from its own text, the document is the same.
+  dfeCFeCanc::TCFeCanc denovo;
+  dfeCFeCanc::LerTextoXML(denovo, c.XML);
+  EXPECT_EQ(denovo, c);
+}
+
+TEST(SATOperacoes, BlockAssociationCodeChangeAndNetworkChangeWhatTheDeviceDoes) {
+  SatAtivo s;
+  TOrbeSAT& sat = s.sat;
+
+  // Blocked, the device refuses sales and says so in its status; unblocked, it sells again.
+  EXPECT_TRUE(sat.BloquearSAT().contains(u"|16000|"_qs));
+  EXPECT_EQ(erroDe([&] { sat.BloquearSAT(); }), u"16003 - SAT já bloqueado"_qs);
+  sat.ConsultarStatusOperacional();
+  EXPECT_EQ(sat.Status.ESTADO_OPERACAO, 2);
+  EXPECT_EQ(erroDe([&] { sat.EnviarDadosVenda(kVenda); }), u"06003 - SAT bloqueado pelo contribuinte"_qs);
+  EXPECT_TRUE(sat.DesbloquearSAT().contains(u"|17000|"_qs));
+  EXPECT_EQ(erroDe([&] { sat.DesbloquearSAT(); }), u"17003 - SAT não está bloqueado"_qs);
+  sat.ConsultarStatusOperacional();
+  EXPECT_EQ(sat.Status.ESTADO_OPERACAO, 0);
+  sat.EnviarDadosVenda(kVenda);
+  sat.ConsultarStatusOperacional();
+  EXPECT_EQ(sat.Status.ULTIMO_CFe, sat.CFe.ID);
+
+  // Once the program's signature is associated, a sale signed otherwise is refused.
+  EXPECT_EQ(erroDe([&] { sat.AssociarAssinatura(u"16716114000172"_qs + u"99999999000191"_qs, u"OUTRA"_qs); }),
+            u"13002 - Erro de comunicação com a SEFAZ - CNPJ não confere"_qs);
+  EXPECT_TRUE(sat.AssociarAssinatura(u"16716114000172"_qs + u"11222333000181"_qs, u"OUTRA ASSINATURA"_qs)
+                  .contains(u"|13000|"_qs));
+  EXPECT_EQ(erroDe([&] { sat.EnviarDadosVenda(kVenda); }), u"06010 - Assinatura do AC inválida"_qs);
+  QString venda = kVenda;
+  venda.replace(u"SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"_qs, u"OUTRA ASSINATURA"_qs);
+  EXPECT_TRUE(sat.EnviarDadosVenda(venda).contains(u"|06000|"_qs));
+  // The end-to-end test signs a CF-e without taking a sale's place.
+  const QString ultima = sat.CFe.ID;
+  EXPECT_TRUE(sat.TesteFimAFim(venda).contains(u"|09000|"_qs));
+  EXPECT_EQ(sat.CFe.Det.size(), 2);
+  sat.ConsultarStatusOperacional();
+  EXPECT_EQ(sat.Status.ULTIMO_CFe, ultima);
+  sat.AssociarAssinatura(u"16716114000172"_qs + u"11222333000181"_qs,
+                         u"SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"_qs);
+
+  // A new activation code: the confirmation must match, then only the new code is taken.
+  EXPECT_EQ(erroDe([&] { sat.TrocarCodigoDeAtivacao({}, 1, u"curto"_qs); }),
+            u"18002 - Código de ativação fora do tamanho (8 a 32)"_qs);
+  EXPECT_EQ(erroDe([&] { sat.TrocarCodigoDeAtivacao(u"errado!!"_qs, 1, u"novo-codigo"_qs); }),
+            u"18001 - Código de ativação inválido"_qs);
+  EXPECT_TRUE(sat.TrocarCodigoDeAtivacao({}, 1, u"novo-codigo-5678"_qs).contains(u"|18000|"_qs));
+  EXPECT_EQ(erroDe([&] { sat.ConsultarStatusOperacional(); }), u"10001 - Código de ativação inválido"_qs);
+  // The code given in the call is sent instead of the program's.
+  EXPECT_TRUE(sat.TrocarCodigoDeAtivacao(u"novo-codigo-5678"_qs, 1, s.codigo).contains(u"|18000|"_qs));
+  sat.ConsultarStatusOperacional();
+
+  // Network: a fixed address is what the status then reports.
+  sat.Rede.tipoLan = lanIPFIX;
+  sat.Rede.lanIP = u"10.0.0.20"_qs;
+  sat.Rede.lanMask = u"255.255.255.0"_qs;
+  sat.Rede.lanGW = u"10.0.0.1"_qs;
+  sat.Rede.lanDNS1 = u"8.8.8.8"_qs;
+  sat.Rede.lanDNS2 = u"8.8.4.4"_qs;
+  EXPECT_TRUE(sat.ConfigurarInterfaceDeRede().contains(u"|12000|"_qs));
+  sat.ConsultarStatusOperacional();
+  EXPECT_EQ(sat.Status.TIPO_LAN, u"IPFIX"_qs);
+  EXPECT_EQ(sat.Status.LAN_IP, u"10.0.0.20"_qs);
+  EXPECT_EQ(sat.Status.LAN_GW, u"10.0.0.1"_qs);
+  EXPECT_EQ(sat.Status.LAN_DNS_2, u"8.8.4.4"_qs);
+
+  // Software update and certificate show in the status.
+  const QString versao = sat.Status.VER_SB;
+  EXPECT_TRUE(sat.AtualizarSoftwareSAT().contains(u"|14000|"_qs));
+  EXPECT_EQ(erroDe([&] { sat.ComunicarCertificadoICPBRASIL(u"  "_qs); }), u"05002 - Certificado inválido"_qs);
+  EXPECT_TRUE(sat.ComunicarCertificadoICPBRASIL(u"MIIB...certificado"_qs).contains(u"|05000|"_qs));
+  sat.ConsultarStatusOperacional();
+  EXPECT_NE(sat.Status.VER_SB, versao);
+  EXPECT_FALSE(sat.Status.CERT_VENCIMENTO.isEmpty());
+}
+
+TEST(SATOperacoes, ACallsReplyCanBeAskedAgainAndTheLogNamesCallsWithoutTheirSecrets) {
+  SatAtivo s;
+  TOrbeSAT& sat = s.sat;
+  sat.Rede.tipoLan = lanPPPoE;
+  sat.Rede.usuario = u"loja"_qs;
+  sat.Rede.senha = u"senha-secreta"_qs;
+  const QString configurada = sat.ConfigurarInterfaceDeRede();
+  const int sessao = sat.NumeroSessao();
+  EXPECT_EQ(sat.ConsultarNumeroSessao(sessao), configurada);
+  EXPECT_NE(sat.NumeroSessao(), sessao);
+  EXPECT_TRUE(sat.ConsultarNumeroSessao(1).contains(u"|11003|"_qs));  // numbers start at 100000
+  const QString log = sat.ExtrairLogs();
+  EXPECT_TRUE(log.contains(u"sessao "_qs + QString::number(sessao) + u" codigo 12000"_qs)) << log.toStdString();
+  EXPECT_FALSE(log.contains(u"senha-secreta"_qs));
+  EXPECT_FALSE(log.contains(s.codigo));
+}
+
+TEST(SATOperacoes, TheNetworkSettingsAreWrittenAsTheDeviceReadsThem) {
+  const struct {
+    std::function<void(TRede&)> montar;
+    QString xml;
+  } casos[] = {
+      {[](TRede&) {}, u"<config><tipoInter>ETHE</tipoInter><tipoLan>DHCP</tipoLan><proxy>0</proxy></config>"_qs},
+      {[](TRede& r) {
+         r.tipoInter = infWIFI;
+         r.SSID = u"LOJA & CIA"_qs;
+         r.seg = segWPA_PERSONAL;
+         r.codigo = u"wifi-senha"_qs;
+         r.proxy = 1;
+         r.proxy_ip = u"10.0.0.9"_qs;
+         r.proxy_porta = 3128;
+         r.proxy_user = u"px"_qs;
+         r.proxy_senha = u"pxs"_qs;
+       },
+       u"<config><tipoInter>WIFI</tipoInter><SSID>LOJA &amp; CIA</SSID><seg>WPA-PERSONAL</seg><codigo>wifi-senha"
+       u"</codigo><tipoLan>DHCP</tipoLan><proxy>1</proxy><proxy_ip>10.0.0.9</proxy_ip><proxy_porta>3128"
+       u"</proxy_porta><proxy_user>px</proxy_user><proxy_senha>pxs</proxy_senha></config>"_qs},
+      {[](TRede& r) {
+         r.tipoLan = lanPPPoE;
+         r.usuario = u"u"_qs;
+         r.senha = u"s"_qs;
+       },
+       u"<config><tipoInter>ETHE</tipoInter><tipoLan>PPPoE</tipoLan><usuario>u</usuario><senha>s</senha>"
+       u"<proxy>0</proxy></config>"_qs},
+  };
+  for (const auto& c : casos) {
+    TRede r;
+    c.montar(r);
+    EXPECT_EQ(r.GerarXML(), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs + c.xml);
+  }
 }
 
 }  // namespace
