@@ -136,10 +136,11 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
                       {{QStringLiteral("D"), p.portador}}))
     recusa(QStringLiteral("Portador não Cadastrado,\rFavor informar um já Cadastrado."));
   const bool comEntrada = p.entrada != vd::Currency();
+  Row cobEntrada = cob;
   if (comEntrada) {
     if (p.cobrancaEntrada.trimmed().isEmpty())
       recusa(QStringLiteral("Informe o tipo cobrança do valor que está sendo dado como entrada!"));
-    cobranca(p.cobrancaEntrada);
+    cobEntrada = cobranca(p.cobrancaEntrada);
   }
   const QVariantMap pedido{{QStringLiteral("E"), p.empresa}, {QStringLiteral("P"), p.pedido}};
   const auto itens =
@@ -203,6 +204,13 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
   const std::vector<vd::Currency> valores =
       divideValores(totalItens - desconto, comEntrada ? entrada : vd::Currency(), vencimentos.size());
   const bool baixada = verdadeiro(cob, "COB_GERAPARCBAIXADRIZIZA");
+  // A row due on the sale date is paid at once: every row, or with rule 4.18.388 only the rows of a payment
+  // form of kind "AV".
+  const bool regraAvAp = ::funcoes::LeParametroG(QStringLiteral("4.18.388")) == u"Sim";
+  auto pagaNoDia = [&](const Vencimento& v) {
+    const Row& forma = v.entrada ? cobEntrada : cob;
+    return v.data == p.venda && (!regraAvAp || asText(forma.value(QStringLiteral("COB_TIPOCOB"))) == u"AV");
+  };
   const QVariant comissao = cab ? cab->value(QStringLiteral("PEDV_COMISSAO")) : QVariant();
 
   auto audita = [&](const char* acao, const QString& documento, const QDate& data, vd::Currency valor) {
@@ -230,7 +238,8 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
     db.exec(QStringLiteral("DELETE FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), pedido);
     for (size_t i = 0; i < vencimentos.size(); ++i) {
       const Vencimento& v = vencimentos[i];
-      const bool paga = baixada && !v.entrada;
+      const bool baixadaPelaCobranca = baixada && !v.entrada;
+      const bool paga = baixadaPelaCobranca || pagaNoDia(v);
       const QString documento = p.documento + QLatin1Char('/') + QString::number(i + 1);
       const QString cobrancaLinha = v.entrada ? p.cobrancaEntrada : p.cobranca;
       std::vector<std::pair<QString, QVariant>> c{
@@ -253,14 +262,16 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
         c.emplace_back(QStringLiteral("PEDVV_DATABAIXA"), v.data);
         c.emplace_back(QStringLiteral("PEDVV_VALORBAIXADO"), valores[i].toDouble());
         c.emplace_back(QStringLiteral("PEDVV_USUARIOBAIXA"), p.usuario.left(15));
+        c.emplace_back(QStringLiteral("PEDVV_HORABAIXA"), vd::clock().now().time());
       }
       db.insere(QStringLiteral("PEDIVEV"), c);
       if (p.auditoria)
         p.auditoria(audita("Inclusão", documento, v.data, valores[i]) +
-                    (paga ? QStringLiteral(". Baixado automaticamente pelo parâmetro \"Gerar Parc Baixado\" no "
-                                           "cadastro de cobrança (") +
-                                cobrancaLinha + QLatin1Char(')')
-                          : QString()));
+                    (baixadaPelaCobranca
+                         ? QStringLiteral(". Baixado automaticamente pelo parâmetro \"Gerar Parc Baixado\" no "
+                                          "cadastro de cobrança (") +
+                               cobrancaLinha + QLatin1Char(')')
+                         : QString()));
     }
     db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_VENCIMENTOS = :V, PEDV_TIPOPRECO = :T WHERE PEDV_EMPRESA = :E AND "
                            "PEDV_NUMERO = :P"),

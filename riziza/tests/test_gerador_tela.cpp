@@ -174,3 +174,45 @@ TEST(GeradorTela, TheCommonRoutineOpensTheDialogWithTheStandardGenerator) {
 }
 
 }  // namespace
+
+namespace {
+
+// The down payment falls due on the sale date and is written paid; with rule 4.18.388 only when its payment
+// form is of kind "AV".
+TEST(GeradorTela, ARowDueOnTheSaleDateIsWrittenPaid) {
+  struct Caso {
+    const char* regra;
+    const char* tipoEntrada;
+    const char* baixada;
+  };
+  const Caso casos[] = {{"Não", "AP", "S"}, {"Sim", "AV", "S"}, {"Sim", "AP", "N"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.regra) + " " + c.tipoEntrada);
+    Gerador t;
+    t.inst.parametro("4.18.388", c.regra);
+    // (an "AP" form of the instalments would put every row on the sale date under that rule)
+    t.inst.db().exec("UPDATE COBRA SET COB_TIPOCOB = 'AV' WHERE COB_DESCRICAO = 'CREDIARIO'");
+    t.inst.db().exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB) VALUES ('ENTRADA', :T)", {{"T", c.tipoEntrada}});
+    t.tela = std::make_unique<TFGeradorB>(t.venda);
+    t.tela->FormShow();
+    t.preenche("30.60");
+    t.tela->VEntrada->setValue(100);
+    t.tela->VCobrancaEntrada->setEditText("ENTRADA");
+    ASSERT_TRUE(vd::runGuarded([&] { t.tela->GerarClick(); }));
+    const auto linhas = t.inst.db().select(
+        "SELECT PEDVV_VENCDATA, PEDVV_VALOR, PEDVV_BAIXADOSN, PEDVV_VALORBAIXADO, PEDVV_DATABAIXA FROM PEDIVEV "
+        "ORDER BY PEDVV_VENCDATA");
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(asDate(linhas[0]["PEDVV_VENCDATA"]), QDate(2026, 3, 10));
+    EXPECT_EQ(linhas[0]["PEDVV_VALOR"].toDouble(), 100.0);
+    EXPECT_EQ(asText(linhas[0]["PEDVV_BAIXADOSN"]), c.baixada);
+    if (QString(c.baixada) == "S") {
+      EXPECT_EQ(linhas[0]["PEDVV_VALORBAIXADO"].toDouble(), 100.0);
+      EXPECT_EQ(asDate(linhas[0]["PEDVV_DATABAIXA"]), QDate(2026, 3, 10));
+    }
+    EXPECT_EQ(asText(linhas[1]["PEDVV_BAIXADOSN"]), "N");
+    EXPECT_EQ(linhas[1]["PEDVV_VALOR"].toDouble(), 200.0);
+  }
+}
+
+}  // namespace
