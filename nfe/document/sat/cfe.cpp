@@ -39,8 +39,17 @@ void LerTextoXML(TCFe& cfe, const QString& xml) {
   if (!l.ExtrairGrupo(1, u"emit"_qs).isEmpty()) {
     cfe.emitCNPJ = l.LerCampoCNPJCPF();
     cfe.emitXNome = l.LerTexto(u"xNome"_qs);
+    cfe.emitXFant = l.LerTexto(u"xFant"_qs);
     cfe.emitIE = l.LerTexto(u"IE"_qs);
     cfe.emitIM = l.LerTexto(u"IM"_qs);
+    if (!l.ExtrairGrupo(2, u"enderEmit"_qs).isEmpty()) {
+      cfe.emitXLgr = l.LerTexto(u"xLgr"_qs);
+      cfe.emitNro = l.LerTexto(u"nro"_qs);
+      cfe.emitXCpl = l.LerTexto(u"xCpl"_qs);
+      cfe.emitXBairro = l.LerTexto(u"xBairro"_qs);
+      cfe.emitXMun = l.LerTexto(u"xMun"_qs);
+      cfe.emitCEP = l.LerInteiro(u"CEP"_qs);
+    }
   }
   if (!l.ExtrairGrupo(1, u"dest"_qs).isEmpty()) {
     cfe.destCNPJCPF = l.LerCampoCNPJCPF();

@@ -40,7 +40,9 @@ struct TCFe {
   TDateTime dhEmi;
   int tpAmb = 2;  // 1 production, 2 homologation
   QString ideCNPJ, signAC, assinaturaQRCODE;
-  QString emitCNPJ, emitXNome, emitIE, emitIM;
+  QString emitCNPJ, emitXNome, emitXFant, emitIE, emitIM;
+  QString emitXLgr, emitNro, emitXCpl, emitXBairro, emitXMun;
+  int emitCEP = 0;
   QString destCNPJCPF, destXNome;
   QList<TDetItem> Det;
   Currency vCFe;
