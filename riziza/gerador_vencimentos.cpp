@@ -5,6 +5,7 @@
 
 #include "platform/core/clock.h"
 #include "riziza/caixa_livro.h"
+#include "riziza/gravacao.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -146,7 +147,7 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
   const auto itens =
       db.selectFirst(QStringLiteral("SUM(PEDVI_VALORTOTAL) AS TOTAL"),
                      QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"), pedido);
-  const auto cab = db.selectFirst(QStringLiteral("PEDV_VLRDESCONTO, PEDV_COMISSAO"),
+  const auto cab = db.selectFirst(QStringLiteral("PEDV_VLRDESCONTO, PEDV_COMISSAO, PEDV_REPRESENTANTE"),
                                   QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"), pedido);
   const vd::Currency totalItens = valorCaixa(itens ? itens->value(QStringLiteral("TOTAL")) : QVariant()).rounded(2);
   const vd::Currency desconto =
@@ -212,6 +213,14 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
     return v.data == p.venda && (!regraAvAp || asText(forma.value(QStringLiteral("COB_TIPOCOB"))) == u"AV");
   };
   const QVariant comissao = cab ? cab->value(QStringLiteral("PEDV_COMISSAO")) : QVariant();
+  const QString representante = cab ? asText(cab->value(QStringLiteral("PEDV_REPRESENTANTE"))) : QString();
+  // The salesperson's commission: booked per instalment at generation ("V") or when an instalment is paid ("B").
+  const auto inf = db.selectFirst(QStringLiteral("GERACOMISSAO"), QStringLiteral("FROM INF_CLIENTE"));
+  const QString geraComissao = inf ? asText(inf->value(QStringLiteral("GERACOMISSAO"))) : QString();
+  auto comissaoDa = [&](const QString& documento, const QDate& data, const QDate& vencimento, vd::Currency valor) {
+    GravacaoRiziza::Comissao(db, p.empresa, QStringLiteral("Inc"), representante, p.pedido, documento, data, vencimento,
+                             valor.toDouble(), comissao.toDouble());
+  };
 
   auto audita = [&](const char* acao, const QString& documento, const QDate& data, vd::Currency valor) {
     if (!p.auditoria) return QString();
@@ -236,6 +245,8 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
                            asDate(v.value(QStringLiteral("PEDVV_VENCDATA"))),
                            valorCaixa(v.value(QStringLiteral("PEDVV_VALOR")))));
     db.exec(QStringLiteral("DELETE FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), pedido);
+    if (geraComissao == u"B" || geraComissao == u"V")
+      db.exec(QStringLiteral("DELETE FROM CONTAS WHERE CON_EMPRESA = :E AND CON_PEDIDO = :P"), pedido);
     for (size_t i = 0; i < vencimentos.size(); ++i) {
       const Vencimento& v = vencimentos[i];
       const bool baixadaPelaCobranca = baixada && !v.entrada;
@@ -265,6 +276,8 @@ std::vector<Vencimento> geraVencimentos(Database& db, const PedidoVencimentos& p
         c.emplace_back(QStringLiteral("PEDVV_HORABAIXA"), vd::clock().now().time());
       }
       db.insere(QStringLiteral("PEDIVEV"), c);
+      if (geraComissao == u"V") comissaoDa(documento, p.venda, v.data, valores[i]);
+      if (geraComissao == u"B" && pagaNoDia(v)) comissaoDa(documento, v.data, v.data, valores[i]);
       if (p.auditoria)
         p.auditoria(audita("Inclusão", documento, v.data, valores[i]) +
                     (baixadaPelaCobranca

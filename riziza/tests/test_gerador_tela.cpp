@@ -216,3 +216,40 @@ TEST(GeradorTela, ARowDueOnTheSaleDateIsWrittenPaid) {
 }
 
 }  // namespace
+
+namespace {
+
+// The salesperson's commission follows the new instalments: every one at generation ("V"), only the ones paid
+// at once ("B"); the order's earlier commission rows go with the old instalments.
+TEST(GeradorTela, TheCommissionFollowsTheNewInstalments) {
+  struct Caso {
+    const char* modo;
+    QStringList contas;
+  };
+  const Caso casos[] = {
+      {"V", {"000050/1 100.00 10/03/2026", "000050/2 200.00 08/06/2026"}},
+      {"B", {"000050/1 100.00 10/03/2026"}},
+      {"", {"ANTIGA 300.00 01/04/2026"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modo);
+    Gerador t;
+    t.inst.ajusta("UPDATE INF_CLIENTE SET GERACOMISSAO = :G", {{"G", c.modo}});
+    t.inst.db().exec("UPDATE PEDIVE SET PEDV_REPRESENTANTE = '0001', PEDV_COMISSAO = 2");
+    t.inst.db().exec(
+        "INSERT INTO CONTAS (CON_EMPRESA, CON_REPRESENTANTES, CON_PEDIDO, CON_DATAVECTO, CON_DOCTO, "
+        "CON_VALORVENCIDO) VALUES ('01', '0001', '000050', '2026-04-01', 'ANTIGA', 300)");
+    t.preenche("30.60");
+    t.tela->VEntrada->setValue(100);
+    t.tela->VCobrancaEntrada->setEditText("CREDIARIO");
+    ASSERT_TRUE(vd::runGuarded([&] { t.tela->GerarClick(); }));
+    QStringList contas;
+    for (const Row& l : t.inst.db().select("SELECT CON_DOCTO, CON_VALORVENCIDO, CON_DATAVECTO FROM CONTAS ORDER BY "
+                                           "CON_DATAVECTO"))
+      contas << asText(l["CON_DOCTO"]) + " " + QString::number(l["CON_VALORVENCIDO"].toDouble(), 'f', 2) + " " +
+                    asDate(l["CON_DATAVECTO"]).toString("dd/MM/yyyy");
+    EXPECT_EQ(contas, c.contas);
+  }
+}
+
+}  // namespace
