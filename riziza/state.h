@@ -92,6 +92,10 @@ struct CurrentSale {
   bool CobrancaOculta = false, ClientePorCobranca = false;
   vd::Currency AcrescimoDescontoVenda;
   vd::Currency TrocoVenda;
+  // The correction factor of the payment form typed before the first payment, and whether the surcharge
+  // in force came from it (it then follows the payment form until a payment is recorded).
+  double FatorCorrecaoCobranca = 1;
+  bool AcrescimoPelaCobranca = false;
   double TotalItensLista = 0, TotalPedidoAtual = 0, ValorNotaGerada = 0, ValorSubsidio = 0, ValorFuncionalCard = 0;
   double ContadorItensDigiarte = 0;
   int SequenciaItem = 0, ItensComandaImportados = 0, SequenciaComanda = 0, IdTabelaPreco = 0;

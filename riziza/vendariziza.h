@@ -271,6 +271,16 @@ class TFVendaRiziza : public QWidget {
   // proposes what is left to pay, or closes the paid order; after the close Timer2 returns the screen to
   // the next sale (FocusEnter).
   void VPedvv_CobrancaEnter();
+  // The item total follows the unit price as it is typed (vendariziza_camposvalor.cpp).
+  void VPedvi_ValorUnitChange();
+  // The payment value and the discount-or-surcharge field take only Backspace, digits and the comma.
+  static void FiltraDigitosValor(QChar& key);
+  // Leaving the payment form: before the first payment, a form whose change form exists and whose
+  // correction factor is not 1 sets the surcharge |base - base x factor| (items total less the order's
+  // discount); a form without it withdraws a surcharge set that way. A card-benefit form outside a
+  // card-benefit negotiation is warned about.
+  void VPedvv_CobrancaExit();
+  double AcrescimoDaCobranca(double fator) const;
   void Timer2Timer();
   void FocusEnter();
   // The buttons of the sale screen (vendariziza_botoes.cpp); a key and its button run the same handler.
@@ -321,6 +331,8 @@ class TFVendaRiziza : public QWidget {
   void preparaImpressoraFiscal();
   void iniciaGerenciadoresCartao();
   void leTeclasCobranca();
+  void aplicaAcrescimoCobranca(double valor);
+  void retiraAcrescimoCobranca();
   void leArquivosBalanca();
   void preparaBalanca();
   void verificaImpressora();

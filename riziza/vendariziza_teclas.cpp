@@ -93,9 +93,13 @@ void TFVendaRiziza::LigaTeclas() {
     if (foco == VPedvi_ValorUnit) VPedvi_ValorUnitKeyPress(key);
     if (foco == VPedvi_ValorTotal) VPedvi_ValorTotalKeyPress(key);
     if (foco == VPedvv_Cobranca) VPedvv_CobrancaKeyPress(key);
+    if (foco == VPedvv_Valor || foco == VPedv_PorDesconto) FiltraDigitosValor(key);
   };
   teclas_->onEnter(VPedvv_Valor, [this] { VPedvv_ValorEnter(); });
   teclas_->onEnter(VPedvv_Cobranca, [this] { VPedvv_CobrancaEnter(); });
+  teclas_->onExit(VPedvv_Cobranca, [this] { VPedvv_CobrancaExit(); });
+  connect(VPedvi_ValorUnit, &QLineEdit::textEdited, this,
+          [this] { vd::runGuarded([this] { VPedvi_ValorUnitChange(); }); });
   auto* clique = new CliqueBotoes(*this);
   for (QObject* o : Panel1->findChildren<QObject*>()) o->installEventFilter(clique);
 }
