@@ -1,7 +1,7 @@
 #include "nfe/document/sat/cfe.h"
 
+#include "nfe/document/sat/cfeleitura.h"
 #include "nfe/document/xml/auxiliar.h"
-#include "nfe/document/xml/leitor.h"
 
 namespace vd::nfe::dfeCFe {
 
@@ -19,37 +19,18 @@ void LerTextoXML(TCFe& cfe, const QString& xml) {
   TLeitor l;
   l.setArquivo(xml);
   if (!l.ExtrairGrupo(1, u"infCFe"_qs).isEmpty()) {
-    cfe.ID = l.LerAtributo(u"Id"_qs).toUpper().remove(u"CFE"_qs);
+    cfe.ID = ChaveCFe(l.LerAtributo(u"Id"_qs));
     cfe.versao = l.LerAtributo(u"versao"_qs).toDouble();
   }
-  if (!l.ExtrairGrupo(1, u"ide"_qs).isEmpty()) {
-    cfe.cUF = l.LerInteiro(u"cUF"_qs);
-    cfe.cNF = l.LerInteiro(u"cNF"_qs);
-    cfe.modelo = l.LerInteiro(u"mod"_qs);
-    cfe.nserieSAT = l.LerInteiro(u"nserieSAT"_qs);
-    cfe.nCFe = l.LerInteiro(u"nCFe"_qs);
-    cfe.dhEmi = LerEmissao(l.LerTexto(u"dEmi"_qs), l.LerTexto(u"hEmi"_qs));
-    cfe.cDV = l.LerInteiro(u"cDV"_qs);
-    cfe.tpAmb = l.LerTexto(u"tpAmb"_qs) == u"2"_qs ? 2 : 1;
-    cfe.ideCNPJ = l.LerTexto(u"CNPJ"_qs);
-    cfe.signAC = l.LerTexto(u"signAC"_qs);
-    cfe.assinaturaQRCODE = l.LerTexto(u"assinaturaQRCODE"_qs);
-    cfe.numeroCaixa = l.LerInteiro(u"numeroCaixa"_qs);
-  }
-  if (!l.ExtrairGrupo(1, u"emit"_qs).isEmpty()) {
-    cfe.emitCNPJ = l.LerCampoCNPJCPF();
-    cfe.emitXNome = l.LerTexto(u"xNome"_qs);
-    cfe.emitXFant = l.LerTexto(u"xFant"_qs);
-    cfe.emitIE = l.LerTexto(u"IE"_qs);
-    cfe.emitIM = l.LerTexto(u"IM"_qs);
-    if (!l.ExtrairGrupo(2, u"enderEmit"_qs).isEmpty()) {
-      cfe.emitXLgr = l.LerTexto(u"xLgr"_qs);
-      cfe.emitNro = l.LerTexto(u"nro"_qs);
-      cfe.emitXCpl = l.LerTexto(u"xCpl"_qs);
-      cfe.emitXBairro = l.LerTexto(u"xBairro"_qs);
-      cfe.emitXMun = l.LerTexto(u"xMun"_qs);
-      cfe.emitCEP = l.LerInteiro(u"CEP"_qs);
-    }
+  LerIde(l, cfe);
+  if (!l.ExtrairGrupo(1, u"ide"_qs).isEmpty()) cfe.tpAmb = l.LerTexto(u"tpAmb"_qs) == u"2"_qs ? 2 : 1;
+  if (LerEmitente(l, cfe) && !l.ExtrairGrupo(2, u"enderEmit"_qs).isEmpty()) {
+    cfe.emitXLgr = l.LerTexto(u"xLgr"_qs);
+    cfe.emitNro = l.LerTexto(u"nro"_qs);
+    cfe.emitXCpl = l.LerTexto(u"xCpl"_qs);
+    cfe.emitXBairro = l.LerTexto(u"xBairro"_qs);
+    cfe.emitXMun = l.LerTexto(u"xMun"_qs);
+    cfe.emitCEP = l.LerInteiro(u"CEP"_qs);
   }
   if (!l.ExtrairGrupo(1, u"dest"_qs).isEmpty()) {
     cfe.destCNPJCPF = l.LerCampoCNPJCPF();
@@ -88,10 +69,7 @@ void LerTextoXML(TCFe& cfe, const QString& xml) {
       cfe.Pagto << TMP{l.LerTexto(u"cMP"_qs), l.LerCurrencyCampo(u"vMP"_qs), l.LerInteiro(u"cAdmC"_qs)};
   }
   if (!l.ExtrairGrupo(1, u"infAdic"_qs).isEmpty()) cfe.infCpl = l.LerTexto(u"infCpl"_qs);
-  l.setGrupo(xml);
-  cfe.DigestValue = l.LerTexto(u"DigestValue"_qs);
-  cfe.SignatureValue = l.LerTexto(u"SignatureValue"_qs);
-  cfe.XML = xml;
+  LerAssinatura(l, xml, cfe);
 }
 
 void CarregarArquivo(TCFe& cfe, const QString& arquivo) {

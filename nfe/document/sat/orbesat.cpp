@@ -160,21 +160,22 @@ QString TOrbeSAT::ConsultarSAT() {
   return chamar(u"ConsultarSAT"_qs, {});
 }
 
-QStringList TOrbeSAT::chamarComSucesso(const QString& operacao, const QList<QVariant>& argumentos,
-                                       const QString& sucesso, QString* resposta) {
-  *resposta = chamar(operacao, argumentos);
-  const QStringList p = partes(*resposta);
+QString TOrbeSAT::chamarComSucesso(const QString& operacao, const QList<QVariant>& argumentos, const QString& sucesso,
+                                   QStringList* campos) {
+  const QString resposta = chamar(operacao, argumentos);
+  const QStringList p = partes(resposta);
   if (p.value(1) != sucesso) {
     // Sales and cancellations put a SEFAZ code before their message.
     const bool comCodigoSefaz = sucesso == u"06000"_qs || sucesso == u"07000"_qs || sucesso == u"09000"_qs;
     throw EOrbeSATErro(p.value(1) + u" - "_qs + p.value(comCodigoSefaz ? 3 : 2));
   }
-  return p;
+  if (campos) *campos = p;
+  return resposta;
 }
 
 QString TOrbeSAT::ConsultarStatusOperacional() {
-  QString r;
-  const QStringList p = chamarComSucesso(u"ConsultarStatusOperacional"_qs, {GetcodigoDeAtivacao()}, u"10000"_qs, &r);
+  QStringList p;
+  const QString r = chamarComSucesso(u"ConsultarStatusOperacional"_qs, {GetcodigoDeAtivacao()}, u"10000"_qs, &p);
   TOrbeSATStatus& s = Status;
   s.NSERIE = p.value(5);
   s.TIPO_LAN = p.value(6);
@@ -193,23 +194,23 @@ QString TOrbeSAT::ConsultarStatusOperacional() {
 }
 
 QString TOrbeSAT::EnviarDadosVenda(const QString& dadosVenda) {
-  QString r;
-  const QStringList p = chamarComSucesso(u"EnviarDadosVenda"_qs, {GetcodigoDeAtivacao(), dadosVenda}, u"06000"_qs, &r);
+  QStringList p;
+  const QString r = chamarComSucesso(u"EnviarDadosVenda"_qs, {GetcodigoDeAtivacao(), dadosVenda}, u"06000"_qs, &p);
   dfeCFe::LerTextoXML(CFe, QString::fromUtf8(QByteArray::fromBase64(p.value(6).toLatin1())));
   return r;
 }
 
 QString TOrbeSAT::TesteFimAFim(const QString& dadosVenda) {
-  QString r;
-  const QStringList p = chamarComSucesso(u"TesteFimAFim"_qs, {GetcodigoDeAtivacao(), dadosVenda}, u"09000"_qs, &r);
+  QStringList p;
+  const QString r = chamarComSucesso(u"TesteFimAFim"_qs, {GetcodigoDeAtivacao(), dadosVenda}, u"09000"_qs, &p);
   dfeCFe::LerTextoXML(CFe, QString::fromUtf8(QByteArray::fromBase64(p.value(5).toLatin1())));
   return r;
 }
 
 QString TOrbeSAT::CancelarUltimaVenda(const QString& chave, const QString& dadosCancelamento) {
-  QString r;
-  const QStringList p =
-      chamarComSucesso(u"CancelarUltimaVenda"_qs, {GetcodigoDeAtivacao(), chave, dadosCancelamento}, u"07000"_qs, &r);
+  QStringList p;
+  const QString r =
+      chamarComSucesso(u"CancelarUltimaVenda"_qs, {GetcodigoDeAtivacao(), chave, dadosCancelamento}, u"07000"_qs, &p);
   dfeCFeCanc::LerTextoXML(CFeCanc, QString::fromUtf8(QByteArray::fromBase64(p.value(6).toLatin1())));
   return r;
 }
@@ -219,39 +220,27 @@ QString TOrbeSAT::CancelarUltimaVenda() {
 }
 
 QString TOrbeSAT::AssociarAssinatura(const QString& cnpjValor, const QString& assinaturaCNPJs) {
-  QString r;
-  chamarComSucesso(u"AssociarAssinatura"_qs, {GetcodigoDeAtivacao(), cnpjValor, assinaturaCNPJs}, u"13000"_qs, &r);
-  return r;
+  return chamarComSucesso(u"AssociarAssinatura"_qs, {GetcodigoDeAtivacao(), cnpjValor, assinaturaCNPJs}, u"13000"_qs);
 }
 
 QString TOrbeSAT::AtualizarSoftwareSAT() {
-  QString r;
-  chamarComSucesso(u"AtualizarSoftwareSAT"_qs, {GetcodigoDeAtivacao()}, u"14000"_qs, &r);
-  return r;
+  return chamarComSucesso(u"AtualizarSoftwareSAT"_qs, {GetcodigoDeAtivacao()}, u"14000"_qs);
 }
 
 QString TOrbeSAT::BloquearSAT() {
-  QString r;
-  chamarComSucesso(u"BloquearSAT"_qs, {GetcodigoDeAtivacao()}, u"16000"_qs, &r);
-  return r;
+  return chamarComSucesso(u"BloquearSAT"_qs, {GetcodigoDeAtivacao()}, u"16000"_qs);
 }
 
 QString TOrbeSAT::DesbloquearSAT() {
-  QString r;
-  chamarComSucesso(u"DesbloquearSAT"_qs, {GetcodigoDeAtivacao()}, u"17000"_qs, &r);
-  return r;
+  return chamarComSucesso(u"DesbloquearSAT"_qs, {GetcodigoDeAtivacao()}, u"17000"_qs);
 }
 
 QString TOrbeSAT::ComunicarCertificadoICPBRASIL(const QString& certificado) {
-  QString r;
-  chamarComSucesso(u"ComunicarCertificadoICPBRASIL"_qs, {GetcodigoDeAtivacao(), certificado}, u"05000"_qs, &r);
-  return r;
+  return chamarComSucesso(u"ComunicarCertificadoICPBRASIL"_qs, {GetcodigoDeAtivacao(), certificado}, u"05000"_qs);
 }
 
 QString TOrbeSAT::ConfigurarInterfaceDeRede() {
-  QString r;
-  chamarComSucesso(u"ConfigurarInterfaceDeRede"_qs, {GetcodigoDeAtivacao(), Rede.GerarXML()}, u"12000"_qs, &r);
-  return r;
+  return chamarComSucesso(u"ConfigurarInterfaceDeRede"_qs, {GetcodigoDeAtivacao(), Rede.GerarXML()}, u"12000"_qs);
 }
 
 QString TOrbeSAT::ConsultarNumeroSessao(int numero) {
@@ -259,16 +248,15 @@ QString TOrbeSAT::ConsultarNumeroSessao(int numero) {
 }
 
 QString TOrbeSAT::ExtrairLogs() {
-  QString r;
-  const QStringList p = chamarComSucesso(u"ExtrairLogs"_qs, {GetcodigoDeAtivacao()}, u"15000"_qs, &r);
+  QStringList p;
+  chamarComSucesso(u"ExtrairLogs"_qs, {GetcodigoDeAtivacao()}, u"15000"_qs, &p);
   return QString::fromUtf8(QByteArray::fromBase64(p.value(5).toLatin1()));
 }
 
 QString TOrbeSAT::TrocarCodigoDeAtivacao(const QString& codigo, int opcao, const QString& novoCodigo) {
-  QString r;
-  chamarComSucesso(u"TrocarCodigoDeAtivacao"_qs,
-                   {codigo.isEmpty() ? GetcodigoDeAtivacao() : codigo, opcao, novoCodigo, novoCodigo}, u"18000"_qs, &r);
-  return r;
+  return chamarComSucesso(u"TrocarCodigoDeAtivacao"_qs,
+                          {codigo.isEmpty() ? GetcodigoDeAtivacao() : codigo, opcao, novoCodigo, novoCodigo},
+                          u"18000"_qs);
 }
 
 QString TRede::GerarXML() const {

@@ -129,8 +129,9 @@ class TOrbeSAT {
  private:
   QString chamar(const QString& operacao, const QList<QVariant>& argumentos);
   // The call, refused with the device's code and message unless its code is `sucesso`.
-  QStringList chamarComSucesso(const QString& operacao, const QList<QVariant>& argumentos, const QString& sucesso,
-                               QString* resposta);
+  // The reply; its fields in `campos` when asked.
+  QString chamarComSucesso(const QString& operacao, const QList<QVariant>& argumentos, const QString& sucesso,
+                           QStringList* campos = nullptr);
   TOrbeSATModelo modelo_ = satNenhum;
   QString nomeDLL_;
   int numeroSessao_ = 0;
