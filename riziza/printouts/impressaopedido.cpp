@@ -9,6 +9,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/printouts/cupomcompleto.h"
+#include "riziza/printouts/extratocliente.h"
 #include "riziza/printouts/modeloscript.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -105,7 +106,7 @@ void CupomCompleto(TFVendaRiziza& venda, const QString& pedido) {
     vd::inputGate().unblock();
     if (::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
                                   QStringLiteral("Você deseja imprimir o recibo das parcelas ?")))
-      venda.telas.abre(QStringLiteral("ImprimeExtratoCliente"));
+      ImprimeExtratoCliente(venda, QStringLiteral("N"));
   }
 }
 

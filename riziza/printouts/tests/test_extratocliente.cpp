@@ -1,0 +1,121 @@
+// The customer's payment statement on a real database: today's settlements (flagged ones only in
+// variant N), the open instalments with interest by the payment form, the copies, and the flags cleared.
+#include <gtest/gtest.h>
+
+#include "riziza/printouts/extratocliente.h"
+#include "riziza/printouts/tests/pedidoteste.h"
+
+using namespace riziza;
+using namespace riziza::impressao;
+using namespace riziza::impressao::teste;
+using namespace riziza::teste;
+
+namespace {
+
+struct Extrato {
+  Instalacao inst;
+  EntradaExtrato e;
+  int perguntas = 0;
+  Extrato() {
+    EscrevePedido(inst);
+    auto& db = inst.db();
+    db.exec(
+        "UPDATE EMPRESA SET EMP_DESCRICAO = 'LOJA CENTRO', EMP_ENDERECO = 'RUA A', EMP_NUMERO = '10', "
+        "EMP_CEP = '01001000', EMP_CIDADE = 'SAO PAULO', EMP_ESTADO = 'SP', EMP_TELEFONE = '1133334444', "
+        "EMP_FAX = '1133335555', EMP_VIAS = 1 WHERE EMP_CODIGO = '01'");
+    db.exec(
+        "UPDATE PEDIVEV SET PEDVV_DATABAIXA = '2026-03-10', PEDVV_HORABAIXA = '14:25:10', "
+        "PEDVV_VALORBAIXADO = 50, PEDVV_COMPROMISSO = 'X' WHERE PEDVV_DOCTO = '000042-1'");
+    // Settled today but already on an earlier receipt: variant N leaves it out.
+    db.exec(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+        "PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_BAIXADOSN, PEDVV_DATABAIXA, PEDVV_HORABAIXA, PEDVV_VALORBAIXADO) "
+        "VALUES ('01', '000040', '000123', '2026-02-10', '000040-1', 'DINHEIRO', 20, 'S', '2026-03-10', "
+        "'09:00:00', 20)");
+    db.exec("UPDATE PEDIVEV SET PEDVV_CORRECAO = 1.5 WHERE PEDVV_DOCTO = '000042-2'");
+    db.exec("UPDATE COBRA SET COB_CORRIGE = 'True', COB_VALORCORRECAO = 1.02 WHERE COB_DESCRICAO = 'CREDIARIO'");
+    db.exec("UPDATE INF_CLIENTE SET CLIENTEVISTA = '000001'");
+    inst.parametro("4.18.091", "Não");
+    inst.parametro("4.18.105", "Não");
+    inst.parametro("4.18.061", "Sim");
+    inst.parametro("4.18.030", "Sim");
+    inst.parametro("4.18.082", "Não");
+    e.db = &db;
+    e.empresa = "01";
+    e.cliente = "000123";
+    e.pedidoAtual = "000042";
+    e.cobranca = "CREDIARIO";
+    e.agora = QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5));
+    e.perguntaParcelasEmAberto = [this] {
+      ++perguntas;
+      return true;
+    };
+  }
+  QStringList flags() {
+    QStringList t;
+    for (const Row& r : inst.db().select("SELECT PEDVV_DOCTO, PEDVV_COMPROMISSO FROM PEDIVEV ORDER BY PEDVV_DOCTO"))
+      t << asText(r.value("PEDVV_DOCTO")) + "=" + asText(r.value("PEDVV_COMPROMISSO"));
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST(ExtratoCliente, VariantNListsTheFlaggedSettlementsAndTheOpenInstalments) {
+  Extrato x;
+  const QStringList linhas = ExtratoCliente(x.e);
+  const QStringList esperado = {
+      "          LOJA CENTRO", "           RUA A, 10", "   CEP 01001000-SAO PAULO-SP", "  F/Fax:1133334444/1133335555",
+      "-------------------------------", "10/03/2026 15:00:05", "Vend: " + linhas.value(6).mid(6), linhas.value(7),
+      linhas.value(8), linhas.value(9), " ", "Pedido Vencto   Documento   Valor     Baixa    Hora  ", QString(53, '-'),
+      "000042 10/03/26 000042-1    50,00     10/03/26 14:25", QString(52, '-'), " ", "TOTAL ................: 50,00",
+      " ", " ", "      PARCELAS EM ABERTO", " ", "Pedido  Vencimento   Docto        Juros         Valor",
+      // Interest: 1,50 of correction and 2 % of 74,00 (1,48); the total is the amount 75,48 + 1,50.
+      "000042  10/04/2026   000042-2      2,98         74,00", "                    Total em aberto..:         76,98",
+      " ", " ", " ", " ", " ", " "};
+  EXPECT_EQ(linhas.join("|\n").toStdString(), esperado.join("|\n").toStdString());
+  EXPECT_TRUE(linhas.value(7).startsWith("Cliente: ")) << linhas.value(7).toStdString();
+  EXPECT_TRUE(linhas.value(7).endsWith(" Cod: 000123"));
+  EXPECT_EQ(x.perguntas, 0);
+  EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=", "000042-2="}));
+}
+
+// Variant S lists every settlement of the customer today; two copies each with its own total; the
+// cash-sale customer gets no open section; the page-length command and the form feed.
+TEST(ExtratoCliente, VariantSTwoCopiesAndThePrinterCommands) {
+  Extrato x;
+  x.inst.parametro("4.18.091", "Sim");
+  x.inst.parametro("4.18.082", "Sim");
+  x.inst.parametro("4.18.041", "33");
+  x.inst.db().exec("UPDATE EMPRESA SET EMP_VIAS = 2");
+  x.inst.db().exec("UPDATE INF_CLIENTE SET CLIENTEVISTA = '000123'");
+  const QStringList linhas = ExtratoCliente(x.e);
+  EXPECT_EQ(linhas.count(QString(QChar(27)) + "C" + QChar(33)), 2);
+  EXPECT_EQ(linhas.count("TOTAL ................: 70,00"), 2);
+  EXPECT_EQ(linhas.count("Pedido  Vencimento  Documento  Valor       Baixa     "), 2);
+  EXPECT_TRUE(linhas.contains("000040  10/02/2026  000040-1   20,00      10/03/2026"))
+      << linhas.join("|\n").toStdString();
+  EXPECT_FALSE(linhas.contains("      PARCELAS EM ABERTO"));
+  EXPECT_EQ(linhas.last(), QString(QChar(12)));
+  EXPECT_EQ(x.perguntas, 0);
+}
+
+// Variant N asks for the open instalments of the cash-sale customer, once per copy; No leaves them out.
+TEST(ExtratoCliente, VariantNAsksForTheCashCustomersOpenInstalments) {
+  Extrato x;
+  x.inst.db().exec("UPDATE INF_CLIENTE SET CLIENTEVISTA = '000123'");
+  x.inst.db().exec("UPDATE EMPRESA SET EMP_VIAS = 2");
+  x.e.perguntaParcelasEmAberto = [&x] { return ++x.perguntas == 1; };
+  const QStringList linhas = ExtratoCliente(x.e);
+  EXPECT_EQ(x.perguntas, 2);
+  EXPECT_EQ(linhas.count("      PARCELAS EM ABERTO"), 1);
+  EXPECT_TRUE(linhas.contains("Vencimento   Docto         Juros           Valor"));
+  EXPECT_TRUE(linhas.contains("10/04/2026   000042-2       2,98           74,00")) << linhas.join("|\n").toStdString();
+}
+
+TEST(ExtratoCliente, NoVariantNoLines) {
+  Extrato x;
+  x.inst.parametro("4.18.091", "Talvez");
+  EXPECT_TRUE(ExtratoCliente(x.e).isEmpty());
+  EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=X", "000042-2="}));
+}
