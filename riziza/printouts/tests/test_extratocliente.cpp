@@ -2,8 +2,14 @@
 // variant N), the open instalments with interest by the payment form, the copies, and the flags cleared.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "riziza/printouts/extratocliente.h"
+#include "riziza/printouts/impressaopedido.h"
 #include "riziza/printouts/tests/pedidoteste.h"
+#include "riziza/vendariziza.h"
+#include "shared/contexto.h"
 
 using namespace riziza;
 using namespace riziza::impressao;
@@ -118,4 +124,28 @@ TEST(ExtratoCliente, NoVariantNoLines) {
   x.inst.parametro("4.18.091", "Talvez");
   EXPECT_TRUE(ExtratoCliente(x.e).isEmpty());
   EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=X", "000042-2="}));
+}
+
+// From the sale screen, the customer's receipt goes to the workstation's text printer, a line per CR LF,
+// with the sale's customer and the payment form on the screen.
+TEST(ExtratoCliente, SaleScreenPrintsTheReceiptOnTheTextPrinter) {
+  Extrato x;
+  x.inst.relogio->set(QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5)));
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.sessao().Empresa = "01";
+  ::funcoes::contexto().Empresa = "01";
+  venda.VPedv_Cliente->setText("000123");
+  venda.VPedvv_Cobranca->addItem("CREDIARIO");
+  venda.VPedvv_Cobranca->setCurrentIndex(venda.VPedvv_Cobranca->findText("CREDIARIO"));
+  QDir().mkpath(PastaImpressao());
+  venda.ws.PortaImpressoraTexto = PastaImpressao() + "/RECIBO.TXT";
+  ImprimeExtratoCliente(venda, "N");
+  QFile f(venda.ws.PortaImpressoraTexto);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("          LOJA CENTRO\r\n")) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("\r\n000042 10/03/26 000042-1    50,00     10/03/26 14:25\r\n"));
+  EXPECT_TRUE(bytes.contains("\r\n000042  10/04/2026   000042-2      2,98         74,00\r\n"));
+  EXPECT_TRUE(bytes.endsWith(" \r\n"));
 }
