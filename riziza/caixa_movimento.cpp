@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_impressao.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -200,7 +201,7 @@ TFMovimentoCaixaRiziza::TFMovimentoCaixaRiziza(TFVendaRiziza& venda)
   mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
   edtDescricao->setEnabled(false);
   cmbCobranca->setEnabled(false);
-  imprime = [this](const ImpressaoCaixa&) { venda_.AbreTela(QStringLiteral("ImpressaoCaixa")); };
+  imprime = [this](const ImpressaoCaixa& i) { ImprimeCaixa(venda_, i); };
   PageControl1->setCurrentWidget(Operacoes);
 }
 
@@ -383,6 +384,8 @@ void TFMovimentoCaixaRiziza::imprimeOperacao(const QString& operacao, vd::Curren
   i.data = dataTrabalho();
   i.valor = valor;
   i.cobranca = cobranca;
+  i.nota = edtDescricao->text().trimmed().toUpper();
+  i.valorOperacao = QStringLiteral("R$ ") + pnlContagem->text();
   i.fechamento = operacao == u"FECHAMENTO" ? &Calculo : nullptr;
   if (imprime) imprime(i);
 }
@@ -745,7 +748,12 @@ void TFMovimentoCaixaRiziza::gravaFechamento(bool automatico) {
                   QStringLiteral(" - Divergência: ") + pnlDivergencia->text() + QStringLiteral(" - Funcionário: ") +
                   funcionario() + QLatin1Char('-') + nomeFuncionario());
       });
-  imprimeOperacao(QStringLiteral("FECHAMENTO"), Calculo.Saldo, QString());
+  // The closing is recorded: a printer that fails now is reported and the register still moves on.
+  try {
+    imprimeOperacao(QStringLiteral("FECHAMENTO"), Calculo.Saldo, QString());
+  } catch (const std::exception& e) {
+    erro(QString::fromUtf8(e.what()));
+  }
   restauraModelo();
   AtualizaGrade();
   vd::messageBox(QStringLiteral("O processo de fechamento do caixa foi realizado com sucesso!"), kTitulo,

@@ -31,6 +31,8 @@ struct ImpressaoCaixa {
   QDate data;
   vd::Currency valor;
   QString cobranca;
+  QString nota;           // bleed and reinforcement
+  QString valorOperacao;  // the closing's counted amount as the screen shows it
   const CalculoFechamento* fechamento = nullptr;
 };
 
@@ -87,7 +89,7 @@ class TFMovimentoCaixaRiziza : public QDialog {
   // Puts the grid on the register day and the next order in Label7.
   void AtualizaGrade();
 
-  // Where the cash printouts go; the default tells the operator they are not available yet.
+  // Where the cash printouts go: the workstation's printer by default.
   std::function<void(const ImpressaoCaixa&)> imprime;
 
  protected:

@@ -101,6 +101,15 @@ const Comandos& comandos(TPosPrinterModelo m) {
   return epson;
 }
 
+QByteArray alinhaDireita(TPosPrinterModelo m) {
+  return m == ppDaruma ? b({0x1B, 0x6A, 2}) : b({0x1B, 0x61, 2});
+}
+
+// A cut that leaves the paper held by a point.
+QByteArray corteParcial(TPosPrinterModelo m) {
+  return m == ppBematech || m == ppDaruma ? b({0x1B, 0x6D}) : b({0x1D, 0x56, 0x42, 0});
+}
+
 }  // namespace
 
 int TOrbePosPrinter::ColunasFonteCondensada() const {
@@ -117,6 +126,7 @@ QByteArray TOrbePosPrinter::Traduzir(const QString& texto) const {
   QByteArray out = c.iniciar;
   int nivel = ErrorLevelQRCode;
   bool condensado = false;
+  bool alinhamentoAberto = false;
   qsizetype i = 0;
   auto conteudoAte = [&](const QString& fim) {
     const qsizetype f = texto.indexOf(fim, i);
@@ -137,9 +147,22 @@ QByteArray TOrbePosPrinter::Traduzir(const QString& texto) const {
       out += cp1252::encode(QStringView(texto).mid(i));
       break;
     }
-    const QString tag = texto.mid(i, f - i + 1);
+    // Tags are read whatever their case ("<N>" and "<n>" are one tag).
+    const QString original = texto.mid(i, f - i + 1);
+    const QString tag = original.toLower();
     i = f + 1;
-    if (tag == u"<n>"_qs)
+    if (tag == u"<ce>"_qs || tag == u"<ae>"_qs || tag == u"<ad>"_qs) {
+      // An enclosing alignment: its closing tag brings the text back to the left.
+      alinhamentoAberto = true;
+      out += tag == u"<ce>"_qs ? c.alinhaCentro : tag == u"<ae>"_qs ? c.alinhaEsquerda : alinhaDireita(Modelo);
+    } else if (tag == u"</ad>"_qs || (tag == u"</ce>"_qs && alinhamentoAberto)) {
+      alinhamentoAberto = false;
+      out += c.alinhaEsquerda;
+    } else if (tag == u"</linha_dupla>"_qs)
+      out += QByteArray(condensado ? ColunasFonteCondensada() : ColunasFonteNormal, '=');
+    else if (tag == u"</corte_parcial>"_qs)
+      out += c.avanco(LinhasEntreCupons) + corteParcial(Modelo);
+    else if (tag == u"<n>"_qs)
       out += c.negritoLiga;
     else if (tag == u"</n>"_qs)
       out += c.negritoDesliga;
@@ -153,9 +176,10 @@ QByteArray TOrbePosPrinter::Traduzir(const QString& texto) const {
     } else if (tag == u"</fn>"_qs) {
       out += c.fonteNormal;
       condensado = false;
-    } else if (tag == u"</ae>"_qs)
+    } else if (tag == u"</ae>"_qs) {
+      alinhamentoAberto = false;
       out += c.alinhaEsquerda;
-    else if (tag == u"</ce>"_qs)
+    } else if (tag == u"</ce>"_qs)
       out += c.alinhaCentro;
     else if (tag == u"</zera>"_qs) {
       out += c.fonteNormal + c.alinhaEsquerda;
@@ -173,7 +197,7 @@ QByteArray TOrbePosPrinter::Traduzir(const QString& texto) const {
     else if (tag == u"<qrcode_error>"_qs)
       nivel = std::clamp(conteudoAte(u"</qrcode_error>"_qs).trimmed().toInt(), 0, 3);
     else
-      out += cp1252::encode(tag);  // not a tag of ours: printed as text
+      out += cp1252::encode(original);  // not a tag of ours: printed as text
   }
   return out;
 }

@@ -1,0 +1,140 @@
+#include "riziza/printouts/caixa_texto.h"
+
+#include "platform/core/cp1252.h"
+#include "platform/core/format.h"
+#include "platform/devices/textprinter.h"
+#include "shared/parametros.h"
+#include "shared/pedidos.h"
+
+namespace riziza::impressao {
+
+using vd::devices::PrinterText;
+namespace esc = vd::devices::esc;
+
+namespace {
+
+const QString kDivergencia = QStringLiteral("DIVERGENCIA DE CAIXA");
+
+QString simples(vd::Currency v) {
+  return vd::formatCurr(u"#0.00", v);
+}
+
+QString data(const DadosImpressaoCaixa& d) {
+  return d.dataTrabalho.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Text, then only a line feed.
+void lf(PrinterText& p, const QString& t) {
+  p.text(t).feed();
+}
+
+void cabecalho(PrinterText& p, const Database& db, const DadosImpressaoCaixa& d, int tracos) {
+  const auto e = db.selectFirst(
+      QStringLiteral("EMP_DESCRICAO, EMP_ENDERECO, EMP_NUMERO, EMP_CEP, EMP_CIDADE, EMP_ESTADO, EMP_TELEFONE, EMP_FAX"),
+      QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"), {{QStringLiteral("E"), d.empresa}});
+  const auto c = [&](const char* nome) { return e ? asText(e->value(QString::fromLatin1(nome))) : QString(); };
+  p.raw(QByteArray(1, esc::SI)).line();
+  for (const QString& l : {c("EMP_DESCRICAO"), c("EMP_ENDERECO") + QStringLiteral(", ") + c("EMP_NUMERO"),
+                           QStringLiteral("CEP ") + c("EMP_CEP") + u'-' + c("EMP_CIDADE") + u'-' + c("EMP_ESTADO"),
+                           QStringLiteral("F/Fax:") + c("EMP_TELEFONE") + u'/' + c("EMP_FAX")})
+    lf(p, vd::devices::centred(39, l));
+  lf(p, QString(tracos, u'-'));
+  lf(p, data(d) + u' ' + d.agora.time().toString(QStringLiteral("HH:mm:ss")));
+  lf(p, QStringLiteral("PDV: ") + d.pdv());
+  lf(p, QStringLiteral("Caixa: ") + d.numeroCaixa());
+  lf(p, QStringLiteral("Cod. Vend: ") + d.funcionario);
+  lf(p, QStringLiteral("Nome Vend: ") + d.nomeFuncionario);
+  p.feed();
+}
+
+void assinaturaEFim(PrinterText& p, const ImpressoraTextoCaixa& imp, const QStringList& cancelados) {
+  lf(p, QString(41, u'-'));
+  p.text(QString(8, u' ') + QStringLiteral("ASSINATURA DO OPERADOR"));
+  for (const QString& c : cancelados) {
+    p.feed();
+    lf(p, c);
+    p.feed();
+  }
+  const int avanco = imp.espacoEntreCupons + 1;
+  p.feed(avanco);
+  p.raw(QByteArray(1, esc::DC2)).line();
+  p.feed(avanco);
+  if (!imp.guilhotina) return;
+  if (imp.modeloPadrao == u"EPSON")
+    p.raw(esc::epsonCut);
+  else if (imp.modeloPadrao == u"BEMATECH")
+    p.raw(esc::cut);
+}
+
+}  // namespace
+
+QString LinhaValorCaixa(const QString& rotulo, const QString& valor, int largura) {
+  return rotulo + QString(std::max<qsizetype>(0, largura - rotulo.size() - valor.size()), u' ') + valor;
+}
+
+QString LinhaDivergenciaCaixa(vd::Currency divergencia, int largura, const QString& moeda) {
+  if (divergencia == vd::Currency()) return {};
+  const bool falta = divergencia > vd::Currency();
+  return LinhaValorCaixa(kDivergencia + (falta ? QStringLiteral(" (-) ") : QStringLiteral(" (+) ")),
+                         moeda + simples(falta ? divergencia : -divergencia), largura);
+}
+
+QStringList LinhasFechamentoCaixa(const DadosImpressaoCaixa& d, int largura) {
+  QStringList l;
+  for (const LinhaFechamentoImpressa& f : d.linhas)
+    if (!f.descricao.startsWith(kDivergencia))
+      l << LinhaValorCaixa(f.descricao, QStringLiteral("R$ ") + simples(f.valor), largura);
+  return l;
+}
+
+QByteArray TextoCaixaPadrao(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d,
+                            const ImpressoraTextoCaixa& impressora) {
+  PrinterText p;
+  const bool abre = op == OperacaoCaixa::Abertura;
+  if (op != OperacaoCaixa::Fechamento) {
+    cabecalho(p, db, d, abre ? 42 : 41);
+    lf(p, QString(abre ? 11 : 12, u' ') + TituloOperacaoCaixa(op));
+    p.text(LinhaValorCaixa(QStringLiteral("Valor da Operacao: "),
+                           QStringLiteral("R$ ") + vd::formatCurr(u"#,#0.00", d.valor), 39));
+    p.feed(3);
+    assinaturaEFim(p, impressora, {});
+    return p.bytes();
+  }
+  cabecalho(p, db, d, 44);
+  p.text(QString(10, u' ') + QStringLiteral("FECHAMENTO DE CAIXA")).feed(2);
+  for (const QString& l : LinhasFechamentoCaixa(d, 39)) lf(p, l);
+  const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, 39);
+  if (!divergencia.isEmpty()) p.feed().text(divergencia).feed(2);
+  p.text(LinhaValorCaixa(QStringLiteral("Valor da Operacao: "), d.valorOperacao, 39)).feed(3);
+  const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
+  assinaturaEFim(p, impressora, cancelados.trimmed().isEmpty() ? QStringList() : QStringList{cancelados});
+  return p.bytes();
+}
+
+QString RelatorioAberturaBematech(const DadosImpressaoCaixa& d) {
+  return QStringLiteral("Abertura de Caixa\nData ") + data(d) + QStringLiteral("\nPDV ") + d.pdv() +
+         QStringLiteral("\nCaixa ") + d.numeroCaixa() + QStringLiteral("\nValor da Operacao R$ ") + simples(d.valor) +
+         QStringLiteral("\nCod. Operador ") + d.funcionario + QStringLiteral("\nOperador ") + d.nomeFuncionario;
+}
+
+QStringList RelatorioFechamentoBematech(const Database& db, const DadosImpressaoCaixa& d) {
+  constexpr int kLargura = 44;
+  QStringList c{QStringLiteral("Fechamento de Caixa\nData ") + data(d) + QStringLiteral("\nPDV ") + d.pdv() +
+                QStringLiteral("\nCaixa ") + d.numeroCaixa() + u'\n'};
+  for (const QString& l : LinhasFechamentoCaixa(d, kLargura)) c << u'\n' + l;
+  const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, kLargura);
+  if (!divergencia.isEmpty()) c << u'\n' + divergencia;
+  c << u'\n' + LinhaValorCaixa(QStringLiteral("Valor da Operacao"), d.valorOperacao, kLargura) +
+           QStringLiteral("\nCod. Operador ") + d.funcionario + QStringLiteral("\nOperador ") + d.nomeFuncionario;
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.189")) == u"Sim") {
+    c << QStringLiteral("\n");
+    for (const QString& l : ResumoCobrancasPedidos(db, d.empresa, d.caixa, d.dataVendas,
+                                                   QStringLiteral("-------------------------------")))
+      c << u'\n' + l;
+  }
+  const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
+  if (!cancelados.trimmed().isEmpty()) c << QStringLiteral("\n") << u'\n' + cancelados << QStringLiteral("\n");
+  return c;
+}
+
+}  // namespace riziza::impressao

@@ -1,0 +1,37 @@
+#pragma once
+// The cash register's printouts on the workstation's plain text printer (the port of "CONFLPT.TXT") and
+// the managerial-report texts of the fiscal printers: opening, reinforcement and bleed laid out in 39
+// columns under the company header, the closing with its lines, divergence, count and cancelled coupons.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "riziza/printouts/caixa_posprinter.h"
+
+namespace riziza::impressao {
+
+// The text printer's settings the printouts read ("IMPFIS.TXT" and "IMPORC.TXT").
+struct ImpressoraTextoCaixa {
+  int espacoEntreCupons = 0;
+  bool guilhotina = false;
+  QString modeloPadrao;  // "BEMATECH" or "EPSON": how the paper is cut
+};
+
+// "label" + blanks + value, the value ending at column `largura` (no blanks when it does not fit).
+QString LinhaValorCaixa(const QString& rotulo, const QString& valor, int largura);
+// The divergence line: "DIVERGENCIA DE CAIXA (-) " for money missing, "(+) " for money over, with the
+// absolute amount in "#0.00"; empty when there is none.
+QString LinhaDivergenciaCaixa(vd::Currency divergencia, int largura, const QString& moeda = QStringLiteral("R$ "));
+// The closing list's lines (divergence rows left out) with their amounts in "#0.00" ending at `largura`.
+QStringList LinhasFechamentoCaixa(const DadosImpressaoCaixa& d, int largura);
+
+// The printout's bytes for the text printer (Windows-1252).
+QByteArray TextoCaixaPadrao(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d,
+                            const ImpressoraTextoCaixa& impressora);
+
+// The managerial report text of the opening on a Bematech printer (one call of its library).
+QString RelatorioAberturaBematech(const DadosImpressaoCaixa& d);
+// The closing's managerial report on a Bematech printer, one text per library call.
+QStringList RelatorioFechamentoBematech(const Database& db, const DadosImpressaoCaixa& d);
+
+}  // namespace riziza::impressao
