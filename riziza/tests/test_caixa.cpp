@@ -528,7 +528,7 @@ TEST(Caixa, TheSalesQuestionOpensTheRegister) {
     vd::runGuarded([&] { tela.GravarClick(); });
     tela.close();
   });
-  mensagem(*t.inst.dialogos, "A impressão das operações de caixa ainda não está disponível nesta versão.");
+  // No printer model of the cash printouts here: the opening is recorded without a printout.
   v.VPedv_Cliente->setText("000001");
   EXPECT_TRUE(vd::runGuarded([&] { v.VPedv_ClienteExit(); }));
   t.inst.dialogos->verifyDone();

@@ -1,0 +1,112 @@
+#pragma once
+// Counter sales on the sale screen printed on the emulated Bematech fiscal printer: four payment forms
+// (cash, voucher, post-dated cheque, covenant with a fixed day), a weighed product, and the check that the
+// printer's coupon and the database tell the same sale.
+#include <QRegularExpression>
+
+#include "platform/devices/bematech.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/keys.h"
+#include "riziza/tests/vendagravada.h"
+
+namespace riziza::teste {
+
+inline vd::Currency dinheiro(double v) {
+  return vd::Currency::fromDouble(v).rounded(2);
+}
+
+struct VendaFiscal : VendaGravada {
+  vd::devices::FiscalPrinterCore* ecf = nullptr;
+
+  VendaFiscal() {
+    Database& db = inst.db();
+    db.exec("DELETE FROM COBRA");
+    auto forma = [&](const char* nome, const char* codigo, const char* tipo) {
+      db.exec(
+          "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_TRNCENTRE, "
+          "COB_IMPRIMEVINCULADO, COB_HABILITACONTRAVALE, COB_HABILITADATAFIXA, COB_PERIODOINIC1, COB_PERIODOFIN1, "
+          "COB_DIAGERACAO1) VALUES (:D, :C, :T, 'False', 'False', 'False', 'False', :F, 1, 31, 10)",
+          {{"D", nome}, {"C", codigo}, {"T", tipo}, {"F", QString(nome) == "CONVENIO" ? "True" : "False"}});
+    };
+    forma("DINHEIRO", "01", "AV");
+    forma("TICKET", "02", "AV");
+    forma("CHEQUE PRE", "03", "AP");
+    forma("CONVENIO", "04", "AP");
+    db.exec("UPDATE INF_CLIENTE SET CLIENTEVISTA = '000001', COBRANCA = 'DINHEIRO'");
+    db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO) VALUES ('000002', 'MARIA DA SILVA')");
+    produto("0000012", "12", "QUEIJO PRATO", 39.90);
+    db.exec("UPDATE PRODUTO SET PRO_PESAVEL = 'True' WHERE PRO_CODIGO = '0000012'");
+    db.exec("UPDATE PRODUTO SET PRO_DEPTOFIS = 'FF'");
+    auto& e = venda->estacao();
+    e.ModeloImpressora = "BEMATECH";
+    e.ImpressoraConectada = true;
+    e.ImpressoraMFD = true;
+    e.NumeroFabricacao = "EMU000000000001";
+    venda->setPanel(4, "ANA");
+    ecf = &dynamic_cast<vd::devices::EmulatedBematech&>(*venda->devices.bematech).core();
+  }
+
+  void novaVenda(const QString& cliente, const QString& nome) {
+    venda->sale.NumeroPedido.clear();
+    venda->sale.pagamento = {};
+    venda->MemItens->clear();
+    venda->VPedv_Cliente->setText(cliente);
+    venda->PCliente->setText(nome);
+    venda->TrataCabecalho("PRODUTO");
+  }
+
+  // The payment form and amount confirmed with Enter in the amount field, as the operator does.
+  void paga(const QString& forma, const QString& valor, const QString& tipo) {
+    TFVendaRiziza& f = *venda;
+    if (f.VPedvv_Cobranca->findText(forma) < 0) f.VPedvv_Cobranca->addItem(forma);
+    f.GroupBox3->show();
+    f.VPedvv_Cobranca->setCurrentIndex(f.VPedvv_Cobranca->findText(forma));
+    f.Pagamento->setText(tipo);
+    f.VPedvv_Valor->setFocus();
+    QApplication::processEvents();
+    f.VPedvv_Valor->setText(valor);
+    int tecla = vd::vk::Return;
+    vd::runGuarded([&] { f.VPedvv_ValorKeyDown(tecla, Qt::NoModifier); });
+    QApplication::processEvents();
+  }
+
+  // The journal and the database tell the same sale: items, payments, change, the coupon closed.
+  void confereCupom(const QString& pedido, int coo) {
+    const auto& cupom = ecf->coupon();
+    EXPECT_EQ(cupom.coo, coo);
+    EXPECT_EQ(cupom.state, vd::devices::CouponState::Closed);
+    const auto itens = inst.db().select(
+        "SELECT PEDVI_VALORTOTAL FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P ORDER BY PEDVI_SEQUENCIA", {{"P", pedido}});
+    ASSERT_EQ(cupom.items.size(), itens.size());
+    vd::Currency soma;
+    for (size_t i = 0; i < itens.size(); ++i) {
+      EXPECT_EQ(cupom.items[i].total, dinheiro(n(itens[i], "PEDVI_VALORTOTAL"))) << i;
+      soma += dinheiro(n(itens[i], "PEDVI_VALORTOTAL"));
+    }
+    EXPECT_EQ(cupom.itemsTotal(), soma);
+    const auto pagos = inst.db().select(
+        "SELECT PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_TROCO FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P ORDER BY "
+        "PEDVV_DOCTO",
+        {{"P", pedido}});
+    ASSERT_EQ(cupom.payments.size(), pagos.size());
+    vd::Currency troco;
+    for (size_t i = 0; i < pagos.size(); ++i) {
+      EXPECT_EQ(cupom.payments[i].form.trimmed(), s(pagos[i], "PEDVV_COBRANCA"));
+      // The printer takes what was handed over; the row keeps what it paid and the change beside it.
+      EXPECT_EQ(cupom.payments[i].amount, dinheiro(n(pagos[i], "PEDVV_VALOR")) + dinheiro(n(pagos[i], "PEDVV_TROCO")));
+      troco += dinheiro(n(pagos[i], "PEDVV_TROCO"));
+    }
+    EXPECT_EQ(cupom.change(), troco);
+    const auto cab =
+        inst.db().select("SELECT PEDV_STATUS, PEDV_COO, PEDV_CCF FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+    ASSERT_EQ(cab.size(), 1u);
+    EXPECT_EQ(s(cab[0], "PEDV_STATUS"), "F");
+    EXPECT_EQ(s(cab[0], "PEDV_COO"), QStringLiteral("%1").arg(cupom.coo, 6, 10, QChar('0')));
+    EXPECT_EQ(s(cab[0], "PEDV_CCF"), QStringLiteral("%1").arg(cupom.ccf, 6, 10, QChar('0')));
+    const auto nf = inst.db().select("SELECT NF_NUMERO, NF_CCF FROM NFISCAL WHERE NF_PEDIDO = :P", {{"P", pedido}});
+    ASSERT_EQ(nf.size(), 1u);  // one fiscal document
+    EXPECT_EQ(s(nf[0], "NF_CCF"), s(cab[0], "PEDV_CCF"));
+  }
+};
+
+}  // namespace riziza::teste
