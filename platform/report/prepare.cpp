@@ -257,9 +257,19 @@ class Preparer : public EvalContext {
   void printDetails() {
     for (const Band* d : details_) {
       const DataSource* data = ctx_.dataset(d->dataset);
+      if (d->detailField.isEmpty()) {
+        for (int r = 0; r < data->rowCount(); ++r) {
+          rows_[d->dataset] = r;
+          printBand(*d);
+        }
+        continue;
+      }
+      // The detail rows by their key, found once per band: a long master list stays linear.
+      auto& byKey = detailRows_[d];
+      if (byKey.isEmpty())
+        for (int r = 0; r < data->rowCount(); ++r) byKey[toText(data->value(r, d->detailField))].push_back(r);
       const QString key = d->masterField.isEmpty() ? QString() : toText(field(master_->dataset, d->masterField));
-      for (int r = 0; r < data->rowCount(); ++r) {
-        if (!d->detailField.isEmpty() && toText(data->value(r, d->detailField)) != key) continue;
+      for (int r : byKey.value(key)) {
         rows_[d->dataset] = r;
         printBand(*d);
       }
@@ -332,6 +342,7 @@ class Preparer : public EvalContext {
   std::vector<Agg> aggregates_;
   std::vector<const Band*> aggregateOwner_;
   QHash<QString, int> rows_;
+  QHash<const Band*, QHash<QString, QList<int>>> detailRows_;
   int pageNumber_ = 0;
   int line_ = 0;
   double y_ = 0;
