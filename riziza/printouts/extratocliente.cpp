@@ -179,6 +179,68 @@ struct Extrato {
     add(!variantN    ? QStringLiteral("     Total em aberto..: ") + dez + b(6, 6, t)
         : automatico ? QStringLiteral("                    Total em aberto..: ") + b(13, 29, t)
                      : QStringLiteral("     Total em aberto..: ") + dez + b(13, 26, t));
+    if (variantN && p("4.18.105") == u"Sim") pontos(automatico);
+  }
+
+  // The customer's points of each promotion with their expiry. The automatic section starts a "days"
+  // promotion's period at the entry after the last withdrawal (or the first positive one); the asked
+  // section at the first entry still within its period on the working date.
+  void pontos(bool automatico) {
+    add(QStringLiteral(" "));
+    add(QStringLiteral(" "));
+    add(QStringLiteral("Promocao                      Pontos  Vencimento"));
+    for (const Row& tp : db.select(QStringLiteral("SELECT * FROM TIPOPROMOCAO ORDER BY TPRO_CODIGO"))) {
+      const auto entradas =
+          db.select(QStringLiteral("SELECT CLIP_DATA, CLIP_PONTOS FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C "
+                                   "AND CLIP_CODPROMOCAO = :P ORDER BY CLIP_DATA"),
+                    {{QStringLiteral("C"), e.cliente}, {QStringLiteral("P"), tp.value(QStringLiteral("TPRO_CODIGO"))}});
+      const QString tipo = txt(tp, "TPRO_TIPOEXPIRACAO");
+      const QDate inicio = asDate(tp.value(QStringLiteral("TPRO_DATAINICIAL"))),
+                  fim = asDate(tp.value(QStringLiteral("TPRO_DATAFINAL")));
+      double total = 0;
+      for (const Row& en : entradas) {
+        const QDate d = asDate(en.value(QStringLiteral("CLIP_DATA")));
+        const bool conta = tipo == u"F" ? d >= inicio && d <= fim : !fim.isValid() || !d.isValid() || d <= fim;
+        if (conta) total += num(en, "CLIP_PONTOS");
+      }
+      if (total <= 0) continue;
+      const int dias = int(num(tp, "TPRO_PERIODODIAS"));
+      QString vence;
+      if (tipo == u"F") {
+        vence = data(tp.value(QStringLiteral("TPRO_PERIODODATA")));
+      } else if (tipo == u"D") {
+        QDate comeco;
+        if (automatico) {
+          int ultimaNegativa = -1;
+          for (int i = 0; i < int(entradas.size()); ++i)
+            if (num(entradas[i], "CLIP_PONTOS") < 0) ultimaNegativa = i;
+          if (ultimaNegativa >= 0 && ultimaNegativa + 1 < int(entradas.size()) &&
+              num(entradas[ultimaNegativa + 1], "CLIP_PONTOS") > 0)
+            comeco = asDate(entradas[ultimaNegativa + 1].value(QStringLiteral("CLIP_DATA")));
+          else
+            for (const Row& en : entradas)
+              if (num(en, "CLIP_PONTOS") > 0) {
+                comeco = asDate(en.value(QStringLiteral("CLIP_DATA")));
+                break;
+              }
+          if (comeco.isValid())
+            vence = comeco.addDays(dias + (QDate::isLeapYear(comeco.addDays(365).year()) ? 1 : 0))
+                        .toString(QStringLiteral("dd/MM/yyyy"));
+        } else {
+          for (const Row& en : entradas)
+            if (const QDate d = asDate(en.value(QStringLiteral("CLIP_DATA")));
+                d.isValid() && d.addDays(dias) >= e.agora.date()) {
+              comeco = d;
+              break;
+            }
+          // No entry reaches the working date: no expiry is shown.
+          if (comeco.isValid()) vence = comeco.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
+        }
+      }
+      const QString pts = valor(total);
+      add(exato(txt(tp, "TPRO_DESCRICAO"), 26) + QString(std::max(0, int(10 - pts.size())), u' ') + pts +
+          QStringLiteral("  ") + vence);
+    }
   }
 };
 

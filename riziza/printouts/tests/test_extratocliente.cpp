@@ -149,3 +149,32 @@ TEST(ExtratoCliente, SaleScreenPrintsTheReceiptOnTheTextPrinter) {
   EXPECT_TRUE(bytes.contains("\r\n000042  10/04/2026   000042-2      2,98         74,00\r\n"));
   EXPECT_TRUE(bytes.endsWith(" \r\n"));
 }
+
+// The points of each promotion follow the open instalments of the automatic section (4.18.105 "Sim"): a
+// "days" promotion's period starts at the entry after the last withdrawal, one day longer when the year
+// after the start is a leap year.
+TEST(ExtratoCliente, PointsWithTheirExpiry) {
+  Extrato x;
+  x.inst.parametro("4.18.105", "Sim");
+  auto& db = x.inst.db();
+  db.exec("UPDATE TIPOPROMOCAO SET TPRO_TIPOEXPIRACAO = 'D', TPRO_PERIODODIAS = 30 WHERE TPRO_CODIGO = '0002'");
+  db.exec(
+      "INSERT INTO TIPOPROMOCAO (TPRO_CODIGO, TPRO_DESCRICAO, TPRO_TIPOEXPIRACAO, TPRO_PERIODODIAS) VALUES "
+      "('0003', 'BISSEXTO', 'D', 30)");
+  for (const auto& [promo, doc, dia, pts] : {std::tuple{"0002", "A1", "2026-02-01", 10.0},
+                                             {"0002", "A2", "2026-03-01", -10.0},
+                                             {"0002", "A3", "2026-04-01", 5.0},
+                                             {"0003", "B1", "2027-04-01", 7.0}})
+    db.exec(
+        "INSERT INTO CLIPROMOCAO (CLIP_CLIENTE, CLIP_CODPROMOCAO, CLIP_DOCUMENTO, CLIP_DATA, CLIP_PONTOS) VALUES "
+        "('000123', :P, :D, :DT, :X)",
+        {{"P", promo}, {"D", doc}, {"DT", QDate::fromString(dia, "yyyy-MM-dd")}, {"X", pts}});
+  const QStringList linhas = ExtratoCliente(x.e);
+  const qsizetype i = linhas.indexOf("Promocao                      Pontos  Vencimento");
+  ASSERT_GE(i, 0) << linhas.join("|\n").toStdString();
+  EXPECT_EQ(linhas.mid(i + 1, 3),
+            QStringList({"CLUBE DE VANTAGENS DO MERC    155,50  ", "ANTIGA                          5,00  01/05/2026",
+                         "BISSEXTO                        7,00  02/05/2027"}))
+      << linhas.join("|\n").toStdString();
+  EXPECT_TRUE(linhas.contains(QString(33, '_')));
+}
