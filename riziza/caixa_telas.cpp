@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "riziza/caixa_cheques_tela.h"
 #include "riziza/caixa_resumo_tela.h"
+#include "riziza/caixa_vales.h"
 #include "riziza/gerador_vencimentos_tela.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
@@ -20,6 +21,9 @@ void RegistraTelasReceber(TFVendaRiziza& v) {
     TFGerResumoVendas tela(v);
     vd::dialogHost().exec(tela);
   });
+  // The drawer key on an NFC-e or SAT workstation.
+  v.telas.registra(QStringLiteral("GavetaPosPrinter"),
+                   [&v] { AbreGavetaPosPrinter(v.estacao().ModeloImpressora == u"SAT"); });
   // The common routines' instalment generation with the standard generator (4.18.578 "Padrão").
   ::funcoes::contexto().abreGeradorVencimentos = [venda = QPointer<TFVendaRiziza>(&v)] {
     if (venda) GeraVencimentosPedido(*venda);
