@@ -12,6 +12,7 @@
 #include "riziza/caixa_resumo.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacaovenda.h"
+#include "riziza/printouts/caixa_posprinter.h"
 #include "riziza/telasvenda.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -70,10 +71,8 @@ TFGerResumoVendas::TFGerResumoVendas(TFVendaRiziza& venda) : vd::SuiteDialog(&ve
   connect(BtSair, &QPushButton::clicked, this, &QDialog::reject);
   const auto inf = venda.db().selectFirst(QStringLiteral("MUDARCAMPO"), QStringLiteral("FROM INF_CLIENTE"));
   mudarCampo_ = !(inf && asText(inf->value(QStringLiteral("MUDARCAMPO"))) == u"False");
-  imprimePosPrinter = [](const QStringList&, bool) {
-    ::funcoes::MensagemSistema(
-        TelasVenda::indisponivel(QStringLiteral("A impressão do Resumo de Vendas na impressora de recibos")));
-    vd::abortSilently();
+  imprimePosPrinter = [](const QStringList& linhas, bool modoSat) {
+    impressao::ImprimeTextoPosPrinter(linhas, impressao::LeConfiguracaoPosPrinter(modoSat));
   };
 }
 

@@ -30,7 +30,7 @@ class TFGerResumoVendas : public vd::SuiteDialog {
   void edtDataInicialExit();
   void edtDataFinalExit();
 
-  // Where the lines go on an NFC-e (`modoSat` false) or SAT workstation: the receipt printer.
+  // Where the lines go on an NFC-e (`modoSat` false) or SAT workstation: the receipt printer of its settings.
   std::function<void(const QStringList& linhas, bool modoSat)> imprimePosPrinter;
 
  protected:

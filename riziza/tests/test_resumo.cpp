@@ -2,6 +2,8 @@
 // lines, and the screen printing it on the emulated Bematech and on the receipt printer, on embedded Firebird.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/devices/bematech.h"
 #include "platform/ui/guard.h"
 #include "riziza/caixa_resumo.h"
@@ -185,6 +187,27 @@ TEST(ResumoVendas, InvalidDatesAndUnavailablePrintersStopWithoutTheAuditRow) {
     EXPECT_EQ(t.tela->BtImprimir->isEnabled(), c.imprimirLigado);
     EXPECT_FALSE(vd::inputGate().isBlocked());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResumoVendas, TheReceiptPrinterOfTheNfceSettingsReceivesTheSummary) {
+  Resumo t;
+  t.venda.estacao().ModeloImpressora = "NFC-e";
+  const QString porta = t.inst.arquivo("resumo.prn");
+  t.inst.escreve("ParamNFCe.ini", "[NFCe]\r\nMarca=EPSON\r\nPorta=" + porta + "\r\n");
+  t.pedido("000001", kDia, {{"0000002", 30}});
+  t.periodo("10/03/2026", "10/03/2026");
+  aviso(*t.inst.dialogos, "Resumo de Vendas impresso com êxito.");
+  ASSERT_TRUE(vd::runGuarded([&] { t.tela->BtImprimirClick(); }));
+  QFile f(porta);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.contains("RESUMO DE VENDAS"));
+  EXPECT_TRUE(bytes.contains("20-BEBIDAS              01-REFRIGERANTES"));
+  EXPECT_EQ(t.gravacao->logs.size(), 1);
 }
 
 }  // namespace
