@@ -440,6 +440,22 @@ TEST(Caixa, ClosingWithoutRowsAndWithAnInvalidDate) {
   EXPECT_FALSE(t.tela->Gravar->isEnabled());
 }
 
+// The closing is recorded before its printout: a printer that fails then is reported, and the register
+// still moves on to the next number.
+TEST(Caixa, AFailedClosingPrintoutIsReportedAndTheClosingStands) {
+  DiaFechamento t;
+  t.inst.parametro("4.18.258", "Não");
+  t.tela->imprime = [](const ImpressaoCaixa&) { throw std::runtime_error("Impressora desligada"); };
+  caixa(*t.inst.dialogos, DialogKind::Error, kTitulo, "Impressora desligada");
+  caixa(*t.inst.dialogos, DialogKind::Information, kTitulo,
+        "O processo de fechamento do caixa foi realizado com sucesso!");
+  ASSERT_TRUE(t.fecha(kHoje.toString("dd/MM/yyyy"), 300));
+  t.inst.dialogos->verifyDone();
+  const auto r = *t.inst.db().selectFirst("CXLA_FECHADO", "FROM CAIXALA WHERE CXLA_ORDEM = 1");
+  EXPECT_EQ(asText(r["CXLA_FECHADO"]), "True");
+  EXPECT_EQ(t.venda.panel(1), "102");
+}
+
 TEST(Caixa, ClosingRecordsTheSalesOnceAndMovesToTheNextRegister) {
   DiaFechamento t;
   t.inst.parametro("4.18.258", "Não");
