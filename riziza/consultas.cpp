@@ -120,6 +120,11 @@ void consultaCliente(TFVendaRiziza& v, bool completa) {
   });
   const auto codigo = d->answer();
   if (!codigo) return;
+  // The tab lookup's customer filter takes the code; the sale keeps its customer.
+  if (v.sale.FormOrigemConsulta == u"FConsComanda") {
+    v.sale.ClienteConsultaComanda = codigo->toString().trimmed();
+    return;
+  }
   v.sale.CodigoDependente.clear();
   v.sale.NomeDependente.clear();
   v.VPedv_Cliente->setText(codigo->toString().trimmed());

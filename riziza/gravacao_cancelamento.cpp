@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "riziza/cancelaitem.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
@@ -31,17 +32,22 @@ void insereTransacao(Database& db, const QString& empresa, const QDate& data, co
              {QStringLiteral("TRA_PROCESSADO"), QStringLiteral("False")}});
 }
 
-// The order's open line sold under the typed code (or under the product's own code).
-std::optional<Row> itemACancelar(Database& db, const QString& empresa, const QString& pedido, const QString& digitado,
-                                 const QString& produto) {
-  for (const Row& r :
-       db.select(QStringLiteral("SELECT * FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P "
-                                "ORDER BY PEDVI_SEQUENCIA"),
-                 {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}})) {
-    const bool doCodigo = texto(r, "PEDVI_CODIGOBARRA") == digitado ||
-                          (!produto.isEmpty() && texto(r, "PEDVI_PRODUTO") == produto && digitado.isEmpty());
-    if (doCodigo && numero(r, "PEDVI_QTDE") > 0 && texto(r, "PEDVI_CANCELADOIF") != u"True") return r;
-  }
+// The order's open line sold under the typed code (or under the product's own code); when the code names
+// several, the operator chooses one in the item-cancel dialog.
+std::optional<Row> itemACancelar(TFVendaRiziza& v, const QString& empresa, const QString& pedido,
+                                 const QString& digitado, const QString& produto) {
+  const std::vector<Row> itens = ItensParaCancelar(v.db(), empresa, pedido, digitado, produto);
+  // The line's own columns only: its reversal copies them.
+  auto linha = [](Row r) -> std::optional<Row> {
+    r.remove(QStringLiteral("PRODUTO"));
+    return r;
+  };
+  if (itens.size() < 2) return itens.empty() ? std::nullopt : linha(itens.front());
+  EscolheItemCancelar(v, itens);
+  for (const Row& r : itens)
+    if (texto(r, "PEDVI_PRODUTO") == v.item.ProdutoCancelar &&
+        int(numero(r, "PEDVI_SEQUENCIA")) == v.item.SequenciaCancelar)
+      return linha(r);
   return std::nullopt;
 }
 
@@ -62,7 +68,7 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
   };
   const auto linha = pedido.isEmpty()
                          ? std::nullopt
-                         : itemACancelar(db, empresa, pedido, digitado, texto(it.ProdutoLinha, "PRO_CODIGO"));
+                         : itemACancelar(v, empresa, pedido, digitado, texto(it.ProdutoLinha, "PRO_CODIGO"));
   if (!linha) {
     ::funcoes::MensagemSistema(QStringLiteral("Este produto não pode ser cancelado nesta venda!"));
     fim();

@@ -82,6 +82,8 @@ struct CurrentSale {
   QString CodigoDependente, NomeDependente, EnderecoEntrega, TelefoneEmpresa, ProdutosListaNegra;
   QString FormOrigemConsulta, ChamadorDependente, ChamadorConsultaPedido, ModoConsultaProduto, ModoImpressaoFast;
   QString PreAutorizacaoTrn, CooPharmaLink;
+  QString ClienteConsultaComanda;  // the customer a lookup opened from the tab lookup was left on
+  bool PreVendaPrazo = false;      // the pre-sale handed over was finalised at its instalment prices
   bool RecuperaPedido = false, GravaCabecalho = false, NovoNumeroPedido = false, AcrescimoDescontoPercentual = false;
   bool TefEmAndamento = false, VendaPopular = false, ImportandoComanda = false, NoCampoCliente = false;
   bool RetornaPagamento = false, CarneImpresso = false, OrcamentoConsultado = false, NotaPelaConsultaPedido = false;
@@ -130,7 +132,8 @@ struct CurrentItem {
   bool PrecoPromocional = false, QtdeVisitada = false, QtdeAntesProduto = false;
   QDateTime HoraGravouItem, HoraNovoItem;
   int TentativasPeso = 0;
-  int SequenciaGravada = 0;  // the sequence the recording gave the last item
+  int SequenciaGravada = 0;   // the sequence the recording gave the last item
+  int SequenciaCancelar = 0;  // with ProdutoCancelar: the line the item-cancel dialog chose
   // The product and grade rows the resolution read for the item (column -> value).
   QVariantMap Produto, ProdutoGrade;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/guard.h"
 #include "riziza/arquivocomanda.h"
 #include "riziza/entradaitens_p.h"
+#include "riziza/escolhecomanda.h"
 #include "riziza/funcoesutil.h"
 #include "riziza/tef.h"
 #include "riziza/vendariziza.h"
@@ -29,6 +30,29 @@ namespace {
 
 QString seisDigitos(qint64 n) {
   return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+// The tab a line of the hand-over file names, left as the key the import takes: its sequence when the line
+// has one; otherwise, when its number was opened more than once that day, the opening the operator
+// chooses (none chosen: the import finds the tab by number and date).
+void chaveDaComanda(TFVendaRiziza& v, const LinhaComanda& l) {
+  auto& chave = v.sale.ResultadoConsultaComanda;
+  chave = {};
+  const QString empresa = v.sessao().Empresa;
+  std::optional<int> sequencia = l.Sequencia;
+  if (!sequencia) {
+    QDate data = QDate::fromString(l.Data, QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid()) data = QDate::fromString(v.panel(6), QStringLiteral("dd/MM/yyyy"));
+    if (ContaComandas(v.db(), empresa, l.TipoComanda, l.Comanda, data) >= 2) {
+      vd::inputGate().unblock();
+      TFEscolheComanda escolha(v.db(), empresa, l.Comanda, data, &v);
+      vd::dialogHost().exec(escolha);
+      sequencia = escolha.Sequencia;
+    }
+  }
+  if (!sequencia) return;
+  v.sale.SequenciaComanda = *sequencia;
+  chave = {empresa, l.TipoComanda, l.Comanda, *sequencia};
 }
 
 }  // namespace
@@ -81,6 +105,7 @@ void TFVendaRiziza::Timer4Timer() {
         VPedvi_Produto->setText(l.Comanda);
         sale.TipoComanda = l.TipoComanda;
       }
+      chaveDaComanda(*this, l);
       VPedvi_Produto->setFocus();
       // The focus moves run the product field's enter and exit and the quantity field's enter, which
       // bring the tab into the sale.
@@ -211,14 +236,13 @@ void TFVendaRiziza::ImportaComanda() {
   const QString numeroComanda = NumeroComandaDigitado();
   sale.ImportandoComanda = true;
 
-  // The tab: by number alone, by the key the tab lookup left, or among the open tabs of the sale date.
+  // The tab: by the key the tab lookup, the choice among equal numbers or the pre-sale left, by number alone
+  // (pre-sales), or among the open tabs of the sale date.
   std::vector<Row> comandas;
-  const auto& chave = sale.ResultadoConsultaComanda;
-  if (::funcoes::ParametroIgual(QStringLiteral("4.18.313"), QStringLiteral("Sim"))) {
-    comandas =
-        db().select(QStringLiteral("select * from comanda where com_empresa = :Empresa and com_comanda = :Comanda"),
-                    {{"Empresa", empresa}, {"Comanda", numeroComanda}});
-  } else if (!chave.NumeroComanda.trimmed().isEmpty()) {
+  // The key is taken once: the next tab is found afresh.
+  const auto chave = sale.ResultadoConsultaComanda;
+  sale.ResultadoConsultaComanda = {};
+  if (!chave.NumeroComanda.trimmed().isEmpty()) {
     comandas = db().select(QStringLiteral("SELECT * FROM COMANDA WHERE COM_EMPRESA = :EMPRESA AND COM_TIPOCOMANDA = "
                                           ":TIPOCOMANDA AND COM_COMANDA = :COMANDA AND COM_SEQUENCIA = :SEQUENCIA AND "
                                           "(COM_STATUS = :STATUS OR COM_STATUS = :STATUSR)"),
@@ -228,6 +252,10 @@ void TFVendaRiziza::ImportaComanda() {
                             {"SEQUENCIA", chave.Sequencia},
                             {"STATUS", "A"},
                             {"STATUSR", "R"}});
+  } else if (::funcoes::ParametroIgual(QStringLiteral("4.18.313"), QStringLiteral("Sim"))) {
+    comandas =
+        db().select(QStringLiteral("select * from comanda where com_empresa = :Empresa and com_comanda = :Comanda"),
+                    {{"Empresa", empresa}, {"Comanda", numeroComanda}});
   } else {
     comandas = db().select(QStringLiteral("select * from comanda where com_empresa = :Empresa and com_comanda = "
                                           ":Comanda and com_data = :Data and (com_status = :Status or com_status = "
@@ -414,7 +442,9 @@ void TFVendaRiziza::VendeItemComanda(const Row& i) {
   PProduto->setText(texto(*produto, "PRO_DESCRICAO").toUpper());
 
   const double qtde = numero(i, "COMI_QTDE");
-  double unit = numero(i, "COMI_VLRUNITVISTA");
+  // A pre-sale finalised at its instalment prices is sold at them.
+  double unit = numero(
+      i, sale.PreVendaPrazo && texto(i, "COMI_TIPOCOMANDA") == u"99" ? "COMI_VLRUNITPRAZO" : "COMI_VLRUNITVISTA");
   const QString tipoPreco = texto(i, "COMI_TIPOPRECO");
   const auto indice =
       tipoPreco.isEmpty() || !db().tableExists(QStringLiteral("TPRECOS"))

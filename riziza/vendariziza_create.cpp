@@ -14,6 +14,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/caixa_telas.h"
 #include "riziza/consultas.h"
+#include "riziza/dialogosvenda.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/senhariziza.h"
@@ -169,6 +170,7 @@ bool TFVendaRiziza::FormCreate() {
   connect(Timer2, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer2Timer(); }); });
   RegistraConsultas(*this);
   RegistraTelasReceber(*this);
+  RegistraDialogosVenda(*this);
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
   sale.OrcamentoConsultado = false;

@@ -150,6 +150,12 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
   AtualizaTotais();
   sale.ChecaLimiteCredito = true;
   VPedvi_Produto->selectAll();
+  // The pre-sale (4.18.313): the items are collected there first, and a finalised pre-sale is the sale's tab.
+  sale.PreVendaAtiva = ::funcoes::ParametroIgual(QStringLiteral("4.18.313"), QStringLiteral("Sim"));
+  if (sale.PreVendaAtiva && MemItens->toPlainText().trimmed().isEmpty()) {
+    AbreTela(QStringLiteral("TFPreVenda"));
+    if (sale.PreVendaFinalizada && !VPedvi_Produto->text().trimmed().isEmpty()) ImportaComanda();
+  }
 }
 
 QString TFVendaRiziza::validaCodigoBarraDivergente(const QString& empresa, const QString& codigo) {

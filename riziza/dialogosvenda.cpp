@@ -1,0 +1,19 @@
+#include "riziza/dialogosvenda.h"
+
+#include "riziza/desconto.h"
+#include "riziza/prevenda.h"
+#include "riziza/tirateima.h"
+#include "riziza/vendariziza.h"
+
+namespace riziza {
+
+void RegistraDialogosVenda(TFVendaRiziza& v) {
+  v.telas.registra(QStringLiteral("TFDesconto"), [&v] { AbreDescontoItem(v); });
+  v.telas.registra(QStringLiteral("TFPreVenda"), [&v] { AbrePreVenda(v); });
+  v.telas.registra(QStringLiteral("TFTiraTeima"), [&v] {
+    TFTiraTeima d(v);
+    vd::dialogHost().exec(d);
+  });
+}
+
+}  // namespace riziza
