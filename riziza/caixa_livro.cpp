@@ -118,17 +118,18 @@ void LivroCaixa::reabre(const QString& caixa, const QDate& data, const Auditoria
 
 std::vector<int> LivroCaixa::lanca(const QString& caixa, const QDate& data, const LancamentoCaixa& l,
                                    bool partidaDobrada, const QString& funcionario,
-                                   const std::function<void(const LancamentoCaixa&)>& auditoria) {
+                                   const std::function<void(const LancamentoCaixa&)>& auditoria,
+                                   const std::vector<std::pair<QString, QVariant>>& extras) {
   std::vector<int> ordens;
   db_.transaction([&] {
     int ordem = proximaOrdem(caixa, data);
-    insere(caixa, data, ordem, l, funcionario);
+    insere(caixa, data, ordem, l, funcionario, extras);
     if (auditoria) auditoria(l);
     ordens.push_back(ordem);
     if (partidaDobrada) {
       LancamentoCaixa par = l;
       par.tipo = l.tipo == u"D" ? QStringLiteral("C") : QStringLiteral("D");
-      insere(caixa, data, ++ordem, par, funcionario);
+      insere(caixa, data, ++ordem, par, funcionario, extras);
       if (auditoria) auditoria(par);
       ordens.push_back(ordem);
     }

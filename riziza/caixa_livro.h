@@ -55,9 +55,11 @@ class LivroCaixa {
   // Sets the opening row open again, with its audit row.
   void reabre(const QString& caixa, const QDate& data, const AuditoriaCaixa& auditoria);
   // Writes the row, and its opposite twin when `partidaDobrada`, with consecutive orders; each row's
-  // audit text is `auditoria(descricao)`. Answers the orders written.
+  // audit text is `auditoria(descricao)`; `extras` are further columns of both rows. Answers the orders
+  // written. Inside a caller's transaction it joins it.
   std::vector<int> lanca(const QString& caixa, const QDate& data, const LancamentoCaixa& l, bool partidaDobrada,
-                         const QString& funcionario, const std::function<void(const LancamentoCaixa&)>& auditoria);
+                         const QString& funcionario, const std::function<void(const LancamentoCaixa&)>& auditoria,
+                         const std::vector<std::pair<QString, QVariant>>& extras = {});
 
   // Whether the payment form asks for a double entry (COB_GERAPARTIDADOBRADA "True").
   bool geraPartidaDobrada(const QString& cobranca) const;

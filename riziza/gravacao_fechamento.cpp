@@ -1,11 +1,13 @@
 // The close of a paid order: the header's final state (status, load column, issue date, the sale's
-// adjustment), the fiscal document's row reserved under the next number of its kind, and the instalments
-// the negotiation does not keep, in one transaction; its audit row after it; then the drawer and the
-// cash-book postings. Closing an order again takes no other document number: the row it reserved is
-// found by the order.
+// adjustment), the fiscal document's row reserved under the next number of its kind, the instalments the
+// negotiation does not keep deleted or the ones the installation generates written, and their cash-book
+// rows, in one transaction; its audit rows after it; then the drawer. Closing an order again takes no other
+// document number (the row it reserved is found by the order) and writes no instalment or cash row again.
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/data/dberror.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
@@ -84,6 +86,10 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
       db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
                      {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
   if (!cab) return;
+  const bool primeiroFechamento = texto(*cab, "PEDV_STATUS") != u"F";
+  // Instalments and cash-book rows belong to the first close only: closing again writes none twice.
+  gravacao::DocumentosFechamento documentos;
+  if (primeiroFechamento) documentos = gravacao::preparaDocumentosFechamento(v, empresa, pedido);
   Documento doc;
   for (int tentativa = 0;; ++tentativa) {
     try {
@@ -119,6 +125,9 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
                        {QStringLiteral("NF_NUMEROECF"), QStringLiteral("001")}});
         }
         apagaVencimentosNegociacao(v, empresa, pedido, texto(*cab, "PEDV_NEGOCIACAO"));
+        documentos.auditoriaCaixa.clear();
+        documentos.caixaFechado = 0;
+        if (primeiroFechamento) gravacao::gravaDocumentosFechamento(v, empresa, pedido, documentos);
       });
       break;
     } catch (const vd::DbError& e) {
@@ -127,7 +136,6 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
       if (!corrida || tentativa >= 20) throw;
     }
   }
-  const bool primeiroFechamento = texto(*cab, "PEDV_STATUS") != u"F";
   v.sale.pagamento.PedidoFechado = pedido;
   if (fiscal && primeiroFechamento && v.estacao().UsaGaveta) {
     const QString porta = v.estacao().PortaGaveta.trimmed();
@@ -138,6 +146,17 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
         v, pedido, cliente,
         QStringLiteral("Inclusão na tabela NFISCAL nf_numero: ") + doc.numero + QStringLiteral(" nf_tipo: ") + tipo,
         QStringLiteral("Venda Balcão"));
+  for (const auto& [doCliente, textoCaixa] : documentos.auditoriaCaixa)
+    LogOperacao(v, pedido, doCliente, textoCaixa, QStringLiteral("Vda Balc"));
+  if (!documentos.recusa.isEmpty() || documentos.caixaFechado > 0 || documentos.bloqueado) vd::inputGate().unblock();
+  if (!documentos.recusa.isEmpty()) ::funcoes::MensagemSistema(documentos.recusa);
+  for (int i = 0; i < documentos.caixaFechado; ++i)
+    ::funcoes::MensagemSistema(QStringLiteral("Não é possível fazer o lançamento no caixa, pois este está fechado."));
+  if (documentos.bloqueado) {
+    // Closed without its instalments; the steps after them do not run.
+    ::funcoes::MensagemSistema(QStringLiteral("Operação Bloqueada."));
+    vd::abortSilently();
+  }
 }
 
 }  // namespace riziza

@@ -6,8 +6,11 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/currency.h"
+#include "riziza/gerador_vencimentos.h"
 
 class QWidget;
 
@@ -93,6 +96,21 @@ Vencimentos calculaVencimentos(TFVendaRiziza& v, const std::optional<Row>& cobra
 [[noreturn]] void recusaTabela(TFVendaRiziza& v);
 // The contra-vale payment form, added to COBRA at its first use.
 void criaFormaContraVale(Database& db);
+
+// What the close writes beside the order's header, settled before its transaction.
+struct DocumentosFechamento {
+  std::optional<PedidoVencimentos> vencimentos;             // the instalments to generate
+  bool caixa = false;                                       // the instalments go to the cash book (4.18.258)
+  bool bloqueado = false;                                   // the generation was refused for want of the right
+  QString recusa;                                           // the generator's refusal, shown after the close
+  int caixaFechado = 0;                                     // instalments left out of a cash book not open today
+  std::vector<std::pair<QString, QString>> auditoriaCaixa;  // customer and text of each cash-book row
+};
+// Asks whether to generate the order's instalments when the installation asks, and checks the right.
+DocumentosFechamento preparaDocumentosFechamento(TFVendaRiziza& v, const QString& empresa, const QString& pedido);
+// Generates the instalments and posts them to the register's cash book; joins the close's transaction.
+void gravaDocumentosFechamento(TFVendaRiziza& v, const QString& empresa, const QString& pedido,
+                               DocumentosFechamento& d);
 
 }  // namespace gravacao
 }  // namespace riziza

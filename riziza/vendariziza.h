@@ -281,6 +281,9 @@ class TFVendaRiziza : public QWidget {
   // card-benefit negotiation is warned about.
   void VPedvv_CobrancaExit();
   double AcrescimoDaCobranca(double fator) const;
+  // The payment form's own keys, seen before the form's: F10 prints the order again (right 4.19.04.002),
+  // F12 on a closed order opens the document issuing (right 4.19.05.001). A key it handles becomes 0.
+  void VPedvv_CobrancaKeyDown(int& key, Qt::KeyboardModifiers shift);
   void Timer2Timer();
   void FocusEnter();
   // The buttons of the sale screen (vendariziza_botoes.cpp); a key and its button run the same handler.

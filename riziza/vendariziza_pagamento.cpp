@@ -4,10 +4,12 @@
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "platform/ui/keys.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/vendariziza.h"
+#include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 
@@ -46,6 +48,39 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
   impressao::ImprimeFechamento(*this, sale.NumeroPedido);
   const auto paramp = db().selectFirst(QStringLiteral("PAR_EMITENF"), QStringLiteral("FROM PARAMP"));
   if (!paramp || itens::texto(*paramp, "PAR_EMITENF") != u"True") Timer2->start();
+}
+
+void TFVendaRiziza::VPedvv_CobrancaKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  (void)shift;
+  if (key != vd::vk::F(10) && key != vd::vk::F(12)) return;
+  const bool reimprime = key == vd::vk::F(10);
+  key = 0;
+  if (!Conexao) return;
+  if (reimprime) {
+    ::funcoes::ExigePermissao(QStringLiteral("4.19.04.002"));
+    const auto emp = db().selectFirst(QStringLiteral("EMP_VIAS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                                      {{QStringLiteral("E"), sessao().Empresa}});
+    int vias = emp ? int(emp->value(QStringLiteral("EMP_VIAS")).toDouble()) : 1;
+    if (::funcoes::ParametroIgual(QStringLiteral("4.18.110"), QStringLiteral("Sim"))) {
+      vd::inputGate().unblock();
+      bool ok = false;
+      vias = ::funcoes::CaixaEntrada(::funcoes::kTituloSistema,
+                                     QStringLiteral("Informe a quantidade de vias a serem impressas..."),
+                                     QString::number(vias))
+                 .trimmed()
+                 .toInt(&ok);
+      if (!ok) vias = 1;
+    }
+    if (!impressao::ImprimePedido(*this, sale.NumeroPedido, vias)) AbreTela(QStringLiteral("ReimprimePedido"));
+    return;
+  }
+  const auto cab = db().selectFirst(
+      QStringLiteral("PEDV_STATUS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+      {{QStringLiteral("E"), sessao().Empresa}, {QStringLiteral("P"), sale.NumeroPedido}});
+  if (!cab || itens::texto(*cab, "PEDV_STATUS") != u"F") return;
+  ::funcoes::ExigePermissao(QStringLiteral("4.19.05.001"));
+  vd::inputGate().unblock();
+  AbreTela(QStringLiteral("TFEmissao"));
 }
 
 void TFVendaRiziza::Timer2Timer() {

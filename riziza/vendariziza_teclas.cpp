@@ -73,6 +73,8 @@ void TFVendaRiziza::LigaTeclas() {
       VPedv_ClienteExit();
       return;
     }
+    if (foco == VPedvv_Cobranca) VPedvv_CobrancaKeyDown(key, shift);
+    if (key == 0) return;
     FormKeyDown(key, shift);
     // Alt with a letter or digit is a command of the screen, never typing.
     if ((shift & Qt::AltModifier) && !(shift & Qt::ControlModifier) && QChar(key).isLetterOrNumber()) {

@@ -7,6 +7,8 @@
 #include <QDate>
 
 #include "platform/ui/dialogscript.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/keys.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
@@ -75,6 +77,21 @@ struct VendaGravada {
     venda->VPedvi_Produto->setFocus();
     venda->VPedvi_Produto->setText(codigo);
     venda->VPedvi_Qtde->setFocus();
+    QApplication::processEvents();
+  }
+
+  // The payment form and amount confirmed with Enter in the amount field, as the operator does.
+  void paga(const QString& forma, const QString& valor, const QString& tipo) {
+    TFVendaRiziza& f = *venda;
+    if (f.VPedvv_Cobranca->findText(forma) < 0) f.VPedvv_Cobranca->addItem(forma);
+    f.GroupBox3->show();
+    f.VPedvv_Cobranca->setCurrentIndex(f.VPedvv_Cobranca->findText(forma));
+    f.Pagamento->setText(tipo);
+    f.VPedvv_Valor->setFocus();
+    QApplication::processEvents();
+    f.VPedvv_Valor->setText(valor);
+    int tecla = vd::vk::Return;
+    vd::runGuarded([&] { f.VPedvv_ValorKeyDown(tecla, Qt::NoModifier); });
     QApplication::processEvents();
   }
 
