@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
 #include "riziza/tests/vendafiscal.h"
 
@@ -84,4 +85,63 @@ TEST(VendaCompleta, TwoSalesOnTheEmulatedPrinterLeaveTheirRowsAndAJournalThatAgr
                          "Inclusão do documento a vista 000001/2"}));
   EXPECT_EQ(audit.filter("NFISCAL"), QStringList({"Inclusão na tabela NFISCAL nf_numero: 000001 nf_tipo: CP",
                                                   "Inclusão na tabela NFISCAL nf_numero: 000002 nf_tipo: CP"}));
+}
+
+// Printer faults at the subtotal, at each payment and at the coupon's close: the maker's text, no payment row
+// for the refused step, keyboard and mouse free; the operator's recovery is to confirm the same payment again,
+// and the sale then ends with the journal and the database telling the same sale.
+TEST(VendaCompleta, FalhasDaImpressoraNoSubtotalNosPagamentosENoFechamento) {
+  const QString recusa = QStringLiteral("Status da impressora diferente de 6,0,0 (ACK, ST1, ST2)");
+  const QString semResposta = QStringLiteral("Impressora Não Responde.");
+  using vd::devices::EmulatedBematech;
+  using vd::devices::FiscalFaults;
+  struct Caso {
+    const char* nome;
+    int pagamento;  // 0: the first payment (subtotal and payment), 1: the one that covers the sale and closes
+    FiscalFaults falha;
+    bool semPapel;
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"subtotal refused", 0, {1, 0, false}, false, recusa},
+      {"subtotal without answer", 0, {0, 0, true}, false, semResposta},
+      {"subtotal busy beyond the wait", 0, {0, EmulatedBematech::kBusyTries, false}, false, semResposta},
+      {"first payment refused", 0, {2, 0, false}, false, recusa},
+      {"paper out at the first payment", 0, {}, true, "Fim de Papel"},
+      {"last payment refused", 1, {1, 0, false}, false, recusa},
+      {"last payment without answer", 1, {0, 0, true}, false, semResposta},
+      {"coupon's close refused", 1, {2, 0, false}, false, recusa},
+      {"paper out at the coupon's close", 1, {}, true, "Fim de Papel"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    VendaFiscal v;
+    const int cooAntes = v.ecf->counters().coo;
+    v.novaVenda("000001", "CONSUMIDOR");
+    v.vende("7891000100103");  // 21,90
+    v.vende("7891000100202");  // 12,00
+    const QString pedido = v.venda->sale.NumeroPedido;
+    const QStringList pagamentos[] = {{"TICKET", "10,00"}, {"DINHEIRO", "50,00"}};
+    for (int i = 0; i < 2; ++i) {
+      if (i == k.pagamento) {
+        v.ecf->setFaults(k.falha);
+        v.ecf->setPaperOut(k.semPapel);
+        mensagem(*v.dialogos, k.mensagem);
+        v.paga(pagamentos[i][0], pagamentos[i][1], "VISTA");
+        EXPECT_TRUE(v.dialogos->done());
+        EXPECT_FALSE(vd::inputGate().isBlocked());
+        EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), size_t(i));
+        EXPECT_NE(v.venda->sale.pagamento.PedidoFechado, pedido);
+        // The printer answering again, paper in: the operator confirms the same payment.
+        v.ecf->setFaults({});
+        v.ecf->setPaperOut(false);
+        v.venda->activateWindow();  // the message box took the window's activation with it
+        QApplication::processEvents();
+      }
+      v.paga(pagamentos[i][0], pagamentos[i][1], "VISTA");
+    }
+    EXPECT_EQ(v.venda->sale.pagamento.PedidoFechado, pedido);
+    v.confereCupom(pedido, cooAntes + 1);
+    EXPECT_EQ(v.ecf->counters().coo, cooAntes + 1);
+  }
 }
