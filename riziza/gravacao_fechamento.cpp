@@ -133,7 +133,8 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
     } catch (const vd::DbError& e) {
       // Another register took the same document number first: the next attempt reads past it.
       const bool corrida = e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation;
-      if (!corrida || tentativa >= 20) throw;
+      if (!corrida || tentativa >= 100) throw;
+      vd::sleeper().sleepMs(5 * (1 + tentativa % 10));
     }
   }
   v.sale.pagamento.PedidoFechado = pedido;

@@ -86,9 +86,11 @@ QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
       });
       return pedido;
     } catch (const vd::DbError& e) {
-      // Another register took the counter or the number first: the next attempt reads its row.
+      // Another register took the counter or the number first: the next attempt reads its row, after a short
+      // pause that lets the other register's transaction end (the engine does not wait for locks).
       const bool corrida = e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation;
-      if (!corrida || tentativa >= 50) throw;
+      if (!corrida || tentativa >= 100) throw;
+      vd::sleeper().sleepMs(5 * (1 + tentativa % 10));
     }
   }
 }
