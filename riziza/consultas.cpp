@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "platform/core/format.h"
+#include "riziza/consprodutocustb.h"
 #include "riziza/vendariziza.h"
 #include "shared/parametros.h"
 
@@ -163,6 +164,7 @@ void RegistraConsultas(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFCons_ProdutoB"), [&v] { consultaProduto(v); });
   v.telas.registra(QStringLiteral("TFCons_ClientesB"), [&v] { consultaCliente(v, false); });
   v.telas.registra(QStringLiteral("TFCons_Clientes"), [&v] { consultaCliente(v, true); });
+  RegistraConsultaProdutoCust(v);
 }
 
 }  // namespace riziza

@@ -68,6 +68,9 @@ struct LoginSession {
   bool PrimeiraAtivacao = false;
   int ContadorDescanso = 0;
   bool ContandoDescanso = false;
+  // The configurable product lookup's last search (filter kind, category, code or brand, text), kept between
+  // its openings.
+  QString ConsultaProdutoFiltro, ConsultaProdutoCategoria, ConsultaProdutoCodigo, ConsultaProdutoTexto;
 };
 
 // The sale under way; reset when a new sale starts.

@@ -121,6 +121,10 @@ QString KeysetCursor::baseWhere(QVariantList& args) const {
   return parts.join(QStringLiteral(" AND "));
 }
 
+QString KeysetCursor::fromClause() const {
+  return src_.from.isEmpty() ? quoteIdentifier(src_.table) : src_.from;
+}
+
 QString KeysetCursor::orderBy(bool descending) const {
   QStringList fields;
   // The equal fields lead so the engine can walk an index that starts with them.
@@ -175,7 +179,7 @@ QList<QVariantList> KeysetCursor::fetch(const QVariantList& bound, Side side) {
   }
   QStringList cols;
   for (const QString& c : src_.columns) cols << quoteIdentifier(c);
-  const QString rest = QStringLiteral("FROM ") + quoteIdentifier(src_.table) +
+  const QString rest = QStringLiteral("FROM ") + fromClause() +
                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
                        orderBy(side == Side::Before);
   const ResultSet rs =
@@ -218,10 +222,10 @@ QList<QVariantList> KeysetCursor::tieGroup(const QVariantList& orderValues) {
   }
   QStringList cols;
   for (const QString& c : src_.columns) cols << quoteIdentifier(c);
-  const ResultSet rs = conn_->selectPositional(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                                                   QStringLiteral(" FROM ") + quoteIdentifier(src_.table) +
-                                                   QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                                               args);
+  const ResultSet rs =
+      conn_->selectPositional(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                  fromClause() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                              args);
   ++fetches_;
   rowsFetched_ += rs.rows.size();
   return rs.rows;

@@ -16,6 +16,9 @@ namespace vd {
 
 struct KeysetSource {
   QString table;
+  // The FROM clause when rows come from joined tables, written by the program (never operator text);
+  // empty: the table. Columns are then named unqualified, so they must be unique among the tables.
+  QString from;
   QStringList columns;  // selected; the order and key fields must be among them
   // Leading order fields held equal to these values (the index's first segments, e.g. the company), so the
   // engine can walk the index from the first row of that range.
@@ -67,6 +70,7 @@ class KeysetCursor {
   QVariantList orderValuesOf(const QVariantList& row) const;
   QString baseWhere(QVariantList& args) const;
   QString orderBy(bool descending) const;
+  QString fromClause() const;
   void sortTies(QList<QVariantList>& rows) const;
 
   Connection* conn_;

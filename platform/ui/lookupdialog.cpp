@@ -55,9 +55,11 @@ int LookupModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LookupModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!index.isValid()) return {};
   const LookupColumn& c = columns_[index.column()];
-  const QVariant v = cursor_.value(index.row(), c.field);
+  if (role == Qt::TextAlignmentRole && c.alignment) return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  const QVariant v = c.compute ? c.compute(cursor_, index.row()) : cursor_.value(index.row(), c.field);
   if (role == Qt::EditRole) return v;
   if (v.isNull() || !v.isValid()) return QString();
   if (!c.mask.isEmpty()) return formatFloat(c.mask, v.toDouble());
@@ -66,9 +68,23 @@ QVariant LookupModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LookupModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
-    return columns_[section].title;
+  if (o == Qt::Horizontal && section >= 0 && section < columns_.size()) {
+    if (role == Qt::DisplayRole) return columns_[section].title;
+    if (role == Qt::TextAlignmentRole && columns_[section].alignment)
+      return QVariant::fromValue(columns_[section].alignment | Qt::AlignVCenter);
+  }
   return QAbstractTableModel::headerData(section, o, role);
+}
+
+void LookupModel::setColumns(QList<LookupColumn> columns) {
+  beginResetModel();
+  columns_ = std::move(columns);
+  endResetModel();
+}
+
+void LookupModel::applyWidths(QTableView& view) const {
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].width > 0) view.setColumnWidth(i, columns_[i].width);
 }
 
 bool LookupModel::canFetchMore(const QModelIndex& parent) const {
@@ -170,6 +186,7 @@ void LookupDialog::build() {
   grid_->verticalHeader()->hide();
   model_ = new LookupModel(cursor_, desc_.columns, this);
   grid_->setModel(model_);
+  model_->applyWidths(*grid_);
   grid_->installEventFilter(this);
   top->addWidget(grid_, 1);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {

@@ -27,6 +27,11 @@ struct LookupColumn {
   QString field;
   QString title;
   QString mask;  // number mask of the column ("0.00"); empty: the value as text
+  // A value the program computes from the row (a description looked up in another table, a price);
+  // empty: the cursor's column `field`.
+  std::function<QVariant(const KeysetCursor& cursor, int row)> compute = {};
+  Qt::Alignment alignment = {};  // of the cells and the title; none: the view's default
+  int width = 0;                 // in pixels; 0: the view's default
 };
 
 struct LookupSearch {
@@ -94,11 +99,15 @@ class LookupModel : public QAbstractTableModel {
   int fetchBefore();
   // Runs a change of the cursor's rows as a reset of the model.
   void reset(const std::function<void()>& change);
+  // Other columns over the same rows.
+  void setColumns(QList<LookupColumn> columns);
+  const QList<LookupColumn>& columns() const { return columns_; }
+  // Gives the view the widths the columns ask for.
+  void applyWidths(QTableView& view) const;
 
  private:
   KeysetCursor& cursor_;
   QList<LookupColumn> columns_;
-  QList<int> cols_;
 };
 
 class LookupDialog : public SuiteDialog {
