@@ -23,6 +23,7 @@
 #include "platform/devices/drawer.h"
 #include "platform/devices/ecflibraries.h"
 #include "platform/devices/fiscalprinter.h"
+#include "platform/devices/mp2032.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/scale.h"
 #include "platform/devices/serialpacket.h"
@@ -58,6 +59,8 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
   std::shared_ptr<vd::devices::DLLG2Library> dllg2 = std::make_shared<vd::devices::EmulatedDLLG2>();
+  // The Bematech receipt printer's library (its cutter).
+  std::shared_ptr<vd::devices::MP2032Library> mp2032 = std::make_shared<vd::devices::EmulatedMP2032>();
   // The Balmak scale's serial port and its packets (STX ... ETX).
   std::shared_ptr<vd::devices::SerialPacketPort> balmak = std::make_shared<vd::devices::SerialPacketPort>();
 };

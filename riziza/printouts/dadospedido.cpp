@@ -5,8 +5,9 @@ namespace riziza::impressao {
 namespace {
 
 // The general parameters the order printouts test.
-const char* const kParametros[] = {"4.18.011", "4.18.021", "4.18.026", "4.18.050", "4.18.064", "4.18.097", "4.18.107",
-                                   "4.18.110", "4.18.244", "4.18.324", "4.18.326", "4.18.386", "4.18.422", "4.18.518"};
+const char* const kParametros[] = {"4.18.011", "4.18.021", "4.18.026", "4.18.036", "4.18.050",
+                                   "4.18.064", "4.18.097", "4.18.107", "4.18.110", "4.18.244",
+                                   "4.18.324", "4.18.326", "4.18.386", "4.18.422", "4.18.518"};
 
 }  // namespace
 
@@ -39,6 +40,18 @@ std::optional<DadosPedido> CarregaPedido(const Database& db, const QString& empr
                                         {QStringLiteral("P"), item.value(QStringLiteral("PEDVI_PRODUTO"))}})};
     d.itens.push_back(std::move(ip));
   }
+  for (const Row& c : db.select(QStringLiteral("SELECT PEDVIC_PRODUTO, PEDVIC_SEQUENCIA, PEDVIC_DESCRICAO FROM "
+                                               "PEDIVEICOMP WHERE PEDVIC_EMPRESA = :EMPRESA AND PEDVIC_NUMEROPED = "
+                                               ":PEDIDO ORDER BY PEDVIC_ORDEM"),
+                                chave))
+    for (ItemPedido& ip : d.itens)
+      if (asText(ip.item.value(QStringLiteral("PEDVI_PRODUTO"))) == asText(c.value(QStringLiteral("PEDVIC_PRODUTO"))) &&
+          ip.item.value(QStringLiteral("PEDVI_SEQUENCIA")).toInt() ==
+              c.value(QStringLiteral("PEDVIC_SEQUENCIA")).toInt())
+        ip.componentes << asText(c.value(QStringLiteral("PEDVIC_DESCRICAO")));
+  if (auto r = db.selectFirst(QStringLiteral("REP_NOME"), QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :R"),
+                              {{QStringLiteral("R"), d.pedido.value(QStringLiteral("PEDV_REPRESENTANTE"))}}))
+    d.vendedor = asText(r->value(QStringLiteral("REP_NOME")));
   d.pagamentos = db.select(QStringLiteral("SELECT * FROM PEDIVEV WHERE PEDVV_EMPRESA = :EMPRESA AND PEDVV_NUMEROPED = "
                                           ":PEDIDO ORDER BY PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO"),
                            chave);

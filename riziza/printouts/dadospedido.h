@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace riziza::impressao {
 struct ItemPedido {
   Row item;                    // the PEDIVEI row
   std::optional<Row> produto;  // its PRODUTO row, when found
+  QStringList componentes;     // the PEDIVEICOMP descriptions of a composite item, in their order
 };
 
 struct PontosPromocao {
@@ -37,6 +39,7 @@ struct DadosPedido {
   std::vector<PontosPromocao> pontos;         // the active promotions, with the typed customer's points
   QString convenioCodigo, convenioDescricao;  // the customer's covenant, when it has one
   QString mensagemCobranca;                   // the message of the last payment row's form
+  QString vendedor;                           // REP_NOME of the order's salesperson
   QMap<QString, QString> parametros;          // general parameters by code (missing rows absent)
 
   QString parametro(const QString& codigo) const { return parametros.value(codigo); }
@@ -56,6 +59,7 @@ struct TelaVenda {
   QString operadorNome;          // panel 4
   QString dataVenda;             // panel 6, as shown
   QString painelCliente;         // the customer panel's text
+  QString clienteDigitado;       // the code typed in the customer field
   QString negociacao;            // the sale's negotiation
   QString dependente;            // the authorised dependant's name
   double acrescimoDesconto = 0;  // the value of the discount entry
@@ -66,10 +70,12 @@ struct TelaVenda {
   QString motorista, placa;
   QDateTime agora;
   // Workstation printer settings.
-  bool condensado = false;    // "IMPFIS.TXT" ModoCondensado=1
-  int linhasEntreCupons = 0;  // "IMPFIS.TXT" blank lines between coupons
-  bool guilhotina = false;    // "IMPORC.TXT" Guilhotina=1
-  int espacoEntreCupons = 0;  // "IMPORC.TXT" feed lines before a cut
+  bool condensado = false;       // "IMPFIS.TXT" ModoCondensado=1
+  int linhasEntreCupons = 0;     // "IMPFIS.TXT" blank lines between coupons
+  bool guilhotina = false;       // "IMPORC.TXT" Guilhotina=1
+  int espacoEntreCupons = 0;     // "IMPORC.TXT" feed lines before a cut
+  QString modeloImpressora;      // the fiscal printer's model name ("BEMATECH", "EPSON", ...)
+  bool guilhotinaEpson = false;  // "IMPFIS.TXT" "Ativar o uso da Guilhotina"
 };
 
 }  // namespace riziza::impressao

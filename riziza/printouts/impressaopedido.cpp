@@ -5,12 +5,17 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/devices/textprinter.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/printouts/cupomcompleto.h"
+#include "riziza/printouts/cupomcompletotermica.h"
+#include "riziza/printouts/cupompeso.h"
 #include "riziza/printouts/extratocliente.h"
 #include "riziza/printouts/modeloscript.h"
+#include "riziza/printouts/pedidoexpress.h"
+#include "riziza/printouts/pedidomodelo1.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -34,11 +39,11 @@ void envia(vd::devices::PrinterChannel& porta, const QByteArray& bytes) {
   porta.close();
 }
 
-// The screen's values, the driver and plate when the installation asks for them on each copy, and the
-// due date of the order's last payment row.
-TelaVenda telaDoPedido(const TFVendaRiziza& venda, const DadosPedido& d) {
+// The screen's values, the driver and plate when the installation asks for them on each copy (and the
+// printout prints them), and the due date of the order's last payment row.
+TelaVenda telaDoPedido(const TFVendaRiziza& venda, const DadosPedido& d, bool motorista = true) {
   TelaVenda t = TelaDaVenda(venda);
-  if (d.parametro(QStringLiteral("4.18.326")) == u"Sim") {
+  if (motorista && d.parametro(QStringLiteral("4.18.326")) == u"Sim") {
     t.motorista = ::funcoes::CaixaEntrada(QStringLiteral("VENDRINO"), QStringLiteral("Digite o Motorista"));
     t.placa = ::funcoes::CaixaEntrada(QStringLiteral("VENDRINO"), QStringLiteral("Digite a Placa"));
   }
@@ -61,6 +66,16 @@ std::unique_ptr<vd::devices::PrinterChannel> abreComTentativas(const QString& po
   }
 }
 
+// The customer's instalment statement offered after a coupon, when the installation wants it and the
+// order has payment rows.
+void ofereceExtrato(TFVendaRiziza& venda, const DadosPedido& dados) {
+  if (dados.parametro(QStringLiteral("4.18.386")) != u"Sim" || dados.pagamentos.empty()) return;
+  vd::inputGate().unblock();
+  if (::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
+                                QStringLiteral("Você deseja imprimir o recibo das parcelas ?")))
+    ImprimeExtratoCliente(venda, QStringLiteral("N"));
+}
+
 }  // namespace
 
 QString PastaImpressao() {
@@ -80,6 +95,7 @@ TelaVenda TelaDaVenda(const TFVendaRiziza& v) {
   t.operadorNome = v.panel(4);
   t.dataVenda = v.panel(6);
   t.painelCliente = v.PCliente->text();
+  t.clienteDigitado = v.VPedv_Cliente->text().trimmed();
   t.negociacao = v.sale.Negociacao;
   t.dependente = v.sale.NomeDependente;
   t.acrescimoDesconto = TFVendaRiziza::valorCampo(v.VPedv_PorDesconto);
@@ -91,6 +107,8 @@ TelaVenda TelaDaVenda(const TFVendaRiziza& v) {
   t.linhasEntreCupons = v.estacao().EspacoEntreCupons;
   t.guilhotina = v.estacao().GuilhotinaImpressoraPadrao;
   t.espacoEntreCupons = v.estacao().EspacoEntreCuponsPadrao;
+  t.modeloImpressora = v.estacao().ModeloImpressora;
+  t.guilhotinaEpson = v.estacao().GuilhotinaEpson;
   return t;
 }
 
@@ -102,12 +120,72 @@ void CupomCompleto(TFVendaRiziza& venda, const QString& pedido) {
     envia(*porta, impressao::CupomCompleto(*dados, tela));
   }
   // The finishing step runs also when the operator gave up on the printer.
-  if (dados->parametro(QStringLiteral("4.18.386")) == u"Sim" && !dados->pagamentos.empty()) {
-    vd::inputGate().unblock();
-    if (::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
-                                  QStringLiteral("Você deseja imprimir o recibo das parcelas ?")))
-      ImprimeExtratoCliente(venda, QStringLiteral("N"));
+  ofereceExtrato(venda, *dados);
+}
+
+void CupomCompletoTermica(TFVendaRiziza& venda, const QString& pedido) {
+  const auto dados = carrega(venda, pedido);
+  if (!dados) return;
+  // Giving up on the printer ends this printout with nothing else done.
+  auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto);
+  if (!porta) return;
+  const TelaVenda tela = telaDoPedido(venda, *dados);
+  const bool biblioteca = CorteDaTermica(tela) == CorteTermica::Biblioteca;
+  for (const QByteArray& parte : impressao::CupomCompletoTermica(*dados, tela)) {
+    porta->write(parte);
+    porta->flush();
+    // The library's answers are not read: an uncut paper does not stop the coupon.
+    if (biblioteca) {
+      auto& mp2032 = *venda.devices.mp2032;
+      mp2032.IniciaPorta(venda.ws.PortaImpressoraTexto);
+      mp2032.AcionaGuilhotina(0);
+      mp2032.FechaPorta();
+    }
   }
+  porta->close();
+  ofereceExtrato(venda, *dados);
+  vd::inputGate().block();
+}
+
+void CupomPeso(TFVendaRiziza& venda, const QString& pedido) {
+  const auto dados = carrega(venda, pedido);
+  if (!dados) return;
+  auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto);
+  if (!porta) return;
+  envia(*porta, impressao::CupomPeso(*dados, telaDoPedido(venda, *dados, false)));
+}
+
+void PedidoExpress(TFVendaRiziza& venda, const QString& pedido, int vias) {
+  const auto dados = carrega(venda, pedido);
+  if (!dados) return;
+  const TelaVenda tela = telaDoPedido(venda, *dados);
+  const int copias = dados->parametro(QStringLiteral("4.18.110")) == u"Sim" ? std::max(vias, 1) : 1;
+  if (dados->pagamentos.empty()) {
+    vd::inputGate().unblock();
+    if (!::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
+                                   QStringLiteral("Este pedido não tem vencimentos, mesmo assim deseja imprimir?"),
+                                   vd::MsgDlgType::Error))
+      return;
+  }
+  bool vencimentos = false;
+  if (dados->parametro(QStringLiteral("4.18.064")) == u"Sim") {
+    vd::inputGate().unblock();
+    vencimentos =
+        ::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao, QStringLiteral("Deseja imprimir os vencimentos?"));
+  }
+  // A port that fails ends the print with its error: the copies not printed yet are lost.
+  const QString& porta = venda.ws.PortaImpressoraTexto;
+  for (int i = 0; i < copias; ++i) {
+    if (dados->clienteEncontrado) envia(*AbrePortaTexto(porta), impressao::PedidoExpress(*dados, tela, vencimentos));
+    if (dados->parametro(QStringLiteral("4.18.011")) == u"Sim")
+      envia(*AbrePortaTexto(porta), QByteArray(1, vd::devices::esc::FF) + "\r\n");
+  }
+}
+
+void PedidoModelo1(TFVendaRiziza& venda, const QString& pedido) {
+  const auto dados = carrega(venda, pedido);
+  if (!dados || !dados->clienteEncontrado) return;
+  if (auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto)) envia(*porta, impressao::PedidoModelo1(*dados));
 }
 
 void ImprimeCupomTermico(TFVendaRiziza& venda, const QString& pedido, ModeloTermico modelo) {
@@ -166,15 +244,27 @@ bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
   std::function<void()> copia;
   if (tipo == u"Cupom")
     copia = [&] { CupomCompleto(venda, pedido); };
+  else if (tipo == u"CupomTerm")
+    copia = [&] { CupomCompletoTermica(venda, pedido); };
+  else if (tipo == u"CupomPeso")
+    copia = [&] { CupomPeso(venda, pedido); };
   else if (tipo == u"CupomTermBema")
     copia = [&] { ImprimeCupomTermico(venda, pedido, ModeloTermico::Bematech); };
   else if (tipo == u"CupomTermDaruma")
     copia = [&] { ImprimeCupomTermico(venda, pedido, ModeloTermico::Daruma); };
   else if (tipo == u"CupomFastScript")
     copia = [&] { ImprimePedidoScript(venda, pedido); };
+  else if (tipo == u"Express")
+    copia = [&] { PedidoExpress(venda, pedido, vias); };
+  else if (tipo == u"Modelo 1")
+    copia = [] {};
   else
     return false;
-  for (int i = 0; i < std::max(vias, 1); ++i) copia();
+  // With the copies asked at the close, the express print makes them all in one call.
+  const bool umaChamada = tipo == u"Express" && ::funcoes::LeParametroG(QStringLiteral("4.18.110")) == u"Sim";
+  for (int i = 0; i < (umaChamada ? 1 : std::max(vias, 1)); ++i) copia();
+  // The pre-printed form is filled once, after the copies.
+  if (tipo == u"Modelo 1") PedidoModelo1(venda, pedido);
   ImpressaoCarne(venda, pedido);
   return true;
 }

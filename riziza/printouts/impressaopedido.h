@@ -26,6 +26,20 @@ TelaVenda TelaDaVenda(const TFVendaRiziza& venda);
 // before the operator is asked to try again; giving up prints nothing. Then the instalment statement is
 // offered. A failure while writing is passed on after the port is closed.
 void CupomCompleto(TFVendaRiziza& venda, const QString& pedido);
+// One copy of the order coupon of the 40-column receipt printer: the port as for the complete coupon,
+// but giving up on the printer ends the printout with nothing else done; the paper is cut after the
+// coupon and after each voucher, by the receipt printer's library or by the EPSON cut command.
+void CupomCompletoTermica(TFVendaRiziza& venda, const QString& pedido);
+// One copy of the coupon with the items' weights: the port as for the complete coupon; giving up on the
+// printer prints nothing.
+void CupomPeso(TFVendaRiziza& venda, const QString& pedido);
+// The express proposal: `vias` copies when the copies are asked at the close (4.18.110), else one. An order
+// without due dates asks whether to print; the due-date block is offered when the installation shows it;
+// each copy may end with the sheet's eject. A port error ends the print with its error.
+void PedidoExpress(TFVendaRiziza& venda, const QString& pedido, int vias);
+// The order on the pre-printed form: nothing when the order's customer is not found or the operator gives
+// up on the printer.
+void PedidoModelo1(TFVendaRiziza& venda, const QString& pedido);
 // One copy of the thermal order coupon. The audit row is written once the port is open; a port that
 // cannot be opened shows the invalid-path notice and ends the print step silently.
 void ImprimeCupomTermico(TFVendaRiziza& venda, const QString& pedido, ModeloTermico modelo);

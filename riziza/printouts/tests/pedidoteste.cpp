@@ -84,6 +84,7 @@ TelaVenda TelaDoPedido() {
   t.operadorNome = "JOÃO VENDEDOR";
   t.dataVenda = "10/03/2026";
   t.painelCliente = "000123 - JOSÉ DA CONCEIÇÃO";
+  t.clienteDigitado = "000123";
   t.negociacao = "A PRAZO";
   t.dependente = "MARIA DA CONCEIÇÃO";
   t.acrescimoDesconto = 10;

@@ -1,13 +1,19 @@
 // The sale screen's order printouts through the workstation's text-printer port: the print model's
 // dispatch and copies, the port's rules, the printer that is not ready, the audit row of a thermal coupon
 // written only once its printer was reached.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 
+#include "platform/devices/mp2032.h"
 #include "platform/ui/dialogscript.h"
 #include "riziza/printouts/cupomtermico.h"
 #include "riziza/printouts/impressaopedido.h"
@@ -74,6 +80,47 @@ struct Impressao {
       t << r.value("LOG_OBSERVACAO").toString();
     return t;
   }
+};
+
+// A network printer on 127.0.0.1: each opening of the port is one job, read back in order once the print
+// is over (the connections wait in the listener's backlog, their bytes in the socket buffers).
+class ImpressoraRede {
+ public:
+  ImpressoraRede() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(::listen(fd_, 16), 0);
+    socklen_t len = sizeof addr;
+    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    porta_ = ntohs(addr.sin_port);
+  }
+  ~ImpressoraRede() { ::close(fd_); }
+  QString porta() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(porta_); }
+  // The jobs sent, read once the print is over.
+  QList<QByteArray> trabalhos() {
+    QList<QByteArray> t;
+    // Every connection of the print is already waiting: none left means no more jobs.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    while (true) {
+      const int peer = ::accept(fd_, nullptr, nullptr);
+      if (peer < 0) break;
+      ::fcntl(peer, F_SETFL, ::fcntl(peer, F_GETFL) & ~O_NONBLOCK);
+      QByteArray got;
+      char buf[4096];
+      ssize_t lidos;
+      while ((lidos = ::read(peer, buf, sizeof buf)) > 0) got.append(buf, lidos);
+      ::close(peer);
+      t << got;
+    }
+    return t;
+  }
+
+ private:
+  int fd_ = -1;
+  int porta_ = 0;
 };
 
 QByteArray le(const QString& caminho) {
@@ -151,7 +198,7 @@ TEST(ImpressaoPedido, CompleteCouponAsksDriverAndPlate) {
 }
 
 TEST(ImpressaoPedido, ModelsPrintedElsewhereAreLeftToThem) {
-  for (const char* modelo : {"Default", "Modelo 1", ""}) {
+  for (const char* modelo : {"Default", "Razão", ""}) {
     Impressao imp(modelo);
     imp.porta("Impressao/CUPOM.TXT");
     EXPECT_FALSE(ImprimePedido(*imp.venda, "000042", 1)) << modelo;
@@ -201,4 +248,132 @@ TEST(ImpressaoPedido, CloseStepPrintsTheCompanysCopies) {
   ImprimeFechamento(*imp.venda, "000042");
   EXPECT_EQ(imp.auditoria().size(), 3);
   ConfereGolden("CupomTermDaruma", le(imp.inst.arquivo("Impressao/CUPOM.TXT")));
+}
+
+// The receipt printer's coupon: the paper is cut after the coupon and after the voucher, by the Bematech
+// library through the port's name while the text stays open, by EPSON's command inside the text, or not at
+// all for another printer.
+TEST(ImpressaoPedido, ReceiptPrinterCutsByItsModel) {
+  struct Caso {
+    const char* modelo;
+    bool guilhotinaPadrao, guilhotinaEpson;
+    int cortesBiblioteca, cortesNoTexto;
+  };
+  for (const Caso& c :
+       {Caso{"BEMATECH", true, true, 2, 0}, Caso{"BEMATECH", false, true, 0, 0}, Caso{"EPSON", true, true, 0, 2},
+        Caso{"EPSON", true, false, 0, 0}, Caso{"DARUMA", true, true, 0, 0}}) {
+    SCOPED_TRACE(c.modelo);
+    Impressao imp("CupomTerm");
+    imp.venda->estacao().ModeloImpressora = c.modelo;
+    imp.venda->estacao().GuilhotinaImpressoraPadrao = c.guilhotinaPadrao;
+    imp.venda->estacao().GuilhotinaEpson = c.guilhotinaEpson;
+    const QString arquivo = imp.porta("Impressao/CUPOM.TXT");
+    ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 1));
+    auto& mp2032 = static_cast<vd::devices::EmulatedMP2032&>(*imp.venda->devices.mp2032);
+    EXPECT_EQ(mp2032.cortes(arquivo), c.cortesBiblioteca);
+    QStringList chamadas;
+    for (int i = 0; i < c.cortesBiblioteca; ++i)
+      chamadas << "IniciaPorta(" + arquivo + ")"
+               << "AcionaGuilhotina(0)"
+               << "FechaPorta()";
+    EXPECT_EQ(mp2032.log().calls(), chamadas);
+    const QByteArray bytes = le(arquivo);
+    EXPECT_EQ(bytes.count(QByteArray("\x1d\x56\x42\x00", 4)), c.cortesNoTexto);
+    EXPECT_TRUE(bytes.contains("COMPROVANTE DE DEBITO"));
+    if (c.cortesNoTexto > 0) ConfereGolden("CupomTerm_epson", bytes);
+  }
+}
+
+// Giving up on the receipt printer ends its coupon with nothing else done: no cut and no statement offer.
+TEST(ImpressaoPedido, ReceiptPrinterGivenUpDoesNothingElse) {
+  Impressao imp("CupomTerm");
+  imp.inst.parametro("4.18.386", "Sim");
+  imp.venda->estacao().ModeloImpressora = "BEMATECH";
+  imp.venda->ws.PortaImpressoraTexto = imp.inst.arquivo("nao/existe/LPT.TXT");
+  pergunta(*imp.inst.dialogos, kVenda, "A impressora não esta pronta para impressão, deseja tentar novamente?", false);
+  ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 1));
+  EXPECT_TRUE(static_cast<vd::devices::EmulatedMP2032&>(*imp.venda->devices.mp2032).log().calls().isEmpty());
+  imp.inst.dialogos->verifyDone();
+}
+
+// The weighed-items coupon and the pre-printed form are reached from the close's dispatch: the coupon once per
+// copy, the form once after the copies; a form whose customer is gone prints nothing.
+TEST(ImpressaoPedido, WeighedCouponPerCopyAndFormOnce) {
+  {
+    ImpressoraRede rede;
+    Impressao imp("CupomPeso");
+    imp.venda->ws.PortaImpressoraTexto = rede.porta();
+    ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 2));
+    const auto trabalhos = rede.trabalhos();
+    ASSERT_EQ(trabalhos.size(), 2);
+    for (const QByteArray& t : trabalhos)
+      EXPECT_TRUE(
+          t.startsWith("\x12\x1b"
+                       "E"))
+          << t.left(20).toStdString();
+    EXPECT_EQ(trabalhos[0], trabalhos[1]);
+    EXPECT_TRUE(trabalhos[0].endsWith(QByteArray("\x1d\x56\x42\x00", 4)));
+  }
+  {
+    Impressao imp("Modelo 1");
+    const QString arquivo = imp.porta("Impressao/FORM.TXT");
+    ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 3));
+    const QByteArray bytes = le(arquivo);
+    EXPECT_EQ(bytes.count("000042\r\n"), 1);
+    EXPECT_TRUE(
+        bytes.endsWith("\x1b"
+                       "2\x12\r\n"));
+    QFile::remove(arquivo);
+    imp.inst.db().exec("DELETE FROM CLIENTE WHERE CLI_CODIGO = '000123'");
+    ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 1));
+    EXPECT_FALSE(QFile::exists(arquivo));
+  }
+}
+
+// The express proposal: the copies asked at the close in one call, each followed by the sheet's eject; the
+// due dates only when the operator wants them; an order without due dates asks first, and No prints nothing.
+TEST(ImpressaoPedido, ExpressCopiesEjectsAndQuestions) {
+  {
+    ImpressoraRede rede;
+    Impressao imp("Express");
+    imp.inst.parametro("4.18.110", "Sim");
+    imp.inst.parametro("4.18.011", "Sim");
+    imp.inst.parametro("4.18.064", "Sim");
+    imp.venda->ws.PortaImpressoraTexto = rede.porta();
+    pergunta(*imp.inst.dialogos, kVenda, "Deseja imprimir os vencimentos?", false);
+    ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 3));
+    const auto trabalhos = rede.trabalhos();
+    ASSERT_EQ(trabalhos.size(), 6);
+    for (int i = 0; i < 6; i += 2) {
+      EXPECT_TRUE(trabalhos[i].contains("PROPOSTA N. 000042"));
+      EXPECT_FALSE(trabalhos[i].contains("Vencto."));
+      EXPECT_EQ(trabalhos[i + 1], QByteArray("\x0c\r\n"));
+    }
+    imp.inst.dialogos->verifyDone();
+  }
+  {
+    // Without the copies asked, one call per copy, each asking again.
+    ImpressoraRede rede;
+    Impressao imp("Express");
+    imp.inst.parametro("4.18.064", "Sim");
+    imp.inst.db().exec("DELETE FROM PEDIVEV");
+    imp.venda->ws.PortaImpressoraTexto = rede.porta();
+    auto& d = *imp.inst.dialogos;
+    const auto semVencimentos = [&](bool sim) {
+      d.expect(kVenda, QStringLiteral("Este pedido não tem vencimentos, mesmo assim deseja imprimir?"))
+          .icon(vd::MsgDlgType::Error)
+          .answer(sim ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+    };
+    semVencimentos(true);
+    pergunta(d, kVenda, "Deseja imprimir os vencimentos?", true);
+    semVencimentos(false);
+    ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 2));
+    const auto trabalhos = rede.trabalhos();
+    ASSERT_EQ(trabalhos.size(), 1);
+    const QByteArray& t = trabalhos.front();
+    EXPECT_TRUE(
+        t.contains("Vencto.                   Docto.                        Valor\r\n"
+                   "----------                ----------                ---------\r\n\r\n----"));
+    d.verifyDone();
+  }
 }
