@@ -135,10 +135,14 @@ void ajustaParametrosDemo(Database& db, const QString& pasta) {
   const QString marca = QDir(pasta).filePath(QStringLiteral(".demo-parametros"));
   if (QFile::exists(marca)) return;
   db.transaction([&] {
-    for (const auto& [codigo, valor] : {std::pair{"4.18.187", "Sim"}, std::pair{"4.18.381", "Não"}}) {
+    // The close prints the complete order coupon as text (4.18.244), asking nothing on the way.
+    for (const auto& [codigo, valor] :
+         {std::pair{"4.18.187", "Sim"}, std::pair{"4.18.381", "Não"}, std::pair{"4.18.244", "QUICK"},
+          std::pair{"4.18.326", "Não"}, std::pair{"4.18.386", "Não"}, std::pair{"4.18.145", "Não"}}) {
       db.exec(QStringLiteral("UPDATE PARAMG SET PARG_STATUS = :S WHERE PARG_CODIGO = :C"),
               {{"S", QString::fromUtf8(valor)}, {"C", QString::fromLatin1(codigo)}});
     }
+    db.exec(QStringLiteral("UPDATE PARAMP SET PAR_TIPOPEDIDO = :M"), {{"M", QStringLiteral("Cupom")}});
   });
   vd::writeFileAtomic(marca, QByteArray());
 }
@@ -157,12 +161,12 @@ void semeiaInstalacaoDemo(const QString& pasta) {
                                     "Impressora MFD=1\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n"
                                     "Trabalhar Off-Line=0\r\nIdentificação do PDV=\r\n")));
   }
-  // The text printer is a file of the installation's print folder, rewritten at each print, which the
+  // The text printer is a PDF file of the installation's print folder, rewritten at each print, which the
   // owner can open; an existing CONFLPT.TXT stays.
   QDir(pasta).mkpath(QStringLiteral("Impressao"));
   const QString conflpt = QDir(pasta).filePath(QStringLiteral("CONFLPT.TXT"));
   if (!QFile::exists(conflpt))
-    vd::writeFileAtomic(conflpt, vd::cp1252::encode(QStringLiteral("PORTA=Impressao\\CUPOM.TXT\r\n")));
+    vd::writeFileAtomic(conflpt, vd::cp1252::encode(QStringLiteral("PORTA=Impressao\\CUPOM.pdf\r\n")));
 }
 
 }  // namespace riziza

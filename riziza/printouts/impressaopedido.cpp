@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/devices/textprinter.h"
+#include "platform/report/textpdf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
@@ -85,7 +86,11 @@ QString PastaImpressao() {
 std::unique_ptr<vd::devices::PrinterChannel> AbrePortaTexto(const QString& porta) {
   vd::devices::PrinterPortOptions opcoes;
   opcoes.spoolFolder = PastaImpressao();
-  return vd::devices::openPrinterPort(porta, opcoes);
+  auto canal = vd::devices::openPrinterPort(porta, opcoes);
+  // A port naming a PDF file is a printer whose paper is that document.
+  if (porta.trimmed().endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+    return vd::report::pdfTextPrinter(std::move(canal));
+  return canal;
 }
 
 TelaVenda TelaDaVenda(const TFVendaRiziza& v) {

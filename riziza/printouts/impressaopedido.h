@@ -16,7 +16,8 @@ namespace impressao {
 
 // The folder of the installation where a printer "port" may name a file to be rewritten at each print.
 QString PastaImpressao();
-// Opens the text-printer port of the workstation ("CONFLPT.TXT"); throws vd::devices::PrinterError.
+// Opens the text-printer port of the workstation ("CONFLPT.TXT"); a port naming a ".pdf" file gets the
+// printout laid out as a PDF document. Throws vd::devices::PrinterError.
 std::unique_ptr<vd::devices::PrinterChannel> AbrePortaTexto(const QString& porta);
 
 // The sale screen's values the printouts read.

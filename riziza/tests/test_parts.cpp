@@ -332,7 +332,9 @@ TEST(Demo, SeedsTheInstallationUtilPreparedAndLogsIn) {
   EXPECT_EQ(inst.dialogos->dialogsSeen(), 0);
   EXPECT_TRUE(::funcoes::TemPermissao("ADMIN", "4.19.02.008"));
   // The text printer writes into the installation's print folder.
-  EXPECT_EQ(venda.ws.PortaImpressoraTexto, "Impressao\\CUPOM.TXT");
+  EXPECT_EQ(venda.ws.PortaImpressoraTexto, "Impressao\\CUPOM.pdf");
+  EXPECT_EQ(valor("SELECT PAR_TIPOPEDIDO FROM PARAMP"), "Cupom");
+  EXPECT_EQ(valor("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.244'"), "QUICK");
   EXPECT_TRUE(QFileInfo(pasta + "/Impressao").isDir());
 
   // A later start brings the installation up to date without resetting it: what the owner changed stays,

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 
 #include "platform/devices/mp2032.h"
 #include "platform/ui/dialogscript.h"
@@ -376,4 +377,25 @@ TEST(ImpressaoPedido, ExpressCopiesEjectsAndQuestions) {
                    "----------                ----------                ---------\r\n\r\n----"));
     d.verifyDone();
   }
+}
+
+// A port naming a PDF file (the demo installation's) gets the coupon as a document the owner can open: its
+// lines in order, without the printer's control bytes.
+TEST(ImpressaoPedido, CouponToAPdfPort) {
+  Impressao imp("Cupom");
+  const QString arquivo = imp.porta("Impressao/CUPOM.pdf");
+  ASSERT_TRUE(ImprimePedido(*imp.venda, "000042", 1));
+  ASSERT_TRUE(le(arquivo).startsWith("%PDF"));
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", arquivo, "-"});
+  ASSERT_TRUE(texto.waitForFinished());
+  const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+  qsizetype anterior = -1;
+  for (const char* linha : {"MERCADO SAO JOAO", "Cliente : 000123 JOSE DA CONCEICAO", "TOTAL R$", "88,45",
+                            "COMPROVANTE DE DEBITO", "Autorizado: MARIA DA CONCEIÇÃO"}) {
+    const qsizetype onde = t.indexOf(QString::fromUtf8(linha), anterior + 1);
+    EXPECT_GT(onde, anterior) << linha << "\n" << t.toStdString();
+    anterior = onde;
+  }
+  EXPECT_FALSE(t.contains(QChar(0x1b)));
 }
