@@ -48,15 +48,26 @@ void LinhasPontos(vd::devices::PrinterText& p, const DadosPedido& d, int nome, i
   }
 }
 
+QStringList LinhasEnderecoEmpresa(const DadosPedido& d, bool comCgc) {
+  const auto emp = [&](const char* c) { return d.texto(d.empresa, c); };
+  QStringList linhas{emp("EMP_ENDERECO") + QStringLiteral(", ") + emp("EMP_NUMERO"),
+                     QStringLiteral("CEP ") + emp("EMP_CEP") + u'-' + emp("EMP_CIDADE") + u'-' + emp("EMP_ESTADO"),
+                     QStringLiteral("F/Fax:") + emp("EMP_TELEFONE") + u'/' + emp("EMP_FAX")};
+  if (comCgc) {
+    const QString c = emp("EMP_CGC");
+    linhas << QStringLiteral("CGC:") + c.mid(0, 2) + u'.' + c.mid(2, 3) + u'.' + c.mid(5, 3) + u'/' + c.mid(8, 4) +
+                  u'-' + c.mid(12, 2);
+  }
+  return linhas;
+}
+
 void Comprovante(vd::devices::PrinterText& p, const DadosPedido& d, const Row& r, const TelaVenda& tela,
                  const FormatoComprovante& f) {
   const auto emp = [&](const char* c) { return d.texto(d.empresa, c); };
   const auto t = [&](const char* c) { return d.texto(r, c); };
   const auto centrada = [&](const QString& s) { p.line(vd::devices::centred(f.centro, s)); };
   centrada(emp("EMP_DESCRICAO"));
-  centrada(emp("EMP_ENDERECO") + QStringLiteral(", ") + emp("EMP_NUMERO"));
-  centrada(QStringLiteral("CEP ") + emp("EMP_CEP") + u'-' + emp("EMP_CIDADE") + u'-' + emp("EMP_ESTADO"));
-  centrada(QStringLiteral("F/Fax:") + emp("EMP_TELEFONE") + u'/' + emp("EMP_FAX"));
+  for (const QString& linha : LinhasEnderecoEmpresa(d, false)) centrada(linha);
   f.separador();
   p.line(QString(f.recuoTitulo, u' ') + QStringLiteral("COMPROVANTE DE DEBITO"));
   centrada(t("PEDVV_COBRANCA"));

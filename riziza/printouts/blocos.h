@@ -2,6 +2,7 @@
 // Blocks the text-printer order coupons share, each coupon giving its own widths and separators: the
 // itemised totals and payments, the loyalty points and the debit voucher.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/devices/textprinter.h"
@@ -25,6 +26,10 @@ void TotaisDetalhados(vd::devices::PrinterText& p, const DadosPedido& d, const T
 // heading once, before the first line.
 void LinhasPontos(vd::devices::PrinterText& p, const DadosPedido& d, int nome, int coluna,
                   const std::function<void()>& cabecalho);
+
+// The company's address, postcode and city, and phone lines of a coupon's header; with the CNPJ line
+// (formatted as the coupons print it) when asked.
+QStringList LinhasEnderecoEmpresa(const DadosPedido& d, bool comCgc);
 
 // How a coupon lays its debit voucher out.
 struct FormatoComprovante {

@@ -62,14 +62,7 @@ class Cupom {
     const QString nome = d_.parametro("4.18.324") == u"RAZAO SOCIAL" ? emp("EMP_RAZAO") : emp("EMP_DESCRICAO");
     p_.line(centred(kLargura, nome.left(kLargura)));
     if (nome.size() > kLargura) p_.line(centred(kLargura, nome.mid(kLargura)));
-    const QString c = emp("EMP_CGC");
-    for (const QString& linha :
-         {emp("EMP_ENDERECO") + QStringLiteral(", ") + emp("EMP_NUMERO"),
-          QStringLiteral("CEP ") + emp("EMP_CEP") + u'-' + emp("EMP_CIDADE") + u'-' + emp("EMP_ESTADO"),
-          QStringLiteral("F/Fax:") + emp("EMP_TELEFONE") + u'/' + emp("EMP_FAX"),
-          QStringLiteral("CGC:") + c.mid(0, 2) + u'.' + c.mid(2, 3) + u'.' + c.mid(5, 3) + u'/' + c.mid(8, 4) + u'-' +
-              c.mid(12, 2)})
-      p_.line(centred(39, linha));
+    for (const QString& linha : LinhasEnderecoEmpresa(d_, true)) p_.line(centred(39, linha));
     regua();
   }
 

@@ -56,14 +56,7 @@ class Cupom {
       p_.raw(negrito()).line(nome.left(36));
       p_.raw(negrito()).line(centred(36, nome.mid(36)));
     }
-    const QString c = emp("EMP_CGC");
-    for (const QString& linha :
-         {emp("EMP_ENDERECO") + QStringLiteral(", ") + emp("EMP_NUMERO"),
-          QStringLiteral("CEP ") + emp("EMP_CEP") + u'-' + emp("EMP_CIDADE") + u'-' + emp("EMP_ESTADO"),
-          QStringLiteral("F/Fax:") + emp("EMP_TELEFONE") + u'/' + emp("EMP_FAX"),
-          QStringLiteral("CGC:") + c.mid(0, 2) + u'.' + c.mid(2, 3) + u'.' + c.mid(5, 3) + u'/' + c.mid(8, 4) + u'-' +
-              c.mid(12, 2)})
-      p_.line(centred(31, linha));
+    for (const QString& linha : LinhasEnderecoEmpresa(d_, true)) p_.line(centred(31, linha));
     p_.raw(esc::emphasisOff).line(QString(36, u'-'));
   }
 
