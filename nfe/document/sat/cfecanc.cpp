@@ -25,9 +25,9 @@ void LerTextoXML(TCFeCanc& c, const QString& xml) {
   TLeitor l;
   l.setArquivo(xml);
   if (!l.ExtrairGrupo(1, u"infCFe"_qs).isEmpty()) {
-    c.ID = dfeCFe::ChaveCFe(l.LerAtributo(u"Id"_qs));
-    c.chCanc = dfeCFe::ChaveCFe(l.LerAtributo(u"chCanc"_qs));
-    c.versao = l.LerAtributo(u"versao"_qs).toDouble();
+    c.ID = dfeCFe::ChaveCFe(dfeCFe::Atributo(l.Grupo(), u"Id"_qs));
+    c.chCanc = dfeCFe::ChaveCFe(dfeCFe::Atributo(l.Grupo(), u"chCanc"_qs));
+    c.versao = dfeCFe::Atributo(l.Grupo(), u"versao"_qs).toDouble();
   }
   dfeCFe::LerIde(l, c);
   dfeCFe::LerEmitente(l, c);
@@ -35,7 +35,7 @@ void LerTextoXML(TCFeCanc& c, const QString& xml) {
   if (!l.ExtrairGrupo(1, u"total"_qs).isEmpty()) c.vCFe = l.LerCurrencyCampo(u"vCFe"_qs);
   if (!l.ExtrairGrupo(1, u"infAdic"_qs).isEmpty())
     for (int i = 1; !l.ExtrairGrupo(2, u"obsFisco"_qs, u"obsFisco"_qs, i).isEmpty(); ++i)
-      c.obsFisco << TobsFisco{l.LerAtributo(u"xCampo"_qs), l.LerTexto(u"xTexto"_qs)};
+      c.obsFisco << TobsFisco{dfeCFe::Atributo(l.Grupo(), u"xCampo"_qs), l.LerTexto(u"xTexto"_qs)};
   dfeCFe::LerAssinatura(l, xml, c);
 }
 

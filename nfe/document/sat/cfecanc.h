@@ -5,15 +5,11 @@
 #include <QList>
 #include <QString>
 
-#include "platform/core/currency.h"
-#include "platform/core/datetime.h"
+#include "nfe/document/sat/cfe.h"
 
 namespace vd::nfe::dfeCFeCanc {
 
-struct TobsFisco {
-  QString xCampo, xTexto;
-  bool operator==(const TobsFisco&) const = default;
-};
+using dfeCFe::TobsFisco;
 
 struct TCFeCanc {
   QString ID;      // the 44 digits of the cancellation's own key (given by the device)
@@ -26,7 +22,7 @@ struct TCFeCanc {
   QString destCNPJCPF;
   Currency vCFe;
   QList<TobsFisco> obsFisco;
-  QString DigestValue, SignatureValue;
+  QString URI, DigestValue, SignatureValue, X509Certificate;
   QString XML;  // the text read
   bool operator==(const TCFeCanc&) const = default;
 };

@@ -2,9 +2,30 @@
 // What the sale and cancellation readers take alike from a CF-e: the key in an attribute, the
 // identification and issuer groups, and the signature values. The documents name these members alike.
 #include "nfe/document/sat/cfe.h"
+#include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/leitor.h"
 
 namespace vd::nfe::dfeCFe {
+
+// An attribute of a group's opening tag, between the quotes that follow its "=" (either kind: a
+// text of the group may hold the other); empty when the tag has no such attribute.
+inline QString Atributo(const QString& grupo, const QString& nome) {
+  const qsizetype fimTag = grupo.indexOf(u'>');
+  const QStringView tag = QStringView(grupo).left(fimTag < 0 ? grupo.size() : fimTag);
+  for (qsizetype p = tag.indexOf(nome); p > 0; p = tag.indexOf(nome, p + 1)) {
+    qsizetype i = p + nome.size();
+    if (!tag[p - 1].isSpace()) continue;
+    while (i < tag.size() && tag[i].isSpace()) ++i;
+    if (i >= tag.size() || tag[i] != u'=') continue;
+    ++i;
+    while (i < tag.size() && tag[i].isSpace()) ++i;
+    if (i >= tag.size() || (tag[i] != u'"' && tag[i] != u'\'')) continue;
+    const qsizetype fim = tag.indexOf(tag[i], i + 1);
+    if (fim < 0) return {};
+    return DecodificarEntidadesXML(tag.mid(i + 1, fim - i - 1).toString());
+  }
+  return {};
+}
 
 // "CFe" and the 44 digits, in any case, give the digits.
 inline QString ChaveCFe(const QString& atributo) {
@@ -43,8 +64,11 @@ bool LerEmitente(TLeitor& l, Doc& c) {
 template <class Doc>
 void LerAssinatura(TLeitor& l, const QString& xml, Doc& c) {
   l.setGrupo(xml);
+  const qsizetype referencia = xml.indexOf(u"<Reference"_qs);
+  c.URI = referencia < 0 ? QString() : Atributo(xml.mid(referencia), u"URI"_qs);
   c.DigestValue = l.LerTexto(u"DigestValue"_qs);
   c.SignatureValue = l.LerTexto(u"SignatureValue"_qs);
+  c.X509Certificate = l.LerTexto(u"X509Certificate"_qs);
   c.XML = xml;
 }
 

@@ -191,6 +191,28 @@ TEST(SATCancelamento, TheRequestWrittenFromTheModelReadsBackEqualAndTheDevicesDo
   EXPECT_EQ(denovo, c);
 }
 
+TEST(SATComponente, ASaleWithItemTaxesAndNotesReadsBackWhatWasSent) {
+  SatAtivo s;
+  QString pedido = kVenda;
+  pedido.replace(
+      u"<imposto/>"_qs,
+      uR"(<obsFiscoDet xCampoDet="Cod.Produto ANP"><xTextoDet>320102001</xTextoDet></obsFiscoDet><imposto><vItem12741>12.30</vItem12741><ICMS><ICMSSN102><Orig>0</Orig><CSOSN>500</CSOSN></ICMSSN102></ICMS><PIS><PISQtde><CST>03</CST><qBCProd>10.0000</qBCProd><vAliqProd>0.1000</vAliqProd><vPIS>1.00</vPIS></PISQtde></PIS><PISST><vBC>55.00</vBC><pPIS>0.0065</pPIS><vPIS>0.36</vPIS></PISST><COFINS><COFINSAliq><CST>01</CST><vBC>55.00</vBC><pCOFINS>0.0760</pCOFINS><vCOFINS>4.18</vCOFINS></COFINSAliq></COFINS><ISSQN><vBC>1.00</vBC><vAliq>2.00</vAliq><cListServ>1401</cListServ><indIncFisc>1</indIncFisc></ISSQN></imposto><infAdProd>Bomba 3</infAdProd>)"_qs);
+  // The fuel item's notes belong inside its product.
+  pedido.replace(u"<indRegra>T</indRegra></prod>"_qs, u"<indRegra>T</indRegra>"_qs);
+  pedido.replace(u"</xTextoDet></obsFiscoDet><imposto>"_qs, u"</xTextoDet></obsFiscoDet></prod><imposto>"_qs);
+  dfeCFe::TCFe enviado;
+  dfeCFe::LerTextoXML(enviado, pedido);
+  ASSERT_EQ(enviado.Det.size(), 2);
+  ASSERT_EQ(enviado.Det[1].Prod.obsFiscoDet.size(), 1);
+  EXPECT_EQ(enviado.Det[1].Imposto.ICMS.CSOSN, csosn500);
+  EXPECT_EQ(enviado.Det[1].Imposto.COFINS.vCOFINS, Currency::parse(u"4.18").value());
+  EXPECT_EQ(enviado.Det[1].infAdProd, u"Bomba 3"_qs);
+
+  s.sat.EnviarDadosVenda(pedido);
+  EXPECT_TRUE(s.sat.CFe.Det == enviado.Det);
+  EXPECT_EQ(s.sat.CFe.vCFe, Currency::fromUnits(70));
+}
+
 TEST(SATOperacoes, BlockAssociationCodeChangeAndNetworkChangeWhatTheDeviceDoes) {
   SatAtivo s;
   TOrbeSAT& sat = s.sat;
