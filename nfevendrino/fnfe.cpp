@@ -1,0 +1,124 @@
+#include "nfevendrino/fnfe.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "nfevendrino/utilitarios.h"
+#include "platform/ui/guard.h"
+
+namespace nfevendrino {
+
+namespace {
+
+// A page whose work is not part of this program yet says so.
+QWidget* paginaPendente(const QString& nome, const QString& texto) {
+  auto* w = new QWidget;
+  w->setObjectName(nome);
+  auto* l = new QVBoxLayout(w);
+  auto* rotulo = new QLabel(texto, w);
+  rotulo->setWordWrap(true);
+  l->addWidget(rotulo);
+  l->addStretch();
+  return w;
+}
+
+template <typename T>
+T* nomeado(T* w, const char* nome) {
+  w->setObjectName(QString::fromLatin1(nome));
+  return w;
+}
+
+}  // namespace
+
+TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor) {
+  setObjectName(QStringLiteral("FNFe"));
+  setWindowTitle(QStringLiteral("[001138] VENDRINO - Nota Fiscal Eletrônica"));
+  auto* layout = new QVBoxLayout(this);
+  PageControl = nomeado(new QTabWidget(this), "PageControl");
+  layout->addWidget(PageControl);
+
+  TGeracao = nomeado(new QWidget, "TGeracao");
+  auto* form = new QFormLayout;
+  PNumNota = nomeado(new QLabel(TGeracao), "PNumNota");
+  NFe_caminho = nomeado(new QLineEdit(TGeracao), "NFe_caminho");
+  Edt_versao = nomeado(new QLineEdit(TGeracao), "Edt_versao");
+  Rdb_ambproduc = nomeado(new QRadioButton(QStringLiteral("Produção"), TGeracao), "Rdb_ambproduc");
+  Rdb_ambhomol = nomeado(new QRadioButton(QStringLiteral("Homologação"), TGeracao), "Rdb_ambhomol");
+  auto* ambiente = new QHBoxLayout;
+  ambiente->addWidget(Rdb_ambproduc);
+  ambiente->addWidget(Rdb_ambhomol);
+  form->addRow(QStringLiteral("Nota Fiscal"), PNumNota);
+  form->addRow(QStringLiteral("Caminho"), NFe_caminho);
+  form->addRow(QStringLiteral("Versão"), Edt_versao);
+  form->addRow(QStringLiteral("Ambiente"), ambiente);
+  BtnGerar = nomeado(new QPushButton(QStringLiteral("Gerar NFe"), TGeracao), "BtnGerar");
+  Spd_IniciaEmissor = nomeado(new QPushButton(QStringLiteral("Iniciar Emissor NF-e"), TGeracao), "Spd_IniciaEmissor");
+  Merros = nomeado(new QPlainTextEdit(TGeracao), "Merros");
+  Merros->setReadOnly(true);
+  auto* pagina = new QVBoxLayout(TGeracao);
+  pagina->addLayout(form);
+  auto* botoes = new QHBoxLayout;
+  botoes->addWidget(BtnGerar);
+  botoes->addWidget(Spd_IniciaEmissor);
+  botoes->addStretch();
+  pagina->addLayout(botoes);
+  pagina->addWidget(Merros);
+
+  connect(BtnGerar, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnGerarClick(); }); });
+  connect(Spd_IniciaEmissor, &QPushButton::clicked, this,
+          [this] { vd::runGuarded([this] { Spd_IniciaEmissorClick(); }); });
+  connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
+  connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
+}
+
+void TFNFe::aplicaAmbiente(bool producao) {
+  e_.opcoes.producao = producao;
+  setWindowTitle(e_.titulo());
+}
+
+bool TFNFe::FormShow() {
+  if (!e_.prepara()) return false;
+  PNumNota->setText(e_.argumentos.NumeroNota.trimmed());
+  NFe_caminho->setText(e_.opcoes.pastaTXT);
+  Edt_versao->setText(e_.opcoes.versao);
+  (e_.opcoes.producao ? Rdb_ambproduc : Rdb_ambhomol)->setChecked(true);
+  setWindowTitle(e_.titulo());
+  PageControl->clear();
+  if (!e_.modoGestao()) PageControl->addTab(TGeracao, QStringLiteral("Geração"));
+  const QString pendente = QStringLiteral("Esta página ainda não faz parte do programa.");
+  PageControl->addTab(paginaPendente(QStringLiteral("TDanfe"), pendente), QStringLiteral("&Operações"));
+  if (e_.argumentos.TipoNota == u"NF")
+    PageControl->addTab(paginaPendente(QStringLiteral("TRelatorio"), pendente), QStringLiteral("Relatório Gerencial"));
+  PageControl->addTab(paginaPendente(QStringLiteral("TCertificado"), pendente), QStringLiteral("Certificado / Danfe"));
+  PageControl->addTab(paginaPendente(QStringLiteral("TEmail"), pendente), QStringLiteral("Email"));
+  return true;
+}
+
+void TFNFe::BtnGerarClick() {
+  e_.opcoes.pastaTXT = NFe_caminho->text();
+  e_.opcoes.versao = Edt_versao->text();
+  auto g = e_.GerarNFe();
+  if (!g) {
+    NFe_caminho->setFocus();
+    return;
+  }
+  Edt_versao->setText(g->opcoes.versao);
+  Merros->setPlainText(g->Merros.join(u'\n'));
+}
+
+void TFNFe::Spd_IniciaEmissorClick() {
+  const QString linha =
+      e_.conexao()
+          .selectValue(e_.conexao().selectFirst(1, QStringLiteral("CAMINHOAPLNFE"), QStringLiteral("FROM INF_CLIENTE")))
+          .toString();
+  if (IniciaEmissorExterno(linha, e_.argumentos.TipoNota) == InicioEmissor::NaoConfigurado) BtnGerar->setEnabled(true);
+}
+
+}  // namespace nfevendrino

@@ -1,0 +1,43 @@
+#pragma once
+// The main form of the issuing program: the generation page for the invoice of the command line, or the
+// management pages when none was given. Its work is done by EmissorNFe.
+#include <QWidget>
+
+#include "nfevendrino/emissornfe.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace nfevendrino {
+
+class TFNFe : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFNFe(EmissorNFe& emissor, QWidget* parent = nullptr);
+
+  // The show handler's work; false when the start is refused (the program ends).
+  bool FormShow();
+  void BtnGerarClick();
+
+  QTabWidget* PageControl = nullptr;
+  QWidget* TGeracao = nullptr;
+  QLabel* PNumNota = nullptr;
+  QLineEdit* NFe_caminho = nullptr;
+  QLineEdit* Edt_versao = nullptr;
+  QRadioButton* Rdb_ambproduc = nullptr;
+  QRadioButton* Rdb_ambhomol = nullptr;
+  QPushButton* BtnGerar = nullptr;
+  QPushButton* Spd_IniciaEmissor = nullptr;
+  QPlainTextEdit* Merros = nullptr;
+
+ private:
+  void aplicaAmbiente(bool producao);
+  void Spd_IniciaEmissorClick();
+  EmissorNFe& e_;
+};
+
+}  // namespace nfevendrino

@@ -1,0 +1,88 @@
+#pragma once
+// The generation of a stored invoice (NFISCAL and its items) as a file of the government TXT import layout:
+// the validation with its findings, and the records of the file. A plain class the form drives and tests
+// drive without it.
+#include <QString>
+#include <QStringList>
+
+#include "nfevendrino/linhacomando.h"
+#include "nfevendrino/registro.h"
+#include "platform/data/connection.h"
+
+namespace nfevendrino {
+
+enum class ModoEmissao { Normal, Contingencia, OffLine, SCAN, DPEC };
+
+// The generation page's settings that reach the file.
+struct OpcoesGeracao {
+  QString pastaTXT;  // folder of the TXT file
+  QString versao;    // version of the issuing software
+  int decimais = 2;  // unit-value decimals of the DANFE settings (2 to 6): every formatted number
+  bool producao = true;
+  bool retrato = true;
+  ModoEmissao modo = ModoEmissao::Normal;
+};
+
+class GeradorTXT {
+ public:
+  GeradorTXT(vd::Connection& conexao, const Argumentos& argumentos, QString tipoBanco, QString pastaPrograma);
+
+  OpcoesGeracao opcoes;
+
+  // Confirmation, settings file "CAMINHONFE.TXT", validation, the decision on errors and alerts, then the
+  // file. A refusal by the user ends it through the silent abort.
+  void GerarNFe();
+
+  // Findings of the validation (the memo's lines) and their counts.
+  QStringList Merros;
+  int QtdeErros = 0;
+  int QtdeAlertas = 0;
+  // Errors of the last run that validated (0: the file was written); -1 before any.
+  int QtdeErrosValidacao = -1;
+  QString CaminhoArquivoTXT;
+
+  // Steps the run is made of, reachable one by one.
+  std::optional<Linha> nota() const;
+  void ValidaCabecalho(const Linha& nota);
+  // "NOTAFISCAL|1", then A, B, C, C02, C05 and the recipient's E, E02/E03, E05.
+  QStringList RegistrosCabecalho(const Linha& nota);
+
+ private:
+  void erro(const QString& texto);
+  void alerta(const QString& texto);
+  void info(const QString& texto) { Merros << texto; }
+  void validaEmpresa(const Linha& empresa);
+  void validaCliente(const Linha& nota);
+  void validaFornecedor(const Linha& nota);
+  void validaTelefone(const Linha& nota, const QString& estado);
+  void validaCfop(const Linha& nota);
+  void escreveCaminhoNFe() const;
+  void escreveArquivo(const QStringList& linhas);
+
+  QString registroA(const Linha& nota) const;
+  QString registroB(const Linha& nota);
+  QString registroC(const Linha& nota, const Linha& empresa);
+  QString registroC05(const Linha& empresa);
+  QStringList registrosDestinatario(const Linha& nota, const Linha& empresa);
+  QString naturezaOperacao(const Linha& nota);
+  QString ieDestinatario(const Linha& nota, const std::optional<Linha>& cliente);
+
+  std::optional<Linha> empresa() const;
+  std::optional<Linha> estado(const QString& sigla) const;
+  std::optional<Linha> cidade(const QString& nome, const QString& uf) const;
+  std::optional<Linha> natureza(const QString& cfop) const;
+  std::optional<Linha> cliente(const QString& codigo) const;
+  std::optional<Linha> fornecedor(const QString& codigo) const;
+  bool parametroSim(const char* codigo) const;
+  bool parametroNao(const char* codigo) const;
+  bool tipoEmpresaP() const;
+  bool destinatarioFornecedor(const Linha& nota) const;
+  QString decimal(double valor) const;
+
+  vd::Connection& c_;
+  Argumentos a_;
+  QString tipoBanco_;
+  QString pastaPrograma_;
+};
+
+}  // namespace nfevendrino

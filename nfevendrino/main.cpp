@@ -1,0 +1,29 @@
+// NFeVendrino: started with up to eight positional arguments naming one invoice (company, number, type,
+// operation, user, change, number to void, call mode); "--pasta=DIR" names the installation folder.
+#include <QApplication>
+
+#include "nfe/ui/telasnfe.h"
+#include "nfevendrino/emissornfe.h"
+#include "nfevendrino/fnfe.h"
+#include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/translations.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  vd::installQtPortuguese(app);
+  QStringList args = app.arguments();
+  vd::takeProgramFolderOption(args);
+  args.removeFirst();
+  QApplication::setApplicationName(QStringLiteral("VENDRINO - NF-e VENDRINO"));
+  vd::setApplicationTitle(QStringLiteral("VENDRINO - NF-e VENDRINO"));
+  vd::nfe::RegistrarTelasNFe();
+
+  nfevendrino::EmissorNFe emissor(vd::programFolder());
+  if (!emissor.conecta()) return 1;
+  emissor.argumentos = nfevendrino::Argumentos::deLista(args);
+  nfevendrino::TFNFe form(emissor);
+  if (!form.FormShow()) return 0;
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// One fetched row read by column name, as the issuing program's lookups take it.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "platform/data/connection.h"
+
+namespace nfevendrino {
+
+class Linha {
+ public:
+  Linha() = default;
+  Linha(const vd::ResultSet& rs, int linha);
+  QVariant v(const QString& coluna) const { return valores_.value(coluna.toUpper()); }
+  // The column's text as stored ("" for NULL).
+  QString s(const QString& coluna) const { return v(coluna).toString(); }
+  double d(const QString& coluna) const { return v(coluna).toDouble(); }
+  bool nulo(const QString& coluna) const { return v(coluna).isNull(); }
+
+ private:
+  QHash<QString, QVariant> valores_;
+};
+
+// The first row of a statement, nullopt when there is none.
+std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::Params& params = {});
+
+}  // namespace nfevendrino
