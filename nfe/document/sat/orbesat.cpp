@@ -1,8 +1,13 @@
 #include "nfe/document/sat/orbesat.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QVariant>
+
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
 
 namespace vd::nfe {
 
@@ -134,7 +139,12 @@ void TOrbeSAT::SetNomeDLL(const QString& caminho) {
 
 void TOrbeSAT::Inicializar() {
   if (inicializado_) return;
-  driver_->Inicializar();
+  try {
+    driver_->Inicializar();
+  } catch (const EOrbeSATErro& e) {
+    GravarLog(u"ERRO: "_qs + e.Message());
+    throw;
+  }
   inicializado_ = true;
 }
 
@@ -147,9 +157,61 @@ QString TOrbeSAT::chamar(const QString& operacao, const QList<QVariant>& argumen
   if (!inicializado_) throw EOrbeSATErro(u"SAT não inicializado"_qs);
   // A new number for every exchange, as the device refuses one it has already seen.
   numeroSessao_ = int(QRandomGenerator::global()->bounded(100000, 999999));
+  if (OnGetNumeroSessao) OnGetNumeroSessao(numeroSessao_);
+  const bool comDados = operacao == u"EnviarDadosVenda"_qs || operacao == u"CancelarUltimaVenda"_qs;
+  if (comDados && ConfigArquivos.SalvarEnvio)
+    salvar([&] { return ConfigArquivos.ArquivoEnvio(numeroSessao_, operacao, Config.emit_CNPJ); },
+           argumentos.last().toString());
   QList<QVariant> a{numeroSessao_};
   a += argumentos;
-  return driver_->Chamar(operacao, a);
+  QString resposta;
+  try {
+    resposta = driver_->Chamar(operacao, a);
+  } catch (const EOrbeSATErro& e) {
+    GravarLog(u"ERRO: "_qs + e.Message());
+    throw;
+  }
+  // The code and message only: the rest of a reply may carry a whole CF-e.
+  const QStringList p = partes(resposta);
+  QString linha = operacao + u" (sessão "_qs + QString::number(numeroSessao_) + u"): "_qs + p.mid(1, 3).join(u'|');
+  while (linha.endsWith(u'|')) linha.chop(1);
+  GravarLog(linha);
+  avisar(operacao, argumentos, resposta);
+  return resposta;
+}
+
+void TOrbeSAT::avisar(const QString& operacao, const QList<QVariant>& argumentos, QString& resposta) {
+  const QString dados = argumentos.isEmpty() ? QString() : argumentos.last().toString();
+  if (operacao == u"EnviarDadosVenda"_qs && OnEnviarDadosVenda)
+    OnEnviarDadosVenda(dados, resposta);
+  else if (operacao == u"CancelarUltimaVenda"_qs && OnCancelarUltimaVenda)
+    OnCancelarUltimaVenda(dados, resposta);
+  else if (operacao == u"ConsultarNumeroSessao"_qs && OnConsultarNumeroSessao)
+    OnConsultarNumeroSessao(dados, resposta);
+  else if (operacao == u"ConsultarStatusOperacional"_qs && OnConsultaStatusOperacional)
+    OnConsultaStatusOperacional(resposta);
+  else if (operacao == u"ExtrairLogs"_qs && OnExtrairLogs)
+    OnExtrairLogs(resposta);
+  else if (operacao == u"ConsultarSAT"_qs && OnConsultarSAT)
+    OnConsultarSAT(resposta);
+}
+
+void TOrbeSAT::GravarLog(const QString& linha) {
+  bool tratado = false;
+  if (OnGravarLog) OnGravarLog(linha, tratado);
+  if (tratado || ArqLOG.trimmed().isEmpty()) return;
+  QFile f(vd::mapWindowsPath(ArqLOG.trimmed()));
+  // A log that cannot be written has nowhere to say so; the operation goes on.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  f.write(vd::cp1252::encode(vd::clock().now().toString(u"dd/MM/yyyy HH:mm:ss"_qs) + u" - "_qs + linha + u"\r\n"_qs));
+}
+
+void TOrbeSAT::salvar(const std::function<QString()>& arquivo, const QString& xml) {
+  try {
+    SalvarArquivoSAT(arquivo(), xml);
+  } catch (const EOrbeSATErro& e) {
+    GravarLog(u"ERRO: "_qs + e.Message());
+  }
 }
 
 QString TOrbeSAT::AtivarSAT(int subComando, const QString& cnpj, int cUF) {
@@ -197,6 +259,7 @@ QString TOrbeSAT::EnviarDadosVenda(const QString& dadosVenda) {
   QStringList p;
   const QString r = chamarComSucesso(u"EnviarDadosVenda"_qs, {GetcodigoDeAtivacao(), dadosVenda}, u"06000"_qs, &p);
   dfeCFe::LerTextoXML(CFe, QString::fromUtf8(QByteArray::fromBase64(p.value(6).toLatin1())));
+  if (ConfigArquivos.SalvarCFe) salvar([&] { return ConfigArquivos.ArquivoCFe(CFe); }, CFe.XML);
   return r;
 }
 
@@ -212,11 +275,16 @@ QString TOrbeSAT::CancelarUltimaVenda(const QString& chave, const QString& dados
   const QString r =
       chamarComSucesso(u"CancelarUltimaVenda"_qs, {GetcodigoDeAtivacao(), chave, dadosCancelamento}, u"07000"_qs, &p);
   dfeCFeCanc::LerTextoXML(CFeCanc, QString::fromUtf8(QByteArray::fromBase64(p.value(6).toLatin1())));
+  if (ConfigArquivos.SalvarCFeCanc) salvar([&] { return ConfigArquivos.ArquivoCFeCanc(CFeCanc); }, CFeCanc.XML);
   return r;
 }
 
 QString TOrbeSAT::CancelarUltimaVenda() {
-  return CancelarUltimaVenda(u"CFe"_qs + CFeCanc.chCanc, dfeCFeCanc::GerarXML(CFeCanc));
+  dfeCFeCanc::TCFeCanc pedido = CFeCanc;
+  if (pedido.ideCNPJ.isEmpty()) pedido.ideCNPJ = Config.ide_CNPJ;
+  if (pedido.numeroCaixa == 0) pedido.numeroCaixa = Config.ide_numeroCaixa;
+  if (pedido.signAC.isEmpty()) pedido.signAC = GetsignAC();
+  return CancelarUltimaVenda(u"CFe"_qs + pedido.chCanc, dfeCFeCanc::GerarXML(pedido));
 }
 
 QString TOrbeSAT::AssociarAssinatura(const QString& cnpjValor, const QString& assinaturaCNPJs) {

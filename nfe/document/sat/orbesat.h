@@ -4,22 +4,14 @@
 // returns for a sale or a cancellation read back into its model.
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 #include "nfe/document/sat/cfe.h"
 #include "nfe/document/sat/cfecanc.h"
+#include "nfe/document/sat/orbesatconfig.h"
+#include "nfe/document/sat/orbesaterro.h"
 #include "platform/core/plugin.h"
 
 namespace vd::nfe {
-
-class EOrbeSATErro : public std::runtime_error {
- public:
-  explicit EOrbeSATErro(const QString& msg) : std::runtime_error(msg.toStdString()), msg_(msg) {}
-  const QString& Message() const { return msg_; }
-
- private:
-  QString msg_;
-};
 
 enum TOrbeSATModelo { satNenhum, satDinamico_cdecl, satDinamico_stdcall };
 
@@ -86,7 +78,31 @@ class TOrbeSAT {
 
   std::function<QString()> OnGetcodigoDeAtivacao;
   QString GetcodigoDeAtivacao() const { return OnGetcodigoDeAtivacao ? OnGetcodigoDeAtivacao() : QString(); }
+  // The program's signature (signAC) for the documents the component writes when they carry none.
+  std::function<QString()> OnGetsignAC;
+  QString GetsignAC() const { return OnGetsignAC ? OnGetsignAC() : QString(); }
   int NumeroSessao() const { return numeroSessao_; }
+
+  // Each exchange draws a new call number; the program may put its own in its place (the device
+  // refuses a number it has already seen).
+  std::function<void(int& numeroSessao)> OnGetNumeroSessao;
+  // The device's reply to these operations as it came, before the component looks at it; a handler
+  // may replace it. The data events get what was sent (for ConsultarNumeroSessao, the number asked).
+  using TOrbeSATEvento = std::function<void(QString& retorno)>;
+  using TOrbeSATEventoDados = std::function<void(const QString& dados, QString& retorno)>;
+  TOrbeSATEventoDados OnEnviarDadosVenda, OnCancelarUltimaVenda, OnConsultarNumeroSessao;
+  TOrbeSATEvento OnConsultaStatusOperacional, OnExtrairLogs, OnConsultarSAT;
+
+  // One line per exchange (the operation, its call number and the device's code and message; never
+  // what was sent, which carries codes, passwords and customers' documents) and one per error, "ERRO: "
+  // and its text. The handler sees each line first; unless it sets `tratado`, the line is appended to
+  // ArqLOG (a Windows path is mapped; relative to the program folder) when one is named.
+  std::function<void(const QString& linha, bool& tratado)> OnGravarLog;
+  QString ArqLOG;
+  void GravarLog(const QString& linha);
+
+  TOrbeSATConfig Config;
+  TOrbeSATConfigArquivos ConfigArquivos;
 
   bool Inicializado() const { return inicializado_; }
   void Inicializar();
@@ -97,11 +113,15 @@ class TOrbeSAT {
   QString ConsultarSAT();
   QString ConsultarStatusOperacional();
   // A sale: the reply's code 06000 brings the CF-e, read into CFe; any other code raises its message.
+  // With ConfigArquivos.SalvarCFe the CF-e is kept in its file; with SalvarEnvio, the data sent. The
+  // device has recorded the sale whatever becomes of the files: a file that cannot be written is
+  // logged as an error, the sale stands.
   QString EnviarDadosVenda(const QString& dadosVenda);
   // A cancellation of the last sale: code 07000 brings the cancellation CF-e, read into CFeCanc;
-  // any other code raises its message.
+  // any other code raises its message. Files as for the sale, with SalvarCFeCanc.
   QString CancelarUltimaVenda(const QString& chave, const QString& dadosCancelamento);
-  // The same with the request written from CFeCanc (its chCanc, ide and dest as the program set them).
+  // The same with the request written from CFeCanc (its chCanc, ide and dest as the program set them;
+  // an empty CNPJ, register number or signature of the program taken from Config and OnGetsignAC).
   QString CancelarUltimaVenda();
 
   // The other device operations; each returns the reply as it came and raises the device's code and
@@ -128,6 +148,9 @@ class TOrbeSAT {
 
  private:
   QString chamar(const QString& operacao, const QList<QVariant>& argumentos);
+  void avisar(const QString& operacao, const QList<QVariant>& argumentos, QString& resposta);
+  // A document file written, or the reason it was not logged.
+  void salvar(const std::function<QString()>& arquivo, const QString& xml);
   // The call, refused with the device's code and message unless its code is `sucesso`.
   // The reply; its fields in `campos` when asked.
   QString chamarComSucesso(const QString& operacao, const QList<QVariant>& argumentos, const QString& sucesso,

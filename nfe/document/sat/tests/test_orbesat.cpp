@@ -338,3 +338,245 @@ TEST(SATOperacoes, TheNetworkSettingsAreWrittenAsTheDeviceReadsThem) {
 
 }  // namespace
 }  // namespace vd::nfe
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
+
+namespace vd::nfe {
+namespace {
+
+// A fixed "now" and a temporary program folder for the files of one test.
+struct PastaDoPrograma {
+  QTemporaryDir pasta;
+  std::shared_ptr<FixedClock> relogio = std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+  PastaDoPrograma() {
+    vd::setProgramFolder(pasta.path());
+    vd::setClock(relogio);
+  }
+  ~PastaDoPrograma() { vd::setClock(nullptr); }
+};
+
+QString conteudo(const QString& arquivo) {
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(SATArquivos, SalesCancellationsAndWhatWasSentAreFiledAsTheSettingsSay) {
+  const struct {
+    const char* caso;
+    QString venda, cancelamento, envio;  // folders as set ("" for the defaults)
+    QString vendaLida;                   // the sales' folder as it then reads
+    bool porCNPJ, porMes;
+    QString prefixo, prefixoCanc;
+  } casos[] = {
+      {"default folders", {}, {}, {}, {}, false, false, u"AD"_qs, u"ADC"_qs},
+      {"own folders with trailing separators, by CNPJ and month", u"  xml/vendas//"_qs, u"xml\\canc\\\\"_qs,
+       u"xml/env/"_qs, u"xml/vendas"_qs, true, true, u"CFe"_qs, u"CFeCanc"_qs},
+      {"by month only", u"saida"_qs, u"saida"_qs, u"saida"_qs, u"saida"_qs, false, true, u"AD"_qs, u"ADC"_qs},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    PastaDoPrograma p;
+    SatAtivo s;
+    TOrbeSATConfigArquivos& a = s.sat.ConfigArquivos;
+    a.SalvarCFe = a.SalvarCFeCanc = a.SalvarEnvio = true;
+    a.SepararPorCNPJ = c.porCNPJ;
+    a.SepararPorMes = c.porMes;
+    a.PrefixoArqCFe = c.prefixo;
+    a.PrefixoArqCFeCanc = c.prefixoCanc;
+    a.SetPastaCFeVenda(c.venda);
+    a.SetPastaCFeCancelamento(c.cancelamento);
+    a.SetPastaEnvio(c.envio);
+    s.sat.Config.emit_CNPJ = u"11222333000181"_qs;
+    QStringList erros;
+    s.sat.OnGravarLog = [&](const QString& linha, bool&) {
+      if (linha.startsWith(u"ERRO"_qs)) erros << linha;
+    };
+
+    s.sat.EnviarDadosVenda(kVenda);
+    const int sessaoVenda = s.sat.NumeroSessao();
+    const dfeCFe::TCFe venda = s.sat.CFe;
+    s.sat.CFeCanc = {};
+    s.sat.CFeCanc.chCanc = venda.ID;
+    s.sat.CFeCanc.ideCNPJ = venda.ideCNPJ;
+    s.sat.CFeCanc.signAC = venda.signAC;
+    s.sat.CFeCanc.numeroCaixa = 2;
+    s.sat.CancelarUltimaVenda();
+    const int sessaoCanc = s.sat.NumeroSessao();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+
+    auto pasta = [&](const QString& definida, const QString& padrao, const QDate& mes) {
+      QString r = definida.isEmpty() ? p.pasta.path() + u'/' + padrao : definida.trimmed();
+      r.replace(u'\\', u'/');
+      while (r.endsWith(u'/')) r.chop(1);
+      if (QDir::isRelativePath(r)) r = p.pasta.path() + u'/' + r;
+      if (c.porCNPJ) r += u"/11222333000181"_qs;
+      if (c.porMes) r += u'/' + mes.toString(u"yyyyMM"_qs);
+      return r + u'/';
+    };
+    const QString arqVenda = pasta(c.venda, u"Vendas"_qs, venda.dhEmi.toDate()) + c.prefixo + venda.ID + u".xml"_qs;
+    const QString arqCanc = pasta(c.cancelamento, u"Cancelamentos"_qs, s.sat.CFeCanc.dhEmi.toDate()) + c.prefixoCanc +
+                            s.sat.CFeCanc.ID + u".xml"_qs;
+    const QString envio = pasta(c.envio, u"Enviado"_qs, QDate(2026, 3, 9));
+    EXPECT_EQ(a.PastaCFeVenda(), c.venda.isEmpty() ? p.pasta.path() + u"/Vendas"_qs : c.vendaLida);
+    // Each file holds the document as the device signed it and reads back equal.
+    dfeCFe::TCFe lida;
+    dfeCFe::CarregarArquivo(lida, arqVenda);
+    EXPECT_TRUE(lida.Det == venda.Det);
+    EXPECT_EQ(lida.ID, venda.ID);
+    EXPECT_EQ(lida.SignatureValue, venda.SignatureValue);
+    EXPECT_EQ(conteudo(arqCanc), s.sat.CFeCanc.XML);
+    EXPECT_EQ(conteudo(envio + QString::number(sessaoVenda) + u"-EnviarDadosVenda.xml"_qs), kVenda);
+    EXPECT_TRUE(conteudo(envio + QString::number(sessaoCanc) + u"-CancelarUltimaVenda.xml"_qs)
+                    .contains(u"chCanc=\"CFe"_qs + venda.ID));
+    // They hold the customer's CPF: the installation's user only.
+    EXPECT_EQ(QFile::permissions(arqVenda) & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(QFileInfo(arqVenda).path()) & (QFile::ReadGroup | QFile::ReadOther),
+              QFileDevice::Permissions());
+  }
+}
+
+TEST(SATArquivos, NothingIsFiledUnlessAskedAndAForeignKeyOrCNPJNamesNoFileButTheSaleStands) {
+  PastaDoPrograma p;
+  SatAtivo s;
+  s.sat.EnviarDadosVenda(kVenda);
+  EXPECT_FALSE(QDir(p.pasta.path()).exists(u"Vendas"_qs));
+  EXPECT_FALSE(QDir(p.pasta.path()).exists(u"Enviado"_qs));
+
+  // A reply whose document names its key or issuer as a path: the sale is taken, no file is written
+  // outside the folder (nor inside it), and the log says why.
+  TOrbeSATConfigArquivos& a = s.sat.ConfigArquivos;
+  a.SalvarCFe = true;
+  a.SepararPorCNPJ = true;
+  const struct {
+    QString de, para;
+  } trocas[] = {
+      {u"<emit><CNPJ>11222333000181</CNPJ>"_qs, u"<emit><CNPJ>../../fora</CNPJ>"_qs},
+      {u"Id=\"CFe"_qs, u"Id=\"CFe../../../fora/"_qs},
+  };
+  for (const auto& t : trocas) {
+    SCOPED_TRACE(t.para.toStdString());
+    s.sat.OnEnviarDadosVenda = [&](const QString&, QString& retorno) {
+      QStringList p = retorno.split(u'|');
+      QString xml = QString::fromUtf8(QByteArray::fromBase64(p[6].toLatin1()));
+      xml.replace(t.de, t.para);
+      p[6] = QString::fromLatin1(xml.toUtf8().toBase64());
+      retorno = p.join(u'|');
+    };
+    QStringList linhas;
+    s.sat.OnGravarLog = [&](const QString& linha, bool&) { linhas << linha; };
+    EXPECT_TRUE(s.sat.EnviarDadosVenda(kVenda).contains(u"|06000|"_qs));
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_TRUE(linhas.last().startsWith(u"ERRO: "_qs)) << linhas.last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.pasta.path() + u"/../fora"_qs));
+    EXPECT_FALSE(QDir(p.pasta.path() + u"/Vendas"_qs).exists());
+  }
+}
+
+TEST(SATEventos, EachOperationsEventSeesTheReplyAndMayReplaceIt) {
+  SatAtivo s;
+  TOrbeSAT& sat = s.sat;
+  QStringList vistos;
+  sat.OnConsultarSAT = [&](QString& r) { vistos << u"ConsultarSAT "_qs + r.section(u'|', 1, 1); };
+  sat.OnConsultaStatusOperacional = [&](QString& r) { vistos << u"Status "_qs + r.section(u'|', 1, 1); };
+  sat.OnExtrairLogs = [&](QString& r) { vistos << u"Logs "_qs + r.section(u'|', 1, 1); };
+  sat.OnEnviarDadosVenda = [&](const QString& d, QString& r) {
+    vistos << u"Venda "_qs + QString::number(d == kVenda) + u' ' + r.section(u'|', 1, 1);
+  };
+  sat.OnCancelarUltimaVenda = [&](const QString& d, QString& r) {
+    vistos << u"Cancelamento "_qs + QString::number(d.startsWith(u"<CFeCanc>"_qs)) + u' ' + r.section(u'|', 1, 1);
+  };
+  sat.OnConsultarNumeroSessao = [&](const QString& d, QString& r) {
+    vistos << u"Sessao "_qs + d + u' ' + r.section(u'|', 1, 1);
+  };
+  // The program's own call numbers.
+  int proximo = 700001;
+  sat.OnGetNumeroSessao = [&](int& n) { n = proximo++; };
+  sat.Config.ide_CNPJ = u"16716114000172"_qs;
+  sat.Config.ide_numeroCaixa = 7;
+  sat.OnGetsignAC = [] { return u"SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"_qs; };
+
+  EXPECT_TRUE(sat.ConsultarSAT().startsWith(u"700001|08000|"_qs));
+  sat.ConsultarStatusOperacional();
+  sat.ExtrairLogs();
+  sat.EnviarDadosVenda(kVenda);
+  // A cancellation request without the program's identification gets it from the settings.
+  sat.CFeCanc = {};
+  sat.CFeCanc.chCanc = sat.CFe.ID;
+  sat.CancelarUltimaVenda();
+  EXPECT_EQ(sat.CFeCanc.ideCNPJ, u"16716114000172"_qs);
+  EXPECT_EQ(sat.CFeCanc.numeroCaixa, 7);
+  EXPECT_EQ(sat.CFeCanc.signAC, u"SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"_qs);
+  sat.ConsultarNumeroSessao(700001);
+  EXPECT_EQ(vistos, (QStringList{u"ConsultarSAT 08000"_qs, u"Status 10000"_qs, u"Logs 15000"_qs, u"Venda 1 06000"_qs,
+                                 u"Cancelamento 1 07000"_qs, u"Sessao 700001 08000"_qs}));
+
+  // A replaced reply is the one the component takes: here a refusal.
+  sat.OnConsultaStatusOperacional = [](QString& r) {
+    r = r.section(u'|', 0, 0) + u"|10098|SAT em processamento|||"_qs;
+  };
+  EXPECT_EQ(erroDe([&] { sat.ConsultarStatusOperacional(); }), u"10098 - SAT em processamento"_qs);
+}
+
+TEST(SATEventos, TheLogNamesEachExchangeAndErrorWithoutSecretsAndGoesToItsFileUnlessHandled) {
+  PastaDoPrograma p;
+  SatAtivo s;
+  TOrbeSAT& sat = s.sat;
+  sat.ArqLOG = u"logs\\sat.log"_qs;
+  QDir(p.pasta.path()).mkdir(u"logs"_qs);
+  int proximo = 500001;
+  sat.OnGetNumeroSessao = [&](int& n) { n = proximo++; };
+  QStringList linhas;
+  bool tratar = false;
+  sat.OnGravarLog = [&](const QString& linha, bool& tratado) {
+    linhas << linha;
+    tratado = tratar;
+  };
+  sat.EnviarDadosVenda(kVenda);
+  s.codigo = u"errado!!"_qs;
+  EXPECT_FALSE(erroDe([&] { sat.ConsultarStatusOperacional(); }).isEmpty());
+  s.codigo = u"12345678"_qs;
+  tratar = true;
+  sat.ConsultarSAT();
+  sat.DesInicializar();
+  sat.SetModelo(satNenhum);
+  tratar = false;
+  EXPECT_FALSE(erroDe([&] { sat.Inicializar(); }).isEmpty());
+
+  ASSERT_EQ(linhas.size(), 4);
+  EXPECT_EQ(linhas[0], u"EnviarDadosVenda (sessão 500001): 06000|0000|Emitido com sucesso + conteúdo notas."_qs);
+  EXPECT_EQ(linhas[1], u"ConsultarStatusOperacional (sessão 500002): 10001|Código de ativação inválido"_qs);
+  EXPECT_EQ(linhas[2], u"ConsultarSAT (sessão 500003): 08000|SAT em operação"_qs);
+  EXPECT_TRUE(linhas[3].startsWith(u"ERRO: Procedure: Inicializar"_qs)) << linhas[3].toStdString();
+  // The handled line is not in the file.
+  QFile log(p.pasta.path() + u"/logs/sat.log"_qs);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString arquivo = cp1252::decode(log.readAll());
+  QString esperado;
+  for (int i : {0, 1, 3}) esperado += u"09/03/2026 10:00:00 - "_qs + linhas[i] + u"\r\n"_qs;
+  EXPECT_EQ(arquivo, esperado);
+  for (const QString& segredo : {s.codigo, u"12345678909"_qs, u"MARIA DA SILVA"_qs})
+    EXPECT_FALSE(arquivo.contains(segredo)) << segredo.toStdString();
+}
+
+TEST(SATConfig, UTF8IsACodePageAndTurningItOffLeavesAnotherPage) {
+  const struct {
+    quint16 antes;
+    bool utf8;
+    quint16 depois;
+  } casos[] = {{0, true, 65001}, {1252, true, 65001}, {65001, false, 0}, {1252, false, 1252}};
+  for (const auto& c : casos) {
+    TOrbeSATConfig cfg;
+    cfg.PaginaDeCodigo = c.antes;
+    cfg.SetEhUTF8(c.utf8);
+    EXPECT_EQ(cfg.PaginaDeCodigo, c.depois) << c.antes;
+    EXPECT_EQ(cfg.EhUTF8(), c.utf8);
+  }
+}
+
+}  // namespace
+}  // namespace vd::nfe
