@@ -29,18 +29,6 @@ vd::devices::BematechLibrary& bema(TFVendaRiziza& v) {
   return *v.devices.bematech;
 }
 
-QString param(const char* codigo) {
-  return ::funcoes::LeParametroG(QString::fromLatin1(codigo));
-}
-
-QString texto(const QVariantMap& linha, const char* coluna) {
-  return asText(linha.value(QString::fromLatin1(coluna))).trimmed();
-}
-
-double centavos(double valor) {
-  return std::round(valor * 100.0) / 100.0;
-}
-
 // The first line's first 20 characters of a return file, as an integer.
 std::optional<int> numeroDoRetorno(const QString& arquivo) {
   QFile f(arquivo);
@@ -49,29 +37,6 @@ std::optional<int> numeroDoRetorno(const QString& arquivo) {
   bool ok = false;
   const int n = linha.toInt(&ok);
   return ok ? std::optional<int>(n) : std::nullopt;
-}
-
-// The card undo of a printer that stopped answering while a card payment of this sale awaits confirmation.
-void desfazCartao(TFVendaRiziza& v) {
-  if (!v.sale.TefEmAndamento || !v.estacao().TEFConectado || v.TEF1.QtdLinhas == 0) return;
-  const auto forma =
-      v.db().selectFirst(QStringLiteral("COB_HABILITATEF"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
-                         {{QStringLiteral("D"), v.VPedvv_Cobranca->currentText()}});
-  if (!forma || texto(*forma, "COB_HABILITATEF") != u"True") return;
-  v.TEF1.AutoGP = true;
-  vd::inputGate().unblock();
-  v.TEF1.VerificaGerenciador(v.TEF1.Rede == 0 ? v.estacao().ExecutavelTEFDial : v.estacao().ExecutavelTEFDisc);
-  v.TEF1.NaoConfirma();
-  v.dev.MensagemTEF = QStringLiteral("Última transação TEF foi cancelada!");
-  v.dev.RedeTEF = v.TEF1.NomeRede;
-  v.dev.NSUTEF = v.TEF1.NSU;
-  v.dev.ValorTEF = vd::formatFloat(u"0.00", v.TEF1.Valor);
-  v.TEF1.ApagaResposta();
-  ::funcoes::MensagemRiziza(v.dev.MensagemTEF + QStringLiteral("\rRede: ") + v.dev.RedeTEF + QStringLiteral("\rNSU: ") +
-                                v.dev.NSUTEF + QStringLiteral("\rValor: ") + v.dev.ValorTEF,
-                            QStringLiteral("I"));
-  QFile::remove(vd::mapWindowsPath(v.TEF1.Rede == 0 ? QStringLiteral("c:\\dravo\\Tef_Dial\\IntPos.001")
-                                                    : QStringLiteral("c:\\dravo\\Tef_Disc\\IntPos.001")));
 }
 
 // After each step the port is closed and the library's status file read; a printer unfit to go on sends
@@ -84,75 +49,9 @@ void fechaEVerifica(TFVendaRiziza& v, QWidget* campo) {
   }
 }
 
-QString cortado(const QString& s, int largura) {
-  return s.leftJustified(largura, u' ', true);
-}
-
-// The item's values as the printer takes them (code, description, tax code, unit), from the product row the
-// entry resolved.
-struct ValoresItem {
-  QString codigo, descricao, estendida, complementar, aliquota, unidade;
-};
-
-ValoresItem valoresItem(TFVendaRiziza& v, const ItemEntregue& item) {
-  const QVariantMap& p = item.ProdutoLinha;
-  ValoresItem r;
-  r.codigo = texto(p, "PRO_CODIGOBARRA");
-  if (texto(p, "PRO_TRATAGRADE") == u"True" && !item.CodigoBusca.trimmed().isEmpty() &&
-      item.CodigoBusca.trimmed() != r.codigo)
-    r.codigo = item.CodigoBusca.trimmed();  // the grade barcode the item was typed with
-  if (r.codigo.isEmpty()) r.codigo = texto(p, "PRO_CODIGO");
-  if (param("4.18.185") == u"Não") {
-    bool numero = false;
-    const qlonglong n = r.codigo.toLongLong(&numero);
-    if (numero) r.codigo = QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0'));
-  }
-  const bool alteraNome = texto(p, "PRO_ALTERANOMEPRODVENDA") == u"True";
-  const QString modoNome = param("4.18.291");
-  QString nome = texto(p, "PRO_NOMEREDUZIDO");
-  if (nome.isEmpty()) nome = texto(p, "PRO_DESCRICAO");
-  if (modoNome == u"Sim, Alterar" && alteraNome && !v.item.DescricaoAlterada.trimmed().isEmpty())
-    nome = cortado(v.item.DescricaoAlterada, 23);
-  r.descricao = cortado(nome, 26);
-  if (param("4.18.050") == u"Sim")
-    r.estendida = nome.left(20).trimmed() + QStringLiteral("  ") + texto(p, "PRO_APRESENTACAO");
-  if (modoNome == u"Sim, Complementar" && alteraNome) r.complementar = v.item.DescricaoComplementada;
-  r.unidade = texto(p, "PRO_UNIDADE");
-  if (r.unidade.isEmpty()) r.unidade = QStringLiteral("UN");
-  // The department's reduced rate applies when both the product and the customer take it.
-  r.aliquota = texto(p, "PRO_DEPTOFIS");
-  if (texto(p, "PRO_TRATAALIQUOTAREDUZIDA") == u"True" && !r.aliquota.isEmpty()) {
-    const auto depto =
-        v.db().selectFirst(QStringLiteral("DFIS_ALIQUOTAREDUZIDA"),
-                           QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :C"), {{QStringLiteral("C"), r.aliquota}});
-    const auto cliente = v.db().selectFirst(QStringLiteral("CLI_TRATAALIQUOTAREDUZIDA"),
-                                            QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                                            {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
-    if (depto && !texto(*depto, "DFIS_ALIQUOTAREDUZIDA").isEmpty() && cliente &&
-        texto(*cliente, "CLI_TRATAALIQUOTAREDUZIDA") == u"True")
-      r.aliquota = texto(*depto, "DFIS_ALIQUOTAREDUZIDA");
-  }
-  return r;
-}
-
 }  // namespace
 
 namespace ecf {
-
-void PausaEntreItens() {
-  bool ok = false;
-  int ms = param("4.18.037").trimmed().toInt(&ok);
-  if (!ok) ms = 500;
-  vd::sleeper().sleepMs(std::clamp(ms, 0, 5000));
-}
-
-QString Digitos(double valor, const QString& mascara, int largura) {
-  QString t = vd::formatFloat(mascara, valor);
-  t.remove(u',');
-  const bool negativo = t.startsWith(u'-');
-  if (negativo) t.remove(0, 1);
-  return (negativo ? QStringLiteral("-") : QString()) + t.rightJustified(largura, u'0');
-}
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador) {
@@ -188,24 +87,13 @@ ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool p
   lib.Bematech_FI_AbrePortaSerial();
   PausaEntreItens();
 
-  const ValoresItem val = valoresItem(v, item);
+  const ValoresItem val = ValoresDoItem(v, item);
   const QString qtde = Digitos(item.Qtde, QStringLiteral("0.000"), 7);
-  // The printer's item total must be the recorded one: what the rounded price times the quantity exceeds
-  // the item total goes as the item's discount, what it falls short as its surcharge.
-  // A covenant or birthday discount is printed as such: the list (or promotional) price less the discount.
-  const bool comDesconto = item.DescontoConvenio > 0 || item.DescontoAniversario > 0;
-  const double lista = item.ProdutoLinha.value(QStringLiteral("PRO_VALORVISTA")).toDouble();
-  const double unitario = !comDesconto             ? item.ValorUnit
-                          : item.ValorPromocao > 0 ? item.ValorPromocao
-                          : lista > 0              ? lista
-                                                   : item.ValorUnit;
-  const bool tresCasas = v.ws.MascaraValorUnitario.count(u'0') - 1 == 3;
-  const double bruto =
-      centavos(std::round(unitario * (tresCasas ? 1000.0 : 100.0)) / (tresCasas ? 1000.0 : 100.0) * item.Qtde);
-  const double ajuste = centavos(bruto - centavos(item.ValorTotal));  // > 0 discount, < 0 surcharge
+  const double unitario = val.unitario, ajuste = val.ajuste;
+  const bool tresCasas = val.tresCasas;
   if (!val.estendida.isEmpty()) Ver(v, lib.Bematech_FI_AumentaDescricaoItem(val.estendida));
   if (!val.complementar.trimmed().isEmpty()) Ver(v, lib.Bematech_FI_AumentaDescricaoItem(val.complementar));
-  const QString comando = param("4.18.235").trimmed();
+  const QString comando = Parametro("4.18.235").trimmed();
   if (comando == u"Item") {
     Ver(v, lib.Bematech_FI_VendeItem(
                val.codigo, val.descricao, val.aliquota, QStringLiteral("F"), qtde, tresCasas ? 3 : 2,
@@ -229,61 +117,25 @@ ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool p
 
 namespace {
 
-QString linhaVendedor(const TFVendaRiziza& v) {
-  return (QStringLiteral("Vendedor: ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4).leftJustified(18, u' ') +
-          QStringLiteral("   Caixa: ") + v.panel(1))
-      .left(48);
-}
-
-// The debt acknowledgement of a credit sale, in a linked voucher ("CDC") or a managerial report
-// ("REL. GERENCIAL"). The coupon is already closed: a refusal asks whether to try again, and from the second
-// attempt on the text goes into a managerial report; nothing here aborts the payment.
+// The debt acknowledgement's documents on this library.
 void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& forma) {
   auto& lib = bema(v);
-  const QString modelo = param("4.18.327").trimmed();
-  if (modelo != u"CDC" && modelo != u"REL. GERENCIAL") return;
-  const auto cliente =
-      v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_CGCCPF"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                         {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
-  QStringList linhas{QStringLiteral("Reconheco a exatidao do debito abaixo e comprome"),
-                     QStringLiteral("to me a liquida-lo no vencimento."),
-                     QStringLiteral("Valor Pendente: ") + vd::formatFloat(u",0.00", p.ValorPendenteVinculado)};
-  for (int i = 0; i < 5; ++i) linhas << QString();
-  linhas << QStringLiteral("Assinatura:_______________________________")
-         << QStringLiteral("Cliente...: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
-                (cliente ? texto(*cliente, "CLI_RAZAO") : QString())
-         << QStringLiteral("CPF/CNPJ..: ") + (cliente ? texto(*cliente, "CLI_CGCCPF") : QString());
-  bool relatorio = modelo == u"REL. GERENCIAL";
-  for (;;) {
-    bool ok = true;
-    auto aceito = [&](int rc) {
-      v.dev.RetornoBematech = rc;
-      ok = ok && rc == 1;
-      return ok;
-    };
-    PausaEntreItens();
-    if (!relatorio)
-      aceito(v.estacao().ImpressoraMFD ? lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(forma, {}, {}, {}, {}, {})
-                                       : lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(forma, {}, {}));
-    for (const QString& l : linhas)
-      if (ok)
-        aceito(relatorio ? lib.Bematech_FI_RelatorioGerencial(cortado(l, 48))
-                         : lib.Bematech_FI_UsaComprovanteNaoFiscalVinculado(cortado(l, 48)));
-    if (ok)
-      aceito(relatorio ? lib.Bematech_FI_FechaRelatorioGerencial()
-                       : lib.Bematech_FI_FechaComprovanteNaoFiscalVinculado());
-    if (ok) return;
-    // Whatever was left open is closed before the next attempt or the giving up.
-    if (relatorio)
-      lib.Bematech_FI_FechaRelatorioGerencial();
-    else
-      lib.Bematech_FI_FechaComprovanteNaoFiscalVinculado();
-    if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO."),
-                                   QStringLiteral("Falha durante impressão do cupom vinculado. Tentar novamente ?"),
-                                   vd::MsgDlgType::Confirmation, false))
-      return;
-    relatorio = true;
-  }
+  auto aceito = [&v](int rc) {
+    v.dev.RetornoBematech = rc;
+    return rc == 1;
+  };
+  const DocumentoECF vinculado{
+      [&] {
+        return aceito(v.estacao().ImpressoraMFD
+                          ? lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(forma, {}, {}, {}, {}, {})
+                          : lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(forma, {}, {}));
+      },
+      [&](const QString& l) { return aceito(lib.Bematech_FI_UsaComprovanteNaoFiscalVinculado(l)); },
+      [&] { return aceito(lib.Bematech_FI_FechaComprovanteNaoFiscalVinculado()); }};
+  const DocumentoECF relatorio{{},
+                               [&](const QString& l) { return aceito(lib.Bematech_FI_RelatorioGerencial(l)); },
+                               [&] { return aceito(lib.Bematech_FI_FechaRelatorioGerencial()); }};
+  ConfissaoDivida(v, p, vinculado, relatorio);
 }
 
 }  // namespace
@@ -294,7 +146,7 @@ FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& p, 
   lib.Bematech_FI_AbrePortaSerial();
   PausaEntreItens();
   if (p.PrimeiroPagamento && !v.dev.SubtotalImpresso) {
-    const double a = centavos(p.AcrescimoDesconto);
+    const double a = Centavos(p.AcrescimoDesconto);
     if (a > 0) {
       const QString valor = Digitos(a, QStringLiteral("0.00"), 13);
       Ver(v, mfd ? lib.Bematech_FI_IniciaFechamentoCupomMFD("A", "$", valor, QStringLiteral("0000000000000"))
@@ -310,10 +162,10 @@ FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& p, 
     v.dev.SubtotalImpresso = true;
     PausaEntreItens();
   }
-  const QString forma = cortado(texto(cobranca, "COB_DESCRICAO") + QString(22, u' '), 16);
-  const QString valor = Digitos(centavos(p.Valor), QStringLiteral("0.00"), 14);
+  const QString forma = Cortado(Texto(cobranca, "COB_DESCRICAO") + QString(22, u' '), 16);
+  const QString valor = Digitos(Centavos(p.Valor), QStringLiteral("0.00"), 14);
   const QString descricao =
-      texto(cobranca, "COB_TIPOCOB") == u"AP" ? QStringLiteral("À Prazo") : QStringLiteral("À Vista");
+      Texto(cobranca, "COB_TIPOCOB") == u"AP" ? QStringLiteral("À Prazo") : QStringLiteral("À Vista");
   const QString registro = forma.trimmed() + u'|' + valor;
   if (v.dev.PagamentoImpresso != registro) {
     Ver(v, mfd ? lib.Bematech_FI_EfetuaFormaPagamentoMFD(forma, valor, QStringLiteral("1"), descricao)
@@ -321,13 +173,13 @@ FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& p, 
     v.dev.PagamentoImpresso = registro;
     PausaEntreItens();
   }
-  if (centavos(p.Restante) > 0) {
+  if (Centavos(p.Restante) > 0) {
     fechaEVerifica(v, v.VPedvv_Cobranca);
     v.dev.PagamentoImpresso.clear();
     return {};
   }
-  QString mensagem = linhaVendedor(v);
-  for (const QString& l : p.Mensagem) mensagem += l.trimmed().isEmpty() ? QString() : cortado(l, 48);
+  QString mensagem = LinhaVendedor(v);
+  for (const QString& l : p.Mensagem) mensagem += l.trimmed().isEmpty() ? QString() : Cortado(l, 48);
   Ver(v, lib.Bematech_FI_TerminaFechamentoCupom(mensagem));
   v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
   v.dev.PagamentoImpresso.clear();
@@ -386,6 +238,19 @@ void AbreGavetaBematech(TFVendaRiziza& v) {
   fechaEVerifica(v, nullptr);
 }
 
+namespace {
+
+vd::devices::FiscalPrinterCore* emuladorBematech(const TFVendaRiziza& v) {
+  auto* emulada = dynamic_cast<vd::devices::EmulatedBematech*>(v.devices.bematech.get());
+  return emulada ? &emulada->core() : nullptr;
+}
+
+}  // namespace
+
+const ModeloECF kBematech{"BEMATECH",          ImprimeItemBematech,  ImprimeFinalBematech,
+                          CancelaItemBematech, CancelaCupomBematech, AbreGavetaBematech,
+                          CupomAbertoBematech, RetornaCCF,           emuladorBematech};
+
 }  // namespace ecf
 
 QString TextoRetornoBematech(int codigo) {
@@ -420,7 +285,7 @@ void Ver(TFVendaRiziza& v, int codigo) {
   v.dev.RetornoBematech = codigo;
   const QString texto = TextoRetornoBematech(codigo);
   if (!texto.isEmpty()) ::funcoes::MensagemRiziza(texto, QStringLiteral("E"));
-  if (codigo == 0) desfazCartao(v);
+  if (codigo == 0) ecf::DesfazCartaoPendente(v);
   if (!texto.isEmpty() && codigo != 64) vd::abortSilently();
 }
 

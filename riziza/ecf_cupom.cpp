@@ -1,9 +1,10 @@
 // The coupon routines' frame: which model prints, the input lock around the printer, the payment form's
-// row, and the hand-off to the model's branch (ecf_bematech.cpp).
+// row, and the hand-off to the model's branch (ecf_<maker>.cpp, one table entry per model).
 #include "riziza/ecf_cupom.h"
 
 #include <exception>
 
+#include "platform/devices/fiscalcore.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_p.h"
@@ -14,11 +15,14 @@ namespace riziza {
 
 namespace {
 
-enum class Modelo { Bematech, SemImpressao, Indisponivel };
+// The models whose branch is built; a new model is one line here and one file of its own.
+const ecf::ModeloECF* const kModelos[] = {&ecf::kBematech};
+
+enum class Modelo { Imprime, SemImpressao, Indisponivel };
 
 Modelo modelo(const TFVendaRiziza& v) {
+  if (ecf::modeloECF(v)) return Modelo::Imprime;
   const QString m = v.estacao().ModeloImpressora.trimmed();
-  if (m == u"BEMATECH") return Modelo::Bematech;
   if (m.isEmpty() || m == u"SAT" || m == u"NFC-e" || m == u"PADRÃO") return Modelo::SemImpressao;
   return Modelo::Indisponivel;
 }
@@ -49,7 +53,7 @@ struct BloqueioEntrada {
 // Items the database refused after they were printed leave the coupon before anything else is printed on it.
 void desfazPendentes(TFVendaRiziza& v) {
   while (!v.dev.ItensADesfazer.isEmpty()) {
-    ecf::CancelaItemBematech(v, v.dev.ItensADesfazer.first());
+    ecf::modeloECF(v)->cancelaItem(v, v.dev.ItensADesfazer.first());
     v.dev.ItensADesfazer.removeFirst();
   }
 }
@@ -57,7 +61,7 @@ void desfazPendentes(TFVendaRiziza& v) {
 // A coupon left open by an interrupted run, and its order: the order when this register's, still open and
 // either printed on that coupon or (interrupted at its first item) without items.
 void retomaCupomInterrompido(TFVendaRiziza& v) {
-  const std::optional<QString> coo = ecf::CupomAbertoBematech(v);
+  const std::optional<QString> coo = ecf::modeloECF(v)->cupomAberto(v);
   if (!coo) return;
   Database& db = v.db();
   const auto pedido = db.selectFirst(
@@ -76,7 +80,7 @@ void retomaCupomInterrompido(TFVendaRiziza& v) {
   const QString numero = pedido ? asText(pedido->value(QStringLiteral("PEDV_NUMERO"))) : QString();
   if (!numero.isEmpty()) v.CancelaPedido(numero);
   v.dev.ItensADesfazer.clear();
-  ecf::CancelaCupomBematech(v);
+  ecf::modeloECF(v)->cancelaCupom(v);
   ::funcoes::MensagemSistema(
       numero.isEmpty()
           ? QStringLiteral("O cupom fiscal COO ") + *coo +
@@ -88,8 +92,19 @@ void retomaCupomInterrompido(TFVendaRiziza& v) {
 
 }  // namespace
 
+namespace ecf {
+
+const ModeloECF* modeloECF(const TFVendaRiziza& v) {
+  const QString m = v.estacao().ModeloImpressora.trimmed();
+  for (const ModeloECF* e : kModelos)
+    if (m == QLatin1String(e->nome)) return e;
+  return nullptr;
+}
+
+}  // namespace ecf
+
 bool DesfazItemImpresso(TFVendaRiziza& v, int numeroItem) {
-  if (numeroItem <= 0 || !ImprimeCupomFiscal(v) || modelo(v) != Modelo::Bematech) return true;
+  if (numeroItem <= 0 || !ImprimeCupomFiscal(v) || modelo(v) != Modelo::Imprime) return true;
   v.dev.ItensADesfazer.append(numeroItem);
   try {
     BloqueioEntrada bloqueio;
@@ -110,7 +125,7 @@ ItemCupom ImprimeItens(TFVendaRiziza& v, const ItemEntregue& item, bool primeiro
   BloqueioEntrada bloqueio;
   if (primeiroItem && !v.dev.CupomAberto) retomaCupomInterrompido(v);
   desfazPendentes(v);
-  return ecf::ImprimeItemBematech(v, item, primeiroItem, comprador);
+  return ecf::modeloECF(v)->imprimeItem(v, item, primeiroItem, comprador);
 }
 
 FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) {
@@ -133,7 +148,7 @@ FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) 
     ::funcoes::MensagemSistema(
         QStringLiteral("Impressão de CONTRA-VALE não está habilitada para este modelo de impressora: ") +
         v.estacao().ModeloImpressora.trimmed());
-  const FechamentoCupom r = ecf::ImprimeFinalBematech(v, pagamento, *cobranca);
+  const FechamentoCupom r = ecf::modeloECF(v)->imprimeFinal(v, pagamento, *cobranca);
   v.dev.FechandoCupom = false;
   return r;
 }
@@ -143,7 +158,7 @@ void CancelaItemImpressora(TFVendaRiziza& v, int numeroItem) {
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
   BloqueioEntrada bloqueio;
   desfazPendentes(v);
-  ecf::CancelaItemBematech(v, numeroItem);
+  ecf::modeloECF(v)->cancelaItem(v, numeroItem);
 }
 
 void CancelaCupomImpressora(TFVendaRiziza& v) {
@@ -151,21 +166,22 @@ void CancelaCupomImpressora(TFVendaRiziza& v) {
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
   BloqueioEntrada bloqueio;
   v.dev.ItensADesfazer.clear();  // the whole coupon goes
-  ecf::CancelaCupomBematech(v);
+  ecf::modeloECF(v)->cancelaCupom(v);
 }
 
 void AbreGavetaImpressora(TFVendaRiziza& v) {
-  if (modelo(v) != Modelo::Bematech) return;
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  if (!m) return;
   BloqueioEntrada bloqueio;
-  ecf::AbreGavetaBematech(v);
+  m->abreGaveta(v);
 }
 
 QString DescricaoImpressoraFiscal(const TFVendaRiziza& v) {
-  if (modelo(v) != Modelo::Bematech) return {};
-  auto* emulada = dynamic_cast<vd::devices::EmulatedBematech*>(v.devices.bematech.get());
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  const vd::devices::FiscalPrinterCore* emulada = m ? m->emulador(v) : nullptr;
   if (!emulada) return {};
   return QStringLiteral("Mensagem ECF: impressora fiscal EMULADA (treinamento, sem valor fiscal) - cupons em ") +
-         emulada->core().journalFolder();
+         emulada->journalFolder();
 }
 
 }  // namespace riziza

@@ -1,8 +1,8 @@
 #pragma once
 // The fiscal coupon of a counter sale: the calls the recording makes to print it on the configured printer
 // model. Each call talks to the model's library, shows the model's message when the printer refuses and
-// ends with the silent abort, so that the caller records nothing of the refused step. Models other than
-// "BEMATECH" are not available yet: a fiscal sale on them is refused with a plain message. "SAT", "NFC-e",
+// ends with the silent abort, so that the caller records nothing of the refused step. A model whose branch is
+// not built (see the table in ecf_cupom.cpp) refuses a fiscal sale with a plain message. "SAT", "NFC-e",
 // "PADRÃO" and a blank model print nothing here.
 //
 // Keyboard and mouse are blocked while a routine talks to the printer and released on every way out;

@@ -1,11 +1,42 @@
 #pragma once
-// The model branches behind the coupon routines of ecf_cupom.h.
+// The model branches behind the coupon routines of ecf_cupom.h: one table entry per printer model, and what
+// the models share (item values, the seller line, the debt acknowledgement, the card undo).
+#include <functional>
 #include <optional>
 
 #include "riziza/db.h"
 #include "riziza/ecf_cupom.h"
 
+namespace vd::devices {
+class FiscalPrinterCore;
+}
+
 namespace riziza::ecf {
+
+// One printer model: what its maker's library does at each coupon step. Every step shows the model's message
+// and aborts silently when the printer refuses.
+struct ModeloECF {
+  const char* nome;  // the workstation's ModeloImpressora
+  // Opens the coupon at the first item (when none is open) and prints the item.
+  ItemCupom (*imprimeItem)(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
+                           const CompradorCupom& comprador);
+  // One payment; the first prints the subtotal adjustment, the one that covers the sale closes the coupon.
+  FechamentoCupom (*imprimeFinal)(TFVendaRiziza& v, const PagamentoCupom& pagamento, const Row& cobranca);
+  void (*cancelaItem)(TFVendaRiziza& v, int numeroItem);
+  void (*cancelaCupom)(TFVendaRiziza& v);
+  void (*abreGaveta)(TFVendaRiziza& v);
+  // The number (COO) of the coupon open on the printer; nullopt when none is open.
+  std::optional<QString> (*cupomAberto)(TFVendaRiziza& v);
+  // The coupon counter (CCF) read from the printer after the closing; 0 when it cannot be read.
+  int (*ccf)(TFVendaRiziza& v);
+  // The emulated printer behind the model's library; null when a real library is bound.
+  vd::devices::FiscalPrinterCore* (*emulador)(const TFVendaRiziza& v);
+};
+
+// The entry of the workstation's model; null when the model prints no fiscal coupon here.
+const ModeloECF* modeloECF(const TFVendaRiziza& v);
+
+extern const ModeloECF kBematech;
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador);
@@ -13,8 +44,6 @@ FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& pag
 void CancelaItemBematech(TFVendaRiziza& v, int numeroItem);
 void CancelaCupomBematech(TFVendaRiziza& v);
 void AbreGavetaBematech(TFVendaRiziza& v);
-// The number (COO) of the coupon open on the printer; nullopt when none is open. Aborts with the printer's
-// message when it does not answer.
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 
 // The pause of "4.18.037" between fiscal steps (500 ms when unset), never longer than 5 seconds.
@@ -22,5 +51,44 @@ void PausaEntreItens();
 // A value as the printer reads it: formatted with `mascara` ("0.000"), its decimal separator removed and
 // the integer written with zeros on the left to `largura` digits (1,5 with "0.000" and 7 gives 0001500).
 QString Digitos(double valor, const QString& mascara, int largura);
+// Rounded to the cent.
+double Centavos(double valor);
+// A text cut or padded with spaces to `largura`.
+QString Cortado(const QString& s, int largura);
+// A general parameter of the suite ("4.18.037").
+QString Parametro(const char* codigo);
+// A column of a row as trimmed text.
+QString Texto(const QVariantMap& linha, const char* coluna);
+
+// The item's values as every printer takes them (code, description, tax code, unit, price), from the product
+// row the entry resolved. The printer's item total must be the recorded one: what the rounded price times the
+// quantity exceeds the item total goes as the item's discount, what it falls short as its surcharge; a
+// covenant or birthday discount is printed as such (the list or promotional price less the discount).
+struct ValoresItem {
+  QString codigo, descricao, estendida, complementar, aliquota, unidade;
+  double unitario = 0;     // the unit price printed
+  bool tresCasas = false;  // the unit price has three decimals
+  double ajuste = 0;       // > 0 the item's discount, < 0 its surcharge
+};
+ValoresItem ValoresDoItem(TFVendaRiziza& v, const ItemEntregue& item);
+
+// The seller line every closing message starts with.
+QString LinhaVendedor(const TFVendaRiziza& v);
+
+// The calls of one non-fiscal document of a maker (a linked voucher or a managerial report): each true when
+// the printer accepted it.
+struct DocumentoECF {
+  std::function<bool()> abre;  // empty when the first line opens the document
+  std::function<bool(const QString&)> linha;
+  std::function<bool()> fecha;
+};
+// The debt acknowledgement of a credit sale after the coupon closed, in a linked voucher ("CDC") or a
+// managerial report ("REL. GERENCIAL") as "4.18.327" says. A refusal asks whether to try again, and from the
+// second attempt on the text goes into a managerial report; nothing here aborts the payment.
+void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoECF& vinculado,
+                     const DocumentoECF& relatorio);
+
+// The card undo of a printer that stopped answering while a card payment of this sale awaits confirmation.
+void DesfazCartaoPendente(TFVendaRiziza& v);
 
 }  // namespace riziza::ecf

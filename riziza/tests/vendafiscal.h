@@ -1,12 +1,13 @@
 #pragma once
-// Counter sales on the sale screen printed on the emulated Bematech fiscal printer: four payment forms
-// (cash, voucher, post-dated cheque, covenant with a fixed day), a weighed product, and the check that the
-// printer's coupon and the database tell the same sale.
+// Counter sales on the sale screen printed on an emulated fiscal printer (Bematech unless a model is named): four
+// payment forms (cash, voucher, post-dated cheque, covenant with a fixed day), a weighed product, and the check that
+// the printer's coupon and the database tell the same sale.
 #include <QRegularExpression>
 
-#include "platform/devices/bematech.h"
+#include "platform/devices/fiscalcore.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keys.h"
+#include "riziza/ecf_p.h"
 #include "riziza/tests/vendagravada.h"
 
 namespace riziza::teste {
@@ -18,7 +19,7 @@ inline vd::Currency dinheiro(double v) {
 struct VendaFiscal : VendaGravada {
   vd::devices::FiscalPrinterCore* ecf = nullptr;
 
-  VendaFiscal() {
+  explicit VendaFiscal(const QString& modelo = QStringLiteral("BEMATECH")) {
     Database& db = inst.db();
     db.exec("DELETE FROM COBRA");
     auto forma = [&](const char* nome, const char* codigo, const char* tipo) {
@@ -38,12 +39,14 @@ struct VendaFiscal : VendaGravada {
     db.exec("UPDATE PRODUTO SET PRO_PESAVEL = 'True' WHERE PRO_CODIGO = '0000012'");
     db.exec("UPDATE PRODUTO SET PRO_DEPTOFIS = 'FF'");
     auto& e = venda->estacao();
-    e.ModeloImpressora = "BEMATECH";
+    e.ModeloImpressora = modelo;
     e.ImpressoraConectada = true;
     e.ImpressoraMFD = true;
     e.NumeroFabricacao = "EMU000000000001";
     venda->setPanel(4, "ANA");
-    ecf = &dynamic_cast<vd::devices::EmulatedBematech&>(*venda->devices.bematech).core();
+    const ecf::ModeloECF* m = ecf::modeloECF(*venda);
+    ecf = m ? m->emulador(*venda) : nullptr;
+    EXPECT_TRUE(ecf) << "no emulated printer for " << modelo.toStdString();
   }
 
   void novaVenda(const QString& cliente, const QString& nome) {
@@ -75,13 +78,20 @@ struct VendaFiscal : VendaGravada {
     const auto& cupom = ecf->coupon();
     EXPECT_EQ(cupom.coo, coo);
     EXPECT_EQ(cupom.state, vd::devices::CouponState::Closed);
+    // Every printed line (PEDVI_ORDEM its number on the coupon), cancelled on both sides or on neither.
     const auto itens = inst.db().select(
-        "SELECT PEDVI_VALORTOTAL FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P ORDER BY PEDVI_SEQUENCIA", {{"P", pedido}});
+        "SELECT PEDVI_ORDEM, PEDVI_VALORTOTAL, PEDVI_CANCELADOIF FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P AND "
+        "PEDVI_ORDEM > 0 ORDER BY PEDVI_ORDEM",
+        {{"P", pedido}});
     ASSERT_EQ(cupom.items.size(), itens.size());
     vd::Currency soma;
     for (size_t i = 0; i < itens.size(); ++i) {
-      EXPECT_EQ(cupom.items[i].total, dinheiro(n(itens[i], "PEDVI_VALORTOTAL"))) << i;
-      soma += dinheiro(n(itens[i], "PEDVI_VALORTOTAL"));
+      SCOPED_TRACE(i);
+      const bool cancelado = s(itens[i], "PEDVI_CANCELADOIF") == u"True";
+      EXPECT_EQ(cupom.items[i].number, int(n(itens[i], "PEDVI_ORDEM")));
+      EXPECT_EQ(cupom.items[i].total, dinheiro(n(itens[i], "PEDVI_VALORTOTAL")));
+      EXPECT_EQ(cupom.items[i].cancelled, cancelado);
+      if (!cancelado) soma += dinheiro(n(itens[i], "PEDVI_VALORTOTAL"));
     }
     EXPECT_EQ(cupom.itemsTotal(), soma);
     const auto pagos = inst.db().select(

@@ -74,6 +74,11 @@ struct VendaGravada {
 
   // Types the code and a quantity and leaves the quantity, as the operator does.
   void vende(const QString& codigo) {
+    // A dialog answered by a script leaves no window active: the operator is back at the sale form.
+    if (!venda->isActiveWindow()) {
+      venda->activateWindow();
+      QApplication::processEvents();
+    }
     venda->VPedvi_Produto->setFocus();
     venda->VPedvi_Produto->setText(codigo);
     venda->VPedvi_Qtde->setFocus();

@@ -1,0 +1,162 @@
+// What every printer model's branch shares: the pauses, the digit formats, the item's values, the seller
+// line, the debt acknowledgement's flow and the card undo of a printer that stopped answering.
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/format.h"
+#include "platform/core/paths.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/ecf_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+#include "shared/parametros.h"
+
+namespace riziza::ecf {
+
+QString Parametro(const char* codigo) {
+  return ::funcoes::LeParametroG(QString::fromLatin1(codigo));
+}
+
+void PausaEntreItens() {
+  bool ok = false;
+  int ms = Parametro("4.18.037").trimmed().toInt(&ok);
+  if (!ok) ms = 500;
+  vd::sleeper().sleepMs(std::clamp(ms, 0, 5000));
+}
+
+QString Digitos(double valor, const QString& mascara, int largura) {
+  QString t = vd::formatFloat(mascara, valor);
+  t.remove(u',');
+  const bool negativo = t.startsWith(u'-');
+  if (negativo) t.remove(0, 1);
+  return (negativo ? QStringLiteral("-") : QString()) + t.rightJustified(largura, u'0');
+}
+
+double Centavos(double valor) {
+  return std::round(valor * 100.0) / 100.0;
+}
+
+QString Cortado(const QString& s, int largura) {
+  return s.leftJustified(largura, u' ', true);
+}
+
+QString Texto(const QVariantMap& linha, const char* coluna) {
+  return asText(linha.value(QString::fromLatin1(coluna))).trimmed();
+}
+
+ValoresItem ValoresDoItem(TFVendaRiziza& v, const ItemEntregue& item) {
+  const QVariantMap& p = item.ProdutoLinha;
+  ValoresItem r;
+  r.codigo = Texto(p, "PRO_CODIGOBARRA");
+  if (Texto(p, "PRO_TRATAGRADE") == u"True" && !item.CodigoBusca.trimmed().isEmpty() &&
+      item.CodigoBusca.trimmed() != r.codigo)
+    r.codigo = item.CodigoBusca.trimmed();  // the grade barcode the item was typed with
+  if (r.codigo.isEmpty()) r.codigo = Texto(p, "PRO_CODIGO");
+  if (Parametro("4.18.185") == u"Não") {
+    bool numero = false;
+    const qlonglong n = r.codigo.toLongLong(&numero);
+    if (numero) r.codigo = QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0'));
+  }
+  const bool alteraNome = Texto(p, "PRO_ALTERANOMEPRODVENDA") == u"True";
+  const QString modoNome = Parametro("4.18.291");
+  QString nome = Texto(p, "PRO_NOMEREDUZIDO");
+  if (nome.isEmpty()) nome = Texto(p, "PRO_DESCRICAO");
+  if (modoNome == u"Sim, Alterar" && alteraNome && !v.item.DescricaoAlterada.trimmed().isEmpty())
+    nome = Cortado(v.item.DescricaoAlterada, 23);
+  r.descricao = Cortado(nome, 26);
+  if (Parametro("4.18.050") == u"Sim")
+    r.estendida = nome.left(20).trimmed() + QStringLiteral("  ") + Texto(p, "PRO_APRESENTACAO");
+  if (modoNome == u"Sim, Complementar" && alteraNome) r.complementar = v.item.DescricaoComplementada;
+  r.unidade = Texto(p, "PRO_UNIDADE");
+  if (r.unidade.isEmpty()) r.unidade = QStringLiteral("UN");
+  // The department's reduced rate applies when both the product and the customer take it.
+  r.aliquota = Texto(p, "PRO_DEPTOFIS");
+  if (Texto(p, "PRO_TRATAALIQUOTAREDUZIDA") == u"True" && !r.aliquota.isEmpty()) {
+    const auto depto =
+        v.db().selectFirst(QStringLiteral("DFIS_ALIQUOTAREDUZIDA"),
+                           QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :C"), {{QStringLiteral("C"), r.aliquota}});
+    const auto cliente = v.db().selectFirst(QStringLiteral("CLI_TRATAALIQUOTAREDUZIDA"),
+                                            QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                            {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+    if (depto && !Texto(*depto, "DFIS_ALIQUOTAREDUZIDA").isEmpty() && cliente &&
+        Texto(*cliente, "CLI_TRATAALIQUOTAREDUZIDA") == u"True")
+      r.aliquota = Texto(*depto, "DFIS_ALIQUOTAREDUZIDA");
+  }
+  const bool comDesconto = item.DescontoConvenio > 0 || item.DescontoAniversario > 0;
+  const double lista = item.ProdutoLinha.value(QStringLiteral("PRO_VALORVISTA")).toDouble();
+  r.unitario = !comDesconto             ? item.ValorUnit
+               : item.ValorPromocao > 0 ? item.ValorPromocao
+               : lista > 0              ? lista
+                                        : item.ValorUnit;
+  r.tresCasas = v.ws.MascaraValorUnitario.count(u'0') - 1 == 3;
+  const double escala = r.tresCasas ? 1000.0 : 100.0;
+  const double bruto = Centavos(std::round(r.unitario * escala) / escala * item.Qtde);
+  r.ajuste = Centavos(bruto - Centavos(item.ValorTotal));
+  return r;
+}
+
+QString LinhaVendedor(const TFVendaRiziza& v) {
+  return (QStringLiteral("Vendedor: ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4).leftJustified(18, u' ') +
+          QStringLiteral("   Caixa: ") + v.panel(1))
+      .left(48);
+}
+
+void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoECF& vinculado,
+                     const DocumentoECF& relatorio) {
+  const QString modelo = Parametro("4.18.327").trimmed();
+  if (modelo != u"CDC" && modelo != u"REL. GERENCIAL") return;
+  const auto cliente =
+      v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_CGCCPF"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                         {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  QStringList linhas{QStringLiteral("Reconheco a exatidao do debito abaixo e comprome"),
+                     QStringLiteral("to me a liquida-lo no vencimento."),
+                     QStringLiteral("Valor Pendente: ") + vd::formatFloat(u",0.00", p.ValorPendenteVinculado)};
+  for (int i = 0; i < 5; ++i) linhas << QString();
+  linhas << QStringLiteral("Assinatura:_______________________________")
+         << QStringLiteral("Cliente...: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
+                (cliente ? Texto(*cliente, "CLI_RAZAO") : QString())
+         << QStringLiteral("CPF/CNPJ..: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString());
+  bool emRelatorio = modelo == u"REL. GERENCIAL";
+  for (;;) {
+    const DocumentoECF& doc = emRelatorio ? relatorio : vinculado;
+    PausaEntreItens();
+    bool ok = !doc.abre || doc.abre();
+    for (const QString& l : linhas)
+      if (ok) ok = doc.linha(Cortado(l, 48));
+    if (ok) ok = doc.fecha();
+    if (ok) return;
+    // Whatever was left open is closed before the next attempt or the giving up.
+    doc.fecha();
+    if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO."),
+                                   QStringLiteral("Falha durante impressão do cupom vinculado. Tentar novamente ?"),
+                                   vd::MsgDlgType::Confirmation, false))
+      return;
+    emRelatorio = true;
+  }
+}
+
+void DesfazCartaoPendente(TFVendaRiziza& v) {
+  if (!v.sale.TefEmAndamento || !v.estacao().TEFConectado || v.TEF1.QtdLinhas == 0) return;
+  const auto forma =
+      v.db().selectFirst(QStringLiteral("COB_HABILITATEF"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
+                         {{QStringLiteral("D"), v.VPedvv_Cobranca->currentText()}});
+  if (!forma || Texto(*forma, "COB_HABILITATEF") != u"True") return;
+  v.TEF1.AutoGP = true;
+  vd::inputGate().unblock();
+  v.TEF1.VerificaGerenciador(v.TEF1.Rede == 0 ? v.estacao().ExecutavelTEFDial : v.estacao().ExecutavelTEFDisc);
+  v.TEF1.NaoConfirma();
+  v.dev.MensagemTEF = QStringLiteral("Última transação TEF foi cancelada!");
+  v.dev.RedeTEF = v.TEF1.NomeRede;
+  v.dev.NSUTEF = v.TEF1.NSU;
+  v.dev.ValorTEF = vd::formatFloat(u"0.00", v.TEF1.Valor);
+  v.TEF1.ApagaResposta();
+  ::funcoes::MensagemRiziza(v.dev.MensagemTEF + QStringLiteral("\rRede: ") + v.dev.RedeTEF + QStringLiteral("\rNSU: ") +
+                                v.dev.NSUTEF + QStringLiteral("\rValor: ") + v.dev.ValorTEF,
+                            QStringLiteral("I"));
+  QFile::remove(vd::mapWindowsPath(v.TEF1.Rede == 0 ? QStringLiteral("c:\\dravo\\Tef_Dial\\IntPos.001")
+                                                    : QStringLiteral("c:\\dravo\\Tef_Disc\\IntPos.001")));
+}
+
+}  // namespace riziza::ecf

@@ -1,0 +1,92 @@
+// The same counter sale on every printer model: each model's library over the emulated printer, its own
+// texts for the printer's faults, its item cancel, and the journal telling the sale the database recorded.
+// A new model is one row of the table.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/ui/inputgate.h"
+#include "riziza/tests/vendafiscal.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+using namespace vd::devices;
+
+namespace {
+
+// A fault of the printer and the text the model shows for it.
+struct FalhaModelo {
+  const char* nome;
+  std::function<void(FiscalPrinterCore&)> provoca;
+  QString mensagem;
+};
+
+struct ModeloTeste {
+  const char* modelo;
+  std::vector<FalhaModelo> falhas;
+};
+
+void semResposta(FiscalPrinterCore& e) {
+  e.setFaults({0, 0, true});
+}
+void semPapel(FiscalPrinterCore& e) {
+  e.setPaperOut(true);
+}
+void recusa(FiscalPrinterCore& e) {
+  e.setFaults({1, 0, false});
+}
+
+const std::vector<ModeloTeste>& modelos() {
+  static const std::vector<ModeloTeste> tabela{
+      {"BEMATECH",
+       {{"sem resposta", semResposta, QString::fromUtf8("Impressora Não Responde.")},
+        {"sem papel", semPapel, QStringLiteral("Fim de Papel")},
+        {"recusa", recusa, QStringLiteral("Status da impressora diferente de 6,0,0 (ACK, ST1, ST2)")}}},
+  };
+  return tabela;
+}
+
+void livra(FiscalPrinterCore& e) {
+  e.setFaults({});
+  e.setPaperOut(false);
+}
+
+}  // namespace
+
+// On each model: two items, every fault of the model's table refusing a third item with the model's text
+// (nothing recorded, keyboard and mouse free), the item then sold after the operator's recovery, the second item
+// cancelled, one payment with change, and the coupon equal to the order's rows.
+TEST(ModelosECF, VendaCompletaComFalhasECancelamentoDeItemEmCadaModelo) {
+  for (const ModeloTeste& m : modelos()) {
+    SCOPED_TRACE(m.modelo);
+    VendaFiscal f(QString::fromLatin1(m.modelo));
+    ASSERT_TRUE(f.ecf);
+    const int cooAntes = f.ecf->counters().coo;
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");  // 21,90
+    f.vende("0000091");        // 0,50
+    const QString pedido = f.venda->sale.NumeroPedido;
+    ASSERT_FALSE(pedido.isEmpty());
+    ASSERT_EQ(f.ecf->coupon().items.size(), 2u);
+    for (const FalhaModelo& falha : m.falhas) {
+      SCOPED_TRACE(falha.nome);
+      falha.provoca(*f.ecf);
+      mensagem(*f.dialogos, falha.mensagem);
+      f.vende("7891000100202");  // 12,00
+      EXPECT_TRUE(f.dialogos->done());
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+      EXPECT_EQ(f.ecf->coupon().items.size(), 2u);
+      EXPECT_TRUE(f.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_PRODUTO = '0000002' AND PEDVI_NUMEROPED = :P").empty());
+      livra(*f.ecf);
+    }
+    f.vende("7891000100202");
+    ASSERT_EQ(f.ecf->coupon().items.size(), 3u);
+    f.venda->screen.ModoCancelamento = true;
+    f.vende("0000091");
+    EXPECT_TRUE(f.ecf->coupon().items[1].cancelled);
+    f.paga("DINHEIRO", "50,00", "VISTA");  // 33,90 due, 16,10 change
+    EXPECT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
+    f.confereCupom(pedido, cooAntes + 1);
+    EXPECT_EQ(f.ecf->coupon().change(), dinheiro(16.10));
+  }
+}
