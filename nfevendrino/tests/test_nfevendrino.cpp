@@ -7,6 +7,7 @@
 #include "nfevendrino/auditoria.h"
 #include "nfevendrino/configuracao.h"
 #include "nfevendrino/linhacomando.h"
+#include "nfevendrino/tests/imprime.h"
 #include "nfevendrino/utilitarios.h"
 #include "platform/core/inifile.h"
 #include "platform/ui/dialogscript.h"

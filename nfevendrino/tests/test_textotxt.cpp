@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "nfevendrino/tests/imprime.h"
 #include "nfevendrino/textotxt.h"
 
 using namespace nfevendrino;

@@ -1,0 +1,335 @@
+// A stored invoice in a database of the suite's whole schema, generated as a TXT import file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "nfevendrino/emissornfe.h"
+#include "nfevendrino/geradortxt.h"
+#include "nfevendrino/tests/imprime.h"
+#include "platform/core/cp1252.h"
+#include "platform/ui/dialogscript.h"
+#include "platform/ui/guard.h"
+#include "shared/contexto.h"
+#include "tests/support/fixtures.h"
+
+using namespace nfevendrino;
+
+namespace {
+
+QString u(const char* s) {
+  return QString::fromUtf8(s);
+}
+
+class Script {
+ public:
+  Script() : s_(std::make_shared<vd::DialogScript>([](const QString& m) { ADD_FAILURE() << m.toStdString(); })) {
+    previous_ = vd::setDialogHost(s_);
+  }
+  ~Script() {
+    s_->verifyDone();
+    vd::setDialogHost(previous_);
+  }
+  vd::DialogScript* operator->() { return s_.get(); }
+
+ private:
+  std::shared_ptr<vd::DialogScript> s_;
+  std::shared_ptr<vd::DialogHost> previous_;
+};
+
+const QString kErros =
+    u("Nota Fiscal contém erros. Por favor acerte os erros antes de continuar.\rO arquivo da NFe não "
+      "será gerado enquanto a nota contiver erros!\r\r");
+
+class Geracao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    funcoes::reiniciaContexto();
+    db = std::make_unique<vd::test::TempFirebirdDatabase>(vd::test::fullSchemaTemplate());
+    c = db->connect();
+    funcoes::contexto().conexao = c;
+    param("4.18.462", "Sim");
+    param("4.18.381", "Não");
+    exec(
+        "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_RAZAO, EMP_ENDERECO, EMP_NUMERO, EMP_BAIRRO, EMP_CIDADE, "
+        "EMP_ESTADO, EMP_CEP, EMP_CGC, EMP_INSCRICAO, EMP_INSCMUNICIPAL, EMP_CNAE, EMP_CRT, EMP_TELEFONE, "
+        "EMP_SERIENF, EMP_SERIENFCE) VALUES ('01', 'LOJA CENTRO', 'Loja Centro Comércio Ltda', 'Rua São Bento', "
+        "'100', 'Centro', 'SAO PAULO', 'SP', '01010000', '12345678000195', '111222333444', '1234', '4711302', '3', "
+        "'1133334444', '1', '2')");
+    exec("INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA, CID_CODMUNIBGE) VALUES ('SAO PAULO', '35', '3550308')");
+    exec("INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA, CID_CODMUNIBGE) VALUES ('RIO DE JANEIRO', '33', '3304557')");
+    exec(
+        "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO, NAT_UTILCFOP_PRODUTO, NAT_HABILITADEVOLMERC) "
+        "VALUES ('5102', 'VENDA DE MERCADORIA', 'S', 'True', 'False')");
+    exec(
+        "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO, NAT_UTILCFOP_PRODUTO) VALUES ('5405', "
+        "'VENDA ST', 'S', 'True')");
+    exec("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO) VALUES ('1102', 'COMPRA', 'E')");
+    exec(
+        "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO, NAT_HABILITADEVOLMERC) VALUES ('5202', "
+        "'DEVOLUCAO', 'S', 'True')");
+    exec(
+        "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_NUMERO, CLI_COMPLEMENDER, CLI_DISTRITO, CLI_ESTADO, "
+        "CLI_TIPOCGCCPF, CLI_INDIEDEST) VALUES ('000123', 'Mercado Bom Preço Ltda', '120', 'Sala 2', 'Norte', 'RJ', "
+        "'J', 1)");
+    exec("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO) VALUES ('01', '0000001', 'ARROZ')");
+    nota("NF", "000077");
+    item("NF", "000077", 1, "5102");
+    pastaTXT = pasta.filePath(u("NFE"));
+    QDir().mkpath(pastaTXT);
+  }
+  void TearDown() override { funcoes::reiniciaContexto(); }
+
+  void exec(const char* sql) { c->execSQL(u(sql)); }
+  void param(const char* codigo, const char* valor) {
+    c->execSQL(u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES (:C, :V) MATCHING (PARG_CODIGO)"),
+               {{"C", u(codigo)}, {"V", u(valor)}});
+  }
+  void nota(const char* tipo, const char* numero) {
+    c->execSQL(u("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_DATASAIDA, NF_HORAEMISSAO, "
+                 "NF_NATUREZA, NF_CLIENTE, NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICEP, NF_CLICIDADE, "
+                 "NF_CLIUF, NF_CLIIE, NF_CLICGC, NF_CLITELEFONE, NF_NUMNFE, NF_INDPAG, NF_INDPRES, NF_VALOR) VALUES "
+                 "('01', :N, :T, '2016-03-05', '2016-03-06', '10:30:00', '5102', '000123', 'Mercado Bom Preço "
+                 "Ltda', 'Rua das Flores, 120', 'Jardim Botânico', '20000000', 'RIO DE JANEIRO', 'RJ', "
+                 "'123456789012', '98765432000110', '2122223333', 77, '0', 'Operação presencial', 10)"),
+               {{"N", u(numero)}, {"T", u(tipo)}});
+  }
+  void item(const char* tipo, const char* numero, int seq, const char* cfop) {
+    c->execSQL(u("INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
+                 "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO) VALUES ('01', :N, :T, "
+                 ":S, '0000001', 'ARROZ', 1, 10, 10, :C, 'P')"),
+               {{"N", u(numero)}, {"T", u(tipo)}, {"S", seq}, {"C", u(cfop)}});
+  }
+  GeradorTXT gerador(const char* tipo = "NF", const char* numero = "000077") {
+    Argumentos a = Argumentos::deLista({"01", u(numero), u(tipo), "1", "CAIXA01"});
+    GeradorTXT g(*c, a, funcoes::kBancoFirebird, pasta.path());
+    g.opcoes.pastaTXT = pastaTXT;
+    g.opcoes.versao = u("3.10");
+    return g;
+  }
+  QByteArray arquivo(const char* nome) const {
+    QFile f(QDir(pastaTXT).filePath(u(nome)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  vd::test::TempProgramFolder pasta;
+  std::unique_ptr<vd::test::TempFirebirdDatabase> db;
+  std::shared_ptr<vd::Connection> c;
+  QString pastaTXT;
+};
+
+QByteArray bytes(const QStringList& linhas) {
+  QByteArray b("\xEF\xBB\xBF");
+  for (const QString& l : linhas) b += vd::cp1252::encode(l) + "\r\n";
+  return b;
+}
+
+TEST_F(Geracao, AValidInvoiceBecomesItsHeaderRecords) {
+  GeradorTXT g = gerador();
+  g.GerarNFe();
+  EXPECT_EQ(g.QtdeErrosValidacao, 0);
+  EXPECT_EQ(g.Merros, QStringList({u("Nota Fiscal validada com sucesso!"), u("Gerando arquivos da NFe..."),
+                                   u("Processo concluído com sucesso!")}));
+  EXPECT_EQ(g.CaminhoArquivoTXT, pastaTXT + u("\\NFe000077.txt"));
+  EXPECT_EQ(
+      arquivo("NFe000077.txt"),
+      bytes({u("NOTAFISCAL|1"), u("A|3.10|"),
+             u("B|35||VENDA DE MERCADORIA|0|55|1|77|2016-03-05|2016-03-06|10:30:00|1|3550308|1|1||1|1|3|3.10||||"
+               "Operação presencial|2|0"),
+             u("C|Loja Centro Comercio Ltda|LOJA CENTRO|111222333444||1234|4711302|3||"), u("C02|12345678000195"),
+             u("C05|Rua Sao Bento|100||Centro|3550308|SAO PAULO|SP|01010000|||1133334444"),
+             u("E|Mercado Bom Preco Ltda|123456789012||1|"), u("E02|98765432000110"),
+             u("E05|Rua das Flores|120|Sala 2 - Distrito: Norte|Jardim Botanico|3304557|RIO DE JANEIRO|RJ|20000000|"
+               "1058|Brasil|2122223333")}));
+  QFile f(pasta.filePath(u("CAMINHONFE.TXT")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +
+                                            pastaTXT + u("\r\nVERSAO=3.10\r\n")));
+}
+
+// The item natures are read with the company and number bound, so a number holding a quote reads as itself.
+TEST_F(Geracao, AnNFCeInHomologationWithTheItemsNatures) {
+  exec("UPDATE NATOPER SET NAT_UTILCFOP_PRODUTO = 'False' WHERE NAT_CODIGO = '5102'");
+  nota("NC", "0'1");
+  item("NC", "0'1", 1, "5102");
+  item("NC", "0'1", 2, "5405");
+  item("NC", "0'1", 3, "5405");
+  c->execSQL(u("UPDATE NFISCAL SET NF_CHAVEACESSONFE = :K, NF_CLICGC = '', NF_CLIIE = NULL WHERE NF_NUMERO = '0''1'"),
+             {{"K", u("35160312345678000195650020000000771000000779")}});
+  GeradorTXT g = gerador("NC", "0'1");
+  g.opcoes.producao = false;
+  g.opcoes.decimais = 3;
+  g.GerarNFe();
+  ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
+  EXPECT_EQ(g.Merros.value(1), u("Gerando arquivos da NFCe..."));
+  const QStringList linhas = vd::cp1252::decode(arquivo("NFe0'1.txt").mid(3)).split(u("\r\n"));
+  EXPECT_EQ(linhas.value(1), u("A|3.10|35160312345678000195650020000000771000000779|"));
+  EXPECT_EQ(linhas.value(2),
+            u("B|35||VENDA DE MERCADORIA/VENDA ST/|0|65|2|77|2016-03-05|2016-03-06|10:30:00|1|3550308|1|"
+              "1||2|1|3|TESTE 3.10||||Operação presencial|2|1"));
+  EXPECT_EQ(linhas.value(6), u("E|Mercado Bom Preco Ltda|||1|"));
+  EXPECT_EQ(linhas.value(7), u("E03|"));
+}
+
+TEST_F(Geracao, AForeignRecipientOfAnExport) {
+  exec(
+      "UPDATE OR INSERT INTO PAIS (PAS_CODIGO, PAS_DESCRICAO) VALUES ('02496', 'ESTADOS UNIDOS') MATCHING "
+      "(PAS_CODIGO)");
+  exec("INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA, CID_CODPAIS) VALUES ('NEW YORK', '00', '02496')");
+  exec("UPDATE CLIENTE SET CLI_ESTADO = 'EX'");
+  exec(
+      "UPDATE NFISCAL SET NF_CLIUF = 'EX', NF_CLICIDADE = 'NEW YORK', NF_CLIIE = NULL, NF_CLICGC = '', "
+      "NF_CLITELEFONE = '0012125550100', NF_UFSAIDAPAIS = 'SP', NF_XLOCEXPORTA = 'Porto de Santos'");
+  GeradorTXT g = gerador();
+  g.GerarNFe();
+  ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
+  const QStringList linhas = vd::cp1252::decode(arquivo("NFe000077.txt").mid(3)).split(u("\r\n"));
+  EXPECT_TRUE(linhas.value(2).endsWith(u("|Operação presencial|3|1"))) << linhas.value(2).toStdString();
+  EXPECT_EQ(linhas.value(7), u("E03|00000000000000"));
+  EXPECT_EQ(linhas.value(8), u("E05|Rua das Flores|120|Sala 2 - Distrito: Norte|Jardim Botanico|9999999|EXTERIOR|EX|"
+                               "20000000|02496|ESTADOS UNIDOS|0121255501"));
+}
+
+TEST_F(Geracao, InvalidInvoicesStopAtValidationWithTheirMessage) {
+  const struct {
+    const char* nome;
+    std::vector<const char*> sql;
+    const char* linha;
+    const char* numero = "000077";
+    const char* versao = "3.10";
+  } casos[] = {
+      {"company without district",
+       {"UPDATE EMPRESA SET EMP_BAIRRO = NULL"},
+       "Campo BAIRRO do cadastro de empresa não preenchido por favor verifique!"},
+      {"company without NF-e series",
+       {"UPDATE EMPRESA SET EMP_SERIENF = ' '"},
+       "Campo SERIE da NF-e no cadastro de empresa não está preenchido. Por favor verifique!"},
+      {"state without its code",
+       {"UPDATE ESTADOS SET EST_CODUFIBGE = ' ' WHERE EST_SIGLA = 'SP'"},
+       "Campo CÓD. IBGE da tabela de Estados não preenchido por favor verifique!"},
+      {"unknown customer",
+       {"UPDATE NFISCAL SET NF_CLIENTE = '999999'"},
+       "CLIENTE da nota fiscal não encontrado no cadastro de clientes por favor verifique!"},
+      {"customer document missing",
+       {"UPDATE NFISCAL SET NF_CLICGC = ''"},
+       "CNPJ/CPF do cliente não encontrado na nota fiscal por favor verifique!"},
+      {"foreign customer with a state registration",
+       {"UPDATE CLIENTE SET CLI_ESTADO = 'EX'"},
+       "Informada a IE do destinatário para operação com destinatário no Exterior. Por favor verifique!"},
+      {"city not registered",
+       {"UPDATE NFISCAL SET NF_CLICIDADE = 'NITEROI'"},
+       "CIDADE do cliente não encontrado no cadastro de cidades por favor verifique!"},
+      {"no telephone",
+       {"UPDATE NFISCAL SET NF_CLITELEFONE = NULL"},
+       "TELEFONE não encontrado na nota fiscal por favor verifique!"},
+      {"telephone with separators",
+       {"UPDATE NFISCAL SET NF_CLITELEFONE = '(21)2222-3333'"},
+       "TELEFONE não preenchido corretamente na nota fiscal por favor verifique!"},
+      {"unknown CFOP",
+       {"UPDATE NFISCAL SET NF_NATUREZA = '9999'"},
+       "Campo CFOP :9999 da nota fiscal não está cadastrada no sistema por favor verifique!"},
+      {"entry CFOP on an exit",
+       {"UPDATE NFISCAL SET NF_NATUREZA = '1102'"},
+       "Campo CFOP :1102 da nota fiscal está cadastrada como operação de Entrada. Essa nota está sendo emitida com "
+       "operação de Saída"},
+      {"return CFOP without a referenced document",
+       {"UPDATE NFISCAL SET NF_NATUREZA = '5202'"},
+       "NF de devolução de mercadoria não possui documento fiscal referenciado"},
+      {"SUFRAMA discount outside its CFOPs",
+       {"UPDATE NFISCAL SET NF_DESCSUFRAMA = 7", "UPDATE CLIENTE SET CLI_SUFRAMA = '123456789'"},
+       "Rejeição:  O CFOP de operação isenta para ZFM deve ser 6109 ou 6110 (NT 2011/004)"},
+      {"state registration too long",
+       {"UPDATE NFISCAL SET NF_CLIIE = '123.456.789.0123'"},
+       "Campo IE do cliente da nota fiscal incorreto por favor verifique!"},
+      {"return to a supplier that is not registered",
+       {"UPDATE NFISCAL SET NF_DEVOLUCAO = 'True'"},
+       "FORNCEDOR da nota fiscal não encontrado no cadastro de forncedor por favor verifique!"},
+      {"software version empty",
+       {},
+       "VERSÃO do software Emissor da NFe não preenchido por favor verifique!",
+       "000077",
+       ""},
+      {"invoice not stored", {}, "Nota Fiscal Nº: 000099 não encontrada!", "000099"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    vd::Transaction t(*c);
+    for (const char* s : caso.sql) exec(s);
+    GeradorTXT g = gerador("NF", caso.numero);
+    g.opcoes.versao = u(caso.versao);
+    {
+      Script s;
+      s->expect(std::nullopt, kErros).press(u("OK"));
+      g.GerarNFe();
+    }
+    t.rollback();
+    EXPECT_TRUE(g.Merros.contains(u(caso.linha))) << g.Merros.join(u'\n').toStdString();
+    EXPECT_GT(g.QtdeErrosValidacao, 0);
+    EXPECT_TRUE(g.CaminhoArquivoTXT.isEmpty());
+    EXPECT_TRUE(QDir(pastaTXT).isEmpty());
+  }
+}
+
+TEST_F(Geracao, AlertsAreAskedAboutAndNoKeepsTheFileUnwritten) {
+  exec("UPDATE CLIENTE SET CLI_INDIEDEST = 0");
+  const QString pergunta = u("Nota Fiscal contém Alertas. Deseja continuar assim mesmo?!");
+  {
+    GeradorTXT g = gerador();
+    Script s;
+    s->expect(std::nullopt, pergunta).answer(vd::MsgDlgBtn::No);
+    EXPECT_THROW(g.GerarNFe(), vd::SilentAbort);
+    EXPECT_EQ(g.QtdeAlertas, 1);
+    EXPECT_TRUE(QDir(pastaTXT).isEmpty());
+  }
+  GeradorTXT g = gerador();
+  Script s;
+  s->expect(std::nullopt, pergunta).activeButton(vd::MsgDlgBtn::No).answer(vd::MsgDlgBtn::Yes);
+  g.GerarNFe();
+  EXPECT_EQ(g.Merros.size(), 3);  // the alert is no longer listed
+  EXPECT_TRUE(arquivo("NFe000077.txt").contains("\r\nE|Mercado Bom Preco Ltda|123456789012||9|\r\n"));
+}
+
+TEST_F(Geracao, WithoutTheSimplifiedRunTheUserConfirmsAndIsTold) {
+  param("4.18.462", "Não");
+  {
+    GeradorTXT g = gerador();
+    Script s;
+    s->expect(std::nullopt, u("Tem certeza que deseja gerar a Nota Fiscal Eletrônica?")).answer(vd::MsgDlgBtn::No);
+    EXPECT_THROW(g.GerarNFe(), vd::SilentAbort);
+    EXPECT_FALSE(QFile::exists(pasta.filePath(u("CAMINHONFE.TXT"))));
+  }
+  GeradorTXT g = gerador();
+  Script s;
+  s->expect(std::nullopt, u("Tem certeza que deseja gerar a Nota Fiscal Eletrônica?")).answer(vd::MsgDlgBtn::Yes);
+  s->expect(std::nullopt, u("Geração do arquivo da NFe concluído com sucesso!")).answer(vd::MsgDlgBtn::OK);
+  g.GerarNFe();
+  EXPECT_FALSE(arquivo("NFe000077.txt").isEmpty());
+}
+
+// The program's own run: settings from its folder, the generation and its audit row.
+TEST_F(Geracao, TheIssuingProgramsRunWritesTheFileAndItsAuditRow) {
+  pasta.write("CAMINHONFE.TXT", vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT +
+                                                   u("\r\nCAMINHO NFCE=") + pastaTXT + u("\r\nVERSAO=3.10\r\n")));
+  EmissorNFe e(pasta.path());
+  e.argumentos = Argumentos::deLista({"01", "000077", "NF", "1", "CAIXA01"});
+  e.usaConexao(c, funcoes::kBancoFirebird);
+  ASSERT_TRUE(e.prepara());
+  EXPECT_TRUE(QFile::exists(pasta.filePath(u("NFeVendrino01.ini"))));
+  EXPECT_EQ(e.titulo(), u("[001138] VENDRINO - Nota Fiscal Eletrônica [3.10]. (Ambiente - Produção)."));
+  auto g = e.GerarNFe();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->QtdeErrosValidacao, 0);
+  EXPECT_FALSE(arquivo("NFe000077.txt").isEmpty());
+  EXPECT_EQ(c->selectValue(u("SELECT LOG_OBSERVACAO FROM LOGOPERACAO WHERE LOG_EMPRESA = '01' AND LOG_MODULO = "
+                             "'NFeOld'"))
+                .toString(),
+            u("Gerando Arquivo TXT referente a NF-e: 77"));
+
+  e.opcoes.pastaTXT = pasta.filePath(u("nao-existe"));
+  Script s;
+  s->expect(std::nullopt, u("Atenção!\rCaminho para geração dos arquivos incorreto.\rVerifique por favor!\r\r"))
+      .press(u("OK"));
+  EXPECT_FALSE(e.GerarNFe());
+}
+
+}  // namespace
