@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/utilitarios.h"
 #include "platform/ui/guard.h"
 
@@ -98,6 +99,8 @@ bool TFNFe::FormShow() {
     PageControl->addTab(paginaPendente(QStringLiteral("TRelatorio"), pendente), QStringLiteral("Relatório Gerencial"));
   PageControl->addTab(paginaPendente(QStringLiteral("TCertificado"), pendente), QStringLiteral("Certificado / Danfe"));
   PageControl->addTab(paginaPendente(QStringLiteral("TEmail"), pendente), QStringLiteral("Email"));
+  AjustaTextosNFCe(this, e_.argumentos.TipoNota);
+  setWindowTitle(e_.titulo());
   return true;
 }
 

@@ -2,6 +2,7 @@
 // E05). Free texts are cleaned; codes and numbers are written as stored.
 #include <QTime>
 
+#include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/textotxt.h"
 
@@ -233,11 +234,7 @@ QStringList GeradorTXT::registrosDestinatario(const Linha& nota, const Linha& e)
   const bool cidadeExterior = cid && !cid->s("CID_CODPAIS").trimmed().isEmpty();
   QString pais = QStringLiteral("Brasil");
   if (cidadeExterior) {
-    pais = c_.selectValue(QStringLiteral("SELECT PAS_DESCRICAO FROM CIDADE INNER JOIN PAIS ON (PAS_CODIGO = "
-                                         "CID_CODPAIS) WHERE CID_CODPAIS = :CODPAIS AND CID_DESCRICAO = :CIDADE"),
-                          {{"CODPAIS", cid->s("CID_CODPAIS")}, {"CIDADE", cid->s("CID_DESCRICAO")}})
-               .toString();
-    if (pais.trimmed().isEmpty()) pais = QStringLiteral("EXTERIOR");
+    pais = RetornaPaisCidade(c_, cid->s("CID_CODPAIS"), cid->s("CID_DESCRICAO"));
   }
   const QString telefone = nota.s("NF_CLITELEFONE");
   linhas << campos(
