@@ -46,6 +46,10 @@ class GeradorTXT {
   void ValidaCabecalho(const Linha& nota);
   // "NOTAFISCAL|1", then A, B, C, C02, C05 and the recipient's E, E02/E03, E05.
   QStringList RegistrosCabecalho(const Linha& nota);
+  // Each item's H, I, J (vehicle, on request), L01 (fuel) and M records, in the items' key order.
+  QStringList RegistrosItens(const Linha& nota);
+  // The EAN written for an item: built for fuel and weighable products, else the item's own.
+  QString RetornaCodigoBarras(const QString& produto, const QString& codigoBarra);
 
  private:
   void erro(const QString& texto);
@@ -65,6 +69,11 @@ class GeradorTXT {
   QString registroC05(const Linha& empresa);
   QStringList registrosDestinatario(const Linha& nota, const Linha& empresa);
   QString naturezaOperacao(const Linha& nota);
+  QString registroI(const Linha& nota, const Linha& item, const Linha& produto, int linhas, bool ultimo,
+                    double& somaFrete);
+  QString nomesGrade(const Linha& item);
+  QString registroJ(const Linha& item);
+  QString registroL01(const Linha& produto, const Linha& empresa);
   QString ieDestinatario(const Linha& nota, const std::optional<Linha>& cliente);
 
   std::optional<Linha> empresa() const;

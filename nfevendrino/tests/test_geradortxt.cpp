@@ -72,7 +72,9 @@ class Geracao : public ::testing::Test {
         "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_NUMERO, CLI_COMPLEMENDER, CLI_DISTRITO, CLI_ESTADO, "
         "CLI_TIPOCGCCPF, CLI_INDIEDEST) VALUES ('000123', 'Mercado Bom Preço Ltda', '120', 'Sala 2', 'Norte', 'RJ', "
         "'J', 1)");
-    exec("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO) VALUES ('01', '0000001', 'ARROZ')");
+    exec(
+        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA) VALUES ('01', "
+        "'0000001', 'ARROZ', 'False', 'FAB-1')");
     nota("NF", "000077");
     item("NF", "000077", 1, "5102");
     pastaTXT = pasta.filePath(u("NFE"));
@@ -96,8 +98,9 @@ class Geracao : public ::testing::Test {
   }
   void item(const char* tipo, const char* numero, int seq, const char* cfop) {
     c->execSQL(u("INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
-                 "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO) VALUES ('01', :N, :T, "
-                 ":S, '0000001', 'ARROZ', 1, 10, 10, :C, 'P')"),
+                 "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, "
+                 "NFI_CODIGOBARRA) VALUES ('01', :N, :T, :S, '0000001', 'ARROZ', 1, 10, 10, :C, 'P', 'UN', "
+                 "'7891000100103')"),
                {{"N", u(numero)}, {"T", u(tipo)}, {"S", seq}, {"C", u(cfop)}});
   }
   GeradorTXT gerador(const char* tipo = "NF", const char* numero = "000077") {
@@ -140,7 +143,11 @@ TEST_F(Geracao, AValidInvoiceBecomesItsHeaderRecords) {
              u("C05|Rua Sao Bento|100||Centro|3550308|SAO PAULO|SP|01010000|||1133334444"),
              u("E|Mercado Bom Preco Ltda|123456789012||1|"), u("E02|98765432000110"),
              u("E05|Rua das Flores|120|Sala 2 - Distrito: Norte|Jardim Botanico|3304557|RIO DE JANEIRO|RJ|20000000|"
-               "1058|Brasil|2122223333")}));
+               "1058|Brasil|2122223333"),
+             u("H|1|"),
+             u("I|0000001|7891000100103|ARROZ|||5102|UN|1.00|10.00|10.00|7891000100103|UN|1.00|10.00|||||1||||||||||"
+               "||"),
+             u("M")}));
   QFile f(pasta.filePath(u("CAMINHONFE.TXT")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +
@@ -188,6 +195,80 @@ TEST_F(Geracao, AForeignRecipientOfAnExport) {
   EXPECT_EQ(linhas.value(7), u("E03|00000000000000"));
   EXPECT_EQ(linhas.value(8), u("E05|Rua das Flores|120|Sala 2 - Distrito: Norte|Jardim Botanico|9999999|EXTERIOR|EX|"
                                "20000000|02496|ESTADOS UNIDOS|0121255501"));
+}
+
+QStringList camposI(const QByteArray& arquivo, int ordem) {
+  QStringList is;
+  for (const QString& l : vd::cp1252::decode(arquivo.mid(3)).split(u("\r\n")))
+    if (l.startsWith(u("I|"))) is << l;
+  return is.value(ordem).split(u'|');
+}
+
+TEST_F(Geracao, ItemsShareTheInvoicesFreightInsuranceAndDiscount) {
+  item("NF", "000077", 2, "5102");
+  item("NF", "000077", 3, "5102");
+  exec(
+      "UPDATE NFISCAL SET NF_TIPOFRETE = '0', NF_PORFRETE = 33.3, NF_VLRFRETE = 10, NF_VALORSEGURO = 10, "
+      "NF_PORDESCONTO = 10, NF_OUTRASDESPESAS = 3");
+  {
+    GeradorTXT g = gerador();
+    g.GerarNFe();
+    const QByteArray a = arquivo("NFe000077.txt");
+    const struct {
+      const char *frete, *seguro, *desconto, *outras;
+    } esperado[] = {
+        {"3.33", "3.33", "1.00", "1.00"}, {"3.33", "3.33", "1.00", "1.00"}, {"3.34", "3.33", "1.00", "1.00"}};
+    for (int i = 0; i < 3; ++i) {
+      const QStringList f = camposI(a, i);
+      ASSERT_EQ(f.size(), 32);
+      EXPECT_EQ(f[15], u(esperado[i].frete)) << i;
+      EXPECT_EQ(f[16], u(esperado[i].seguro)) << i;
+      EXPECT_EQ(f[17], u(esperado[i].desconto)) << i;
+      EXPECT_EQ(f[18], u(esperado[i].outras)) << i;
+      EXPECT_EQ(f[19], u("1")) << i;
+    }
+  }
+  // A product that is not registered leaves its item out but keeps its number; a service item takes no
+  // freight and shows its discount as zero.
+  exec("UPDATE NFITENS SET NFI_PRODUTO = '9999999' WHERE NFI_SEQI = 2");
+  exec("UPDATE NFITENS SET NFI_PRODUTOSERVICO = 'S' WHERE NFI_SEQI = 3");
+  GeradorTXT g = gerador();
+  g.GerarNFe();
+  const QByteArray a = arquivo("NFe000077.txt");
+  EXPECT_TRUE(a.contains("\r\nH|1|\r\n"));
+  EXPECT_FALSE(a.contains("\r\nH|2|"));
+  EXPECT_TRUE(a.contains("\r\nH|3|\r\n"));
+  const QStringList servico = camposI(a, 1);
+  EXPECT_EQ(servico[15], u(""));
+  EXPECT_EQ(servico[17], u("0.00"));
+  EXPECT_EQ(servico[19], u("0"));
+}
+
+TEST_F(Geracao, WeighableAndFuelProductsGetTheirBuiltBarcode) {
+  GeradorTXT g = gerador();
+  exec(
+      "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_PESAVEL, PRO_CODIGOBARRA) VALUES ('01', '0000042', 'True', "
+      "'')");
+  exec(
+      "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_PESAVEL, PRO_CODIGOBARRA) VALUES ('01', '0000050', "
+      "'False', '7890000000505')");
+  exec("INSERT INTO BICOS (BICO_EMPRESA, BICO_NUMERO, BICO_PRODUTO) VALUES ('01', '01', '0000050')");
+  EXPECT_EQ(g.RetornaCodigoBarras(u("0000050"), u("505")), u("0000000000505"));
+  EXPECT_EQ(g.RetornaCodigoBarras(u("0000050"), u("sem")), u("7890000000505"));
+  EXPECT_EQ(g.RetornaCodigoBarras(u("0000001"), u("7891000100103")), u("7891000100103"));
+  exec("UPDATE PARAMP SET PAR_PREFIXOBARRAS = NULL");
+  {
+    Script s;
+    s->expect(std::nullopt, u("Prefixo do Código de Barras não Cadastrado\rFavor Cadastrar em Parâmetros do "
+                              "Sistema\r\r"))
+        .press(u("OK"));
+    EXPECT_THROW(g.RetornaCodigoBarras(u("0000042"), u("")), vd::SilentAbort);
+  }
+  if (c->selectValue(u("SELECT COUNT(*) FROM PARAMP")).toInt() == 0)
+    exec("INSERT INTO PARAMP (PAR_CLIENTE) VALUES ('000001')");
+  exec("UPDATE PARAMP SET PAR_PREFIXOBARRAS = '200'");
+  // "200" and the product's last nine digits, then the EAN-13 check digit.
+  EXPECT_EQ(g.RetornaCodigoBarras(u("0000042"), u("")), u("2000000000428"));
 }
 
 TEST_F(Geracao, InvalidInvoicesStopAtValidationWithTheirMessage) {
