@@ -4,6 +4,8 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/devices/printerchannel.h"
+#include "platform/report/barcode.h"
+#include "platform/report/expression.h"
 
 namespace vd::nfe {
 
@@ -22,10 +24,59 @@ struct Comandos {
   double razaoCondensada;
   std::function<QByteArray(int)> avanco;
   std::function<QByteArray(const QByteArray&, int)> qrcode;
+  // A Code 128 of the text, the paper `pontos` dots wide.
+  std::function<QByteArray(const QString&, int)> codigo128;
 };
 
 QByteArray tamanho16(qsizetype n) {
   return b({int(n & 0xFF), int((n >> 8) & 0xFF)});
+}
+
+constexpr int kAlturaCodigo = 48;     // dots: 6 mm at 203 dpi
+constexpr int kPontosPorColuna = 12;  // dots of a normal-font column (48 columns on 576 dots)
+
+bool soDigitos(const QString& s) {
+  return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// GS k 73: the printer draws the code. An even run of digits goes in set C, two digits a byte; any
+// other text in set B.
+QByteArray codigo128Nativo(const QString& dados, int) {
+  QByteArray d;
+  if (!dados.isEmpty() && dados.size() % 2 == 0 && soDigitos(dados)) {
+    d = "{C";
+    for (qsizetype i = 0; i < dados.size(); i += 2) d.append(char(dados.mid(i, 2).toInt()));
+  } else {
+    if (!std::all_of(dados.begin(), dados.end(), [](QChar c) { return c >= u' ' && c <= u'~'; }))
+      throw EPosPrinter(u"Código de barras com caractere inválido: "_qs + dados);
+    d = "{B" + dados.toLatin1();
+  }
+  if (d.size() > 255) throw EPosPrinter(u"Código de barras longo demais: "_qs + dados);
+  // Height, module width 2, no human-readable line (the key is printed as text), then the code.
+  return b({0x1D, 0x68, kAlturaCodigo, 0x1D, 0x77, 2, 0x1D, 0x48, 0, 0x1D, 0x6B, 73, int(d.size())}) + d;
+}
+
+// GS v 0: the code drawn by us as a raster image, centred on the paper; modules two dots wide when
+// the code fits so, else one. The margins of the paper stand for the quiet zones.
+QByteArray codigo128Raster(const QString& dados, int pontos) {
+  std::vector<bool> barras = vd::report::encodeBarcode(vd::report::BarcodeType::Code128, dados).bars;
+  while (!barras.empty() && !barras.front()) barras.erase(barras.begin());
+  while (!barras.empty() && !barras.back()) barras.pop_back();
+  const int modulo = int(barras.size()) * 2 <= pontos ? 2 : 1;
+  const int margem = std::max(0, (pontos - int(barras.size()) * modulo) / 2);
+  // Rows as wide as the paper, so that no alignment of the printer moves the code off its centre.
+  const int largura = (std::max(pontos, margem + int(barras.size()) * modulo) + 7) / 8;  // bytes per row
+  QByteArray linha(largura, 0);
+  for (size_t k = 0; k < barras.size(); ++k) {
+    if (!barras[k]) continue;
+    for (int m = 0; m < modulo; ++m) {
+      const int x = margem + int(k) * modulo + m;
+      linha[x / 8] = char(linha[x / 8] | (0x80 >> (x % 8)));
+    }
+  }
+  QByteArray r = b({0x1D, 0x76, 0x30, 0}) + tamanho16(largura) + tamanho16(kAlturaCodigo);
+  for (int y = 0; y < kAlturaCodigo; ++y) r += linha;
+  return r;
 }
 
 const Comandos& comandos(TPosPrinterModelo m) {
@@ -53,7 +104,8 @@ const Comandos& comandos(TPosPrinterModelo m) {
         q += b({0x1D, 0x28, 0x6B}) + tamanho16(d.size() + 3) + b({0x31, 0x50, 0x30}) + d;  // store
         q += b({0x1D, 0x28, 0x6B, 3, 0, 0x31, 0x51, 0x30});                                // print
         return q;
-      }};
+      },
+      codigo128Nativo};
   static const Comandos bematech{b({0x1B, 0x40}),
                                  b({0x1B, 0x45}),
                                  b({0x1B, 0x46}),
@@ -70,7 +122,8 @@ const Comandos& comandos(TPosPrinterModelo m) {
                                  [](const QByteArray& d, int nivel) {
                                    // GS k Q: error level, module size, version (auto), encoding, data length, data.
                                    return b({0x1D, 0x6B, 0x51, nivel, 4, 0, 1}) + tamanho16(d.size()) + d;
-                                 }};
+                                 },
+                                 codigo128Raster};
   static const Comandos daruma{b({0x1B, 0x40}),
                                b({0x1B, 0x45}),
                                b({0x1B, 0x46}),
@@ -88,7 +141,8 @@ const Comandos& comandos(TPosPrinterModelo m) {
                                  static const char niveis[] = {'L', 'M', 'Q', 'H'};
                                  // ESC 0x81: length (data plus the two parameters), module width, error level, data.
                                  return b({0x1B, 0x81}) + tamanho16(d.size() + 2) + b({4, niveis[nivel & 3]}) + d;
-                               }};
+                               },
+                               codigo128Raster};
   switch (m) {
     case ppBematech:
       return bematech;
@@ -194,7 +248,14 @@ QByteArray TOrbePosPrinter::Traduzir(const QString& texto) const {
       out += c.avanco(LinhasEntreCupons);
     else if (tag == u"<qrcode>"_qs)
       out += c.qrcode(conteudoAte(u"</qrcode>"_qs).toUtf8(), nivel);
-    else if (tag == u"<qrcode_error>"_qs)
+    else if (tag == u"<code128>"_qs) {
+      const QString dados = conteudoAte(u"</code128>"_qs).trimmed();
+      try {
+        out += c.codigo128(dados, ColunasFonteNormal * kPontosPorColuna);
+      } catch (const vd::report::ReportError& e) {
+        throw EPosPrinter(e.message());
+      }
+    } else if (tag == u"<qrcode_error>"_qs)
       nivel = std::clamp(conteudoAte(u"</qrcode_error>"_qs).trimmed().toInt(), 0, 3);
     else
       out += cp1252::encode(original);  // not a tag of ours: printed as text

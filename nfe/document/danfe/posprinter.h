@@ -2,7 +2,8 @@
 // A receipt printer fed with lines of text carrying formatting tags ("<n>bold</n>", "</ce>",
 // "<qrcode>...</qrcode>", "</corte_total>", ...), translated into the command set of its model and
 // sent through a printer channel. One command table per model; the QR code is printed by the
-// printer itself.
+// printer itself, and so is a Code 128 ("<code128>...</code128>") where the model draws one (Epson,
+// Elgin); on the others the code goes as a raster image.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

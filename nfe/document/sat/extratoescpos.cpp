@@ -157,6 +157,7 @@ void TOrbeSATExtratoESCPOS::rodape(const QString& chave, int nserieSAT, TDateTim
   linha(u"</ce><c><n>SAT No. "_qs + QStringLiteral("%1").arg(nserieSAT, 9, 10, QChar(u'0')) + u"</n>"_qs);
   linha(u"</ce><c>"_qs + (dh.isValid() ? dh.toString(u"dd/MM/yyyy - HH:mm:ss"_qs) : QString()));
   linha(u"</ce><c>"_qs + OrbeDFeUtil::FormatarChaveAcesso(chave));
+  linha(u"</ce><code128>"_qs + chave + u"</code128>"_qs);
   if (ImprimeQRCode) {
     // The consumer's check of the coupon: key, emission, total, buyer and the device's QR signature.
     const QString qr = chave + u'|' + (dh.isValid() ? dh.toString(u"yyyyMMddHHmmss"_qs) : QString()) + u'|' +

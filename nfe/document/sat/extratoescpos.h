@@ -1,7 +1,7 @@
 #pragma once
 // The CF-e SAT receipt (extrato) on a receipt printer: the sale in full or in summary, and the
-// cancellation with the cancelled sale's data and the cancellation's own, each with its key and QR
-// code, written as tagged lines for the printer's model.
+// cancellation with the cancelled sale's data and the cancellation's own, each with its key (in
+// digits and as a Code 128) and QR code, written as tagged lines for the printer's model.
 #include "nfe/document/danfe/posprinter.h"
 #include "nfe/document/sat/orbesat.h"
 #include "nfe/document/sat/paramsat.h"

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include "nfe/document/sat/extratoescpos.h"
 #include "platform/core/cp1252.h"
+#include "platform/report/tests/reporttest.h"
 
 namespace vd::nfe {
 namespace {
@@ -148,6 +151,100 @@ TEST(SATExtrato, ThePrinterModelComesFromTheSettingsAndMissingLinksAreNamed) {
       ADD_FAILURE() << msg.toStdString();
     } catch (const EOrbeSATErro& e) {
       EXPECT_EQ(e.Message(), msg);
+    }
+  }
+}
+
+// The bar codes a receipt's bytes carry, read back: a code the printer draws (GS k, set C pairs or
+// set B text) from its data; one sent as a raster image (GS v 0) drawn into a picture and read by
+// zbarimg, as a scanner would read the paper.
+QStringList codigosImpressos(const QByteArray& bytes, const QTemporaryDir& pasta) {
+  QStringList lidos;
+  for (qsizetype i = 0; i + 4 < bytes.size(); ++i) {
+    if (bytes.mid(i, 3) == QByteArray("\x1d\x6b\x49", 3)) {
+      const QByteArray d = bytes.mid(i + 4, quint8(bytes[i + 3]));
+      QString texto;
+      if (d.startsWith("{C"))
+        for (char par : d.mid(2)) texto += QStringLiteral("%1").arg(int(quint8(par)), 2, 10, QChar(u'0'));
+      else
+        texto = QString::fromLatin1(d.mid(2));
+      lidos << u"CODE-128:"_qs + texto;
+    } else if (bytes.mid(i, 4) == QByteArray("\x1d\x76\x30\x00", 4)) {
+      const int largura = quint8(bytes[i + 4]) | quint8(bytes[i + 5]) << 8;
+      const int altura = quint8(bytes[i + 6]) | quint8(bytes[i + 7]) << 8;
+      // The paper's margins around the printed dots, as the scanner sees them.
+      QImage img(largura * 8 + 80, altura + 40, QImage::Format_Grayscale8);
+      img.fill(255);
+      for (int y = 0; y < altura; ++y)
+        for (int x = 0; x < largura * 8; ++x)
+          if (quint8(bytes[i + 8 + y * largura + x / 8]) & (0x80 >> (x % 8)))
+            img.setPixel(x + 40, y + 20, qRgb(0, 0, 0));
+      const QString png = pasta.filePath(QStringLiteral("codigo%1.png").arg(lidos.size()));
+      EXPECT_TRUE(img.save(png));
+      lidos += vd::report::test::decodeImage(png);
+      i += 8 + qsizetype(largura) * altura - 1;
+    }
+  }
+  return lidos;
+}
+
+TEST(SATExtrato, TheKeysBarCodeOnEachPrinterModelReadsBackToTheKey) {
+  const QString venda = u"CODE-128:35261211222333000181599000040190000121234561"_qs;
+  const QString cancelamento = u"CODE-128:35261211222333000181599000040190000131234567"_qs;
+  const struct {
+    TSATModeloImpressora modelo;
+    bool cancelar;
+    QStringList codigos;
+  } casos[] = {
+      {Epson, false, {venda}},
+      {Elgin, false, {venda}},
+      {Bematech, false, {venda}},
+      {Daruma, false, {venda}},
+      {Epson, true, {venda, cancelamento}},
+      {Bematech, true, {venda, cancelamento}},
+  };
+  QTemporaryDir pasta;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(int(c.modelo));
+    Extrato e(c.modelo);
+    if (c.cancelar)
+      e.extrato.ImprimirExtratoCancelamento();
+    else
+      e.extrato.ImprimirExtrato();
+    ASSERT_EQ(e.enviados.size(), 1);
+    EXPECT_EQ(codigosImpressos(e.enviados[0], pasta), c.codigos);
+  }
+}
+
+TEST(SATExtrato, ACodeThePrinterCannotTakeIsRefusedBeforeAnythingIsSent) {
+  const struct {
+    TPosPrinterModelo modelo;
+    QString dados;
+    QString lido;  // empty: refused
+  } casos[] = {
+      {ppEpson, u"PED-123"_qs, u"CODE-128:PED-123"_qs},
+      {ppEpson, u"12345"_qs, u"CODE-128:12345"_qs},  // an odd run of digits goes as text
+      {ppEpson, QString(254, u'7') + u'x', {}},
+      {ppDaruma, u"PED-123"_qs, u"CODE-128:PED-123"_qs},
+      {ppEpson, u"Ação"_qs, {}},
+      {ppDaruma, u"Ação"_qs, {}},
+  };
+  QTemporaryDir pasta;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dados.toStdString());
+    TOrbePosPrinter p;
+    p.Modelo = c.modelo;
+    QList<QByteArray> enviados;
+    p.Enviar = [&](const QByteArray& b) { enviados << b; };
+    p.Ativar();
+    p.Buffer << u"</ce><code128>"_qs + c.dados + u"</code128>"_qs;
+    if (c.lido.isEmpty()) {
+      EXPECT_THROW(p.Imprimir(), EPosPrinter);
+      EXPECT_TRUE(enviados.isEmpty());
+    } else {
+      p.Imprimir();
+      ASSERT_EQ(enviados.size(), 1);
+      EXPECT_EQ(codigosImpressos(enviados[0], pasta), QStringList{c.lido});
     }
   }
 }
