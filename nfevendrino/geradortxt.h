@@ -58,6 +58,7 @@ class GeradorTXT {
   void validaEmpresa(const Linha& empresa);
   void validaCliente(const Linha& nota);
   void validaFornecedor(const Linha& nota);
+  void validaEnderecoDestinatario(const Linha& nota, const QString& quem);
   void validaTelefone(const Linha& nota, const QString& estado);
   void validaCfop(const Linha& nota);
   void escreveCaminhoNFe() const;

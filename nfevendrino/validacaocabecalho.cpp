@@ -96,18 +96,7 @@ void GeradorTXT::validaCliente(const Linha& nota) {
     erro(QStringLiteral("ENDEREÇO do cliente não encontrado na nota fiscal por favor verifique!"));
   if (Vazio(cli->s("CLI_NUMERO")) && Vazio(nota.s("NF_CODENDERECO")))
     erro(QStringLiteral("NÚMERO do endereço do cliente não encontrado no cadastro de clientes por favor verifique!"));
-  if (Vazio(nota.s("NF_CLIBAIRRO")))
-    erro(QStringLiteral("BAIRRO do cliente não encontrado na nota fiscal por favor verifique!"));
-  if (Vazio(nota.s("NF_CLICIDADE"))) {
-    erro(QStringLiteral("CIDADE do cliente não encontrado na nota fiscal por favor verifique!"));
-  } else if (estado(nota.s("NF_CLIUF"))) {
-    const auto cid = cidade(nota.s("NF_CLICIDADE"), nota.s("NF_CLIUF"));
-    if (!cid)
-      erro(QStringLiteral("CIDADE do cliente não encontrado no cadastro de cidades por favor verifique!"));
-    else if (cid->nulo("CID_CODMUNIBGE") && cid->nulo("CID_CODPAIS"))
-      erro(QStringLiteral("Campo CÓD. IBGE do cadastro de cidade do cliente não preenchido por favor verifique!"));
-  }
-  if (Vazio(nota.s("NF_CLIUF"))) erro(QStringLiteral("ESTADO(UF) não encontrado na nota fiscal por favor verifique!"));
+  validaEnderecoDestinatario(nota, QStringLiteral("cliente"));
   validaTelefone(nota, cli->s("CLI_ESTADO").trimmed());
 }
 
@@ -136,19 +125,26 @@ void GeradorTXT::validaFornecedor(const Linha& nota) {
   if (Vazio(forn->s("FOR_NUMERO")))
     erro(
         QStringLiteral("NÚMERO do endereço do forncedor não encontrado no cadastro de forncedor por favor verifique!"));
+  validaEnderecoDestinatario(nota, QStringLiteral("forncedor"));
+  validaTelefone(nota, forn->s("FOR_ESTADO").trimmed());
+}
+
+// District, city and state of the recipient's address on the invoice; `quem` names the recipient in the lines.
+void GeradorTXT::validaEnderecoDestinatario(const Linha& nota, const QString& quem) {
   if (Vazio(nota.s("NF_CLIBAIRRO")))
-    erro(QStringLiteral("BAIRRO do forncedor não encontrado na nota fiscal por favor verifique!"));
+    erro(QStringLiteral("BAIRRO do ") + quem + QStringLiteral(" não encontrado na nota fiscal por favor verifique!"));
   if (Vazio(nota.s("NF_CLICIDADE"))) {
-    erro(QStringLiteral("CIDADE do forncedor não encontrado na nota fiscal por favor verifique!"));
+    erro(QStringLiteral("CIDADE do ") + quem + QStringLiteral(" não encontrado na nota fiscal por favor verifique!"));
   } else if (estado(nota.s("NF_CLIUF"))) {
     const auto cid = cidade(nota.s("NF_CLICIDADE"), nota.s("NF_CLIUF"));
     if (!cid)
-      erro(QStringLiteral("CIDADE do forncedor não encontrado no cadastro de cidades por favor verifique!"));
+      erro(QStringLiteral("CIDADE do ") + quem +
+           QStringLiteral(" não encontrado no cadastro de cidades por favor verifique!"));
     else if (cid->nulo("CID_CODMUNIBGE") && cid->nulo("CID_CODPAIS"))
-      erro(QStringLiteral("Campo CÓD. IBGE do cadastro de cidade do forncedor não preenchido por favor verifique!"));
+      erro(QStringLiteral("Campo CÓD. IBGE do cadastro de cidade do ") + quem +
+           QStringLiteral(" não preenchido por favor verifique!"));
   }
   if (Vazio(nota.s("NF_CLIUF"))) erro(QStringLiteral("ESTADO(UF) não encontrado na nota fiscal por favor verifique!"));
-  validaTelefone(nota, forn->s("FOR_ESTADO").trimmed());
 }
 
 void GeradorTXT::validaTelefone(const Linha& nota, const QString& estado) {

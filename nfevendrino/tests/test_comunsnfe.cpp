@@ -6,18 +6,18 @@
 #include <QTabWidget>
 
 #include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
 #include "platform/ui/dialogscript.h"
 #include "shared/contexto.h"
+#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace nfevendrino;
 
 namespace {
 
-QString u(const char* s) {
-  return QString::fromUtf8(s);
-}
+using sharedtest::u;
 
 TEST(ComunsNFe, FormTextsOfAnNFCe) {
   for (const char* tipo : {"NF", "NC"}) {
@@ -80,18 +80,7 @@ TEST(ComunsNFe, SmallConversions) {
   EXPECT_EQ(DataXMLComHoraAtual(u("2016-03-05T10:00:00-03:00"), agora), QDateTime(QDate(2016, 3, 5), agora.time()));
 }
 
-class ComunsBanco : public ::testing::Test {
- protected:
-  void SetUp() override {
-    funcoes::reiniciaContexto();
-    db = std::make_unique<vd::test::TempFirebirdDatabase>(vd::test::fullSchemaTemplate());
-    c = db->connect();
-    funcoes::contexto().conexao = c;
-  }
-  void TearDown() override { funcoes::reiniciaContexto(); }
-  std::unique_ptr<vd::test::TempFirebirdDatabase> db;
-  std::shared_ptr<vd::Connection> c;
-};
+using ComunsBanco = nfetest::BancoNFe;
 
 TEST_F(ComunsBanco, NFCeItemValuesFromTheOrder) {
   c->execSQL(

@@ -6,48 +6,31 @@
 
 #include "nfevendrino/emissornfe.h"
 #include "nfevendrino/geradortxt.h"
+#include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
 #include "platform/core/cp1252.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/guard.h"
 #include "shared/contexto.h"
+#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace nfevendrino;
 
 namespace {
 
-QString u(const char* s) {
-  return QString::fromUtf8(s);
-}
+using sharedtest::u;
 
-class Script {
- public:
-  Script() : s_(std::make_shared<vd::DialogScript>([](const QString& m) { ADD_FAILURE() << m.toStdString(); })) {
-    previous_ = vd::setDialogHost(s_);
-  }
-  ~Script() {
-    s_->verifyDone();
-    vd::setDialogHost(previous_);
-  }
-  vd::DialogScript* operator->() { return s_.get(); }
-
- private:
-  std::shared_ptr<vd::DialogScript> s_;
-  std::shared_ptr<vd::DialogHost> previous_;
-};
+using Script = sharedtest::ScriptedDialogs;
 
 const QString kErros =
     u("Nota Fiscal contém erros. Por favor acerte os erros antes de continuar.\rO arquivo da NFe não "
       "será gerado enquanto a nota contiver erros!\r\r");
 
-class Geracao : public ::testing::Test {
+class Geracao : public nfetest::BancoNFe {
  protected:
   void SetUp() override {
-    funcoes::reiniciaContexto();
-    db = std::make_unique<vd::test::TempFirebirdDatabase>(vd::test::fullSchemaTemplate());
-    c = db->connect();
-    funcoes::contexto().conexao = c;
+    BancoNFe::SetUp();
     param("4.18.462", "Sim");
     param("4.18.381", "Não");
     exec(
@@ -80,13 +63,7 @@ class Geracao : public ::testing::Test {
     pastaTXT = pasta.filePath(u("NFE"));
     QDir().mkpath(pastaTXT);
   }
-  void TearDown() override { funcoes::reiniciaContexto(); }
-
   void exec(const char* sql) { c->execSQL(u(sql)); }
-  void param(const char* codigo, const char* valor) {
-    c->execSQL(u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES (:C, :V) MATCHING (PARG_CODIGO)"),
-               {{"C", u(codigo)}, {"V", u(valor)}});
-  }
   void nota(const char* tipo, const char* numero) {
     c->execSQL(u("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_DATASAIDA, NF_HORAEMISSAO, "
                  "NF_NATUREZA, NF_CLIENTE, NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICEP, NF_CLICIDADE, "
@@ -116,8 +93,6 @@ class Geracao : public ::testing::Test {
   }
 
   vd::test::TempProgramFolder pasta;
-  std::unique_ptr<vd::test::TempFirebirdDatabase> db;
-  std::shared_ptr<vd::Connection> c;
   QString pastaTXT;
 };
 

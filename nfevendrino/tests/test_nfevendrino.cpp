@@ -7,36 +7,22 @@
 #include "nfevendrino/auditoria.h"
 #include "nfevendrino/configuracao.h"
 #include "nfevendrino/linhacomando.h"
+#include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
 #include "nfevendrino/utilitarios.h"
 #include "platform/core/inifile.h"
 #include "platform/ui/dialogscript.h"
 #include "shared/contexto.h"
+#include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
 using namespace nfevendrino;
 
 namespace {
 
-QString u(const char* s) {
-  return QString::fromUtf8(s);
-}
+using sharedtest::u;
 
-class Script {
- public:
-  Script() : s_(std::make_shared<vd::DialogScript>([](const QString& m) { ADD_FAILURE() << m.toStdString(); })) {
-    previous_ = vd::setDialogHost(s_);
-  }
-  ~Script() {
-    s_->verifyDone();
-    vd::setDialogHost(previous_);
-  }
-  vd::DialogScript* operator->() { return s_.get(); }
-
- private:
-  std::shared_ptr<vd::DialogScript> s_;
-  std::shared_ptr<vd::DialogHost> previous_;
-};
+using Script = sharedtest::ScriptedDialogs;
 
 TEST(LinhaComando, ThePositionalArgumentsAndWhatTheyStart) {
   auto a = Argumentos::deLista({"01", "000123", "NC", "1", "CAIXA01", "12,50"});
@@ -255,26 +241,20 @@ TEST(Utilitarios, TheExternalIssuerProgramRunsOnlyFromTheInstallation) {
   }
 }
 
-class Auditorias : public ::testing::Test {
+class Auditorias : public nfetest::BancoNFe {
  protected:
   void SetUp() override {
-    funcoes::reiniciaContexto();
-    db = std::make_unique<vd::test::TempFirebirdDatabase>(vd::test::fullSchemaTemplate());
-    conexao = db->connect();
-    conexao->execSQL("UPDATE PARAMG SET PARG_STATUS = :S WHERE PARG_CODIGO = '4.18.381'", {{"S", u("Não")}});
-    funcoes::contexto().conexao = conexao;
-    auditoria = {conexao.get(), u("01"), u("CAIXA01"), true};
+    BancoNFe::SetUp();
+    param("4.18.381", "Não");
+    auditoria = {c.get(), u("01"), u("CAIXA01"), true};
   }
-  void TearDown() override { funcoes::reiniciaContexto(); }
-  std::unique_ptr<vd::test::TempFirebirdDatabase> db;
-  std::shared_ptr<vd::Connection> conexao;
   Auditoria auditoria;
 };
 
 TEST_F(Auditorias, AuditRowsCarryTheUserTheModuleAndTheWorkstation) {
   auditoria.LogOperacao(u(""), u("000123"), u("Gerando Arquivo TXT referente a NF-e: 77"));
   auditoria.LogOperacao(u("000009"), u(""), u("Outra"));
-  const vd::ResultSet rs = conexao->select(
+  const vd::ResultSet rs = c->select(
       "SELECT LOG_CODIGO, LOG_USUARIO, LOG_PEDIDO, LOG_OBSERVACAO, LOG_CLIENTE, LOG_MODULO, LOG_MAQUINA, LOG_DATA FROM "
       "LOGOPERACAO WHERE LOG_EMPRESA = '01' ORDER BY LOG_CODIGO");
   ASSERT_EQ(rs.rows.size(), 2);
@@ -299,7 +279,7 @@ TEST_F(Auditorias, AnAuditRowThatCannotBeWrittenIsReportedAndTheWorkGoesOn) {
 }
 
 TEST_F(Auditorias, RightsOfTheCommandLinesUser) {
-  conexao->execSQL("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')");
+  c->execSQL("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')");
   EXPECT_TRUE(auditoria.TestaAcesso(u("4.32.01.001")));
   EXPECT_FALSE(auditoria.TestaAcessoSemMensagem(u("4.32.02.006")));
   EXPECT_FALSE(auditoria.TestaAcesso(u("4.01.11.011")));  // refused without a notice

@@ -4,14 +4,13 @@
 
 #include "nfevendrino/tests/imprime.h"
 #include "nfevendrino/textotxt.h"
+#include "shared/tests/sharedtest.h"
 
 using namespace nfevendrino;
 
 namespace {
 
-QString u(const char* s) {
-  return QString::fromUtf8(s);
-}
+using sharedtest::u;
 
 TEST(TextoTXT, CleaningFoldsAccentsDropsTheLayoutsSignsAndJoinsBlanks) {
   const struct {

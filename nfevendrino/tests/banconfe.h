@@ -1,0 +1,32 @@
+#pragma once
+// A copy of the suite's whole-schema database, made the common routines' session for one test.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shared/contexto.h"
+#include "tests/support/fixtures.h"
+
+namespace nfetest {
+
+class BancoNFe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    funcoes::reiniciaContexto();
+    db = std::make_unique<vd::test::TempFirebirdDatabase>(vd::test::fullSchemaTemplate());
+    c = db->connect();
+    funcoes::contexto().conexao = c;
+  }
+  void TearDown() override { funcoes::reiniciaContexto(); }
+  // A general parameter, added when the database has no row for it.
+  void param(const char* codigo, const char* valor) {
+    c->execSQL(QStringLiteral("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES (:C, :V) MATCHING "
+                              "(PARG_CODIGO)"),
+               {{"C", QString::fromUtf8(codigo)}, {"V", QString::fromUtf8(valor)}});
+  }
+
+  std::unique_ptr<vd::test::TempFirebirdDatabase> db;
+  std::shared_ptr<vd::Connection> c;
+};
+
+}  // namespace nfetest
