@@ -1,0 +1,95 @@
+// The main form on the offscreen platform: its pages by the command line and "Gerar NFe" through it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "nfevendrino/fnfe.h"
+#include "nfevendrino/tests/banconfe.h"
+#include "nfevendrino/tests/imprime.h"
+#include "shared/tests/sharedtest.h"
+
+using namespace nfevendrino;
+using sharedtest::u;
+
+namespace {
+
+class Formulario : public nfetest::BancoNFe {
+ protected:
+  void SetUp() override {
+    BancoNFe::SetUp();
+    param("4.18.462", "Sim");
+    param("4.18.381", "Não");
+    c->execSQL(
+        u("INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_RAZAO, EMP_ENDERECO, EMP_NUMERO, EMP_BAIRRO, "
+          "EMP_CIDADE, EMP_ESTADO, EMP_CGC, EMP_INSCRICAO, EMP_SERIENF, EMP_SERIENFCE) VALUES ('01', 'LOJA', "
+          "'Loja Ltda', 'Rua A', '1', 'Centro', 'SAO PAULO', 'SP', '12345678000195', '111', '1', '2')"));
+    c->execSQL(u("INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA, CID_CODMUNIBGE) VALUES ('SAO PAULO', '35', '3550308')"));
+    c->execSQL(
+        u("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO, NAT_UTILCFOP_PRODUTO) VALUES ('5102', "
+          "'VENDA', 'S', 'True')"));
+    c->execSQL(
+        u("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_NUMERO, CLI_ESTADO, CLI_TIPOCGCCPF) VALUES ('000001', "
+          "'Consumidor', '10', 'SP', 'F')"));
+    c->execSQL(
+        u("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_NATUREZA, NF_CLIENTE, "
+          "NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICIDADE, NF_CLIUF, NF_CLICGC, NF_CLITELEFONE, "
+          "NF_NUMNFE) VALUES ('01', '000010', 'NC', '2016-03-05', '5102', '000001', 'Consumidor', 'Rua B', "
+          "'Centro', 'SAO PAULO', 'SP', '', '1133334444', 10)"));
+    pastaTXT = pasta.filePath(u("NFCE"));
+    QDir().mkpath(pastaTXT);
+    pasta.write(
+        u("CAMINHONFE.TXT"),
+        (u("[CONFIGURACAO]\r\nCAMINHO NFE=\r\nCAMINHO NFCE=") + pastaTXT + u("\r\nVERSAO=3.10\r\n")).toLatin1());
+  }
+  QStringList abas(const TFNFe& f) const {
+    QStringList t;
+    for (int i = 0; i < f.PageControl->count(); ++i) t << f.PageControl->tabText(i);
+    return t;
+  }
+  vd::test::TempProgramFolder pasta;
+  QString pastaTXT;
+};
+
+TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
+  EmissorNFe e(pasta.path());
+  e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
+  e.usaConexao(c, funcoes::kBancoFirebird);
+  TFNFe f(e);
+  ASSERT_TRUE(f.FormShow());
+  EXPECT_EQ(f.windowTitle(),
+            u("[001138] VENDRINO - Nota Fiscal do Consumidor Eletrônica [3.10]. (Ambiente - Produção)."));
+  EXPECT_EQ(abas(f), QStringList({u("Geração"), u("&Operações"), u("Certificado / Danfe"), u("Email")}));
+  EXPECT_EQ(f.PNumNota->text(), u("000010"));
+  EXPECT_EQ(f.NFe_caminho->text(), pastaTXT);
+  f.BtnGerar->click();
+  EXPECT_EQ(f.Merros->toPlainText(),
+            u("Nota Fiscal validada com sucesso!\nGerando arquivos da NFCe...\nProcesso concluído com sucesso!"));
+  EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
+}
+
+TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRefused) {
+  {
+    EmissorNFe e(pasta.path());
+    e.argumentos = Argumentos::deLista({"01"});
+    e.usaConexao(c, funcoes::kBancoFirebird);
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    EXPECT_EQ(abas(f), QStringList({u("&Operações"), u("Relatório Gerencial"), u("Certificado / Danfe"), u("Email")}));
+  }
+  EmissorNFe e(pasta.path());
+  e.argumentos = Argumentos::deLista({"", "000010", "NC"});
+  e.usaConexao(c, funcoes::kBancoFirebird);
+  TFNFe f(e);
+  sharedtest::ScriptedDialogs s;
+  s->expect(std::nullopt, u("Atenção!\rVerifique o parâmetro de Tipo da Nota Fiscal do cadastro de Empresa e verifique "
+                            "o tipo do banco de dados no Util. O aplicativo será finalizado!\r\r"))
+      .press(u("OK"));
+  EXPECT_FALSE(f.FormShow());
+}
+
+}  // namespace
