@@ -68,6 +68,7 @@ struct TelaVenda {
   vd::Currency troco;
   QDate vencimento;  // the due date the payment recording worked out
   QString motorista, placa;
+  QString descricaoTipoComanda, numeroComanda;  // the tab the sale came from (six digits), when any
   QDateTime agora;
   // Workstation printer settings.
   bool condensado = false;       // "IMPFIS.TXT" ModoCondensado=1

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "platform/core/format.h"
-#include "platform/core/paths.h"
 #include "platform/report/templatefile.h"
 #include "riziza/printouts/extensos.h"
 #include "riziza/printouts/impressaomodelo.h"
@@ -91,11 +90,6 @@ QString aceite(const std::optional<Row>& emp) {
              "Reconheço a exatidão desta DUPLICATA DE VENDA MERCANTIL COM PAGAMENTO PARCELADO, na importância "
              "acima, que pagarei a ") +
          t(emp, "EMP_RAZAO") + QStringLiteral(", ou a sua ordem na praça e vencimentos indicados.");
-}
-
-QString modelo(const QString& nome) {
-  const QString caminho = vd::report::findTemplate(nome, PastasModelos(vd::programFolder()));
-  return caminho.isEmpty() ? nome : caminho;
 }
 
 // The issuer's logo into the template's logo box (the first image object of its first band).
@@ -222,7 +216,7 @@ vd::report::PreparedReport PreparaDocumento(const Database& db, Documento doc, c
       nome = QStringLiteral("DuplicataBancoB.fr3");
       break;
   }
-  vd::report::Template m = vd::report::loadTemplate(modelo(nome));
+  vd::report::Template m = vd::report::loadTemplate(CaminhoModelo(nome));
   if (doc != Documento::Carne) poeLogo(m, pastaBanco);
   return vd::report::prepare(m, ctx);
 }
@@ -238,7 +232,7 @@ vd::report::PreparedReport PreparaRecibo(const Database& db, const QString& empr
     tabela->addRow({t(emp, "EMP_RAZAO"), t(emp, "EMP_DESCRICAO"), data, cliente, vd::formatFloat(u"0.00", valor)});
   vd::report::ReportContext ctx;
   ctx.addDataset(QStringLiteral("RECIBO"), tabela);
-  return vd::report::prepare(vd::report::loadTemplate(modelo(QStringLiteral("ReciboB.fr3"))), ctx);
+  return vd::report::prepare(vd::report::loadTemplate(CaminhoModelo(QStringLiteral("ReciboB.fr3"))), ctx);
 }
 
 }  // namespace riziza::impressao

@@ -3,9 +3,13 @@
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/format.h"
+#include "platform/core/paths.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/printouts/dadosrelatorio.h"
+#include "riziza/printouts/extratocliente_p.h"
+#include "riziza/printouts/impressaomodelo.h"
 #include "riziza/printouts/impressaopedido.h"
+#include "riziza/printouts/recibos.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/texto.h"
@@ -58,24 +62,6 @@ struct Extrato {
 
   QString p(const char* codigo) const { return par.value(QLatin1String(codigo)); }
   void add(const QString& l) { linhas << l; }
-
-  std::vector<Row> baixadas() const {
-    QString sql = QStringLiteral(
-        "select PEDVV_NUMEROPED, PEDVV_VENCDATA, PEDVV_DOCTO, PEDVV_COMPROMISSO, PEDVV_VALORBAIXADO, PEDVV_DATABAIXA");
-    if (variantN) sql += QStringLiteral(", PEDVV_HORABAIXA");
-    sql += QStringLiteral(
-        " from pedivev where pedvv_empresa=:Empresa and pedvv_databaixa=:DataBaixa and pedvv_cliente=:Cliente order by "
-        "pedvv_numeroped");
-    std::vector<Row> rows;
-    for (Row& r : db.select(sql, {{QStringLiteral("Empresa"), e.empresa},
-                                  {QStringLiteral("DataBaixa"), e.agora.date()},
-                                  {QStringLiteral("Cliente"), e.cliente}})) {
-      if (p("4.18.386") == u"Sim" && txt(r, "PEDVV_NUMEROPED") != e.pedidoAtual) continue;
-      if (variantN && txt(r, "PEDVV_COMPROMISSO") != u"X") continue;
-      rows.push_back(std::move(r));
-    }
-    return rows;
-  }
 
   void cabecalho(const Row& emp, const std::optional<Row>& cli, const QString& vendedor) {
     if (p("4.18.082") == u"Sim" && par.contains(QStringLiteral("4.18.041")))
@@ -137,16 +123,8 @@ struct Extrato {
       vd::inputGate().unblock();
       if (!e.perguntaParcelasEmAberto || !e.perguntaParcelasEmAberto()) return;
     }
-    const auto rows =
-        db.select(QStringLiteral("SELECT * FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_CLIENTE = :C AND "
-                                 "PEDVV_BAIXADOSN = 'N' ORDER BY PEDVV_VENCDATA, PEDVV_DOCTO"),
-                  {{QStringLiteral("E"), e.empresa}, {QStringLiteral("C"), e.cliente}});
-    if (rows.empty()) return;
-    const auto cob =
-        db.selectFirst(QStringLiteral("COB_CORRIGE, COB_VALORCORRECAO"),
-                       QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"), {{QStringLiteral("D"), e.cobranca}});
-    const bool corrige = cob && txt(*cob, "COB_CORRIGE") == u"True";
-    const double fator = cob ? num(*cob, "COB_VALORCORRECAO") : 1;
+    const ParcelasEmAberto abertas = CarregaParcelasEmAberto(db, e.empresa, e.cliente, e.cobranca);
+    if (abertas.parcelas.empty()) return;
     add(QStringLiteral(" "));
     add(QStringLiteral(" "));
     add(QStringLiteral("      PARCELAS EM ABERTO"));
@@ -156,9 +134,9 @@ struct Extrato {
         : automatico ? QStringLiteral("Pedido  Vencimento   Docto        Juros         Valor")
                      : QStringLiteral("Vencimento   Docto         Juros           Valor"));
     double total = 0;
-    for (const Row& r : rows) {
+    for (const Row& r : abertas.parcelas) {
       const double v = num(r, "PEDVV_VALOR");
-      const double montante = num(r, "PEDVV_CORRECAO") + (corrige ? v * fator : v);
+      const double montante = ValorCorrigido(abertas, r);
       total += montante;
       const QString juros = vd::formatFloat(u"#0.00", montante - v), vs = vd::formatFloat(u"#0.00", v);
       const QString venc = data(r.value(QStringLiteral("PEDVV_VENCDATA")));
@@ -189,62 +167,98 @@ struct Extrato {
     add(QStringLiteral(" "));
     add(QStringLiteral(" "));
     add(QStringLiteral("Promocao                      Pontos  Vencimento"));
-    for (const Row& tp : db.select(QStringLiteral("SELECT * FROM TIPOPROMOCAO ORDER BY TPRO_CODIGO"))) {
-      const auto entradas =
-          db.select(QStringLiteral("SELECT CLIP_DATA, CLIP_PONTOS FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C "
-                                   "AND CLIP_CODPROMOCAO = :P ORDER BY CLIP_DATA"),
-                    {{QStringLiteral("C"), e.cliente}, {QStringLiteral("P"), tp.value(QStringLiteral("TPRO_CODIGO"))}});
-      const QString tipo = txt(tp, "TPRO_TIPOEXPIRACAO");
-      const QDate inicio = asDate(tp.value(QStringLiteral("TPRO_DATAINICIAL"))),
-                  fim = asDate(tp.value(QStringLiteral("TPRO_DATAFINAL")));
-      double total = 0;
-      for (const Row& en : entradas) {
-        const QDate d = asDate(en.value(QStringLiteral("CLIP_DATA")));
-        const bool conta = tipo == u"F" ? d >= inicio && d <= fim : !fim.isValid() || !d.isValid() || d <= fim;
-        if (conta) total += num(en, "CLIP_PONTOS");
-      }
-      if (total <= 0) continue;
-      const int dias = int(num(tp, "TPRO_PERIODODIAS"));
-      QString vence;
-      if (tipo == u"F") {
-        vence = data(tp.value(QStringLiteral("TPRO_PERIODODATA")));
-      } else if (tipo == u"D") {
-        QDate comeco;
-        if (automatico) {
-          int ultimaNegativa = -1;
-          for (int i = 0; i < int(entradas.size()); ++i)
-            if (num(entradas[i], "CLIP_PONTOS") < 0) ultimaNegativa = i;
-          if (ultimaNegativa >= 0 && ultimaNegativa + 1 < int(entradas.size()) &&
-              num(entradas[ultimaNegativa + 1], "CLIP_PONTOS") > 0)
-            comeco = asDate(entradas[ultimaNegativa + 1].value(QStringLiteral("CLIP_DATA")));
-          else
-            for (const Row& en : entradas)
-              if (num(en, "CLIP_PONTOS") > 0) {
-                comeco = asDate(en.value(QStringLiteral("CLIP_DATA")));
-                break;
-              }
-          if (comeco.isValid())
-            vence = comeco.addDays(dias + (QDate::isLeapYear(comeco.addDays(365).year()) ? 1 : 0))
-                        .toString(QStringLiteral("dd/MM/yyyy"));
-        } else {
-          for (const Row& en : entradas)
-            if (const QDate d = asDate(en.value(QStringLiteral("CLIP_DATA")));
-                d.isValid() && d.addDays(dias) >= e.agora.date()) {
-              comeco = d;
-              break;
-            }
-          // No entry reaches the working date: no expiry is shown.
-          if (comeco.isValid()) vence = comeco.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
-        }
-      }
-      const QString pts = valor(total);
-      add(exato(txt(tp, "TPRO_DESCRICAO"), 26) + QString(std::max(0, int(10 - pts.size())), u' ') + pts +
-          QStringLiteral("  ") + vence);
+    for (const PontosExtrato& pe : PontosDoCliente(db, e.cliente, e.agora.date(), automatico)) {
+      const QString pts = valor(pe.pontos);
+      add(exato(pe.promocao, 26) + QString(std::max(0, int(10 - pts.size())), u' ') + pts + QStringLiteral("  ") +
+          pe.vencimento);
     }
   }
 };
 
 }  // namespace
+
+std::vector<Row> BaixadasDoExtrato(const Database& db, const EntradaExtrato& e, bool variantN, bool soPedidoAtual) {
+  QString sql = QStringLiteral(
+      "select PEDVV_NUMEROPED, PEDVV_VENCDATA, PEDVV_DOCTO, PEDVV_COMPROMISSO, PEDVV_VALORBAIXADO, PEDVV_DATABAIXA");
+  if (variantN) sql += QStringLiteral(", PEDVV_HORABAIXA");
+  sql += QStringLiteral(
+      " from pedivev where pedvv_empresa=:Empresa and pedvv_databaixa=:DataBaixa and pedvv_cliente=:Cliente order by "
+      "pedvv_numeroped");
+  std::vector<Row> rows;
+  for (Row& r : db.select(sql, {{QStringLiteral("Empresa"), e.empresa},
+                                {QStringLiteral("DataBaixa"), e.agora.date()},
+                                {QStringLiteral("Cliente"), e.cliente}})) {
+    if (soPedidoAtual && txt(r, "PEDVV_NUMEROPED") != e.pedidoAtual) continue;
+    if (variantN && txt(r, "PEDVV_COMPROMISSO") != u"X") continue;
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+void ConsomeCompromissos(Database& db, const EntradaExtrato& e) {
+  db.exec(QStringLiteral("UPDATE PEDIVEV set PEDVV_COMPROMISSO=:Compromisso where pedvv_empresa=:Empresa and "
+                         "pedvv_databaixa=:DataBaixa and pedvv_cliente=:Cliente"),
+          {{QStringLiteral("Compromisso"), QString()},
+           {QStringLiteral("Empresa"), e.empresa},
+           {QStringLiteral("DataBaixa"), e.agora.date()},
+           {QStringLiteral("Cliente"), e.cliente}});
+}
+
+std::vector<PontosExtrato> PontosDoCliente(const Database& db, const QString& cliente, const QDate& dataTrabalho,
+                                           bool inicioAposRetirada) {
+  std::vector<PontosExtrato> lista;
+  for (const Row& tp : db.select(QStringLiteral("SELECT * FROM TIPOPROMOCAO ORDER BY TPRO_CODIGO"))) {
+    const auto entradas =
+        db.select(QStringLiteral("SELECT CLIP_DATA, CLIP_PONTOS FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C "
+                                 "AND CLIP_CODPROMOCAO = :P ORDER BY CLIP_DATA"),
+                  {{QStringLiteral("C"), cliente}, {QStringLiteral("P"), tp.value(QStringLiteral("TPRO_CODIGO"))}});
+    const QString tipo = txt(tp, "TPRO_TIPOEXPIRACAO");
+    const QDate inicio = asDate(tp.value(QStringLiteral("TPRO_DATAINICIAL"))),
+                fim = asDate(tp.value(QStringLiteral("TPRO_DATAFINAL")));
+    double total = 0;
+    for (const Row& en : entradas) {
+      const QDate d = asDate(en.value(QStringLiteral("CLIP_DATA")));
+      const bool conta = tipo == u"F" ? d >= inicio && d <= fim : !fim.isValid() || !d.isValid() || d <= fim;
+      if (conta) total += num(en, "CLIP_PONTOS");
+    }
+    if (total <= 0) continue;
+    const int dias = int(num(tp, "TPRO_PERIODODIAS"));
+    QString vence;
+    if (tipo == u"F") {
+      vence = data(tp.value(QStringLiteral("TPRO_PERIODODATA")));
+    } else if (tipo == u"D") {
+      QDate comeco;
+      if (inicioAposRetirada) {
+        int ultimaNegativa = -1;
+        for (int i = 0; i < int(entradas.size()); ++i)
+          if (num(entradas[i], "CLIP_PONTOS") < 0) ultimaNegativa = i;
+        if (ultimaNegativa >= 0 && ultimaNegativa + 1 < int(entradas.size()) &&
+            num(entradas[ultimaNegativa + 1], "CLIP_PONTOS") > 0)
+          comeco = asDate(entradas[ultimaNegativa + 1].value(QStringLiteral("CLIP_DATA")));
+        else
+          for (const Row& en : entradas)
+            if (num(en, "CLIP_PONTOS") > 0) {
+              comeco = asDate(en.value(QStringLiteral("CLIP_DATA")));
+              break;
+            }
+        if (comeco.isValid())
+          vence = comeco.addDays(dias + (QDate::isLeapYear(comeco.addDays(365).year()) ? 1 : 0))
+                      .toString(QStringLiteral("dd/MM/yyyy"));
+      } else {
+        for (const Row& en : entradas)
+          if (const QDate d = asDate(en.value(QStringLiteral("CLIP_DATA")));
+              d.isValid() && d.addDays(dias) >= dataTrabalho) {
+            comeco = d;
+            break;
+          }
+        // No entry reaches the working date: no expiry is shown.
+        if (comeco.isValid()) vence = comeco.addDays(dias).toString(QStringLiteral("dd/MM/yyyy"));
+      }
+    }
+    lista.push_back({txt(tp, "TPRO_DESCRICAO"), total, vence});
+  }
+  return lista;
+}
 
 QStringList ExtratoCliente(const EntradaExtrato& e) {
   Database& db = *e.db;
@@ -253,7 +267,7 @@ QStringList ExtratoCliente(const EntradaExtrato& e) {
   Extrato x{e, db, variante == u"Não", {}, {}};
   for (const char* c : {"4.18.082", "4.18.041", "4.18.105", "4.18.061", "4.18.030", "4.18.373", "4.18.386"})
     if (const QString v = ParametroOuVazio(db, QLatin1String(c)); !v.isEmpty()) x.par.insert(QLatin1String(c), v);
-  const auto rows = x.baixadas();
+  const auto rows = BaixadasDoExtrato(db, e, x.variantN, x.p("4.18.386") == u"Sim");
   QString vendedor;
   if (!rows.empty())
     if (const auto rep = db.selectFirst(
@@ -280,12 +294,7 @@ QStringList ExtratoCliente(const EntradaExtrato& e) {
   else
     for (int i = 0; i < (x.variantN ? 6 : 16); ++i) x.add(QStringLiteral(" "));
   // Printed for the customer: the flags of today's settlements are consumed.
-  db.exec(QStringLiteral("UPDATE PEDIVEV set PEDVV_COMPROMISSO=:Compromisso where pedvv_empresa=:Empresa and "
-                         "pedvv_databaixa=:DataBaixa and pedvv_cliente=:Cliente"),
-          {{QStringLiteral("Compromisso"), QString()},
-           {QStringLiteral("Empresa"), e.empresa},
-           {QStringLiteral("DataBaixa"), e.agora.date()},
-           {QStringLiteral("Cliente"), e.cliente}});
+  ConsomeCompromissos(db, e);
   return x.linhas;
 }
 
@@ -301,6 +310,16 @@ void ImprimeExtratoCliente(TFVendaRiziza& venda, const QString& modo) {
     return ::funcoes::PerguntaSimNao(QStringLiteral("Vendrino"),
                                      QStringLiteral("Deseja Imprimir as Parcelas em Aberto?"));
   };
+  if (modo == u"N" && ParametroOuVazio(venda.db(), QStringLiteral("4.18.244")) == u"FAST") {
+    ContextoImpressao ctx;
+    ctx.db = &venda.db();
+    ctx.empresa = e.empresa;
+    ctx.usuario = venda.sessao().UsuarioLogado;
+    ctx.pastaPrograma = vd::programFolder();
+    ctx.hoje = e.agora.date().toString(QStringLiteral("dd/MM/yyyy"));
+    ImprimeExtratoClienteRelatorio(ctx, e);
+    return;
+  }
   const QStringList linhas = ExtratoCliente(e);
   if (modo != u"N" || linhas.isEmpty()) return;
   QByteArray bytes;

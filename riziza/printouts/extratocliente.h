@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/report/prepare.h"
 #include "riziza/db.h"
 
 namespace riziza {
@@ -31,8 +32,31 @@ struct EntradaExtrato {
 // flags of the customer's instalments settled today.
 QStringList ExtratoCliente(const EntradaExtrato& e);
 
+struct ContextoImpressao;
+
+// The customer's points of each promotion that holds some, with their expiry. A "days" promotion's period
+// starts, with `inicioAposRetirada`, at the entry after the last withdrawal (or the first positive one);
+// otherwise at the first entry still within its period on `dataTrabalho`.
+struct PontosExtrato {
+  QString promocao;
+  double pontos = 0;
+  QString vencimento;  // dd/MM/yyyy, empty when the promotion does not expire
+};
+std::vector<PontosExtrato> PontosDoCliente(const Database& db, const QString& cliente, const QDate& dataTrabalho,
+                                           bool inicioAposRetirada);
+
+// The statement as a page report ("ExtratoCliente.fr3"): the company and customer, the instalments
+// settled today as the variant chooses them with their total, every open instalment of the customer with
+// its interest and the open total, the customer's points. Nothing (no page) when 4.18.091 is neither "Não"
+// nor "Sim". Throws vd::report::ReportError for a missing or damaged template.
+vd::report::PreparedReport PreparaExtratoCliente(const EntradaExtrato& e);
+// The page report shown, written as a PDF or printed as the context says; the receipt flags of today's
+// settlements are consumed once it is out. False when nothing went out (a notice tells why).
+bool ImprimeExtratoClienteRelatorio(const ContextoImpressao& ctx, const EntradaExtrato& e);
+
 // The sale screen's statement: built from its customer and payment form; with mode "N" its lines go to
-// the workstation's text printer, each ended by CR LF.
+// the workstation's text printer, each ended by CR LF, or, with the report manager "FAST" (4.18.244), the
+// page report is shown.
 void ImprimeExtratoCliente(TFVendaRiziza& venda, const QString& modo);
 
 }  // namespace impressao

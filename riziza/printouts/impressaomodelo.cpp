@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/core/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/render.h"
 #include "platform/report/templatefile.h"
@@ -30,7 +31,18 @@ QString proximoPdf(const QString& destino) {
   }
 }
 
-bool saida(const ContextoImpressao& ctx, vd::report::PreparedReport relatorio) {
+// The audit row of an order print: "Impressão de Pedido <model> <order> Cliente <customer> ocorrida em <date>".
+void registraImpressaoPedido(const ContextoImpressao& ctx, const DadosRelatorio& dados, const QString& modelo) {
+  if (!ctx.registraLog) return;
+  const QString cliente = asText(dados.pedido().value(u"PEDV_CLIENTE"_qs));
+  ctx.registraLog(dados.numero(), cliente,
+                  u"Impressão de Pedido "_qs + modelo + u' ' + dados.numero() + u" Cliente "_qs + cliente +
+                      u" ocorrida em "_qs + ctx.hoje);
+}
+
+}  // namespace
+
+bool SaidaPreparada(const ContextoImpressao& ctx, vd::report::PreparedReport relatorio) {
   QString erro;
   switch (ctx.saida.modo) {
     case SaidaRelatorio::Modo::Pdf:
@@ -49,16 +61,10 @@ bool saida(const ContextoImpressao& ctx, vd::report::PreparedReport relatorio) {
   return false;
 }
 
-// The audit row of an order print: "Impressão de Pedido <model> <order> Cliente <customer> ocorrida em <date>".
-void registraImpressaoPedido(const ContextoImpressao& ctx, const DadosRelatorio& dados, const QString& modelo) {
-  if (!ctx.registraLog) return;
-  const QString cliente = asText(dados.pedido().value(u"PEDV_CLIENTE"_qs));
-  ctx.registraLog(dados.numero(), cliente,
-                  u"Impressão de Pedido "_qs + modelo + u' ' + dados.numero() + u" Cliente "_qs + cliente +
-                      u" ocorrida em "_qs + ctx.hoje);
+QString CaminhoModelo(const QString& nome) {
+  const QString caminho = vd::report::findTemplate(nome, PastasModelos(vd::programFolder()));
+  return caminho.isEmpty() ? nome : caminho;
 }
-
-}  // namespace
 
 QStringList PastasModelos(const QString& pastaPrograma) {
   return {QDir(pastaPrograma).filePath(u"Relatorios"_qs),
@@ -70,7 +76,7 @@ bool ExecutaModelo(const ContextoImpressao& ctx, const QString& caminho, DadosRe
   try {
     vd::report::Template t = vd::report::loadTemplate(caminho);
     if (ajusta) ajusta(t, dados.contexto());
-    return saida(ctx, vd::report::prepare(t, dados.contexto()));
+    return SaidaPreparada(ctx, vd::report::prepare(t, dados.contexto()));
   } catch (const vd::report::ReportError& e) {
     ::funcoes::MensagemSistema(e.message());
     return false;

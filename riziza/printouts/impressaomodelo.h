@@ -34,6 +34,14 @@ struct ContextoImpressao {
 // The folders searched for a template, in order: the installation's "Relatorios", then the shipped one.
 QStringList PastasModelos(const QString& pastaPrograma);
 
+// A shipped template by its file name, found in the folders above (the program's installation folder); the
+// bare name when no folder holds it, so that loading it reports the missing file.
+QString CaminhoModelo(const QString& nome);
+
+// Outputs a prepared report as the context says (preview, PDF file, printer); a failed output is a notice
+// and answers false.
+bool SaidaPreparada(const ContextoImpressao& ctx, vd::report::PreparedReport relatorio);
+
 // Loads, prepares and outputs one template; `ajusta` may change the loaded template before it is
 // prepared. A missing or damaged template, or a failed output, is a notice to the operator; answers
 // whether the print was done.

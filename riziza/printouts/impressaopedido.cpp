@@ -17,6 +17,7 @@
 #include "riziza/printouts/modeloscript.h"
 #include "riziza/printouts/pedidoexpress.h"
 #include "riziza/printouts/pedidomodelo1.h"
+#include "riziza/printouts/recibos.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -103,6 +104,10 @@ TelaVenda TelaDaVenda(const TFVendaRiziza& v) {
   t.clienteDigitado = v.VPedv_Cliente->text().trimmed();
   t.negociacao = v.sale.Negociacao;
   t.dependente = v.sale.NomeDependente;
+  t.descricaoTipoComanda = v.sale.DescricaoTipoComanda;
+  bool numerica = false;
+  const int comanda = v.sale.NumeroComanda.trimmed().toInt(&numerica);
+  t.numeroComanda = numerica ? QStringLiteral("%1").arg(comanda, 6, 10, QLatin1Char('0')) : v.sale.NumeroComanda;
   t.acrescimoDesconto = TFVendaRiziza::valorCampo(v.VPedv_PorDesconto);
   t.desconto = v.ws.AcrescimoDesconto == u"D";
   t.percentual = v.sale.AcrescimoDescontoPercentual;
@@ -164,7 +169,18 @@ void PedidoExpress(TFVendaRiziza& venda, const QString& pedido, int vias) {
   const auto dados = carrega(venda, pedido);
   if (!dados) return;
   const TelaVenda tela = telaDoPedido(venda, *dados);
-  const int copias = dados->parametro(QStringLiteral("4.18.110")) == u"Sim" ? std::max(vias, 1) : 1;
+  int copias = dados->parametro(QStringLiteral("4.18.110")) == u"Sim" ? std::max(vias, 1) : 1;
+  // An installation without the due-date setting asks the copies here, one unless told otherwise.
+  if (!dados->parametros.contains(QStringLiteral("4.18.064"))) {
+    vd::inputGate().unblock();
+    bool numero = false;
+    copias = ::funcoes::CaixaEntrada(::funcoes::kTituloSistema,
+                                     QStringLiteral("Informe a quantidade de vias a serem impressas..."),
+                                     QStringLiteral("1"))
+                 .trimmed()
+                 .toInt(&numero);
+    if (!numero) copias = 1;
+  }
   if (dados->pagamentos.empty()) {
     vd::inputGate().unblock();
     if (!::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
@@ -279,6 +295,7 @@ bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
 namespace riziza::impressao {
 
 void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido) {
+  RecibosFechamento(venda, pedido);
   if (::funcoes::LeParametroG(QStringLiteral("4.18.244")) != u"QUICK") return;
   const auto emp =
       venda.db().selectFirst(QStringLiteral("EMP_VIAS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),

@@ -34,7 +34,8 @@ void CupomCompletoTermica(TFVendaRiziza& venda, const QString& pedido);
 // One copy of the coupon with the items' weights: the port as for the complete coupon; giving up on the
 // printer prints nothing.
 void CupomPeso(TFVendaRiziza& venda, const QString& pedido);
-// The express proposal: `vias` copies when the copies are asked at the close (4.18.110), else one. An order
+// The express proposal: `vias` copies when the copies are asked at the close (4.18.110), else one; without
+// the due-date setting's row (4.18.064) the operator is asked for the copies ("1" proposed). An order
 // without due dates asks whether to print; the due-date block is offered when the installation shows it;
 // each copy may end with the sheet's eject. A port error ends the print with its error.
 void PedidoExpress(TFVendaRiziza& venda, const QString& pedido, int vias);
@@ -54,8 +55,9 @@ void ImpressaoCarne(TFVendaRiziza& venda, const QString& pedido);
 // rest).
 bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias);
 
-// The print step of the close: with the report manager "QUICK" (4.18.244) the order's text printout of the
-// print model, the company's number of copies (EMP_VIAS, at least one).
+// The print step of the close: the sale receipts (4.18.058), then, with the report manager "QUICK"
+// (4.18.244), the order's text printout of the print model, the company's number of copies (EMP_VIAS, at
+// least one).
 void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido);
 
 }  // namespace impressao

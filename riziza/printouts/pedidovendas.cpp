@@ -1,7 +1,6 @@
 #include "riziza/printouts/pedidovendas.h"
 
 #include "platform/core/format.h"
-#include "platform/core/paths.h"
 #include "platform/report/templatefile.h"
 #include "riziza/printouts/impressaomodelo.h"
 #include "shared/texto.h"
@@ -166,9 +165,7 @@ vd::report::PreparedReport PreparaPedidoVendas(const Database& db, const QString
   ctx.addDataset(QStringLiteral("ITENS"), linhas);
   ctx.addDataset(QStringLiteral("TOTAIS"), totais);
   ctx.addDataset(QStringLiteral("PARCELAS"), parcelas);
-  const QString caminho = vd::report::findTemplate(QStringLiteral("PedidoB.fr3"), PastasModelos(vd::programFolder()));
-  return vd::report::prepare(vd::report::loadTemplate(caminho.isEmpty() ? QStringLiteral("PedidoB.fr3") : caminho),
-                             ctx);
+  return vd::report::prepare(vd::report::loadTemplate(CaminhoModelo(QStringLiteral("PedidoB.fr3"))), ctx);
 }
 
 }  // namespace riziza::impressao

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+
+#include "riziza/printouts/impressaopedido.h"
+#include "riziza/vendariziza.h"
+#include "shared/contexto.h"
 
 namespace riziza::impressao::teste {
 
@@ -96,6 +102,59 @@ TelaVenda TelaDoPedido() {
   t.espacoEntreCupons = 2;
   t.linhasEntreCupons = 1;
   t.guilhotina = true;
+  return t;
+}
+
+Impressao::Impressao(const QString& modelo) {
+  EscrevePedido(inst);
+  inst.db().exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = :M", {{"M", modelo}});
+  for (const auto& [c, v] : {std::pair{"4.18.324", "FANTASIA"},
+                             {"4.18.021", "Sim"},
+                             {"4.18.026", "1"},
+                             {"4.18.050", "Não"},
+                             {"4.18.422", "Simples"},
+                             {"4.18.097", "Sim"},
+                             {"4.18.107", "Sim"},
+                             {"4.18.518", "Sim"},
+                             {"4.18.326", "Não"},
+                             {"4.18.386", "Não"}})
+    inst.parametro(c, v);
+  venda = std::make_unique<TFVendaRiziza>();
+  EXPECT_TRUE(venda->FormCreate());
+  venda->sessao().Empresa = "01";
+  venda->sessao().UsuarioLogado = "ANA";
+  ::funcoes::contexto().Empresa = "01";
+  const TelaVenda t = TelaDoPedido();
+  venda->setPanel(1, t.caixa);
+  venda->setPanel(3, t.operadorCodigo);
+  venda->setPanel(4, t.operadorNome);
+  venda->setPanel(6, t.dataVenda);
+  venda->PCliente->setText(t.painelCliente);
+  venda->VPedv_Cliente->setText("000123");
+  venda->sale.Negociacao = t.negociacao;
+  venda->sale.NomeDependente = t.dependente;
+  venda->VPedv_PorDesconto->setText("10");
+  venda->ws.AcrescimoDesconto = "D";
+  venda->sale.AcrescimoDescontoPercentual = true;
+  venda->sale.TrocoVenda = t.troco;
+  venda->estacao().GuilhotinaImpressoraPadrao = true;
+  venda->estacao().EspacoEntreCuponsPadrao = 2;
+  venda->estacao().EspacoEntreCupons = 1;
+  venda->estacao().ModoCondensado = false;
+  inst.relogio->set(t.agora);
+  QDir().mkpath(PastaImpressao());
+}
+
+Impressao::~Impressao() = default;
+
+QString Impressao::porta(const QString& nome) {
+  return venda->ws.PortaImpressoraTexto = inst.arquivo(nome);
+}
+
+QStringList Impressao::auditoria() {
+  QStringList t;
+  for (const Row& r : inst.db().select("SELECT LOG_OBSERVACAO FROM LOGOPERACAO ORDER BY LOG_CODIGO"))
+    t << r.value("LOG_OBSERVACAO").toString();
   return t;
 }
 

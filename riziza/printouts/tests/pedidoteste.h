@@ -3,9 +3,15 @@
 // and the sale screen's values at its close; golden files of printer bytes shown readably.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 #include "riziza/printouts/dadospedido.h"
 #include "riziza/tests/fixture.h"
+
+namespace riziza {
+class TFVendaRiziza;
+}
 
 namespace riziza::impressao::teste {
 
@@ -13,6 +19,20 @@ namespace riziza::impressao::teste {
 // covenant, points) into the installation.
 void EscrevePedido(riziza::teste::Instalacao& inst);
 TelaVenda TelaDoPedido();
+
+// The installation with order 000042 and the print model `modelo`, and a sale screen standing on the
+// order's customer with the values of TelaDoPedido().
+struct Impressao {
+  riziza::teste::Instalacao inst;
+  std::unique_ptr<TFVendaRiziza> venda;
+
+  explicit Impressao(const QString& modelo);
+  ~Impressao();
+  // Points the text-printer port at a file of the installation; answers its path.
+  QString porta(const QString& nome);
+  // The audit rows' texts in order.
+  QStringList auditoria();
+};
 
 // The bytes as text: CR LF as a line end, every other control or non-ASCII byte and '<' as <XX>.
 QString Legivel(const QByteArray& bytes);

@@ -2,10 +2,13 @@
 // variant N), the open instalments with interest by the payment form, the copies, and the flags cleared.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "riziza/printouts/extratocliente.h"
+#include "riziza/printouts/impressaomodelo.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/printouts/tests/pedidoteste.h"
 #include "riziza/vendariziza.h"
@@ -64,6 +67,23 @@ struct Extrato {
     return t;
   }
 };
+
+// Each text found after the previous one; the first missing one is reported with the whole text.
+void emOrdem(const QStringList& todos, const QStringList& esperados) {
+  qsizetype de = 0;
+  for (const QString& e : esperados) {
+    const qsizetype i = todos.indexOf(e, de);
+    ASSERT_GE(i, 0) << e.toStdString() << " not after position " << de << " in:\n" << todos.join(u'\n').toStdString();
+    de = i + 1;
+  }
+}
+
+QString textoPdf(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 }  // namespace
 
@@ -177,4 +197,117 @@ TEST(ExtratoCliente, PointsWithTheirExpiry) {
                          "BISSEXTO                        7,00  02/05/2027"}))
       << linhas.join("|\n").toStdString();
   EXPECT_TRUE(linhas.contains(QString(33, '_')));
+}
+
+// The statement as a page report: company, customer, today's flagged settlement with its total, the open
+// instalment with its interest and the open total, the customer's points; one page.
+TEST(ExtratoCliente, PageReportModel) {
+  Extrato x;
+  const auto relatorio = PreparaExtratoCliente(x.e);
+  ASSERT_EQ(relatorio.pages.size(), 1u);
+  const QStringList t = relatorio.texts();
+  emOrdem(t, {"LOJA CENTRO",
+              "RUA A, 10",
+              "CEP 01001000-SAO PAULO-SP",
+              "F/Fax:1133334444/1133335555",
+              "Extrato de Pagamentos",
+              "10/03/2026 15:00:05",
+              "JOSÉ DA CONCEIÇÃO",
+              "Cód: 000123",
+              "RUA DAS ACÁCIAS, 45 - ZONA 7",
+              "PARCELAS PAGAS HOJE",
+              "000042",
+              "10/03/2026",
+              "000042-1",
+              "50,00",
+              "10/03/2026",
+              "14:25",
+              "Total pago",
+              "50,00",
+              "PARCELAS EM ABERTO",
+              "000042",
+              "10/04/2026",
+              "000042-2",
+              "2,98",
+              "74,00",
+              "Total em aberto (com juros)",
+              "76,98",
+              "PONTOS DO CLIENTE",
+              "CLUBE DE VANTAGENS DO MERCADO",
+              "155,50"});
+  // Variant N leaves out the settlement already on an earlier receipt.
+  EXPECT_FALSE(t.contains("000040-1"));
+  // Preparing is not printing: the receipt flags stay until the statement is out.
+  EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=X", "000042-2="}));
+}
+
+// Written as a PDF the owner can open: the customer, instalments, points and totals in reading order; the
+// receipt flags consumed once it is out. Without a variant there is no statement and no file.
+TEST(ExtratoCliente, PageReportAsPdf) {
+  Extrato x;
+  ContextoImpressao ctx;
+  ctx.db = &x.inst.db();
+  ctx.empresa = "01";
+  ctx.pastaPrograma = x.inst.pasta();
+  ctx.saida = {SaidaRelatorio::Modo::Pdf, x.inst.arquivo("extrato.pdf")};
+  ASSERT_TRUE(ImprimeExtratoClienteRelatorio(ctx, x.e));
+  const QString texto = textoPdf(ctx.saida.destino);
+  qsizetype de = 0;
+  for (const char* e : {"LOJA CENTRO", "Extrato de Pagamentos", "JOSÉ DA CONCEIÇÃO", "000042-1", "50,00", "Total pago",
+                        "PARCELAS EM ABERTO", "000042-2", "2,98", "74,00", "76,98", "PONTOS DO CLIENTE",
+                        "CLUBE DE VANTAGENS DO MERCADO", "155,50"}) {
+    const qsizetype i = texto.indexOf(QString::fromUtf8(e), de);
+    ASSERT_GE(i, 0) << e << "\n" << texto.toStdString();
+    de = i + 1;
+  }
+  EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=", "000042-2="}));
+
+  Extrato sem;
+  sem.inst.parametro("4.18.091", "Talvez");
+  ctx.db = &sem.inst.db();
+  ctx.saida.destino = sem.inst.arquivo("nada.pdf");
+  EXPECT_FALSE(ImprimeExtratoClienteRelatorio(ctx, sem.e));
+  EXPECT_FALSE(QFile::exists(ctx.saida.destino));
+  EXPECT_EQ(sem.flags(), QStringList({"000040-1=", "000042-1=X", "000042-2="}));
+}
+
+// A damaged statement template of the installation is a notice naming it, nothing printed and the flags
+// kept for the next statement.
+TEST(ExtratoCliente, DamagedTemplateIsANotice) {
+  Extrato x;
+  x.inst.escreve("Relatorios/ExtratoCliente.fr3", "<report format=\"1\"><band kind=\"masterData\"");
+  ContextoImpressao ctx;
+  ctx.db = &x.inst.db();
+  ctx.empresa = "01";
+  ctx.pastaPrograma = x.inst.pasta();
+  ctx.saida = {SaidaRelatorio::Modo::Pdf, x.inst.arquivo("extrato.pdf")};
+  mensagem(*x.inst.dialogos,
+           [](const QString& texto) { EXPECT_TRUE(texto.contains("ExtratoCliente.fr3")) << texto.toStdString(); });
+  EXPECT_FALSE(ImprimeExtratoClienteRelatorio(ctx, x.e));
+  EXPECT_FALSE(QFile::exists(ctx.saida.destino));
+  EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=X", "000042-2="}));
+  x.inst.dialogos->verifyDone();
+}
+
+// With the report manager "FAST" the sale screen shows the statement's page report instead of writing
+// its text to the printer port.
+TEST(ExtratoCliente, SaleScreenShowsThePageReportWithFast) {
+  Extrato x;
+  x.inst.parametro("4.18.244", "FAST");
+  x.inst.relogio->set(QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5)));
+  TFVendaRiziza venda;
+  ASSERT_TRUE(venda.FormCreate());
+  venda.sessao().Empresa = "01";
+  ::funcoes::contexto().Empresa = "01";
+  venda.VPedv_Cliente->setText("000123");
+  QDir().mkpath(PastaImpressao());
+  venda.ws.PortaImpressoraTexto = PastaImpressao() + "/RECIBO.TXT";
+  x.inst.dialogos->expect(std::nullopt, QStringLiteral("Página 1 de 1")).act([](QDialog& previa) {
+    EXPECT_TRUE(previa.windowTitle().endsWith("ExtratoCliente.fr3")) << previa.windowTitle().toStdString();
+    previa.accept();
+  });
+  ImprimeExtratoCliente(venda, "N");
+  EXPECT_FALSE(QFile::exists(venda.ws.PortaImpressoraTexto));
+  EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=", "000042-2="}));
+  x.inst.dialogos->verifyDone();
 }

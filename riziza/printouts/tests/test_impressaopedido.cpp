@@ -31,58 +31,6 @@ namespace {
 
 const QString kVenda = QStringLiteral("VENDRINO - Venda Balcão");
 
-struct Impressao {
-  Instalacao inst;
-  std::unique_ptr<TFVendaRiziza> venda;
-
-  explicit Impressao(const QString& modelo) {
-    EscrevePedido(inst);
-    inst.db().exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = :M", {{"M", modelo}});
-    for (const auto& [c, v] : {std::pair{"4.18.324", "FANTASIA"},
-                               {"4.18.021", "Sim"},
-                               {"4.18.026", "1"},
-                               {"4.18.050", "Não"},
-                               {"4.18.422", "Simples"},
-                               {"4.18.097", "Sim"},
-                               {"4.18.107", "Sim"},
-                               {"4.18.518", "Sim"},
-                               {"4.18.326", "Não"},
-                               {"4.18.386", "Não"}})
-      inst.parametro(c, v);
-    venda = std::make_unique<TFVendaRiziza>();
-    EXPECT_TRUE(venda->FormCreate());
-    venda->sessao().Empresa = "01";
-    venda->sessao().UsuarioLogado = "ANA";
-    ::funcoes::contexto().Empresa = "01";
-    const TelaVenda t = TelaDoPedido();
-    venda->setPanel(1, t.caixa);
-    venda->setPanel(3, t.operadorCodigo);
-    venda->setPanel(4, t.operadorNome);
-    venda->setPanel(6, t.dataVenda);
-    venda->PCliente->setText(t.painelCliente);
-    venda->VPedv_Cliente->setText("000123");
-    venda->sale.Negociacao = t.negociacao;
-    venda->sale.NomeDependente = t.dependente;
-    venda->VPedv_PorDesconto->setText("10");
-    venda->ws.AcrescimoDesconto = "D";
-    venda->sale.AcrescimoDescontoPercentual = true;
-    venda->sale.TrocoVenda = t.troco;
-    venda->estacao().GuilhotinaImpressoraPadrao = true;
-    venda->estacao().EspacoEntreCuponsPadrao = 2;
-    venda->estacao().EspacoEntreCupons = 1;
-    venda->estacao().ModoCondensado = false;
-    inst.relogio->set(t.agora);
-    QDir().mkpath(PastaImpressao());
-  }
-  QString porta(const QString& nome) { return venda->ws.PortaImpressoraTexto = inst.arquivo(nome); }
-  QStringList auditoria() {
-    QStringList t;
-    for (const Row& r : inst.db().select("SELECT LOG_OBSERVACAO FROM LOGOPERACAO ORDER BY LOG_CODIGO"))
-      t << r.value("LOG_OBSERVACAO").toString();
-    return t;
-  }
-};
-
 // A network printer on 127.0.0.1: each opening of the port is one job, read back in order once the print
 // is over (the connections wait in the listener's backlog, their bytes in the socket buffers).
 class ImpressoraRede {
@@ -398,4 +346,41 @@ TEST(ImpressaoPedido, CouponToAPdfPort) {
     anterior = onde;
   }
   EXPECT_FALSE(t.contains(QChar(0x1b)));
+}
+
+// The proposal's copies, three chosen at the close: one when the copies are not asked at the close (also
+// when that setting's row is missing); an installation without the due-date setting's row asks them itself, "1"
+// proposed, a text that is not a whole number giving one, and offers no due dates.
+TEST(ImpressaoPedido, ExpressCopiesWithoutTheirSettings) {
+  struct Caso {
+    const char* semLinha;                 // the setting whose row is missing
+    std::optional<const char*> digitado;  // typed in the copies box, when it is asked
+    int propostas;
+  };
+  for (const Caso& c :
+       {Caso{"4.18.110", {}, 1}, Caso{"4.18.064", "2", 2}, Caso{"4.18.064", "duas", 1}, Caso{"4.18.064", "1", 1}}) {
+    SCOPED_TRACE(std::string(c.semLinha) + " " + c.digitado.value_or(""));
+    ImpressoraRede rede;
+    Impressao imp("Express");
+    imp.inst.parametro("4.18.110", "Não");
+    imp.inst.parametro("4.18.064", "Não");
+    imp.inst.db().exec("DELETE FROM PARAMG WHERE PARG_CODIGO = :C", {{"C", c.semLinha}});
+    imp.venda->ws.PortaImpressoraTexto = rede.porta();
+    auto& d = *imp.inst.dialogos;
+    if (c.digitado)
+      d.expect(QStringLiteral("VENDRINO - Sistemas Comerciais"), std::nullopt).act([&](QDialog& dialogo) {
+        auto* valor = dialogo.findChild<QLineEdit*>("Valor");
+        EXPECT_EQ(valor->text(), "1");
+        valor->setText(*c.digitado);
+        dialogo.accept();
+      });
+    PedidoExpress(*imp.venda, "000042", 3);
+    const auto trabalhos = rede.trabalhos();
+    ASSERT_EQ(trabalhos.size(), c.propostas);
+    for (const QByteArray& t : trabalhos) {
+      EXPECT_TRUE(t.contains("PROPOSTA N. 000042"));
+      EXPECT_FALSE(t.contains("Vencto."));
+    }
+    d.verifyDone();
+  }
 }
