@@ -3,7 +3,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/format.h"
-#include "platform/core/paths.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/printouts/dadosrelatorio.h"
 #include "riziza/printouts/extratocliente_p.h"
@@ -311,13 +310,7 @@ void ImprimeExtratoCliente(TFVendaRiziza& venda, const QString& modo) {
                                      QStringLiteral("Deseja Imprimir as Parcelas em Aberto?"));
   };
   if (modo == u"N" && ParametroOuVazio(venda.db(), QStringLiteral("4.18.244")) == u"FAST") {
-    ContextoImpressao ctx;
-    ctx.db = &venda.db();
-    ctx.empresa = e.empresa;
-    ctx.usuario = venda.sessao().UsuarioLogado;
-    ctx.pastaPrograma = vd::programFolder();
-    ctx.hoje = e.agora.date().toString(QStringLiteral("dd/MM/yyyy"));
-    ImprimeExtratoClienteRelatorio(ctx, e);
+    ImprimeExtratoClienteRelatorio(ContextoDaVenda(venda), e);
     return;
   }
   const QStringList linhas = ExtratoCliente(e);

@@ -94,6 +94,19 @@ std::unique_ptr<vd::devices::PrinterChannel> AbrePortaTexto(const QString& porta
   return canal;
 }
 
+ContextoImpressao ContextoDaVenda(TFVendaRiziza& venda) {
+  ContextoImpressao ctx;
+  ctx.db = &venda.db();
+  ctx.empresa = venda.sessao().Empresa;
+  ctx.usuario = venda.sessao().UsuarioLogado;
+  ctx.pastaPrograma = vd::programFolder();
+  ctx.hoje = vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy"));
+  ctx.registraLog = [&venda](const QString& pedido, const QString& cliente, const QString& texto) {
+    venda.gravacao->LogOperacao(venda, pedido, cliente, texto, QStringLiteral("Venda Balcão"));
+  };
+  return ctx;
+}
+
 TelaVenda TelaDaVenda(const TFVendaRiziza& v) {
   TelaVenda t;
   t.caixa = v.panel(1);

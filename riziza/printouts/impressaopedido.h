@@ -7,6 +7,7 @@
 #include "platform/devices/printerchannel.h"
 #include "riziza/printouts/cupomtermico.h"
 #include "riziza/printouts/dadospedido.h"
+#include "riziza/printouts/impressaomodelo.h"
 
 namespace riziza {
 
@@ -19,6 +20,10 @@ QString PastaImpressao();
 // Opens the text-printer port of the workstation ("CONFLPT.TXT"); a port naming a ".pdf" file gets the
 // printout laid out as a PDF document. Throws vd::devices::PrinterError.
 std::unique_ptr<vd::devices::PrinterChannel> AbrePortaTexto(const QString& porta);
+
+// The sale screen's template prints: its database, company and user, shown in the preview, audited as the
+// sale's operations.
+ContextoImpressao ContextoDaVenda(TFVendaRiziza& venda);
 
 // The sale screen's values the printouts read.
 TelaVenda TelaDaVenda(const TFVendaRiziza& venda);

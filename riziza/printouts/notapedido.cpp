@@ -8,6 +8,8 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/printouts/dadosrelatorio.h"
+#include "riziza/printouts/impressaopedido.h"
+#include "riziza/printouts/notafiscalimpressao.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -495,7 +497,7 @@ void GeraNota(TFVendaRiziza& venda, const QString& pedido, const std::optional<A
   ::funcoes::MensagemSistema(nota.gravada ? QStringLiteral("NF gravada com sucesso!")
                                           : QStringLiteral("A Nota Fiscal Nº ") + nota.numero +
                                                 QStringLiteral(" deste pedido já estava gravada."));
-  venda.telas.abre(QStringLiteral("TFRNotaFiscalRB"));
+  ImprimeNotaFiscal(ContextoDaVenda(venda), nota.numero, nota.tipo);
   p.registraLog(nota.numero, nota.cliente,
                 QStringLiteral("Impressão pelo Venda Balcão - NF Integral, Nota Fiscal Nº ") + nota.numero);
 }

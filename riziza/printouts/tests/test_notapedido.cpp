@@ -2,7 +2,13 @@
 // substitution, and the refusals that take no number and write nothing.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QFile>
+#include <QProcess>
+
 #include "platform/data/dberror.h"
+#include "riziza/printouts/impressaomodelo.h"
+#include "riziza/printouts/notafiscalimpressao.h"
 #include "riziza/printouts/notapedido.h"
 #include "riziza/printouts/tests/pedidoteste.h"
 #include "riziza/vendariziza.h"
@@ -282,9 +288,14 @@ TEST(NotaPedido, SaleScreenSaysSuccessOnlyForAWrittenInvoice) {
   venda.setPanel(6, "10/03/2026");
   auto& d = *n.inst.dialogos;
   aviso(d, "NF gravada com sucesso!");
-  mensagem(d, "A impressão da nota fiscal ainda não está disponível nesta versão.");
+  d.expect(std::nullopt, QStringLiteral("Página 1 de 1")).act([](QDialog& previa) {
+    EXPECT_TRUE(previa.windowTitle().endsWith("NotaFiscalRB.fr3")) << previa.windowTitle().toStdString();
+    previa.accept();
+  });
   GeraNota(venda, "000042", std::nullopt);
   d.verifyDone();
+  // Shown, the invoice no longer waits to be printed.
+  EXPECT_EQ(asText(n.nota("000011").value("NF_STATUS")), "I");
   const auto log = n.db().select("SELECT LOG_PEDIDO, LOG_MODULO, LOG_OBSERVACAO FROM LOGOPERACAO ORDER BY LOG_CODIGO");
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(asText(log.back().value("LOG_OBSERVACAO")),
@@ -295,9 +306,113 @@ TEST(NotaPedido, SaleScreenSaysSuccessOnlyForAWrittenInvoice) {
   // The counter set back, the invoice printed: the order's invoice holds the next number, so nothing is
   // written and success is not claimed.
   n.db().exec("UPDATE EMPRESA SET EMP_NUMERONF = '000010'");
-  n.db().exec("UPDATE NFISCAL SET NF_STATUS = 'I'");
   aviso(d, "A Nota Fiscal Nº 000011 deste pedido já estava gravada.");
-  mensagem(d, "A impressão da nota fiscal ainda não está disponível nesta versão.");
+  d.expect(std::nullopt, QStringLiteral("Página 1 de 1")).act([](QDialog& previa) { previa.accept(); });
   GeraNota(venda, "000042", std::nullopt);
   d.verifyDone();
+}
+
+namespace {
+
+QString rodar(const QString& programa, const QStringList& args) {
+  QProcess p;
+  p.start(programa, args);
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+// The paper the installation names for the invoice print: the names exactly as written, any other name
+// (a lower-case one, an empty or unknown one, "Default") is Letter, "Custom" keeps the template's size.
+TEST(NotaPedido, InvoicePaperByName) {
+  struct Caso {
+    const char* nome;
+    QSizeF tamanho;
+  };
+  const QSizeF carta{215.9, 279.4};
+  for (const Caso& c :
+       {Caso{"A4", {210, 297}}, Caso{"Legal", {215.9, 355.6}}, Caso{"A5", {148, 210}}, Caso{"Letter", carta},
+        Caso{"a4", carta}, Caso{"", carta}, Caso{"Oficio", carta}, Caso{"Default", carta}, Caso{"Custom", QSizeF()}})
+    EXPECT_EQ(PapelNotaFiscal(c.nome), c.tamanho) << c.nome;
+}
+
+// The printed invoice's page: issuer, number, recipient, each item with its tax data in sequence, the
+// totals (ICMS only on the goods whose nature keeps it), the due dates and the additional texts.
+TEST(NotaPedido, InvoicePrintPageModel) {
+  Nota n;
+  n.p.adicionais = AdicionaisNF{"ENTREGA NO PORTÃO AZUL", "PEDIDO DO BALCÃO"};
+  n.db().exec("UPDATE EMPRESA SET EMP_RAZAO = 'MERCADO SAO JOAO LTDA' WHERE EMP_CODIGO = '01'");
+  const NotaGerada nota = GeraNota(n.p);
+  const auto r = PreparaNotaFiscal(n.db(), "01", nota.numero, nota.tipo, "A4");
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(r.pages[0].size, QSizeF(210, 297));
+  const QStringList t = r.texts();
+  qsizetype de = 0;
+  for (const QString& e : {"MERCADO SAO JOAO LTDA",
+                           "NOTA FISCAL",
+                           "Nº 000011",
+                           "Tipo NF - Pedido 000042",
+                           "Natureza: 5102",
+                           "Emissão: 10/03/2026",
+                           "JOSÉ DA CONCEIÇÃO",
+                           "Cód. 000123",
+                           "0000001",
+                           "ARROZ TIPO 1 PACOTE",
+                           "3,000",
+                           "24,9000",
+                           "74,70",
+                           "18,00",
+                           "0000002",
+                           "FEIJÃO CARIOCA",
+                           "16,98",
+                           "0000003",
+                           "AÇÚCAR CRISTAL",
+                           "6,60",
+                           "0,00",
+                           "91,68",
+                           "16,51",
+                           "98,28",
+                           "98,28",
+                           "13,78",
+                           "000011/1  10/03/2026  50,00     000011/2  10/04/2026  74,00",
+                           "PEDIDO DO BALCÃO",
+                           "ENTREGA NO PORTÃO AZUL"}) {
+    const qsizetype i = t.indexOf(e, de);
+    ASSERT_GE(i, 0) << e.toStdString() << " after " << de << ":\n" << t.join(u'\n').toStdString();
+    de = i + 1;
+  }
+}
+
+// Through the installation's paper (4.18.062) to a PDF: its text in reading order, the page on that paper,
+// the invoice then printed; an invoice that is not there is a notice and nothing is marked.
+TEST(NotaPedido, InvoicePrintToPdfMarksItPrinted) {
+  Nota n;
+  n.inst.parametro("4.18.062", "A4");
+  const NotaGerada nota = GeraNota(n.p);
+  ContextoImpressao ctx;
+  ctx.db = &n.db();
+  ctx.empresa = "01";
+  ctx.pastaPrograma = n.inst.pasta();
+  ctx.saida = {SaidaRelatorio::Modo::Pdf, n.inst.arquivo("nota.pdf")};
+  EXPECT_TRUE(asText(n.nota(nota.numero).value("NF_STATUS")).isEmpty());
+  ASSERT_TRUE(ImprimeNotaFiscal(ctx, nota.numero, nota.tipo));
+  const QString texto = rodar("pdftotext", {"-layout", ctx.saida.destino, "-"});
+  qsizetype de = 0;
+  for (const char* e : {"NOTA FISCAL", "000011", "JOSÉ DA CONCEIÇÃO", "ARROZ TIPO 1 PACOTE", "FEIJÃO CARIOCA",
+                        "AÇÚCAR CRISTAL", "16,51", "98,28", "000011/2", "MENSAGEM DA EMPRESA"}) {
+    const qsizetype i = texto.indexOf(QString::fromUtf8(e), de);
+    ASSERT_GE(i, 0) << e << "\n" << texto.toStdString();
+    de = i + 1;
+  }
+  EXPECT_TRUE(rodar("pdfinfo", {ctx.saida.destino}).contains("(A4)"));
+  EXPECT_EQ(asText(n.nota(nota.numero).value("NF_STATUS")), "I");
+
+  n.db().exec("UPDATE NFISCAL SET NF_STATUS = NULL");
+  ctx.saida.destino = n.inst.arquivo("outra.pdf");
+  mensagem(*n.inst.dialogos, "Nota Fiscal Nº 000099 (NF) não encontrada.");
+  EXPECT_FALSE(ImprimeNotaFiscal(ctx, "000099", "NF"));
+  EXPECT_FALSE(QFile::exists(ctx.saida.destino));
+  EXPECT_TRUE(asText(n.nota(nota.numero).value("NF_STATUS")).isEmpty());
+  n.inst.dialogos->verifyDone();
 }
