@@ -1,6 +1,7 @@
 // The product field: its enter event (the start of a sale at the first product, the totals at every
 // later one) and its exit (a bar code typed short, a weighed-item label turned into its product).
 #include <QFocusEvent>
+#include <QPointer>
 
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
@@ -19,22 +20,25 @@ namespace {
 
 const QString kCaptionOrcamento = QStringLiteral("Venda com Orçamento");
 
-// Routes the focus changes of the item fields to the form's enter and exit events.
+// Routes the focus changes of the item fields to the form's enter and exit events. The focus a handler gives
+// while another window is active (a dialog the handler opened) arrives only when the form is active again,
+// as a window-activation focus: that is an entry when the field differs from the one entered last, and no
+// new entry when the operator merely comes back to the field he was in.
 class FiltroItens final : public QObject {
  public:
   explicit FiltroItens(TFVendaRiziza& v) : QObject(&v), v_(v) {}
 
  protected:
-  bool eventFilter(QObject* w, QEvent* e) override {
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(o);
     if (e->type() == QEvent::FocusIn) {
-      // Coming back from a dialog or another window is no new entry.
-      const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-      if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+      if (reativacao(e) && w == entrou_) return false;
+      entrou_ = w;
       if (w == v_.VPedvi_Produto) vd::runGuarded([this] { v_.VPedvi_ProdutoEnter(); });
       if (w == v_.VPedvi_Qtde) vd::runGuarded([this] { v_.VPedvi_QtdeEnter(); });
     } else if (e->type() == QEvent::FocusOut) {
-      const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-      if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+      if (reativacao(e)) return false;
+      if (w == entrou_) entrou_ = nullptr;
       if (w == v_.VPedvi_Produto) vd::runGuarded([this] { v_.VPedvi_ProdutoExit(); });
       if (w == v_.VPedvi_ValorTotal) vd::runGuarded([this] { v_.VPedvi_ValorTotalExit(); });
     }
@@ -42,7 +46,13 @@ class FiltroItens final : public QObject {
   }
 
  private:
+  static bool reativacao(QEvent* e) {
+    const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
+  }
+
   TFVendaRiziza& v_;
+  QPointer<QWidget> entrou_;
 };
 
 }  // namespace

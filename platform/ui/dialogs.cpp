@@ -90,7 +90,14 @@ namespace {
 
 class RealDialogHost : public DialogHost {
  public:
-  int exec(QDialog& dialog) override { return dialog.exec(); }
+  int exec(QDialog& dialog) override {
+    // The window the dialog came from gets the keyboard back even where no window manager hands it over
+    // (a terminal running a bare X session), as a modal form returns to the form that opened it.
+    QPointer<QWidget> origem = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    const int resultado = dialog.exec();
+    if (origem && origem->isVisible() && !QApplication::activeWindow()) origem->activateWindow();
+    return resultado;
+  }
   void showModeless(QWidget& window) override {
     window.show();
     window.raise();

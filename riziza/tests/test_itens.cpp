@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include "platform/ui/guard.h"
@@ -55,6 +56,36 @@ TEST(Itens, ASaleOfSeveralItemsShowsItsLinesTotalsAndWhatWasHanded) {
   EXPECT_EQ(v.venda->PTotal->text(), "220,25");  // 21,90 + 123,45 + 15,00 + 59,90
   EXPECT_EQ(v.linhas()[3], "002 12            QUEIJO PRATO         ");
   EXPECT_EQ(v.venda->sale.TotalItensLista, 21.90 + 123.45 + 15.00 + 59.90);
+  EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
+}
+
+// A handler that opens a dialog and then gives the product field the focus (the customer's exit opening the
+// register) leaves the focus change to the window's activation: the field must still be entered, so the sale
+// gets its quantity and its order header; coming back to the field one was in is no new entry.
+TEST(Itens, TheProductFieldFocusedBehindADialogIsEnteredWhenTheFormIsActiveAgain) {
+  Venda v;
+  QLineEdit* produto = v.venda->VPedvi_Produto;
+  auto foco = [&](QEvent::Type tipo, Qt::FocusReason motivo) {
+    QFocusEvent e(tipo, motivo);
+    QApplication::sendEvent(produto, &e);
+  };
+  auto esquecida = [&] {
+    v.venda->VPedvi_Qtde->setText("0");
+    v.venda->sale.GravaCabecalho = false;
+  };
+  foco(QEvent::FocusOut, Qt::TabFocusReason);  // the operator was elsewhere when the dialog opened
+  esquecida();
+  foco(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  EXPECT_EQ(v.venda->VPedvi_Qtde->text(), "1");
+  EXPECT_TRUE(v.venda->sale.GravaCabecalho);
+
+  for (Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    esquecida();
+    foco(QEvent::FocusOut, motivo);  // a dialog over the field, then back to it
+    foco(QEvent::FocusIn, motivo);
+    EXPECT_EQ(v.venda->VPedvi_Qtde->text(), "0") << motivo;
+    EXPECT_FALSE(v.venda->sale.GravaCabecalho) << motivo;
+  }
   EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
 }
 
