@@ -8,6 +8,7 @@
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
+#include "nfevendrino/textotxt.h"
 #include "platform/core/cp1252.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/guard.h"
@@ -217,6 +218,27 @@ TEST_F(Geracao, ItemsShareTheInvoicesFreightInsuranceAndDiscount) {
   EXPECT_EQ(servico[15], u(""));
   EXPECT_EQ(servico[17], u("0.00"));
   EXPECT_EQ(servico[19], u("0"));
+}
+
+// The file is assembled whole before it replaces the earlier one: an error on the way leaves that one intact.
+TEST_F(Geracao, AnErrorWhileTheRecordsAreBuiltLeavesNoFileCutShort) {
+  {
+    GeradorTXT g = gerador();
+    g.GerarNFe();
+  }
+  const QByteArray anterior = arquivo("NFe000077.txt");
+  ASSERT_FALSE(anterior.isEmpty());
+  // A weighable product without the store's barcode prefix stops the run while its item is written.
+  exec("UPDATE PRODUTO SET PRO_PESAVEL = 'True'");
+  exec("UPDATE PARAMP SET PAR_PREFIXOBARRAS = NULL");
+  GeradorTXT g = gerador();
+  Script s;
+  s->expect(std::nullopt, u("Prefixo do Código de Barras não Cadastrado\rFavor Cadastrar em Parâmetros do Sistema\r\r"))
+      .press(u("OK"));
+  EXPECT_THROW(g.GerarNFe(), vd::SilentAbort);
+  EXPECT_TRUE(g.CaminhoArquivoTXT.isEmpty());
+  EXPECT_EQ(arquivo("NFe000077.txt"), anterior);
+  EXPECT_EQ(QDir(pastaTXT).entryList(QDir::Files), QStringList{u("NFe000077.txt")});
 }
 
 TEST_F(Geracao, WeighableAndFuelProductsGetTheirBuiltBarcode) {
