@@ -252,14 +252,30 @@ bool TFVendaRiziza::TrataCaixaSaidaCliente() {
     vd::abortSilently();
   };
   const QString colunas = QStringLiteral("CXLA_ORDEM, CXLA_FECHADO, CXLA_DATA, CXLA_CAIXA");
-  std::vector<Row> linhas = d.select(QStringLiteral("SELECT ") + colunas +
-                                         QStringLiteral(" FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_CAIXA = :C "
-                                                        "ORDER BY CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM"),
-                                     {{"E", ctx.Empresa}, {"C", caixa}});
+  auto registros = [&] {
+    return d.select(QStringLiteral("SELECT ") + colunas +
+                        QStringLiteral(" FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_CAIXA = :C "
+                                       "ORDER BY CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM"),
+                    {{"E", ctx.Empresa}, {"C", caixa}});
+  };
+  // The opening entry: from the last row back to the first one of order 1.
+  auto abertura = [](const std::vector<Row>& linhas) {
+    for (size_t i = linhas.size(); i-- > 0;)
+      if (linhas[i].value(QStringLiteral("CXLA_ORDEM")).toInt() == 1) return linhas[i];
+    return linhas.front();
+  };
+  // The operator may leave the cash screen without opening the register: no sale goes on without one.
+  auto registroAberto = [&] {
+    const std::vector<Row> linhas = registros();
+    if (linhas.empty() || itens::texto(abertura(linhas), "CXLA_FECHADO") == u"True") semCaixa();
+    return abertura(linhas);
+  };
+  std::vector<Row> linhas = registros();
   if (linhas.empty()) {
     if (!pergunta()) semCaixa();
     direito();
     AbreTelaMovimentoCaixa();
+    registroAberto();
     FocaCliente();
     return true;
   }
@@ -277,15 +293,7 @@ bool TFVendaRiziza::TrataCaixaSaidaCliente() {
       vd::abortSilently();
     }
   }
-  // The opening entry: from the last row back to the first one of order 1.
-  size_t abertura = 0;
-  for (size_t i = linhas.size(); i-- > 0;) {
-    if (linhas[i].value(QStringLiteral("CXLA_ORDEM")).toInt() == 1) {
-      abertura = i;
-      break;
-    }
-  }
-  const Row linha = linhas[abertura];
+  Row linha = abertura(linhas);
   if (itens::texto(linha, "CXLA_FECHADO") == u"True") {
     if (!pergunta()) {
       ::funcoes::MensagemSistema(kSemCaixa);
@@ -294,6 +302,7 @@ bool TFVendaRiziza::TrataCaixaSaidaCliente() {
     }
     direito();
     AbreTelaMovimentoCaixa();
+    linha = registroAberto();
     FocaCliente();
   }
   const QDate dataCaixa = dataColuna(linha, "CXLA_DATA");

@@ -555,4 +555,23 @@ TEST(Caixa, TheSalesQuestionOpensTheRegister) {
   EXPECT_EQ(valorCaixa((*r)["CXLA_VALOR"]), vd::Currency::fromUnits(50));
 }
 
+// Leaving the cash screen without opening the register is no register: the sale stops at the customer field.
+TEST(Caixa, LeavingTheCashScreenWithoutOpeningStopsTheSale) {
+  Venda t;
+  TFVendaRiziza& v = *t.venda;
+  t.inst.parametro("4.18.103", "Sim");
+  t.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.013')");
+  v.setPanel(1, "101");
+  pergunta(*t.inst.dialogos, "VENDRINO - Venda Balcão", "Não existe nenhum caixa aberto!\rDeseja abrir um caixa agora?",
+           true);
+  t.inst.dialogos->expect(TFMovimentoCaixaRiziza::titulo(), std::nullopt).act([](QDialog& d) { d.close(); });
+  mensagem(*t.inst.dialogos, "Não é possível fazer vendas sem um caixa aberto!");
+  v.VPedv_Cliente->setText("000001");
+  v.sale.ClienteConfirmado = false;
+  EXPECT_FALSE(vd::runGuarded([&] { v.VPedv_ClienteExit(); }));
+  t.inst.dialogos->verifyDone();
+  EXPECT_FALSE(v.sale.ClienteConfirmado);
+  EXPECT_FALSE(t.inst.db().selectFirst("CXLA_CAIXA", "FROM CAIXALA"));
+}
+
 }  // namespace
