@@ -1,5 +1,6 @@
 #include "riziza/dialogosvenda.h"
 
+#include "riziza/conspedidob.h"
 #include "riziza/desconto.h"
 #include "riziza/prevenda.h"
 #include "riziza/tirateima.h"
@@ -10,6 +11,7 @@ namespace riziza {
 void RegistraDialogosVenda(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFDesconto"), [&v] { AbreDescontoItem(v); });
   v.telas.registra(QStringLiteral("TFPreVenda"), [&v] { AbrePreVenda(v); });
+  RegistraConsultaPedido(v);
   v.telas.registra(QStringLiteral("TFTiraTeima"), [&v] {
     TFTiraTeima d(v);
     vd::dialogHost().exec(d);

@@ -231,6 +231,15 @@ std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v) {
   return coo;
 }
 
+QString UltimoCooBematech(TFVendaRiziza& v) {
+  auto& lib = bema(v);
+  lib.Bematech_FI_AbrePortaSerial();
+  QString numero(7, u' ');
+  Ver(v, lib.Bematech_FI_NumeroCupom(numero));
+  lib.Bematech_FI_FechaPortaSerial();
+  return LeRetornoBematech();
+}
+
 void AbreGavetaBematech(TFVendaRiziza& v) {
   auto& lib = bema(v);
   lib.Bematech_FI_AbrePortaSerial();

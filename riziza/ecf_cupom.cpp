@@ -169,6 +169,13 @@ void CancelaCupomImpressora(TFVendaRiziza& v) {
   ecf::modeloECF(v)->cancelaCupom(v);
 }
 
+std::optional<QString> UltimoCooImpressora(TFVendaRiziza& v) {
+  if (!ImprimeCupomFiscal(v)) return std::nullopt;
+  if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
+  BloqueioEntrada bloqueio;
+  return ecf::UltimoCooBematech(v);
+}
+
 void AbreGavetaImpressora(TFVendaRiziza& v) {
   const ecf::ModeloECF* m = ecf::modeloECF(v);
   if (!m) return;

@@ -9,6 +9,7 @@
 // every pause between printer steps is bounded.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "riziza/gravacaovenda.h"
 
@@ -65,6 +66,9 @@ void CancelaItemImpressora(TFVendaRiziza& venda, int numeroItem);
 bool DesfazItemImpresso(TFVendaRiziza& venda, int numeroItem);
 // Cancels the coupon in progress, or the last one (order cancellation).
 void CancelaCupomImpressora(TFVendaRiziza& venda);
+// The number (COO) of the printer's last document, the only coupon the printer may still cancel once closed;
+// none when the sale prints no fiscal coupon. Aborts when the printer refuses.
+std::optional<QString> UltimoCooImpressora(TFVendaRiziza& venda);
 // Opens the drawer through the printer.
 void AbreGavetaImpressora(TFVendaRiziza& venda);
 

@@ -43,6 +43,7 @@ ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool p
 FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& pagamento, const Row& cobranca);
 void CancelaItemBematech(TFVendaRiziza& v, int numeroItem);
 void CancelaCupomBematech(TFVendaRiziza& v);
+QString UltimoCooBematech(TFVendaRiziza& v);
 void AbreGavetaBematech(TFVendaRiziza& v);
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 

@@ -886,8 +886,8 @@ TEST(TeclasCliente, WithoutHooksTheNotAvailableNoticeTheDialogsAndTheProgramEnd)
   TFVendaRiziza& v = t.v();
   v.abreConsulta = nullptr;
   v.encerraPrograma = nullptr;
-  // A lookup not built yet says so; it never opens an empty window.
-  t.inst.dialogos->expect(std::nullopt, "A consulta de pedidos de vendas ainda não está disponível nesta versão.");
+  // F5 opens the order list itself, never an empty window.
+  t.inst.dialogos->expect("[0984] VENDRINO - Consulta de Pedidos de Vendas", std::nullopt).press("&Sair");
   t.inst.dialogos->expect("[0963] VENDRINO - Vendedor", std::nullopt);
   t.tecla(vd::vk::F(5));
   t.tecla(vd::vk::F(3));

@@ -1,0 +1,410 @@
+#include "riziza/conspedidob.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/core/format.h"
+#include "platform/ui/guard.h"
+#include "riziza/ecf_cupom.h"
+#include "riziza/gravacao_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/acesso.h"
+#include "shared/dialogos.h"
+
+namespace riziza {
+
+namespace {
+
+QString texto(const Row& r, const char* coluna) {
+  return asText(r.value(QString::fromLatin1(coluna))).trimmed();
+}
+
+const QString kModulo = QStringLiteral("Venda Balcão");
+
+}  // namespace
+
+TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::SuiteDialog(parent), venda_(venda) {
+  setObjectName(QStringLiteral("FCons_PedidoB"));
+  setWindowTitle(QStringLiteral("[0984] VENDRINO - Consulta de Pedidos de Vendas"));
+  auto* topo = new QVBoxLayout(this);
+  auto* cliente = new QGroupBox(QStringLiteral("Cliente"), this);
+  auto* c = new QHBoxLayout(cliente);
+  Cod_Cliente = new QLineEdit(cliente);
+  Cod_Cliente->setObjectName(QStringLiteral("Cod_Cliente"));
+  Cod_Cliente->setEnabled(false);
+  PNome = new QLabel(cliente);
+  PNome->setObjectName(QStringLiteral("PNome"));
+  c->addWidget(Cod_Cliente);
+  c->addWidget(PNome, 1);
+  topo->addWidget(cliente);
+  DBGrid1 = new QTableWidget(0, 9, this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGrid1->verticalHeader()->hide();
+  const QString modo = modoFiscal();
+  DBGrid1->setHorizontalHeaderLabels({"Pedido", "Data", "Digitação", "Entrega", "Negociação", "N. Fiscal", "Status",
+                                      modo == u"NFC-e" ? "NFC-e"
+                                      : modo == u"SAT" ? "CF-e"
+                                                       : "Cupom",
+                                      "Vlr.Total"});
+  topo->addWidget(DBGrid1, 1);
+  auto* itens = new QGroupBox(QStringLiteral("Produtos do Pedido"), this);
+  auto* i = new QVBoxLayout(itens);
+  DBGrid2 = new QTableWidget(0, 6, itens);
+  DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+  DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid2->verticalHeader()->hide();
+  DBGrid2->setHorizontalHeaderLabels({"Código", "Descrição", "Qtde", "Atendido", "Vlr.Unit", "Vlr.Total"});
+  i->addWidget(DBGrid2);
+  topo->addWidget(itens);
+  auto* status = new QGroupBox(QStringLiteral("Status da Venda"), this);
+  auto* s = new QHBoxLayout(status);
+  auto botao = [&](const char* nome, const char* legenda) {
+    auto* b = new QPushButton(QString::fromUtf8(legenda), status);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    s->addWidget(b);
+    return b;
+  };
+  BitBtn1 = botao("BitBtn1", "Em Venda");
+  BitBtn2 = botao("BitBtn2", "Cancelamento");
+  BitBtn3 = botao("BitBtn3", "Sem Impressão");
+  BitBtn4 = botao("BitBtn4", "Finalizado (OK)");
+  BitBtn5 = botao("BitBtn5", "Gerar NFC-e");
+  Sair = botao("Sair", "&Sair");
+  topo->addWidget(status);
+  vd::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this](auto&&...) { EmVenda1Click(); });
+  vd::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this](auto&&...) { EmFinalizao1Click(); });
+  vd::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this](auto&&...) { SemImpresso1Click(); });
+  vd::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this](auto&&...) { FinalizadoOK1Click(); });
+  vd::connectGuarded(BitBtn5, &QPushButton::clicked, this, [this](auto&&...) { BitBtn5Click(); });
+  vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { done(vd::mrOk); });
+  connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { vd::runGuarded([this] { linhaMudou(); }); });
+  // In quote mode the order is not changed from here.
+  const bool orcamento = venda_.GroupBox2->title() == u"Venda com Orçamento";
+  for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn4}) b->setEnabled(!orcamento);
+  BitBtn5->setEnabled(modo == u"NFC-e");
+  Cod_Cliente->setText(venda_.VPedv_Cliente->text());
+  Cod_ClienteExit();
+}
+
+QString TFCons_PedidoB::modoFiscal() const {
+  const QString m = venda_.estacao().ModeloImpressora.trimmed();
+  return m == u"NFC-e" || m == u"SAT" ? m : QString();
+}
+
+void TFCons_PedidoB::Cod_ClienteExit() {
+  Database& db = venda_.db();
+  const QDate data = gravacao::dataTrabalho(venda_);
+  QString condicao;
+  if (modoFiscal() == u"NFC-e")
+    condicao = QStringLiteral(
+        " AND EXISTS (SELECT 1 FROM NFISCAL WHERE NF_EMPRESA = PEDV_EMPRESA AND NF_PEDIDO = PEDV_NUMERO AND NF_TIPO "
+        "IN ('NC', 'CE'))");
+  else if (modoFiscal() == u"SAT")
+    condicao = QStringLiteral(
+        " AND EXISTS (SELECT 1 FROM NFISCAL WHERE NF_EMPRESA = PEDV_EMPRESA AND NF_PEDIDO = PEDV_NUMERO AND NF_TIPO "
+        "LIKE 'S%')");
+  const auto lidos = db.select(
+      QStringLiteral("SELECT * FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_DATA BETWEEN :D1 AND :D2 AND PEDV_CAIXA = "
+                     ":X AND PEDV_NF = 'True'") +
+          condicao + QStringLiteral(" ORDER BY PEDV_DATA, PEDV_NUMERO"),
+      {{QStringLiteral("E"), venda_.sessao().Empresa},
+       {QStringLiteral("D1"), data.addDays(-1)},
+       {QStringLiteral("D2"), data},
+       {QStringLiteral("X"), venda_.panel(1).trimmed()}});
+  pedidos_ = QList<Row>(lidos.begin(), lidos.end());
+  const QSignalBlocker bloqueio(DBGrid1);
+  DBGrid1->setRowCount(int(pedidos_.size()));
+  for (int i = 0; i < pedidos_.size(); ++i) {
+    const Row& p = pedidos_[i];
+    const auto soma = db.selectFirst(
+        QStringLiteral("SUM(PEDVI_VALORTOTAL) AS T"),
+        QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+        {{QStringLiteral("E"), texto(p, "PEDV_EMPRESA")}, {QStringLiteral("P"), texto(p, "PEDV_NUMERO")}});
+    const double total = (soma ? soma->value(QStringLiteral("T")).toDouble() : 0) -
+                         p.value(QStringLiteral("PEDV_VLRDESCONTO")).toDouble();
+    auto data = [&](const char* c) { return asDate(p.value(QString::fromLatin1(c))).toString("dd/MM/yyyy"); };
+    const QStringList celulas = {
+        texto(p, "PEDV_NUMERO"),
+        data("PEDV_DATA"),
+        data("PEDV_DATADIGITACAO"),
+        data("PEDV_PRAZOENTREGA"),
+        texto(p, "PEDV_NEGOCIACAO"),
+        texto(p, "PEDV_NOTAFISCAL"),
+        texto(p, "PEDV_ATENDIMENTOPEDIDO") == u"S" ? QStringLiteral("Atendido") : QStringLiteral("Pendente"),
+        textoCupom(p),
+        vd::formatFloat(u"#,0.00", total)};
+    for (int c = 0; c < celulas.size(); ++c) DBGrid1->setItem(i, c, new QTableWidgetItem(celulas[c]));
+  }
+  // The list moves to its last order.
+  if (!pedidos_.isEmpty()) DBGrid1->setCurrentCell(int(pedidos_.size()) - 1, 0);
+  linhaMudou();
+}
+
+QString TFCons_PedidoB::textoCupom(const Row& p) const {
+  const QString status = texto(p, "PEDV_STATUS");
+  if (status == u"I") return QStringLiteral("Sem Impressão");
+  if (status == u"E") return QStringLiteral("Finalização");
+  if (status == u"V") return QStringLiteral("Em Venda");
+  if (modoFiscal() == u"NFC-e") {
+    const auto nf = venda_.db().selectFirst(
+        QStringLiteral("NF_STATUSNFE"),
+        QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_PEDIDO = :P AND NF_TIPO IN ('NC', 'CE')"),
+        {{QStringLiteral("E"), texto(p, "PEDV_EMPRESA")}, {QStringLiteral("P"), texto(p, "PEDV_NUMERO")}});
+    if (!nf) return {};
+    const QString s = texto(*nf, "NF_STATUSNFE");
+    return s == u"A"   ? QStringLiteral("Assinada")
+           : s == u"I" ? QStringLiteral("Impressa")
+           : s == u"C" ? QStringLiteral("Cancelada")
+                       : QStringLiteral("Em Digitação");
+  }
+  if (modoFiscal() == u"SAT") {
+    if (status == u"F") return texto(p, "PEDV_NOTAFISCAL").isEmpty() ? QStringLiteral("Pendente") : "Impressa";
+    if (status == u"C") return QStringLiteral("Cancelada");
+    return {};
+  }
+  if (status == u"F") return QStringLiteral("Finalizado");
+  if (status == u"C") return QStringLiteral("Cancelado");
+  return {};
+}
+
+int TFCons_PedidoB::linhaAtual() const {
+  return DBGrid1->currentRow();
+}
+
+void TFCons_PedidoB::defineLinhaAtual(int linha) {
+  DBGrid1->setCurrentCell(linha, 0);
+}
+
+const Row* TFCons_PedidoB::pedido() const {
+  const int l = linhaAtual();
+  return l >= 0 && l < pedidos_.size() ? &pedidos_[l] : nullptr;
+}
+
+void TFCons_PedidoB::linhaMudou() {
+  const Row* p = pedido();
+  DBGrid2->setRowCount(0);
+  if (p) {
+    Cod_Cliente->setText(texto(*p, "PEDV_CLIENTE"));
+    const auto cli =
+        venda_.db().selectFirst(QStringLiteral("CLI_RAZAO"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                {{QStringLiteral("C"), texto(*p, "PEDV_CLIENTE")}});
+    if (cli) PNome->setText(texto(*cli, "CLI_RAZAO"));
+    const auto itens = venda_.db().select(
+        QStringLiteral("SELECT I.*, (SELECT FIRST 1 PRO_DESCRICAO FROM PRODUTO WHERE PRO_EMPRESA = PEDVI_EMPRESA AND "
+                       "PRO_CODIGO = PEDVI_PRODUTO) AS DESCRICAO FROM PEDIVEI I WHERE PEDVI_EMPRESA = :E AND "
+                       "PEDVI_NUMEROPED = :P ORDER BY PEDVI_SEQUENCIA"),
+        {{QStringLiteral("E"), venda_.sessao().Empresa}, {QStringLiteral("P"), texto(*p, "PEDV_NUMERO")}});
+    DBGrid2->setRowCount(int(itens.size()));
+    for (int i = 0; i < int(itens.size()); ++i) {
+      const Row& it = itens[size_t(i)];
+      auto n = [&](const char* c, const char16_t* m) {
+        return vd::formatFloat(m, it.value(QString::fromLatin1(c)).toDouble());
+      };
+      const QStringList celulas = {texto(it, "PEDVI_PRODUTO"),     texto(it, "DESCRICAO"),
+                                   n("PEDVI_QTDE", u",0.000"),     n("PEDVI_ATENDIDO", u",0.000"),
+                                   n("PEDVI_VALORUNIT", u",0.00"), n("PEDVI_VALORTOTAL", u",0.00")};
+      for (int c = 0; c < celulas.size(); ++c) DBGrid2->setItem(i, c, new QTableWidgetItem(celulas[c]));
+    }
+  }
+  estadoBotoes();
+}
+
+void TFCons_PedidoB::estadoBotoes() {
+  const QString modo = modoFiscal();
+  if (modo.isEmpty()) return;
+  const Row* p = pedido();
+  if (!p) {
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(false);
+    return;
+  }
+  const QString cupom = textoCupom(*p);
+  const bool semNumero = texto(*p, "PEDV_NOTAFISCAL").isEmpty();
+  auto poe = [&](bool v, bool c, bool g) {
+    BitBtn1->setEnabled(v);
+    BitBtn2->setEnabled(c);
+    BitBtn3->setEnabled(false);
+    BitBtn4->setEnabled(false);
+    BitBtn5->setEnabled(g && modo == u"NFC-e");
+  };
+  if (modo == u"NFC-e") {
+    if (semNumero)
+      poe(true, true, true);
+    else if (cupom == u"Sem Status")
+      poe(false, true, true);
+    else if (cupom == u"Em Digitação" || cupom == u"Assinada")
+      poe(false, false, true);
+    else if (cupom == u"Impressa" || cupom == u"Cancelada")
+      poe(false, false, false);
+  } else {
+    if (semNumero && cupom == u"Pendente")
+      poe(false, true, false);
+    else if (cupom == u"Impressa")
+      poe(false, true, false);
+    else if (cupom == u"Em Digitação" || cupom == u"Assinada" || cupom == u"Cancelada")
+      poe(false, false, false);
+  }
+}
+
+void TFCons_PedidoB::gravaStatus(const QString& letra, const QString& auditoria) {
+  const Row* p = pedido();
+  if (!p) return;
+  // A cancelled order has given its stock and payments back: another status would count it as a sale again.
+  if (texto(*p, "PEDV_STATUS") == u"C") {
+    ::funcoes::MensagemSistema(QStringLiteral("O pedido ") + texto(*p, "PEDV_NUMERO") +
+                               QStringLiteral(" está cancelado e seu status não pode ser alterado."));
+    return;
+  }
+  const QString numero = texto(*p, "PEDV_NUMERO"), cliente = texto(*p, "PEDV_CLIENTE");
+  Database& db = venda_.db();
+  db.transaction([&] {
+    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = :S WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+            {{QStringLiteral("S"), letra},
+             {QStringLiteral("E"), texto(*p, "PEDV_EMPRESA")},
+             {QStringLiteral("P"), numero}});
+  });
+  venda_.gravacao->LogOperacao(venda_, numero, cliente, auditoria, kModulo);
+  const int linha = linhaAtual();
+  Cod_ClienteExit();
+  defineLinhaAtual(linha);
+}
+
+void TFCons_PedidoB::EmVenda1Click() {
+  ::funcoes::VerificaPermissaoSupervisor(
+      QStringLiteral("4.19.02.021"),
+      QStringLiteral("Usuário sem permissão para alterar status do pedido - (4.19.02.021 - Permitir alterar status do "
+                     "pedido para Em Venda)"));
+  if (venda_.GroupBox2->title() == u"Venda com Orçamento") {
+    if (const Row* p = pedido()) {
+      venda_.sale.OrcamentoRecuperado = texto(*p, "PEDV_NUMERO");
+      venda_.VPedv_Cliente->setText(texto(*p, "PEDV_CLIENTE"));
+    }
+    venda_.VPedv_Cliente->setFocus();
+    done(vd::mrOk);
+    return;
+  }
+  venda_.sale.ClienteUltimoPedido.clear();
+  gravaStatus(QStringLiteral("V"), QStringLiteral("Alteração do status do pedido para Em Venda"));
+}
+
+void TFCons_PedidoB::SemImpresso1Click() {
+  ::funcoes::VerificaPermissaoSupervisor(
+      QStringLiteral("4.19.02.023"),
+      QStringLiteral("Usuário sem permissão para alterar o status do pedido - (4.19.02.023 - Permitir alterar status "
+                     "do pedido para Sem Impressão)"));
+  gravaStatus(QStringLiteral("I"), QStringLiteral("Alteração do status do pedido para Sem Impressão"));
+}
+
+void TFCons_PedidoB::FinalizadoOK1Click() {
+  ::funcoes::VerificaPermissaoSupervisor(
+      QStringLiteral("4.19.02.024"),
+      QStringLiteral("Usuário sem permissão para alterar o status do pedido - (4.19.02.024 - Permitir alterar status "
+                     "do pedido para Finalizado)"));
+  gravaStatus(QStringLiteral("F"), QStringLiteral("Alteração do status do pedido para Finalizado"));
+}
+
+bool TFCons_PedidoB::cancelamentoPermitido(const Row& p) {
+  const QString numero = texto(p, "PEDV_NUMERO");
+  // The guard is the action's own, not only the buttons': a cancelled order is not cancelled again (its stock
+  // would return twice), and a fiscal document already issued is cancelled where it was issued.
+  if (texto(p, "PEDV_STATUS") == u"C") {
+    ::funcoes::MensagemSistema(QStringLiteral("O pedido ") + numero + QStringLiteral(" já está cancelado."));
+    return false;
+  }
+  const QString modo = modoFiscal();
+  if (modo == u"NFC-e" && !texto(p, "PEDV_NOTAFISCAL").isEmpty()) {
+    ::funcoes::MensagemSistema(QStringLiteral("O cancelamento de NFC-e ainda não está disponível nesta versão; o "
+                                              "pedido ") +
+                               numero + QStringLiteral(" não foi cancelado."));
+    return false;
+  }
+  if (modo == u"SAT" && !texto(p, "PEDV_NOTAFISCAL").isEmpty()) {
+    ::funcoes::MensagemSistema(QStringLiteral("O cancelamento de CF-e ainda não está disponível nesta versão; o "
+                                              "pedido ") +
+                               numero + QStringLiteral(" não foi cancelado."));
+    return false;
+  }
+  const QString caixa = texto(p, "PEDV_CAIXA");
+  if (!caixa.isEmpty() && caixa != venda_.panel(1).trimmed()) {
+    ::funcoes::MensagemSistema(QStringLiteral("O pedido ") + numero + QStringLiteral(" é do caixa ") + caixa +
+                               QStringLiteral(" e não pode ser cancelado neste caixa."));
+    return false;
+  }
+  return true;
+}
+
+void TFCons_PedidoB::EmFinalizao1Click() {
+  const Row* atual = pedido();
+  if (!atual) return;
+  const Row p = *atual;
+  const QString modo = modoFiscal();
+  const QString pergunta = modo == u"SAT" ? QStringLiteral("Você tem certeza de que deseja cancelar este CFe SAT ?")
+                           : modo == u"NFC-e" ? QStringLiteral("Você tem certeza de que deseja cancelar esta NFC-e ?")
+                                              : QStringLiteral("Você tem certeza de que deseja cancelar este cupom ?");
+  if (!::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao, pergunta, vd::MsgDlgType::Confirmation, true)) return;
+  ::funcoes::VerificaPermissaoSupervisor(
+      QStringLiteral("4.19.02.022"),
+      QStringLiteral(
+          "Usuário sem permissão para cancelar pedido - (4.19.02.022 - Permitir cancelar o Pedido de Venda)"));
+  if (!cancelamentoPermitido(p)) return;
+  const QString numero = texto(p, "PEDV_NUMERO");
+  // The coupon leaves the printer first: a printer that refuses leaves the order as it was. The printer can
+  // still cancel only its last coupon; an order whose coupon is an earlier one is not cancelled here.
+  const QString coo = texto(p, "PEDV_COO");
+  if (modo.isEmpty() && !coo.isEmpty()) {
+    if (const auto ultimo = UltimoCooImpressora(venda_)) {
+      if (ultimo->toInt() != coo.toInt()) {
+        ::funcoes::MensagemSistema(QStringLiteral("O cupom fiscal COO ") + coo + QStringLiteral(" do pedido ") +
+                                   numero +
+                                   QStringLiteral(" não é o último da impressora fiscal e não pode mais ser cancelado "
+                                                  "nela; o pedido não foi cancelado."));
+        return;
+      }
+      CancelaCupomImpressora(venda_);
+    } else {
+      ::funcoes::MensagemSistema(QStringLiteral("Cancelamento não será executado no ECF !"));
+    }
+  }
+  // The order's rows in one transaction: the SAT document not yet sent, the order's own document, status,
+  // payments, commission, raw materials, stock.
+  Database& db = venda_.db();
+  db.transaction([&] {
+    if (modo == u"SAT" && gravacao::fiscal(venda_))
+      db.exec(QStringLiteral("DELETE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_PEDIDO = :P AND NF_TIPO = 'SA'"),
+              {{QStringLiteral("E"), texto(p, "PEDV_EMPRESA")}, {QStringLiteral("P"), numero}});
+    venda_.CancelaPedido(numero);
+  });
+  venda_.gravacao->LogOperacao(venda_, numero, texto(p, "PEDV_CLIENTE"),
+                               QStringLiteral("Alteração do status do pedido para Cancelado"), kModulo);
+  const int linha = linhaAtual();
+  Cod_ClienteExit();
+  defineLinhaAtual(linha);
+}
+
+void TFCons_PedidoB::BitBtn5Click() {
+  // Issuing an NFC-e is the right of whoever may issue the order's invoice.
+  ::funcoes::VerificaPermissaoSupervisor(
+      QStringLiteral("4.19.02.025"),
+      QStringLiteral("Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
+                     "Fiscal para o Pedido)"));
+  ::funcoes::MensagemSistema(QStringLiteral("A emissão de NFC-e ainda não está disponível nesta versão."));
+}
+
+void RegistraConsultaPedido(TFVendaRiziza& v) {
+  v.telas.registra(QStringLiteral("TFCons_PedidoB"), [&v] {
+    TFCons_PedidoB lista(v, &v);
+    vd::dialogHost().exec(lista);
+    v.sale.ChamadorConsultaPedido.clear();
+    v.sale.NotaPelaConsultaPedido = false;
+  });
+}
+
+}  // namespace riziza
