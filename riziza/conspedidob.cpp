@@ -1,5 +1,6 @@
 #include "riziza/conspedidob.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,11 +86,11 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   vd::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this](auto&&...) { SemImpresso1Click(); });
   vd::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this](auto&&...) { FinalizadoOK1Click(); });
   vd::connectGuarded(BitBtn5, &QPushButton::clicked, this, [this](auto&&...) { BitBtn5Click(); });
-  vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { done(vd::mrOk); });
+  vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { SairClick(); });
+  DBGrid1->viewport()->installEventFilter(this);
   connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { vd::runGuarded([this] { linhaMudou(); }); });
   // In quote mode the order is not changed from here.
-  const bool orcamento = venda_.GroupBox2->title() == u"Venda com Orçamento";
-  for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn4}) b->setEnabled(!orcamento);
+  for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn4}) b->setEnabled(!modoOrcamento());
   BitBtn5->setEnabled(modo == u"NFC-e");
   Cod_Cliente->setText(venda_.VPedv_Cliente->text());
   Cod_ClienteExit();
@@ -282,7 +283,7 @@ void TFCons_PedidoB::EmVenda1Click() {
       QStringLiteral("4.19.02.021"),
       QStringLiteral("Usuário sem permissão para alterar status do pedido - (4.19.02.021 - Permitir alterar status do "
                      "pedido para Em Venda)"));
-  if (venda_.GroupBox2->title() == u"Venda com Orçamento") {
+  if (modoOrcamento()) {
     if (const Row* p = pedido()) {
       venda_.sale.OrcamentoRecuperado = texto(*p, "PEDV_NUMERO");
       venda_.VPedv_Cliente->setText(texto(*p, "PEDV_CLIENTE"));
@@ -396,6 +397,62 @@ void TFCons_PedidoB::BitBtn5Click() {
       QStringLiteral("Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
                      "Fiscal para o Pedido)"));
   ::funcoes::MensagemSistema(QStringLiteral("A emissão de NFC-e ainda não está disponível nesta versão."));
+}
+
+bool TFCons_PedidoB::modoOrcamento() const {
+  return venda_.GroupBox2->title() == u"Venda com Orçamento";
+}
+
+bool TFCons_PedidoB::eventFilter(QObject* alvo, QEvent* evento) {
+  if (alvo == DBGrid1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+    vd::runGuarded([this] { DBGrid1DblClick(); });
+    return true;
+  }
+  return vd::SuiteDialog::eventFilter(alvo, evento);
+}
+
+void TFCons_PedidoB::reabre(const Row& p) {
+  const QString numero = texto(p, "PEDV_NUMERO");
+  venda_.sale.ClienteUltimoPedido.clear();
+  venda_.sale.RecuperaPedido = true;
+  venda_.sale.NumeroPedido = venda_.sale.PedidoAtual = venda_.sale.PedidoRetomado = numero;
+  venda_.VPedv_Cliente->setText(texto(p, "PEDV_CLIENTE"));
+  venda_.DefineModoFiscal(texto(p, "PEDV_NF") == u"True");
+}
+
+void TFCons_PedidoB::DBGrid1DblClick() {
+  const Row* p = pedido();
+  if (!p) {
+    venda_.VPedv_Cliente->setFocus();
+  } else if (modoOrcamento()) {
+    venda_.sale.OrcamentoRecuperado = texto(*p, "PEDV_NUMERO");
+    venda_.VPedv_Cliente->setText(texto(*p, "PEDV_CLIENTE"));
+    venda_.VPedv_Cliente->setFocus();
+  } else if (texto(*p, "PEDV_STATUS") == u"C") {
+    // Its stock and payments were given back: items sold into it again would be counted twice.
+    ::funcoes::MensagemSistema(QStringLiteral("O pedido ") + texto(*p, "PEDV_NUMERO") +
+                               QStringLiteral(" está cancelado e não pode ser reaberto."));
+    return;
+  } else if (texto(*p, "PEDV_STATUS") != u"F") {
+    reabre(*p);
+    venda_.VPedvi_Produto->setFocus();
+  }
+  done(vd::mrOk);
+}
+
+void TFCons_PedidoB::SairClick() {
+  const Row* p = pedido();
+  if (modoOrcamento()) {
+    venda_.VPedv_Cliente->setFocus();
+  } else if (p && texto(*p, "PEDV_STATUS") != u"F" && texto(*p, "PEDV_STATUS") != u"C") {
+    reabre(*p);
+    venda_.TrataCabecalho(QStringLiteral("PRODUTO"));
+    venda_.VPedvi_ProdutoEnter();
+  } else {
+    venda_.TrataCabecalho(QStringLiteral("CLIENTE"));
+    venda_.VPedv_Cliente->setFocus();
+  }
+  done(vd::mrOk);
 }
 
 void RegistraConsultaPedido(TFVendaRiziza& v) {

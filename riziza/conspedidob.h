@@ -41,6 +41,12 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   void SemImpresso1Click();
   void FinalizadoOK1Click();
   void BitBtn5Click();  // Gerar NFC-e
+  // Hand the current order back to the sale screen and close the list.
+  void DBGrid1DblClick();
+  void SairClick();  // "&Sair"
+
+ protected:
+  bool eventFilter(QObject* alvo, QEvent* evento) override;
 
  private:
   const Row* pedido() const;
@@ -49,6 +55,8 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   QString textoCupom(const Row& p) const;
   void gravaStatus(const QString& letra, const QString& auditoria);
   bool cancelamentoPermitido(const Row& p);
+  bool modoOrcamento() const;
+  void reabre(const Row& p);
 
   TFVendaRiziza& venda_;
   QList<Row> pedidos_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/devices/bematech.h"
 #include "platform/ui/guard.h"
@@ -287,6 +288,69 @@ TEST_F(ListaPedidos, ASatOrdersUnsentDocumentGoesOnlyWithItsCancellation) {
     EXPECT_EQ(sat(), k.falha ? 1 : 0);
     EXPECT_EQ(status("000100"), k.falha ? "F" : "C");
   }
+}
+
+// The list hands an order back to the sale screen to go on with it: by a double click on it, or by "&Sair" on it.
+// A finished order is never handed back; a cancelled one neither, by either way.
+TEST_F(ListaPedidos, AnOrderIsHandedBackToTheSaleByDoubleClickOrByLeavingAsItsStatusAllows) {
+  struct Caso {
+    const char* nome;
+    const char* status;
+    bool duploClique;
+    bool reabre;
+    bool fecha;
+  };
+  const Caso casos[] = {
+      {"double click on an order in sale", "V", true, true, true},
+      {"double click on a finished order", "F", true, false, true},
+      {"double click on a cancelled order", "C", true, false, false},
+      {"leaving on an order without print", "I", false, true, true},
+      {"leaving on a finished order", "F", false, false, true},
+      {"leaving on a cancelled order", "C", false, false, true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    db().exec("UPDATE PEDIVE SET PEDV_STATUS = :S, PEDV_CLIENTE = '000002' WHERE PEDV_NUMERO = '000100'",
+              {{"S", k.status}});
+    TFVendaRiziza& venda = *v.venda;
+    venda.sale.NumeroPedido.clear();
+    venda.sale.RecuperaPedido = false;
+    venda.VPedv_Cliente->setText("000001");
+    venda.DefineModoFiscal(false);
+    venda.TrataCabecalho(k.reabre ? "CLIENTE" : "PRODUTO");
+    TFCons_PedidoB d(venda);
+    d.show();
+    d.defineLinhaAtual(linhaDe(d, "000100"));
+    if (k.duploClique) {
+      if (QString(k.status) == "C") aviso(dialogos(), "O pedido 000100 está cancelado e não pode ser reaberto.");
+      const QRect linha = d.DBGrid1->visualItemRect(d.DBGrid1->item(d.linhaAtual(), 0));
+      QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, linha.center());
+    } else {
+      d.Sair->click();
+    }
+    dialogos().verifyDone();
+    EXPECT_EQ(d.result() == vd::mrOk, k.fecha);
+    EXPECT_EQ(venda.sale.NumeroPedido, k.reabre ? "000100" : "");
+    EXPECT_EQ(venda.sale.RecuperaPedido, k.reabre);
+    EXPECT_EQ(venda.VPedv_Cliente->text(), k.reabre ? "000002" : "000001");
+    if (k.reabre) EXPECT_TRUE(venda.estacao().ImpressoraConectada);  // a fiscal order makes the sale fiscal
+    if (!k.duploClique) EXPECT_EQ(venda.LbClienteProd->text(), k.reabre ? "Produto" : "Cliente");
+  }
+}
+
+// In quote mode a double click takes the order as the quote to recover and the order itself is left alone.
+TEST_F(ListaPedidos, InQuoteModeADoubleClickRecoversTheQuoteOnly) {
+  v.venda->GroupBox2->setTitle("Venda com Orçamento");
+  db().exec("UPDATE PEDIVE SET PEDV_STATUS = 'V', PEDV_CLIENTE = '000002' WHERE PEDV_NUMERO = '000100'");
+  v.venda->sale.NumeroPedido.clear();
+  TFCons_PedidoB d(*v.venda);
+  EXPECT_FALSE(d.BitBtn2->isEnabled());
+  d.defineLinhaAtual(linhaDe(d, "000100"));
+  d.DBGrid1DblClick();
+  EXPECT_EQ(v.venda->sale.OrcamentoRecuperado, "000100");
+  EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000002");
+  EXPECT_TRUE(v.venda->sale.NumeroPedido.isEmpty());
+  EXPECT_EQ(status("000100"), "V");
 }
 
 }  // namespace
