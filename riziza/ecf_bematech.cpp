@@ -231,7 +231,7 @@ std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v) {
   return coo;
 }
 
-QString UltimoCooBematech(TFVendaRiziza& v) {
+std::optional<QString> UltimoCooBematech(TFVendaRiziza& v) {
   auto& lib = bema(v);
   lib.Bematech_FI_AbrePortaSerial();
   QString numero(7, u' ');
@@ -256,9 +256,9 @@ vd::devices::FiscalPrinterCore* emuladorBematech(const TFVendaRiziza& v) {
 
 }  // namespace
 
-const ModeloECF kBematech{"BEMATECH",          ImprimeItemBematech,  ImprimeFinalBematech,
-                          CancelaItemBematech, CancelaCupomBematech, AbreGavetaBematech,
-                          CupomAbertoBematech, RetornaCCF,           emuladorBematech};
+const ModeloECF kBematech{"BEMATECH",           ImprimeItemBematech, ImprimeFinalBematech, CancelaItemBematech,
+                          CancelaCupomBematech, AbreGavetaBematech,  CupomAbertoBematech,  RetornaCCF,
+                          emuladorBematech,     UltimoCooBematech};
 
 }  // namespace ecf
 

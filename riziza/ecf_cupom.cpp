@@ -172,8 +172,10 @@ void CancelaCupomImpressora(TFVendaRiziza& v) {
 std::optional<QString> UltimoCooImpressora(TFVendaRiziza& v) {
   if (!ImprimeCupomFiscal(v)) return std::nullopt;
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  if (!m || !m->ultimoCoo) return std::nullopt;
   BloqueioEntrada bloqueio;
-  return ecf::UltimoCooBematech(v);
+  return m->ultimoCoo(v);
 }
 
 void AbreGavetaImpressora(TFVendaRiziza& v) {

@@ -67,7 +67,7 @@ bool DesfazItemImpresso(TFVendaRiziza& venda, int numeroItem);
 // Cancels the coupon in progress, or the last one (order cancellation).
 void CancelaCupomImpressora(TFVendaRiziza& venda);
 // The number (COO) of the printer's last document, the only coupon the printer may still cancel once closed;
-// none when the sale prints no fiscal coupon. Aborts when the printer refuses.
+// none when the sale prints no fiscal coupon or the model cannot tell. Aborts when the printer refuses.
 std::optional<QString> UltimoCooImpressora(TFVendaRiziza& venda);
 // Opens the drawer through the printer.
 void AbreGavetaImpressora(TFVendaRiziza& venda);

@@ -31,6 +31,8 @@ struct ModeloECF {
   int (*ccf)(TFVendaRiziza& v);
   // The emulated printer behind the model's library; null when a real library is bound.
   vd::devices::FiscalPrinterCore* (*emulador)(const TFVendaRiziza& v);
+  // The number (COO) of the printer's last document; null for a model that cannot read it.
+  std::optional<QString> (*ultimoCoo)(TFVendaRiziza& v) = nullptr;
 };
 
 // The entry of the workstation's model; null when the model prints no fiscal coupon here.
@@ -43,7 +45,7 @@ ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool p
 FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& pagamento, const Row& cobranca);
 void CancelaItemBematech(TFVendaRiziza& v, int numeroItem);
 void CancelaCupomBematech(TFVendaRiziza& v);
-QString UltimoCooBematech(TFVendaRiziza& v);
+std::optional<QString> UltimoCooBematech(TFVendaRiziza& v);
 void AbreGavetaBematech(TFVendaRiziza& v);
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 

@@ -233,8 +233,8 @@ TEST(ListaPedidosImpressora, CancellingAnOrderCancelsItsCouponOnTheFiscalPrinter
     EXPECT_EQ(f.conta("FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000100'"), k.cancela ? 0 : 1);
     EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), k.cancela ? 2 : 0);
     EXPECT_EQ(f.auditoria().contains("Alteração do status do pedido para Cancelado"), k.cancela);
-    if (!k.outroCupomDepois) EXPECT_EQ(ecf.coupon().cancelled, k.cancela);
-    if (k.outroCupomDepois) EXPECT_FALSE(ecf.coupon().cancelled);  // the later coupon is left alone
+    // The order's coupon goes only when the order does; a later coupon is left alone.
+    EXPECT_EQ(ecf.coupon().cancelled, k.cancela);
   }
 }
 
@@ -333,8 +333,12 @@ TEST_F(ListaPedidos, AnOrderIsHandedBackToTheSaleByDoubleClickOrByLeavingAsItsSt
     EXPECT_EQ(venda.sale.NumeroPedido, k.reabre ? "000100" : "");
     EXPECT_EQ(venda.sale.RecuperaPedido, k.reabre);
     EXPECT_EQ(venda.VPedv_Cliente->text(), k.reabre ? "000002" : "000001");
-    if (k.reabre) EXPECT_TRUE(venda.estacao().ImpressoraConectada);  // a fiscal order makes the sale fiscal
-    if (!k.duploClique) EXPECT_EQ(venda.LbClienteProd->text(), k.reabre ? "Produto" : "Cliente");
+    if (k.reabre) {
+      EXPECT_TRUE(venda.estacao().ImpressoraConectada);  // a fiscal order makes the sale fiscal
+    }
+    if (!k.duploClique) {
+      EXPECT_EQ(venda.LbClienteProd->text(), k.reabre ? "Produto" : "Cliente");
+    }
   }
 }
 
