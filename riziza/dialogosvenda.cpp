@@ -1,5 +1,6 @@
 #include "riziza/dialogosvenda.h"
 
+#include "riziza/clienteb.h"
 #include "riziza/conspedidob.h"
 #include "riziza/desconto.h"
 #include "riziza/prevenda.h"
@@ -12,6 +13,7 @@ void RegistraDialogosVenda(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFDesconto"), [&v] { AbreDescontoItem(v); });
   v.telas.registra(QStringLiteral("TFPreVenda"), [&v] { AbrePreVenda(v); });
   RegistraConsultaPedido(v);
+  RegistraCadastroCliente(v);
   v.telas.registra(QStringLiteral("TFTiraTeima"), [&v] {
     TFTiraTeima d(v);
     vd::dialogHost().exec(d);
