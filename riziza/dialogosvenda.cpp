@@ -1,6 +1,7 @@
 #include "riziza/dialogosvenda.h"
 
 #include "riziza/clienteb.h"
+#include "riziza/configminiteclado.h"
 #include "riziza/conspedidob.h"
 #include "riziza/desconto.h"
 #include "riziza/prevenda.h"
@@ -14,6 +15,7 @@ void RegistraDialogosVenda(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFPreVenda"), [&v] { AbrePreVenda(v); });
   RegistraConsultaPedido(v);
   RegistraCadastroCliente(v);
+  RegistraConfigMiniTeclado(v);
   v.telas.registra(QStringLiteral("TFTiraTeima"), [&v] {
     TFTiraTeima d(v);
     vd::dialogHost().exec(d);

@@ -22,11 +22,15 @@ void TFVendaRiziza::CarregaMiniTeclado() {
         QStringLiteral(
             "Arquivo de Configuração MINITECLADO.TXT não encontrado.\rDeseja Configurar o Miniteclado Agora?"),
         vd::MsgDlgType::Information);
-    if (configurar) return;  // the configuration dialog is not part of this program yet: nothing to load
-    vd::messageBox(QStringLiteral("Modo MiniTeclado Desativado!"), QStringLiteral("VENDRINO - Venda Balcão"),
-                   vd::BoxIcon::Warning);
-    estacao().MiniTeclado = false;
-    vd::abortSilently();
+    if (configurar) {
+      telas.abre(QStringLiteral("TFConfigMiniTeclado"));
+      if (!f.exists()) return;
+    } else {
+      vd::messageBox(QStringLiteral("Modo MiniTeclado Desativado!"), QStringLiteral("VENDRINO - Venda Balcão"),
+                     vd::BoxIcon::Warning);
+      estacao().MiniTeclado = false;
+      vd::abortSilently();
+    }
   }
   // A map that is there but cannot be read is an error for the caller, not a keyboard without keys.
   if (!f.open(QIODevice::ReadOnly)) {
