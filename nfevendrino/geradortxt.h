@@ -46,10 +46,12 @@ class GeradorTXT {
   void ValidaCabecalho(const Linha& nota);
   // "NOTAFISCAL|1", then A, B, C, C02, C05 and the recipient's E, E02/E03, E05.
   QStringList RegistrosCabecalho(const Linha& nota);
-  // Each item's H, I, J (vehicle, on request), L01 (fuel) and M records, in the items' key order.
+  // Each item's H, I, J (vehicle, on request), L01 (fuel), M and ICMS records, in the items' key order.
   QStringList RegistrosItens(const Linha& nota);
   // The EAN written for an item: built for fuel and weighable products, else the item's own.
   QString RetornaCodigoBarras(const QString& produto, const QString& codigoBarra);
+  // The item's ICMS group after M: "N" and the record of its CST; nothing without a tax situation.
+  QStringList registrosICMS(const Linha& nota, const Linha& item, const Linha& empresa);
 
  private:
   void erro(const QString& texto);

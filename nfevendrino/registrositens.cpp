@@ -1,6 +1,6 @@
 // The item records of the TXT file: H (number and additional text), I (product and amounts, with the
 // invoice's freight, insurance, other charges and discount spread over the items), J (vehicle), L01 (fuel)
-// and M. The tax records that follow M are not written yet.
+// and M, then the ICMS group (registrosicms.cpp).
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/textotxt.h"
@@ -59,6 +59,7 @@ QStringList GeradorTXT::RegistrosItens(const Linha& nota) {
     const auto nat = natureza(item.s("NFI_NATUREZAOPERACAO"));
     if (nat && nat->s("NAT_TRATAANP").trimmed() == u"S") linhas << registroL01(*produto, emp);
     linhas << QStringLiteral("M");
+    linhas << registrosICMS(nota, item, emp);
   }
   return linhas;
 }

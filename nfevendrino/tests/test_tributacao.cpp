@@ -1,0 +1,361 @@
+// Taxation by entry/exit rules and fiscal exceptions: the resolved rule, the item's tax amounts and the
+// ICMS records the TXT file gets from them, on stored rows of a database of the suite's whole schema.
+#include <gtest/gtest.h>
+
+#include "nfevendrino/geradortxt.h"
+#include "nfevendrino/tests/banconfe.h"
+#include "nfevendrino/tributacao.h"
+#include "shared/contexto.h"
+#include "shared/tests/sharedtest.h"
+#include "tests/support/fixtures.h"
+
+using namespace nfevendrino;
+
+namespace {
+
+using sharedtest::u;
+
+// A company in SP, a customer in RJ, a product of tax group 12 whose exit rule is 5, the rule and one
+// exception for group 12 in RJ without person group, and invoice 000077 with one item.
+class Tributacao : public nfetest::BancoNFe {
+ protected:
+  void SetUp() override {
+    BancoNFe::SetUp();
+    param("4.18.465", "Sim");
+    base();
+  }
+  void exec(const char* sql) { c->execSQL(u(sql)); }
+  void exec(const QString& sql) { c->execSQL(sql); }
+  void base() {
+    for (const char* t :
+         {"EMPRESA", "CLIENTE", "FORNECE", "PRODUTO", "TIPOES", "EXCECAOFISCAL", "NFISCAL", "NFITENS", "SITTRIB"})
+      exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    exec(
+        "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_RAZAO, EMP_ESTADO, EMP_CRT, EMP_TIPONOTA, "
+        "EMP_ICMSSIMPLESNACIONAL) VALUES ('01', 'LOJA', 'Loja Ltda', 'SP', '3', 'NF', 2)");
+    exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_ESTADO) VALUES ('000123', 'Mercado', 'RJ')");
+    exec("INSERT INTO FORNECE (FOR_CODIGO, FOR_RAZAO, FOR_ESTADO) VALUES ('000123', 'Fornecedor', 'SP')");
+    exec(
+        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_NOMEREDUZIDO, PRO_PESAVEL, "
+        "PRO_IDGRUPOTRIBPRODUTO, PRO_IDTIPOESSAIDA, PRO_ORIGEMMERCADORIA) VALUES ('01', '0000001', 'ARROZ', 'ARROZ', "
+        "'False', 12, 5, 0)");
+    exec(
+        "INSERT INTO TIPOES (TES_EMPRESA, TES_ID, TES_TIPO, TES_CST, TES_CFOPDENTROUF, TES_CFOPFORAUF, "
+        "TES_PORICMSDUF, TES_PORICMSFUF, TES_PORIPI, TES_MODDETBCICMS, TES_MODDETBCICMSST, TES_CSTIPISAIDA, "
+        "TES_CSTPISSAIDA, TES_PORPISSAIDA, TES_CSTCOFINSSAIDA, TES_PORCOFINSSAIDA, TES_CSTPISENTRADA, "
+        "TES_HABILITAIMPOSTOTES, TES_DESTACAICMS, TES_DESTACAICMSST, TES_DESTACAIPI, TES_IPICENQ) VALUES ('01', 5, "
+        "'S', '00', '5102', '6102', 18, 12, 10, 3, 4, 50, 1, 1.65, 1, 7.6, 70, 'True', 'True', 'True', 'True', 999)");
+    exec(
+        "INSERT INTO EXCECAOFISCAL (EXF_EMPRESA, EXF_IDGRUPOTRIBPRODUTO, EXF_ID, EXF_UF, EXF_CFOP, EXF_CST, "
+        "EXF_PORICMSDENTROUF, EXF_PORICMSFORAUF, EXF_PORIPI, EXF_CSTPISSAIDA, EXF_PORPISSAIDA) VALUES ('01', 12, 7, "
+        "'RJ', '6403', '0', 17, 7, 5, 4, 0.65)");
+    exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_NATUREZA, NF_CLIENTE, NF_CLIUF, "
+        "NF_NUMNFE) VALUES ('01', '000077', 'NF', '2016-03-05', '5102', '000123', 'RJ', 77)");
+    exec(
+        "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, NFI_QTDE, "
+        "NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, NFI_ALIQUOTAICMS) VALUES "
+        "('01', '000077', 'NF', 1, '0000001', 'ARROZ', 1, 100, 100, '5102', 'P', 'UN', 18)");
+  }
+  TES tes(int modo = 1) {
+    return RetornaTES(*c, modo, u("01"), funcoes::kBancoFirebird, u("000077"), u("0000001"), QString());
+  }
+  TImpostosItem impostos() {
+    return CalculaImpostosItem(*c, u("01"), u("000077"), u("NF"), 1, 1, funcoes::kBancoFirebird, u("0000001"));
+  }
+};
+
+TEST_F(Tributacao, TheSwitchFollowsTheParameterAndTheDatabaseKind) {
+  const struct {
+    const char* valor;
+    QString banco;
+    bool esperado;
+  } casos[] = {
+      {"Sim", funcoes::kBancoFirebird, true},
+      {"Somente saídas", funcoes::kBancoFirebird, true},
+      {"Não", funcoes::kBancoFirebird, false},
+      {"Sim", u("VENDRINOpx"), false},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.valor);
+    param("4.18.465", k.valor);
+    EXPECT_EQ(UsaTributacaoES(*c, k.banco), k.esperado);
+  }
+  exec("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.465'");
+  EXPECT_FALSE(UsaTributacaoES(*c, funcoes::kBancoFirebird));
+}
+
+TEST_F(Tributacao, TheRuleIsResolvedAgainstTheFiscalExceptions) {
+  const QString semRegra =
+      u("Não há regras de Tributações aplicada ao Produto: 0000001 - ARROZ. Esse produto não "
+        "será alterado");
+  const struct {
+    const char* caso;
+    std::vector<const char*> alteracoes;
+    bool encontrada, excecao;
+    const char *cst, *cfop;
+    double aliqICMS, aliqIPI;
+    const char *cstPIS, *mensagem;
+  } casos[] = {
+      {"the rule's own data wins over a matching exception", {}, true, false, "00", "6102", 12, 10, "1", ""},
+      {"an exception without person group for a customer without one",
+       {"UPDATE TIPOES SET TES_HABILITAIMPOSTOTES = 'False'"},
+       true,
+       true,
+       "00",
+       "6403",
+       7,
+       5,
+       "4",
+       ""},
+      {"a customer with a group never falls back to exceptions without one",
+       {"UPDATE TIPOES SET TES_HABILITAIMPOSTOTES = 'False'", "UPDATE CLIENTE SET CLI_IDGRUPOTRIBPESSOA = 3"},
+       false,
+       false,
+       "",
+       "",
+       0,
+       0,
+       "",
+       nullptr},
+      {"an exception for the customer's group",
+       {"UPDATE TIPOES SET TES_HABILITAIMPOSTOTES = 'False'", "UPDATE CLIENTE SET CLI_IDGRUPOTRIBPESSOA = 3",
+        "UPDATE EXCECAOFISCAL SET EXF_IDGRUPOTRIBPESSOA = 3"},
+       true,
+       true,
+       "00",
+       "6403",
+       7,
+       5,
+       "4",
+       ""},
+      {"an exception with blank CST and CFOP",
+       {"UPDATE TIPOES SET TES_HABILITAIMPOSTOTES = 'False'", "UPDATE EXCECAOFISCAL SET EXF_CST = '', EXF_CFOP = NULL"},
+       false,
+       false,
+       "",
+       "",
+       0,
+       0,
+       "",
+       "Exceção Fiscal relacionada ao Grupo Tributário: 000012, Sequência: 7, está com falha em seu cadastro. "
+       "Verifique os seguintes campos:  CST e CFOP . Esse produto não será alterado"},
+      {"a Simples Nacional company's exception without CSOSN",
+       {"UPDATE TIPOES SET TES_HABILITAIMPOSTOTES = 'False'", "UPDATE EMPRESA SET EMP_CRT = '1'"},
+       false,
+       false,
+       "",
+       "",
+       0,
+       0,
+       "",
+       "Exceção Fiscal relacionada ao Grupo Tributário: 000012, Sequência: 7, está com falha em seu cadastro. "
+       "Verifique o seguinte campo:  CSOSN . Esse produto não será alterado"},
+      {"a rule that shows no IPI drops the exception's rate",
+       {"UPDATE TIPOES SET TES_HABILITAIMPOSTOTES = 'False', TES_DESTACAIPI = 'False'"},
+       true,
+       true,
+       "00",
+       "6403",
+       7,
+       0,
+       "4",
+       ""},
+      {"a rule enabled neither way",
+       {"UPDATE TIPOES SET TES_HABILITAIMPOSTOTES = NULL"},
+       false,
+       false,
+       "",
+       "",
+       0,
+       0,
+       "",
+       nullptr},
+      {"a product without tax group",
+       {"UPDATE PRODUTO SET PRO_IDGRUPOTRIBPRODUTO = NULL"},
+       false,
+       false,
+       "",
+       "",
+       0,
+       0,
+       "",
+       "Produto: 0000001 - ARROZ está sem Grupo Tributário. Esse produto não será alterado"},
+      {"a product whose exit rule does not exist",
+       {"UPDATE PRODUTO SET PRO_IDTIPOESSAIDA = 99"},
+       false,
+       false,
+       "",
+       "",
+       0,
+       0,
+       "",
+       "Produto: 0000001 - ARROZ está sem Grupo Tributário de Saída. Esse produto não será alterado"},
+      {"the invoice's rule before the product's",
+       {"UPDATE PRODUTO SET PRO_IDTIPOESSAIDA = 99", "UPDATE NFISCAL SET NF_IDTIPOES = 5"},
+       true,
+       false,
+       "00",
+       "6102",
+       12,
+       10,
+       "1",
+       ""},
+      {"a return takes the supplier, here in the company's state",
+       {"UPDATE NFISCAL SET NF_DEVOLUCAO = 'True'"},
+       true,
+       false,
+       "00",
+       "5102",
+       18,
+       10,
+       "1",
+       ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    base();
+    for (const char* sql : k.alteracoes) exec(sql);
+    const TES t = tes();
+    EXPECT_EQ(t.Encontrada, k.encontrada);
+    EXPECT_EQ(t.ExcecaoAplicada, k.excecao);
+    EXPECT_EQ(t.CST, u(k.cst));
+    EXPECT_EQ(t.CFOP, u(k.cfop));
+    EXPECT_DOUBLE_EQ(t.AliqICMS, k.aliqICMS);
+    EXPECT_DOUBLE_EQ(t.AliqIPI, k.aliqIPI);
+    EXPECT_EQ(t.CSTPIS, u(k.cstPIS));
+    EXPECT_EQ(t.Mensagem, k.mensagem ? u(k.mensagem) : semRegra);
+    if (k.encontrada) {
+      EXPECT_EQ(t.Tipo, u("S"));
+      EXPECT_EQ(t.ModBCICMS, u("3"));
+      EXPECT_EQ(t.CSTIPI, u("50"));
+      EXPECT_EQ(t.Origem, u("0"));
+    }
+    if (k.excecao) {
+      EXPECT_EQ(t.DadosExcecao.GrupoTributario, u("000012"));
+      EXPECT_EQ(t.DadosExcecao.Sequencia, 7);
+    }
+  }
+}
+
+TEST_F(Tributacao, OnlyModeOneLooksTheRuleUp) {
+  const TES t = tes(2);
+  EXPECT_FALSE(t.Encontrada);
+  EXPECT_TRUE(t.Mensagem.isEmpty());
+  EXPECT_TRUE(t.CFOP.isEmpty());
+  EXPECT_TRUE(t.DestacaICMS && t.DestacaICMSST && t.DestacaIPI);
+}
+
+// A rule id or product code holding a quote is a value, not part of the statement.
+TEST_F(Tributacao, TheCallersValuesAreBoundNotSpliced) {
+  const TES t = RetornaTES(*c, 1, u("01"), funcoes::kBancoFirebird, u("000077"), u("'OR''='"), u("5"));
+  EXPECT_FALSE(t.Encontrada);
+  EXPECT_EQ(c->selectValue(u("SELECT COUNT(*) FROM TIPOES")).toInt(), 1);
+}
+
+TEST_F(Tributacao, ItemTaxAmounts) {
+  const struct {
+    const char* caso;
+    std::vector<const char*> alteracoes;
+    double bcICMS, vICMS, bcST, vST, vDesc, bcIPI, vIPI, vSuframa, vPIS;
+  } casos[] = {
+      {"a 10 % invoice discount lowers the ICMS and IPI bases",
+       {"UPDATE NFISCAL SET NF_PORDESCONTO = 10"},
+       90,
+       16.20,
+       0,
+       0,
+       10,
+       90,
+       0,
+       0,
+       1.65},
+      {"a Simples Nacional item with ICMS-ST deducts the own ICMS and shows none",
+       {"UPDATE EMPRESA SET EMP_CRT = '1'", "UPDATE TIPOES SET TES_PORDEDUCAOICMSST = 12",
+        "UPDATE NFITENS SET NFI_SITUACAO = '0500', NFI_IVAST = 40, NFI_ALIQUOTAICMSSUBST = 18",
+        "INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB, STRI_DESABDEDUCAOICMS) VALUES ('0500', 'True', "
+        "'False')"},
+       0,
+       0,
+       140,
+       13.20,
+       0,
+       100,
+       0,
+       0,
+       1.65},
+      {"IPI of the item", {"UPDATE NFITENS SET NFI_ALIQUOTAIPI = 10"}, 100, 18, 0, 0, 0, 100, 10, 0, 1.65},
+      {"a rule that shows no IPI leaves its base and amount at 0",
+       {"UPDATE NFITENS SET NFI_ALIQUOTAIPI = 10", "UPDATE TIPOES SET TES_DESTACAIPI = 'False'"},
+       100,
+       18,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       1.65},
+      {"IPI added to the ICMS base",
+       {"UPDATE NFITENS SET NFI_ALIQUOTAIPI = 10", "UPDATE TIPOES SET TES_SOMAIPIBCICMS = 'True'"},
+       110,
+       19.80,
+       0,
+       0,
+       0,
+       100,
+       10,
+       0,
+       1.65},
+      {"a SUFRAMA discount on the ICMS and PIS bases",
+       {"UPDATE NFISCAL SET NF_DESCSUFRAMA = 5",
+        "UPDATE TIPOES SET TES_DESCSUFRAMAICMS = 'True', TES_DESCSUFRAMAPIS = 'True', TES_PORDESCSUFRAMA = 5"},
+       95,
+       17.10,
+       0,
+       0,
+       0,
+       100,
+       0,
+       5,
+       1.57},
+      {"a reduced base with ICMS-ST and IPI in the ST base",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '070', NFI_REDBASECALCULO = 10, NFI_IVAST = 40, "
+        "NFI_ALIQUOTAICMSSUBST = 18, NFI_ALIQUOTAIPI = 10",
+        "INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB) VALUES ('070', 'True')"},
+       90,
+       16.20,
+       154,
+       11.52,
+       0,
+       100,
+       10,
+       0,
+       1.65},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    base();
+    for (const char* sql : k.alteracoes) exec(sql);
+    const TImpostosItem r = impostos();
+    EXPECT_DOUBLE_EQ(r.BCICMS, k.bcICMS);
+    EXPECT_DOUBLE_EQ(r.VICMS, k.vICMS);
+    EXPECT_DOUBLE_EQ(r.BCICMSST, k.bcST);
+    EXPECT_DOUBLE_EQ(r.VICMSST, k.vST);
+    EXPECT_DOUBLE_EQ(r.VDesc, k.vDesc);
+    EXPECT_DOUBLE_EQ(r.BCIPI, k.bcIPI);
+    EXPECT_DOUBLE_EQ(r.VIPI, k.vIPI);
+    EXPECT_DOUBLE_EQ(r.VSuframa, k.vSuframa);
+    EXPECT_DOUBLE_EQ(r.VPIS, k.vPIS);
+    EXPECT_DOUBLE_EQ(r.VItem, 100);
+  }
+}
+
+TEST_F(Tributacao, AMissingItemHasNoAmounts) {
+  exec("DELETE FROM NFITENS");
+  const TImpostosItem r = impostos();
+  EXPECT_EQ(r.VItem, 0);
+  EXPECT_EQ(r.VPIS, 0);
+}
+
+}  // namespace
