@@ -358,4 +358,80 @@ TEST_F(Tributacao, AMissingItemHasNoAmounts) {
   EXPECT_EQ(r.VPIS, 0);
 }
 
+// The ICMS group written after an item's M, by the item's tax situation, with an item of 1000.00 at 18 %,
+// MVA 40 and ICMS-ST 18 where the situation treats substitution, and a rule with modes 3 and 4.
+TEST_F(Tributacao, TheItemsICMSRecordByItsTaxSituation) {
+  const struct {
+    const char* caso;
+    std::vector<const char*> alteracoes;
+    int decimais;
+    QStringList esperado;
+  } casos[] = {
+      {"00", {"UPDATE NFITENS SET NFI_SITUACAO = '000'"}, 2, {u("N"), u("N02|0|00|3|1000.00|18.00|180.00|")}},
+      {"00 with four decimals",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'"},
+       4,
+       {u("N"), u("N02|0|00|3|1000.0000|18.0000|180.0000|")}},
+      {"10",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '010'"},
+       2,
+       {u("N"), u("N03|0|10|3|1000.00|18.00|180.00|4|40.00|0.00|1400.00|18.00|72.00|")}},
+      {"20 without reduction writes it as 0",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '020'"},
+       2,
+       {u("N"), u("N04|0|20|3|0.00|1000.00|18.00|180.00|")}},
+      {"30", {"UPDATE NFITENS SET NFI_SITUACAO = '030'"}, 2, {u("N"), u("N05|0|30|4|40.00|0.00|1400.00|18.00|72.00|")}},
+      {"40", {"UPDATE NFITENS SET NFI_SITUACAO = '040'"}, 2, {u("N"), u("N06|0|40")}},
+      {"41", {"UPDATE NFITENS SET NFI_SITUACAO = '141'"}, 2, {u("N"), u("N06|1|41")}},
+      {"50 with a SUFRAMA discount",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '250'", "UPDATE NFISCAL SET NF_DESCSUFRAMA = 1.25"},
+       2,
+       {u("N"), u("N06|2|50|0|7")}},
+      {"51 with its amount in position 7",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '051', NFI_REDBASECALCULO = 10"},
+       2,
+       {u("N"), u("N07|0|51|3|10.00|900.00|18.00|162.00|")}},
+      {"60", {"UPDATE NFITENS SET NFI_SITUACAO = '060'"}, 2, {u("N"), u("N08|0|60|1400.00|72.00|")}},
+      {"70",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '070', NFI_REDBASECALCULO = 10"},
+       2,
+       {u("N"), u("N09|0|70|3|10.00|900.00|18.00|162.00|4|40.00|0.00|1400.00|18.00|90.00|")}},
+      {"90 with the reduction before the base",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '590', NFI_REDBASECALCULO = 10"},
+       2,
+       {u("N"), u("N10|5|90|3|10.00|900.00|18.00|162.00|4|40.00|0.00|1400.00|18.00|90.00|")}},
+      {"origin 9", {"UPDATE NFITENS SET NFI_SITUACAO = '900'"}, 2, {u("N")}},
+      {"a CST of no group", {"UPDATE NFITENS SET NFI_SITUACAO = '045'"}, 2, {u("N")}},
+      {"no tax situation", {"UPDATE NFITENS SET NFI_SITUACAO = NULL"}, 2, {}},
+      {"a blank tax situation", {"UPDATE NFITENS SET NFI_SITUACAO = '   '"}, 2, {}},
+      {"a service", {"UPDATE NFITENS SET NFI_SITUACAO = '000', NFI_PRODUTOSERVICO = 'S'"}, 2, {u("N")}},
+      {"a Simples Nacional company does not use the CST",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'", "UPDATE EMPRESA SET EMP_CRT = '1'"},
+       2,
+       {u("N")}},
+      {"exits only still takes the rules",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'",
+        "UPDATE PARAMG SET PARG_STATUS = 'Somente saídas' WHERE PARG_CODIGO = '4.18.465'"},
+       2,
+       {u("N"), u("N02|0|00|3|1000.00|18.00|180.00|")}},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    base();
+    param("4.18.465", "Sim");
+    exec("UPDATE NFITENS SET NFI_VLRUNIT = 1000, NFI_VLRTOTAL = 1000, NFI_IVAST = 40, NFI_ALIQUOTAICMSSUBST = 18");
+    for (const char* st : {"010", "030", "060", "070", "590"})
+      c->execSQL(u("INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB) VALUES (:C, 'True')"), {{"C", u(st)}});
+    for (const char* sql : k.alteracoes) exec(sql);
+    GeradorTXT g(*c, Argumentos::deLista({"01", "000077", "NF", "1", "CAIXA01"}), funcoes::kBancoFirebird, QString());
+    g.opcoes.decimais = k.decimais;
+    const auto nota = g.nota();
+    ASSERT_TRUE(nota);
+    const QStringList linhas = g.RegistrosItens(*nota);
+    const qsizetype m = linhas.indexOf(u("M"));
+    ASSERT_GE(m, 0);
+    EXPECT_EQ(linhas.mid(m + 1), k.esperado);
+  }
+}
+
 }  // namespace
