@@ -2,6 +2,7 @@
 // exception of the product's tax group, the person's state and the person's tax group.
 #include "nfevendrino/tributacao.h"
 
+#include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/registro.h"
 #include "platform/core/format.h"
 #include "shared/contexto.h"
@@ -335,6 +336,69 @@ TImpostosItem CalculaImpostosItem(vd::Connection& c, const QString& empresa, con
   r.VCOFINS = R(tes.AliqCOFINS / 100 * r.BCCOFINS);
   r.VCredICMSSN = emp.d("EMP_ICMSSIMPLESNACIONAL") / 100 * (VT - R(VT * PD / 100));
   return r;
+}
+
+PisCofinsIpiItem CarregaPisCofinsIpiItem(vd::Connection& c, const QString& tipoBanco, const QString& empresa,
+                                         const Linha& nota, const Linha& item, const QString& cfop) {
+  PisCofinsIpiItem r;
+  if (UsaTributacaoES(c, tipoBanco)) {
+    const TES t =
+        RetornaTES(c, 1, empresa, tipoBanco, item.s("NFI_CODIGO"), item.s("NFI_PRODUTO"), nota.s("NF_IDTIPOES"));
+    r.CSTPISItem = zeros(t.CSTPIS, 2);
+    r.CSTCOFINSItem = zeros(t.CSTCOFINS, 2);
+    r.AliqPISItem = t.AliqPIS;
+    r.ValorPISItem = t.ValorPIS;
+    r.AliqCOFINSItem = t.AliqCOFINS;
+    r.ValorCOFINSItem = t.ValorCOFINS;
+    r.CSTIPIEntradaItem = r.CSTIPISaidaItem = zeros(t.CSTIPI, 2);
+    r.AliqISSItem = t.AliqISS;
+    return r;
+  }
+  const auto proprios = retornaNFItensDadosNFe(c, tipoBanco == funcoes::kBancoFirebird,
+                                               {item.s("NFI_EMPRESA"), item.s("NFI_CODIGO"), item.s("NFI_TIPO"),
+                                                item.v("NFI_SEQI").toInt(), item.s("NFI_PRODUTO")});
+  const auto nat = umaLinha(c, QStringLiteral("SELECT * FROM NATOPER WHERE NAT_CODIGO = :C"), {{"C", cfop}});
+  const auto pro = umaLinha(c, QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
+                            {{"E", empresa}, {"P", item.s("NFI_PRODUTO")}});
+  auto tabela = [&](int t, const QVariant& id) { return RetornaTabGenericaI(c, t, id.toInt()).trimmed(); };
+  if (proprios) {
+    r.CSTPISItem = tabela(5, proprios->cstPISSaida);
+    r.AliqPISItem = proprios->aliqPISSaida;
+    r.ValorPISItem = proprios->valorPISSaida;
+    r.CSTCOFINSItem = tabela(6, proprios->cstCOFINSSaida);
+    r.AliqCOFINSItem = proprios->aliqCOFINSSaida;
+    r.ValorCOFINSItem = proprios->valorCOFINSSaida;
+    r.CSTIPIEntradaItem = tabela(3, proprios->cstIPIEntrada).left(2);
+    r.CSTIPISaidaItem = tabela(4, proprios->cstIPISaida).left(2);
+  } else {
+    // The CFOP's situation before the product's, tax by tax; nothing when neither has a row.
+    auto carrega = [&](const char* tributo, QString& cst, double& aliq, double& valor) {
+      const QString t = QString::fromLatin1(tributo);
+      if (nat && !vazio(nat->s(QStringLiteral("NAT_ST") + t))) {
+        cst = nat->s(QStringLiteral("NAT_ST") + t);
+        aliq = nat->d(QStringLiteral("NAT_ALIQUOTA") + t);
+        valor = nat->d(QStringLiteral("NAT_VALOR") + t);
+      } else if (pro) {
+        cst = pro->s(QStringLiteral("PRO_ST") + t);
+        aliq = pro->d(QStringLiteral("PRO_ALIQUOTA") + t);
+        valor = pro->d(QStringLiteral("PRO_VALOR") + t);
+      }
+    };
+    carrega("PIS", r.CSTPISItem, r.AliqPISItem, r.ValorPISItem);
+    carrega("COFINS", r.CSTCOFINSItem, r.AliqCOFINSItem, r.ValorCOFINSItem);
+    if (pro) {
+      r.CSTIPIEntradaItem = pro->s("PRO_STIPIENTRADA").trimmed().left(2);
+      r.CSTIPISaidaItem = pro->s("PRO_STIPISAIDA").trimmed().left(2);
+    }
+  }
+  r.AliqISSItem =
+      c.selectValue(QStringLiteral("SELECT EMP_ISS FROM EMPRESA WHERE EMP_CODIGO = :E"), {{"E", empresa}}).toDouble();
+  return r;
+}
+
+bool NaturezaDevolucao(vd::Connection& c, const QString& cfop) {
+  return c.selectValue(QStringLiteral("SELECT NAT_HABILITADEVOLMERC FROM NATOPER WHERE NAT_CODIGO = :C"), {{"C", cfop}})
+             .toString() == u"True";
 }
 
 }  // namespace nfevendrino

@@ -4,6 +4,7 @@
 // from that rule, the item row and the invoice's discounts.
 #include <QString>
 
+#include "nfevendrino/registro.h"
 #include "platform/data/connection.h"
 
 namespace nfevendrino {
@@ -52,5 +53,20 @@ TES RetornaTES(vd::Connection& c, int modo, const QString& empresa, const QStrin
 // missing.
 TImpostosItem CalculaImpostosItem(vd::Connection& c, const QString& empresa, const QString& nota, const QString& tipo,
                                   int sequencia, int modo, const QString& tipoBanco, const QString& produto);
+
+// The PIS, COFINS and IPI situations and rates of the item being written, and the ISS rate.
+struct PisCofinsIpiItem {
+  QString CSTPISItem, CSTCOFINSItem, CSTIPIEntradaItem, CSTIPISaidaItem;
+  double AliqPISItem = 0, ValorPISItem = 0, AliqCOFINSItem = 0, ValorCOFINSItem = 0, AliqISSItem = 0;
+};
+
+// Under taxation rules, from the item's rule (the invoice's rule id first). Otherwise PIS and COFINS from
+// the item's own NF-e tax data, else the CFOP's, else the product's; IPI from the own data, else the
+// product's; ISS from the company.
+PisCofinsIpiItem CarregaPisCofinsIpiItem(vd::Connection& c, const QString& tipoBanco, const QString& empresa,
+                                         const Linha& nota, const Linha& item, const QString& cfop);
+
+// True when the CFOP's NATOPER row enables the return of goods; false for an unknown CFOP.
+bool NaturezaDevolucao(vd::Connection& c, const QString& cfop);
 
 }  // namespace nfevendrino

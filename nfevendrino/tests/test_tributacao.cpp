@@ -2,6 +2,8 @@
 // ICMS records the TXT file gets from them, on stored rows of a database of the suite's whole schema.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tributacao.h"
@@ -432,6 +434,79 @@ TEST_F(Tributacao, TheItemsICMSRecordByItsTaxSituation) {
     ASSERT_GE(m, 0);
     EXPECT_EQ(linhas.mid(m + 1), k.esperado);
   }
+}
+
+// The item's PIS, COFINS and IPI situations come from the first source that has them.
+TEST_F(Tributacao, PisCofinsAndIpiOfTheItemByTheirSources) {
+  const struct {
+    const char* caso;
+    const char* variante;
+    std::vector<const char*> alteracoes;
+    const char *cstPIS, *cstCOFINS, *ipiEntrada, *ipiSaida;
+    double aliqPIS, aliqCOFINS, iss;
+  } casos[] = {
+      {"the item's rule", "Sim", {}, "01", "01", "50", "50", 1.65, 7.6, 5},
+      {"the item's own tax data",
+       "Não",
+       {"INSERT INTO NFITENSDADOSNFE (NFIDN_EMPRESA, NFIDN_CODIGO, NFIDN_TIPO, NFIDN_SEQI, NFIDN_PRODUTO, "
+        "NFIDN_CSTIPIENTRADA, NFIDN_CSTIPISAIDA, NFIDN_CSTPISSAIDA, NFIDN_ALIQPISSAIDA, NFIDN_CSTCOFINSSAIDA, "
+        "NFIDN_ALIQCOFINSSAIDA) VALUES ('01', '000077', 'NF', 1, '0000001', 901, 902, 903, 0.65, 904, 3)"},
+       "49",
+       "07",
+       "03",
+       "53",
+       0.65,
+       3,
+       2},
+      {"the CFOP's PIS before the product's, the product's COFINS and IPI",
+       "Não",
+       {"INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_STPIS, NAT_ALIQUOTAPIS) VALUES ('5102', 'VENDA', "
+        "'02', 2)"},
+       "02",
+       "06",
+       "01",
+       "52",
+       2,
+       0,
+       2},
+      {"the product alone", "Não", {}, "04", "06", "01", "52", 1, 0, 2},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    base();
+    exec("DELETE FROM NATOPER");
+    exec("DELETE FROM NFITENSDADOSNFE");
+    param("4.18.465", k.variante);
+    exec("UPDATE TIPOES SET TES_PORISS = 5");
+    exec("UPDATE EMPRESA SET EMP_ISS = 2");
+    exec(
+        "UPDATE PRODUTO SET PRO_STPIS = '04', PRO_ALIQUOTAPIS = 1, PRO_STCOFINS = '06', PRO_STIPIENTRADA = "
+        "'01 - Entrada', PRO_STIPISAIDA = '52 - Saida'");
+    for (const auto& [tabela, id, codigo] :
+         {std::tuple{3, 901, 3}, std::tuple{4, 902, 53}, std::tuple{5, 903, 49}, std::tuple{6, 904, 7}})
+      c->execSQL(u("UPDATE OR INSERT INTO TABGENERICAI (TGI_IDTABGENERICA, TGI_ID, TGI_CODIGO, TGI_DESCRICAO) "
+                   "VALUES (:T, :I, :C, 'Outras') MATCHING (TGI_IDTABGENERICA, TGI_ID)"),
+                 {{"T", tabela}, {"I", id}, {"C", codigo}});
+    for (const char* sql : k.alteracoes) exec(sql);
+    const auto nota = umaLinha(*c, u("SELECT * FROM NFISCAL"));
+    const auto item = umaLinha(*c, u("SELECT * FROM NFITENS"));
+    const PisCofinsIpiItem r = CarregaPisCofinsIpiItem(*c, funcoes::kBancoFirebird, u("01"), *nota, *item, u("5102"));
+    EXPECT_EQ(r.CSTPISItem.left(2), u(k.cstPIS));
+    EXPECT_EQ(r.CSTCOFINSItem.left(2), u(k.cstCOFINS));
+    EXPECT_EQ(r.CSTIPIEntradaItem, u(k.ipiEntrada));
+    EXPECT_EQ(r.CSTIPISaidaItem, u(k.ipiSaida));
+    EXPECT_DOUBLE_EQ(r.AliqPISItem, k.aliqPIS);
+    EXPECT_DOUBLE_EQ(r.AliqCOFINSItem, k.aliqCOFINS);
+    EXPECT_DOUBLE_EQ(r.AliqISSItem, k.iss);
+  }
+}
+
+TEST_F(Tributacao, AReturnIsTheCFOPsChoice) {
+  exec("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_HABILITADEVOLMERC) VALUES ('5202', 'DEV', 'True')");
+  exec("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_HABILITADEVOLMERC) VALUES ('5102', 'VENDA', 'False')");
+  EXPECT_TRUE(NaturezaDevolucao(*c, u("5202")));
+  EXPECT_FALSE(NaturezaDevolucao(*c, u("5102")));
+  EXPECT_FALSE(NaturezaDevolucao(*c, u("9999")));
 }
 
 }  // namespace
