@@ -14,7 +14,8 @@ QStringList GeradorTXT::registrosICMS(const Linha& nota, const Linha& item, cons
   TImpostosItem valores;
   if (porRegra) {
     // Looked up for every item, services included.
-    tes = RetornaTES(c_, 1, a_.Empresa, tipoBanco_, item.s("NFI_CODIGO"), item.s("NFI_PRODUTO"), nota.s("NF_IDTIPOES"));
+    tes = RetornaTES(c_, 1, a_.Empresa, tipoBanco_, item.s("NFI_CODIGO"), item.s("NFI_PRODUTO"), nota.s("NF_IDTIPOES"),
+                     item.s("NFI_TIPO"));
     valores = CalculaImpostosItem(c_, item.s("NFI_EMPRESA"), item.s("NFI_CODIGO"), item.s("NFI_TIPO"),
                                   item.v("NFI_SEQI").toInt(), 1, tipoBanco_, item.s("NFI_PRODUTO"));
   }

@@ -106,7 +106,7 @@ bool UsaTributacaoES(vd::Connection& c, const QString& tipoBanco) {
 }
 
 TES RetornaTES(vd::Connection& c, int modo, const QString& empresa, const QString& tipoBanco, const QString& nota,
-               const QString& produto, const QString& idTES) {
+               const QString& produto, const QString& idTES, const QString& tipo) {
   TES t;
   if (modo != 1 || tipoBanco != funcoes::kBancoFirebird) return t;
   const Linha emp = umaLinha(c,
@@ -120,7 +120,7 @@ TES RetornaTES(vd::Connection& c, int modo, const QString& empresa, const QStrin
                               "CLI_IDGRUPOTRIBPESSOA, FOR_ESTADO, FOR_IDGRUPOTRIBPESSOA FROM NFISCAL LEFT JOIN CLIENTE "
                               "ON (CLI_CODIGO = NF_CLIENTE) LEFT JOIN FORNECE ON (FOR_CODIGO = NF_CLIENTE) WHERE "
                               "NF_EMPRESA = :EMPRESA AND NF_NUMERO = :NOTAFIS AND NF_TIPO = :TIPO"),
-               {{"EMPRESA", empresa}, {"NOTAFIS", nota}, {"TIPO", emp.s("EMP_TIPONOTA")}})
+               {{"EMPRESA", empresa}, {"NOTAFIS", nota}, {"TIPO", tipo.isEmpty() ? emp.s("EMP_TIPONOTA") : tipo}})
           .value_or(Linha());
   const Linha pro =
       umaLinha(
@@ -253,7 +253,7 @@ TImpostosItem CalculaImpostosItem(vd::Connection& c, const QString& empresa, con
                                             "NFI_TIPO = :T AND NFI_PRODUTO = :P AND NFI_SEQI = :S"),
                              {{"E", empresa}, {"N", nota}, {"T", tipo}, {"P", produto}, {"S", sequencia}});
   if (!item) return r;
-  const TES tes = RetornaTES(c, modo, empresa, tipoBanco, nota, produto, item->s("NFI_IDTIPOES"));
+  const TES tes = RetornaTES(c, modo, empresa, tipoBanco, nota, produto, item->s("NFI_IDTIPOES"), tipo);
   const Linha sit = umaLinha(c,
                              QStringLiteral("SELECT STRI_DESABDEDUCAOICMS, STRI_TRATASUBTRIB FROM SITTRIB WHERE "
                                             "STRI_CODIGO = :CODIGO"),
@@ -342,8 +342,8 @@ PisCofinsIpiItem CarregaPisCofinsIpiItem(vd::Connection& c, const QString& tipoB
                                          const Linha& nota, const Linha& item, const QString& cfop) {
   PisCofinsIpiItem r;
   if (UsaTributacaoES(c, tipoBanco)) {
-    const TES t =
-        RetornaTES(c, 1, empresa, tipoBanco, item.s("NFI_CODIGO"), item.s("NFI_PRODUTO"), nota.s("NF_IDTIPOES"));
+    const TES t = RetornaTES(c, 1, empresa, tipoBanco, item.s("NFI_CODIGO"), item.s("NFI_PRODUTO"),
+                             nota.s("NF_IDTIPOES"), item.s("NFI_TIPO"));
     r.CSTPISItem = zeros(t.CSTPIS, 2);
     r.CSTCOFINSItem = zeros(t.CSTCOFINS, 2);
     r.AliqPISItem = t.AliqPIS;

@@ -45,9 +45,11 @@ bool UsaTributacaoES(vd::Connection& c, const QString& tipoBanco);
 
 // The rule of the invoice's item for the product. `idTES` (may be blank) chooses the rule before the
 // invoice's or the product's own. Only mode 1 on Firebird looks anything up; otherwise the record keeps its
-// initial values. A missing rule, group or exception shows in `Encontrada` and `Mensagem`.
+// initial values. A missing rule, group or exception shows in `Encontrada` and `Mensagem`. The invoice is
+// read with its own `tipo`; the company's default type only when none is given, so an NFC-e never takes the
+// person of the NF-e that shares its number.
 TES RetornaTES(vd::Connection& c, int modo, const QString& empresa, const QString& tipoBanco, const QString& nota,
-               const QString& produto, const QString& idTES);
+               const QString& produto, const QString& idTES, const QString& tipo = {});
 
 // The item's ICMS, ICMS-ST, IPI, PIS and COFINS bases and amounts; all 0 when the invoice or the item is
 // missing.

@@ -509,4 +509,32 @@ TEST_F(Tributacao, AReturnIsTheCFOPsChoice) {
   EXPECT_FALSE(NaturezaDevolucao(*c, u("9999")));
 }
 
+// Two invoices share number 000077: the NF-e for the customer in RJ and an NFC-e for one in SP.
+TEST_F(Tributacao, TheRuleReadsTheInvoiceOfItsOwnType) {
+  exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_ESTADO) VALUES ('000200', 'Padaria', 'SP')");
+  exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_NATUREZA, NF_CLIENTE, NF_CLIUF, NF_NUMNFE) "
+      "VALUES ('01', '000077', 'NC', '2016-03-05', '5102', '000200', 'SP', 77)");
+  exec(
+      "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, NFI_QTDE, "
+      "NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, NFI_ALIQUOTAICMS) VALUES "
+      "('01', '000077', 'NC', 1, '0000001', 'ARROZ', 1, 100, 100, '5102', 'P', 'UN', 18)");
+  const struct {
+    const char* tipo;
+    const char* cfop;
+  } casos[] = {{"NF", "6102"}, {"NC", "5102"}, {"", "6102"}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.tipo);
+    EXPECT_EQ(RetornaTES(*c, 1, u("01"), funcoes::kBancoFirebird, u("000077"), u("0000001"), QString(), u(k.tipo)).CFOP,
+              u(k.cfop));
+  }
+  // In the file of the NFC-e, the amounts are the NFC-e item's own (with the discount of its own invoice).
+  exec("UPDATE NFISCAL SET NF_PORDESCONTO = 10 WHERE NF_TIPO = 'NC'");
+  exec("UPDATE NFITENS SET NFI_SITUACAO = '000' WHERE NFI_TIPO = 'NC'");
+  GeradorTXT g(*c, Argumentos::deLista({"01", "000077", "NC", "1", "CAIXA01"}), funcoes::kBancoFirebird, QString());
+  const auto nota = g.nota();
+  ASSERT_TRUE(nota);
+  EXPECT_TRUE(g.RegistrosItens(*nota).contains(u("N02|0|00|3|90.00|18.00|16.20|")));
+}
+
 }  // namespace
