@@ -178,19 +178,23 @@ TES RetornaTES(vd::Connection& c, int modo, const QString& empresa, const QStrin
 
   const QString habilita = regra.s("TES_HABILITAIMPOSTOTES");
   const bool outraUF = emp.s("EMP_ESTADO") != uf;
-  if (habilita == u"True") {
+  // What the rule gives even under an exception, and what the source (rule or exception) gives alike.
+  auto carrega = [&](const Linha& fonte, const QString& prefixo) {
     t.Tipo = regra.s("TES_TIPO");
-    t.CST = regra.s("TES_CST");
-    t.CSOSN = regra.s("TES_CSOSN");
     t.Origem = pro.s("PRO_ORIGEMMERCADORIA");
-    t.CFOP = regra.s(outraUF ? "TES_CFOPFORAUF" : "TES_CFOPDENTROUF");
-    t.AliqICMS = regra.d(outraUF ? "TES_PORICMSFUF" : "TES_PORICMSDUF");
-    carregaTaxas(t, regra, QStringLiteral("TES_"));
+    carregaTaxas(t, fonte, prefixo);
     t.ModBCICMS = regra.s("TES_MODDETBCICMS");
     t.ModBCICMSST = regra.s("TES_MODDETBCICMSST");
-    t.CEnqIPI = regra.s("TES_IPICENQ");
-    carregaDirecao(t, regra, regra, QStringLiteral("TES_"));
+    t.CEnqIPI = fonte.s(prefixo + QStringLiteral("IPICENQ"));
+    carregaDirecao(t, regra, fonte, prefixo);
     t.Encontrada = true;
+  };
+  if (habilita == u"True") {
+    carrega(regra, QStringLiteral("TES_"));
+    t.CST = regra.s("TES_CST");
+    t.CSOSN = regra.s("TES_CSOSN");
+    t.CFOP = regra.s(outraUF ? "TES_CFOPFORAUF" : "TES_CFOPDENTROUF");
+    t.AliqICMS = regra.d(outraUF ? "TES_PORICMSFUF" : "TES_PORICMSDUF");
   } else if (habilita == u"False" && excecao &&
              (excecao->nulo("EXF_IDGRUPOTRIBPESSOA") || (excecao->v("EXF_IDGRUPOTRIBPESSOA").toInt() > 0 &&
                                                          excecao->s("EXF_IDGRUPOTRIBPESSOA") == grupoPessoa))) {
@@ -199,20 +203,13 @@ TES RetornaTES(vd::Connection& c, int modo, const QString& empresa, const QStrin
     if (!falha.isEmpty()) {
       t.Mensagem = falha;
     } else {
-      t.Tipo = regra.s("TES_TIPO");
+      carrega(exf, QStringLiteral("EXF_"));
       t.CST = zeros(exf.s("EXF_CST"), 2);
       t.CSOSN = zeros(exf.s("EXF_CSOSN"), 3);
-      t.Origem = pro.s("PRO_ORIGEMMERCADORIA");
       t.CFOP = exf.s("EXF_CFOP");
       t.AliqICMS = exf.d(emp.s("EMP_ESTADO") != exf.s("EXF_UF") ? "EXF_PORICMSFORAUF" : "EXF_PORICMSDENTROUF");
-      carregaTaxas(t, exf, QStringLiteral("EXF_"));
-      t.ModBCICMS = regra.s("TES_MODDETBCICMS");
-      t.ModBCICMSST = regra.s("TES_MODDETBCICMSST");
-      t.CEnqIPI = exf.s("EXF_IPICENQ");
-      carregaDirecao(t, regra, exf, QStringLiteral("EXF_"));
       t.ExcecaoAplicada = true;
       t.DadosExcecao = {zeros(exf.s("EXF_IDGRUPOTRIBPRODUTO"), 6), exf.v("EXF_ID").toInt()};
-      t.Encontrada = true;
     }
   } else {
     t.Mensagem = semRegra(pro);
