@@ -752,9 +752,13 @@ TEST(MiniTeclado, MissingMapAsksWithTheInformationBoxAndAnUnreadableOneIsAnError
   TFVendaRiziza venda;
   ASSERT_TRUE(venda.FormCreate());
   ASSERT_TRUE(venda.estacao().MiniTeclado);
-  // Configure now: nothing to load, the mode stays on.
+  // Configure now: the map dialog, here left without its commands, so no map is written; nothing to load, the
+  // mode stays on.
   inst.dialogos->expect(std::nullopt, std::nullopt).icon(vd::MsgDlgType::Information).answer(vd::MsgDlgBtn::Yes);
+  inst.dialogos->expect("VENDRINO - Configuração de Mini Teclado", std::nullopt).closeBox();
+  inst.dialogos->expect(std::nullopt, "Campo Leitura X obrigatório").answer(vd::MsgDlgBtn::OK);
   venda.CarregaMiniTeclado();
+  EXPECT_FALSE(QFile::exists(inst.arquivo("MINITECLADO.TXT")));
   inst.dialogos->verifyDone();
   EXPECT_TRUE(venda.estacao().MiniTeclado);
 
