@@ -175,6 +175,16 @@ class TFVendaRiziza : public QWidget {
   // Record filter of the item view: whether an item row with this barcode belongs to the product typed
   // in the product field (by its barcode, or by the product number inside a weighed-item label).
   static bool TPediveiFilterRecord(const QString& produto, const QString& codigoBarra);
+  // Orders and quotes brought back (vendariziza_orcamento.cpp): the resale of one stored item row at its
+  // stored price (by its bar code as stored, or checked against the product and grade bar codes), the
+  // stored order deleted or recalculated for the items left on it, and a stored order typed in quote mode
+  // made into the sale. The filter of cancelled orders accepts status "C".
+  void VendeItemCtrlO(const Row& linha);
+  void VendeItemCtrlOFB(const Row& linha);
+  void ExcluiPedidoRetomado();
+  void RecalculaPedidoRetomado();
+  void ImportaOrcamento();
+  static bool TPediveCanceladosFilterRecord(const QString& status);
 
   // How the login screens are shown: a modal run by default; tests drive the dialog instead.
   std::function<void(TFEntradaB&)> mostraLogin;
@@ -375,6 +385,7 @@ class TFVendaRiziza : public QWidget {
   QString NumeroComandaDigitado();
   void ClienteDaComanda(const QString& codigo);
   void VendeItemComanda(const Row& item);
+  void RevendeItem(double qtde, double unit, double total);
   QObject* filtroItens_ = nullptr;
   vd::FocusController* teclas_ = nullptr;
   void LigaTeclas();
@@ -395,6 +406,7 @@ class TFVendaRiziza : public QWidget {
   // Leaving the customer field: its checks (vendariziza_saidacliente.cpp).
   bool TrataCaixaSaidaCliente();
   void LimiteCreditoSaidaCliente(const QString& cliente);
+  void LigaSaidaClientePeloMouse();
   // The customer's restriction notice; a restricted customer goes on only with a supervisor holding the
   // restriction right (asked in the supervisor dialog's restriction mode). Shared by leaving the customer
   // field and the change of customer.

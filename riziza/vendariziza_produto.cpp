@@ -70,6 +70,7 @@ void TFVendaRiziza::LigaEntradaItens() {
   for (QWidget* w : {static_cast<QWidget*>(VPedvi_Produto), static_cast<QWidget*>(VPedvi_Qtde),
                      static_cast<QWidget*>(VPedvi_ValorTotal)})
     w->installEventFilter(filtroItens_);
+  LigaSaidaClientePeloMouse();
   // The item total follows every change of the unit price.
   connect(VPedvi_ValorUnit, &QLineEdit::textChanged, this,
           [this] { defineCampo(VPedvi_ValorTotal, valorCampo(VPedvi_Qtde) * valorCampo(VPedvi_ValorUnit)); });

@@ -26,13 +26,8 @@ void TFVendaRiziza::VPedvi_QtdeEnter() {
       GroupBox2->title() == u"Venda com Comanda" && LbClienteProd->text() == u"Venda com Comanda" &&
       !sale.ImportandoComanda)
     ImportaComanda();
-  // A stored quote: its own entry is not part of this program yet.
-  if (GroupBox2->title() == u"Venda com Orçamento") {
-    ::funcoes::MensagemSistema(QStringLiteral("Importação de orçamento ainda não disponível nesta versão."));
-    TrataCabecalho(QStringLiteral("PRODUTO"));
-    VPedvi_Produto->setFocus();
-    vd::abortSilently();
-  }
+  // A stored order or quote typed in quote mode becomes the sale.
+  if (sale.PedidoRetomado.isEmpty() && GroupBox2->title() == u"Venda com Orçamento") return ImportaOrcamento();
   // A weighable product (found by its bar code) takes its weight from the scale.
   const auto pesavel = texto.isEmpty() ? std::nullopt : produtoDoItem({}, texto);
   if (estacao().ModeloBalanca != u"NENHUMA" && pesavel && verdadeiro(*pesavel, "PRO_PESAVEL")) LePesoBalanca();

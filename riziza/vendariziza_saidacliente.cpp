@@ -1,11 +1,14 @@
 // Leaving the customer field settles the customer side of the sale before its first item: the code typed,
 // the customer's availability and dependant, the negotiation, the open cash register and its date, the
 // restriction, the birthday notice, the price table and the credit limit.
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/core/format.h"
 #include "platform/ui/dialogs.h"
@@ -58,6 +61,48 @@ TFVendaRiziza::LiberacaoRestricao TFVendaRiziza::ConfereRestricaoCliente(const R
   r.supervisor = ctx.UsuarioLogado;
   ctx.UsuarioLogado = login.UsuarioAnterior;
   return r;
+}
+
+namespace {
+
+// A click that would take the focus out of the customer field leaves it as Enter does: the checks run once
+// and choose the next field themselves, and the click itself moves no focus. The press is seen at the
+// window, before Qt hands the focus to the widget under the mouse, so no other field's enter or exit
+// event runs for a focus it never keeps.
+class SaidaClientePeloMouse final : public QObject {
+ public:
+  explicit SaidaClientePeloMouse(TFVendaRiziza& v) : QObject(&v), v_(v) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+    if (saindo_ || vd::inputGate().isBlocked() || !v_.windowHandle() || watched != v_.windowHandle() ||
+        !v_.VPedv_Cliente->hasFocus())
+      return false;
+    const auto* clique = static_cast<QMouseEvent*>(e);
+    if (!levaFoco(v_.childAt(v_.mapFromGlobal(clique->globalPosition().toPoint())))) return false;
+    saindo_ = true;
+    vd::runGuarded([this] { v_.VPedv_ClienteExit(); });
+    saindo_ = false;
+    return true;
+  }
+
+ private:
+  // Whether a click there would move the focus: as Qt gives it, to the first widget up from the one under
+  // the mouse that takes the focus by click, other than the customer field.
+  bool levaFoco(QWidget* w) const {
+    while (w && w != &v_ && !(w->focusPolicy() & Qt::ClickFocus)) w = w->parentWidget();
+    return w && w != &v_ && w != v_.VPedv_Cliente && w->isEnabled() && w->isVisible();
+  }
+  TFVendaRiziza& v_;
+  bool saindo_ = false;
+};
+
+}  // namespace
+
+void TFVendaRiziza::LigaSaidaClientePeloMouse() {
+  // Seen for the application, because the form's window exists only once the form is shown.
+  qApp->installEventFilter(new SaidaClientePeloMouse(*this));
 }
 
 void TFVendaRiziza::VPedv_ClienteExit() {

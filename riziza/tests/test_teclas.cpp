@@ -85,6 +85,12 @@ struct Teclas {
     QTest::keyClick(w, k, m);
     QApplication::processEvents();
   }
+  // A click of the mouse at the middle of the widget, delivered to the form's window as the platform does.
+  void clica(QWidget* w) {
+    ativa();
+    QTest::mouseClick(v.venda->windowHandle(), Qt::LeftButton, {}, w->mapTo(v.venda.get(), w->rect().center()));
+    QApplication::processEvents();
+  }
   void digita(QWidget* w, const QString& texto) {
     ativa();
     QTest::keyClicks(w, texto);
@@ -395,6 +401,8 @@ TEST(Teclas, LeavingTheCustomerFieldAnyWayRunsItsChecks) {
       {"Enter", [](Teclas& t, TFVendaRiziza& v) { t.tecla(v.VPedv_Cliente, Qt::Key_Return); }},
       {"Tab", [](Teclas& t, TFVendaRiziza& v) { t.tecla(v.VPedv_Cliente, Qt::Key_Tab); }},
       {"Shift+Tab", [](Teclas& t, TFVendaRiziza& v) { t.tecla(v.VPedv_Cliente, Qt::Key_Backtab, Qt::ShiftModifier); }},
+      {"click on the quantity", [](Teclas& t, TFVendaRiziza& v) { t.clica(v.VPedvi_Qtde); }},
+      {"click on the sale list", [](Teclas& t, TFVendaRiziza& v) { t.clica(v.MemItens); }},
   };
   for (const auto& m : modos) {
     for (const bool indisponivel : {false, true}) {
