@@ -358,6 +358,23 @@ FiscalAnswer FiscalPrinterCore::cancelLastItem() {
   return FiscalAnswer::WrongState;
 }
 
+FiscalAnswer FiscalPrinterCore::discountLastItem(Currency discount) {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (coupon_.state != CouponState::Selling || doc_ != OpenDocument::Coupon || coupon_.items.empty())
+    return FiscalAnswer::WrongState;
+  CouponItem& it = coupon_.items.back();
+  discount = roundMoney(discount);
+  if (it.cancelled || it.discount > Currency()) return FiscalAnswer::WrongState;
+  if (discount <= Currency() || discount >= it.total) return FiscalAnswer::InvalidArgument;
+  it.discount = discount;
+  it.total -= discount;
+  counters_.grandTotal -= discount;
+  daySales_ -= discount;
+  printLine(leftRight(QStringLiteral("     desconto item"), u'-' + money(discount)));
+  commit();
+  return FiscalAnswer::Ok;
+}
+
 FiscalAnswer FiscalPrinterCore::startClosing(Currency surcharge, Currency discount) {
   if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
   if (coupon_.state != CouponState::Selling || doc_ != OpenDocument::Coupon) return FiscalAnswer::WrongState;

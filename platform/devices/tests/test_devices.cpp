@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/devices/dataregis.h"
+#include "platform/devices/dataregismfd.h"
 #include "platform/devices/drawer.h"
-#include "platform/devices/ecflibraries.h"
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/scale.h"
+#include "platform/devices/sweda.h"
+#include "tests/support/fixtures.h"
 
 using namespace vd::devices;
 
@@ -79,6 +82,7 @@ TEST(EmulatedDevices, UranoStateFollowsInitialisation) {
 }
 
 TEST(EmulatedDataregis, StatusAndMessageLinesNeedAnOpenPort) {
+  vd::test::TempProgramFolder folder;
   EmulatedDataregis d;
   QString status;
   EXPECT_EQ(d.IF_Le_Status(status), -1);

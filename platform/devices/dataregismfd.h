@@ -1,0 +1,86 @@
+#pragma once
+// The DLLG2 command library of the Dataregis MFD and Termoprinter printers: the program opens a channel on a
+// port, fills a list of named parameters, executes a command by name and reads back an error code and a
+// reply text. ExecutaComando answers negative for an unknown channel, 0 while the printer is busy (the
+// program tries again) and a positive number when the printer took the command; ObtemCodErro then tells
+// whether it was carried out.
+//
+// Error codes of the emulator: 7003 out of paper, 8000 out of sequence, 8005 tax not programmed, 8014
+// payment form not defined, 8017 payments below the total, 8018 managerial report not defined, 8078 a
+// second subtotal operation, 11002 an invalid parameter value, 11005 a parameter missing, 11006 an unknown
+// command, 11007 a state that does not allow the command (a refusal), 11010 the printer did not answer,
+// 15007 the day closed, 15009 a Z reduction due.
+// Reply texts carry the value from their 14th character ("ValorInteiro=" before it). "LeInteiro" reads
+// "EstadoFiscal" ("1" nothing open, "2" a coupon in its items, "4" a coupon in its payments, "32" a
+// managerial report, "64" a linked voucher), "COO" and "CCF"; "DefineGerencial" gives the report's index
+// (two digits), defining the name at its first use.
+// Parameter values in decimal form use a comma; "\n" (backslash and n) in a text breaks the line.
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/devices/emulatedecf.h"
+
+namespace vd::devices {
+
+class DLLG2Library {
+ public:
+  virtual ~DLLG2Library() = default;
+  virtual int DLLG2_IniciaDriver(const QString& porta) = 0;  // the channel; negative: not started
+  virtual int DLLG2_DefineTimeout(int canal, int segundos) = 0;
+  virtual int DLLG2_SetaArquivoLog(const QString& arquivo) = 0;
+  virtual int DLLG2_EncerraDriver(int canal) = 0;
+  virtual void DLLG2_LimpaParams(int canal) = 0;
+  virtual void DLLG2_AdicionaParam(int canal, const QString& nome, const QString& valor, int tipo) = 0;
+  virtual int DLLG2_ExecutaComando(int canal, const QString& comando) = 0;
+  virtual int DLLG2_ObtemCodErro(int canal) = 0;
+  virtual QString DLLG2_ObtemRetornos(int canal, int tamanho) = 0;
+};
+
+class EmulatedDLLG2 final : public DLLG2Library, public EmulatedFiscalLibrary {
+ public:
+  explicit EmulatedDLLG2(std::shared_ptr<CallLog> log = std::make_shared<CallLog>())
+      : EmulatedFiscalLibrary(QString(), std::move(log)) {}
+  explicit EmulatedDLLG2(std::shared_ptr<FiscalPrinterCore> core,
+                         std::shared_ptr<CallLog> log = std::make_shared<CallLog>())
+      : EmulatedFiscalLibrary(std::move(core), std::move(log)) {}
+
+  int DLLG2_IniciaDriver(const QString& porta) override;
+  int DLLG2_DefineTimeout(int canal, int segundos) override;
+  int DLLG2_SetaArquivoLog(const QString& arquivo) override;
+  int DLLG2_EncerraDriver(int canal) override;
+  void DLLG2_LimpaParams(int canal) override;
+  void DLLG2_AdicionaParam(int canal, const QString& nome, const QString& valor, int tipo) override;
+  int DLLG2_ExecutaComando(int canal, const QString& comando) override;
+  int DLLG2_ObtemCodErro(int canal) override;
+  QString DLLG2_ObtemRetornos(int canal, int tamanho) override;
+
+  // Result of the next driver start instead of a channel, once (0: start normally).
+  int falhaInicio = 0;
+  std::set<int> canaisAbertos() const;
+  int timeout(int canal) const;
+  QString arquivoLog() const { return arquivoLog_; }
+  QStringList gerenciais() const { return gerenciais_; }
+  static int codigo(FiscalAnswer a);
+
+ private:
+  struct Canal {
+    int timeout = 0;
+    std::vector<std::pair<QString, QString>> params;
+    int erro = 0;
+    QString retorno;
+  };
+  // The error code of a command (0 carried out, -1 the printer busy).
+  int executa(Canal& c, const QString& comando);
+  QString param(const Canal& c, const QString& nome, bool* existe = nullptr) const;
+
+  std::map<int, Canal> canais_;
+  int proximo_ = 0;
+  QString arquivoLog_;
+  QStringList gerenciais_;
+  QString textoCupom_;
+};
+
+}  // namespace vd::devices

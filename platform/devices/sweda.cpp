@@ -1,0 +1,174 @@
+#include "platform/devices/sweda.h"
+
+namespace vd::devices {
+
+namespace {
+
+const QString kEsc = QStringLiteral("\x1b.");
+
+QString six(int n) {
+  return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+bool EmulatedSweda::AbrePorta(int porta, int parametro) {
+  log().add(QStringLiteral("AbrePorta(%1,%2)").arg(porta).arg(parametro));
+  // One port at a time, and only one that exists.
+  if (portaAberta_ != 0 || !portasExistentes.count(porta)) return false;
+  portaAberta_ = porta;
+  return true;
+}
+
+bool EmulatedSweda::FechaPorta(int porta) {
+  log().add(QStringLiteral("FechaPorta(%1)").arg(porta));
+  if (portaAberta_ == porta) portaAberta_ = 0;
+  return true;
+}
+
+QString EmulatedSweda::EnviaComando(const QString& comando) {
+  QString visivel = comando;
+  visivel.replace(u'\x1b', QStringLiteral("ESC"));
+  log().add(QStringLiteral("EnviaComando(%1)").arg(visivel));
+  if (portaAberta_ == 0) return QStringLiteral(".-P002}");
+  if (!comando.startsWith(kEsc)) return resposta(FiscalAnswer::InvalidArgument);
+  return executa(comando.mid(2));
+}
+
+QString EmulatedSweda::resposta(FiscalAnswer a) {
+  ultima_ = a;
+  switch (a) {
+    case FiscalAnswer::Ok:
+      return QStringLiteral(".+}");
+    case FiscalAnswer::NoAnswer:
+    case FiscalAnswer::Busy:
+      return QStringLiteral(".-P006}");
+    default:
+      break;
+  }
+  int codigo = kErroRecusado;
+  switch (a) {
+    case FiscalAnswer::WrongState:
+      codigo = kErroSequencia;
+      break;
+    case FiscalAnswer::InvalidArgument:
+      codigo = kErroParametro;
+      break;
+    case FiscalAnswer::TaxNotProgrammed:
+      codigo = kErroAliquota;
+      break;
+    case FiscalAnswer::PaperOut:
+      codigo = kErroPapel;
+      break;
+    case FiscalAnswer::PaymentFormNotProgrammed:
+      codigo = kErroFormaPagamento;
+      break;
+    case FiscalAnswer::PaymentNotFinished:
+      codigo = kErroPagamento;
+      break;
+    case FiscalAnswer::DayClosed:
+      codigo = kErroDiaFechado;
+      break;
+    case FiscalAnswer::ZPending:
+      codigo = kErroReducaoPendente;
+      break;
+    default:
+      break;
+  }
+  return QStringLiteral(".-E%1}").arg(codigo, 3, 10, QLatin1Char('0'));
+}
+
+QString EmulatedSweda::estado28() {
+  FiscalPrinterCore& ecf = core();
+  QString r(255, u'0');
+  r[0] = u'.';
+  r[1] = u'+';
+  r[9] = ecf.couponOpen() ? u'A' : u'C';
+  r[45] = u'!';
+  r[95] = ecf.paperLow() ? u'S' : u'N';
+  r[124] = ecf.paperOut() ? u'N' : u'S';
+  r[254] = u'}';
+  return r;
+}
+
+QString EmulatedSweda::executa(const QString& c) {
+  FiscalPrinterCore& ecf = core();
+  auto roda = [&](auto&& comando) { return resposta(attempt(comando)); };
+  auto valor = [](const QString& digitos, int casas) { return libraryNumber(digitos, casas); };
+
+  if (c == u"28}") {
+    const FiscalAnswer a = attempt([&] { return ecf.ask(); });
+    return a == FiscalAnswer::Ok ? estado28() : resposta(a);
+  }
+  if (c == u"23}") {
+    const FiscalAnswer a = attempt([&] { return ecf.ask(); });
+    if (a != FiscalAnswer::Ok) return resposta(a);
+    // The state of the last command: a refusal stays until a command is accepted.
+    return ultima_ == FiscalAnswer::Ok ? QStringLiteral(".+0000}") : resposta(ultima_);
+  }
+  if (c == u"271}" || c == u"272}") {
+    const FiscalAnswer a = attempt([&] { return ecf.ask(); });
+    if (a != FiscalAnswer::Ok) return resposta(a);
+    const int n = c == u"271}" ? (ecf.couponOpen() ? ecf.coupon().coo : ecf.counters().coo)
+                               : (ecf.couponOpen() ? ecf.coupon().ccf : ecf.counters().ccf);
+    return QStringLiteral(".+") + c.left(3) + QString(8, u'0') + six(n) + u'}';
+  }
+  if (c.startsWith(QLatin1String("17")) && c.endsWith(u'}'))
+    return roda([&] { return ecf.openCoupon(c.mid(2, c.size() - 3).trimmed()); });
+  if (c.startsWith(QLatin1String("01")) && c.endsWith(u'}')) {
+    // code 13, quantity 7, unit price 9, total 12, description 24, tax index 3, then the complement.
+    if (c.size() < 2 + 13 + 7 + 9 + 12 + 24 + 3 + 1) return resposta(FiscalAnswer::InvalidArgument);
+    const QString descricao = c.mid(43, 24);
+    const bool tresCasas = descricao.startsWith(u'~');
+    const auto qtd = valor(c.mid(15, 7), 3);
+    const auto preco = valor(c.mid(22, 9), tresCasas ? 3 : 2);
+    if (!qtd || !preco) return resposta(FiscalAnswer::InvalidArgument);
+    FiscalPrinterCore::ItemSale it;
+    it.code = c.mid(2, 13).trimmed();
+    it.description = tresCasas ? descricao.mid(1) : descricao;
+    it.taxCode = c.mid(67, 3).trimmed();
+    it.quantityMilli = qtd->raw() / 10;
+    it.unitPrice = *preco;
+    return roda([&] { return ecf.sellItem(it); });
+  }
+  if (c.startsWith(QLatin1String("020000")) && c.endsWith(u'}')) {
+    const auto v = valor(c.mid(6, 12), 2);
+    return v ? roda([&] { return ecf.discountLastItem(*v); }) : resposta(FiscalAnswer::InvalidArgument);
+  }
+  if (c.startsWith(QLatin1String("030000")) && c.endsWith(QLatin1String("S}"))) {
+    const auto v = valor(c.mid(6, 12), 2);
+    return v ? roda([&] { return ecf.startClosing({}, *v); }) : resposta(FiscalAnswer::InvalidArgument);
+  }
+  if (c.startsWith(QLatin1String("1152")) && c.endsWith(QLatin1String("S}"))) {
+    const auto v = valor(c.mid(8, 11), 2);
+    return v ? roda([&] { return ecf.startClosing(*v, {}); }) : resposta(FiscalAnswer::InvalidArgument);
+  }
+  if (c == u"21}") return roda([&] { return ecf.openDrawer(); });
+  if (c.startsWith(QLatin1String("10")) && c.endsWith(u'}') && c.size() == 2 + 2 + 12 + 1) {
+    const auto v = valor(c.mid(4, 12), 2);
+    if (!v) return resposta(FiscalAnswer::InvalidArgument);
+    return roda([&] { return pagaTotalizando(c.mid(2, 2), *v); });
+  }
+  if ((c.startsWith(QLatin1String("12S0")) || c.startsWith(QLatin1String("12SN0"))) && c.endsWith(u'}')) {
+    const QString mensagem = c.mid(c.startsWith(QLatin1String("12S0")) ? 4 : 5).chopped(1);
+    return roda([&] { return ecf.finishClosing(mensagem); });
+  }
+  if (c.startsWith(QLatin1String("1900")) && c.endsWith(QLatin1String("01")))
+    return roda([&] { return ecf.openLinkedVoucher(formaPorCodigo(c.mid(8, 2))); });
+  auto imprime = [&](const QString& texto) {
+    return roda([&] {
+      return ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.printLinkedVoucher(texto)
+                                                               : ecf.printManagerialReport(texto);
+    });
+  };
+  if (c == u"0893") return imprime(QString());
+  if (c == u"08}") return resposta(FiscalAnswer::Ok);
+  if (c.startsWith(QLatin1String("080"))) return imprime(c.mid(3));
+  if (c == u"12}" || c == u"12")
+    return roda([&] {
+      return ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.closeLinkedVoucher() : ecf.closeManagerialReport();
+    });
+  return resposta(FiscalAnswer::InvalidArgument);
+}
+
+}  // namespace vd::devices

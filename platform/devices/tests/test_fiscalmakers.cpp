@@ -1,0 +1,321 @@
+// The libraries of the Dataregis, Dataregis MFD, Sweda, Urano and Quattro printers over the emulated core:
+// a whole coupon in each maker's own formats, and the refusals each maker reports in its own codes.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/devices/dataregis.h"
+#include "platform/devices/dataregismfd.h"
+#include "platform/devices/quattro.h"
+#include "platform/devices/sweda.h"
+#include "platform/devices/urano.h"
+#include "tests/support/fixtures.h"
+
+using namespace vd::devices;
+using vd::Currency;
+
+namespace {
+
+const QString ESC = QStringLiteral("\x1b.");
+
+Currency money(const char* text) {
+  return Currency::parse(QString::fromLatin1(text)).value();
+}
+
+struct Impressora {
+  vd::test::TempProgramFolder folder;
+  std::shared_ptr<vd::FakeSleeper> sleeper = std::make_shared<vd::FakeSleeper>();
+  std::shared_ptr<FiscalPrinterCore> ecf = std::make_shared<FiscalPrinterCore>(folder.path());
+  Impressora() {
+    vd::setSleeper(sleeper);
+    // The payment forms by index, as the printer was programmed: "01" DINHEIRO, "02" CARTAO.
+    ecf->programPaymentForm("CARTAO");
+  }
+  ~Impressora() { vd::setSleeper(nullptr); }
+
+  // The closed coupon as the journal shows it.
+  QString fita() const { return ecf->journalLines(ecf->coupon().coo).join(u'\n'); }
+};
+
+QString resposta(const QString& pasta) {
+  QFile f(pasta + "/RespAPF.Txt");
+  if (!f.open(QIODevice::ReadOnly)) return "<sem arquivo>";
+  QString linha = vd::cp1252::decode(f.readLine());
+  while (linha.endsWith(u'\n') || linha.endsWith(u'\r')) linha.chop(1);
+  return linha;
+}
+
+}  // namespace
+
+TEST(EmulatedSweda, CouponInItsCommandLanguage) {
+  Impressora p;
+  EmulatedSweda s(p.ecf);
+  EXPECT_EQ(s.EnviaComando(ESC + "28}"), ".-P002}");  // the port is closed
+  ASSERT_TRUE(s.AbrePorta(1, 5));
+  QString estado = s.EnviaComando(ESC + "28}");
+  ASSERT_EQ(estado.size(), 255);
+  EXPECT_EQ(estado.left(2), ".+");
+  EXPECT_EQ(estado[9], u'C');
+  EXPECT_EQ(estado[45], u'!');
+  EXPECT_EQ(estado[124], u'S');
+
+  EXPECT_EQ(s.EnviaComando(ESC + "17" + QString("12345678909").leftJustified(20) + "}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "28}")[9], u'A');
+  EXPECT_EQ(s.EnviaComando(ESC + "271}").mid(13, 6), "000001");
+  // 2 x 5,00 less 1,50; 1,5 x 1,234 with three price decimals ("~").
+  EXPECT_EQ(s.EnviaComando(ESC + "01" + QString("7891").leftJustified(13) + "0002000" + "000000500" + "000000001000" +
+                           QString("ARROZ").leftJustified(24) + "FF " + "}"),
+            ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "020000" + "000000000150" + "}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "01" + QString("7892").leftJustified(13) + "0001500" + "000001234" + "000000001851" +
+                           ("~" + QString("FEIJAO").leftJustified(23)) + "01 " + "}"),
+            ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "030000" + "000000000100" + "S}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "10" + "01" + "000000000500" + "}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "10" + "02" + "000000000000" + "}").left(2), ".-");  // zero is no payment
+  EXPECT_EQ(s.EnviaComando(ESC + "10" + "02" + "000000000000" + "}").left(2), ".-");
+  EXPECT_EQ(s.EnviaComando(ESC + "23}").left(2), ".-");  // the last refusal stands
+  EXPECT_EQ(s.EnviaComando(ESC + "10" + "02" + "000000000500" + "}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "12SN0" + "OBRIGADO" + "}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "23}"), ".+0000}");
+
+  const Coupon& c = p.ecf->coupon();
+  EXPECT_EQ(c.state, CouponState::Closed);
+  ASSERT_EQ(c.items.size(), 2u);
+  EXPECT_EQ(c.items[0].total, money("8.50"));
+  EXPECT_EQ(c.items[1].unitPrice, money("1.234"));
+  EXPECT_EQ(c.items[1].total, money("1.85"));
+  EXPECT_EQ(c.total(), money("9.35"));
+  EXPECT_EQ(c.change(), money("0.65"));
+  EXPECT_TRUE(p.fita().contains("OBRIGADO"));
+  EXPECT_EQ(s.EnviaComando(ESC + "272}").mid(13, 6), "000001");
+
+  // The debt voucher of the credit form, then the managerial report form of the same lines.
+  EXPECT_EQ(s.EnviaComando(ESC + "1900" + "0001" + "02" + QString(20, u' ') + "01"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "080" + "Reconheco a exatidao"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "0893"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "08}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "12}"), ".+}");
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::None);
+  EXPECT_EQ(p.ecf->counters().cdc, 1);
+}
+
+// A busy printer is waited for a bounded time; the reply is then the reception time-out.
+TEST(EmulatedSweda, BusyPrinterAnswersTheTimeOutAfterABoundedWait) {
+  Impressora p;
+  EmulatedSweda s(p.ecf);
+  ASSERT_TRUE(s.AbrePorta(1, 5));
+  p.ecf->setFaults({.busyTimes = 1000});
+  EXPECT_EQ(s.EnviaComando(ESC + "17" + QString(20, u' ') + "}"), ".-P006}");
+  EXPECT_EQ(int(p.sleeper->pauses.size()), EmulatedSweda::kBusyTries - 1);
+  EXPECT_FALSE(p.ecf->couponOpen());
+}
+
+TEST(EmulatedUrano, CouponThroughItsFunctions) {
+  Impressora p;
+  EmulatedUrano u(p.ecf);
+  EXPECT_EQ(u.EstadoImpressora(), 2);  // not initialised
+  ASSERT_EQ(u.InicializaDLL("COM1"), 0);
+  EXPECT_EQ(u.InicializaDLL("COM1"), 1);
+  EXPECT_EQ(u.EstadoImpressora(), 118);
+  QString reg(25, u' ');
+  ASSERT_EQ(u.LeRegistrador("18", reg), 0);
+  EXPECT_EQ(reg.trimmed(), "000000");
+  EXPECT_EQ(u.VendaItem("7891", "ARROZ", "002,000", "00000500", "FF", "UN", "0"), 0);
+  EXPECT_EQ(u.EstadoImpressora(), 119);
+  EXPECT_EQ(u.VendaItem("7892", "FEIJAO", "001,500", "00001234", "01", "KG", "1"), 0);
+  EXPECT_EQ(u.VendaItem("7893", "SAL", "001,000", "00000100", "99", "UN", "0"), 36);
+  EXPECT_EQ(u.DescontoSubtotal("0", " ", "5000"), 108);  // above the items total
+  EXPECT_EQ(u.AcrescimoSubtotal("0", " ", "1"), 0);
+  EXPECT_EQ(u.EstadoImpressora(), 120);
+  EXPECT_EQ(u.Propaganda("0", "OBRIGADO"), 52);              // nothing paid yet
+  EXPECT_EQ(u.Pagamento("09", " ", "0000001000", "1"), 94);  // no ninth form in the printer's table
+  EXPECT_EQ(u.Pagamento("01", " ", "0000001000", "1"), 0);
+  EXPECT_EQ(u.FechaCupom("VENDEDOR"), 54);
+  EXPECT_EQ(u.Pagamento("02", " ", "0000000200", "1"), 0);
+  EXPECT_EQ(u.AbreGaveta(), 0);
+  EXPECT_EQ(u.Propaganda("0", "OBRIGADO"), 0);
+  EXPECT_EQ(u.FechaCupom("VENDEDOR"), 0);
+  EXPECT_EQ(u.EstadoImpressora(), 118);
+  ASSERT_EQ(u.LeRegistrador("19", reg), 0);
+  EXPECT_EQ(reg.trimmed(), "000001");
+  const Coupon& c = p.ecf->coupon();
+  EXPECT_EQ(c.total(), money("11.86"));
+  ASSERT_EQ(c.payments.size(), 2u);
+  EXPECT_EQ(c.payments[0].form, "DINHEIRO");
+  EXPECT_EQ(c.payments[1].form, "CARTAO");
+  EXPECT_TRUE(p.fita().contains("OBRIGADO"));
+  EXPECT_TRUE(p.fita().contains("VENDEDOR"));
+  EXPECT_TRUE(p.ecf->drawerOpen());
+
+  EXPECT_EQ(u.EmiteVinculado("000001", "01"), 0);
+  EXPECT_EQ(u.EstadoImpressora(), 127);
+  EXPECT_EQ(u.LinhasLivres("Reconheco a exatidao"), 0);
+  EXPECT_EQ(u.AvancaLinhas("03"), 0);
+  EXPECT_EQ(u.FinalizaRelatorio("VENDEDOR"), 0);
+  EXPECT_EQ(u.AvancaLinhas("09"), 0);  // paper fed outside a document
+  EXPECT_EQ(u.FinalizaDLL(), 0);
+  EXPECT_EQ(u.FinalizaDLL(), 2);
+}
+
+// The state codes: a Z of an earlier day due, the day closed, the printer silent.
+TEST(EmulatedUrano, StatesOfTheDay) {
+  Impressora p;
+  auto clock = std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+  vd::setClock(clock);
+  EmulatedUrano u(p.ecf);
+  ASSERT_EQ(u.InicializaDLL("COM1"), 0);
+  ASSERT_EQ(u.VendaItem("1", "ARROZ", "001,000", "00000500", "FF", "UN", "0"), 0);
+  ASSERT_EQ(u.Pagamento("01", " ", "0000000500", "1"), 0);
+  ASSERT_EQ(u.FechaCupom(""), 0);
+  clock->set(QDateTime(QDate(2026, 3, 3), QTime(8, 0)));
+  EXPECT_EQ(u.EstadoImpressora(), 50);
+  EXPECT_EQ(u.VendaItem("1", "ARROZ", "001,000", "00000500", "FF", "UN", "0"), 50);
+  ASSERT_EQ(p.ecf->zReduction(), FiscalAnswer::Ok);
+  ASSERT_EQ(p.ecf->zReduction(), FiscalAnswer::Ok);  // the Z of today closes the day
+  EXPECT_EQ(u.EstadoImpressora(), 124);
+  p.ecf->setFaults({.noAnswer = true});
+  EXPECT_EQ(u.EstadoImpressora(), 8);
+  vd::setClock(nullptr);
+}
+
+TEST(EmulatedQuattro, CouponAndTheReplyFile) {
+  Impressora p;
+  EmulatedQuattro q(p.ecf);
+  ASSERT_EQ(q.TXRX(1, 120, ".23"), 0);
+  EXPECT_EQ(resposta(p.folder.path()), " +P  0");
+  ASSERT_EQ(q.TXRX(1, 120,
+                   ".01" + QString("7891") + "0002000" + "000000500" + "000000001000" +
+                       QString("ARROZ").leftJustified(24) + "FF "),
+            0);
+  EXPECT_EQ(resposta(p.folder.path()).mid(6, 4), "ERRO");  // no coupon open yet
+  EXPECT_EQ(resposta(p.folder.path()).right(2), "17");
+  ASSERT_EQ(q.TXRX(1, 120, ".17"), 0);
+  EXPECT_EQ(resposta(p.folder.path()), ".+OK");
+  // A total below quantity times price is the item's discount; one above it is refused (13).
+  ASSERT_EQ(q.TXRX(1, 120,
+                   ".01" + QString("7891") + "0002000" + "000000500" + "000000000900" +
+                       QString("ARROZ").leftJustified(24) + "FF "),
+            0);
+  EXPECT_EQ(resposta(p.folder.path()), ".+OK");
+  ASSERT_EQ(q.TXRX(1, 120,
+                   ".01" + QString("7891") + "0001000" + "000000500" + "000000000600" +
+                       QString("ARROZ").leftJustified(24) + "FF "),
+            0);
+  EXPECT_EQ(resposta(p.folder.path()).right(2), "13");
+  ASSERT_EQ(q.TXRX(1, 120, ".10" + QString("01") + "000000001000"), 0);
+  ASSERT_EQ(q.TXRX(1, 120, ".121" + QString("OBRIGADO")), 0);
+  EXPECT_EQ(resposta(p.folder.path()), ".+OK");
+  EXPECT_EQ(p.ecf->coupon().state, CouponState::Closed);
+  EXPECT_EQ(p.ecf->coupon().total(), money("9.00"));
+  EXPECT_EQ(p.ecf->coupon().change(), money("1.00"));
+  ASSERT_EQ(q.TXRX(1, 200, ".21"), 0);
+  EXPECT_TRUE(p.ecf->drawerOpen());
+
+  // A refused exchange and a silent printer: TXRX fails and nothing is printed.
+  p.ecf->setFaults({.refuseCommand = 1});
+  EXPECT_EQ(q.TXRX(1, 120, ".17"), 1);
+  EXPECT_FALSE(p.ecf->couponOpen());
+  p.ecf->setPaperOut(true);
+  p.ecf->setFaults({});
+  ASSERT_EQ(q.TXRX(1, 120, ".23"), 0);
+  EXPECT_EQ(resposta(p.folder.path()).left(3), " -P");
+}
+
+TEST(EmulatedDataregis, CouponOpensWithItsFirstItemAndClosesWhenPaid) {
+  Impressora p;
+  EmulatedDataregis d(p.ecf);
+  ASSERT_EQ(d.IF_Abre_Serial("COM1"), 0);
+  ASSERT_EQ(d.IF_Prog_Promo("S", "VOLTE SEMPRE"), 0);
+  ASSERT_EQ(d.IF_Prog_Promo("N", " "), 0);
+  QString texto;
+  ASSERT_EQ(d.IF_LeituraX_Serial("S", texto), 0);
+  EXPECT_EQ(texto.mid(99, 6), "000000");
+  QString status;
+  ASSERT_EQ(d.IF_Le_Status(status), 0);
+  EXPECT_EQ(status, "L      ");
+  EXPECT_EQ(d.IF_Vende_Item("7891", "FF", "002000", "000000500", "2", "0000", "UN", "D", "T",
+                            QString("ARROZ").leftJustified(23), " "),
+            0);
+  ASSERT_EQ(d.IF_Le_Status(status), 0);
+  EXPECT_EQ(status[0], u'V');
+  EXPECT_EQ(d.IF_Vende_Item("7892", "99", "001000", "000000100", "2", "0000", "UN", "D", "T", "SAL", " "), -3);
+  ASSERT_EQ(d.IF_Le_Status(status), 0);
+  EXPECT_EQ(status[4], u'T');
+  EXPECT_EQ(d.IF_Imp_Finalizadora("01", ""), -4);  // a payment without its amount
+  EXPECT_EQ(d.IF_Imp_Finalizadora_Ad("01", "00000000000600", "00000000000100", "D"), 0);
+  EXPECT_TRUE(p.ecf->couponOpen());
+  EXPECT_EQ(d.IF_Imp_Finalizadora("02", "0000000000300"), 0);
+  EXPECT_FALSE(p.ecf->couponOpen());
+  EXPECT_EQ(p.ecf->coupon().total(), money("9.00"));
+  EXPECT_TRUE(p.fita().contains("VOLTE SEMPRE"));
+  ASSERT_EQ(d.IF_Le_ContFisc(texto), 0);
+  EXPECT_EQ(texto.mid(43, 6), "000001");
+  EXPECT_EQ(d.IF_Imp_Comprovante("02", " "), 0);
+  EXPECT_EQ(d.IF_Imp_Relatorio("02", "Reconheco a exatidao"), 0);
+  EXPECT_EQ(d.IF_Vinculado_Termina(), 0);
+  EXPECT_EQ(p.ecf->counters().cdc, 1);
+}
+
+TEST(EmulatedDLLG2, CouponThroughNamedCommands) {
+  Impressora p;
+  EmulatedDLLG2 g(p.ecf);
+  const int c = g.DLLG2_IniciaDriver("COM1");
+  ASSERT_GE(c, 0);
+  auto exec = [&](const QString& comando, std::vector<std::pair<QString, QString>> params) {
+    g.DLLG2_LimpaParams(c);
+    for (const auto& [n, v] : params) g.DLLG2_AdicionaParam(c, n, v, 7);
+    if (g.DLLG2_ExecutaComando(c, comando) <= 0) return -1;
+    return g.DLLG2_ObtemCodErro(c);
+  };
+  auto valor = [&] { return g.DLLG2_ObtemRetornos(c, 10).mid(13); };
+  ASSERT_EQ(exec("LeInteiro", {{"NomeInteiro", "EstadoFiscal"}}), 0);
+  EXPECT_EQ(valor(), "1");
+  ASSERT_EQ(exec("AbreCupomFiscal", {{"IdConsumidor", "12345678909"}}), 0);
+  ASSERT_EQ(exec("LeInteiro", {{"NomeInteiro", "COO"}}), 0);
+  EXPECT_EQ(valor(), "1");
+  ASSERT_EQ(exec("VendeItem", {{"CodAliquota", "FF"},
+                               {"CodProduto", "7891"},
+                               {"NomeProduto", "ARROZ"},
+                               {"PrecoUnitario", "12,5"},
+                               {"Quantidade", "1,5"},
+                               {"Unidade", "Un"}}),
+            0);
+  EXPECT_EQ(exec("AcresceItemFiscal", {{"Cancelar", "f"}, {"ValorAcrescimo", "-1,50"}}), 0);
+  EXPECT_EQ(
+      exec("VendeItem", {{"CodAliquota", "77"}, {"NomeProduto", "SAL"}, {"PrecoUnitario", "1"}, {"Quantidade", "1"}}),
+      8005);
+  EXPECT_EQ(exec("AcresceSubtotal", {{"Cancelar", "False"}, {"ValorPercentual", "10,00"}}), 0);
+  EXPECT_EQ(exec("AcresceSubtotal", {{"Cancelar", "False"}, {"ValorAcrescimo", "-1,00"}}), 8078);
+  ASSERT_EQ(exec("LeInteiro", {{"NomeInteiro", "EstadoFiscal"}}), 0);
+  EXPECT_EQ(valor(), "4");
+  EXPECT_EQ(exec("PagaCupom", {{"CodMeioPagamento", "01"}, {"Valor", "20"}}), 0);
+  EXPECT_EQ(exec("EncerraDocumento", {{"Operador", "001"}, {"TextoPromocional", "OBRIGADO\\nVOLTE"}}), 0);
+  EXPECT_EQ(p.ecf->coupon().state, CouponState::Closed);
+  // 1,5 x 12,50 = 18,75 less 1,50 = 17,25, plus 10% = 18,98 (rounded).
+  EXPECT_EQ(p.ecf->coupon().total(), money("18.98"));
+  EXPECT_TRUE(p.fita().contains("VOLTE"));
+  ASSERT_EQ(exec("LeInteiro", {{"NomeInteiro", "CCF"}}), 0);
+  EXPECT_EQ(valor(), "1");
+
+  // A managerial report by name, its index kept; a report not defined is refused.
+  EXPECT_EQ(exec("AbreGerencial", {{"CodGerencial", "05"}}), 8018);
+  ASSERT_EQ(exec("DefineGerencial", {{"NomeGerencial", "VINCULADO"}}), 0);
+  EXPECT_EQ(valor(), "01");
+  ASSERT_EQ(exec("AbreGerencial", {{"CodGerencial", valor()}}), 0);
+  ASSERT_EQ(exec("LeInteiro", {{"NomeInteiro", "EstadoFiscal"}}), 0);
+  EXPECT_EQ(valor(), "32");
+  EXPECT_EQ(exec("ImprimeTexto", {{"TextoLivre", "Linha 1\\nLinha 2"}}), 0);
+  EXPECT_EQ(exec("EncerraDocumento", {}), 0);
+  EXPECT_EQ(exec("Inexistente", {}), 11006);
+
+  // Busy: the command is not taken (0) and can be executed again.
+  p.ecf->setFaults({.busyTimes = 1});
+  g.DLLG2_LimpaParams(c);
+  EXPECT_EQ(g.DLLG2_ExecutaComando(c, "AbreGaveta"), 0);
+  EXPECT_EQ(g.DLLG2_ExecutaComando(c, "AbreGaveta"), 1);
+  EXPECT_TRUE(p.ecf->drawerOpen());
+  EXPECT_EQ(g.DLLG2_ExecutaComando(99, "AbreGaveta"), -1);
+}
