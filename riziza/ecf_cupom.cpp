@@ -16,7 +16,7 @@ namespace riziza {
 namespace {
 
 // The models whose branch is built; a new model is one line here and one file of its own.
-const ecf::ModeloECF* const kModelos[] = {&ecf::kBematech};
+const ecf::ModeloECF* const kModelos[] = {&ecf::kBematech, &ecf::kOrbe};
 
 enum class Modelo { Imprime, SemImpressao, Indisponivel };
 

@@ -39,6 +39,7 @@ struct ModeloECF {
 const ModeloECF* modeloECF(const TFVendaRiziza& v);
 
 extern const ModeloECF kBematech;
+extern const ModeloECF kOrbe;
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador);

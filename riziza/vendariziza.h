@@ -57,7 +57,8 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::PrinterPresence> impressoras = std::make_shared<vd::devices::EmulatedPrinterPresence>();
   std::shared_ptr<vd::devices::ScaleLibrary> balanca = std::make_shared<vd::devices::EmulatedScale>();
   std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();
-  std::shared_ptr<vd::devices::OrbeECF> orbe = std::make_shared<vd::devices::EmulatedOrbeECF>();
+  // The Orbe fiscal-printer component over the emulated printer of the installation folder.
+  std::shared_ptr<vd::devices::OrbeECF> orbe = std::make_shared<vd::devices::EmulatedOrbeECF>(QString());
   std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
   std::shared_ptr<vd::devices::DLLG2Library> dllg2 = std::make_shared<vd::devices::EmulatedDLLG2>();

@@ -1,6 +1,48 @@
 #include "platform/devices/orbeecf.h"
 
+#include <cmath>
+
+#include "platform/core/paths.h"
+#include "platform/devices/fiscalcore.h"
+
 namespace vd::devices {
+
+namespace {
+
+// A printer's answer other than Ok as the component's exception.
+void exige(FiscalAnswer a) {
+  if (a != FiscalAnswer::Ok) throw FiscalPrinterError(fiscalAnswerText(a).toStdString());
+}
+
+Currency valor(double v) {
+  return Currency::fromDouble(v).rounded(2);
+}
+
+QString seisDigitos(int n) {
+  return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+EmulatedOrbeECF::EmulatedOrbeECF(QString pasta, std::shared_ptr<CallLog> log)
+    : log_(std::move(log)), vinculada_(true), pasta_(std::move(pasta)) {}
+
+EmulatedOrbeECF::EmulatedOrbeECF(std::shared_ptr<FiscalPrinterCore> core, std::shared_ptr<CallLog> log)
+    : log_(std::move(log)), vinculada_(true), core_(std::move(core)) {}
+
+FiscalPrinterCore* EmulatedOrbeECF::impressora() {
+  if (!vinculada_) return nullptr;
+  if (!core_) core_ = std::make_shared<FiscalPrinterCore>(pasta_.isEmpty() ? vd::programFolder() : pasta_);
+  return core_.get();
+}
+
+FiscalPrinterCore& EmulatedOrbeECF::core(const QString& comando) {
+  log_->add(comando);
+  confere(comando.section(u'(', 0, 0));
+  FiscalPrinterCore* c = impressora();
+  if (!c) throw FiscalPrinterError("the component has no printer");
+  return *c;
+}
 
 void EmulatedOrbeECF::confere(const QString& comando) {
   if (falhas_.contains(comando)) throw FiscalPrinterError(("printer refused " + comando).toStdString());
@@ -8,7 +50,109 @@ void EmulatedOrbeECF::confere(const QString& comando) {
 
 EstadoOrbe EmulatedOrbeECF::Estado() {
   confere(QStringLiteral("Estado"));
-  return estado_;
+  FiscalPrinterCore* c = impressora();
+  if (!c) return estado_;
+  exige(c->ask());
+  switch (c->openDocument()) {
+    case OpenDocument::Coupon:
+      return c->couponState() == CouponState::Selling ? EstadoOrbe::Venda : EstadoOrbe::Pagamento;
+    case OpenDocument::ManagerialReport:
+      return EstadoOrbe::Relatorio;
+    case OpenDocument::LinkedVoucher:
+      return EstadoOrbe::NaoFiscal;
+    case OpenDocument::None:
+      break;
+  }
+  // With no document open the state set aside (a Z reduction due, blocked) still holds.
+  return estado_ == EstadoOrbe::Venda || estado_ == EstadoOrbe::Pagamento || estado_ == EstadoOrbe::Relatorio ||
+                 estado_ == EstadoOrbe::NaoFiscal
+             ? EstadoOrbe::Livre
+             : estado_;
+}
+
+void EmulatedOrbeECF::TestaPodeAbrirCupom() {
+  const EstadoOrbe e = Estado();
+  if (e != EstadoOrbe::Livre) throw FiscalPrinterError(e == EstadoOrbe::RequerZ ? "Requer Z" : "printer not free");
+}
+
+void EmulatedOrbeECF::AbreCupom(const QString& documento, const QString& nome, const QString& endereco) {
+  FiscalPrinterCore& c = core(QStringLiteral("AbreCupom(%1)").arg(documento));
+  if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada) exige(FiscalAnswer::ZPending);
+  exige(c.openCoupon(documento, nome, endereco));
+}
+
+QString EmulatedOrbeECF::NumCupom() {
+  FiscalPrinterCore& c = core(QStringLiteral("NumCupom"));
+  exige(c.ask());
+  return seisDigitos(c.couponOpen() ? c.coupon().coo : c.counters().coo);
+}
+
+void EmulatedOrbeECF::VendeItem(const ItemOrbe& item) {
+  FiscalPrinterCore& c = core(QStringLiteral("VendeItem(%1)").arg(item.codigo));
+  // The component's own checks, before the printer is asked.
+  if (item.quantidade <= 0) throw FiscalPrinterError("Quantidade inválida");
+  if (item.unitario <= 0) throw FiscalPrinterError("Preço unitário inválido");
+  if (item.descontoAcrescimo < 0) throw FiscalPrinterError("Valor de desconto ou acréscimo inválido");
+  if (item.aliquota.trimmed().isEmpty()) throw FiscalPrinterError("Alíquota não informada");
+  FiscalPrinterCore::ItemSale it;
+  it.code = item.codigo;
+  it.description = item.descricao;
+  it.taxCode = item.aliquota;
+  it.unit = item.unidade;
+  it.quantityMilli = std::llround(item.quantidade * 1000);
+  it.unitPrice = Currency::fromDouble(item.unitario);
+  if (item.tipo == u"D") it.discount = valor(item.descontoAcrescimo);
+  if (item.tipo == u"A") it.surcharge = valor(item.descontoAcrescimo);
+  exige(c.sellItem(it));
+}
+
+void EmulatedOrbeECF::CancelaItemFiscal(int numeroItem) {
+  exige(core(QStringLiteral("CancelaItemFiscal(%1)").arg(numeroItem)).cancelItem(numeroItem));
+}
+
+void EmulatedOrbeECF::SubtotalizaCupom(double acrescimoDesconto) {
+  FiscalPrinterCore& c = core(QStringLiteral("SubtotalizaCupom(%1)").arg(acrescimoDesconto, 0, 'f', 2));
+  const Currency v = valor(acrescimoDesconto);
+  exige(v < Currency() ? c.startClosing({}, -v) : c.startClosing(v, {}));
+}
+
+void EmulatedOrbeECF::EfetuaPagamento(const QString& forma, double v, const QString& observacao) {
+  FiscalPrinterCore& c = core(QStringLiteral("EfetuaPagamento(%1,%2)").arg(forma).arg(v, 0, 'f', 2));
+  exige(c.pay(forma, valor(v), observacao));
+}
+
+void EmulatedOrbeECF::FechaCupom(const QString& observacao) {
+  exige(core(QStringLiteral("FechaCupom")).finishClosing(observacao));
+}
+
+QString EmulatedOrbeECF::NumCCF() {
+  FiscalPrinterCore& c = core(QStringLiteral("NumCCF"));
+  exige(c.ask());
+  return seisDigitos(c.counters().ccf);
+}
+
+void EmulatedOrbeECF::AbreGaveta() {
+  exige(core(QStringLiteral("AbreGaveta")).openDrawer());
+}
+
+void EmulatedOrbeECF::AbreCupomVinculado(const QString& forma) {
+  exige(core(QStringLiteral("AbreCupomVinculado(%1)").arg(forma)).openLinkedVoucher(forma));
+}
+
+void EmulatedOrbeECF::LinhaCupomVinculado(const QString& linha) {
+  exige(core(QStringLiteral("LinhaCupomVinculado")).printLinkedVoucher(linha));
+}
+
+void EmulatedOrbeECF::FechaCupomVinculado() {
+  exige(core(QStringLiteral("FechaCupomVinculado")).closeLinkedVoucher());
+}
+
+void EmulatedOrbeECF::LinhaRelatorioGerencial(const QString& linha) {
+  exige(core(QStringLiteral("LinhaRelatorioGerencial")).printManagerialReport(linha));
+}
+
+void EmulatedOrbeECF::FechaRelatorio() {
+  exige(core(QStringLiteral("FechaRelatorio")).closeManagerialReport());
 }
 
 void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {
@@ -34,6 +178,7 @@ void EmulatedOrbeECF::CancelaCupom() {
   if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada)
     throw FiscalPrinterError("printer blocked: a Z reduction is due");
   if (estado_ == EstadoOrbe::Relatorio) throw FiscalPrinterError("a report is open");
+  if (FiscalPrinterCore* c = impressora()) exige(c->cancelCoupon());
   // Outside a coupon the printer cancels the last one issued.
   estado_ = EstadoOrbe::Livre;
   ++cuponsCancelados_;
@@ -42,6 +187,13 @@ void EmulatedOrbeECF::CancelaCupom() {
 void EmulatedOrbeECF::CorrigeEstadoErro(bool reducaoZ) {
   log_->add(QStringLiteral("CorrigeEstadoErro(%1)").arg(reducaoZ ? QStringLiteral("True") : QStringLiteral("False")));
   confere(QStringLiteral("CorrigeEstadoErro"));
+  if (FiscalPrinterCore* c = impressora()) {
+    // Whatever is open goes, so that the printer is left free.
+    if (c->openDocument() == OpenDocument::Coupon) exige(c->cancelCoupon());
+    if (c->openDocument() == OpenDocument::ManagerialReport) exige(c->closeManagerialReport());
+    if (c->openDocument() == OpenDocument::LinkedVoucher) exige(c->closeLinkedVoucher());
+    if (reducaoZ && (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::RequerX)) exige(c->zReduction());
+  }
   switch (estado_) {
     case EstadoOrbe::Venda:
     case EstadoOrbe::Pagamento:

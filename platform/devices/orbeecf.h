@@ -12,6 +12,17 @@
 
 namespace vd::devices {
 
+class FiscalPrinterCore;
+
+// One item as the component sells it. A discount or surcharge is an amount for the whole item.
+struct ItemOrbe {
+  QString codigo, descricao, aliquota, unidade = QStringLiteral("UN");
+  double quantidade = 1;
+  double unitario = 0;
+  double descontoAcrescimo = 0;  // always >= 0; its kind says which
+  QString tipo;                  // "D" discount, "A" surcharge, empty for none
+};
+
 // The printer's state as the component names it, in the component's own order.
 enum class EstadoOrbe {
   NaoInicializada,
@@ -58,6 +69,30 @@ class OrbeECF {
   virtual void CortaPapel(bool parcial) = 0;
   // Whether the printer rounds item totals (false: it truncates them).
   virtual bool Arredonda() { return true; }
+
+  // The fiscal coupon. Every refusal throws FiscalPrinterError with the printer's text.
+  // Throws when the printer is not free to open a coupon (a coupon open, a Z reduction due, a report open).
+  virtual void TestaPodeAbrirCupom() = 0;
+  virtual void AbreCupom(const QString& documento, const QString& nome, const QString& endereco) = 0;
+  // The number (COO) of the open coupon, or of the last document, six digits.
+  virtual QString NumCupom() = 0;
+  // Refuses an item whose quantity or price is not above 0, whose discount is negative or whose tax code is empty.
+  virtual void VendeItem(const ItemOrbe& item) = 0;
+  virtual void CancelaItemFiscal(int numeroItem) = 0;
+  // Ends the items with a surcharge (positive) or discount (negative) on the subtotal.
+  virtual void SubtotalizaCupom(double acrescimoDesconto) = 0;
+  virtual void EfetuaPagamento(const QString& forma, double valor, const QString& observacao) = 0;
+  // Prints the closing message (lines split by line feeds) and closes the coupon.
+  virtual void FechaCupom(const QString& observacao) = 0;
+  // The fiscal coupon counter (CCF) of the last coupon, six digits.
+  virtual QString NumCCF() = 0;
+  virtual void AbreGaveta() = 0;
+  // A linked voucher on a payment form of the last coupon, and the managerial report's lines.
+  virtual void AbreCupomVinculado(const QString& forma) = 0;
+  virtual void LinhaCupomVinculado(const QString& linha) = 0;
+  virtual void FechaCupomVinculado() = 0;
+  virtual void LinhaRelatorioGerencial(const QString& linha) = 0;
+  virtual void FechaRelatorio() = 0;
 };
 
 // The ESC 0xCE sequence that cancels a coupon on the Daruma MFD printers.
@@ -65,9 +100,15 @@ inline QByteArray comandoCancelaCupomDaruma() {
   return QByteArray("\x1B\xCE", 2);
 }
 
+// Without a printer the emulator only keeps the state a test sets. Bound to a printer (the emulated fiscal
+// printer of a folder, the program folder when the folder is empty, opened at its first use) its coupons,
+// reports and state are the printer's, and each document lands in the printer's journal.
 class EmulatedOrbeECF final : public OrbeECF {
  public:
   explicit EmulatedOrbeECF(std::shared_ptr<CallLog> log = std::make_shared<CallLog>()) : log_(std::move(log)) {}
+  explicit EmulatedOrbeECF(QString pasta, std::shared_ptr<CallLog> log = std::make_shared<CallLog>());
+  explicit EmulatedOrbeECF(std::shared_ptr<FiscalPrinterCore> core,
+                           std::shared_ptr<CallLog> log = std::make_shared<CallLog>());
 
   EstadoOrbe Estado() override;
   bool AguardandoResposta() override { return aguardando_; }
@@ -84,6 +125,24 @@ class EmulatedOrbeECF final : public OrbeECF {
   void PulaLinhas(int linhas) override;
   bool PoucoPapel() override { return poucoPapel_; }
   void CortaPapel(bool parcial) override;
+  void TestaPodeAbrirCupom() override;
+  void AbreCupom(const QString& documento, const QString& nome, const QString& endereco) override;
+  QString NumCupom() override;
+  void VendeItem(const ItemOrbe& item) override;
+  void CancelaItemFiscal(int numeroItem) override;
+  void SubtotalizaCupom(double acrescimoDesconto) override;
+  void EfetuaPagamento(const QString& forma, double valor, const QString& observacao) override;
+  void FechaCupom(const QString& observacao) override;
+  QString NumCCF() override;
+  void AbreGaveta() override;
+  void AbreCupomVinculado(const QString& forma) override;
+  void LinhaCupomVinculado(const QString& linha) override;
+  void FechaCupomVinculado() override;
+  void LinhaRelatorioGerencial(const QString& linha) override;
+  void FechaRelatorio() override;
+
+  // The printer behind the component; null when the emulator has none.
+  FiscalPrinterCore* impressora();
 
   // Test set-up: the printer's state, model and paper; a command named here fails until cleared.
   void setEstado(EstadoOrbe e) { estado_ = e; }
@@ -102,7 +161,12 @@ class EmulatedOrbeECF final : public OrbeECF {
 
  private:
   void confere(const QString& comando);
+  // The bound printer, opened on first use; throws when the emulator has none.
+  FiscalPrinterCore& core(const QString& comando);
   std::shared_ptr<CallLog> log_;
+  bool vinculada_ = false;
+  QString pasta_;
+  std::shared_ptr<FiscalPrinterCore> core_;
   EstadoOrbe estado_ = EstadoOrbe::Livre;
   QString modelo_ = QStringLiteral("Bematech MP-4000 TH FI");
   bool fiscNet_ = false;

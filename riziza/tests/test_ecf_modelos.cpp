@@ -42,6 +42,10 @@ const std::vector<ModeloTeste>& modelos() {
        {{"sem resposta", semResposta, QString::fromUtf8("Impressora Não Responde.")},
         {"sem papel", semPapel, QStringLiteral("Fim de Papel")},
         {"recusa", recusa, QStringLiteral("Status da impressora diferente de 6,0,0 (ACK, ST1, ST2)")}}},
+      {"ORBE",
+       {{"sem resposta", semResposta, QString::fromUtf8("Impressora fiscal: Impressora não responde")},
+        {"sem papel", semPapel, QStringLiteral("Impressora fiscal: Fim de papel")},
+        {"recusa", recusa, QString::fromUtf8("Impressora fiscal: Comando recusado")}}},
   };
   return tabela;
 }

@@ -41,6 +41,21 @@ class OrbeObservado final : public vd::devices::OrbeECF {
   void PulaLinhas(int l) override { nota(), ecf.PulaLinhas(l); }
   bool PoucoPapel() override { return ecf.PoucoPapel(); }
   void CortaPapel(bool p) override { nota(), ecf.CortaPapel(p); }
+  void TestaPodeAbrirCupom() override { nota(), ecf.TestaPodeAbrirCupom(); }
+  void AbreCupom(const QString& d, const QString& n, const QString& e) override { nota(), ecf.AbreCupom(d, n, e); }
+  QString NumCupom() override { return ecf.NumCupom(); }
+  void VendeItem(const vd::devices::ItemOrbe& i) override { nota(), ecf.VendeItem(i); }
+  void CancelaItemFiscal(int n) override { nota(), ecf.CancelaItemFiscal(n); }
+  void SubtotalizaCupom(double v) override { nota(), ecf.SubtotalizaCupom(v); }
+  void EfetuaPagamento(const QString& f, double v, const QString& o) override { nota(), ecf.EfetuaPagamento(f, v, o); }
+  void FechaCupom(const QString& o) override { nota(), ecf.FechaCupom(o); }
+  QString NumCCF() override { return ecf.NumCCF(); }
+  void AbreGaveta() override { nota(), ecf.AbreGaveta(); }
+  void AbreCupomVinculado(const QString& f) override { nota(), ecf.AbreCupomVinculado(f); }
+  void LinhaCupomVinculado(const QString& l) override { nota(), ecf.LinhaCupomVinculado(l); }
+  void FechaCupomVinculado() override { nota(), ecf.FechaCupomVinculado(); }
+  void LinhaRelatorioGerencial(const QString& l) override { nota(), ecf.LinhaRelatorioGerencial(l); }
+  void FechaRelatorio() override { nota(), ecf.FechaRelatorio(); }
 
  private:
   int nota() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "platform/core/clock.h"
+#include "platform/devices/fiscalcore.h"
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/orbeecf.h"
 
@@ -84,4 +88,98 @@ TEST(EmulatedPrinterPresence, DigiartePortOpeningCanFail) {
   p.setOpenCifResult(-1);
   EXPECT_EQ(p.OpenCif(), -1);
   EXPECT_EQ(p.log().count("OpenCif"), 2);
+}
+
+namespace {
+
+struct OrbeNaImpressora {
+  QTemporaryDir dir;
+  std::shared_ptr<FiscalPrinterCore> core = std::make_shared<FiscalPrinterCore>(
+      dir.path(), std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 12, 17), QTime(10, 0))));
+  EmulatedOrbeECF ecf{core};
+
+  static ItemOrbe item(const char* codigo, double qtde, double preco, double ajuste = 0, const char* tipo = "") {
+    ItemOrbe i;
+    i.codigo = QString::fromLatin1(codigo);
+    i.descricao = QStringLiteral("PRODUTO ") + i.codigo;
+    i.aliquota = QStringLiteral("FF");
+    i.quantidade = qtde;
+    i.unitario = preco;
+    i.descontoAcrescimo = ajuste;
+    i.tipo = QString::fromLatin1(tipo);
+    return i;
+  }
+};
+
+}  // namespace
+
+// A whole coupon through the component: the state it reports at each phase, the item discount and the
+// subtotal discount in the totals, two payments, the close with its message, and the journal of the coupon.
+TEST(EmulatedOrbeECF, CouponOnTheEmulatedPrinter) {
+  OrbeNaImpressora p;
+  auto& ecf = p.ecf;
+  EXPECT_EQ(ecf.Estado(), EstadoOrbe::Livre);
+  ecf.TestaPodeAbrirCupom();
+  ecf.AbreCupom("12345678909", "MARIA DA SILVA", "RUA A,10 - CENTRO");
+  EXPECT_EQ(ecf.Estado(), EstadoOrbe::Venda);
+  EXPECT_THROW(ecf.TestaPodeAbrirCupom(), FiscalPrinterError);
+  EXPECT_EQ(ecf.NumCupom(), QStringLiteral("%1").arg(p.core->coupon().coo, 6, 10, QLatin1Char('0')));
+  ecf.VendeItem(OrbeNaImpressora::item("1", 2, 10.00, 1.50, "D"));  // 18,50
+  ecf.VendeItem(OrbeNaImpressora::item("2", 1.5, 3.00));            // 4,50
+  ecf.VendeItem(OrbeNaImpressora::item("3", 1, 7.00));
+  ecf.CancelaItemFiscal(3);
+  ecf.SubtotalizaCupom(-3.00);
+  EXPECT_EQ(ecf.Estado(), EstadoOrbe::Pagamento);
+  EXPECT_EQ(p.core->coupon().total(), vd::Currency::fromDouble(20.00));
+  ecf.EfetuaPagamento("TICKET", 5.00, {});
+  ecf.EfetuaPagamento("DINHEIRO", 20.00, {});
+  ecf.FechaCupom("Vendedor: ANA\nVolte sempre");
+  EXPECT_EQ(ecf.Estado(), EstadoOrbe::Livre);
+  EXPECT_EQ(p.core->coupon().change(), vd::Currency::fromDouble(5.00));
+  EXPECT_EQ(ecf.NumCCF(), QStringLiteral("000001"));
+  const QString fita = p.core->journalLines(p.core->coupon().coo).join(u'\n');
+  for (const char* trecho : {"PRODUTO 1", "PRODUTO 2", "TICKET", "DINHEIRO", "Volte sempre", "MARIA DA SILVA"})
+    EXPECT_TRUE(fita.contains(QString::fromLatin1(trecho))) << trecho << "\n" << fita.toStdString();
+}
+
+// The component refuses an item it cannot print before the printer sees it; the printer's own refusals come
+// as exceptions with its text; a refused step changes nothing on the coupon.
+TEST(EmulatedOrbeECF, RefusalsAreExceptionsAndChangeNothing) {
+  OrbeNaImpressora p;
+  p.ecf.AbreCupom({}, {}, {});
+  struct Caso {
+    const char* nome;
+    ItemOrbe item;
+    const char* texto;
+  };
+  ItemOrbe semAliquota = OrbeNaImpressora::item("9", 1, 1);
+  semAliquota.aliquota.clear();
+  ItemOrbe aliquotaDesconhecida = OrbeNaImpressora::item("9", 1, 1);
+  aliquotaDesconhecida.aliquota = QStringLiteral("07");
+  const Caso casos[] = {
+      {"zero quantity", OrbeNaImpressora::item("9", 0, 1), "Quantidade"},
+      {"zero price", OrbeNaImpressora::item("9", 1, 0), "Preço"},
+      {"negative discount", OrbeNaImpressora::item("9", 1, 1, -1, "D"), "desconto"},
+      {"no tax code", semAliquota, "Alíquota"},
+      {"tax not programmed", aliquotaDesconhecida, "Alíquota não programada"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      p.ecf.VendeItem(c.item);
+      ADD_FAILURE() << "accepted";
+    } catch (const FiscalPrinterError& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.texto))) << e.what();
+    }
+    EXPECT_TRUE(p.core->coupon().items.empty());
+  }
+  p.core->setFaults({0, 0, true});
+  EXPECT_THROW(p.ecf.Estado(), FiscalPrinterError);
+  EXPECT_THROW(p.ecf.VendeItem(OrbeNaImpressora::item("1", 1, 1)), FiscalPrinterError);
+  p.core->setFaults({});
+  EXPECT_TRUE(p.core->coupon().items.empty());
+  // Error correction leaves the printer free: the open coupon is cancelled.
+  p.ecf.CorrigeEstadoErro(false);
+  EXPECT_EQ(p.ecf.Estado(), EstadoOrbe::Livre);
+  EXPECT_EQ(p.core->counters().cancelledCoupons, 1);
 }

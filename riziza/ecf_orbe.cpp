@@ -1,0 +1,231 @@
+// The ORBE branch of the coupon routines: the fiscal-printer component of the sale form, whose every refusal
+// is an exception carrying the printer's text.
+#include <QCursor>
+#include <QGuiApplication>
+#include <optional>
+
+#include "platform/devices/fiscalcore.h"
+#include "platform/devices/orbeecf.h"
+#include "platform/ui/guard.h"
+#include "riziza/ecf_cupom.h"
+#include "riziza/ecf_p.h"
+#include "riziza/orbefuncoes.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+
+namespace riziza {
+
+namespace {
+
+vd::devices::OrbeECF& orbe(TFVendaRiziza& v) {
+  return *v.devices.orbe;
+}
+
+// The coupon counter after the closing; 0 when it cannot be read.
+int ccfOrbe(TFVendaRiziza& v) {
+  try {
+    bool ok = false;
+    const int n = orbe(v).NumCCF().trimmed().toInt(&ok);
+    return ok ? n : 0;
+  } catch (const vd::devices::FiscalPrinterError&) {
+    return 0;
+  }
+}
+
+// The printer's refusal shown as it came, then the step stops with nothing of it recorded.
+[[noreturn]] void recusa(const vd::devices::FiscalPrinterError& e) {
+  ::funcoes::MensagemRiziza(QStringLiteral("Impressora fiscal: ") + QString::fromStdString(e.what()),
+                            QStringLiteral("E"));
+  vd::abortSilently();
+}
+
+template <class F>
+auto comando(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const vd::devices::FiscalPrinterError& e) {
+    recusa(e);
+  }
+}
+
+// The busy cursor while the printer works on a long step, restored on every way out.
+struct CursorOcupado {
+  CursorOcupado() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~CursorOcupado() { QGuiApplication::restoreOverrideCursor(); }
+  CursorOcupado(const CursorOcupado&) = delete;
+  CursorOcupado& operator=(const CursorOcupado&) = delete;
+};
+
+// Leaves the printer free for a new coupon: a pending Z reduction only with the operator's yes; any other
+// state is corrected. A coupon already open is taken as the sale's own.
+void liberaParaCupom(TFVendaRiziza& v) {
+  auto& ecf = orbe(v);
+  const vd::devices::EstadoOrbe antes = comando([&] { return ecf.Estado(); });
+  try {
+    ecf.TestaPodeAbrirCupom();
+    return;
+  } catch (const vd::devices::FiscalPrinterError&) {
+  }
+  if (antes == vd::devices::EstadoOrbe::Venda) return;
+  if (antes == vd::devices::EstadoOrbe::RequerZ &&
+      !::funcoes::PerguntaSimNao(QStringLiteral("Confirmação"),
+                                 QStringLiteral("Impressora requer uma Redução Z, deseja emitir agora?"),
+                                 vd::MsgDlgType::Confirmation, true))
+    vd::abortSilently();
+  CursorOcupado cursor;
+  comando([&] { ecf.CorrigeEstadoErro(true); });
+  UOrbeFuncoes::AcionaGuilhotina(v);
+}
+
+// The customer named on the coupon: name and address only with a document.
+CompradorCupom comprador(TFVendaRiziza& v, const CompradorCupom& c) {
+  if (c.CpfCnpj.trimmed().isEmpty()) return {};
+  return {c.CpfCnpj.trimmed(), c.Nome.trimmed().left(30), c.Endereco};
+}
+
+void abreCupom(TFVendaRiziza& v, const CompradorCupom& c) {
+  auto& ecf = orbe(v);
+  UOrbeFuncoes::VerificaPoucoPapel(v);
+  liberaParaCupom(v);
+  if (comando([&] { return ecf.Estado(); }) != vd::devices::EstadoOrbe::Livre) {
+    // The sale never goes on without its coupon.
+    ::funcoes::MensagemRiziza(QStringLiteral("A impressora fiscal não está livre para abrir o cupom."),
+                              QStringLiteral("E"));
+    vd::abortSilently();
+  }
+  if (ecf.FiscNET()) {
+    comando([&] { ecf.PulaLinhas(ecf.LinhasEntreCupons()); });
+  }
+  const CompradorCupom quem = comprador(v, c);
+  comando([&] { ecf.AbreCupom(quem.CpfCnpj, quem.Nome, quem.Endereco); });
+  v.dev.NumeroCupomFiscal = comando([&] { return ecf.NumCupom(); });
+  v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
+  v.dev.ItensCupom = 0;
+  v.dev.NumeroCCF = 0;
+  v.dev.CupomAberto = true;
+  v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+}
+
+// The closing message: the seller line and the lines given, each cut to the printer's width, blank ones left out.
+QString mensagemFinal(const TFVendaRiziza& v, const PagamentoCupom& p) {
+  QStringList linhas{ecf::Cortado(ecf::LinhaVendedor(v), 48).trimmed()};
+  for (const QString& l : p.Mensagem)
+    if (!l.trimmed().isEmpty()) linhas << ecf::Cortado(l, 48).trimmed();
+  return linhas.join(u'\n');
+}
+
+}  // namespace
+
+namespace ecf {
+
+ItemCupom ImprimeItemOrbe(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
+                          const CompradorCupom& comprador) {
+  auto& ecf = orbe(v);
+  ItemCupom r;
+  if (primeiroItem && !v.dev.CupomAberto) {
+    abreCupom(v, comprador);
+    r.AbriuCupom = true;
+  }
+  r.Coo = v.dev.NumeroCupomFiscal;
+  const ValoresItem val = ValoresDoItem(v, item);
+  vd::devices::ItemOrbe it;
+  it.codigo = val.codigo;
+  it.descricao = val.descricao.trimmed().left(26);
+  it.aliquota = val.aliquota;
+  it.unidade = val.unidade;
+  it.quantidade = item.Qtde;
+  it.unitario = val.unitario;
+  it.descontoAcrescimo = val.ajuste < 0 ? -val.ajuste : val.ajuste;
+  it.tipo = val.ajuste > 0 ? QStringLiteral("D") : val.ajuste < 0 ? QStringLiteral("A") : QString();
+  comando([&] { ecf.VendeItem(it); });
+  r.NumeroItem = ++v.dev.ItensCupom;
+  return r;
+}
+
+FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca) {
+  auto& ecf = orbe(v);
+  if (p.PrimeiroPagamento && !v.dev.SubtotalImpresso) {
+    // A coupon the printer already holds in its payment phase is not subtotalled twice.
+    if (comando([&] { return ecf.Estado(); }) != vd::devices::EstadoOrbe::Pagamento)
+      comando([&] { ecf.SubtotalizaCupom(Centavos(p.AcrescimoDesconto)); });
+    v.dev.SubtotalImpresso = true;
+  }
+  const QString forma = Texto(cobranca, "COB_DESCRICAO");
+  // A payment the printer took is never registered again when the step is tried once more.
+  const QString registro = forma + u'|' + QString::number(Centavos(p.Valor), 'f', 2);
+  if (v.dev.PagamentoImpresso != registro) {
+    comando([&] { ecf.EfetuaPagamento(forma, Centavos(p.Valor), {}); });
+    v.dev.PagamentoImpresso = registro;
+  }
+  if (Centavos(p.Restante) > 0) {
+    v.dev.PagamentoImpresso.clear();
+    return {};
+  }
+  comando([&] { ecf.FechaCupom(mensagemFinal(v, p)); });
+  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+  FechamentoCupom r{true, ccfOrbe(v)};
+  v.dev.NumeroCCF = r.NumeroCCF;
+  if (ecf.FiscNET()) {
+    try {
+      ecf.PulaLinhas(ecf.LinhasEntreCupons());
+    } catch (const vd::devices::FiscalPrinterError&) {
+    }
+  }
+  UOrbeFuncoes::AcionaGuilhotina(v);
+  if (p.ValorPendenteVinculado > 0) {
+    auto aceito = [](auto&& f) {
+      try {
+        f();
+        return true;
+      } catch (const vd::devices::FiscalPrinterError&) {
+        return false;
+      }
+    };
+    const DocumentoECF vinculado{[&] { return aceito([&] { ecf.AbreCupomVinculado(forma); }); },
+                                 [&](const QString& l) { return aceito([&] { ecf.LinhaCupomVinculado(l); }); },
+                                 [&] { return aceito([&] { ecf.FechaCupomVinculado(); }); }};
+    const DocumentoECF relatorio{{},
+                                 [&](const QString& l) { return aceito([&] { ecf.LinhaRelatorioGerencial(l); }); },
+                                 [&] { return aceito([&] { ecf.FechaRelatorio(); }); }};
+    ConfissaoDivida(v, p, vinculado, relatorio);
+  }
+  return r;
+}
+
+void CancelaItemOrbe(TFVendaRiziza& v, int numeroItem) {
+  comando([&] { orbe(v).CancelaItemFiscal(numeroItem); });
+}
+
+void CancelaCupomOrbe(TFVendaRiziza& v) {
+  comando([&] { orbe(v).CancelaCupom(); });
+  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+}
+
+void AbreGavetaOrbe(TFVendaRiziza& v) {
+  comando([&] { orbe(v).AbreGaveta(); });
+}
+
+std::optional<QString> CupomAbertoOrbe(TFVendaRiziza& v) {
+  auto& ecf = orbe(v);
+  const vd::devices::EstadoOrbe e = comando([&] { return ecf.Estado(); });
+  if (e != vd::devices::EstadoOrbe::Venda && e != vd::devices::EstadoOrbe::Pagamento) return std::nullopt;
+  return comando([&] { return ecf.NumCupom(); });
+}
+
+namespace {
+
+vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
+  auto* emulada = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.devices.orbe.get());
+  return emulada ? emulada->impressora() : nullptr;
+}
+
+}  // namespace
+
+const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
+                      AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe};
+
+}  // namespace ecf
+}  // namespace riziza
