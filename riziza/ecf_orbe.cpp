@@ -217,6 +217,14 @@ std::optional<QString> CupomAbertoOrbe(TFVendaRiziza& v) {
 
 namespace {
 
+std::optional<QString> ultimoCooOrbe(TFVendaRiziza& v) {
+  try {
+    return v.devices.orbe->NumCupom();
+  } catch (const vd::devices::FiscalPrinterError&) {
+    return std::nullopt;
+  }
+}
+
 vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
   auto* emulada = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.devices.orbe.get());
   return emulada ? emulada->impressora() : nullptr;
@@ -225,7 +233,7 @@ vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
 }  // namespace
 
 const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
-                      AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe};
+                      AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe};
 
 }  // namespace ecf
 }  // namespace riziza
