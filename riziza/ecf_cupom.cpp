@@ -58,8 +58,8 @@ void desfazPendentes(TFVendaRiziza& v) {
   }
 }
 
-// A coupon left open by an interrupted run, and its order: the order when this register's, still open and
-// either printed on that coupon or (interrupted at its first item) without items.
+// A coupon left open by an interrupted run, and its order: the order when this register's, still open (taking
+// items or payments) and either printed on that coupon or (interrupted at its first item) without items.
 void retomaCupomInterrompido(TFVendaRiziza& v) {
   const std::optional<QString> coo = ecf::modeloECF(v)->cupomAberto(v);
   if (!coo) return;
@@ -67,7 +67,7 @@ void retomaCupomInterrompido(TFVendaRiziza& v) {
   const auto pedido = db.selectFirst(
       QStringLiteral("PEDV_NUMERO"),
       QStringLiteral(
-          "FROM PEDIVE P WHERE PEDV_EMPRESA = :E AND PEDV_CAIXA = :X AND COALESCE(PEDV_STATUS, 'V') = 'V' AND "
+          "FROM PEDIVE P WHERE PEDV_EMPRESA = :E AND PEDV_CAIXA = :X AND COALESCE(PEDV_STATUS, 'V') IN ('V', 'E') AND "
           "PEDV_NUMERO <> :A AND (PEDV_COO = :C OR ((PEDV_COO IS NULL OR PEDV_COO = '') AND "
           "PEDV_NF = 'True' AND NOT EXISTS (SELECT 1 FROM PEDIVEI I WHERE I.PEDVI_EMPRESA = "
           "P.PEDV_EMPRESA AND I.PEDVI_NUMEROPED = P.PEDV_NUMERO))) ORDER BY PEDV_NUMERO DESC"),
@@ -176,6 +176,20 @@ std::optional<QString> UltimoCooImpressora(TFVendaRiziza& v) {
   if (!m || !m->ultimoCoo) return std::nullopt;
   BloqueioEntrada bloqueio;
   return m->ultimoCoo(v);
+}
+
+std::optional<QString> CupomAbertoNaImpressora(TFVendaRiziza& v) {
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  if (!ImprimeCupomFiscal(v) || !m) return std::nullopt;
+  BloqueioEntrada bloqueio;
+  return m->cupomAberto(v);
+}
+
+int ContadorCupomImpressora(TFVendaRiziza& v) {
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  if (!ImprimeCupomFiscal(v) || !m) return 0;
+  BloqueioEntrada bloqueio;
+  return m->ccf(v);
 }
 
 void AbreGavetaImpressora(TFVendaRiziza& v) {

@@ -69,6 +69,10 @@ void CancelaCupomImpressora(TFVendaRiziza& venda);
 // The number (COO) of the printer's last document, the only coupon the printer may still cancel once closed;
 // none when the sale prints no fiscal coupon or the model cannot tell. Aborts when the printer refuses.
 std::optional<QString> UltimoCooImpressora(TFVendaRiziza& venda);
+// The number (COO) of the coupon open on the printer; nothing when none is open or the model prints no coupon.
+std::optional<QString> CupomAbertoNaImpressora(TFVendaRiziza& venda);
+// The coupon counter (CCF) the printer reports now; 0 when it cannot be read or the model prints no coupon.
+int ContadorCupomImpressora(TFVendaRiziza& venda);
 // Opens the drawer through the printer.
 void AbreGavetaImpressora(TFVendaRiziza& venda);
 

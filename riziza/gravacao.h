@@ -39,6 +39,9 @@ class GravacaoRiziza final : public GravacaoVenda {
   // Cancels an order of this register: document, header, cash book, instalments, commissions, raw
   // materials and stock, in one transaction. False (with a message) for an order of another register.
   bool CancelaPedido(TFVendaRiziza& venda, const QString& pedido);
+  // A run that ended after the printer closed the coupon and before the order's close was committed: the
+  // closing payment kept for it and the close are recorded now, nothing printed again, with one message.
+  void RetomaVendaInterrompida(TFVendaRiziza& venda) override;
 };
 
 }  // namespace riziza

@@ -138,6 +138,7 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
     }
   }
   v.sale.pagamento.PedidoFechado = pedido;
+  gravacao::esquecePagamentoPendente(empresa, pedido);
   if (fiscal && primeiroFechamento && v.estacao().UsaGaveta) {
     const QString porta = v.estacao().PortaGaveta.trimmed();
     if (porta.isEmpty() || porta == u"COM0") AbreGavetaImpressora(v);

@@ -94,6 +94,12 @@ std::optional<Row> tabelaPrecoVenda(TFVendaRiziza& v);
 // The payment's due dates; a rule that gives no valid date refuses the payment.
 Vencimentos calculaVencimentos(TFVendaRiziza& v, const std::optional<Row>& cobra);
 [[noreturn]] void recusaTabela(TFVendaRiziza& v);
+// The payment that is about to close the fiscal coupon, kept in the installation's file until the order's
+// close is committed (`registro` is what the printer step marks the payment with). Throws when the file
+// cannot be written: the coupon is then not closed.
+void guardaPagamentoPendente(TFVendaRiziza& v, const QString& registro, const QString& forma, vd::Currency valor);
+// The order's close was committed: the kept payment, when it is this order's, is no longer needed.
+void esquecePagamentoPendente(const QString& empresa, const QString& pedido);
 // The contra-vale payment form, added to COBRA at its first use.
 void criaFormaContraVale(Database& db);
 

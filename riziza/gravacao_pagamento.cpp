@@ -230,6 +230,9 @@ void registraNaImpressora(TFVendaRiziza& v, const Pagamento& p) {
   auto& pg = v.sale.pagamento;
   const QString registro = p.pedido + u'|' + p.forma + u'|' + QString::number(p.valor.raw());
   if (pg.ImpressoSemGravar == registro) return;
+  // The payment that closes the coupon is kept until the close commits, so a run ending in between loses it not.
+  if (ImprimeCupomFiscal(v) && p.valor >= p.totais.saldo)
+    gravacao::guardaPagamentoPendente(v, registro, p.forma, p.valor);
   PagamentoCupom c;
   c.Cobranca = p.forma;
   c.Valor = p.valor.toDouble();

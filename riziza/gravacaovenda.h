@@ -44,6 +44,8 @@ class GravacaoVenda {
   virtual void GravaPagamento(TFVendaRiziza& venda) { (void)venda; }
   // Closes the paid order.
   virtual void FechaPedido(TFVendaRiziza& venda) { (void)venda; }
+  // At the start: records what an interrupted run left between the coupon's close and the order's close.
+  virtual void RetomaVendaInterrompida(TFVendaRiziza& venda) { (void)venda; }
   // One audit row of the sale (module "Venda Balcão ").
   virtual void LogOperacao(TFVendaRiziza& venda, const QString& pedido, const QString& cliente, const QString& texto,
                            const QString& modulo) = 0;

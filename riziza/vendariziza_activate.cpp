@@ -75,6 +75,7 @@ void TFVendaRiziza::FormActivate() {
   if (ws.PortaImpressoraTexto.startsWith(QLatin1String("COM"))) vd::devices::testSerialPort(ws.PortaImpressoraTexto);
 
   if (estacao().ImpressoraConectada) verificaImpressora();
+  if (gravacao) gravacao->RetomaVendaInterrompida(*this);
 }
 
 void TFVendaRiziza::verificaImpressora() {

@@ -104,7 +104,18 @@ void semeia(Database& db) {
 
 }  // namespace
 
-Instalacao::Instalacao(Motor m) : motor(m) {
+Instalacao::Instalacao(Motor m) : motor(m), temporaria_(std::in_place), pasta_(temporaria_->path()) {
+  abre();
+}
+
+Instalacao::Instalacao(Motor m, const QString& pasta) : motor(m), pasta_(pasta) {
+  abre();
+}
+
+void Instalacao::abre() {
+  const QDir pasta(pasta_);
+  existente_ = QFileInfo::exists(pasta.filePath("Dados/VENDRINO.FDB"));
+  if (existente_ && motor != Motor::Firebird) throw std::runtime_error("only a Firebird installation is reopened");
   relogio = std::make_shared<vd::FixedClock>(QDateTime(hoje(), QTime(10, 0)));
   sono = std::make_shared<vd::FakeSleeper>(relogio);
   vd::setClock(relogio);
@@ -119,13 +130,17 @@ Instalacao::Instalacao(Motor m) : motor(m) {
   });
   dialogos->setShowing(false);  // the sale screen's work follows its window activation
   hostAnterior_ = vd::setDialogHost(dialogos);
-  vd::setProgramFolder(dir_.path());
-  qputenv("VENDRINO_DRIVES", QFile::encodeName(dir_.filePath("drives")));
+  vd::setProgramFolder(pasta.path());
+  qputenv("VENDRINO_DRIVES", QFile::encodeName(pasta.filePath("drives")));
+  if (existente_) {
+    db_ = Database::openFirebird(pasta.filePath("Dados/VENDRINO.FDB"), kUsuario, kSenha);
+    return;
+  }
   escreve("IMPFIS.TXT", "Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n");
   if (motor == Motor::Firebird) {
     // The whole schema as util's update leaves a new installation, then this suite's rows.
-    const QString banco = dir_.filePath("Dados/VENDRINO.FDB");
-    QDir().mkpath(dir_.filePath("Dados"));
+    const QString banco = pasta.filePath("Dados/VENDRINO.FDB");
+    QDir().mkpath(pasta.filePath("Dados"));
     if (!QFile::copy(vd::test::fullSchemaTemplate(), banco)) throw std::runtime_error("copy");
     QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
     escreve("ConfigBanco.ini",
@@ -136,14 +151,14 @@ Instalacao::Instalacao(Motor m) : motor(m) {
   } else {
     // The local tables as util's update makes them, then this suite's rows, one at a time, as the local
     // engine keeps a transaction to a handful of table files.
-    copiaModeloLocal(dir_.filePath("Dados"));
-    db_ = Database::openLocal(dir_.filePath("Dados"));
+    copiaModeloLocal(pasta.filePath("Dados"));
+    db_ = Database::openLocal(pasta.filePath("Dados"));
     semeia(*db_);
   }
 }
 
 void Instalacao::copiaTabelasLocais(const QStringList& tabelas) const {
-  copiaTabelas(tabelas, dir_.filePath("Dados"));
+  copiaTabelas(tabelas, arquivo("Dados"));
 }
 
 Instalacao::~Instalacao() {
@@ -221,7 +236,7 @@ vd::DialogScript& pergunta(vd::DialogScript& script, std::optional<QString> titu
 }
 
 void Instalacao::escreve(const QString& nome, const QString& texto) const {
-  const QString caminho = dir_.filePath(nome);
+  const QString caminho = arquivo(nome);
   QDir().mkpath(QFileInfo(caminho).absolutePath());
   vd::writeFileAtomic(caminho, vd::cp1252::encode(texto));
 }

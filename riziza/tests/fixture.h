@@ -2,6 +2,7 @@
 // A temporary installation of the sale program: program folder, configuration files and a database on
 // embedded Firebird (copied from a template made once per run) or on the local engine.
 #include <QDate>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -57,9 +58,14 @@ vd::DialogScript& pergunta(vd::DialogScript& script, std::optional<QString> titu
 class Instalacao {
  public:
   explicit Instalacao(Motor motor = Motor::Firebird);
+  // An installation in the given folder: made there when the folder holds none, else opened as another run
+  // left it (its rows and files untouched), as the program does at its next start.
+  Instalacao(Motor motor, const QString& pasta);
   ~Instalacao();
-  QString pasta() const { return dir_.path(); }
-  QString arquivo(const QString& nome) const { return dir_.filePath(nome); }
+  QString pasta() const { return pasta_; }
+  QString arquivo(const QString& nome) const { return QDir(pasta_).filePath(nome); }
+  // Whether the installation was opened as an earlier run left it.
+  bool existente() const { return existente_; }
   void escreve(const QString& nome, const QString& texto) const;  // CP1252, CR LF as given
   Database& db() { return *db_; }
   void parametro(const QString& codigo, const QString& status);
@@ -77,7 +83,10 @@ class Instalacao {
   static QDate hoje() { return QDate(2026, 3, 10); }
 
  private:
-  QTemporaryDir dir_;
+  void abre();
+  std::optional<QTemporaryDir> temporaria_;
+  QString pasta_;
+  bool existente_ = false;
   std::shared_ptr<vd::DialogHost> hostAnterior_;
   std::unique_ptr<Database> db_;
 };

@@ -16,10 +16,34 @@ inline vd::Currency dinheiro(double v) {
   return vd::Currency::fromDouble(v).rounded(2);
 }
 
+// The folder of an installation, for the sale to be made there (or reopened as an earlier run left it).
+struct NaPasta {
+  QString pasta;
+};
+
 struct VendaFiscal : VendaGravada {
   vd::devices::FiscalPrinterCore* ecf = nullptr;
 
-  explicit VendaFiscal(const QString& modelo = QStringLiteral("BEMATECH")) {
+  explicit VendaFiscal(const QString& modelo = QStringLiteral("BEMATECH")) { inicia(modelo); }
+  // On the installation of the given folder, opened as an earlier run left it when there is one.
+  explicit VendaFiscal(NaPasta pasta, const QString& modelo = QStringLiteral("BEMATECH")) : VendaGravada(pasta.pasta) {
+    inicia(modelo);
+  }
+
+  void inicia(const QString& modelo) {
+    if (!inst.existente()) semeiaFormas();
+    auto& e = venda->estacao();
+    e.ModeloImpressora = modelo;
+    e.ImpressoraConectada = true;
+    e.ImpressoraMFD = true;
+    e.NumeroFabricacao = "EMU000000000001";
+    venda->setPanel(4, "ANA");
+    const ecf::ModeloECF* m = ecf::modeloECF(*venda);
+    ecf = m ? m->emulador(*venda) : nullptr;
+    EXPECT_TRUE(ecf) << "no emulated printer for " << modelo.toStdString();
+  }
+
+  void semeiaFormas() {
     Database& db = inst.db();
     db.exec("DELETE FROM COBRA");
     auto forma = [&](const char* nome, const char* codigo, const char* tipo) {
@@ -38,15 +62,6 @@ struct VendaFiscal : VendaGravada {
     produto("0000012", "12", "QUEIJO PRATO", 39.90);
     db.exec("UPDATE PRODUTO SET PRO_PESAVEL = 'True' WHERE PRO_CODIGO = '0000012'");
     db.exec("UPDATE PRODUTO SET PRO_DEPTOFIS = 'FF'");
-    auto& e = venda->estacao();
-    e.ModeloImpressora = modelo;
-    e.ImpressoraConectada = true;
-    e.ImpressoraMFD = true;
-    e.NumeroFabricacao = "EMU000000000001";
-    venda->setPanel(4, "ANA");
-    const ecf::ModeloECF* m = ecf::modeloECF(*venda);
-    ecf = m ? m->emulador(*venda) : nullptr;
-    EXPECT_TRUE(ecf) << "no emulated printer for " << modelo.toStdString();
   }
 
   void novaVenda(const QString& cliente, const QString& nome) {

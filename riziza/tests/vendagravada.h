@@ -24,7 +24,29 @@ struct VendaGravada {
   std::shared_ptr<vd::DialogHost> hostAnterior;
   std::unique_ptr<TFVendaRiziza> venda;
 
-  explicit VendaGravada(Motor motor = Motor::Firebird) : inst(motor) {
+  explicit VendaGravada(Motor motor = Motor::Firebird) : inst(motor) { inicia(); }
+  // On the installation of the given folder; one an earlier run left is opened as it is, without new rows.
+  explicit VendaGravada(const QString& pasta) : inst(Motor::Firebird, pasta) { inicia(); }
+  ~VendaGravada() {
+    dialogos->verifyDone();
+    vd::setDialogHost(hostAnterior);
+  }
+
+  void inicia() {
+    if (!inst.existente()) semeia();
+    venda = std::make_unique<TFVendaRiziza>();
+    EXPECT_TRUE(venda->FormCreate());
+    hostAnterior = vd::setDialogHost(dialogos);
+    entraNaSessao(*venda);
+    venda->show();
+    QApplication::processEvents();
+    venda->activateWindow();
+    venda->VPedv_Cliente->setText("000001");
+    venda->TrataCabecalho("PRODUTO");
+    venda->VPedvi_Produto->setFocus();
+  }
+
+  void semeia() {
     Database& db = inst.db();
     inst.parametro("4.18.381", "Não");
     db.exec(
@@ -48,20 +70,6 @@ struct VendaGravada {
     db.exec(
         "INSERT INTO PRISREF (REF_EMPRESA, REF_PRODUTO, REF_SEQUENCIA, REF_GRADE, REF_COR, REF_GRADEMP, REF_CORMP, "
         "REF_SUBITEM, REF_CONSUMO) VALUES ('01', '0000002', 2, '', '', '', '', '0000092', 0.1)");
-    venda = std::make_unique<TFVendaRiziza>();
-    EXPECT_TRUE(venda->FormCreate());
-    hostAnterior = vd::setDialogHost(dialogos);
-    entraNaSessao(*venda);
-    venda->show();
-    QApplication::processEvents();
-    venda->activateWindow();
-    venda->VPedv_Cliente->setText("000001");
-    venda->TrataCabecalho("PRODUTO");
-    venda->VPedvi_Produto->setFocus();
-  }
-  ~VendaGravada() {
-    dialogos->verifyDone();
-    vd::setDialogHost(hostAnterior);
   }
 
   void produto(const char* codigo, const char* barra, const char* nome, double vista) {
