@@ -339,10 +339,8 @@ QString LeRetornoBematech() {
 
 int RetornaCCF(TFVendaRiziza& v) {
   QString numero(7, u' ');
-  if (v.estacao().ImpressoraMFD)
-    bema(v).Bematech_FI_ContadorCupomFiscalMFD(numero);
-  else
-    bema(v).Bematech_FI_NumeroCupom(numero);
+  const int lido = v.estacao().ImpressoraMFD ? bema(v).Bematech_FI_ContadorCupomFiscalMFD(numero)
+                                             : bema(v).Bematech_FI_NumeroCupom(numero);
   const QString ini = vd::mapWindowsPath(kIniSistema);
   if (!QFileInfo::exists(ini)) {
     vd::inputGate().unblock();
@@ -350,6 +348,9 @@ int RetornaCCF(TFVendaRiziza& v) {
                                QStringLiteral("\rPor favor Verifique."));
     return 0;
   }
+  // A read the library did not do leaves an earlier call's number in the return file (the coupon's number
+  // after its opening): the counter is then unknown, not that number.
+  if (lido != 1) return 0;
   const QString pasta = vd::IniFile(ini).readString(QStringLiteral("Sistema"), QStringLiteral("Path")).trimmed();
   return numeroDoRetorno(vd::mapWindowsPath(pasta) + QStringLiteral("/Retorno.txt")).value_or(0);
 }

@@ -363,6 +363,48 @@ TEST(CupomFiscal, ArquivosDeRetornoDaBematech) {
   EXPECT_EQ(RetornaCCF(c.v()), 0);
 }
 
+// The counter after the closing comes from the library's return file only when the library did the read: a
+// refused or unanswered read gives 0, not the number an earlier call left in the file.
+TEST(CupomFiscal, ContadorDoCupomSoQuandoABibliotecaLeu) {
+  struct Caso {
+    const char* nome;
+    bool mfd;
+    FiscalFaults falha;
+    bool lido;
+  };
+  const Caso casos[] = {
+      {"MFD counter read", true, {}, true},
+      {"coupon number read", false, {}, true},
+      {"MFD read refused", true, {1, 0, false}, false},
+      {"MFD read unanswered", true, {0, 0, true}, false},
+      {"coupon number refused", false, {1, 0, false}, false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Caixa c(k.mfd);
+    FiscalPrinterCore& e = c.ecf();
+    // One closed coupon, then the return file as an earlier call left it.
+    ASSERT_EQ(e.openCoupon(), FiscalAnswer::Ok);
+    FiscalPrinterCore::ItemSale i;
+    i.code = "1";
+    i.description = "ARROZ";
+    i.taxCode = "FF";
+    i.unitPrice = dinheiro("5,00");
+    ASSERT_EQ(e.sellItem(i), FiscalAnswer::Ok);
+    ASSERT_EQ(e.startClosing({}, {}), FiscalAnswer::Ok);
+    ASSERT_EQ(e.pay("DINHEIRO", dinheiro("5,00")), FiscalAnswer::Ok);
+    ASSERT_EQ(e.finishClosing("OBRIGADO"), FiscalAnswer::Ok);
+    QString numero;
+    ASSERT_EQ(c.bema->Bematech_FI_NumeroCupom(numero), 1);  // installs the library's settings
+    c.inst.escreve("drives/C/dravo/bematechmfd/Retorno.txt", "000042\r\n");
+    e.setFaults(k.falha);
+    const int esperado = !k.lido ? 0 : k.mfd ? e.counters().ccf : e.counters().coo;
+    ASSERT_NE(esperado, 42);
+    EXPECT_EQ(RetornaCCF(c.v()), esperado);
+    if (k.lido) EXPECT_GT(esperado, 0);
+  }
+}
+
 // The sale screen says the printer is emulated and where its coupons are.
 TEST(CupomFiscal, StatusDizQueAImpressoraEEmulada) {
   Instalacao inst;
