@@ -297,6 +297,30 @@ QStringList ExtratoCliente(const EntradaExtrato& e) {
   return x.linhas;
 }
 
+void RelatorioGerencialExtrato(TFVendaRiziza& venda, const QStringList& linhas) {
+  const auto& estacao = venda.estacao();
+  if (!estacao.ImpressoraConectada || linhas.isEmpty() || estacao.ModeloImpressora != u"BEMATECH") return;
+  auto& ecf = *venda.devices.bematech;
+  int& retorno = venda.dev.RetornoBematech;
+  int ack = 0, st1 = 0, st2 = 0;
+  // The printer's own answer decides the first line, not whatever command ran before the statement.
+  retorno = ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
+  const auto pronta = [&] { return retorno != 0 && st1 < 128; };
+  for (const QString& linha : linhas) {
+    vd::sleeper().sleepMs(200);
+    if (pronta()) retorno = ecf.Bematech_FI_RelatorioGerencial(linha.leftJustified(48, u' ', true));
+    ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
+  }
+  vd::sleeper().sleepMs(2500);
+  if (!pronta()) return;
+  for (int i = 0; i < 4; ++i) {
+    vd::sleeper().sleepMs(200);
+    retorno = ecf.Bematech_FI_RelatorioGerencial(QString(48, u' '));
+    ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
+  }
+  if (pronta()) retorno = ecf.Bematech_FI_FechaRelatorioGerencial();
+}
+
 void ImprimeExtratoCliente(TFVendaRiziza& venda, const QString& modo) {
   EntradaExtrato e;
   e.db = &venda.db();
@@ -314,6 +338,7 @@ void ImprimeExtratoCliente(TFVendaRiziza& venda, const QString& modo) {
     return;
   }
   const QStringList linhas = ExtratoCliente(e);
+  if (modo == u"F") RelatorioGerencialExtrato(venda, linhas);
   if (modo != u"N" || linhas.isEmpty()) return;
   QByteArray bytes;
   for (const QString& l : linhas) bytes += vd::cp1252::encode(l) + "\r\n";

@@ -54,9 +54,15 @@ vd::report::PreparedReport PreparaExtratoCliente(const EntradaExtrato& e);
 // settlements are consumed once it is out. False when nothing went out (a notice tells why).
 bool ImprimeExtratoClienteRelatorio(const ContextoImpressao& ctx, const EntradaExtrato& e);
 
-// The sale screen's statement: built from its customer and payment form; with mode "N" its lines go to
-// the workstation's text printer, each ended by CR LF, or, with the report manager "FAST" (4.18.244), the
-// page report is shown.
+// The statement's lines as a managerial report of the sale's fiscal printer (BEMATECH), each line cut or
+// filled to 48 columns, a pause before each; the lines stop at the first refused one or when the printer
+// reports no paper, and only a report that went well is fed and closed. Nothing without the fiscal
+// printer or lines.
+void RelatorioGerencialExtrato(TFVendaRiziza& venda, const QStringList& linhas);
+
+// The sale screen's statement: built from its customer and payment form; with mode "F" its lines go to the
+// fiscal printer as a managerial report; with mode "N" to the workstation's text printer, each ended by
+// CR LF, or, with the report manager "FAST" (4.18.244), the page report is shown.
 void ImprimeExtratoCliente(TFVendaRiziza& venda, const QString& modo);
 
 }  // namespace impressao

@@ -13,6 +13,7 @@
 #include "riziza/printouts/cupomcompleto.h"
 #include "riziza/printouts/cupomcompletotermica.h"
 #include "riziza/printouts/cupompeso.h"
+#include "riziza/printouts/dadosrelatorio.h"
 #include "riziza/printouts/extratocliente.h"
 #include "riziza/printouts/modeloscript.h"
 #include "riziza/printouts/pedidoexpress.h"
@@ -308,6 +309,8 @@ bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias) {
 namespace riziza::impressao {
 
 void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido) {
+  if (ParametroOuVazio(venda.db(), QStringLiteral("4.18.386")) == u"Sim")
+    ImprimeExtratoCliente(venda, QStringLiteral("F"));
   RecibosFechamento(venda, pedido);
   if (::funcoes::LeParametroG(QStringLiteral("4.18.244")) != u"QUICK") return;
   const auto emp =

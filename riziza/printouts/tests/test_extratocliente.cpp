@@ -311,3 +311,97 @@ TEST(ExtratoCliente, SaleScreenShowsThePageReportWithFast) {
   EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=", "000042-2="}));
   x.inst.dialogos->verifyDone();
 }
+
+namespace {
+
+// A sale screen on the statement's installation with the emulated Bematech fiscal printer in use.
+struct VendaFiscal {
+  std::unique_ptr<TFVendaRiziza> venda = std::make_unique<TFVendaRiziza>();
+  explicit VendaFiscal(Extrato& x) {
+    x.inst.relogio->set(QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5)));
+    EXPECT_TRUE(venda->FormCreate());
+    venda->sessao().Empresa = "01";
+    ::funcoes::contexto().Empresa = "01";
+    venda->VPedv_Cliente->setText("000123");
+    venda->VPedvv_Cobranca->addItem("CREDIARIO");
+    venda->VPedvv_Cobranca->setCurrentIndex(venda->VPedvv_Cobranca->findText("CREDIARIO"));
+    venda->estacao().ImpressoraConectada = true;
+    venda->estacao().ModeloImpressora = "BEMATECH";
+  }
+  vd::devices::EmulatedBematech& ecf() { return static_cast<vd::devices::EmulatedBematech&>(*venda->devices.bematech); }
+  QStringList relatorios() {
+    QStringList r;
+    for (const QString& c : ecf().log().calls())
+      if (c.startsWith("Bematech_FI_RelatorioGerencial") || c.startsWith("Bematech_FI_FechaRelatorioGerencial")) r << c;
+    return r;
+  }
+};
+
+}  // namespace
+
+// The statement as a managerial report: each line cut or filled to 48 columns after a pause, the status read
+// after each, then four blank lines and the close; the journal keeps the report. A printer out of paper gets
+// no line and no close; without the fiscal printer in use, or for another maker, nothing is sent.
+TEST(ExtratoCliente, ManagerialReportOnTheFiscalPrinter) {
+  const QString curta = "TOTAL 50,00", longa = QString(60, u'X');
+  {
+    Extrato x;
+    VendaFiscal v(x);
+    RelatorioGerencialExtrato(*v.venda, {curta, longa});
+    const QString brancos(48, u' ');
+    EXPECT_EQ(v.relatorios(),
+              QStringList({"Bematech_FI_RelatorioGerencial(" + curta + QString(37, u' ') + ")",
+                           "Bematech_FI_RelatorioGerencial(" + QString(48, u'X') + ")",
+                           "Bematech_FI_RelatorioGerencial(" + brancos + ")",
+                           "Bematech_FI_RelatorioGerencial(" + brancos + ")",
+                           "Bematech_FI_RelatorioGerencial(" + brancos + ")",
+                           "Bematech_FI_RelatorioGerencial(" + brancos + ")", "Bematech_FI_FechaRelatorioGerencial"}));
+    EXPECT_EQ(x.inst.sono->pauses, std::vector<int>({200, 200, 2500, 200, 200, 200, 200}));
+    EXPECT_EQ(v.venda->dev.RetornoBematech, 1);
+    auto& core = v.ecf().core();
+    const QString fita = core.journalLines(core.counters().coo).join('\n');
+    EXPECT_TRUE(fita.contains(curta)) << fita.toStdString();
+    EXPECT_TRUE(fita.contains(QString(48, u'X')));
+    EXPECT_FALSE(fita.contains(QString(49, u'X')));
+  }
+  {
+    Extrato x;
+    VendaFiscal v(x);
+    v.ecf().core().setPaperOut(true);
+    RelatorioGerencialExtrato(*v.venda, {curta, longa});
+    EXPECT_TRUE(v.relatorios().isEmpty());
+    EXPECT_EQ(x.inst.sono->pauses, std::vector<int>({200, 200, 2500}));
+  }
+  struct Caso {
+    bool conectada;
+    const char* modelo;
+    QStringList linhas;
+  };
+  for (const Caso& c : {Caso{false, "BEMATECH", {curta}}, Caso{true, "DARUMA", {curta}}, Caso{true, "BEMATECH", {}}}) {
+    Extrato x;
+    VendaFiscal v(x);
+    v.venda->estacao().ImpressoraConectada = c.conectada;
+    v.venda->estacao().ModeloImpressora = c.modelo;
+    RelatorioGerencialExtrato(*v.venda, c.linhas);
+    EXPECT_TRUE(v.ecf().log().calls().isEmpty()) << c.modelo;
+  }
+}
+
+// The close of a sale on the fiscal printer prints the customer's statement there when the installation
+// asks for it (4.18.386 "Sim"), and the statement's flags are consumed.
+TEST(ExtratoCliente, CloseStepPrintsTheStatementOnTheFiscalPrinter) {
+  Extrato x;
+  x.inst.parametro("4.18.386", "Sim");
+  x.inst.parametro("4.18.244", "FAST");
+  x.inst.parametro("4.18.058", "Não");
+  VendaFiscal v(x);
+  v.venda->sale.NumeroPedido = "000042";
+  ImprimeFechamento(*v.venda, "000042");
+  auto& core = v.ecf().core();
+  const QString fita = core.journalLines(core.counters().coo).join('\n');
+  // The settled row's 53 columns cut to the report's 48.
+  for (const char* l : {"LOJA CENTRO", "000042 10/03/26 000042-1    50,00     10/03/26 1\n",
+                        "TOTAL ................: 50,00", "PARCELAS EM ABERTO"})
+    EXPECT_TRUE(fita.contains(QString::fromUtf8(l))) << l << "\n" << fita.toStdString();
+  EXPECT_EQ(x.flags(), QStringList({"000040-1=", "000042-1=", "000042-2="}));
+}
