@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/devices/textprinter.h"
 #include "riziza/printouts/dobra.h"
+#include "riziza/printouts/texto_p.h"
 #include "shared/comuns.h"
 #include "shared/texto.h"
 
@@ -18,10 +19,6 @@ namespace esc = vd::devices::esc;
 namespace {
 
 constexpr int kLargura = 80;
-
-QByteArray bytes(std::initializer_list<char> b) {
-  return QByteArray(b.begin(), qsizetype(b.size()));
-}
 
 // Blanks up to `n` before or after a value, none when it is longer.
 QString pad(int n, const QString& x) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/devices/textprinter.h"
+#include "riziza/printouts/texto_p.h"
 #include "shared/comuns.h"
 #include "shared/texto.h"
 
@@ -13,10 +14,6 @@ namespace esc = vd::devices::esc;
 namespace {
 
 constexpr int kLinhasItens = 28;
-
-QByteArray bytes(std::initializer_list<char> b) {
-  return QByteArray(b.begin(), qsizetype(b.size()));
-}
 
 QString pad(int n, const QString& x) {
   return QString(std::max<qsizetype>(0, n - x.size()), u' ');

@@ -7,6 +7,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/printouts/dadosrelatorio.h"
 #include "riziza/printouts/impressaopedido.h"
+#include "riziza/printouts/texto_p.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int kLargura = 54;
 
-QByteArray bytes(std::initializer_list<char> b) {
-  return QByteArray(b.begin(), qsizetype(b.size()));
-}
 // Blanks in front up to w; a longer text is not cut.
 QString direita(int w, const QString& x) {
   return x.rightJustified(w, u' ', false);

@@ -1,6 +1,8 @@
 #pragma once
 // Pieces the order printouts share.
+#include <QByteArray>
 #include <QString>
+#include <initializer_list>
 
 #include "platform/core/format.h"
 #include "platform/devices/textprinter.h"
@@ -8,6 +10,11 @@
 #include "shared/comuns.h"
 
 namespace riziza::impressao {
+
+// Control bytes of a printer as one piece of the document.
+inline QByteArray bytes(std::initializer_list<char> b) {
+  return QByteArray(b.begin(), qsizetype(b.size()));
+}
 
 inline const QString kAssinatura = QStringLiteral("Assinatura:_______________________________");
 

@@ -78,6 +78,30 @@ void emOrdem(const QStringList& todos, const QStringList& esperados) {
   }
 }
 
+// A sale screen on the statement's installation: its customer and the correcting payment form; `fiscal`
+// puts the emulated Bematech fiscal printer in use.
+struct VendaDoExtrato {
+  std::unique_ptr<TFVendaRiziza> venda = std::make_unique<TFVendaRiziza>();
+  explicit VendaDoExtrato(Extrato& x, bool fiscal = true) {
+    x.inst.relogio->set(QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5)));
+    EXPECT_TRUE(venda->FormCreate());
+    venda->sessao().Empresa = "01";
+    ::funcoes::contexto().Empresa = "01";
+    venda->VPedv_Cliente->setText("000123");
+    venda->VPedvv_Cobranca->addItem("CREDIARIO");
+    venda->VPedvv_Cobranca->setCurrentIndex(venda->VPedvv_Cobranca->findText("CREDIARIO"));
+    venda->estacao().ImpressoraConectada = fiscal;
+    venda->estacao().ModeloImpressora = fiscal ? "BEMATECH" : "";
+  }
+  vd::devices::EmulatedBematech& ecf() { return static_cast<vd::devices::EmulatedBematech&>(*venda->devices.bematech); }
+  QStringList relatorios() {
+    QStringList r;
+    for (const QString& c : ecf().log().calls())
+      if (c.startsWith("Bematech_FI_RelatorioGerencial") || c.startsWith("Bematech_FI_FechaRelatorioGerencial")) r << c;
+    return r;
+  }
+};
+
 QString textoPdf(const QString& pdf) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -150,14 +174,8 @@ TEST(ExtratoCliente, NoVariantNoLines) {
 // with the sale's customer and the payment form on the screen.
 TEST(ExtratoCliente, SaleScreenPrintsTheReceiptOnTheTextPrinter) {
   Extrato x;
-  x.inst.relogio->set(QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5)));
-  TFVendaRiziza venda;
-  ASSERT_TRUE(venda.FormCreate());
-  venda.sessao().Empresa = "01";
-  ::funcoes::contexto().Empresa = "01";
-  venda.VPedv_Cliente->setText("000123");
-  venda.VPedvv_Cobranca->addItem("CREDIARIO");
-  venda.VPedvv_Cobranca->setCurrentIndex(venda.VPedvv_Cobranca->findText("CREDIARIO"));
+  VendaDoExtrato v(x, false);
+  TFVendaRiziza& venda = *v.venda;
   QDir().mkpath(PastaImpressao());
   venda.ws.PortaImpressoraTexto = PastaImpressao() + "/RECIBO.TXT";
   ImprimeExtratoCliente(venda, "N");
@@ -294,12 +312,8 @@ TEST(ExtratoCliente, DamagedTemplateIsANotice) {
 TEST(ExtratoCliente, SaleScreenShowsThePageReportWithFast) {
   Extrato x;
   x.inst.parametro("4.18.244", "FAST");
-  x.inst.relogio->set(QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5)));
-  TFVendaRiziza venda;
-  ASSERT_TRUE(venda.FormCreate());
-  venda.sessao().Empresa = "01";
-  ::funcoes::contexto().Empresa = "01";
-  venda.VPedv_Cliente->setText("000123");
+  VendaDoExtrato v(x, false);
+  TFVendaRiziza& venda = *v.venda;
   QDir().mkpath(PastaImpressao());
   venda.ws.PortaImpressoraTexto = PastaImpressao() + "/RECIBO.TXT";
   x.inst.dialogos->expect(std::nullopt, QStringLiteral("Página 1 de 1")).act([](QDialog& previa) {
@@ -312,33 +326,6 @@ TEST(ExtratoCliente, SaleScreenShowsThePageReportWithFast) {
   x.inst.dialogos->verifyDone();
 }
 
-namespace {
-
-// A sale screen on the statement's installation with the emulated Bematech fiscal printer in use.
-struct VendaFiscal {
-  std::unique_ptr<TFVendaRiziza> venda = std::make_unique<TFVendaRiziza>();
-  explicit VendaFiscal(Extrato& x) {
-    x.inst.relogio->set(QDateTime(QDate(2026, 3, 10), QTime(15, 0, 5)));
-    EXPECT_TRUE(venda->FormCreate());
-    venda->sessao().Empresa = "01";
-    ::funcoes::contexto().Empresa = "01";
-    venda->VPedv_Cliente->setText("000123");
-    venda->VPedvv_Cobranca->addItem("CREDIARIO");
-    venda->VPedvv_Cobranca->setCurrentIndex(venda->VPedvv_Cobranca->findText("CREDIARIO"));
-    venda->estacao().ImpressoraConectada = true;
-    venda->estacao().ModeloImpressora = "BEMATECH";
-  }
-  vd::devices::EmulatedBematech& ecf() { return static_cast<vd::devices::EmulatedBematech&>(*venda->devices.bematech); }
-  QStringList relatorios() {
-    QStringList r;
-    for (const QString& c : ecf().log().calls())
-      if (c.startsWith("Bematech_FI_RelatorioGerencial") || c.startsWith("Bematech_FI_FechaRelatorioGerencial")) r << c;
-    return r;
-  }
-};
-
-}  // namespace
-
 // The statement as a managerial report: each line cut or filled to 48 columns after a pause, the status read
 // after each, then four blank lines and the close; the journal keeps the report. A printer out of paper gets
 // no line and no close; without the fiscal printer in use, or for another maker, nothing is sent.
@@ -346,7 +333,7 @@ TEST(ExtratoCliente, ManagerialReportOnTheFiscalPrinter) {
   const QString curta = "TOTAL 50,00", longa = QString(60, u'X');
   {
     Extrato x;
-    VendaFiscal v(x);
+    VendaDoExtrato v(x);
     RelatorioGerencialExtrato(*v.venda, {curta, longa});
     const QString brancos(48, u' ');
     EXPECT_EQ(v.relatorios(),
@@ -366,7 +353,7 @@ TEST(ExtratoCliente, ManagerialReportOnTheFiscalPrinter) {
   }
   {
     Extrato x;
-    VendaFiscal v(x);
+    VendaDoExtrato v(x);
     v.ecf().core().setPaperOut(true);
     RelatorioGerencialExtrato(*v.venda, {curta, longa});
     EXPECT_TRUE(v.relatorios().isEmpty());
@@ -379,7 +366,7 @@ TEST(ExtratoCliente, ManagerialReportOnTheFiscalPrinter) {
   };
   for (const Caso& c : {Caso{false, "BEMATECH", {curta}}, Caso{true, "DARUMA", {curta}}, Caso{true, "BEMATECH", {}}}) {
     Extrato x;
-    VendaFiscal v(x);
+    VendaDoExtrato v(x);
     v.venda->estacao().ImpressoraConectada = c.conectada;
     v.venda->estacao().ModeloImpressora = c.modelo;
     RelatorioGerencialExtrato(*v.venda, c.linhas);
@@ -394,7 +381,7 @@ TEST(ExtratoCliente, CloseStepPrintsTheStatementOnTheFiscalPrinter) {
   x.inst.parametro("4.18.386", "Sim");
   x.inst.parametro("4.18.244", "FAST");
   x.inst.parametro("4.18.058", "Não");
-  VendaFiscal v(x);
+  VendaDoExtrato v(x);
   v.venda->sale.NumeroPedido = "000042";
   ImprimeFechamento(*v.venda, "000042");
   auto& core = v.ecf().core();
