@@ -1,15 +1,11 @@
 // NFeVendrino: started with up to eight positional arguments naming one invoice (company, number, type,
 // operation, user, change, number to void, call mode); "--pasta=DIR" names the installation folder.
-#include <unistd.h>
-
 #include <QApplication>
-#include <cstdio>
 
 #include "nfe/ui/telasnfe.h"
 #include "nfevendrino/emissornfe.h"
 #include "nfevendrino/fnfe.h"
 #include "platform/core/paths.h"
-#include "platform/core/terminationsignals.h"
 #include "platform/data/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/displayloss.h"
@@ -19,15 +15,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vd::installQtPortuguese(app);
   vd::endAtOnceWhenTheDisplayIsLost();
-  // SIGTERM and SIGINT (the caller giving up its wait) end the program with its database closed; the client
-  // library would otherwise take the signal for itself and the process would not end.
-  vd::TerminationSignals sinais;
-  vd::leaveTerminationSignalsToTheProgram();
-  QObject::connect(&sinais, &vd::TerminationSignals::terminationRequested, &app, [] {
-    vd::closeEveryFirebirdAttachment(5000);
-    std::fflush(nullptr);
-    ::_exit(0);
-  });
+  // SIGTERM and SIGINT (the caller giving up its wait) end the program with its database closed.
+  vd::endOnTerminationSignals(&app);
   QStringList args = app.arguments();
   vd::takeProgramFolderOption(args);
   args.removeFirst();

@@ -1,7 +1,5 @@
 #include "riziza/rizizamain.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +9,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "platform/core/terminationsignals.h"
 #include "platform/data/connection.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/displayloss.h"
@@ -113,14 +110,7 @@ int RizizaMain(int argc, char** argv) {
   // Told to end at any point of the start or of the sale, perhaps inside a box's own event loop, which Qt
   // will not end from here: leave as the exit question's Yes does, close every Firebird attachment (the local
   // engine's files need no closing) and end the process there, before any other handler runs.
-  vd::TerminationSignals sinais;
-  vd::leaveTerminationSignalsToTheProgram();
-  QObject::connect(&sinais, &vd::TerminationSignals::terminationRequested, &app, [] {
-    EncerraPorSinal();
-    vd::closeEveryFirebirdAttachment(5000);
-    std::fflush(nullptr);
-    ::_exit(0);
-  });
+  vd::endOnTerminationSignals(&app, EncerraPorSinal);
   QStringList args = app.arguments();
   vd::takeProgramFolderOption(args);
   if (args.contains(QStringLiteral("--demo"))) {

@@ -2,8 +2,11 @@
 // A session on one database: statements with named ":params", transactions, generators.
 // Both engines (Firebird, the local SQLite tables) answer through this one interface.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QObject;
 
 #include "platform/data/dberror.h"
 #include "platform/data/types.h"
@@ -117,6 +120,10 @@ std::shared_ptr<Connection> openFirebird(const FirebirdParams& params);
 // gives up after timeoutMs and says whether all closed.
 void leaveTerminationSignalsToTheProgram();
 bool closeEveryFirebirdAttachment(int timeoutMs);
+// Both of the above for a program's main: on SIGTERM/SIGINT `beforeClosing` runs (a form's own exit
+// without questions), then every attachment is closed (at most 5 s), output is flushed and the process ends
+// there, even from inside a box's own event loop. The handler lives as a child of `owner`.
+void endOnTerminationSignals(QObject* owner, std::function<void()> beforeClosing = {});
 
 // Creates an empty Firebird database (dialect 3) with the given page size and default charset.
 // Fails with DbError when the file exists or the server refuses.

@@ -1,6 +1,7 @@
 // Firebird through the client library's ISC interface (XSQLDA). The attachment speaks UTF8 and the
 // server transliterates to the database's WIN1252; every value travels as a bound parameter.
 #include <ibase.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTime>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/terminationsignals.h"
 #include "platform/data/catalog.h"
 #include "platform/data/connection.h"
 
@@ -931,6 +934,17 @@ void leaveTerminationSignalsToTheProgram() {
 
 bool closeEveryFirebirdAttachment(int timeoutMs) {
   return fb_shutdown(unsigned(std::max(0, timeoutMs)), fb_shutrsn_app_stopped) == 0;
+}
+
+void endOnTerminationSignals(QObject* owner, std::function<void()> beforeClosing) {
+  auto* sinais = new TerminationSignals(owner);
+  leaveTerminationSignalsToTheProgram();
+  QObject::connect(sinais, &TerminationSignals::terminationRequested, owner, [antes = std::move(beforeClosing)] {
+    if (antes) antes();
+    closeEveryFirebirdAttachment(5000);
+    std::fflush(nullptr);
+    ::_exit(0);
+  });
 }
 
 std::shared_ptr<Connection> openFirebird(const FirebirdParams& params) {
