@@ -8,28 +8,11 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
+#include "platform/devices/emulatedecf.h"
 
 namespace vd::devices {
 
 namespace {
-
-// A number as the library receives it: plain digits carry `decimals` implied places ("0001500" with 3
-// is 1.5); a text with a comma, a dot or a sign is a decimal number ("-1,50", "1.234,56").
-std::optional<Currency> amount(const QString& text, int decimals) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return Currency();
-  bool digitsOnly = true;
-  for (QChar c : t) digitsOnly = digitsOnly && c.isDigit();
-  if (digitsOnly) {
-    if (t.size() > 15) return std::nullopt;
-    int64_t raw = t.toLongLong();
-    for (int i = decimals; i < 4; ++i) raw *= 10;
-    return Currency::fromRaw(raw);
-  }
-  QString d = t;
-  if (d.contains(u',')) d.remove(u'.').replace(u',', u'.');
-  return Currency::parse(d);
-}
 
 bool decimalForm(const QString& text) {
   return text.contains(u',') || text.contains(u'.') || text.trimmed().startsWith(u'-');
@@ -190,9 +173,9 @@ int EmulatedBematech::Bematech_FI_VendeItem(const QString& codigo, const QString
                            .arg(valorUnitario, tipoDesconto, desconto);
   return run(call, [&] {
     const QString extended = std::exchange(descricaoAumentada_, QString());
-    const auto qty = amount(quantidade, tipoQuantidade == u"I" ? 0 : 3);
-    const auto price = amount(valorUnitario, casasDecimais);
-    const auto disc = amount(desconto, 2);
+    const auto qty = libraryNumber(quantidade, tipoQuantidade == u"I" ? 0 : 3);
+    const auto price = libraryNumber(valorUnitario, casasDecimais);
+    const auto disc = libraryNumber(desconto, 2);
     if ((tipoQuantidade != u"I" && tipoQuantidade != u"F") || (casasDecimais != 2 && casasDecimais != 3) ||
         (tipoDesconto != u"$" && tipoDesconto != u"%") || !qty || !price || !disc)
       return FiscalAnswer::InvalidArgument;
@@ -224,10 +207,10 @@ int EmulatedBematech::Bematech_FI_VendeItemDepartamento(const QString& codigo, c
                                 indiceDepartamento, unidadeMedida);
   return run(call, [&] {
     const QString extended = std::exchange(descricaoAumentada_, QString());
-    const auto price = amount(valorUnitario, 3);
-    const auto qty = amount(quantidade, 3);
-    const auto acr = amount(acrescimo, 2);
-    const auto dsc = amount(desconto, 2);
+    const auto price = libraryNumber(valorUnitario, 3);
+    const auto qty = libraryNumber(quantidade, 3);
+    const auto acr = libraryNumber(acrescimo, 2);
+    const auto dsc = libraryNumber(desconto, 2);
     if (!price || !qty || !acr || !dsc) return FiscalAnswer::InvalidArgument;
     FiscalPrinterCore::ItemSale it;
     it.code = codigo;
@@ -258,7 +241,7 @@ namespace {
 
 // The subtotal adjustment: "$" an amount in cents, "%" hundredths of a per cent of the items total.
 std::optional<Currency> adjustment(const QString& tipo, const QString& valor, Currency itemsTotal) {
-  const auto v = amount(valor, 2);
+  const auto v = libraryNumber(valor, 2);
   if (!v || (tipo != u"$" && tipo != u"%")) return std::nullopt;
   const Currency a = *v < Currency() ? -*v : *v;
   if (tipo == u"%") return (itemsTotal * a / Currency::fromUnits(100)).rounded(2);
@@ -292,7 +275,7 @@ int EmulatedBematech::Bematech_FI_IniciaFechamentoCupomMFD(const QString& acresc
 
 int EmulatedBematech::Bematech_FI_EfetuaFormaPagamento(const QString& forma, const QString& valor) {
   return run(QStringLiteral("Bematech_FI_EfetuaFormaPagamento(%1|%2)").arg(forma, valor), [&] {
-    const auto v = amount(valor, 2);
+    const auto v = libraryNumber(valor, 2);
     return v ? core().pay(forma, *v) : FiscalAnswer::InvalidArgument;
   });
 }
@@ -302,7 +285,7 @@ int EmulatedBematech::Bematech_FI_EfetuaFormaPagamentoMFD(const QString& forma, 
   const QString call =
       QStringLiteral("Bematech_FI_EfetuaFormaPagamentoMFD(%1|%2|%3|%4)").arg(forma, valor, parcelas, descricao);
   return run(call, [&] {
-    const auto v = amount(valor, 2);
+    const auto v = libraryNumber(valor, 2);
     return v ? core().pay(forma, *v, descricao) : FiscalAnswer::InvalidArgument;
   });
 }

@@ -147,22 +147,12 @@ int EmulatedDataregis::IF_Vende_Item(const QString& codigo, const QString& aliqu
                            .arg(codigo, aliquota, quantidade, preco, casas, desconto, unidade, tipoDesconto, tributo)
                            .arg(descricao, complemento);
   return run(call, [&] {
-    FiscalPrinterCore& ecf = core();
     const auto qtd = libraryNumber(quantidade, 3);
     const auto unitario = libraryNumber(preco, casas == u"3" ? 3 : 2);
     if (!qtd || !unitario || (casas != u"2" && casas != u"3") || quantidade.trimmed().isEmpty() ||
         preco.trimmed().isEmpty())
       return FiscalAnswer::InvalidArgument;
-    if (!ecf.couponOpen())
-      if (FiscalAnswer a = ecf.openCoupon(consumidor_); a != FiscalAnswer::Ok) return a;
-    FiscalPrinterCore::ItemSale it;
-    it.code = codigo;
-    it.description = descricao;
-    it.taxCode = aliquota;
-    it.unit = unidade;
-    it.quantityMilli = qtd->raw() / 10;
-    it.unitPrice = *unitario;
-    return ecf.sellItem(it);
+    return vendeItem(codigo, descricao, aliquota, unidade, *qtd, *unitario, consumidor_);
   });
 }
 

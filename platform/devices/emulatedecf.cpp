@@ -35,6 +35,22 @@ QString EmulatedFiscalLibrary::formaPorCodigo(const QString& codigo) {
   return n >= 1 && n <= formas.size() ? formas[n - 1] : QString();
 }
 
+FiscalAnswer EmulatedFiscalLibrary::vendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
+                                              const QString& unidade, Currency quantidade, Currency unitario,
+                                              const QString& consumidor) {
+  FiscalPrinterCore& ecf = core();
+  if (!ecf.couponOpen())
+    if (FiscalAnswer a = ecf.openCoupon(consumidor); a != FiscalAnswer::Ok) return a;
+  FiscalPrinterCore::ItemSale it;
+  it.code = codigo;
+  it.description = descricao;
+  it.taxCode = aliquota;
+  it.unit = unidade;
+  it.quantityMilli = quantidade.raw() / 10;
+  it.unitPrice = unitario;
+  return ecf.sellItem(it);
+}
+
 FiscalAnswer EmulatedFiscalLibrary::pagaTotalizando(const QString& codigo, Currency valor) {
   FiscalPrinterCore& ecf = core();
   const QString forma = formaPorCodigo(codigo);

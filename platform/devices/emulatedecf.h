@@ -42,6 +42,10 @@ class EmulatedFiscalLibrary {
   // Pays in the coupon, totalling it first when it is still in its items (the libraries whose first payment
   // totals the coupon).
   FiscalAnswer pagaTotalizando(const QString& codigo, Currency valor);
+  // Sells one item, the first one opening the coupon (for the buyer named, where the library keeps one).
+  FiscalAnswer vendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,
+                         const QString& unidade, Currency quantidade, Currency unitario,
+                         const QString& consumidor = {});
 
  private:
   void pause();

@@ -99,21 +99,10 @@ int EmulatedUrano::VendaItem(const QString& codigo, const QString& descricao, co
   const QString call = QStringLiteral("VendaItem(%1|%2|%3|%4|%5|%6|%7)")
                            .arg(codigo, descricao, quantidade, preco, aliquota, unidade, casas);
   return run(call, [&] {
-    FiscalPrinterCore& ecf = core();
     const auto qtd = libraryNumber(quantidade, 3);
     const auto unitario = libraryNumber(preco, casas == u"1" ? 3 : 2);
     if (!qtd || !unitario || (casas != u"0" && casas != u"1")) return FiscalAnswer::InvalidArgument;
-    // The first item opens the coupon.
-    if (!ecf.couponOpen())
-      if (FiscalAnswer a = ecf.openCoupon(); a != FiscalAnswer::Ok) return a;
-    FiscalPrinterCore::ItemSale it;
-    it.code = codigo;
-    it.description = descricao;
-    it.taxCode = aliquota;
-    it.unit = unidade;
-    it.quantityMilli = qtd->raw() / 10;
-    it.unitPrice = *unitario;
-    return ecf.sellItem(it);
+    return vendeItem(codigo, descricao, aliquota, unidade, *qtd, *unitario);
   });
 }
 
