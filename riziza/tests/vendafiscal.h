@@ -73,21 +73,6 @@ struct VendaFiscal : VendaGravada {
     venda->TrataCabecalho("PRODUTO");
   }
 
-  // The payment form and amount confirmed with Enter in the amount field, as the operator does.
-  void paga(const QString& forma, const QString& valor, const QString& tipo) {
-    TFVendaRiziza& f = *venda;
-    if (f.VPedvv_Cobranca->findText(forma) < 0) f.VPedvv_Cobranca->addItem(forma);
-    f.GroupBox3->show();
-    f.VPedvv_Cobranca->setCurrentIndex(f.VPedvv_Cobranca->findText(forma));
-    f.Pagamento->setText(tipo);
-    f.VPedvv_Valor->setFocus();
-    QApplication::processEvents();
-    f.VPedvv_Valor->setText(valor);
-    int tecla = vd::vk::Return;
-    vd::runGuarded([&] { f.VPedvv_ValorKeyDown(tecla, Qt::NoModifier); });
-    QApplication::processEvents();
-  }
-
   // The journal and the database tell the same sale: items, payments, change, the coupon closed.
   void confereCupom(const QString& pedido, int coo) {
     const auto& cupom = ecf->coupon();
