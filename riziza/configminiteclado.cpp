@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "platform/core/cp1252.h"
-#include "platform/core/paths.h"
 #include "platform/ui/guard.h"
+#include "riziza/miniteclado.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -19,55 +19,16 @@ namespace riziza {
 
 namespace {
 
-struct Linha {
-  const char* nome;    // the field
-  const char* rotulo;  // its caption, also the name in the required-field warning
-  const char* chave;   // its line in the file
-  int tamanho;         // characters taken after the "="
-  bool obrigatorio;
-};
-
-const Linha kLinhas[] = {
-    {"edtLeituraX", "Leitura X", "Leitura X=", 1, true},
-    {"edtSubTotal", "Sub Total", "SubTotal=", 1, true},
-    {"edtSetaEsquerda", "Seta para Esquerda", "Seta Esquerda=", 1, true},
-    {"edtSetaDireita", "Seta para Direita", "Seta Direita=", 1, true},
-    {"edtCancelaItem", "Cancela Item", "Cancela Item=", 1, true},
-    {"edtAbreVenda", "Abre Venda", "Abre Venda=", 1, true},
-    {"edtconsulta", "Consulta Item", "Consulta Item=", 1, true},
-    {"edtCliente", "Seleciona Cliente", "Seleciona Cliente=", 1, true},
-    {"edtProduto", "Seleciona Produto", "Seleciona Produto=", 1, true},
-    {"edtVirgula", "Vírgula (,)", "Virgula=", 1, true},
-    {"edtApagaCaracter", "Apaga Caracter", "Apaga Caracter=", 1, true},
-    {"edtAbreGaveta", "Abre Gaveta", "Abre Gaveta=", 1, true},
-    {"edtMultiplicaItem", "Multiplica Item", "Multiplica Item=", 1, true},
-    {"edtDescItem", "Desconto Item", "Desconto Item=", 1, true},
-    {"edtTrocaVendedor", "Troca Vendedor", "Troca Vendedor=", 1, true},
-    {"edtCheque", "Imprime Cheque", "Imprime Cheque=", 1, true},
-    {"edtOperacoes", "Operações", "Operações=", 1, true},
-    {"edtSair", "Sair do Sistema", "Sair do Sistema=", 1, true},
-    {"edtproduto1", "Produto 1", "Tecla Produto1=", 1, false},
-    {"edtcodproduto1", "Cód. Barras", "Produto1=", 13, false},
-    {"edtproduto2", "Produto 2", "Tecla Produto2=", 1, false},
-    {"edtcodproduto2", "Cód. Barras", "Produto2=", 13, false},
-    {"edtproduto3", "Produto 3", "Tecla Produto3=", 1, false},
-    {"edtcodproduto3", "Cód. Barras", "Produto3=", 13, false},
-    {"edtproduto4", "Produto 4", "Tecla Produto4=", 1, false},
-    {"edtcodproduto4", "Cód. Barras", "Produto4=", 13, false},
-};
-constexpr int kComandos = 18;
+const auto kLinhas = teclasMiniTeclado();
+constexpr int kComandos = kComandosMiniTeclado;
 
 // The order of the lines in the file: the commands, the four shortcut keys, then the four barcodes.
 QList<int> ordemArquivo() {
   QList<int> ordem;
   for (int i = 0; i < kComandos; ++i) ordem << i;
-  for (int i = kComandos; i < int(std::size(kLinhas)); i += 2) ordem << i;
-  for (int i = kComandos + 1; i < int(std::size(kLinhas)); i += 2) ordem << i;
+  for (int i = kComandos; i < int(kLinhas.size()); i += 2) ordem << i;
+  for (int i = kComandos + 1; i < int(kLinhas.size()); i += 2) ordem << i;
   return ordem;
-}
-
-QString arquivo() {
-  return vd::programFile(QStringLiteral("MINITECLADO.TXT"));
 }
 
 }  // namespace
@@ -79,10 +40,10 @@ TFConfigMiniTeclado::TFConfigMiniTeclado(TFVendaRiziza& venda, QWidget* parent)
   auto* topo = new QVBoxLayout(this);
   auto* grade = new QGridLayout;
   topo->addLayout(grade);
-  for (int i = 0; i < int(std::size(kLinhas)); ++i) {
-    const Linha& l = kLinhas[i];
+  for (int i = 0; i < int(kLinhas.size()); ++i) {
+    const TeclaMiniTeclado& l = kLinhas[i];
     auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(l.nome));
+    e->setObjectName(QString::fromLatin1(l.campo));
     e->setMaxLength(l.tamanho);
     e->installEventFilter(this);
     campos << e;
@@ -106,19 +67,13 @@ QLineEdit* TFConfigMiniTeclado::campo(const char* nome) const {
 }
 
 void TFConfigMiniTeclado::carrega() {
-  QFile f(arquivo());
+  QFile f(arquivoMiniTeclado());
   if (!f.open(QIODevice::ReadOnly)) return;
-  for (QString linha : vd::cp1252::decode(f.readAll()).split(u'\n')) {
-    if (linha.endsWith(u'\r')) linha.chop(1);
-    bool conhecida = false;
-    for (int i = 0; i < int(std::size(kLinhas)); ++i) {
-      const QString chave = QString::fromUtf8(kLinhas[i].chave);
-      if (!linha.startsWith(chave)) continue;
-      campos[i]->setText(linha.mid(chave.size(), kLinhas[i].tamanho));
-      conhecida = true;
-      break;
-    }
-    if (!conhecida && !linha.trimmed().isEmpty() && linha != u"[CONFIGURACAO]") outras_ << linha;
+  for (const QString& linha : linhasMiniTeclado(f.readAll())) {
+    if (const TeclaMiniTeclado* t = teclaDaLinha(linha))
+      campos[int(t - kLinhas.data())]->setText(valorDaLinha(*t, linha));
+    else if (!linha.trimmed().isEmpty() && linha != u"[CONFIGURACAO]")
+      outras_ << linha;
   }
 }
 
@@ -186,7 +141,7 @@ bool TFConfigMiniTeclado::grava() {
   for (int i : ordemArquivo()) linhas << QString::fromUtf8(kLinhas[i].chave) + campos[i]->text();
   linhas << outras_;
   // Written beside the map and put in its place whole: a failure leaves the map as it was.
-  QSaveFile f(arquivo());
+  QSaveFile f(arquivoMiniTeclado());
   if (!f.open(QIODevice::WriteOnly) || f.write(vd::cp1252::encode(linhas.join(QStringLiteral("\r\n")) + "\r\n")) < 0 ||
       !f.commit()) {
     ::funcoes::MensagemSistema(QStringLiteral("Erro ao gravar o arquivo MINITECLADO.TXT: ") + f.errorString());

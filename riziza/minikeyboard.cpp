@@ -2,11 +2,10 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "platform/core/cp1252.h"
-#include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/miniteclado.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -14,7 +13,7 @@ namespace riziza {
 
 void TFVendaRiziza::CarregaMiniTeclado() {
   if (!estacao().MiniTeclado) return;
-  QFile f(vd::programFile(QStringLiteral("MINITECLADO.TXT")));
+  QFile f(arquivoMiniTeclado());
   if (!f.exists()) {
     vd::inputGate().unblock();
     const bool configurar = ::funcoes::PerguntaSimNao(
@@ -38,53 +37,27 @@ void TFVendaRiziza::CarregaMiniTeclado() {
         (QStringLiteral("Erro de leitura do arquivo MINITECLADO.TXT: ") + f.errorString()).toStdString());
   }
   MiniKeyboardMap& m = mini;
-  struct Rotulo {
+  // The payment shortcuts of the fuller setup, beside the keys the counter's own dialog writes.
+  struct Cobranca {
     const char* texto;
     QString* campo;
     int tamanho;  // characters taken after the label
     bool apara;
   };
-  const Rotulo rotulos[] = {
-      {"Leitura X=", &m.TeclaLeituraX, 1, false},
-      {"SubTotal=", &m.TeclaSubTotal, 1, false},
-      {"Seta Esquerda=", &m.TeclaSetaEsquerda, 1, false},
-      {"Seta Direita=", &m.TeclaSetaDireita, 1, false},
-      {"Cancela Item=", &m.TeclaCancelaItem, 1, false},
-      {"Abre Venda=", &m.TeclaAbreVenda, 1, false},
-      {"Consulta Item=", &m.TeclaConsultaItem, 1, false},
-      {"Seleciona Cliente=", &m.TeclaSelecionaCliente, 1, false},
-      {"Seleciona Produto=", &m.TeclaSelecionaProduto, 1, false},
-      {"Virgula=", &m.TeclaVirgula, 1, false},
-      {"Apaga Caracter=", &m.TeclaApagaCaracter, 1, false},
-      {"Abre Gaveta=", &m.TeclaAbreGaveta, 1, false},
-      {"Multiplica Item=", &m.TeclaMultiplicaItem, 1, false},
-      {"Desconto Item=", &m.TeclaDescontoItem, 1, false},
-      {"Troca Vendedor=", &m.TeclaTrocaVendedor, 1, false},
-      {"Imprime Cheque=", &m.TeclaImprimeCheque, 1, false},
-      {"Operações=", &m.TeclaOperacoes, 1, false},
-      {"Sair do Sistema=", &m.TeclaSairSistema, 1, false},
-      {"Tecla Produto1=", &m.TeclaProduto1, 1, false},
-      {"Tecla Produto2=", &m.TeclaProduto2, 1, false},
-      {"Tecla Produto3=", &m.TeclaProduto3, 1, false},
-      {"Tecla Produto4=", &m.TeclaProduto4, 1, false},
-      {"Produto1=", &m.MiniProduto1, 13, false},
-      {"Produto2=", &m.MiniProduto2, 13, false},
-      {"Produto3=", &m.MiniProduto3, 13, false},
-      {"Produto4=", &m.MiniProduto4, 13, false},
-      {"Cobrança1=", &m.MiniCobranca1, 15, false},
-      {"Cobrança2=", &m.MiniCobranca2, 15, false},
-      {"Cobrança3=", &m.MiniCobranca3, 15, false},
-      {"Cobrança4=", &m.MiniCobranca4, 15, false},
-      {"Tecla Cobrança1=", &m.TeclaCobranca1, 2, true},
-      {"Tecla Cobrança2=", &m.TeclaCobranca2, 2, true},
-      {"Tecla Cobrança3=", &m.TeclaCobranca3, 2, true},
-      {"Tecla Cobrança4=", &m.TeclaCobranca4, 2, true},
+  const Cobranca cobrancas[] = {
+      {"Cobrança1=", &m.MiniCobranca1, 15, false},      {"Cobrança2=", &m.MiniCobranca2, 15, false},
+      {"Cobrança3=", &m.MiniCobranca3, 15, false},      {"Cobrança4=", &m.MiniCobranca4, 15, false},
+      {"Tecla Cobrança1=", &m.TeclaCobranca1, 2, true}, {"Tecla Cobrança2=", &m.TeclaCobranca2, 2, true},
+      {"Tecla Cobrança3=", &m.TeclaCobranca3, 2, true}, {"Tecla Cobrança4=", &m.TeclaCobranca4, 2, true},
   };
   bool* abreCliente[] = {&m.AbreCliente1, &m.AbreCliente2, &m.AbreCliente3, &m.AbreCliente4};
-  for (QString line : vd::cp1252::decode(f.readAll()).split(u'\n')) {
-    if (line.endsWith(u'\r')) line.chop(1);
+  for (const QString& line : linhasMiniTeclado(f.readAll())) {
+    if (const TeclaMiniTeclado* t = teclaDaLinha(line)) {
+      m.*(t->valor) = valorDaLinha(*t, line);
+      continue;
+    }
     bool feito = false;
-    for (const Rotulo& r : rotulos) {
+    for (const Cobranca& r : cobrancas) {
       const QString rot = QString::fromUtf8(r.texto);
       if (line.startsWith(rot)) {
         const QString v = line.mid(rot.size(), r.tamanho);
