@@ -7,6 +7,8 @@
 
 #include "nfevendrino/linhacomando.h"
 #include "nfevendrino/registro.h"
+#include "nfevendrino/totais.h"
+#include "nfevendrino/tributacao.h"
 #include "platform/data/connection.h"
 
 namespace nfevendrino {
@@ -21,6 +23,15 @@ struct OpcoesGeracao {
   bool producao = true;
   bool retrato = true;
   ModoEmissao modo = ModoEmissao::Normal;
+};
+
+// What the records after an item's ICMS group read of its taxation: the situations and rates of its CFOP,
+// and under taxation rules the item's rule with its computed amounts.
+struct TributosItem {
+  PisCofinsIpiItem dados;
+  bool porRegra = false;
+  TES tes;
+  TImpostosItem valores;
 };
 
 class GeradorTXT {
@@ -52,6 +63,15 @@ class GeradorTXT {
   QString RetornaCodigoBarras(const QString& produto, const QString& codigoBarra);
   // The item's ICMS group after M: "N" and the record of its CST; nothing without a tax situation.
   QStringList registrosICMS(const Linha& nota, const Linha& item, const Linha& empresa);
+  // The item's records after its ICMS group: U (service), UA (returned IPI), the IPI group, P (import), the
+  // PIS and COFINS groups; each adds to the sums of the items written.
+  QStringList registrosTributosItem(const Linha& nota, const Linha& item, const Linha& produto);
+  // The invoice totals recomputed from its items, as the totals records carry them.
+  TotaisImpostos CalculaTotaisImpostos(const Linha& nota);
+  // W, W02 and W17, after the last item: the recomputed totals with the sums of the items written.
+  QStringList RegistrosTotais(const Linha& nota);
+  // The sums of the items written by the last RegistrosItens.
+  const SomasItens& somasItens() const { return somas_; }
 
  private:
   void erro(const QString& texto);
@@ -78,6 +98,11 @@ class GeradorTXT {
   QString registroJ(const Linha& item);
   QString registroL01(const Linha& produto, const Linha& empresa);
   QString ieDestinatario(const Linha& nota, const std::optional<Linha>& cliente);
+  QString registroU(const Linha& nota, const Linha& item, const Linha& produto, const TributosItem& t);
+  QString registroUA(const Linha& item);
+  QStringList registrosIPI(const Linha& nota, const Linha& item, const Linha& produto, const TributosItem& t);
+  QString registroP(const Linha& item);
+  QStringList registrosPISCOFINS(const Linha& nota, const Linha& item, const TributosItem& t);
 
   std::optional<Linha> empresa() const;
   std::optional<Linha> estado(const QString& sigla) const;
@@ -95,6 +120,7 @@ class GeradorTXT {
   Argumentos a_;
   QString tipoBanco_;
   QString pastaPrograma_;
+  SomasItens somas_;
 };
 
 }  // namespace nfevendrino

@@ -1,6 +1,6 @@
 // The item records of the TXT file: H (number and additional text), I (product and amounts, with the
 // invoice's freight, insurance, other charges and discount spread over the items), J (vehicle), L01 (fuel)
-// and M, then the ICMS group (registrosicms.cpp).
+// and M, then the ICMS group (registrosicms.cpp) and the item's other taxes.
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/textotxt.h"
@@ -41,6 +41,7 @@ QStringList GeradorTXT::RegistrosItens(const Linha& nota) {
                      {{"E", a_.Empresa}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
           .toInt();
   double somaFrete = 0;
+  somas_ = {};
   for (int i = 0; i < itens.rows.size(); ++i) {
     const Linha item(itens, i);
     const int numero = i + 1;  // a skipped item keeps its number
@@ -60,7 +61,29 @@ QStringList GeradorTXT::RegistrosItens(const Linha& nota) {
     if (nat && nat->s("NAT_TRATAANP").trimmed() == u"S") linhas << registroL01(*produto, emp);
     linhas << QStringLiteral("M");
     linhas << registrosICMS(nota, item, emp);
+    linhas << registrosTributosItem(nota, item, *produto);
   }
+  return linhas;
+}
+
+QStringList GeradorTXT::registrosTributosItem(const Linha& nota, const Linha& item, const Linha& produto) {
+  TributosItem t;
+  t.dados = CarregaPisCofinsIpiItem(c_, tipoBanco_, a_.Empresa, nota, item, item.s("NFI_NATUREZAOPERACAO"));
+  QStringList linhas;
+  if (item.s("NFI_PRODUTOSERVICO") == u"S") linhas << registroU(nota, item, produto, t);
+  const bool devolucao = nota.s("NF_DEVOLUCAO").trimmed() == u"True" || NaturezaDevolucao(c_, nota.s("NF_NATUREZA"));
+  if (devolucao && item.d("NFI_ALIQUOTAIPI") != 0) linhas << registroUA(item);
+  t.porRegra = UsaTributacaoES(c_, tipoBanco_);
+  if (t.porRegra) {
+    t.tes = RetornaTES(c_, 1, a_.Empresa, tipoBanco_, item.s("NFI_CODIGO"), item.s("NFI_PRODUTO"),
+                       nota.s("NF_IDTIPOES"), item.s("NFI_TIPO"));
+    t.valores = CalculaImpostosItem(c_, item.s("NFI_EMPRESA"), item.s("NFI_CODIGO"), item.s("NFI_TIPO"),
+                                    item.v("NFI_SEQI").toInt(), 1, tipoBanco_, item.s("NFI_PRODUTO"));
+  }
+  linhas << registrosIPI(nota, item, produto, t);
+  const QString importacao = registroP(item);
+  if (!importacao.isEmpty()) linhas << importacao;
+  linhas << registrosPISCOFINS(nota, item, t);
   return linhas;
 }
 
@@ -153,6 +176,7 @@ QString GeradorTXT::registroI(const Linha& nota, const Linha& item, const Linha&
   QString desconto;
   if (centavos(descontoBruto) + pedido.Desconto > 0)
     desconto = mercadoria ? decimal(descontoBruto + pedido.Desconto) : QStringLiteral("0.00");
+  if (mercadoria) somas_.DescontoNFCe += pedido.Desconto;
   const double outrasNota = nota.d("NF_OUTRASDESPESAS");
   const double outras = (outrasNota > 0 && linhas > 0 ? centavos(outrasNota / linhas) : 0) + pedido.Acrescimo;
   const QString vOutro = outrasNota > 0 || pedido.Acrescimo > 0 ? decimal(outras) : QString();

@@ -123,7 +123,8 @@ TEST_F(Geracao, AValidInvoiceBecomesItsHeaderRecords) {
              u("H|1|"),
              u("I|0000001|7891000100103|ARROZ|||5102|UN|1.00|10.00|10.00|7891000100103|UN|1.00|10.00|||||1||||||||||"
                "||"),
-             u("M")}));
+             u("M"), u("Q"), u("S"), u("W"),
+             u("W02|||0.00|0.00|10.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|10.00|0.00"), u("W17|||||")}));
   QFile f(pasta.filePath(u("CAMINHONFE.TXT")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +

@@ -432,7 +432,9 @@ TEST_F(Tributacao, TheItemsICMSRecordByItsTaxSituation) {
     const QStringList linhas = g.RegistrosItens(*nota);
     const qsizetype m = linhas.indexOf(u("M"));
     ASSERT_GE(m, 0);
-    EXPECT_EQ(linhas.mid(m + 1), k.esperado);
+    QStringList icms;  // the other taxes follow the ICMS group
+    for (qsizetype i = m + 1; i < linhas.size() && linhas[i].startsWith(u'N'); ++i) icms << linhas[i];
+    EXPECT_EQ(icms, k.esperado);
   }
 }
 
