@@ -145,7 +145,11 @@ void GeradorTXT::GerarNFe() {
   Merros = {QStringLiteral("Nota Fiscal validada com sucesso!"),
             nfce ? QStringLiteral("Gerando arquivos da NFCe...") : QStringLiteral("Gerando arquivos da NFe...")};
   QtdeErrosValidacao = QtdeErros;
-  escreveArquivo(RegistrosCabecalho(*n) + RegistrosItens(*n) + RegistrosTotais(*n));
+  // One after the other: the totals read the sums the items leave.
+  QStringList linhas = RegistrosCabecalho(*n);
+  linhas << RegistrosItens(*n);
+  linhas << RegistrosTotais(*n);
+  escreveArquivo(linhas);
   Merros << QStringLiteral("Processo concluído com sucesso!");
   if (parametroNao("4.18.462"))
     funcoes::CaixaDialogo(QStringLiteral("Geração do arquivo da NFe concluído com sucesso!"),
