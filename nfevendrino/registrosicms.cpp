@@ -1,6 +1,8 @@
-// The ICMS group of an item, after its record M: the line "N" and the record of the item's CST. In the
-// taxation-rule variant its values come from the item's rule and its computed tax amounts.
+// The ICMS group of an item, after its record M: the line "N" and the record of the item's CST (or CSOSN
+// for a Simples Nacional company). In the taxation-rule variant its values come from the item's rule and its
+// computed tax amounts; otherwise they are computed from the parameters (icmsparametros.cpp).
 #include "nfevendrino/geradortxt.h"
+#include "nfevendrino/icmsparametros.h"
 #include "nfevendrino/tributacao.h"
 
 namespace nfevendrino {
@@ -20,8 +22,15 @@ QStringList GeradorTXT::registrosICMS(const Linha& nota, const Linha& item, cons
                                   item.v("NFI_SEQI").toInt(), 1, tipoBanco_, item.s("NFI_PRODUTO"));
   }
   if (item.s("NFI_PRODUTOSERVICO").left(3) != u"P") return linhas;
-  if (empresa.s("EMP_CRT") == u"1") return linhas;  // CSOSN records: not written yet
-  if (!porRegra) return linhas;                     // records of the parameter variant: not written yet
+  const bool simples = empresa.s("EMP_CRT") == u"1";
+  if (simples || !porRegra) {
+    ICMSParametros calculo(c_, a_.Empresa, opcoes.decimais, nota, item, empresa);
+    const QString linha = !simples   ? calculo.registroCST()
+                          : porRegra ? calculo.registroCSOSN(&tes, &valores)
+                                     : calculo.registroCSOSN();
+    if (!linha.isEmpty()) linhas << linha;
+    return linhas;
+  }
 
   const QString codigo = situacao.left(3);
   if (codigo.size() < 3 || codigo[0] < u'0' || codigo[0] > u'8') return linhas;
