@@ -31,8 +31,8 @@ struct Caso {
 class RegistrosICMS : public nfetest::BancoNFe {
  protected:
   void base(int itens) {
-    for (const char* t :
-         {"EMPRESA", "CLIENTE", "PRODUTO", "NATOPER", "TIPOES", "EXCECAOFISCAL", "NFISCAL", "NFITENS", "SITTRIB"})
+    for (const char* t : {"EMPRESA", "CLIENTE", "PRODUTO", "NATOPER", "TIPOES", "EXCECAOFISCAL", "NFISCAL", "NFITENS",
+                          "NFITENSDADOSNFE", "SITTRIB"})
       exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     for (const auto& [codigo, valor] :
          {std::pair{"4.18.465", "Não"}, std::pair{"4.18.112", "Não"}, std::pair{"4.18.170", "Sim"},
@@ -242,6 +242,208 @@ TEST_F(RegistrosICMS, SimplesNacionalRecordsFromTheTaxationRule) {
     k.alteracoes.insert(k.alteracoes.begin(),
                         {"UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.465'", regra});
     confere(k);
+  }
+}
+
+// Without taxation rules, by CST, for a company outside the Simples Nacional regime: the own ICMS, then the
+// ICMS-ST where the record carries it.
+TEST_F(RegistrosICMS, RecordsByCSTFromTheParameters) {
+  const char* st = "UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.112'";
+  // The worked item of a 90 with ICMS-ST: 100.00 with 10.00 of IPI, 5 % discount, 20 % reduction.
+  const std::vector<const char*> x90{
+      "UPDATE NFITENS SET NFI_SITUACAO = '090', NFI_REDBASECALCULO = 20, NFI_TOTALIPI = 10",
+      "UPDATE NFISCAL SET NF_PORDESCONTO = 5",
+      "UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO IN ('4.18.112', '4.18.225')",
+      "INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB) VALUES ('090', 'True')"};
+  auto com = [](std::vector<const char*> a, std::initializer_list<const char*> b) {
+    a.insert(a.end(), b);
+    return a;
+  };
+  const std::vector<const char*> x30{"UPDATE NFITENS SET NFI_SITUACAO = '030'", st,
+                                     "INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB) VALUES ('030', 'True')"};
+  const std::vector<const char*> x10{"UPDATE NFITENS SET NFI_SITUACAO = '010', NFI_REDBASECALCULO = 20", st,
+                                     "INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB) VALUES ('010', 'True')"};
+  const std::vector<const char*> x60{"UPDATE NFITENS SET NFI_SITUACAO = '060', NFI_IVAST = 54.5", st,
+                                     "INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB) VALUES ('060', 'True')"};
+  const Caso casos[] = {
+      {"00: discount and freight of the same gross value, then the 20 % reduction",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000', NFI_QTDE = 10, NFI_VLRUNIT = 12.345, NFI_VLRTOTAL = 123.45, "
+        "NFI_REDBASECALCULO = 20, NFI_ALIQUOTAICMS = 18",
+        "UPDATE NFISCAL SET NF_PORDESCONTO = 5, NF_PORFRETE = 2, NF_ICMSFRETE = 1"},
+       {u("N"), u("N02|0|00|3|95.80|18.00|17.24|")}},
+      {"00 with the amounts hidden by the company",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'", "UPDATE EMPRESA SET EMP_OCULTARICMS = 'True'"},
+       {u("N"), u("N02|0|00|3|0.00|0.00|0.00|")}},
+      {"00 with the company's choice empty",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'",
+        "UPDATE EMPRESA SET "
+        "EMP_OCULTARICMS = NULL"},
+       {u("N"), u("N02|0|00|3|0.00|0.00|0.00|")}},
+      {"00 with four decimals",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'"},
+       {u("N"), u("N02|0|00|3|100.0000|12.0000|12.0000|")},
+       1,
+       4},
+      {"00 hidden with four decimals",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'", "UPDATE EMPRESA SET EMP_OCULTARICMS = 'True'"},
+       {u("N"), u("N02|0|00|3|0.00|0.00|0.00|")},
+       1,
+       4},
+      {"00: SUFRAMA and discount of 10 % each take 20.00",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'", "UPDATE NFISCAL SET NF_DESCSUFRAMA = 10, NF_PORDESCONTO = 10"},
+       {u("N"), u("N02|0|00|3|80.00|12.00|9.60|")}},
+      {"00: freight out of the base without its flag",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'", "UPDATE NFISCAL SET NF_PORFRETE = 10, NF_ICMSFRETE = 0"},
+       {u("N"), u("N02|0|00|3|100.00|12.00|12.00|")}},
+      {"00 by state: the recipient's state hides the amounts",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'",
+        "UPDATE ESTADOS SET EST_HABILITAICMS = 'Não' WHERE EST_SIGLA = "
+        "'RJ'",
+        "UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.178'"},
+       {u("N"), u("N02|0|00|3|0.00|0.00|0.00|")}},
+      {"00 by state: the recipient's state shows them although the company hides them",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'",
+        "UPDATE ESTADOS SET EST_HABILITAICMS = 'True' WHERE EST_SIGLA = "
+        "'RJ'",
+        "UPDATE EMPRESA SET EMP_OCULTARICMS = 'True'",
+        "UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.178'"},
+       {u("N"), u("N02|0|00|3|100.00|12.00|12.00|")}},
+      {"00 by state: a state that is not registered hides them",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'", "UPDATE NFISCAL SET NF_CLIUF = 'XX'",
+        "UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.178'"},
+       {u("N"), u("N02|0|00|3|0.00|0.00|0.00|")}},
+      {"00 without a mode",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '000'", "UPDATE PRODUTO SET PRO_MODBCICMS = NULL"},
+       {u("N"), u("N02|0|00||100.00|12.00|12.00|")}},
+      {"the item's own tax data give the modes",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '010'",
+        "UPDATE OR INSERT INTO TABGENERICAI (TGI_IDTABGENERICA, TGI_ID, TGI_CODIGO, TGI_DESCRICAO) VALUES (1, 901, "
+        "0, 'Margem') MATCHING (TGI_IDTABGENERICA, TGI_ID)",
+        "INSERT INTO NFITENSDADOSNFE (NFIDN_EMPRESA, NFIDN_CODIGO, NFIDN_TIPO, NFIDN_SEQI, NFIDN_PRODUTO, "
+        "NFIDN_MODBCICMS) VALUES ('01', '000077', 'NF', 1, '0000001', 901)"},
+       {u("N"), u("N03|0|10|0|100.00|12.00|12.00||||0.00|0.00|0.00|")}},
+      {"20 subtracting the reduction",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '020', NFI_REDBASECALCULO = 40"},
+       {u("N"), u("N04|0|20|3|40.00|60.00|12.00|7.20|")}},
+      {"20 not subtracting it: the whole base, the amount of the reduced one",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '020', NFI_REDBASECALCULO = 40, NFI_ALIQUOTAICMS = 18",
+        "UPDATE PARAMG SET PARG_STATUS = 'Não' WHERE PARG_CODIGO = '4.18.170'"},
+       {u("N"), u("N04|0|20|3|40.00|100.00|18.00|10.80|")}},
+      {"20 without reduction",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '020'"},
+       {u("N"), u("N04|0|20|3|0.00|100.00|12.00|12.00|")}},
+      {"51 with its amount in position 7",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '051', NFI_REDBASECALCULO = 40"},
+       {u("N"), u("N07|0|51|3|40.00|60.00|12.00|7.20|")}},
+      {"51 without reduction",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '051'"},
+       {u("N"), u("N07|0|51|3|0.00|100.00|12.00|12.00|")}},
+      {"90 without reduction nor ICMS-ST",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '090'"},
+       {u("N"), u("N10|0|90|3||100.00|12.00|12.00|4|||0.00|0.00|0.00|")}},
+      {"40", {"UPDATE NFITENS SET NFI_SITUACAO = '040'"}, {u("N"), u("N06|0|40")}},
+      {"41", {"UPDATE NFITENS SET NFI_SITUACAO = '141'"}, {u("N"), u("N06|1|41")}},
+      {"50", {"UPDATE NFITENS SET NFI_SITUACAO = '250'"}, {u("N"), u("N06|2|50")}},
+      {"origin 9", {"UPDATE NFITENS SET NFI_SITUACAO = '900'"}, {u("N")}},
+      {"a CST of no record", {"UPDATE NFITENS SET NFI_SITUACAO = '061'"}, {u("N")}},
+      {"a service", {"UPDATE NFITENS SET NFI_SITUACAO = '000', NFI_PRODUTOSERVICO = 'S'"}, {u("N")}},
+      {"10 without ICMS-ST treated",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '010'"},
+       {u("N"), u("N03|0|10|3|100.00|12.00|12.00|4|||0.00|0.00|0.00|")}},
+      {"30 without ICMS-ST treated",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '030'"},
+       {u("N"), u("N05|0|30|4|||0.00|0.00|0.00|")}},
+      {"60 without ICMS-ST treated", {"UPDATE NFITENS SET NFI_SITUACAO = '060'"}, {u("N"), u("N08|0|60|0.00|0.00|")}},
+      {"90 with ICMS-ST by the standard method",
+       x90,
+       {u("N"), u("N10|0|90|3|20.00|76.00|12.00|9.12|4|40.00|20.00|146.30|18.00|11.95|")}},
+      {"90 writing the reduced ST base",
+       com(x90, {"UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.262'"}),
+       {u("N"), u("N10|0|90|3|20.00|76.00|12.00|9.12|4|40.00|20.00|117.04|18.00|11.95|")}},
+      {"90 by the reduced-base method",
+       com(x90, {"UPDATE PARAMG SET PARG_STATUS = 'Red. Base ICMS-ST' WHERE PARG_CODIGO = '4.18.224'"}),
+       {u("N"), u("N10|0|90|3|20.00|76.00|12.00|9.12|4|40.00|20.00|117.04|18.00|8.47|")}},
+      {"90 by the reduced-base method writing the reduced base: the base it was computed on",
+       com(x90, {"UPDATE PARAMG SET PARG_STATUS = 'Red. Base ICMS-ST' WHERE PARG_CODIGO = '4.18.224'",
+                 "UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.262'"}),
+       {u("N"), u("N10|0|90|3|20.00|76.00|12.00|9.12|4|40.00|20.00|117.04|18.00|8.47|")}},
+      {"90 with 10 % of the own base deducted",
+       com(x90, {"UPDATE PARAMG SET PARG_STATUS = '10' WHERE PARG_CODIGO = '4.18.186'"}),
+       {u("N"), u("N10|0|90|3|20.00|76.00|12.00|9.12|4|40.00|20.00|146.30|18.00|4.35|")}},
+      {"90 with a negative deduction percentage: nothing deducted",
+       com(x90, {"UPDATE PARAMG SET PARG_STATUS = '-5' WHERE PARG_CODIGO = '4.18.186'"}),
+       {u("N"), u("N10|0|90|3|20.00|76.00|12.00|9.12|4|40.00|20.00|146.30|18.00|11.95|")}},
+      {"90 with a product whose reduction stays out of the ST amount",
+       com(x90, {"UPDATE PRODUTO SET PRO_NAOSUBRBCICMSSUB = 'True'"}),
+       {u("N"), u("N10|0|90|3|20.00|76.00|12.00|9.12|4|40.00|20.00|146.30|18.00|17.21|")}},
+      {"70 with ICMS-ST",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '070', NFI_REDBASECALCULO = 10, NFI_ALIQUOTAICMS = 18", st,
+        "INSERT INTO SITTRIB (STRI_CODIGO, STRI_TRATASUBTRIB) VALUES ('070', 'True')"},
+       {u("N"), u("N09|0|70|3|10.00|90.00|18.00|16.20|4|40.00|10.00|140.00|18.00|6.48|")}},
+      {"30 with ICMS-ST", x30, {u("N"), u("N05|0|30|4|40.00||140.00|18.00|13.20|")}},
+      {"30 with the issuer's freight in the ST base",
+       com(x30, {"UPDATE NFISCAL SET NF_TIPOFRETE = '0', NF_PORFRETE = 10"}),
+       {u("N"), u("N05|0|30|4|40.00||154.00|18.00|15.72|")}},
+      {"30 with an own ICMS above the substituted tax: no negative amount",
+       com(x30, {"UPDATE NFITENS SET NFI_ALIQUOTAICMS = 30"}),
+       {u("N"), u("N05|0|30|4|40.00||140.00|18.00|0.00|")}},
+      {"30 for a customer without ICMS-ST",
+       com(x30, {"UPDATE CLIENTE SET CLI_DESABILITASUBTRIB = 'True'"}),
+       {u("N"), u("N05|0|30|4|40.00||0.00|18.00|0.00|")}},
+      {"30 for a customer without ICMS-ST on a sale whose return flag is false",
+       com(x30, {"UPDATE CLIENTE SET CLI_DESABILITASUBTRIB = 'True'", "UPDATE NFISCAL SET NF_DEVOLUCAO = 'False'"}),
+       {u("N"), u("N05|0|30|4|40.00||0.00|18.00|0.00|")}},
+      {"30 for a customer without ICMS-ST on a return",
+       com(x30, {"UPDATE CLIENTE SET CLI_DESABILITASUBTRIB = 'True'", "UPDATE NFISCAL SET NF_DEVOLUCAO = 'True'"}),
+       {u("N"), u("N05|0|30|4|40.00||140.00|18.00|13.20|")}},
+      {"30 for a product that is no goods",
+       com(x30, {"UPDATE PRODUTO SET PRO_TIPO = 'S'"}),
+       {u("N"), u("N05|0|30|4|40.00||0.00|18.00|0.00|")}},
+      {"30 with a method of no name",
+       com(x30, {"UPDATE PARAMG SET PARG_STATUS = 'Outro' WHERE PARG_CODIGO = "
+                 "'4.18.224'"}),
+       {u("N"), u("N05|0|30|4|40.00||0.00|18.00|0.00|")}},
+      {"30 whose tax situation does not treat ICMS-ST",
+       com(x30, {"UPDATE SITTRIB SET STRI_TRATASUBTRIB = 'False'"}),
+       {u("N"), u("N05|0|30|4|40.00||0.00|18.00|0.00|")}},
+      {"10 with its own amounts shown: the reduced own ICMS comes off, no freight in the ST base",
+       com(x10, {"UPDATE NFISCAL SET NF_TIPOFRETE = '0', NF_PORFRETE = 10"}),
+       {u("N"), u("N03|0|10|3|80.00|12.00|9.60|4|40.00|20.00|140.00|18.00|10.56|")}},
+      {"10 with its own amounts hidden: the same ICMS-ST",
+       com(x10, {"UPDATE EMPRESA SET EMP_OCULTARICMS = 'True'"}),
+       {u("N"), u("N03|0|10|3|0.00|0.00|0.00|4|40.00|20.00|140.00|18.00|10.56|")}},
+      {"10 not subtracting the reduction: no reduction percentage for the ST",
+       com(x10, {"UPDATE PARAMG SET PARG_STATUS = 'Não' WHERE PARG_CODIGO = '4.18.170'"}),
+       {u("N"), u("N03|0|10|3|100.00|12.00|12.00|4|40.00||140.00|18.00|8.16|")}},
+      {"60: the retained ST in the general number text", x60, {u("N"), u("N08|0|60|154,5|15,81|")}},
+      {"60 with the reduced ST base",
+       com(x60, {"UPDATE NFITENS SET NFI_REDBASECALCULO = 20",
+                 "UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.262'"}),
+       {u("N"), u("N08|0|60|123.60|12,648|")}},
+  };
+  for (Caso k : casos) {
+    k.alteracoes.insert(k.alteracoes.begin(), "UPDATE EMPRESA SET EMP_CRT = '3'");
+    confere(k);
+  }
+}
+
+// The deduction percentage must be a whole number: anything else stops the writing with the parameter named.
+TEST_F(RegistrosICMS, ADeductionPercentageThatIsNoWholeNumberStopsTheWriting) {
+  for (const char* crt : {"3", "1"}) {
+    SCOPED_TRACE(crt);
+    base(1);
+    c->execSQL(u("UPDATE EMPRESA SET EMP_CRT = :C"), {{"C", u(crt)}});
+    exec("UPDATE NFITENS SET NFI_SITUACAO = CASE WHEN (SELECT EMP_CRT FROM EMPRESA) = '1' THEN '0201' ELSE '030' END");
+    exec("UPDATE PARAMG SET PARG_STATUS = 'Sim' WHERE PARG_CODIGO = '4.18.112'");
+    exec("UPDATE EMPRESA SET EMP_OCULTARICMS = 'True'");
+    exec("UPDATE PARAMG SET PARG_STATUS = '10,5' WHERE PARG_CODIGO = '4.18.186'");
+    try {
+      icms();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u("4.18.186"))) << e.what();
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u("'10,5'"))) << e.what();
+    }
   }
 }
 
