@@ -1,6 +1,8 @@
 // The ICMS group of an item, after its record M: the line "N" and the record of the item's CST (or CSOSN
 // for a Simples Nacional company). In the taxation-rule variant its values come from the item's rule and its
 // computed tax amounts; otherwise they are computed from the parameters (icmsparametros.cpp).
+#include <algorithm>
+
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/icmsparametros.h"
 #include "nfevendrino/tributacao.h"
@@ -20,6 +22,9 @@ QStringList GeradorTXT::registrosICMS(const Linha& nota, const Linha& item, cons
                      item.s("NFI_TIPO"));
     valores = CalculaImpostosItem(c_, item.s("NFI_EMPRESA"), item.s("NFI_CODIGO"), item.s("NFI_TIPO"),
                                   item.v("NFI_SEQI").toInt(), 1, tipoBanco_, item.s("NFI_PRODUTO"));
+    // An own ICMS above the substituted tax leaves nothing to substitute: the record never shows a negative
+    // amount.
+    valores.VICMSST = std::max(valores.VICMSST, 0.0);
   }
   if (item.s("NFI_PRODUTOSERVICO").left(3) != u"P") return linhas;
   const bool simples = empresa.s("EMP_CRT") == u"1";
