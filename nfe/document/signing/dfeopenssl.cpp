@@ -536,14 +536,16 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
   xmlChar* mem = nullptr;
   int size = 0;
   xmlDocDumpMemoryEnc(doc.d, &mem, &size, "UTF-8");
-  QString r = QString::fromUtf8(reinterpret_cast<const char*>(mem), size);
-  xmlFree(mem);
-  // Only the element itself: the caller's declaration is put back by the facade.
-  if (r.startsWith(QLatin1String("<?xml"))) {
-    r = r.mid(r.indexOf(QLatin1String("?>")) + 2);
-    if (r.startsWith(u'\n')) r.remove(0, 1);
+  // Only the element itself, decoded once: the caller's declaration is put back by the facade.
+  QByteArrayView saida(reinterpret_cast<const char*>(mem), size);
+  if (saida.startsWith("<?xml")) {
+    const qsizetype fimDecl = saida.indexOf("?>");
+    saida = saida.sliced(fimDecl < 0 ? 1 : fimDecl + 2);
+    if (saida.startsWith('\n')) saida = saida.sliced(1);
   }
-  if (r.endsWith(u'\n')) r.chop(1);
+  if (saida.endsWith('\n')) saida.chop(1);
+  const QString r = QString::fromUtf8(saida);
+  xmlFree(mem);
   GuardarAssinado(doc.d, r);
   doc.d = nullptr;
   return r;

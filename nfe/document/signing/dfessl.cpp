@@ -142,19 +142,33 @@ void TDFeSSL::SetSSLLib(TSSLLib v) {
   sslLib_ = v;
 }
 
+namespace {
+// A declaration is only ever the head of a text: "?>" inside a field's text is content, never the
+// end of a declaration.
+qsizetype fimDaDeclaracao(const QString& xml) {
+  const QStringView t(xml);
+  qsizetype i = 0;
+  while (i < t.size() && t[i].isSpace()) ++i;
+  if (!t.mid(i).startsWith(QLatin1String("<?xml"))) return -1;
+  const qsizetype p = t.indexOf(QLatin1String("?>"), i);
+  return p < 0 ? -1 : p + 2;
+}
+}  // namespace
+
 QString TDFeSSL::Assinar(const QString& xml, const QString& docElement, const QString& infElement) {
-  QString declaracao;
-  if (xml.contains(QLatin1String("?>"))) declaracao = xml.left(xml.indexOf(QLatin1String("?>")) + 2);
+  const qsizetype fimEntrada = fimDaDeclaracao(xml);
+  const QString declaracao = fimEntrada < 0 ? QString() : xml.left(fimEntrada);
   QString r = backend_->Assinar(xml, docElement, infElement);
   if (!declaracao.isEmpty()) {
-    const qsizetype p = r.indexOf(QLatin1String("?>"));
+    const qsizetype p = fimDaDeclaracao(r);
     if (p < 0)
       r = declaracao + r;
-    else if (r.left(p + 2) != declaracao)
-      r = declaracao + r.mid(p + 2);
+    else if (QStringView(r).left(p) != declaracao)
+      r.replace(0, p, declaracao);
   }
-  const qsizetype bare = r.indexOf(QLatin1String("<?xml version=\"1.0\"?>"));
-  if (bare >= 0) r.remove(bare, 21);
+  static constexpr QLatin1StringView kSemCodificacao("<?xml version=\"1.0\"?>");
+  const qsizetype bare = QStringView(r).left(declaracao.size() + kSemCodificacao.size()).indexOf(kSemCodificacao);
+  if (bare >= 0) r.remove(bare, kSemCodificacao.size());
   return r;
 }
 

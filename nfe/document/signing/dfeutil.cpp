@@ -78,14 +78,18 @@ QString ExtraiURI(const QString& xml) {
 }
 
 qsizetype PosicaoAssinatura(const QString& xml) {
-  // Case-insensitive, as before, but only at each '<': a whole-text case-folding search cost as much
-  // as writing a document.
-  static constexpr QLatin1StringView kMarca("signature");
-  const QStringView t(xml);
-  for (qsizetype p = t.indexOf(u'<'); p >= 0; p = t.indexOf(u'<', p + 1))
-    if (p + 1 < t.size() && (t[p + 1] == u's' || t[p + 1] == u'S') &&
-        t.mid(p + 1, kMarca.size()).compare(kMarca, Qt::CaseInsensitive) == 0)
-      return p;
+  // Case-insensitive, as before, but only at each '<', in one pass over the characters: a whole-text
+  // case-folding search cost as much as writing a document.
+  static constexpr char kMarca[] = "signature";
+  constexpr qsizetype n = sizeof(kMarca) - 1;
+  const char16_t* t = reinterpret_cast<const char16_t*>(xml.constData());
+  const qsizetype fim = xml.size() - n;
+  for (qsizetype p = 0; p < fim; ++p) {
+    if (t[p] != u'<' || (t[p + 1] | 0x20) != u's') continue;
+    qsizetype i = 1;
+    while (i < n && (t[p + 1 + i] | 0x20) == kMarca[i]) ++i;
+    if (i == n) return p;
+  }
   return -1;
 }
 

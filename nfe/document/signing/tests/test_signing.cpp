@@ -56,6 +56,10 @@ TEST(Facade, AnEarlierSignatureIsFoundInAnyCase) {
       {"<NFe><infNFe/><signatureValue/><signature/></NFe>", 14},
       {"<NFe><infNFe><xSig>signature</xSig></infNFe></NFe>", -1},
       {"<NFe><infNFe/></NFe><", -1},
+      {"<NFe><infNFe/><sIgNaTuRe/></NFe>", 14},
+      {"<a><signature", 3},
+      {"<a><signatur", -1},
+      {"<a><signaturx/><Signature/>", 15},
       {"", -1},
   };
   for (const auto& c : casos) {
@@ -155,6 +159,40 @@ TEST(OpenSSLBackend, SignedNFeVerifiesWithXmlsecAndValidates) {
   broken.replace("<cNF>", "<cNFx>").replace("</cNF>", "</cNFx>");
   EXPECT_FALSE(ssl.Validar(broken, QString(VD_SCHEMA_DIR) + "/PL_008i2/nfe_v3.10.xsd", msg));
   EXPECT_FALSE(msg.isEmpty());
+}
+
+// The caller's declaration is the head of its text and nothing else: a "?>" or a declaration's text
+// inside the document is content, kept (as the serialiser writes it) and signed with the rest.
+TEST(OpenSSLBackend, TheDeclarationIsOnlyTheHeadOfTheText) {
+  const TestPki& pki = TestPki::shared();
+  TDFeSSL ssl;
+  ssl.SetSSLLib(libOpenSSL);
+  ssl.SetArquivoPFX(pki.clientPfx);
+  ssl.SetSenha(pki.password);
+  const QString comConteudo = QString(fixtures::nfe(2, false)).replace("Açúcar", "Açúcar?>x");
+  const QString comComentario =
+      QString(fixtures::nfe(2, false)).replace("</infNFe>", "<!--<?xml version=\"1.0\"?>--></infNFe>");
+  const QString utf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  const QString semCodificacao = QStringLiteral("<?xml version=\"1.0\"?>");
+  const qsizetype vezes = comConteudo.count("?>");
+  ASSERT_GT(vezes, 0);
+  const struct {
+    QString xml, inicio, conteudo;
+    qsizetype vezes;
+  } casos[] = {
+      {comConteudo, "<NFe", "Açúcar?&gt;x", vezes},
+      {utf8 + comConteudo, utf8 + "<NFe", "Açúcar?&gt;x", vezes},
+      {semCodificacao + comConteudo, "<NFe", "Açúcar?&gt;x", vezes},
+      {comComentario, "<NFe", "<!--<?xml version=\"1.0\"?>-->", 1},
+      {utf8 + comComentario, utf8 + "<NFe", "<!--<?xml version=\"1.0\"?>-->", 1},
+  };
+  for (const auto& c : casos) {
+    const QString assinado = signWith(ssl, c.xml);
+    EXPECT_TRUE(assinado.startsWith(c.inicio)) << assinado.left(80).toStdString();
+    EXPECT_EQ(assinado.count(c.conteudo), c.vezes) << c.conteudo.toStdString();
+    EXPECT_EQ(assinado.count("<?xml"), c.inicio.count("<?xml") + c.conteudo.count("<?xml"));
+    EXPECT_TRUE(fixtures::xmlsecVerify(assinado, pki.caCert)) << c.xml.left(60).toStdString();
+  }
 }
 
 // The key and certificate are decoded once and the last signed document is validated as it stands in
