@@ -7,7 +7,6 @@
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/textotxt.h"
 #include "platform/core/format.h"
-#include "shared/contexto.h"
 
 namespace nfevendrino {
 
@@ -24,11 +23,11 @@ QString linhaRegistro(const char* id, const QStringList& campos) {
 }  // namespace
 
 ICMSParametros::ICMSParametros(vd::Connection& c, QString empresa, int decimais, const Linha& nota, const Linha& item,
-                               const Linha& emp)
+                               const Linha& emp, bool firebird)
     : c_(c), empresa_(std::move(empresa)), decimais_(decimais), nota_(nota), item_(item), emp_(emp) {
   ValorIPIBase = sim("4.18.225") ? R(item_.d("NFI_TOTALIPI")) : 0;
   // The item's own NF-e tax data win over the product's modes.
-  const auto proprios = retornaNFItensDadosNFe(c_, true,
+  const auto proprios = retornaNFItensDadosNFe(c_, firebird,
                                                {item_.s("NFI_EMPRESA"), item_.s("NFI_CODIGO"), item_.s("NFI_TIPO"),
                                                 item_.v("NFI_SEQI").toInt(), item_.s("NFI_PRODUTO")});
   if (proprios) {

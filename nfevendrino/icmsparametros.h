@@ -14,9 +14,9 @@ namespace nfevendrino {
 class ICMSParametros {
  public:
   // `empresa` is the company code of the command line (the product's key); `decimais` those of every
-  // formatted number.
+  // formatted number; the item's own NF-e tax data are read only on `firebird`.
   ICMSParametros(vd::Connection& c, QString empresa, int decimais, const Linha& nota, const Linha& item,
-                 const Linha& emp);
+                 const Linha& emp, bool firebird = true);
 
   // The record of a company outside the Simples Nacional regime, by the item's CST; empty for a CST of no
   // record.

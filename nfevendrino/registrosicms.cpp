@@ -6,6 +6,7 @@
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/icmsparametros.h"
 #include "nfevendrino/tributacao.h"
+#include "shared/contexto.h"
 
 namespace nfevendrino {
 
@@ -29,7 +30,7 @@ QStringList GeradorTXT::registrosICMS(const Linha& nota, const Linha& item, cons
   if (item.s("NFI_PRODUTOSERVICO").left(3) != u"P") return linhas;
   const bool simples = empresa.s("EMP_CRT") == u"1";
   if (simples || !porRegra) {
-    ICMSParametros calculo(c_, a_.Empresa, opcoes.decimais, nota, item, empresa);
+    ICMSParametros calculo(c_, a_.Empresa, opcoes.decimais, nota, item, empresa, tipoBanco_ == funcoes::kBancoFirebird);
     const QString linha = !simples   ? calculo.registroCST()
                           : porRegra ? calculo.registroCSOSN(&tes, &valores)
                                      : calculo.registroCSOSN();

@@ -67,8 +67,8 @@ class RegistrosICMS : public nfetest::BancoNFe {
   void exec(const char* sql) { c->execSQL(u(sql)); }
   void exec(const QString& sql) { c->execSQL(sql); }
   // The ICMS group of the first item: the lines after its M up to its other taxes.
-  QStringList icms(int decimais = 2) {
-    GeradorTXT g(*c, Argumentos::deLista({"01", "000077", "NF", "1", "CAIXA01"}), funcoes::kBancoFirebird, QString());
+  QStringList icms(int decimais = 2, const QString& banco = funcoes::kBancoFirebird) {
+    GeradorTXT g(*c, Argumentos::deLista({"01", "000077", "NF", "1", "CAIXA01"}), banco, QString());
     g.opcoes.decimais = decimais;
     const auto nota = g.nota();
     if (!nota) throw std::runtime_error("no invoice");
@@ -327,6 +327,13 @@ TEST_F(RegistrosICMS, RecordsByCSTFromTheParameters) {
         "INSERT INTO NFITENSDADOSNFE (NFIDN_EMPRESA, NFIDN_CODIGO, NFIDN_TIPO, NFIDN_SEQI, NFIDN_PRODUTO, "
         "NFIDN_MODBCICMS) VALUES ('01', '000077', 'NF', 1, '0000001', 901)"},
        {u("N"), u("N03|0|10|0|100.00|12.00|12.00||||0.00|0.00|0.00|")}},
+      {"the item's own tax data give the modes, the one missing there is empty",
+       {"UPDATE NFITENS SET NFI_SITUACAO = '010'",
+        "UPDATE OR INSERT INTO TABGENERICAI (TGI_IDTABGENERICA, TGI_ID, TGI_CODIGO, TGI_DESCRICAO) VALUES (2, 902, "
+        "6, 'Valor da operação') MATCHING (TGI_IDTABGENERICA, TGI_ID)",
+        "INSERT INTO NFITENSDADOSNFE (NFIDN_EMPRESA, NFIDN_CODIGO, NFIDN_TIPO, NFIDN_SEQI, NFIDN_PRODUTO, "
+        "NFIDN_MODBCICMSST) VALUES ('01', '000077', 'NF', 1, '0000001', 902)"},
+       {u("N"), u("N03|0|10||100.00|12.00|12.00|6|||0.00|0.00|0.00|")}},
       {"20 subtracting the reduction",
        {"UPDATE NFITENS SET NFI_SITUACAO = '020', NFI_REDBASECALCULO = 40"},
        {u("N"), u("N04|0|20|3|40.00|60.00|12.00|7.20|")}},
@@ -450,6 +457,17 @@ TEST_F(RegistrosICMS, ADeductionPercentageThatIsNoWholeNumberStopsTheWriting) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u("'10,5'"))) << e.what();
     }
   }
+}
+
+// A Paradox database has no own NF-e tax data: the product's modes are written.
+TEST_F(RegistrosICMS, OnParadoxTheModesAreTheProducts) {
+  base(1);
+  exec("UPDATE EMPRESA SET EMP_CRT = '3'");
+  exec("UPDATE NFITENS SET NFI_SITUACAO = '010'");
+  exec(
+      "INSERT INTO NFITENSDADOSNFE (NFIDN_EMPRESA, NFIDN_CODIGO, NFIDN_TIPO, NFIDN_SEQI, NFIDN_PRODUTO, "
+      "NFIDN_MODBCICMS, NFIDN_MODBCICMSST) VALUES ('01', '000077', 'NF', 1, '0000001', 901, 902)");
+  EXPECT_EQ(icms(2, u("VENDRINOpdx")), (QStringList{u("N"), u("N03|0|10|3|100.00|12.00|12.00|4|||0.00|0.00|0.00|")}));
 }
 
 }  // namespace
