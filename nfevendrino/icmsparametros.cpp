@@ -138,7 +138,8 @@ void ICMSParametros::calculaSubstituicao(bool x10) {
       BaseICMSProprio = x10 ? BaseICMS : BaseICMS - (RED / 100) * BaseICMS;
       ValorICMSProprio = (ALIQ / 100) * BaseICMSProprio;
       BaseICMSST = V + (IVA / 100) * V;
-      if (!x10 && freteEmitente) BaseICMSST = BaseICMSST + PF * BaseICMSST / 100;
+      // The issuer's freight enters the ST base of every group, 10 as well, as in the other method.
+      if (freteEmitente) BaseICMSST = BaseICMSST + PF * BaseICMSST / 100;
       descontos();
       if (sim("4.18.262")) BaseICMSSTReduzida = BaseICMSST - (RED / 100) * BaseICMSST;
       const auto pro = produto();
