@@ -58,8 +58,13 @@ std::optional<int> ICMSParametros::percentualDeducao() const {
   return *n;
 }
 
+// Each row is read once for the item: its records ask for the same parameters and registers again and again.
 std::optional<Linha> ICMSParametros::linha(const QString& sql, const vd::Params& params) const {
-  return umaLinha(c_, sql, params);
+  QString chave = sql;
+  for (const auto& [nome, valor] : params.items()) chave += u'\x1f' + valor.toString();
+  const auto lida = lidas_.constFind(chave);
+  if (lida != lidas_.constEnd()) return *lida;
+  return *lidas_.insert(chave, umaLinha(c_, sql, params));
 }
 
 std::optional<Linha> ICMSParametros::cliente() const {

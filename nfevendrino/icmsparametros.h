@@ -2,6 +2,7 @@
 // The ICMS record of one product item when no taxation rule applies: its base, amount, tax substitution and
 // Simples Nacional credit computed from the item, the invoice, the company, the registers and the general
 // parameters; and the Simples Nacional records of both ways of taxing.
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -65,6 +66,7 @@ class ICMSParametros {
   const Linha& nota_;
   const Linha& item_;
   const Linha& emp_;
+  mutable QHash<QString, std::optional<Linha>> lidas_;
 };
 
 }  // namespace nfevendrino
