@@ -12,10 +12,6 @@ namespace nfevendrino {
 
 namespace {
 
-double R(double v) {
-  return vd::roundDecimalText(v, 2);
-}
-
 QString linhaRegistro(const char* id, const QStringList& campos) {
   return QString::fromLatin1(id) + u'|' + campos.join(u'|') + u'|';
 }
@@ -111,6 +107,10 @@ bool ICMSParametros::aplicaSubstituicao() const {
 double ICMSParametros::liquido(double valor) const {
   const double a = valor - R(nota_.d("NF_PORDESCONTO") / 100 * valor);
   return a - R(nota_.d("NF_DESCSUFRAMA") / 100 * a);
+}
+
+double ICMSParametros::R(double valor) {
+  return vd::roundDecimalText(valor, 2);
 }
 
 QString ICMSParametros::fdt(double valor) const {

@@ -51,6 +51,8 @@ class ICMSParametros {
   bool aplicaSubstituicao() const;
   double liquido(double valor) const;
   QString fdt(double valor) const;
+  // Rounded to cents as the "0.00" text reads back.
+  static double R(double valor);
 
   void calculaBaseICMS();
   void calculaSubstituicao(bool x10);

@@ -8,10 +8,6 @@ namespace nfevendrino {
 
 namespace {
 
-double R(double v) {
-  return vd::roundDecimalText(v, 2);
-}
-
 // The two-decimal text of the suite (comma decimals), which the TXT reader takes as well as the point.
 QString duasCasas(double v) {
   return vd::formatFloat(u"0.00", v);
