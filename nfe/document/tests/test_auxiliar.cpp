@@ -129,6 +129,25 @@ TEST(Texto, PreparationAndDecoding) {
   EXPECT_FALSE(TextoEmLista(QStringLiteral("obs"), QStringLiteral("|obsCont|")));
 }
 
+TEST(Texto, ATagIsInAListWhenItStartsWithOneOfItsEntries) {
+  const struct {
+    const char *tag, *lista;
+    bool esta;
+  } casos[] = {
+      {"obsFisco xCampo=\"b\"", "|obsCont|obsFisco|", true},  // the second entry
+      {"infNFe versao=\"3.10\"", "infNFe versao", true},      // an entry without bars
+      {"det nItem=\"1\"", "|obsCont|det", true},              // the last entry without its bar
+      {"?xml version", "||?xml version||", true},             // empty entries skipped
+      {"Obscont", "|obsCont|", false},                        // case counts
+      {"det", "|detExport|", false},                          // an entry longer than the tag
+      {"", "|a|", false},
+      {"a", "", false},
+      {"a", "|||", false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TextoEmLista(QString::fromUtf8(c.tag), QString::fromUtf8(c.lista)), c.esta) << c.tag << " / " << c.lista;
+}
+
 TEST(Decimais, FixedPlacesRoundHalfAwayFromZero) {
   const std::tuple<double, int, const char*> casos[] = {
       {10, 2, "10.00"},

@@ -488,16 +488,18 @@ QString AjustarNumeroEndereco(bool ajustar, const QString& nro) {
 }
 
 bool TextoEmLista(const QString& tag, const QString& lista) {
-  // Walks the "|a|b|" list in place: the writer asks this for every group it opens.
-  int i = 0;
-  while (i < lista.size()) {
-    if (lista[i] == u'|') {
+  // Walks the "|a|b|" list in place, an entry compared only when its first character is the tag's:
+  // the writer asks this twice for every group it opens.
+  const QStringView t(tag), l(lista);
+  qsizetype i = 0;
+  while (i < l.size()) {
+    if (l[i] == u'|') {
       ++i;
       continue;
     }
-    int fim = lista.indexOf(u'|', i);
-    if (fim < 0) fim = lista.size();
-    if (QStringView(tag).startsWith(QStringView(lista).mid(i, fim - i))) return true;
+    qsizetype fim = i + 1;
+    while (fim < l.size() && l[fim] != u'|') ++fim;
+    if (!t.isEmpty() && t[0] == l[i] && t.startsWith(l.mid(i, fim - i))) return true;
     i = fim;
   }
   return false;

@@ -10,6 +10,11 @@ namespace {
 const QChar kMarcaCampo(0x00A8);  // the diaeresis closing each TXT placeholder
 const QLatin1String kCRLF("\r\n");
 
+// Ids and tags come trimmed nearly always: then they are used as they are, without a copy.
+bool semEspacosNasPontas(const QString& s) {
+  return s.isEmpty() || (!s.front().isSpace() && !s.back().isSpace());
+}
+
 bool dataVazia(TDateTime d) {
   return d.toDate() == QDate(1899, 12, 30);
 }
@@ -32,7 +37,7 @@ void TGerador::AdicionarAlerta(const QString& id, const QString& tag, const QStr
 
 void TGerador::GerarGrupo(const QString& tag, const QString& id, bool identar) {
   IniciarRegistroTXT(id);
-  if (tag.contains(QLatin1String("=\"")) || tag.contains(QLatin1String("= \""))) {
+  if (tag.contains(u'"') && (tag.contains(QLatin1String("=\"")) || tag.contains(QLatin1String("= \"")))) {
     int b = tag.indexOf(u' ');
     int eq = tag.indexOf(u'=', b + 1);
     int q1 = tag.indexOf(u'"');
@@ -74,8 +79,9 @@ void TGerador::GerarGrupo(const QString& tag, const QString& id, bool identar) {
 
 void TGerador::GerarCampo(TTipoDadoCampo tipo, const QString& idIn, const QString& tagIn, int min, int max,
                           int ocorrencia, const Valor& valor, const QString& descricao, bool parseTexto) {
-  const QString id = idIn.trimmed();
-  const QString tag = tagIn.trimmed();
+  QString idAparado, tagAparada;
+  const QString& id = semEspacosNasPontas(idIn) ? idIn : (idAparado = idIn.trimmed());
+  const QString& tag = semEspacosNasPontas(tagIn) ? tagIn : (tagAparada = tagIn.trimmed());
   QString texto;
   bool vazio = false;
   auto doisDig = [](int v) { return IntToStrZero(v, 2); };

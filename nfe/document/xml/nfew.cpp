@@ -1,10 +1,10 @@
 #include "nfe/document/xml/nfew.h"
 
 #include <QFile>
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/layouttxt.h"
@@ -14,12 +14,13 @@ namespace vd::nfe {
 
 namespace {
 // Ids and tags are literals asked for at every field: each is converted once per thread. The text is
-// checked on every hit, so a pointer that once held another text is converted again.
-QString L(const char* s) {
-  thread_local QHash<const char*, QString> convertidos;
-  auto it = convertidos.find(s);
-  if (it == convertidos.end() || *it != QLatin1String(s)) it = convertidos.insert(s, QString::fromUtf8(s));
-  return *it;
+// checked on every hit, so a pointer that once held another text is converted again. Handed out by
+// reference, without a copy: the table's entries never move when it grows.
+const QString& L(const char* s) {
+  thread_local std::unordered_map<const char*, QString> convertidos;
+  QString& t = convertidos[s];
+  if (t != QLatin1String(s)) t = QString::fromUtf8(s);
+  return t;
 }
 const QString kMaior = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
