@@ -4,11 +4,15 @@
 // Measured side: in one process, for each document, the writer builds the XML from the model, the
 // signing facade signs it and validates it against the layout's schema (schema and certificate
 // already loaded, as in a running program).
-// Baseline: xmlsec1 signing the same document (parse, sign, write) and xmllint validating the signed
+// Baseline: xmlsec1 signing the same document (parse, sign) and xmllint validating the signed
 // file. Their per-document work is taken at steady state: "xmlsec1 --sign --repeat N" less
 // "--repeat 1", and "xmllint --schema" over N files less over one, divided by N-1, so process start,
 // key loading and schema parsing fall out on their side as they do on ours.
-// The two sides run in turns, several rounds; minimum and median of each are printed.
+// xmlsec1 writes its output once whatever the repeat count, so its per-document work has no
+// serialising, while ours returns the signed text; xmllint parses the document again, while ours
+// validates the tree just signed.
+// The two sides run in turns, several rounds; minimum and median of each are printed, and the same
+// for the processor time each side used in those rounds.
 // Arguments: documents per round (100), rounds (7).
 #include <QCoreApplication>
 #include <QFile>
@@ -90,23 +94,38 @@ int main(int argc, char** argv) {
   if (bench::cronometrarProcesso("xmllint", validar + copias) < 0) return 1;
 
   bool falhou = false;
+  // Processor time of each side in the same rounds: on a busy machine the elapsed time also counts
+  // the waits for a processor, which fall unevenly on one process and on short-lived ones.
+  bench::Lado cpuCamada("camada (tempo de processador)", nullptr),
+      cpuFerramentas("ferramentas (tempo de processador)", nullptr);
   std::vector<bench::Lado> lados{
       {"camada: escrever + assinar + validar",
        [&] {
-         return bench::cronometrar(documentos,
-                                   [&] {
-                                     const QString s = ssl.Assinar(escrever(), "NFe", "infNFe");
-                                     if (!ssl.Validar(s, schema, msg)) falhou = true;
-                                   }) /
-                documentos;
+         const double cpu = bench::cpuProprio();
+         const double ms = bench::cronometrar(documentos, [&] {
+           const QString s = ssl.Assinar(escrever(), "NFe", "infNFe");
+           if (!ssl.Validar(s, schema, msg)) falhou = true;
+         });
+         cpuCamada.ms.push_back((bench::cpuProprio() - cpu) / documentos);
+         return ms / documentos;
        }},
       {"xmlsec1 --sign + xmllint --schema, em regime",
        [&] {
-         const double sN = xmlsec(documentos);
-         const double s1 = xmlsec(1);
-         const double vN = bench::cronometrarProcesso("xmllint", validar + copias);
-         const double v1 = bench::cronometrarProcesso("xmllint", validar + copias.mid(0, 1));
+         // The same differences as the elapsed times: N documents less one, for each tool.
+         const auto rodar = [&](auto&& f, double& cpu) {
+           const double antes = bench::cpuFilhos();
+           const double ms = f();
+           cpu = bench::cpuFilhos() - antes;
+           return ms;
+         };
+         double cSN = 0, cS1 = 0, cVN = 0, cV1 = 0;
+         const double sN = rodar([&] { return xmlsec(documentos); }, cSN);
+         const double s1 = rodar([&] { return xmlsec(1); }, cS1);
+         const double vN = rodar([&] { return bench::cronometrarProcesso("xmllint", validar + copias); }, cVN);
+         const double v1 =
+             rodar([&] { return bench::cronometrarProcesso("xmllint", validar + copias.mid(0, 1)); }, cV1);
          if (sN < 0 || s1 < 0 || vN < 0 || v1 < 0) falhou = true;
+         cpuFerramentas.ms.push_back(((cSN - cS1) + (cVN - cV1)) / (documentos - 1));
          return ((sN - s1) + (vN - v1)) / (documentos - 1);
        }},
   };
@@ -118,5 +137,7 @@ int main(int argc, char** argv) {
   std::printf("NF-e de 50 itens (%lld caracteres), %d documentos por rodada, %d rodadas, ms por documento\n",
               static_cast<long long>(doc.size()), documentos, rodadas);
   bench::comparar(lados[0], lados[1], 1.3);
+  std::printf("tempo de processador, ms por documento\n");
+  bench::comparar(cpuCamada, cpuFerramentas);
   return 0;
 }

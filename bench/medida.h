@@ -2,11 +2,14 @@
 // Timing helpers of the benchmarks: the compared sides run in turns (one round of each, then the
 // next round), so a slower moment of the machine falls on both; each side keeps every round's
 // figure and reports the minimum and the median.
+#include <sys/resource.h>
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -39,14 +42,24 @@ inline void imprimir(const Lado& l) {
   std::printf("  %-58s min %8.3f ms  mediana %8.3f ms\n", l.nome, minimo(l.ms), mediana(l.ms));
 }
 
-// Prints a side against its baseline: both sides' figures and the ratio of minima and of medians,
-// and whether the median ratio meets the goal (none when meta is 0).
+// The median of the two sides' ratio taken round by round: the sides of one round run next to each
+// other, so a busy moment of a shared machine weighs on both of them and falls out of their ratio.
+inline double razaoPorRodada(const Lado& medido, const Lado& base) {
+  std::vector<double> r;
+  for (size_t i = 0; i < medido.ms.size() && i < base.ms.size(); ++i)
+    if (base.ms[i] > 0) r.push_back(medido.ms[i] / base.ms[i]);
+  return mediana(r);
+}
+
+// Prints a side against its baseline: both sides' figures, the ratio of minima, of medians and round
+// by round, and whether the median ratio meets the goal (none when meta is 0).
 inline bool comparar(const Lado& medido, const Lado& base, double meta = 0) {
   imprimir(medido);
   imprimir(base);
   const double rMin = minimo(medido.ms) / minimo(base.ms);
   const double rMed = mediana(medido.ms) / mediana(base.ms);
-  std::printf("  razão: %.3f (mínimos), %.3f (medianas)", rMin, rMed);
+  std::printf("  razão: %.3f (mínimos), %.3f (medianas), %.3f (mediana rodada a rodada)", rMin, rMed,
+              razaoPorRodada(medido, base));
   if (meta > 0) std::printf("; meta <= %.2f: %s", meta, rMed <= meta ? "OK" : "ACIMA DA META");
   std::printf("\n");
   return meta <= 0 || rMed <= meta;
@@ -59,6 +72,19 @@ double cronometrar(int n, F&& f) {
   t.start();
   for (int i = 0; i < n; ++i) f();
   return t.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds of processor time (user and system) used so far by this process, and by its children
+// that have ended.
+inline double cpuProprio() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+inline double cpuFilhos() {
+  rusage r{};
+  getrusage(RUSAGE_CHILDREN, &r);
+  return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
 }
 
 // Milliseconds a command line takes, process start included; negative when it failed.
