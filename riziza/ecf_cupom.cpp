@@ -16,7 +16,8 @@ namespace riziza {
 namespace {
 
 // The models whose branch is built; a new model is one line here and one file of its own.
-const ecf::ModeloECF* const kModelos[] = {&ecf::kBematech, &ecf::kOrbe};
+const ecf::ModeloECF* const kModelos[] = {&ecf::kBematech,  &ecf::kOrbe,         &ecf::kSweda,       &ecf::kUrano,
+                                          &ecf::kDataregis, &ecf::kDataregisMFD, &ecf::kTermoprinter};
 
 enum class Modelo { Imprime, SemImpressao, Indisponivel };
 
@@ -134,9 +135,9 @@ FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) 
   BloqueioEntrada bloqueio;
   desfazPendentes(v);
   v.dev.FechandoCupom = true;
-  const auto cobranca = v.db().selectFirst(QStringLiteral("COB_DESCRICAO, COB_TIPOCOB, COB_HABILITACONTRAVALE"),
-                                           QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
-                                           {{QStringLiteral("D"), pagamento.Cobranca}});
+  const auto cobranca = v.db().selectFirst(
+      QStringLiteral("COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITACONTRAVALE"),
+      QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"), {{QStringLiteral("D"), pagamento.Cobranca}});
   if (!cobranca) {
     // A payment the printer would not know is refused before it is recorded.
     v.dev.FechandoCupom = false;

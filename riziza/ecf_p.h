@@ -40,6 +40,11 @@ const ModeloECF* modeloECF(const TFVendaRiziza& v);
 
 extern const ModeloECF kBematech;
 extern const ModeloECF kOrbe;
+extern const ModeloECF kSweda;
+extern const ModeloECF kUrano;
+extern const ModeloECF kDataregis;
+extern const ModeloECF kDataregisMFD;
+extern const ModeloECF kTermoprinter;
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador);
@@ -91,6 +96,17 @@ struct DocumentoECF {
 // second attempt on the text goes into a managerial report; nothing here aborts the payment.
 void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoECF& vinculado,
                      const DocumentoECF& relatorio);
+
+// The text of a Urano 2EFC return code or printer state; empty for the codes that show nothing.
+QString TextoRetornoUrano(int codigo);
+
+// The text of a Dataregis MFD library error code; empty for the codes that show nothing.
+QString TextoErroDataregisMFD(int codigo);
+// Shows the text of a Dataregis MFD error code; a time-out while a card payment of the closing awaits
+// confirmation undoes the card.
+void VerDataregisMFD(TFVendaRiziza& v, int codigo);
+// The drawer pulse through a channel of its own.
+void AbreGavetaDataregisMFD(TFVendaRiziza& v);
 
 // The card undo of a printer that stopped answering while a card payment of this sale awaits confirmation.
 void DesfazCartaoPendente(TFVendaRiziza& v);

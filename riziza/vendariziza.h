@@ -26,9 +26,11 @@
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/mp2032.h"
 #include "platform/devices/orbeecf.h"
+#include "platform/devices/quattro.h"
 #include "platform/devices/scale.h"
 #include "platform/devices/serialpacket.h"
 #include "platform/devices/sweda.h"
+#include "platform/devices/urano.h"
 #include "riziza/db.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/state.h"
@@ -61,6 +63,8 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::OrbeECF> orbe = std::make_shared<vd::devices::EmulatedOrbeECF>(QString());
   std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
+  std::shared_ptr<vd::devices::UranoLibrary> urano = std::make_shared<vd::devices::EmulatedUrano>();
+  std::shared_ptr<vd::devices::QuattroLibrary> quattro = std::make_shared<vd::devices::EmulatedQuattro>();
   std::shared_ptr<vd::devices::DLLG2Library> dllg2 = std::make_shared<vd::devices::EmulatedDLLG2>();
   // The Bematech receipt printer's library (its cutter).
   std::shared_ptr<vd::devices::MP2032Library> mp2032 = std::make_shared<vd::devices::EmulatedMP2032>();
@@ -146,6 +150,8 @@ class TFVendaRiziza : public QWidget {
   void EncerraSemPerguntar();
   // Activation: unit-price settings, mini keyboard, printer checks and, the first time, the login.
   void FormActivate();
+  // The activation's printer check of the workstation's model: opens the port of the libraries that keep it open.
+  void verificaImpressora();
   // Shows the login chosen by the general parameters and waits for it.
   void ChamaTelaEntrada();
   // Starts from the saved login, falling back to the login screen when anything does not fit.
@@ -354,7 +360,6 @@ class TFVendaRiziza : public QWidget {
   void retiraAcrescimoCobranca();
   void leArquivosBalanca();
   void preparaBalanca();
-  void verificaImpressora();
   void operadorEpson(const QString& nome);
   void reiniciaDescanso();
   bool terminar_ = false;

@@ -13,6 +13,7 @@
 #include "platform/ui/inputgate.h"
 #include "platform/ui/modalresult.h"
 #include "riziza/caixa.h"
+#include "riziza/ecf_p.h"
 #include "riziza/entradab.h"
 #include "riziza/entradapersonalizada.h"
 #include "riziza/painelaviso.h"
@@ -140,16 +141,20 @@ void TFVendaRiziza::verificaImpressora() {
       if (dev.RetornoDLLG2 < 0) erro(QStringLiteral("Erro ao encerrar conexão com canal informado"));
     }
   } else if (m == u"URANO 2EFC") {
+    // The failure names what the library answered.
+    auto falhaUrano = [&](int codigo) {
+      const QString texto = ecf::TextoRetornoUrano(codigo);
+      erro(texto.isEmpty() ? falhaEstado : falhaEstado + QStringLiteral(": ") + texto);
+    };
     dev.RetornoUrano = p.InicializaDLL(estacao().PortaImpressora);
-    if (dev.RetornoUrano != 0 && dev.RetornoUrano != 33)
-      erro(QStringLiteral("Falha ao obter estado interno da impressora"));
+    if (dev.RetornoUrano != 0 && dev.RetornoUrano != 33) falhaUrano(dev.RetornoUrano);
     if (dev.RetornoUrano == 0) {
       dev.RetornoUrano = p.EstadoImpressora();
       const int r = dev.RetornoUrano;
       if (r == 124) {
         erro(QStringLiteral("O dia fiscal da impressora ja foi finalizado!"));
       } else if (!(r == 0 || r == 50 || (r >= 117 && r <= 121) || (r >= 125 && r <= 127))) {
-        erro(QStringLiteral("Falha ao obter estado interno da impressora"));
+        falhaUrano(r);
       }
     }
     p.FinalizaDLL();

@@ -164,6 +164,10 @@ int EmulatedDataregis::IF_Cancela_Item(const QString& item) {
   });
 }
 
+int EmulatedDataregis::IF_Cancela_Cupom() {
+  return run(QStringLiteral("IF_Cancela_Cupom"), [&] { return core().cancelCoupon(); });
+}
+
 int EmulatedDataregis::IF_Promo_Cliente(const QString& titulo, const QString& cpfCnpj) {
   return run(QStringLiteral("IF_Promo_Cliente(%1|%2)").arg(titulo, cpfCnpj), [&] {
     const FiscalAnswer a = core().ask();

@@ -36,6 +36,8 @@ class DataregisLibrary {
                             const QString& tipoDesconto, const QString& tributo, const QString& descricao,
                             const QString& complemento) = 0;
   virtual int IF_Cancela_Item(const QString& item) = 0;
+  // The coupon open, or the last one when nothing was printed after it.
+  virtual int IF_Cancela_Cupom() = 0;
   virtual int IF_Promo_Cliente(const QString& titulo, const QString& cpfCnpj) = 0;
   // Amounts in cents.
   virtual int IF_Imp_Finalizadora(const QString& forma, const QString& valor) = 0;
@@ -65,6 +67,7 @@ class EmulatedDataregis final : public DataregisLibrary, public EmulatedFiscalLi
                     const QString& casas, const QString& desconto, const QString& unidade, const QString& tipoDesconto,
                     const QString& tributo, const QString& descricao, const QString& complemento) override;
   int IF_Cancela_Item(const QString& item) override;
+  int IF_Cancela_Cupom() override;
   int IF_Promo_Cliente(const QString& titulo, const QString& cpfCnpj) override;
   int IF_Imp_Finalizadora(const QString& forma, const QString& valor) override;
   int IF_Imp_Finalizadora_Ad(const QString& forma, const QString& valor, const QString& ajuste,

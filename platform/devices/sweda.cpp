@@ -144,6 +144,12 @@ QString EmulatedSweda::executa(const QString& c) {
     return v ? roda([&] { return ecf.startClosing(*v, {}); }) : resposta(FiscalAnswer::InvalidArgument);
   }
   if (c == u"21}") return roda([&] { return ecf.openDrawer(); });
+  if (c.startsWith(QLatin1String("04")) && c.endsWith(u'}') && c.size() == 6) {
+    bool ok = false;
+    const int n = c.mid(2, 3).toInt(&ok);
+    return ok ? roda([&] { return ecf.cancelItem(n); }) : resposta(FiscalAnswer::InvalidArgument);
+  }
+  if (c == u"05}") return roda([&] { return ecf.cancelCoupon(); });
   if (c.startsWith(QLatin1String("10")) && c.endsWith(u'}') && c.size() == 2 + 2 + 12 + 1) {
     const auto v = valor(c.mid(4, 12), 2);
     if (!v) return resposta(FiscalAnswer::InvalidArgument);

@@ -10,6 +10,7 @@
 //    character 46 "!", character 96 "S" on little paper, character 125 "S" while the printer has paper;
 //  - ESC ".23}": ".+0000}" on a healthy printer, else the refusal of the last command;
 //  - ESC ".271}" and ESC ".272}": the COO and the CCF as six digits from character 14.
+//  - ESC ".04" + item number (3 digits) + "}" cancels an item, ESC ".05}" the coupon.
 // Items: a description that begins with "~" carries a unit price with three decimals, else two.
 #include <QString>
 #include <memory>

@@ -106,8 +106,8 @@ int EmulatedUrano::VendaItem(const QString& codigo, const QString& descricao, co
   });
 }
 
-int EmulatedUrano::CancelaItem(const QString& item) {
-  return run(QStringLiteral("CancelaItem(%1)").arg(item), [&] {
+int EmulatedUrano::CancelaItem(const QString& texto, const QString& item) {
+  return run(QStringLiteral("CancelaItem(%1|%2)").arg(texto, item), [&] {
     bool ok = false;
     const int n = item.trimmed().toInt(&ok);
     return ok ? core().cancelItem(n) : FiscalAnswer::InvalidArgument;

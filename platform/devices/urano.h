@@ -27,7 +27,8 @@ class UranoLibrary {
   virtual int VendaItem(const QString& codigo, const QString& descricao, const QString& quantidade,
                         const QString& preco, const QString& aliquota, const QString& unidade,
                         const QString& casas) = 0;
-  virtual int CancelaItem(const QString& item) = 0;
+  // The item by its number on the coupon.
+  virtual int CancelaItem(const QString& texto, const QString& item) = 0;
   virtual int CancelaCupom() = 0;
   // Amounts in cents.
   virtual int AcrescimoSubtotal(const QString& tipo, const QString& texto, const QString& valor) = 0;
@@ -56,7 +57,7 @@ class EmulatedUrano final : public UranoLibrary, public EmulatedFiscalLibrary {
   int LeRegistrador(const QString& registrador, QString& valor) override;
   int VendaItem(const QString& codigo, const QString& descricao, const QString& quantidade, const QString& preco,
                 const QString& aliquota, const QString& unidade, const QString& casas) override;
-  int CancelaItem(const QString& item) override;
+  int CancelaItem(const QString& texto, const QString& item) override;
   int CancelaCupom() override;
   int AcrescimoSubtotal(const QString& tipo, const QString& texto, const QString& valor) override;
   int DescontoSubtotal(const QString& tipo, const QString& texto, const QString& valor) override;

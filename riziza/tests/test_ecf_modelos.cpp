@@ -46,6 +46,22 @@ const std::vector<ModeloTeste>& modelos() {
        {{"sem resposta", semResposta, QString::fromUtf8("Impressora fiscal: Impressora não responde")},
         {"sem papel", semPapel, QStringLiteral("Impressora fiscal: Fim de papel")},
         {"recusa", recusa, QString::fromUtf8("Impressora fiscal: Comando recusado")}}},
+      // A printer that does not answer is not taken as one that printed: the item is refused.
+      {"SWEDA",
+       {{"sem resposta", semResposta, QString::fromUtf8("Time-Out de Recepção")},
+        {"sem papel", semPapel, QString::fromUtf8("Lançar Item de Venda Erro: .-E004}")}}},
+      {"URANO 2EFC",
+       {{"sem resposta", semResposta, QString::fromUtf8("Impressora fora de linha, desligada ou desconectada.")},
+        {"sem papel", semPapel, QStringLiteral("Falta Papel")},
+        {"recusa", recusa, QString::fromUtf8("Erro interno na comunicação com a impressora.")}}},
+      {"DATAREGIS",
+       {{"sem resposta", semResposta,
+         QString::fromUtf8("Não recebeu resposta ao comando enviado ou recebeu resposta errada ou mal formada.")},
+        {"sem papel", semPapel, QStringLiteral("Fim de Papel")}}},
+      {"DATAREGIS MFD",
+       {{"sem resposta", semResposta, QString::fromUtf8("Tempo de execução esgotado.")},
+        {"sem papel", semPapel, QString::fromUtf8("Impressora está sem papel para imprimir.")},
+        {"recusa", recusa, QString::fromUtf8("Estado atual não permite a execução deste comando.")}}},
   };
   return tabela;
 }

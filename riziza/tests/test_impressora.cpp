@@ -28,6 +28,22 @@ struct Impressoras {
   }
 };
 
+// The Urano library of a printer that answers the given codes to its initialisation and state query.
+class UranoRespostas final : public PrinterPresence {
+ public:
+  UranoRespostas(int inicializa, int estado) : inicializa_(inicializa), estado_(estado) {}
+  int Daruma_FI_VerificaImpressoraLigada() override { return 1; }
+  int Elgin_VerificaImpressoraLigada() override { return 1; }
+  int InicializaDLL(const QString&) override { return inicializa_; }
+  int EstadoImpressora() override { return estado_; }
+  int FinalizaDLL() override { return 0; }
+  int OpenCif() override { return 0; }
+  int CloseCif() override { return 0; }
+
+ private:
+  int inicializa_, estado_;
+};
+
 const QString kVenda = QStringLiteral("VENDRINO - Venda Balcão");
 const QString kFalha = QStringLiteral("Falha ao obter estado interno da impressora");
 const QString kMensagem = QString(40, u'A') + QString(40, u' ') + QString(40, u'C') + QStringLiteral("FIM");
@@ -170,6 +186,25 @@ const Caso kCasos[] = {
        EXPECT_TRUE(v.pnlAguarde->isHidden());
        EXPECT_FALSE(i.dllg2->log().contains("DLLG2_EncerraDriver"));
      }},
+    // The activation's failure names the code the library answered; a code without a text keeps the plain one.
+    {"UranoDesligadaDizOCodigo",
+     "URANO 2EFC",
+     "COM1",
+     [](Impressoras&, TFVendaRiziza& v) { v.devices.impressoras = std::make_shared<UranoRespostas>(8, 0); },
+     {kVenda + "|" + kFalha + ": Impressora fora de linha, desligada ou desconectada."},
+     nullptr},
+    {"UranoEmIntervencaoDizOEstado",
+     "URANO 2EFC",
+     "COM1",
+     [](Impressoras&, TFVendaRiziza& v) { v.devices.impressoras = std::make_shared<UranoRespostas>(0, 40); },
+     {kVenda + "|" + kFalha + ": Impressora em intervencao ténica"},
+     nullptr},
+    {"UranoEstadoSemTexto",
+     "URANO 2EFC",
+     "COM1",
+     [](Impressoras&, TFVendaRiziza& v) { v.devices.impressoras = std::make_shared<UranoRespostas>(0, 122); },
+     {kVenda + "|" + kFalha},
+     nullptr},
     // The port is opened under the waiting panel, then a new sale is prepared whatever the port said.
     {"DigiarteAbreAPortaEPreparaAVenda",
      "DIGIARTE",

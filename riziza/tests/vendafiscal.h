@@ -41,6 +41,14 @@ struct VendaFiscal : VendaGravada {
     const ecf::ModeloECF* m = ecf::modeloECF(*venda);
     ecf = m ? m->emulador(*venda) : nullptr;
     EXPECT_TRUE(ecf) << "no emulated printer for " << modelo.toStdString();
+    // The printer's table of payment forms in the order of their codes, for the libraries that pay by index.
+    if (ecf)
+      for (const char* f : {"TICKET", "CHEQUE PRE", "CONVENIO"}) ecf->programPaymentForm(QString::fromLatin1(f));
+    // The printer on COM1, as an installation has it, and the printer check of the sale screen's activation run
+    // with it (the libraries that keep their port open open it there).
+    e.PortaImpressora = "COM1";
+    e.VersaoEprom = "XX.05";
+    venda->verificaImpressora();
   }
 
   void semeiaFormas() {

@@ -72,6 +72,7 @@ TEST(EmulatedSweda, CouponInItsCommandLanguage) {
   EXPECT_EQ(s.EnviaComando(ESC + "01" + QString("7892").leftJustified(13) + "0001500" + "000001234" + "000000001851" +
                            ("~" + QString("FEIJAO").leftJustified(23)) + "01 " + "}"),
             ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "04" + "003" + "}").left(2), ".-");  // no third item
   EXPECT_EQ(s.EnviaComando(ESC + "030000" + "000000000100" + "S}"), ".+}");
   EXPECT_EQ(s.EnviaComando(ESC + "10" + "01" + "000000000500" + "}"), ".+}");
   EXPECT_EQ(s.EnviaComando(ESC + "10" + "02" + "000000000000" + "}").left(2), ".-");  // zero is no payment
@@ -127,6 +128,7 @@ TEST(EmulatedUrano, CouponThroughItsFunctions) {
   EXPECT_EQ(u.EstadoImpressora(), 119);
   EXPECT_EQ(u.VendaItem("7892", "FEIJAO", "001,500", "00001234", "01", "KG", "1"), 0);
   EXPECT_EQ(u.VendaItem("7893", "SAL", "001,000", "00000100", "99", "UN", "0"), 36);
+  EXPECT_EQ(u.CancelaItem(" ", "3"), 108);               // no third item
   EXPECT_EQ(u.DescontoSubtotal("0", " ", "5000"), 108);  // above the items total
   EXPECT_EQ(u.AcrescimoSubtotal("0", " ", "1"), 0);
   EXPECT_EQ(u.EstadoImpressora(), 120);

@@ -1,0 +1,402 @@
+// The DATAREGIS MFD and TERMOPRINTER branch of the coupon routines: the command library opens a channel on the
+// printer's port, takes named parameters, executes a command by name and answers an error code and a reply.
+// Every step opens its own channel and closes it at its end.
+#include <QLineEdit>
+#include <algorithm>
+
+#include "platform/core/format.h"
+#include "platform/core/paths.h"
+#include "platform/devices/dataregismfd.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/ecf_cupom.h"
+#include "riziza/ecf_p.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+
+namespace riziza::ecf {
+
+namespace {
+
+constexpr int kTexto = 7, kDecimal = 6, kCodigo = 0;
+constexpr int kTempoEsgotado = 11010;
+
+vd::devices::DLLG2Library& dllg2(TFVendaRiziza& v) {
+  return *v.devices.dllg2;
+}
+
+bool termoprinter(const TFVendaRiziza& v) {
+  return v.estacao().ModeloImpressora.trimmed() == u"TERMOPRINTER";
+}
+
+void pausaTermoprinter(const TFVendaRiziza& v) {
+  if (termoprinter(v)) vd::sleeper().sleepMs(100);
+}
+
+// A decimal number in its shortest text with the sale's comma (1,5; 12,5; 21,9).
+QString decimal(double valor) {
+  return vd::formatFloat(u"0.####", valor);
+}
+
+[[noreturn]] void abandona(TFVendaRiziza& v, QWidget* campo) {
+  vd::inputGate().unblock();
+  v.pnlAguarde->hide();
+  if (campo) campo->setFocus();
+  if (auto* e = qobject_cast<QLineEdit*>(campo)) e->selectAll();
+  vd::abortSilently();
+}
+
+void erroDriver(const QString& texto) {
+  ::funcoes::MensagemRiziza(texto, QStringLiteral("E"));
+}
+
+struct Param {
+  const char* nome;
+  QString valor;
+  int tipo;
+};
+
+// One channel of a step: opened on the workstation's port, closed when the step ends (also when it aborts).
+class Canal {
+ public:
+  // `pausaOcupadaMs`: the wait before each new try of a command the printer is still busy with.
+  Canal(TFVendaRiziza& v, QWidget* campo, int pausaOcupadaMs) : v_(v), campo_(campo), pausa_(pausaOcupadaMs) {
+    auto& lib = dllg2(v);
+    canal_ = lib.DLLG2_IniciaDriver(v.estacao().PortaImpressora);
+    v.dev.CanalDLLG2 = canal_;
+    if (canal_ < 0) {
+      erroDriver(QStringLiteral("Erro ao iniciar driver de comunicação"));
+      abandona(v, campo);
+    }
+    v.dev.RetornoDLLG2 = lib.DLLG2_DefineTimeout(canal_, v.estacao().TimeOutDataregis);
+    lib.DLLG2_SetaArquivoLog(vd::programFile(QStringLiteral("LogECFQuick.txt")));
+  }
+  ~Canal() {
+    if (canal_ >= 0) dllg2(v_).DLLG2_EncerraDriver(canal_);
+  }
+  Canal(const Canal&) = delete;
+  Canal& operator=(const Canal&) = delete;
+
+  void fecha() {
+    const int r = dllg2(v_).DLLG2_EncerraDriver(canal_);
+    canal_ = -1;
+    v_.dev.RetornoDLLG2 = r;
+    if (r < 0) erroDriver(QStringLiteral("Erro ao encerrar conexão com canal informado"));
+  }
+
+  // The command with its parameters; the printer's error code (0 when carried out). A channel the library does
+  // not know, or a printer still busy after the tries, abandons the step.
+  int executa(const QString& comando, const std::vector<Param>& params = {}) {
+    auto& lib = dllg2(v_);
+    lib.DLLG2_LimpaParams(canal_);
+    for (const Param& p : params) lib.DLLG2_AdicionaParam(canal_, QString::fromLatin1(p.nome), p.valor, p.tipo);
+    int r = lib.DLLG2_ExecutaComando(canal_, comando);
+    for (int tentativa = 0; r == 0 && tentativa < 10; ++tentativa) {
+      if (pausa_ > 0) vd::sleeper().sleepMs(pausa_);
+      r = lib.DLLG2_ExecutaComando(canal_, comando);
+    }
+    v_.dev.RetornoDLLG2 = r;
+    if (r < 0) {
+      erroDriver(QStringLiteral("Identificador de Canal Inválido"));
+      lib.DLLG2_LimpaParams(canal_);
+      abandona(v_, campo_);
+    }
+    if (r == 0) {
+      erroDriver(QStringLiteral("Existe um comando em execução, impossível executar"));
+      lib.DLLG2_LimpaParams(canal_);
+      fecha();
+      abandona(v_, campo_);
+    }
+    return lib.DLLG2_ObtemCodErro(canal_);
+  }
+
+  // The command; an error code shows its text and abandons the step.
+  void exige(const QString& comando, const std::vector<Param>& params = {}) {
+    const int erro = executa(comando, params);
+    if (erro != 0) {
+      VerDataregisMFD(v_, erro);
+      abandona(v_, campo_);
+    }
+  }
+
+  // The value of the last command's reply: from its 14th character.
+  QString resposta() { return dllg2(v_).DLLG2_ObtemRetornos(canal_, 10).mid(13).trimmed(); }
+
+  // An integer of the printer ("EstadoFiscal", "COO", "CCF").
+  QString le(const QString& nome) {
+    exige(QStringLiteral("LeInteiro"), {{"NomeInteiro", nome, kTexto}});
+    return resposta();
+  }
+
+ private:
+  TFVendaRiziza& v_;
+  QWidget* campo_;
+  int pausa_;
+  int canal_ = -1;
+};
+
+QString seis(const QString& numero) {
+  return QStringLiteral("%1").arg(numero.toInt(), 6, 10, QLatin1Char('0'));
+}
+
+// The state before the coupon, with a report or voucher left open closed first.
+QString estadoParaCupom(TFVendaRiziza& v) {
+  Canal c(v, v.VPedvi_Produto, 0);
+  QString estado = c.le(QStringLiteral("EstadoFiscal"));
+  if (estado == u"32" || estado == u"64") {
+    c.exige(QStringLiteral("EncerraDocumento"));
+    estado = c.le(QStringLiteral("EstadoFiscal"));
+  }
+  c.fecha();
+  pausaTermoprinter(v);
+  return estado;
+}
+
+void abreCupom(TFVendaRiziza& v, const CompradorCupom& comprador) {
+  v.pnlAguarde->setText(QStringLiteral("Abrindo Cupom, Aguarde..."));
+  v.pnlAguarde->show();
+  Canal c(v, v.VPedvi_Produto, 0);
+  const auto cli = v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_ENDERECO, CLI_DADOSCLICUPOM"),
+                                      QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                      {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  std::vector<Param> params;
+  const bool dados = cli && Texto(*cli, "CLI_DADOSCLICUPOM") == u"True";
+  if (dados && !Texto(*cli, "CLI_ENDERECO").isEmpty())
+    params.push_back({"EnderecoConsumidor", Texto(*cli, "CLI_ENDERECO"), kTexto});
+  if (!comprador.CpfCnpj.trimmed().isEmpty()) params.push_back({"IdConsumidor", comprador.CpfCnpj.trimmed(), kTexto});
+  if (dados && !Texto(*cli, "CLI_RAZAO").isEmpty())
+    params.push_back(
+        {"NomeConsumidor", Texto(*cli, "CLI_RAZAO") + QStringLiteral(" Venda:") + v.sale.NumeroPedido, kTexto});
+  c.exige(QStringLiteral("AbreCupomFiscal"), params);
+  // The coupon's number is read from the printer once it is open.
+  v.dev.NumeroCupomFiscal = seis(c.le(QStringLiteral("COO")));
+  v.pnlAguarde->hide();
+  c.fecha();
+}
+
+}  // namespace
+
+void VerDataregisMFD(TFVendaRiziza& v, int codigo) {
+  vd::inputGate().unblock();
+  const QString texto = TextoErroDataregisMFD(codigo);
+  if (!texto.isEmpty()) ::funcoes::MensagemRiziza(texto, QStringLiteral("E"));
+  // A printer that stopped answering while a card payment of the closing awaits confirmation: the card is undone.
+  if (codigo == kTempoEsgotado && v.estacao().TEFConectado && v.dev.FechandoCupom) DesfazCartaoPendente(v);
+}
+
+ItemCupom ImprimeItemDataregisMFD(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
+                                  const CompradorCupom& comprador) {
+  ItemCupom r;
+  if (primeiroItem && !v.dev.CupomAberto) {
+    if (estadoParaCupom(v) == u"1")
+      abreCupom(v, comprador);
+    else {
+      // A coupon already open takes the item.
+      Canal c(v, v.VPedvi_Produto, 0);
+      v.dev.NumeroCupomFiscal = seis(c.le(QStringLiteral("COO")));
+      c.fecha();
+    }
+    v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
+    v.dev.ItensCupom = 0;
+    v.dev.NumeroCCF = 0;
+    v.dev.CupomAberto = true;
+    v.dev.SubtotalImpresso = false;
+    v.dev.PagamentoImpresso.clear();
+    r.AbriuCupom = true;
+  }
+  r.Coo = v.dev.NumeroCupomFiscal;
+
+  const ValoresItem val = ValoresDoItem(v, item);
+  Canal c(v, v.VPedvi_Produto, 0);
+  QString unidade = val.unidade.trimmed();
+  if (unidade.isEmpty()) unidade = QStringLiteral("Un");
+  // Each command's code is read after it: an item the printer refused is never taken as sold.
+  c.exige(QStringLiteral("VendeItem"), {{"CodAliquota", val.aliquota, kCodigo},
+                                        {"CodProduto", val.codigo, kTexto},
+                                        {"NomeProduto", val.descricao.trimmed(), kTexto},
+                                        {"PrecoUnitario", decimal(val.unitario), kDecimal},
+                                        {"Quantidade", decimal(item.Qtde), kDecimal},
+                                        {"Unidade", unidade, kTexto}});
+  r.NumeroItem = ++v.dev.ItensCupom;
+  if (val.ajuste > 0)
+    c.exige(QStringLiteral("AcresceItemFiscal"),
+            {{"Cancelar", QStringLiteral("f"), kCodigo},
+             {"ValorAcrescimo", u'-' + vd::formatFloat(u"#0.00", val.ajuste), kDecimal}});
+  v.pnlAguarde->hide();
+  c.fecha();
+  return r;
+}
+
+namespace {
+
+QString mensagemFechamento(TFVendaRiziza& v) {
+  const auto inf = v.db().selectFirst(QStringLiteral("MENSAGEM"), QStringLiteral("FROM INF_CLIENTE"));
+  const QString mensagem = inf ? asText(inf->value(QStringLiteral("MENSAGEM"))) : QString();
+  const auto ped = v.db().selectFirst(
+      QStringLiteral("PEDV_OBS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+      {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}});
+  const QString obs = ped ? asText(ped->value(QStringLiteral("PEDV_OBS"))) : QString();
+  const auto c = v.db().selectFirst(
+      QStringLiteral("CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO, CLI_BAIRRO, CLI_CIDADE, CLI_CGCCPF, CLI_IE, "
+                     "CLI_DADOSCLICUPOM"),
+      QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  auto vazia = [](const QString& l) { return l.trimmed().isEmpty() ? QString() : l; };
+  QString texto = LinhaVendedor(v);
+  if (c && Texto(*c, "CLI_DADOSCLICUPOM") != u"False") {
+    auto linha = [](const QString& l) { return Cortado(l, 48); };
+    const QString l1 = linha(QStringLiteral("Nome: ") + Texto(*c, "CLI_RAZAO"));
+    const QString l2 = linha(QStringLiteral("Endereco: ") + Texto(*c, "CLI_ENDERECO") + u' ' + Texto(*c, "CLI_NUMERO") +
+                             u' ' + Texto(*c, "CLI_BAIRRO"));
+    const QString l3 = linha(obs);
+    const QString l4 = linha(QStringLiteral("Cidade: ") + Texto(*c, "CLI_CIDADE"));
+    const QString l5 = linha(QStringLiteral("CPF/CNPJ: ") + Texto(*c, "CLI_CGCCPF") + QStringLiteral("    RG/IE: ") +
+                             Texto(*c, "CLI_IE"));
+    const QString l6 = vazia(mensagem.mid(80, 40) + QString(8, u' '));
+    const QString l7 = vazia(mensagem.mid(120, 40) + QString(8, u' '));
+    texto += l1 + l4 + l2 + l5 + l6 + l7 + l3;
+  } else {
+    for (const QString& fonte : {mensagem, obs})
+      for (int i = 0; i < 4; ++i) texto += vazia(Cortado(fonte.mid(i * 40, 40) + QString(40, u' '), 48));
+  }
+  return texto;
+}
+
+// The debt acknowledgement in the managerial report "VINCULADO". The coupon is closed and its payment goes on
+// to be recorded: a refusal here is shown, never abandons the payment.
+void recibo(TFVendaRiziza& v, Canal& c, const PagamentoCupom& p) {
+  auto tenta = [&](const QString& comando, const std::vector<Param>& params) {
+    const int erro = c.executa(comando, params);
+    if (erro != 0) VerDataregisMFD(v, erro);
+    return erro == 0;
+  };
+  if (!tenta(QStringLiteral("DefineGerencial"), {{"NomeGerencial", QStringLiteral("VINCULADO"), kTexto}})) return;
+  const QString indice = c.resposta().left(2);
+  if (!tenta(QStringLiteral("AbreGerencial"), {{"CodGerencial", indice, kCodigo}})) return;
+  const auto cliente =
+      v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_CGCCPF"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                         {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  QString texto =
+      QStringLiteral("Reconheco a exatidao do debito abaixo e\\ncomprometo me a liquida-lo no vencimento.\\n");
+  texto += QStringLiteral("Cupom Fiscal N:") + v.dev.NumeroCupomFiscal + QStringLiteral("\\n");
+  texto +=
+      QStringLiteral("Valor Pendente: ") + vd::formatFloat(u",0.00", p.ValorPendenteVinculado) + QStringLiteral("\\n");
+  texto += QStringLiteral(" \\n \\n \\nAssinatura:_______________________________\\n");
+  texto += QStringLiteral("Cliente: ") + v.VPedv_Cliente->text() + u'/' +
+           (cliente ? Texto(*cliente, "CLI_RAZAO") : QString()) + QStringLiteral("\\n");
+  texto += QStringLiteral("CPF/CNPJ: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString()) + QStringLiteral("\\n");
+  if (tenta(QStringLiteral("ImprimeTexto"), {{"TextoLivre", texto, kTexto}}))
+    tenta(QStringLiteral("EncerraDocumento"), {});
+}
+
+}  // namespace
+
+FechamentoCupom ImprimeFinalDataregisMFD(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca) {
+  if (v.estacao().UsaGaveta) AbreGavetaDataregisMFD(v);
+  Canal c(v, v.VPedvv_Cobranca, std::clamp(v.estacao().TimeOutDataregis, 0, 30) * 1000);
+  if (p.PrimeiroPagamento && !v.dev.SubtotalImpresso) {
+    const double a = Centavos(p.AcrescimoDesconto);
+    if (a != 0)
+      c.exige(QStringLiteral("AcresceSubtotal"), {{"Cancelar", QStringLiteral("False"), kCodigo},
+                                                  {"ValorAcrescimo", vd::formatFloat(u"0.00", a), kDecimal}});
+    v.dev.SubtotalImpresso = true;
+  }
+  const QString forma = Texto(cobranca, "COB_CODIGO");
+  const QString valor = decimal(Centavos(p.Valor));
+  const QString registro = forma + u'|' + valor;
+  if (v.dev.PagamentoImpresso != registro) {
+    // A payment the printer refused is not recorded.
+    c.exige(QStringLiteral("PagaCupom"), {{"CodMeioPagamento", forma, kCodigo}, {"Valor", valor, kDecimal}});
+    pausaTermoprinter(v);
+    v.dev.PagamentoImpresso = registro;
+  }
+  if (Centavos(p.Restante) > 0) {
+    c.fecha();
+    v.dev.PagamentoImpresso.clear();
+    return {};
+  }
+  v.pnlAguarde->setText(QStringLiteral("Finalizando Cupom, Aguarde..."));
+  v.pnlAguarde->show();
+  const QString mensagem = mensagemFechamento(v);
+  if (v.estacao().VersaoEprom.trimmed() == u"Quick") {
+    c.exige(QStringLiteral("ImprimeTexto"), {{"TextoLivre", mensagem, kTexto}});
+    c.exige(QStringLiteral("EncerraDocumento"));
+  } else {
+    c.exige(QStringLiteral("EncerraDocumento"),
+            {{"Operador", v.panel(1), kTexto}, {"TextoPromocional", mensagem, kTexto}});
+  }
+  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+  FechamentoCupom r{true, c.le(QStringLiteral("CCF")).toInt()};
+  v.dev.NumeroCCF = r.NumeroCCF;
+  if (p.ValorPendenteVinculado > 0) recibo(v, c, p);
+  v.pnlAguarde->hide();
+  c.fecha();
+  pausaTermoprinter(v);
+  return r;
+}
+
+void AbreGavetaDataregisMFD(TFVendaRiziza& v) {
+  Canal c(v, nullptr, 500);
+  const int erro = c.executa(QStringLiteral("AbreGaveta"));
+  if (erro != 0) VerDataregisMFD(v, erro);
+  c.fecha();
+  vd::inputGate().unblock();
+  vd::sleeper().sleepMs(1000);
+}
+
+namespace {
+
+void CancelaItemDataregisMFD(TFVendaRiziza& v, int numeroItem) {
+  Canal c(v, v.VPedvi_Produto, 0);
+  c.exige(QStringLiteral("CancelaItemFiscal"), {{"NumItem", QString::number(numeroItem), kCodigo}});
+  c.fecha();
+}
+
+void CancelaCupomDataregisMFD(TFVendaRiziza& v) {
+  Canal c(v, nullptr, 0);
+  c.exige(QStringLiteral("CancelaCupom"));
+  c.fecha();
+  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+}
+
+std::optional<QString> CupomAbertoDataregisMFD(TFVendaRiziza& v) {
+  Canal c(v, nullptr, 0);
+  const QString estado = c.le(QStringLiteral("EstadoFiscal"));
+  std::optional<QString> coo;
+  if (estado != u"1" && estado != u"32" && estado != u"64") coo = seis(c.le(QStringLiteral("COO")));
+  c.fecha();
+  return coo;
+}
+
+int CCFDataregisMFD(TFVendaRiziza& v) {
+  Canal c(v, nullptr, 0);
+  const int ccf = c.le(QStringLiteral("CCF")).toInt();
+  c.fecha();
+  return ccf;
+}
+
+std::optional<QString> UltimoCooDataregisMFD(TFVendaRiziza& v) {
+  Canal c(v, nullptr, 0);
+  const QString coo = seis(c.le(QStringLiteral("COO")));
+  c.fecha();
+  return coo;
+}
+
+vd::devices::FiscalPrinterCore* emuladorDataregisMFD(const TFVendaRiziza& v) {
+  auto* e = dynamic_cast<vd::devices::EmulatedDLLG2*>(v.devices.dllg2.get());
+  return e ? &e->core() : nullptr;
+}
+
+}  // namespace
+
+const ModeloECF kDataregisMFD{"DATAREGIS MFD",         ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
+                              CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
+                              CupomAbertoDataregisMFD, CCFDataregisMFD,          emuladorDataregisMFD,
+                              UltimoCooDataregisMFD};
+const ModeloECF kTermoprinter{"TERMOPRINTER",          ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
+                              CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
+                              CupomAbertoDataregisMFD, CCFDataregisMFD,          emuladorDataregisMFD,
+                              UltimoCooDataregisMFD};
+
+}  // namespace riziza::ecf

@@ -1,0 +1,93 @@
+// What one maker's printer does differently on the counter sale: the refusals that keep the database and the
+// printer's journal telling the same sale.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "platform/core/paths.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/tests/vendafiscal.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+using namespace vd::devices;
+
+// A payment the Urano printer cannot take (its coupon is no longer open: here cancelled at the printer) is
+// refused with the printer's state, and nothing of it is recorded; once a coupon is open again the sale pays.
+TEST(ECFUrano, PagamentoForaDaVendaERecusadoComOEstadoDaImpressora) {
+  VendaFiscal f(QStringLiteral("URANO 2EFC"));
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");  // 21,90
+  const QString pedido = f.venda->sale.NumeroPedido;
+  ASSERT_EQ(f.ecf->coupon().items.size(), 1u);
+  ASSERT_EQ(f.ecf->cancelCoupon(), FiscalAnswer::Ok);
+
+  mensagem(*f.dialogos, QString::fromUtf8("Impressora em período de venda"));
+  f.paga("DINHEIRO", "50,00", "VISTA");
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  EXPECT_TRUE(f.ecf->coupon().payments.empty());
+  EXPECT_TRUE(f.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").empty());
+  EXPECT_NE(s(f.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "F");
+  EXPECT_EQ(f.venda->sale.NumeroPedido, pedido);
+}
+
+// The older Dataregis printers: an unknown firmware would leave the item unprinted while it is recorded, so the
+// item is refused until the installation names the firmware; each known firmware then sells the whole coupon,
+// its number read the firmware's way (the X reading on XX.03, the fiscal counters on XX.05).
+TEST(ECFDataregis, FirmwareDesconhecidoRecusaOItemEOsConhecidosVendem) {
+  for (const char* versao : {"XX.03", "XX.05"}) {
+    SCOPED_TRACE(versao);
+    VendaFiscal f(QStringLiteral("DATAREGIS"));
+    const int cooAntes = f.ecf->counters().coo;
+    f.venda->estacao().VersaoEprom = "XX.07";
+    f.novaVenda("000001", "CONSUMIDOR");
+    mensagem(*f.dialogos, [](const QString& t) {
+      EXPECT_TRUE(t.startsWith(QString::fromUtf8("A versão da Epron da impressora (\"XX.07\")"))) << t.toStdString();
+    });
+    f.vende("7891000100103");
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(f.ecf->counters().coo, cooAntes);
+    EXPECT_TRUE(f.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = '0000001'").empty());
+
+    f.venda->estacao().VersaoEprom = QString::fromLatin1(versao);
+    f.vende("7891000100103");  // 21,90
+    f.vende("0000091");        // 0,50
+    const QString pedido = f.venda->sale.NumeroPedido;
+    ASSERT_EQ(f.ecf->coupon().items.size(), 2u);
+    f.paga("DINHEIRO", "30,00", "VISTA");
+    f.confereCupom(pedido, cooAntes + 1);
+  }
+}
+
+// A Sweda printer whose counters passed 9999: the coupon's number and its counter are read whole, so the order
+// and its fiscal document carry the printer's own numbers, not their last four digits.
+TEST(ECFSweda, ContadoresAlemDe9999SaoLidosInteiros) {
+  VendaFiscal f(QStringLiteral("SWEDA"));
+  const QString estado = f.ecf->folder() + "/ECF-EMULADOR/estado.json";
+  QFile arquivo(estado);
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  QJsonObject raiz = QJsonDocument::fromJson(arquivo.readAll()).object();
+  arquivo.close();
+  QJsonObject contadores = raiz["contadores"].toObject();
+  contadores["coo"] = 12344;
+  contadores["ccf"] = 10007;
+  raiz["contadores"] = contadores;
+  vd::writeFileAtomic(estado, QJsonDocument(raiz).toJson());
+  // The printer switched on again with those counters, its port opened as the sale screen's start does.
+  auto sweda = std::make_shared<EmulatedSweda>();
+  f.venda->devices.sweda = sweda;
+  f.ecf = &sweda->core();
+  ASSERT_EQ(f.ecf->counters().coo, 12344);
+  f.venda->verificaImpressora();
+
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");  // 21,90
+  const QString pedido = f.venda->sale.NumeroPedido;
+  f.paga("DINHEIRO", "25,00", "VISTA");
+  f.confereCupom(pedido, 12345);
+  EXPECT_EQ(f.ecf->coupon().ccf, 10008);
+}
