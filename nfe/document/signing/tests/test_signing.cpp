@@ -16,6 +16,13 @@ using vd::testing::TestPki;
 
 namespace {
 
+// The OpenSSL back-end with the test client's certificate file.
+void comCertificadoDoCliente(TDFeSSL& ssl, const TestPki& pki) {
+  ssl.SetSSLLib(libOpenSSL);
+  ssl.SetArquivoPFX(pki.clientPfx);
+  ssl.SetSenha(pki.password);
+}
+
 QString signWith(TDFeSSL& ssl, const QString& xml) {
   return ssl.Assinar(xml, "NFe", "infNFe");
 }
@@ -132,9 +139,7 @@ TEST(OpenSSLBackend, ReadsCertificateDataFromPkcs12Files) {
 TEST(OpenSSLBackend, SignedNFeVerifiesWithXmlsecAndValidates) {
   const TestPki& pki = TestPki::shared();
   TDFeSSL ssl;
-  ssl.SetSSLLib(libOpenSSL);
-  ssl.SetArquivoPFX(pki.clientPfx);
-  ssl.SetSenha(pki.password);
+  comCertificadoDoCliente(ssl, pki);
   const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + fixtures::nfe(3, false);
   const QString signedXml = signWith(ssl, xml);
   EXPECT_TRUE(signedXml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe"));
@@ -166,9 +171,7 @@ TEST(OpenSSLBackend, SignedNFeVerifiesWithXmlsecAndValidates) {
 TEST(OpenSSLBackend, TheDeclarationIsOnlyTheHeadOfTheText) {
   const TestPki& pki = TestPki::shared();
   TDFeSSL ssl;
-  ssl.SetSSLLib(libOpenSSL);
-  ssl.SetArquivoPFX(pki.clientPfx);
-  ssl.SetSenha(pki.password);
+  comCertificadoDoCliente(ssl, pki);
   const QString comConteudo = QString(fixtures::nfe(2, false)).replace("Açúcar", "Açúcar?>x");
   const QString comComentario =
       QString(fixtures::nfe(2, false)).replace("</infNFe>", "<!--<?xml version=\"1.0\"?>--></infNFe>");
@@ -202,9 +205,7 @@ TEST(OpenSSLBackend, EachDocumentIsSignedWithTheCertificateOfTheMomentAndValidat
   const TestPki& pki = TestPki::shared();
   const QString schema = QString(VD_SCHEMA_DIR) + "/PL_008i2/nfe_v3.10.xsd";
   TDFeSSL ssl;
-  ssl.SetSSLLib(libOpenSSL);
-  ssl.SetArquivoPFX(pki.clientPfx);
-  ssl.SetSenha(pki.password);
+  comCertificadoDoCliente(ssl, pki);
   const auto certificado = [](const QString& x) {
     const qsizetype a = x.indexOf("<X509Certificate>") + 17;
     return x.mid(a, x.indexOf("</X509Certificate>") - a);
@@ -239,9 +240,7 @@ TEST(OpenSSLBackend, EachDocumentIsSignedWithTheCertificateOfTheMomentAndValidat
 TEST(OpenSSLBackend, ParsingNeverExpandsEntitiesOrLoadsDtds) {
   const TestPki& pki = TestPki::shared();
   TDFeSSL ssl;
-  ssl.SetSSLLib(libOpenSSL);
-  ssl.SetArquivoPFX(pki.clientPfx);
-  ssl.SetSenha(pki.password);
+  comCertificadoDoCliente(ssl, pki);
   QTemporaryDir dir;
   QFile secret(dir.filePath("segredo.txt"));
   ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
