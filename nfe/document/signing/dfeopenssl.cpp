@@ -480,6 +480,9 @@ QString TDFeOpenSSL::Assinar(const QString& xml, const QString& docElement, cons
   if (pos < 0) pos = xml.lastIndexOf(fim);
   if (pos < 0) throw EOrbeDFeException(QStringLiteral("Não encontrei final do elemento: ") + fim);
   if (!certificadoLido_) LerCertificado();
+  // The tree kept from the document signed before goes now, not after this one is parsed: the new
+  // tree reuses its memory instead of taking as much again beside it.
+  GuardarAssinado(nullptr, QString());
 
   // The text to sign goes to the parser as UTF-8 built in one buffer, not as one more copy of the document.
   QStringView antes = semDeclaracaoTexto(xml);
