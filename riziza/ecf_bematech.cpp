@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/format.h"
 #include "platform/core/inifile.h"
@@ -247,6 +248,30 @@ void AbreGavetaBematech(TFVendaRiziza& v) {
   fechaEVerifica(v, nullptr);
 }
 
+// Each line cut or filled to 48 columns after a pause, the status read after each; four blank lines and the
+// close only while the printer answers and has paper.
+void RelatorioGerencialBematech(TFVendaRiziza& venda, const QStringList& linhas) {
+  auto& ecf = *venda.devices.bematech;
+  int& retorno = venda.dev.RetornoBematech;
+  int ack = 0, st1 = 0, st2 = 0;
+  // The printer's own answer decides the first line, not whatever command ran before the statement.
+  retorno = ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
+  const auto pronta = [&] { return retorno != 0 && st1 < 128; };
+  for (const QString& linha : linhas) {
+    vd::sleeper().sleepMs(200);
+    if (pronta()) retorno = ecf.Bematech_FI_RelatorioGerencial(linha.leftJustified(48, u' ', true));
+    ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
+  }
+  vd::sleeper().sleepMs(2500);
+  if (!pronta()) return;
+  for (int i = 0; i < 4; ++i) {
+    vd::sleeper().sleepMs(200);
+    retorno = ecf.Bematech_FI_RelatorioGerencial(QString(48, u' '));
+    ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
+  }
+  if (pronta()) retorno = ecf.Bematech_FI_FechaRelatorioGerencial();
+}
+
 namespace {
 
 vd::devices::FiscalPrinterCore* emuladorBematech(const TFVendaRiziza& v) {
@@ -256,9 +281,9 @@ vd::devices::FiscalPrinterCore* emuladorBematech(const TFVendaRiziza& v) {
 
 }  // namespace
 
-const ModeloECF kBematech{"BEMATECH",           ImprimeItemBematech, ImprimeFinalBematech, CancelaItemBematech,
-                          CancelaCupomBematech, AbreGavetaBematech,  CupomAbertoBematech,  RetornaCCF,
-                          emuladorBematech,     UltimoCooBematech};
+const ModeloECF kBematech{"BEMATECH",           ImprimeItemBematech, ImprimeFinalBematech,      CancelaItemBematech,
+                          CancelaCupomBematech, AbreGavetaBematech,  CupomAbertoBematech,       RetornaCCF,
+                          emuladorBematech,     UltimoCooBematech,   RelatorioGerencialBematech};
 
 }  // namespace ecf
 

@@ -33,6 +33,9 @@ struct ModeloECF {
   vd::devices::FiscalPrinterCore* (*emulador)(const TFVendaRiziza& v);
   // The number (COO) of the printer's last document; null for a model that cannot read it.
   std::optional<QString> (*ultimoCoo)(TFVendaRiziza& v) = nullptr;
+  // The customer's statement as a managerial report, its lines in order; null for a model on which the
+  // statement is not printed.
+  void (*relatorioGerencial)(TFVendaRiziza& v, const QStringList& linhas) = nullptr;
 };
 
 // The entry of the workstation's model; null when the model prints no fiscal coupon here.
@@ -54,6 +57,7 @@ void CancelaCupomBematech(TFVendaRiziza& v);
 std::optional<QString> UltimoCooBematech(TFVendaRiziza& v);
 void AbreGavetaBematech(TFVendaRiziza& v);
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
+void RelatorioGerencialBematech(TFVendaRiziza& v, const QStringList& linhas);
 
 // The pause of "4.18.037" between fiscal steps (500 ms when unset), never longer than 5 seconds.
 void PausaEntreItens();

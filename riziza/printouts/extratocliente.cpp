@@ -4,6 +4,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/format.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/ecf_p.h"
 #include "riziza/printouts/dadosrelatorio.h"
 #include "riziza/printouts/extratocliente_p.h"
 #include "riziza/printouts/impressaomodelo.h"
@@ -298,27 +299,9 @@ QStringList ExtratoCliente(const EntradaExtrato& e) {
 }
 
 void RelatorioGerencialExtrato(TFVendaRiziza& venda, const QStringList& linhas) {
-  const auto& estacao = venda.estacao();
-  if (!estacao.ImpressoraConectada || linhas.isEmpty() || estacao.ModeloImpressora != u"BEMATECH") return;
-  auto& ecf = *venda.devices.bematech;
-  int& retorno = venda.dev.RetornoBematech;
-  int ack = 0, st1 = 0, st2 = 0;
-  // The printer's own answer decides the first line, not whatever command ran before the statement.
-  retorno = ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
-  const auto pronta = [&] { return retorno != 0 && st1 < 128; };
-  for (const QString& linha : linhas) {
-    vd::sleeper().sleepMs(200);
-    if (pronta()) retorno = ecf.Bematech_FI_RelatorioGerencial(linha.leftJustified(48, u' ', true));
-    ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
-  }
-  vd::sleeper().sleepMs(2500);
-  if (!pronta()) return;
-  for (int i = 0; i < 4; ++i) {
-    vd::sleeper().sleepMs(200);
-    retorno = ecf.Bematech_FI_RelatorioGerencial(QString(48, u' '));
-    ecf.Bematech_FI_RetornoImpressora(ack, st1, st2);
-  }
-  if (pronta()) retorno = ecf.Bematech_FI_FechaRelatorioGerencial();
+  if (!venda.estacao().ImpressoraConectada || linhas.isEmpty()) return;
+  const ecf::ModeloECF* modelo = ecf::modeloECF(venda);
+  if (modelo && modelo->relatorioGerencial) modelo->relatorioGerencial(venda, linhas);
 }
 
 void ImprimeExtratoCliente(TFVendaRiziza& venda, const QString& modo) {

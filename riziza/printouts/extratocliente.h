@@ -54,10 +54,10 @@ vd::report::PreparedReport PreparaExtratoCliente(const EntradaExtrato& e);
 // settlements are consumed once it is out. False when nothing went out (a notice tells why).
 bool ImprimeExtratoClienteRelatorio(const ContextoImpressao& ctx, const EntradaExtrato& e);
 
-// The statement's lines as a managerial report of the sale's fiscal printer (BEMATECH), each line cut or
-// filled to 48 columns, a pause before each; the lines stop at the first refused one or when the printer
-// reports no paper, and only a report that went well is fed and closed. Nothing without the fiscal
-// printer or lines.
+// The statement's lines as a managerial report of the sale's fiscal printer, through its model's own report
+// (on the BEMATECH each line cut or filled to 48 columns, a pause before each; the lines stop at the first
+// refused one or when the printer reports no paper, and only a report that went well is fed and closed).
+// Nothing without the fiscal printer or lines, or on a model whose table entry prints no statement.
 void RelatorioGerencialExtrato(TFVendaRiziza& venda, const QStringList& linhas);
 
 // The sale screen's statement: built from its customer and payment form; with mode "F" its lines go to the

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "riziza/ecf_p.h"
 #include "riziza/printouts/extratocliente.h"
 #include "riziza/printouts/impressaomodelo.h"
 #include "riziza/printouts/impressaopedido.h"
@@ -371,6 +372,40 @@ TEST(ExtratoCliente, ManagerialReportOnTheFiscalPrinter) {
     v.venda->estacao().ModeloImpressora = c.modelo;
     RelatorioGerencialExtrato(*v.venda, c.linhas);
     EXPECT_TRUE(v.ecf().log().calls().isEmpty()) << c.modelo;
+  }
+}
+
+// The statement goes to the fiscal printer through the model's own managerial report: the model's emulated
+// printer keeps a managerial report holding the statement's lines (cut to 48 columns) when the model prints
+// it, and prints no document at all for a model on which the statement is not printed.
+TEST(ExtratoCliente, ManagerialReportByPrinterModel) {
+  struct Caso {
+    const char* modelo;
+    bool imprime;
+  };
+  const QStringList linhas = {"LOJA CENTRO", "TOTAL ................: 50,00", QString(60, u'Y')};
+  for (const Caso& c : {Caso{"BEMATECH", true}, Caso{"ORBE", false}}) {
+    SCOPED_TRACE(c.modelo);
+    Extrato x;
+    VendaDoExtrato v(x);
+    v.venda->estacao().ModeloImpressora = c.modelo;
+    const ecf::ModeloECF* modelo = ecf::modeloECF(*v.venda);
+    ASSERT_NE(modelo, nullptr);
+    vd::devices::FiscalPrinterCore* core = modelo->emulador(*v.venda);
+    ASSERT_NE(core, nullptr);
+    const int cooAntes = core->counters().coo;
+    RelatorioGerencialExtrato(*v.venda, linhas);
+    if (!c.imprime) {
+      EXPECT_EQ(core->counters().coo, cooAntes);
+      continue;
+    }
+    ASSERT_EQ(core->counters().coo, cooAntes + 1);
+    const QStringList fita = core->journalLines(core->counters().coo);
+    const QString texto = fita.join('\n');
+    for (const QString& l : {linhas[0], linhas[1], QString(48, u'Y')})
+      EXPECT_TRUE(fita.contains(l) || texto.contains(l)) << l.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QString(49, u'Y')));
+    EXPECT_LT(texto.indexOf("LOJA CENTRO"), texto.indexOf("TOTAL ......"));
   }
 }
 
