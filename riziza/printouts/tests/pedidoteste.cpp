@@ -1,6 +1,11 @@
 #include "riziza/printouts/tests/pedidoteste.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +160,44 @@ QStringList Impressao::auditoria() {
   QStringList t;
   for (const Row& r : inst.db().select("SELECT LOG_OBSERVACAO FROM LOGOPERACAO ORDER BY LOG_CODIGO"))
     t << r.value("LOG_OBSERVACAO").toString();
+  return t;
+}
+
+ImpressoraRede::ImpressoraRede() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  EXPECT_EQ(::listen(fd_, 16), 0);
+  socklen_t len = sizeof addr;
+  EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  porta_ = ntohs(addr.sin_port);
+}
+
+ImpressoraRede::~ImpressoraRede() {
+  ::close(fd_);
+}
+
+QString ImpressoraRede::porta() const {
+  return QStringLiteral("tcp://127.0.0.1:%1").arg(porta_);
+}
+
+QList<QByteArray> ImpressoraRede::trabalhos() {
+  QList<QByteArray> t;
+  // Every connection of the print is already waiting: none left means no more jobs.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  while (true) {
+    const int peer = ::accept(fd_, nullptr, nullptr);
+    if (peer < 0) break;
+    ::fcntl(peer, F_SETFL, ::fcntl(peer, F_GETFL) & ~O_NONBLOCK);
+    QByteArray got;
+    char buf[4096];
+    ssize_t lidos;
+    while ((lidos = ::read(peer, buf, sizeof buf)) > 0) got.append(buf, lidos);
+    ::close(peer);
+    t << got;
+  }
   return t;
 }
 

@@ -2,6 +2,7 @@
 // A closed order of the template database, written by the test with every field the printouts read,
 // and the sale screen's values at its close; golden files of printer bytes shown readably.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -32,6 +33,21 @@ struct Impressao {
   QString porta(const QString& nome);
   // The audit rows' texts in order.
   QStringList auditoria();
+};
+
+// A network printer on 127.0.0.1: each opening of the port is one job, read back in order once the print
+// is over (the connections wait in the listener's backlog, their bytes in the socket buffers).
+class ImpressoraRede {
+ public:
+  ImpressoraRede();
+  ~ImpressoraRede();
+  QString porta() const;
+  // The jobs sent, read once the print is over.
+  QList<QByteArray> trabalhos();
+
+ private:
+  int fd_ = -1;
+  int porta_ = 0;
 };
 
 // The bytes as text: CR LF as a line end, every other control or non-ASCII byte and '<' as <XX>.

@@ -1,12 +1,7 @@
 // The sale screen's order printouts through the workstation's text-printer port: the print model's
 // dispatch and copies, the port's rules, the printer that is not ready, the audit row of a thermal coupon
 // written only once its printer was reached.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -30,47 +25,6 @@ using namespace riziza::teste;
 namespace {
 
 const QString kVenda = QStringLiteral("VENDRINO - Venda Balcão");
-
-// A network printer on 127.0.0.1: each opening of the port is one job, read back in order once the print
-// is over (the connections wait in the listener's backlog, their bytes in the socket buffers).
-class ImpressoraRede {
- public:
-  ImpressoraRede() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    EXPECT_EQ(::listen(fd_, 16), 0);
-    socklen_t len = sizeof addr;
-    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    porta_ = ntohs(addr.sin_port);
-  }
-  ~ImpressoraRede() { ::close(fd_); }
-  QString porta() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(porta_); }
-  // The jobs sent, read once the print is over.
-  QList<QByteArray> trabalhos() {
-    QList<QByteArray> t;
-    // Every connection of the print is already waiting: none left means no more jobs.
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    while (true) {
-      const int peer = ::accept(fd_, nullptr, nullptr);
-      if (peer < 0) break;
-      ::fcntl(peer, F_SETFL, ::fcntl(peer, F_GETFL) & ~O_NONBLOCK);
-      QByteArray got;
-      char buf[4096];
-      ssize_t lidos;
-      while ((lidos = ::read(peer, buf, sizeof buf)) > 0) got.append(buf, lidos);
-      ::close(peer);
-      t << got;
-    }
-    return t;
-  }
-
- private:
-  int fd_ = -1;
-  int porta_ = 0;
-};
 
 QByteArray le(const QString& caminho) {
   QFile f(caminho);
