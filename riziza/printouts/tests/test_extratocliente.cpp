@@ -384,7 +384,8 @@ TEST(ExtratoCliente, ManagerialReportByPrinterModel) {
     bool imprime;
   };
   const QStringList linhas = {"LOJA CENTRO", "TOTAL ................: 50,00", QString(60, u'Y')};
-  for (const Caso& c : {Caso{"BEMATECH", true}, Caso{"ORBE", false}}) {
+  for (const Caso& c : {Caso{"BEMATECH", true}, Caso{"ORBE", false}, Caso{"SWEDA", false}, Caso{"URANO 2EFC", false},
+                        Caso{"DATAREGIS", false}, Caso{"DATAREGIS MFD", false}, Caso{"TERMOPRINTER", false}}) {
     SCOPED_TRACE(c.modelo);
     Extrato x;
     VendaDoExtrato v(x);
