@@ -1,5 +1,8 @@
 // The records after the items read into the document: totals (W02, W17, W23), transport (X to X26),
 // billing (Y02, Y07), payments (Y10), additional information (Z, Z04, Z10), export (ZA) and purchase (ZB).
+#include <QRegularExpression>
+
+#include "nfe/document/xml/auxiliar.h"
 #include "nfevendrino/leitortxt_p.h"
 
 namespace nfevendrino::leitura {
@@ -164,6 +167,15 @@ void totais(Estado& e, const Campos& r) {
 void fechamento(Estado& e) {
   // An NFC-e carries no freight whatever its X record says.
   if (e.contexto.nfce) e.nfe.Transp.modFrete = mfSemFrete;
+  // The generation leaves the numeric code out: a file that carries its key keeps it, instead of the XML
+  // getting a key of its own with another code each time it is made.
+  TIde& ide = e.nfe.Ide;
+  const QString chave = e.nfe.infNFe.ID.right(44);
+  static const QRegularExpression digitos(QStringLiteral("^[0-9]{44}$"));
+  if (ide.cNF == 0 && digitos.match(chave).hasMatch()) {
+    ide.cNF = ExtrairCodigoNumericoChave(chave, e.nfe.infNFe.Versao());
+    ide.cDV = ExtrairDigitoChave(chave);
+  }
 }
 
 }  // namespace nfevendrino::leitura

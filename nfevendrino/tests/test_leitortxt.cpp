@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "nfe/document/tests/xsd.h"
 #include "nfe/document/xml/nfew.h"
+#include "nfevendrino/geracaoxml.h"
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/leitortxt.h"
 #include "nfevendrino/tests/banconfe.h"
@@ -372,8 +374,12 @@ TEST_F(LeituraTXT, EveryIcmsLineTheGenerationWritesReads) {
     QStringList l = nota();
     l.replace(l.indexOf(u("N02|0|00|3|21.11|12.0000|2.53|")), linha);
     const TNFe n = ler(l);
-    if (linha.startsWith(u"N10h|0|900|3|100,00")) EXPECT_EQ(n.Det[0].Imposto.ICMS.vBC, C("100"));
-    if (linha.startsWith(u"N07")) EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMS, C("12.34"));
+    if (linha.startsWith(u"N10h|0|900|3|100,00")) {
+      EXPECT_EQ(n.Det[0].Imposto.ICMS.vBC, C("100"));
+    }
+    if (linha.startsWith(u"N07")) {
+      EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMS, C("12.34"));
+    }
     if (linha.startsWith(u"N05")) {
       EXPECT_EQ(n.Det[0].Imposto.ICMS.pICMSST, C("18"));
       EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMSST, Currency());
@@ -593,7 +599,7 @@ class IdaEVolta : public nfetest::BancoNFe {
           "NF_CHAVEACESSONFE) VALUES ('01', '000088', 'NF', '2016-03-05', '2016-03-05', '08:45:00', '5102', "
           "'000321', 'Padaria Trigo Bom Ltda', 'Rua Barao de Jaguara, 45', 'Centro', '13015000', 'CAMPINAS', "
           "'SP', '244009180116', '60701190000104', '1932334455', 88, '0', 'Operação presencial', 57.10, "
-          "'35160311222333000181550010000000881000000885')",
+          "'35160311222333000181550010000000881000000888')",
           "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
           "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, "
           "NFI_CODIGOBARRA, NFI_SITUACAO, NFI_ALIQUOTAICMS) VALUES ('01', '000088', 'NF', 1, '0000001', "
@@ -625,9 +631,12 @@ TEST_F(IdaEVolta, TheGeneratedFileReadsIntoADocumentTheSchemaAccepts) {
   ContextoLeitura contexto;
   contexto.verProc = u("3.10");
   TNFe n = LeArquivoTXT(vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto);
-  EXPECT_EQ(ChaveAcesso(n), u("35160311222333000181550010000000881000000885"));
+  EXPECT_EQ(ChaveAcesso(n), u("35160311222333000181550010000000881000000888"));
   EXPECT_EQ(n.infNFe.Versao(), 3.10);
   EXPECT_EQ(n.Ide.nNF, 88);
+  // The numeric code the file leaves out is the key's, so the XML keeps the key.
+  EXPECT_EQ(n.Ide.cNF, 88);
+  EXPECT_EQ(n.Ide.cDV, 8);
   EXPECT_EQ(n.Ide.cMunFG, 3550308);
   EXPECT_EQ(n.Ide.idDest, doInterna);
   EXPECT_EQ(n.Ide.hSaiEnt.toTime(), QTime(8, 45));
@@ -655,6 +664,54 @@ TEST_F(IdaEVolta, TheGeneratedFileReadsIntoADocumentTheSchemaAccepts) {
   w.GerarXML();
   const QString erros = vd::nfe::teste::validar(w.Gerador.ArquivoFormatoXML, u("PL_008i2/nfe_v3.10.xsd"));
   EXPECT_TRUE(erros.isEmpty()) << erros.toStdString() << "\n" << w.Gerador.ArquivoFormatoXML.toStdString();
+}
+
+// "Gerar XML": the context from the invoice's rows, the document in the component and the XML file named by
+// its key in the document folder; a bad file leaves neither.
+TEST_F(IdaEVolta, GeraXMLWritesTheFileNamedByTheKeyOrNothing) {
+  param("4.18.376", "Sim");
+  c->execSQL(
+      u("INSERT INTO NFISCALREF (NFR_EMPRESA, NFR_NUMERO, NFR_TIPO, NFR_ID, NFR_REFNFE) VALUES ('01', "
+        "'000088', 'NF', 1, '35160311222333000181550010000000121000000129')"));
+  const Argumentos a = Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"});
+  const ContextoLeitura contexto = ContextoDaNota(*c, a, 3);
+  EXPECT_FALSE(contexto.nfce);
+  EXPECT_TRUE(contexto.validaTotais);
+  EXPECT_EQ(contexto.decimaisUnitario, 3);
+  ASSERT_EQ(contexto.referencias.Count(), 1);
+  EXPECT_TRUE(ContextoDaNota(*c, Argumentos::deLista({"01", "000088", "NC", "1", "CAIXA01"}), 2).nfce);
+
+  const QString pastaTXT = pasta.filePath(u("NFE"));
+  const QString pastaXML = pasta.filePath(u("XMLs"));
+  QDir().mkpath(pastaTXT);
+  GeradorTXT g(*c, a, funcoes::kBancoFirebird, pasta.path());
+  g.opcoes.pastaTXT = pastaTXT;
+  g.opcoes.versao = u("3.10");
+  g.GerarNFe();
+  TOrbeNFe componente;
+  const XMLGerado x = GeraXML(componente, vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto, pastaXML);
+  EXPECT_EQ(x.chave, u("35160311222333000181550010000000881000000888"));
+  EXPECT_EQ(x.caminho, pastaXML + u("/35160311222333000181550010000000881000000888-NFe.xml"));
+  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+  EXPECT_EQ(componente.NotasFiscais()[0].NFe.Ide.NFref[0].refNFe, contexto.referencias[0].refNFe);
+  QFile f(x.caminho);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(xml.startsWith(u("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")));
+  EXPECT_TRUE(xml.contains(u("<infNFe versao=\"3.10\" Id=\"NFe35160311222333000181550010000000881000000888\">")));
+  EXPECT_TRUE(xml.contains(u("<refNFe>35160311222333000181550010000000121000000129</refNFe>")));
+  f.close();
+  QFile::remove(x.caminho);
+
+  // A bad line: an error that names it, no document left in the component, no file written.
+  const QString ruim = pasta.filePath(u("NFE/ruim.txt"));
+  QFile t(ruim);
+  ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+  t.write("NOTAFISCAL|1\r\nA|3.10|NFe35160311222333000181550010000000881000000888|\r\nB|35|x|\r\n");
+  t.close();
+  EXPECT_THROW(GeraXML(componente, ruim, contexto, pastaXML), ErroLeituraTXT);
+  EXPECT_EQ(componente.NotasFiscais().Count(), 0);
+  EXPECT_TRUE(QDir(pastaXML).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "nfevendrino/geracaoxml.h"
+
+#include <QDir>
+
+#include "nfevendrino/referenciasnota.h"
+
+namespace nfevendrino {
+
+ContextoLeitura ContextoDaNota(vd::Connection& c, const Argumentos& a, int decimaisUnitario) {
+  ContextoLeitura contexto;
+  contexto.nfce = a.TipoNota == u"NC";
+  contexto.decimaisUnitario = decimaisUnitario;
+  contexto.validaTotais = c.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),
+                                        {{"C", QStringLiteral("4.18.376")}})
+                              .toString() == u"Sim";
+  ReferenciasNota r = CarregaReferencias(c, a.Empresa.trimmed(), a.NumeroNota.trimmed(), a.TipoNota);
+  contexto.referencias = std::move(r.referencias);
+  contexto.notaReferencias = std::move(r.nota);
+  return contexto;
+}
+
+XMLGerado GeraXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoTXT, const ContextoLeitura& contexto,
+                  const QString& pasta) {
+  vd::nfe::TNotasFiscais& notas = componente.NotasFiscais();
+  notas.Clear();
+  // Read whole before the component gets it: a bad line leaves no document behind.
+  vd::nfe::TNFe nfe = LeArquivoTXT(caminhoTXT, contexto);
+  vd::nfe::NotaFiscal& nota = notas.Add();
+  nota.NFe = std::move(nfe);
+  // Named after the key the XML carries.
+  nota.GerarXML();
+  const QString nome = NomeArquivoXML(nota.NFe);
+  if (!nota.GravarXML(nome, pasta)) {
+    notas.Clear();
+    throw std::runtime_error(("Não foi possível gravar o arquivo XML " + QDir(pasta).filePath(nome)).toStdString());
+  }
+  return {nota.NomeArquivo, ChaveAcesso(nota.NFe)};
+}
+
+}  // namespace nfevendrino

@@ -1,0 +1,28 @@
+#pragma once
+// "Gerar XML" without its form: the invoice's TXT file read into a new document of the NF-e component, with
+// what the program knows of the invoice, and the document written as XML named by its access key.
+#include <QString>
+
+#include "nfe/document/ws/orbenfe.h"
+#include "nfevendrino/leitortxt.h"
+#include "nfevendrino/linhacomando.h"
+#include "platform/data/connection.h"
+
+namespace nfevendrino {
+
+// The reading context of the command line's invoice: its type, the totals check of parameter 4.18.376 and
+// the documents it refers to. The form adds the emission form, the question and the DANFE kind.
+ContextoLeitura ContextoDaNota(vd::Connection& c, const Argumentos& a, int decimaisUnitario);
+
+struct XMLGerado {
+  QString caminho;  // the XML file written
+  QString chave;    // its access key
+};
+
+// Empties the component's documents, reads the file into a new one and has it write the XML in `pasta`. A
+// bad file (ErroLeituraTXT) leaves the component without documents and writes nothing; a file that cannot be
+// written is a std::runtime_error.
+XMLGerado GeraXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoTXT, const ContextoLeitura& contexto,
+                  const QString& pasta);
+
+}  // namespace nfevendrino
