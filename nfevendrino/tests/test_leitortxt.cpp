@@ -131,6 +131,86 @@ TEST_F(LeituraTXT, TheHeaderRecordsFillIdentificationIssuerAndRecipient) {
   EXPECT_EQ(n.Dest.EnderDest.UF, u("RJ"));
 }
 
+// Header values that depend on the document type, on other records or on texts of their own.
+TEST_F(LeituraTXT, HeaderCasesByTypeAndText) {
+  struct Caso {
+    const char* caso;
+    bool nfce;
+    std::function<void(QStringList&)> muda;
+    std::function<void(const TNFe&)> confere;
+  };
+  auto linhaB = [](QStringList& l, int campo, const QString& valor) {
+    QStringList c = l[2].split(u'|');
+    c[campo] = valor;
+    l[2] = c.join(u'|');
+  };
+  const Caso casos[] = {
+      {"presence in capitals", false, [&](QStringList& l) { linhaB(l, 23, u("OPERAÇÃO PRESENCIAL")); },
+       [](const TNFe& n) { EXPECT_EQ(n.Ide.indPres, pcPresencial); }},
+      {"presence not in the list", false, [&](QStringList& l) { linhaB(l, 23, QString()); },
+       [](const TNFe& n) { EXPECT_EQ(n.Ide.indPres, pcOutros); }},
+      {"environment other than 1", false, [&](QStringList& l) { linhaB(l, 16, u("2")); },
+       [](const TNFe& n) { EXPECT_EQ(n.Ide.tpAmb, taHomologacao); }},
+      {"no exit date", false, [&](QStringList& l) { linhaB(l, 9, QString()); },
+       [](const TNFe& n) { EXPECT_TRUE(n.Ide.dSaiEnt.isEmpty()); }},
+      {"an NFC-e keeps the recipient's registration out and is issued now", true,
+       [](QStringList& l) { l[6] = u("E|Mercado Bom Preco Ltda|123456789012||1|"); },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Dest.IE, QString());
+         EXPECT_EQ(n.Ide.tpImp, tiNFCe);
+         EXPECT_EQ(n.Ide.hSaiEnt.toTime(), QTime(14, 15, 16));
+       }},
+      {"an NF-e takes the registration", false,
+       [](QStringList& l) { l[6] = u("E|Mercado Bom Preco Ltda|123456789012||1|"); },
+       [](const TNFe& n) { EXPECT_EQ(n.Dest.IE, u("123456789012")); }},
+      {"a foreign id of an interstate operation is dropped", false,
+       [](QStringList& l) { l[6] = u("E|Mercado|ISENTO||9|AB-123 "); },
+       [](const TNFe& n) { EXPECT_EQ(n.Dest.idEstrangeiro, QString()); }},
+      {"a foreign id of an export is kept trimmed", false,
+       [&](QStringList& l) {
+         linhaB(l, 24, u("3"));
+         l[6] = u("E|Mercado|ISENTO||9|AB-123 ");
+       },
+       [](const TNFe& n) { EXPECT_EQ(n.Dest.idEstrangeiro, u("AB-123")); }},
+      {"pick-up, delivery and those allowed the XML", false,
+       [](QStringList& l) {
+         l.insert(9, u("F|11222333000181|Rua A|1||Centro|3550308|SAO PAULO|SP"));
+         l.insert(10, u("G|12345678909|Rua B|2|Fundos|Lapa|3550308|SAO PAULO|SP"));
+         l.insert(11, u("GA|11222333000181"));
+         l.insert(12, u("GA|12345678909"));
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Retirada.cMun, 3550308);
+         EXPECT_EQ(n.Entrega.xCpl, u("Fundos"));
+         ASSERT_EQ(n.autXML.Count(), 2);
+         EXPECT_EQ(n.autXML[1].CNPJCPF, u("12345678909"));
+       }},
+      {"an issuer CNPJ written as C02a", false, [](QStringList& l) { l[4] = u("C02a|11222333000181"); },
+       [](const TNFe& n) { EXPECT_EQ(n.Emit.CNPJCPF, u("11222333000181")); }},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.caso);
+    contexto.nfce = k.nfce;
+    QStringList l = nota();
+    k.muda(l);
+    k.confere(ler(l));
+  }
+}
+
+// The unit values with the decimals of the DANFE settings, halves away from zero.
+TEST_F(LeituraTXT, UnitValuesByTheDecimalsSetting) {
+  const std::pair<int, double> casos[] = {{2, 12.35}, {3, 12.346}, {6, 12.345678}, {9, 12.345678}};
+  QStringList l = nota();
+  l[10] = u("I|FAB-1||ARROZ|10063021||5102|UN|1|12.345678|12.35||UN|1||||||1|||||||||||");
+  for (const auto& [decimais, esperado] : casos) {
+    SCOPED_TRACE(decimais);
+    contexto.decimaisUnitario = decimais;
+    const TProd& p = ler(l).Det[0].Prod;
+    EXPECT_DOUBLE_EQ(p.vUnCom, esperado);
+    EXPECT_DOUBLE_EQ(p.vUnTrib, 0);
+  }
+}
+
 TEST_F(LeituraTXT, TheItemRecordsMakeTheItemsWithTheirDetail) {
   contexto.decimaisUnitario = 2;
   contexto.cest = [](const QString& ncm) { return ncm == u"10063021" ? u("1709500") : QString(); };
