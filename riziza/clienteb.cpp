@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "platform/data/dberror.h"
+#include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
@@ -60,14 +61,7 @@ TFClienteB::TFClienteB(TFVendaRiziza& venda, QWidget* parent) : vd::SuiteDialog(
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(nome));
     e->setMaxLength(tamanho);
-    if (maiusculas)
-      connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        if (t != t.toUpper()) {
-          const int pos = e->cursorPosition();
-          e->setText(t.toUpper());
-          e->setCursorPosition(pos);
-        }
-      });
+    if (maiusculas) vd::forceUpperCase(e);
     campos->addRow(QString::fromUtf8(rotulo), e);
     return e;
   };

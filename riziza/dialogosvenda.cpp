@@ -5,6 +5,7 @@
 #include "riziza/conspedidob.h"
 #include "riziza/desconto.h"
 #include "riziza/prevenda.h"
+#include "riziza/produtorapido.h"
 #include "riziza/tirateima.h"
 #include "riziza/vendariziza.h"
 
@@ -16,6 +17,7 @@ void RegistraDialogosVenda(TFVendaRiziza& v) {
   RegistraConsultaPedido(v);
   RegistraCadastroCliente(v);
   RegistraConfigMiniTeclado(v);
+  RegistraProdutoRapido(v);
   v.telas.registra(QStringLiteral("TFTiraTeima"), [&v] {
     TFTiraTeima d(v);
     vd::dialogHost().exec(d);

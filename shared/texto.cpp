@@ -204,15 +204,18 @@ QString FormataCpfCnpj(const QString& documento, const QString& tipo) {
   return {};
 }
 
-bool ValidaEAN13(const QString& codigo) {
+QChar DigitoEAN13(const QString& codigo) {
   const QString doze = codigo.left(12).trimmed();
   int soma = 0;
   for (int i = 0; i < doze.size(); ++i) {
     if (!doze[i].isDigit() || doze[i].unicode() > 127) throw ErroConversao(doze.mid(i, 1));
     soma += doze[i].digitValue() * (i % 2 == 0 ? 1 : 3);
   }
-  const int digito = (10 - soma % 10) % 10;
-  return doze + QString::number(digito) == codigo;
+  return QChar(u'0' + (10 - soma % 10) % 10);
+}
+
+bool ValidaEAN13(const QString& codigo) {
+  return codigo.left(12).trimmed() + DigitoEAN13(codigo) == codigo;
 }
 
 QString FormataCEP(const QString& cep) {

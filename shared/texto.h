@@ -55,6 +55,8 @@ QString DigitosCNPJ(const QString& numero);
 QString FormataCpfCnpj(const QString& documento, const QString& tipo);
 // Throws ErroConversao for a non-digit among the first twelve characters.
 bool ValidaEAN13(const QString& codigo);
+// The EAN-13 check digit of the first twelve characters. Throws ErroConversao for a non-digit among them.
+QChar DigitoEAN13(const QString& codigo);
 QString FormataCEP(const QString& cep);
 QString FormataTelefone(const QString& telefone);
 QString MascaraTelefone(const QString& telefone);

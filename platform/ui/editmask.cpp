@@ -183,4 +183,13 @@ void NumericEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
 }
 
+void forceUpperCase(QLineEdit* e) {
+  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+    if (t == t.toUpper()) return;
+    const int pos = e->cursorPosition();
+    e->setText(t.toUpper());
+    e->setCursorPosition(pos);
+  });
+}
+
 }  // namespace vd

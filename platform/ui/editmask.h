@@ -75,4 +75,7 @@ class NumericEdit : public QLineEdit {
   QString displayFormat_;
 };
 
+// Forces capitals in a plain edit as the operator types, the cursor kept where it was.
+void forceUpperCase(QLineEdit* edit);
+
 }  // namespace vd
