@@ -3,8 +3,18 @@
 #include <QDir>
 
 #include "nfevendrino/referenciasnota.h"
+#include "platform/core/format.h"
+#include "shared/dialogos.h"
 
 namespace nfevendrino {
+
+bool PerguntaTotalNota(vd::Currency soma, vd::Currency total) {
+  const QString texto = QStringLiteral("Atenção!\rTotal das Somatória dos Itens R$") + vd::formatCurr(u",0.00", soma) +
+                        QStringLiteral(", difere do valor total da NFe R$") + vd::formatCurr(u",0.00", total) +
+                        QStringLiteral(". Deseja alterar para o valor correto?");
+  return funcoes::CaixaDialogo(texto, vd::MsgDlgType::Confirmation, {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No}, 0,
+                               vd::mrYes) == vd::mrYes;
+}
 
 ContextoLeitura ContextoDaNota(vd::Connection& c, const Argumentos& a, int decimaisUnitario) {
   ContextoLeitura contexto;
@@ -13,6 +23,7 @@ ContextoLeitura ContextoDaNota(vd::Connection& c, const Argumentos& a, int decim
   contexto.validaTotais = c.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),
                                         {{"C", QStringLiteral("4.18.376")}})
                               .toString() == u"Sim";
+  contexto.confirmaTotal = PerguntaTotalNota;
   ReferenciasNota r = CarregaReferencias(c, a.Empresa.trimmed(), a.NumeroNota.trimmed(), a.TipoNota);
   contexto.referencias = std::move(r.referencias);
   contexto.notaReferencias = std::move(r.nota);

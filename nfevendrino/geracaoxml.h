@@ -10,8 +10,11 @@
 
 namespace nfevendrino {
 
-// The reading context of the command line's invoice: its type, the totals check of parameter 4.18.376 and
-// the documents it refers to. The form adds the emission form, the question and the DANFE kind.
+// The question of the totals check, the two totals in the Brazilian format: true when the user takes the sum.
+bool PerguntaTotalNota(vd::Currency soma, vd::Currency total);
+
+// The reading context of the command line's invoice: its type, the totals check of parameter 4.18.376 with
+// its question, and the documents it refers to. The form adds the emission form and the DANFE kind.
 ContextoLeitura ContextoDaNota(vd::Connection& c, const Argumentos& a, int decimaisUnitario);
 
 struct XMLGerado {

@@ -794,4 +794,27 @@ TEST_F(IdaEVolta, GeraXMLWritesTheFileNamedByTheKeyOrNothing) {
   EXPECT_TRUE(QDir(pastaXML).entryList(QDir::Files).isEmpty());
 }
 
+// The totals question as the user sees it; the answer decides.
+TEST_F(LeituraTXT, TheTotalsQuestionShowsBothTotals) {
+  const struct {
+    const char* soma;
+    const char* total;
+    vd::MsgDlgBtn resposta;
+    const char* texto;
+  } casos[] = {
+      {"99.90", "100", vd::MsgDlgBtn::Yes,
+       "Atenção!\rTotal das Somatória dos Itens R$99,90, difere do valor total da NFe R$100,00. Deseja alterar para "
+       "o valor correto?"},
+      {"1234.5", "1234.4", vd::MsgDlgBtn::No,
+       "Atenção!\rTotal das Somatória dos Itens R$1.234,50, difere do valor total da NFe R$1.234,40. Deseja alterar "
+       "para o valor correto?"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.texto);
+    sharedtest::ScriptedDialogs s;
+    s->expect(std::nullopt, u(k.texto)).answer(k.resposta);
+    EXPECT_EQ(PerguntaTotalNota(C(k.soma), C(k.total)), k.resposta == vd::MsgDlgBtn::Yes);
+  }
+}
+
 }  // namespace
