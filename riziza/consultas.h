@@ -32,6 +32,8 @@ vd::LookupDescription ClasFiscal();
 // The tax situations of the company's regime: CSOSN codes (four characters) when its CRT is "1", CST
 // codes (three characters) otherwise.
 vd::LookupDescription SitTrib(const QString& crtEmpresa);
+// The customer's additional addresses, for the delivery address of an order's print.
+vd::LookupDescription EnderecosCliente(const QString& cliente);
 
 // The product lookup of the company; inactive products only for the quick product registration, and only
 // the user's own products when the user has a list of them.

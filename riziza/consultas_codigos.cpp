@@ -207,4 +207,24 @@ vd::LookupDescription SitTrib(const QString& crtEmpresa) {
   return d;
 }
 
+vd::LookupDescription EnderecosCliente(const QString& cliente) {
+  auto d = tabela("FConsultaEnderecos", "[0349] VENDRINO - Consulta de Endereços", "CLIENDERECO",
+                  QStringLiteral("CLIE_CODIGO"));
+  d.keyFields = {QStringLiteral("CLIE_CLIENTE"), QStringLiteral("CLIE_CODIGO")};
+  d.equalFields = {QStringLiteral("CLIE_CLIENTE")};
+  d.equalValues = {cliente};
+  auto cep = [](const vd::KeysetCursor& c, int linha) -> QVariant {
+    const QString t = c.value(linha, QStringLiteral("CLIE_CEP")).toString().trimmed();
+    return t.size() == 8 ? t.left(2) + u'.' + t.mid(2, 3) + u'-' + t.mid(5) : t;
+  };
+  d.columns = {{"CLIE_RAZAOSOCIAL", "Nome/Razão Social", {}},
+               {"CLIE_ENDERECO", "Endereço", {}},
+               {"CLIE_NUMERO", "Nº", {}},
+               {"CLIE_BAIRRO", "Bairro", {}},
+               {"CLIE_CIDADE", "Cidade", {}},
+               {"CLIE_UF", "UF", {}},
+               {"CLIE_CEP", "CEP", {}, cep}};
+  return d;
+}
+
 }  // namespace riziza::consultas
