@@ -66,12 +66,7 @@ ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool p
     QString numero(7, u' ');
     Ver(v, lib.Bematech_FI_NumeroCupom(numero));
     v.dev.NumeroCupomFiscal = LeRetornoBematech();
-    v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
-    v.dev.ItensCupom = 0;
-    v.dev.NumeroCCF = 0;
-    v.dev.CupomAberto = true;
-    v.dev.SubtotalImpresso = false;
-    v.dev.PagamentoImpresso.clear();
+    CupomIniciado(v);
     r.AbriuCupom = true;
     PausaEntreItens();
     fechaEVerifica(v, v.VPedvi_Produto);
@@ -182,8 +177,7 @@ FechamentoCupom ImprimeFinalBematech(TFVendaRiziza& v, const PagamentoCupom& p, 
   QString mensagem = LinhaVendedor(v);
   for (const QString& l : p.Mensagem) mensagem += l.trimmed().isEmpty() ? QString() : Cortado(l, 48);
   Ver(v, lib.Bematech_FI_TerminaFechamentoCupom(mensagem));
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
   FechamentoCupom r{true, RetornaCCF(v)};
   v.dev.NumeroCCF = r.NumeroCCF;
   PausaEntreItens();
@@ -212,8 +206,7 @@ void CancelaCupomBematech(TFVendaRiziza& v) {
   auto& lib = bema(v);
   lib.Bematech_FI_AbrePortaSerial();
   Ver(v, lib.Bematech_FI_CancelaCupom());
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
   fechaEVerifica(v, nullptr);
 }
 
@@ -272,18 +265,17 @@ void RelatorioGerencialBematech(TFVendaRiziza& venda, const QStringList& linhas)
   if (pronta()) retorno = ecf.Bematech_FI_FechaRelatorioGerencial();
 }
 
-namespace {
-
-vd::devices::FiscalPrinterCore* emuladorBematech(const TFVendaRiziza& v) {
-  auto* emulada = dynamic_cast<vd::devices::EmulatedBematech*>(v.devices.bematech.get());
-  return emulada ? &emulada->core() : nullptr;
-}
-
-}  // namespace
-
-const ModeloECF kBematech{"BEMATECH",           ImprimeItemBematech, ImprimeFinalBematech,      CancelaItemBematech,
-                          CancelaCupomBematech, AbreGavetaBematech,  CupomAbertoBematech,       RetornaCCF,
-                          emuladorBematech,     UltimoCooBematech,   RelatorioGerencialBematech};
+const ModeloECF kBematech{"BEMATECH",
+                          ImprimeItemBematech,
+                          ImprimeFinalBematech,
+                          CancelaItemBematech,
+                          CancelaCupomBematech,
+                          AbreGavetaBematech,
+                          CupomAbertoBematech,
+                          RetornaCCF,
+                          Emulador<vd::devices::EmulatedBematech, &DeviceSet::bematech>,
+                          UltimoCooBematech,
+                          RelatorioGerencialBematech};
 
 }  // namespace ecf
 

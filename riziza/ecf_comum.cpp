@@ -97,6 +97,20 @@ ValoresItem ValoresDoItem(TFVendaRiziza& v, const ItemEntregue& item) {
   return r;
 }
 
+void CupomIniciado(TFVendaRiziza& v) {
+  v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
+  v.dev.ItensCupom = 0;
+  v.dev.NumeroCCF = 0;
+  v.dev.CupomAberto = true;
+  v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+}
+
+void CupomEncerrado(TFVendaRiziza& v) {
+  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
+  v.dev.PagamentoImpresso.clear();
+}
+
 QString LinhaVendedor(const TFVendaRiziza& v) {
   return (QStringLiteral("Vendedor: ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4).leftJustified(18, u' ') +
           QStringLiteral("   Caixa: ") + v.panel(1))

@@ -98,12 +98,7 @@ ItemCupom ImprimeItemDataregis(TFVendaRiziza& v, const ItemEntregue& item, bool 
       recusaEstado(v, QStringLiteral("É necessário imprimir uma Redução Z!"));
     case 'L':
       v.dev.NumeroCupomFiscal = seis(ultimoDocumento(v) + 1);
-      v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
-      v.dev.ItensCupom = 0;
-      v.dev.NumeroCCF = 0;
-      v.dev.CupomAberto = true;
-      v.dev.SubtotalImpresso = false;
-      v.dev.PagamentoImpresso.clear();
+      CupomIniciado(v);
       r.AbriuCupom = true;
       break;
     case 'V':
@@ -191,8 +186,7 @@ FechamentoCupom ImprimeFinalDataregis(TFVendaRiziza& v, const PagamentoCupom& p,
     return {};
   }
   // The payment that reached the total closed the coupon in the printer.
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
   const auto c = contadores(v);
   FechamentoCupom r{true, c ? c->second : 0};
   v.dev.NumeroCCF = r.NumeroCCF;
@@ -209,8 +203,7 @@ void CancelaItemDataregis(TFVendaRiziza& v, int numeroItem) {
 
 void CancelaCupomDataregis(TFVendaRiziza& v) {
   ver(v, dataregis(v).IF_Cancela_Cupom(), nullptr);
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
 }
 
 void AbreGavetaDataregis(TFVendaRiziza& v) {
@@ -235,15 +228,12 @@ std::optional<QString> UltimoCooDataregis(TFVendaRiziza& v) {
   return seis(c->first);
 }
 
-vd::devices::FiscalPrinterCore* emuladorDataregis(const TFVendaRiziza& v) {
-  auto* e = dynamic_cast<vd::devices::EmulatedDataregis*>(v.devices.dataregis.get());
-  return e ? &e->core() : nullptr;
-}
-
 }  // namespace
 
-const ModeloECF kDataregis{"DATAREGIS",           ImprimeItemDataregis, ImprimeFinalDataregis, CancelaItemDataregis,
-                           CancelaCupomDataregis, AbreGavetaDataregis,  CupomAbertoDataregis,  CCFDataregis,
-                           emuladorDataregis,     UltimoCooDataregis};
+const ModeloECF kDataregis{
+    "DATAREGIS",          ImprimeItemDataregis,  ImprimeFinalDataregis,
+    CancelaItemDataregis, CancelaCupomDataregis, AbreGavetaDataregis,
+    CupomAbertoDataregis, CCFDataregis,          Emulador<vd::devices::EmulatedDataregis, &DeviceSet::dataregis>,
+    UltimoCooDataregis};
 
 }  // namespace riziza::ecf

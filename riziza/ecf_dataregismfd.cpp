@@ -196,12 +196,7 @@ ItemCupom ImprimeItemDataregisMFD(TFVendaRiziza& v, const ItemEntregue& item, bo
       v.dev.NumeroCupomFiscal = seis(c.le(QStringLiteral("COO")));
       c.fecha();
     }
-    v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
-    v.dev.ItensCupom = 0;
-    v.dev.NumeroCCF = 0;
-    v.dev.CupomAberto = true;
-    v.dev.SubtotalImpresso = false;
-    v.dev.PagamentoImpresso.clear();
+    CupomIniciado(v);
     r.AbriuCupom = true;
   }
   r.Coo = v.dev.NumeroCupomFiscal;
@@ -324,8 +319,7 @@ FechamentoCupom ImprimeFinalDataregisMFD(TFVendaRiziza& v, const PagamentoCupom&
     c.exige(QStringLiteral("EncerraDocumento"),
             {{"Operador", v.panel(1), kTexto}, {"TextoPromocional", mensagem, kTexto}});
   }
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
   FechamentoCupom r{true, c.le(QStringLiteral("CCF")).toInt()};
   v.dev.NumeroCCF = r.NumeroCCF;
   if (p.ValorPendenteVinculado > 0) recibo(v, c, p);
@@ -356,8 +350,7 @@ void CancelaCupomDataregisMFD(TFVendaRiziza& v) {
   Canal c(v, nullptr, 0);
   c.exige(QStringLiteral("CancelaCupom"));
   c.fecha();
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
 }
 
 std::optional<QString> CupomAbertoDataregisMFD(TFVendaRiziza& v) {
@@ -383,20 +376,17 @@ std::optional<QString> UltimoCooDataregisMFD(TFVendaRiziza& v) {
   return coo;
 }
 
-vd::devices::FiscalPrinterCore* emuladorDataregisMFD(const TFVendaRiziza& v) {
-  auto* e = dynamic_cast<vd::devices::EmulatedDLLG2*>(v.devices.dllg2.get());
-  return e ? &e->core() : nullptr;
-}
-
 }  // namespace
 
-const ModeloECF kDataregisMFD{"DATAREGIS MFD",         ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
-                              CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
-                              CupomAbertoDataregisMFD, CCFDataregisMFD,          emuladorDataregisMFD,
-                              UltimoCooDataregisMFD};
-const ModeloECF kTermoprinter{"TERMOPRINTER",          ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
-                              CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
-                              CupomAbertoDataregisMFD, CCFDataregisMFD,          emuladorDataregisMFD,
-                              UltimoCooDataregisMFD};
+const ModeloECF kDataregisMFD{
+    "DATAREGIS MFD",         ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
+    CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
+    CupomAbertoDataregisMFD, CCFDataregisMFD,          Emulador<vd::devices::EmulatedDLLG2, &DeviceSet::dllg2>,
+    UltimoCooDataregisMFD};
+const ModeloECF kTermoprinter{
+    "TERMOPRINTER",          ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
+    CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
+    CupomAbertoDataregisMFD, CCFDataregisMFD,          Emulador<vd::devices::EmulatedDLLG2, &DeviceSet::dllg2>,
+    UltimoCooDataregisMFD};
 
 }  // namespace riziza::ecf

@@ -99,12 +99,7 @@ void abreCupom(TFVendaRiziza& v, const CompradorCupom& c) {
   const CompradorCupom quem = comprador(v, c);
   comando([&] { ecf.AbreCupom(quem.CpfCnpj, quem.Nome, quem.Endereco); });
   v.dev.NumeroCupomFiscal = comando([&] { return ecf.NumCupom(); });
-  v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
-  v.dev.ItensCupom = 0;
-  v.dev.NumeroCCF = 0;
-  v.dev.CupomAberto = true;
-  v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  ecf::CupomIniciado(v);
 }
 
 // The closing message: the seller line and the lines given, each cut to the printer's width, blank ones left out.
@@ -163,8 +158,7 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     return {};
   }
   comando([&] { ecf.FechaCupom(mensagemFinal(v, p)); });
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
   FechamentoCupom r{true, ccfOrbe(v)};
   v.dev.NumeroCCF = r.NumeroCCF;
   if (ecf.FiscNET()) {
@@ -200,8 +194,7 @@ void CancelaItemOrbe(TFVendaRiziza& v, int numeroItem) {
 
 void CancelaCupomOrbe(TFVendaRiziza& v) {
   comando([&] { orbe(v).CancelaCupom(); });
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
 }
 
 void AbreGavetaOrbe(TFVendaRiziza& v) {

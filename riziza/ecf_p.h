@@ -85,6 +85,20 @@ struct ValoresItem {
 };
 ValoresItem ValoresDoItem(TFVendaRiziza& v, const ItemEntregue& item);
 
+// The sale's coupon state once the printer opened a coupon numbered `NumeroCupomFiscal`: no item, payment or
+// subtotal on it yet.
+void CupomIniciado(TFVendaRiziza& v);
+// The coupon state once the coupon was closed or cancelled.
+void CupomEncerrado(TFVendaRiziza& v);
+
+// The emulated printer behind a model's library in the sale's devices (`Membro`, as &DeviceSet::sweda); null
+// when a real library is bound.
+template <class Emulada, auto Membro, class Venda = TFVendaRiziza>
+vd::devices::FiscalPrinterCore* Emulador(const Venda& v) {
+  auto* e = dynamic_cast<Emulada*>((v.devices.*Membro).get());
+  return e ? &e->core() : nullptr;
+}
+
 // The seller line every closing message starts with.
 QString LinhaVendedor(const TFVendaRiziza& v);
 

@@ -87,12 +87,7 @@ ItemCupom ImprimeItemSweda(TFVendaRiziza& v, const ItemEntregue& item, bool prim
     }
     const QString coo = envia(v, QStringLiteral("271}"), 1, 0);
     v.dev.NumeroCupomFiscal = seis(aceita(coo) ? contador(coo) : 0);
-    v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
-    v.dev.ItensCupom = 0;
-    v.dev.NumeroCCF = 0;
-    v.dev.CupomAberto = true;
-    v.dev.SubtotalImpresso = false;
-    v.dev.PagamentoImpresso.clear();
+    CupomIniciado(v);
     r.AbriuCupom = true;
   }
   r.Coo = v.dev.NumeroCupomFiscal;
@@ -196,8 +191,7 @@ FechamentoCupom ImprimeFinalSweda(TFVendaRiziza& v, const PagamentoCupom& p, con
   }
   const QString fecha = envia(v, fechamento(v, p), 6, 1);
   if (!aceita(fecha)) recusa(v, QStringLiteral("Fechar Cupom Erro: "), fecha, v.VPedvv_Valor);
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
   FechamentoCupom r{true, CCFSweda(v)};
   v.dev.NumeroCCF = r.NumeroCCF;
   const QString estado = envia(v, QStringLiteral("23}"), 1, 0);
@@ -217,8 +211,7 @@ void CancelaItemSweda(TFVendaRiziza& v, int numeroItem) {
 void CancelaCupomSweda(TFVendaRiziza& v) {
   const QString r = envia(v, QStringLiteral("05}"), 1, 0);
   if (!aceita(r)) recusa(v, QStringLiteral("Cancelar Cupom Erro: "), r, nullptr);
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
 }
 
 void AbreGavetaSweda(TFVendaRiziza& v) {
@@ -237,16 +230,8 @@ int CCFSweda(TFVendaRiziza& v) {
   return aceita(r) ? contador(r) : 0;
 }
 
-namespace {
-
-vd::devices::FiscalPrinterCore* emuladorSweda(const TFVendaRiziza& v) {
-  auto* e = dynamic_cast<vd::devices::EmulatedSweda*>(v.devices.sweda.get());
-  return e ? &e->core() : nullptr;
-}
-
-}  // namespace
-
-const ModeloECF kSweda{"SWEDA",         ImprimeItemSweda, ImprimeFinalSweda, CancelaItemSweda, CancelaCupomSweda,
-                       AbreGavetaSweda, CupomAbertoSweda, CCFSweda,          emuladorSweda};
+const ModeloECF kSweda{"SWEDA",          ImprimeItemSweda,  ImprimeFinalSweda,
+                       CancelaItemSweda, CancelaCupomSweda, AbreGavetaSweda,
+                       CupomAbertoSweda, CCFSweda,          Emulador<vd::devices::EmulatedSweda, &DeviceSet::sweda>};
 
 }  // namespace riziza::ecf

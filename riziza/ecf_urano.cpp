@@ -164,11 +164,7 @@ ItemCupom ImprimeItemUrano(TFVendaRiziza& v, const ItemEntregue& item, bool prim
     const auto ultimo = registrador(v, "18");
     if (!ultimo) recusa(v, v.dev.RetornoUrano, v.VPedvi_Produto);
     v.dev.NumeroCupomFiscal = seis(*ultimo + 1);
-    v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
-    v.dev.ItensCupom = 0;
-    v.dev.NumeroCCF = 0;
-    v.dev.SubtotalImpresso = false;
-    v.dev.PagamentoImpresso.clear();
+    CupomIniciado(v);
     r.AbriuCupom = true;
   }
   if (primeiroItem || estado == kSemCupom) v.dev.CupomAberto = true;
@@ -239,8 +235,7 @@ FechamentoCupom ImprimeFinalUrano(TFVendaRiziza& v, const PagamentoCupom& p, con
   ver(v, lib.Propaganda(QStringLiteral("0"), mensagemFechamento(v)), v.VPedvv_Cobranca);
   vd::sleeper().sleepMs(2500);
   ver(v, lib.FechaCupom(v.panel(3)), v.VPedvv_Cobranca);
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
   const auto ccf = registrador(v, "19");
   FechamentoCupom r{true, ccf.value_or(0)};
   v.dev.NumeroCCF = r.NumeroCCF;
@@ -277,8 +272,7 @@ void CancelaItemUrano(TFVendaRiziza& v, int numeroItem) {
 
 void CancelaCupomUrano(TFVendaRiziza& v) {
   sessao(v, nullptr, [&] { ver(v, urano(v).CancelaCupom(), nullptr); });
-  v.dev.CupomAberto = v.dev.SubtotalImpresso = false;
-  v.dev.PagamentoImpresso.clear();
+  CupomEncerrado(v);
 }
 
 void AbreGavetaUrano(TFVendaRiziza& v) {
@@ -309,14 +303,11 @@ std::optional<QString> UltimoCooUrano(TFVendaRiziza& v) {
   });
 }
 
-vd::devices::FiscalPrinterCore* emuladorUrano(const TFVendaRiziza& v) {
-  auto* e = dynamic_cast<vd::devices::EmulatedUrano*>(v.devices.urano.get());
-  return e ? &e->core() : nullptr;
-}
-
 }  // namespace
 
-const ModeloECF kUrano{"URANO 2EFC",    ImprimeItemUrano, ImprimeFinalUrano, CancelaItemUrano, CancelaCupomUrano,
-                       AbreGavetaUrano, CupomAbertoUrano, CCFUrano,          emuladorUrano,    UltimoCooUrano};
+const ModeloECF kUrano{"URANO 2EFC",     ImprimeItemUrano,  ImprimeFinalUrano,
+                       CancelaItemUrano, CancelaCupomUrano, AbreGavetaUrano,
+                       CupomAbertoUrano, CCFUrano,          Emulador<vd::devices::EmulatedUrano, &DeviceSet::urano>,
+                       UltimoCooUrano};
 
 }  // namespace riziza::ecf

@@ -91,3 +91,49 @@ TEST(ECFSweda, ContadoresAlemDe9999SaoLidosInteiros) {
   f.confereCupom(pedido, 12345);
   EXPECT_EQ(f.ecf->coupon().ccf, 10008);
 }
+
+// A payment the printer refuses (out of paper at the first of two payments, or at the one that closes the
+// coupon) is not recorded on any model: the operator sees the model's text, loads paper and confirms the same
+// payment, and the coupon ends equal to the order.
+TEST(ECFFabricantes, PagamentoRecusadoNaoEGravadoEmCadaModelo) {
+  struct Caso {
+    const char* modelo;
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"SWEDA", QStringLiteral("Totalizar Cupom Erro: .-E004}")},
+      {"URANO 2EFC", QStringLiteral("Falta Papel")},
+      {"DATAREGIS", QStringLiteral("Fim de Papel")},
+      {"DATAREGIS MFD", QString::fromUtf8("Impressora está sem papel para imprimir.")},
+      {"TERMOPRINTER", QString::fromUtf8("Impressora está sem papel para imprimir.")},
+  };
+  for (const Caso& c : casos) {
+    for (int recusado = 0; recusado < 2; ++recusado) {
+      SCOPED_TRACE(std::string(c.modelo) + (recusado ? " last payment" : " first payment"));
+      VendaFiscal f(QString::fromLatin1(c.modelo));
+      const int cooAntes = f.ecf->counters().coo;
+      f.novaVenda("000001", "CONSUMIDOR");
+      f.vende("7891000100103");  // 21,90
+      f.vende("7891000100202");  // 12,00
+      const QString pedido = f.venda->sale.NumeroPedido;
+      const QStringList pagamentos[] = {{"TICKET", "10,00"}, {"DINHEIRO", "50,00"}};
+      for (int i = 0; i < 2; ++i) {
+        if (i == recusado) {
+          f.ecf->setPaperOut(true);
+          mensagem(*f.dialogos, c.mensagem);
+          f.paga(pagamentos[i][0], pagamentos[i][1], "VISTA");
+          EXPECT_TRUE(f.dialogos->done());
+          EXPECT_FALSE(vd::inputGate().isBlocked());
+          EXPECT_EQ(f.ecf->coupon().payments.size(), size_t(i));
+          EXPECT_EQ(f.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), size_t(i));
+          f.ecf->setPaperOut(false);
+          f.venda->activateWindow();  // the message box took the window's activation with it
+          QApplication::processEvents();
+        }
+        f.paga(pagamentos[i][0], pagamentos[i][1], "VISTA");
+      }
+      EXPECT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
+      f.confereCupom(pedido, cooAntes + 1);
+    }
+  }
+}
