@@ -259,6 +259,12 @@ TEST(EmulatedDataregis, CouponOpensWithItsFirstItemAndClosesWhenPaid) {
   EXPECT_EQ(d.IF_Imp_Relatorio("02", "Reconheco a exatidao"), 0);
   EXPECT_EQ(d.IF_Vinculado_Termina(), 0);
   EXPECT_EQ(p.ecf->counters().cdc, 1);
+  // A coupon left open is cancelled whole; with nothing left to cancel the printer refuses.
+  EXPECT_EQ(d.IF_Vende_Item("7891", "FF", "001000", "000000500", "2", "0000", "UN", "D", "T", "ARROZ", " "), 0);
+  EXPECT_EQ(d.IF_Cancela_Cupom(), 0);
+  EXPECT_FALSE(p.ecf->couponOpen());
+  EXPECT_TRUE(p.ecf->coupon().cancelled);
+  EXPECT_EQ(d.IF_Cancela_Cupom(), -3);
 }
 
 TEST(EmulatedDLLG2, CouponThroughNamedCommands) {
