@@ -46,7 +46,9 @@ struct ObjectStyle {
 
 struct ReportObject {
   ObjectKind kind = ObjectKind::Text;
-  QRectF rect;  // mm, relative to the band's top left; a line runs from topLeft to bottomRight
+  QString name;         // for the code that places or hides it; empty for most objects
+  bool enabled = true;  // a disabled object is not printed
+  QRectF rect;          // mm, relative to the band's top left; a line runs from topLeft to bottomRight
   // Text: the text with [expressions]; Barcode / QrCode: the data with [expressions].
   QString text;
   TextTemplate content;
@@ -57,6 +59,8 @@ struct ReportObject {
   // that are no picture draw nothing.
   std::shared_ptr<const Expr> imageData;
 };
+
+struct Template;
 
 struct Band {
   BandKind kind = BandKind::MasterData;
@@ -71,6 +75,11 @@ struct Band {
   bool printOnFirstPage = true;  // PageHeader
   std::vector<ReportObject> objects;
 };
+
+// The object of that name in any band; null when none has it.
+ReportObject* findObject(Template& t, const QString& name);
+// The band of that name; null when none has it.
+Band* findBand(Template& t, const QString& name);
 
 struct PageSetup {
   QSizeF size{210, 297};  // mm, the logical page

@@ -314,8 +314,10 @@ class Preparer : public EvalContext {
   void place(const Band& b) {
     PreparedPage& page = out_.pages.back();
     for (const ReportObject& o : b.objects) {
+      if (!o.enabled) continue;
       PreparedItem item;
       item.kind = o.kind;
+      item.name = o.name;
       item.rect = o.rect.translated(t_.page.left, y_);
       item.style = o.style;
       item.image = o.image;

@@ -40,6 +40,7 @@ class ReportContext {
 
 struct PreparedItem {
   ObjectKind kind = ObjectKind::Text;
+  QString name;  // the template object's name
   QRectF rect;   // mm on the page
   QString text;  // Text: the text shown; Barcode / QrCode: the data encoded
   ObjectStyle style;

@@ -168,6 +168,8 @@ class Loader {
     else
       unexpected();
     o.rect = QRectF(number(u"x"_qs, 0), number(u"y"_qs, 0), number(u"width"_qs, 0), number(u"height"_qs, 0));
+    o.name = r_.attributes().value(u"name"_qs).toString();
+    o.enabled = flag(u"enabled"_qs, true);
     ObjectStyle& s = o.style;
     if (r_.attributes().hasAttribute(u"font"_qs)) s.fontFamily = r_.attributes().value(u"font"_qs).toString();
     s.fontSize = number(u"size"_qs, s.fontSize);
@@ -240,6 +242,19 @@ class Loader {
 };
 
 }  // namespace
+
+ReportObject* findObject(Template& t, const QString& name) {
+  for (Band& b : t.bands)
+    for (ReportObject& o : b.objects)
+      if (!name.isEmpty() && o.name == name) return &o;
+  return nullptr;
+}
+
+Band* findBand(Template& t, const QString& name) {
+  for (Band& b : t.bands)
+    if (!name.isEmpty() && b.name == name) return &b;
+  return nullptr;
+}
 
 Template parseTemplate(const QByteArray& xml, const QString& name, const QString& baseDir) {
   return Loader(xml, name, baseDir).run();

@@ -1,9 +1,11 @@
 #include "riziza/printouts/notafiscalimpressao.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/report/templatefile.h"
 #include "riziza/printouts/dadosrelatorio.h"
 #include "riziza/printouts/impressaomodelo.h"
+#include "riziza/printouts/posicoesnf.h"
 #include "shared/dialogos.h"
 #include "shared/texto.h"
 
@@ -78,15 +80,18 @@ vd::report::PreparedReport PreparaNotaFiscal(const Database& db, const QString& 
   const Row& n = *nf;
 
   QStringList vencimentos;
+  std::vector<Row> duplicatas;
   for (const Row& v :
        db.select(QStringLiteral("SELECT NFV_DOCTO, NFV_VENCDATA, NFV_VALOR FROM NFVENCS WHERE NFV_EMPRESA "
                                 "= :E AND NFV_NF = :N AND NFV_TIPO = :T ORDER BY NFV_VENCDATA, NFV_DOCTO"),
-                 chave))
+                 chave)) {
+    duplicatas.push_back(v);
     vencimentos << txt(v, "NFV_DOCTO") + QStringLiteral("  ") + data(v.value(QStringLiteral("NFV_VENCDATA"))) +
                        QStringLiteral("  ") + valor(num(v, "NFV_VALOR"));
+  }
 
   auto itens = std::make_shared<TableData>(QStringList{"PRODUTO", "DESCRICAO", "CLASFIS", "SITUACAO", "UNIDADE", "QTDE",
-                                                       "UNITARIO", "TOTAL", "ICMS", "IPI", "NATUREZA"});
+                                                       "UNITARIO", "TOTAL", "ICMS", "IPI", "NATUREZA", "TOTALIPI"});
   double produtos = 0, ipi = 0, baseIcms = 0;
   for (const Row& i : db.select(QStringLiteral("SELECT * FROM NFITENS WHERE NFI_EMPRESA = :E AND NFI_CODIGO = :N AND "
                                                "NFI_TIPO = :T ORDER BY NFI_SEQI"),
@@ -99,7 +104,8 @@ vd::report::PreparedReport PreparaNotaFiscal(const Database& db, const QString& 
                    txt(i, "NFI_UNIDADE"), vd::formatFloat(u"0.000", num(i, "NFI_QTDE")),
                    vd::formatFloat(u",0.0000", num(i, "NFI_VLRUNIT")), valor(total),
                    vd::formatFloat(u"0.00", num(i, "NFI_ALIQUOTAICMS")),
-                   vd::formatFloat(u"0.00", num(i, "NFI_ALIQUOTAIPI")), txt(i, "NFI_NATUREZAOPERACAO")});
+                   vd::formatFloat(u"0.00", num(i, "NFI_ALIQUOTAIPI")), txt(i, "NFI_NATUREZAOPERACAO"),
+                   valor(num(i, "NFI_TOTALIPI"))});
   }
 
   // The invoice's total: its items, insurance, other charges and IPI, the freight unless the invoice leaves
@@ -114,6 +120,15 @@ vd::report::PreparedReport PreparaNotaFiscal(const Database& db, const QString& 
                   "BAIRRO",      "CEP",          "CIDADE",     "UF",       "CNPJCPF", "IE",         "TELEFONE",
                   "VENCIMENTOS", "BASEICMS",     "VALORICMS",  "BASEST",   "VALORST", "PRODUTOS",   "IPI",
                   "FRETE",       "SEGURO",       "OUTRAS",     "DESCONTO", "TOTAL",   "ADICIONAIS", "CORPO"});
+  // What only the pre-printed form prints.
+  QStringList extras{"EMP_BAIRROCIDADECEP", "EMP_FONEFAX", "EMP_EMAIL",    "NATUREZADESC", "CFOP",       "NOME",
+                     "TRA_RAZAO",           "TRA_CGC",     "TRA_ENDERECO", "TRA_CIDADE",   "TRA_ESTADO", "TRA_IE",
+                     "TIPOFRETE",           "PLACA",       "UFPLACA",      "VOLUMES",      "ESPECIE",    "MARCA",
+                     "PESOBRUTO",           "PESOLIQUIDO", "RECEBIMENTO"};
+  for (int k = 1; k <= 6; ++k)
+    for (const char* c : {"NUMERO", "VENCIMENTO", "VALOR"})
+      extras << QStringLiteral("DUP%1_%2").arg(k).arg(QLatin1String(c));
+  auto form = std::make_shared<TableData>(extras);
   nota->addRow(
       {txt(emp, "EMP_RAZAO"),
        txt(emp, "EMP_ENDERECO") + QStringLiteral(", ") + txt(emp, "EMP_NUMERO"),
@@ -153,11 +168,63 @@ vd::report::PreparedReport PreparaNotaFiscal(const Database& db, const QString& 
        juntaNaoVazios({txt(n, "NF_ADICIONAISCORPO"), txt(n, "NF_ADICIONAISCORPO2"), txt(n, "NF_ADICIONAISCORPO3")},
                       QStringLiteral(" "))});
 
+  const auto nat = db.selectFirst(QStringLiteral("NAT_DESCRICAO, NAT_UTILCFOP_PRODUTO"),
+                                  QStringLiteral("FROM NATOPER WHERE NAT_CODIGO = :N"),
+                                  {{QStringLiteral("N"), txt(n, "NF_NATUREZA")}});
+  const QString natureza = txt(n, "NF_NATUREZA");
+  const auto tra = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM TRANSP WHERE TRA_CODIGO = :T"),
+                                  {{QStringLiteral("T"), txt(n, "NF_TRANSPORTADORA")}})
+                       .value_or(Row());
+  const auto cep = [](const QString& c) { return c.left(5) + u'-' + c.mid(5, 3); };
+  const auto fone = [](const QString& f) { return u'(' + f.left(2) + u')' + f.mid(2, 4) + u'-' + f.mid(6, 4); };
+  QVariantList linha{txt(emp, "EMP_BAIRRO") + QStringLiteral(", ") + txt(emp, "EMP_CIDADE") + u'/' +
+                         txt(emp, "EMP_ESTADO") + QStringLiteral(" - CEP:") + cep(txt(emp, "EMP_CEP")),
+                     QStringLiteral("Fone/Fax : ") + fone(txt(emp, "EMP_TELEFONE")) + QStringLiteral(" / ") +
+                         fone(txt(emp, "EMP_FAX")),
+                     QStringLiteral("E-Mail: ") + txt(emp, "EMP_EMAIL"),
+                     nat ? txt(*nat, "NAT_DESCRICAO") + u'/' : QString(),
+                     nat && natureza.size() >= 4 ? natureza.left(1) + u'.' + natureza.mid(1, 3) + u'/' : QString(),
+                     txt(n, "NF_CLIRAZAO") + QStringLiteral("  -  ") + txt(n, "NF_CLIENTE"),
+                     txt(tra, "TRA_RAZAO"),
+                     txt(tra, "TRA_CGC"),
+                     txt(tra, "TRA_ENDERECO") + QStringLiteral(", ") + txt(tra, "TRA_NUMERO") + QStringLiteral(" - ") +
+                         txt(tra, "TRA_BAIRRO"),
+                     txt(tra, "TRA_CIDADE"),
+                     txt(tra, "TRA_ESTADO"),
+                     txt(tra, "TRA_IE"),
+                     txt(n, "NF_TIPOFRETE"),
+                     txt(n, "NF_PLACA"),
+                     txt(n, "NF_ESTADO"),
+                     txt(n, "NF_QTDE"),
+                     txt(n, "NF_ESPECIE"),
+                     txt(n, "NF_MARCA"),
+                     txt(n, "NF_PESOBRUTO"),
+                     txt(n, "NF_PESOLIQUIDO"),
+                     vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy"))};
+  for (size_t k = 0; k < 6; ++k) {
+    const Row d = k < duplicatas.size() ? duplicatas[k] : Row();
+    linha << txt(d, "NFV_DOCTO") << (k < duplicatas.size() ? data(d.value(QStringLiteral("NFV_VENCDATA"))) : QString())
+          << (k < duplicatas.size() ? valor(num(d, "NFV_VALOR")) : QString());
+  }
+  form->addRow(linha);
+
   vd::report::ReportContext ctx;
   ctx.addDataset(QStringLiteral("NOTA"), nota);
+  ctx.addDataset(QStringLiteral("FORM"), form);
   ctx.addDataset(QStringLiteral("ITENS"), itens);
-  vd::report::Template t = vd::report::loadTemplate(CaminhoModelo(QStringLiteral("NotaFiscalRB.fr3")));
+  // An installation that laid its pre-printed form out prints the fields on it, where its table puts them; the
+  // others get the whole invoice on plain paper.
+  const PosicoesNF posicoes = LePosicoesNF(db);
+  vd::report::Template t = vd::report::loadTemplate(CaminhoModelo(
+      posicoes.empty() ? QStringLiteral("NotaFiscalRB.fr3") : QStringLiteral("NotaFiscalFormularioRB.fr3")));
   if (const QSizeF tamanho = PapelNotaFiscal(papel); tamanho.isValid()) t.page.size = tamanho;
+  if (!posicoes.empty()) {
+    OpcoesPosicoesNF opcoes;
+    opcoes.corpo = !juntaNaoVazios({txt(n, "NF_ADICIONAISCORPO")}, QString()).isEmpty() ||
+                   ParametroOuVazio(db, QStringLiteral("4.18.106")) == u"Sim";
+    opcoes.naturezaItem = !(nat && txt(*nat, "NAT_UTILCFOP_PRODUTO") == u"True");
+    AplicaPosicoesNF(t, posicoes, opcoes);
+  }
   return vd::report::prepare(t, ctx);
 }
 

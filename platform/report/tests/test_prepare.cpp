@@ -41,6 +41,33 @@ TEST(ReportPrepare, BreaksPagesBetweenRowsWithHeadersFootersAndPageNumbers) {
   EXPECT_EQ(r.pages[0].size, QSizeF(100, 60));
 }
 
+// Named objects are found by the code that places them; a disabled one is left out of the page, and the
+// placed items keep their object's name.
+TEST(ReportPrepare, NamedObjectsCanBeMovedAndDisabled) {
+  Template t = templateFrom(
+      uR"(
+    <band kind="pageHeader" name="Cabecalho" height="10">
+      <text name="Numero" x="0" y="0" width="20" height="5">123</text>
+      <text name="Oculto" x="0" y="5" width="20" height="5" enabled="false">nunca</text>
+      <text x="30" y="0" width="20" height="5">rótulo</text>
+    </band>)"_qs);
+  ASSERT_NE(findBand(t, u"Cabecalho"_qs), nullptr);
+  EXPECT_EQ(findBand(t, u"Outra"_qs), nullptr);
+  EXPECT_EQ(findObject(t, QString()), nullptr);
+  ReportObject* numero = findObject(t, u"Numero"_qs);
+  ASSERT_NE(numero, nullptr);
+  numero->rect = QRectF(40, 2, 15, 4);
+  findBand(t, u"Cabecalho"_qs)->height = 20;
+  const PreparedReport r = prepare(t, ReportContext());
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(r.pages[0].texts(), QStringList({u"123"_qs, u"rótulo"_qs}));
+  EXPECT_EQ(r.pages[0].items[0].name, u"Numero"_qs);
+  EXPECT_EQ(r.pages[0].items[0].rect, QRectF(40 + t.page.left, 2 + t.page.top, 15, 4));
+  EXPECT_TRUE(r.pages[0].items[1].name.isEmpty());
+  findObject(t, u"Oculto"_qs)->enabled = true;
+  EXPECT_TRUE(prepare(t, ReportContext()).texts().contains(u"nunca"_qs));
+}
+
 TEST(ReportPrepare, GroupsSumAndCountTheirOwnRowsAndTheSummaryAll) {
   const Template t = templateFrom(
       uR"(

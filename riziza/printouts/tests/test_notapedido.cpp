@@ -416,3 +416,143 @@ TEST(NotaPedido, InvoicePrintToPdfMarksItPrinted) {
   EXPECT_TRUE(asText(n.nota(nota.numero).value("NF_STATUS")).isEmpty());
   n.inst.dialogos->verifyDone();
 }
+
+namespace {
+
+// Every field code of the pre-printed invoice form, each laid out 30 x 4 mm at (5, 10) of its band, in Courier 8.
+void PosicionaFormulario(Database& db) {
+  const char* codigos[] = {"016", "017", "018", "019", "020", "025", "026", "030", "035", "045", "050", "055",
+                           "060", "065", "070", "075", "080", "085", "090", "095", "100", "105", "110", "115",
+                           "120", "125", "130", "135", "140", "145", "150", "155", "160", "165", "170", "175",
+                           "180", "185", "190", "195", "200", "203", "205", "210", "215", "220", "225", "230",
+                           "235", "240", "245", "250", "255", "260", "265", "270", "275", "280", "285", "290",
+                           "295", "300", "305", "310", "315", "320", "325", "330", "335", "340", "345", "350",
+                           "355", "360", "365", "370", "375", "380", "385", "390", "395", "411"};
+  const auto linha = [&](const QString& campo, int esquerda, int topo, int altura, int largura) {
+    db.exec(
+        "INSERT INTO CONFIGNF (CAMPO, DESCRICAO, FONTE, TAMANHO, ESQUERDA, TOPO, ALTURA, LARGURA) VALUES (:C, :C, "
+        "'Courier', 8, :E, :T, :A, :L)",
+        {{"C", campo}, {"E", esquerda}, {"T", topo}, {"A", altura}, {"L", largura}});
+  };
+  linha("001", 0, 0, 300, 200);
+  linha("005", 0, 0, 80, 200);
+  linha("010", 0, 0, 5, 200);
+  linha("015", 0, 0, 90, 200);
+  for (const char* c : codigos) linha(c, 5, 10, 4, 30);
+}
+
+void MudaPosicao(Database& db, const char* campo, int esquerda, int topo, int altura, int largura) {
+  db.exec("UPDATE CONFIGNF SET ESQUERDA = :E, TOPO = :T, ALTURA = :A, LARGURA = :L WHERE CAMPO = :C",
+          {{"C", campo}, {"E", esquerda}, {"T", topo}, {"A", altura}, {"L", largura}});
+}
+
+std::vector<vd::report::PreparedItem> Itens(const vd::report::PreparedReport& r, const QString& nome) {
+  std::vector<vd::report::PreparedItem> v;
+  for (const auto& i : r.pages.at(0).items)
+    if (i.name == nome) v.push_back(i);
+  return v;
+}
+
+}  // namespace
+
+// On an installation that laid its pre-printed form out, only the invoice's fields print, each where its row
+// puts it within its band (the header at the top, the items one detail band after the other, the footer at the
+// bottom of the form's own page size), in the row's font; a field without width and height does not print.
+TEST(NotaPedido, PrePrintedFormPlacesEachFieldByItsRow) {
+  Nota n;
+  Database& db = n.db();
+  const NotaGerada nota = GeraNota(n.p);
+  PosicionaFormulario(db);
+  db.exec("UPDATE CONFIGNF SET FONTE = 'Courier New', TAMANHO = 11 WHERE CAMPO = '025'");
+  struct Caso {
+    const char* campo;
+    const char* objeto;
+    QRectF esperado;  // on the page, mm
+    QString texto;
+  };
+  const Caso casos[] = {
+      {"025", "NumeroNota", {170, 12, 25, 6}, "000011"},
+      {"045", "Nome", {10, 40, 120, 5}, "JOSÉ DA CONCEIÇÃO  -  000123"},
+      {"090", "Emissao", {150, 40, 30, 5}, "10/03/2026"},
+      {"105", "Numero1", {10, 60, 25, 4}, "000011/1"},
+      {"130", "Valor2", {60, 66, 25, 4}, "74,00"},
+      // The first item's row at the top of the detail, below the 80 mm header.
+      {"195", "Codigo", {2, 81, 15, 4}, "0000001"},
+      {"210", "Situacao", {40, 81, 5, 0}, "000"},  // no height but a width: still printed
+      // The footer: 300 - 90 = 210 mm from the top.
+      {"305", "ValorTotalNota", {160, 240, 35, 5}, "98,28"},
+      {"385", "QRAdicionais", {10, 220, 150, 25}, "MENSAGEM DA EMPRESA"},
+  };
+  for (const Caso& c : casos) {
+    const QRectF& e = c.esperado;
+    const QRectF& r = c.campo == QStringLiteral("195") || c.campo == QStringLiteral("210")   ? e.translated(0, -80)
+                      : c.campo == QStringLiteral("305") || c.campo == QStringLiteral("385") ? e.translated(0, -210)
+                                                                                             : e;
+    MudaPosicao(db, c.campo, int(r.left()), int(r.top()), int(r.height()), int(r.width()));
+  }
+  MudaPosicao(db, "060", 30, 30, 0, 0);  // the district is not printed
+  const auto rel = PreparaNotaFiscal(db, "01", nota.numero, nota.tipo, "A4");
+  ASSERT_EQ(rel.pages.size(), 1u);
+  EXPECT_EQ(rel.pages[0].size, QSizeF(200, 300));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.objeto);
+    const auto itens = Itens(rel, c.objeto);
+    ASSERT_FALSE(itens.empty());
+    EXPECT_EQ(itens[0].rect, c.esperado);
+    EXPECT_TRUE(itens[0].text.contains(c.texto)) << itens[0].text.toStdString();
+  }
+  // One detail band per item, each 5 mm below the one before.
+  const auto codigos = Itens(rel, "Codigo");
+  ASSERT_EQ(codigos.size(), 3u);
+  EXPECT_EQ(codigos[1].rect.top(), 86);
+  EXPECT_EQ(codigos[2].rect.top(), 91);
+  EXPECT_EQ(codigos[2].text, "0000003");
+  const auto numero = Itens(rel, "NumeroNota");
+  EXPECT_EQ(numero[0].style.fontFamily, "Courier New");
+  EXPECT_EQ(numero[0].style.fontSize, 11);
+  EXPECT_EQ(Itens(rel, "Nome")[0].style.fontFamily, "Courier");
+  EXPECT_TRUE(Itens(rel, "Bairro").empty());
+  // The orders' line just below the additional texts, 40 mm high.
+  ASSERT_EQ(Itens(rel, "QRPedidos").size(), 1u);
+  EXPECT_EQ(Itens(rel, "QRPedidos")[0].rect, QRectF(10, 210 + 10 + 25 + 1, 150, 40));
+  // The form carries its own captions and boxes: none of the plain invoice's is printed.
+  EXPECT_FALSE(rel.texts().contains("NOTA FISCAL"));
+  for (const auto& i : rel.pages[0].items) EXPECT_FALSE(i.name.isEmpty()) << i.text.toStdString();
+}
+
+// A field code without its row, a row with a negative measure, or a form without size is a notice naming the
+// code: nothing printed and the invoice still waiting for its print.
+TEST(NotaPedido, PrePrintedFormWithAMissingOrDamagedRowIsANotice) {
+  struct Caso {
+    const char* sql;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"DELETE FROM CONFIGNF WHERE CAMPO = '305'",
+       "O campo 305 - VALOR TOTAL DA NOTA não tem posição na configuração da Nota Fiscal (CONFIGNF)."},
+      {"DELETE FROM CONFIGNF WHERE CAMPO = '010'",
+       "O campo 010 - DETALHE não tem posição na configuração da Nota Fiscal (CONFIGNF)."},
+      {"UPDATE CONFIGNF SET ESQUERDA = -3 WHERE CAMPO = '025'",
+       "A posição do campo 025 - NÚMERO DA NOTA FISCAL na configuração da Nota Fiscal (CONFIGNF) é inválida: "
+       "medidas e tamanho da fonte não podem ser negativos."},
+      {"UPDATE CONFIGNF SET ALTURA = 0 WHERE CAMPO = '001'",
+       "O formulário da Nota Fiscal (campo 001 da configuração CONFIGNF) precisa de altura e largura."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sql);
+    Nota n;
+    const NotaGerada nota = GeraNota(n.p);
+    PosicionaFormulario(n.db());
+    n.db().exec(c.sql);
+    ContextoImpressao ctx;
+    ctx.db = &n.db();
+    ctx.empresa = "01";
+    ctx.pastaPrograma = n.inst.pasta();
+    ctx.saida = {SaidaRelatorio::Modo::Pdf, n.inst.arquivo("nota.pdf")};
+    mensagem(*n.inst.dialogos, QString::fromUtf8(c.mensagem));
+    EXPECT_FALSE(ImprimeNotaFiscal(ctx, nota.numero, nota.tipo));
+    EXPECT_FALSE(QFile::exists(ctx.saida.destino));
+    EXPECT_TRUE(asText(n.nota(nota.numero).value("NF_STATUS")).isEmpty());
+    n.inst.dialogos->verifyDone();
+  }
+}
