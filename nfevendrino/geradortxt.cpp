@@ -122,9 +122,10 @@ void GeradorTXT::GerarNFe() {
     return;
   }
   const auto n = nota();
-  if (n)
+  if (n) {
     ValidaCabecalho(*n);
-  else  // nothing to write is no success: the run stops as on an error
+    ValidaItens(*n);
+  } else  // nothing to write is no success: the run stops as on an error
     erro(QStringLiteral("Nota Fiscal Nº: ") + a_.NumeroNota.trimmed() + QStringLiteral(" não encontrada!"));
   if (opcoes.versao.trimmed().isEmpty()) {
     opcoes.versao = QStringLiteral("3.10");

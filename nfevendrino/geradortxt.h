@@ -55,6 +55,8 @@ class GeradorTXT {
   // Steps the run is made of, reachable one by one.
   std::optional<Linha> nota() const;
   void ValidaCabecalho(const Linha& nota);
+  // Each item's checks, the NFC-e's payment forms, the carrier and the date of exit.
+  void ValidaItens(const Linha& nota);
   // "NOTAFISCAL|1", then A, B, C, C02, C05 and the recipient's E, E02/E03, E05.
   QStringList RegistrosCabecalho(const Linha& nota);
   // Each item's H, I, J (vehicle, on request), L01 (fuel), M and ICMS records, in the items' key order.
@@ -83,6 +85,16 @@ class GeradorTXT {
   void validaEnderecoDestinatario(const Linha& nota, const QString& quem);
   void validaTelefone(const Linha& nota, const QString& estado);
   void validaCfop(const Linha& nota);
+  void validaItem(const Linha& nota, const Linha& item, const Linha& empresa, bool& cfopNFCeInvalida);
+  void validaProdutoItem(const Linha& nota, const Linha& item, const Linha& produto, const Linha& empresa,
+                         bool porRegra, const TES& tes, bool proprios);
+  void validaIPIItem(const Linha& nota, const Linha& item, const Linha& produto, bool porRegra, const TES& tes,
+                     bool proprios);
+  void validaEnquadramento(const QString& codigo, const QString& cst, const QString& produto);
+  void validaPISCOFINSItem(const Linha& item, const Linha& produto, bool porRegra, const TES& tes, bool proprios);
+  void validaNFCeItem(const Linha& item, const Linha& empresa, bool& cfopNFCeInvalida);
+  void validaPagamentosNFCe();
+  void validaTransporte(const Linha& nota);
   void escreveCaminhoNFe() const;
   void escreveArquivo(const QStringList& linhas);
 

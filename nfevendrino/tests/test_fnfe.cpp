@@ -38,8 +38,15 @@ class Formulario : public nfetest::BancoNFe {
     c->execSQL(
         u("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_NATUREZA, NF_CLIENTE, "
           "NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICIDADE, NF_CLIUF, NF_CLICGC, NF_CLITELEFONE, "
-          "NF_NUMNFE) VALUES ('01', '000010', 'NC', '2016-03-05', '5102', '000001', 'Consumidor', 'Rua B', "
-          "'Centro', 'SAO PAULO', 'SP', '', '1133334444', 10)"));
+          "NF_NUMNFE, NF_TIPOFRETE) VALUES ('01', '000010', 'NC', '2016-03-05', '5102', '000001', 'Consumidor', "
+          "'Rua B', 'Centro', 'SAO PAULO', 'SP', '', '1133334444', 10, '9')"));
+    // Paid in cash, a form the NFC-e knows.
+    c->execSQL(
+        u("UPDATE OR INSERT INTO COBRA (COB_DESCRICAO, COB_FORMPAGNFCE) VALUES ('DINHEIRO', '01') MATCHING "
+          "(COB_DESCRICAO)"));
+    c->execSQL(
+        u("INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR, NFV_COBRANCA) "
+          "VALUES ('01', '000010', 'NC', '1', '2016-03-05', 10, 'DINHEIRO')"));
     pastaTXT = pasta.filePath(u("NFCE"));
     QDir().mkpath(pastaTXT);
     pasta.write(

@@ -57,8 +57,12 @@ class Geracao : public nfetest::BancoNFe {
         "CLI_TIPOCGCCPF, CLI_INDIEDEST) VALUES ('000123', 'Mercado Bom Preço Ltda', '120', 'Sala 2', 'Norte', 'RJ', "
         "'J', 1)");
     exec(
-        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA) VALUES ('01', "
-        "'0000001', 'ARROZ', 'False', 'FAB-1')");
+        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA, PRO_STPIS, "
+        "PRO_STCOFINS, PRO_MODBCICMS, PRO_CODSERVICO, PRO_ISSQNSITTRIB) VALUES ('01', '0000001', 'ARROZ', 'False', "
+        "'FAB-1', '07', '07', '3', '01.07', 'NORMAL')");
+    exec("UPDATE OR INSERT INTO SITTRIB (STRI_CODIGO) VALUES ('000') MATCHING (STRI_CODIGO)");
+    exec("UPDATE OR INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO) VALUES ('A1', '10063021') MATCHING (CFIS_CODIGO)");
+    exec("UPDATE OR INSERT INTO NCMIMPOSTOMETRO (NCM_ID, NCM_CODIGO) VALUES (9001, '10063021') MATCHING (NCM_ID)");
     nota("NF", "000077");
     item("NF", "000077", 1, "5102");
     pastaTXT = pasta.filePath(u("NFE"));
@@ -68,17 +72,17 @@ class Geracao : public nfetest::BancoNFe {
   void nota(const char* tipo, const char* numero) {
     c->execSQL(u("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_DATASAIDA, NF_HORAEMISSAO, "
                  "NF_NATUREZA, NF_CLIENTE, NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICEP, NF_CLICIDADE, "
-                 "NF_CLIUF, NF_CLIIE, NF_CLICGC, NF_CLITELEFONE, NF_NUMNFE, NF_INDPAG, NF_INDPRES, NF_VALOR) VALUES "
-                 "('01', :N, :T, '2016-03-05', '2016-03-06', '10:30:00', '5102', '000123', 'Mercado Bom Preço "
-                 "Ltda', 'Rua das Flores, 120', 'Jardim Botânico', '20000000', 'RIO DE JANEIRO', 'RJ', "
-                 "'123456789012', '98765432000110', '2122223333', 77, '0', 'Operação presencial', 10)"),
+                 "NF_CLIUF, NF_CLIIE, NF_CLICGC, NF_CLITELEFONE, NF_NUMNFE, NF_INDPAG, NF_INDPRES, NF_VALOR, "
+                 "NF_TIPOFRETE) VALUES ('01', :N, :T, '2016-03-05', '2016-03-06', '10:30:00', '5102', '000123', "
+                 "'Mercado Bom Preço Ltda', 'Rua das Flores, 120', 'Jardim Botânico', '20000000', 'RIO DE JANEIRO', "
+                 "'RJ', '123456789012', '98765432000110', '2122223333', 77, '0', 'Operação presencial', 10, '9')"),
                {{"N", u(numero)}, {"T", u(tipo)}});
   }
   void item(const char* tipo, const char* numero, int seq, const char* cfop) {
     c->execSQL(u("INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
                  "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, "
-                 "NFI_CODIGOBARRA) VALUES ('01', :N, :T, :S, '0000001', 'ARROZ', 1, 10, 10, :C, 'P', 'UN', "
-                 "'7891000100103')"),
+                 "NFI_CODIGOBARRA, NFI_SITUACAO, NFI_CLASFIS) VALUES ('01', :N, :T, :S, '0000001', 'ARROZ', 1, 10, 10, "
+                 ":C, 'P', 'UN', '7891000100103', '000', 'A1')"),
                {{"N", u(numero)}, {"T", u(tipo)}, {"S", seq}, {"C", u(cfop)}});
   }
   GeradorTXT gerador(const char* tipo = "NF", const char* numero = "000077") {
@@ -112,19 +116,30 @@ TEST_F(Geracao, AValidInvoiceBecomesItsHeaderRecords) {
   EXPECT_EQ(g.CaminhoArquivoTXT, pastaTXT + u("\\NFe000077.txt"));
   EXPECT_EQ(
       arquivo("NFe000077.txt"),
-      bytes({u("NOTAFISCAL|1"), u("A|3.10|"),
+      bytes({u("NOTAFISCAL|1"),
+             u("A|3.10|"),
              u("B|35||VENDA DE MERCADORIA|0|55|1|77|2016-03-05|2016-03-06|10:30:00|1|3550308|1|1||1|1|3|3.10||||"
                "Operação presencial|2|0"),
-             u("C|Loja Centro Comercio Ltda|LOJA CENTRO|111222333444||1234|4711302|3||"), u("C02|12345678000195"),
+             u("C|Loja Centro Comercio Ltda|LOJA CENTRO|111222333444||1234|4711302|3||"),
+             u("C02|12345678000195"),
              u("C05|Rua Sao Bento|100||Centro|3550308|SAO PAULO|SP|01010000|||1133334444"),
-             u("E|Mercado Bom Preco Ltda|123456789012||1|"), u("E02|98765432000110"),
+             u("E|Mercado Bom Preco Ltda|123456789012||1|"),
+             u("E02|98765432000110"),
              u("E05|Rua das Flores|120|Sala 2 - Distrito: Norte|Jardim Botanico|3304557|RIO DE JANEIRO|RJ|20000000|"
                "1058|Brasil|2122223333"),
              u("H|1|"),
              u("I|0000001|7891000100103|ARROZ|||5102|UN|1.00|10.00|10.00|7891000100103|UN|1.00|10.00|||||1||||||||||"
                "||"),
-             u("M"), u("Q"), u("S"), u("W"),
-             u("W02|||0.00|0.00|10.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|10.00|0.00"), u("W17|||||")}));
+             u("M"),
+             u("N"),
+             u("N02|0|00|3|0.00|0.00|0.00|"),
+             u("Q"),
+             u("Q04|07"),
+             u("S"),
+             u("S04|07"),
+             u("W"),
+             u("W02|||0.00|0.00|10.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|10.00|0.00"),
+             u("W17|||||")}));
   QFile f(pasta.filePath(u("CAMINHONFE.TXT")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +
@@ -140,6 +155,15 @@ TEST_F(Geracao, AnNFCeInHomologationWithTheItemsNatures) {
   item("NC", "0'1", 3, "5405");
   c->execSQL(u("UPDATE NFISCAL SET NF_CHAVEACESSONFE = :K, NF_CLICGC = '', NF_CLIIE = NULL WHERE NF_NUMERO = '0''1'"),
              {{"K", u("35160312345678000195650020000000771000000779")}});
+  // An NFC-e's goods under substitution take CST 60, and it is paid with a form the NFC-e knows.
+  exec("UPDATE OR INSERT INTO SITTRIB (STRI_CODIGO) VALUES ('060') MATCHING (STRI_CODIGO)");
+  exec("UPDATE NFITENS SET NFI_SITUACAO = '060' WHERE NFI_NATUREZAOPERACAO = '5405'");
+  exec(
+      "UPDATE OR INSERT INTO COBRA (COB_DESCRICAO, COB_FORMPAGNFCE) VALUES ('DINHEIRO', '01') MATCHING "
+      "(COB_DESCRICAO)");
+  exec(
+      "INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR, NFV_COBRANCA) VALUES "
+      "('01', '0''1', 'NC', '1', '2016-03-05', 10, 'DINHEIRO')");
   GeradorTXT g = gerador("NC", "0'1");
   g.opcoes.producao = false;
   g.opcoes.decimais = 3;
