@@ -669,25 +669,30 @@ class IdaEVolta : public nfetest::BancoNFe {
           "'VENDA DE MERCADORIA', 'S', 'True')",
           "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_NUMERO, CLI_ESTADO, CLI_TIPOCGCCPF, CLI_INDIEDEST) "
           "VALUES ('000321', 'Padaria Trigo Bom Ltda', '45', 'SP', 'J', 1)",
-          "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA) VALUES "
-          "('01', '0000001', 'ARROZ TIPO 1', 'False', 'ARZ-1')",
-          "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA) VALUES "
-          "('01', '0000002', 'OLEO DE SOJA', 'False', 'OLE-2')",
+          "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA, PRO_STPIS, "
+          "PRO_STCOFINS, PRO_MODBCICMS) VALUES ('01', '0000001', 'ARROZ TIPO 1', 'False', 'ARZ-1', '07', '07', '3')",
+          "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA, PRO_STPIS, "
+          "PRO_STCOFINS) VALUES ('01', '0000002', 'OLEO DE SOJA', 'False', 'OLE-2', '07', '07')",
+          // What the item checks ask of a goods item: its situation and classification registered.
+          "UPDATE OR INSERT INTO SITTRIB (STRI_CODIGO) VALUES ('000') MATCHING (STRI_CODIGO)",
+          "UPDATE OR INSERT INTO SITTRIB (STRI_CODIGO) VALUES ('060') MATCHING (STRI_CODIGO)",
+          "UPDATE OR INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO) VALUES ('A1', '10063021') MATCHING (CFIS_CODIGO)",
+          "UPDATE OR INSERT INTO NCMIMPOSTOMETRO (NCM_ID, NCM_CODIGO) VALUES (9001, '10063021') MATCHING (NCM_ID)",
           "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_DATASAIDA, NF_HORAEMISSAO, "
           "NF_NATUREZA, NF_CLIENTE, NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICEP, NF_CLICIDADE, NF_CLIUF, "
-          "NF_CLIIE, NF_CLICGC, NF_CLITELEFONE, NF_NUMNFE, NF_INDPAG, NF_INDPRES, NF_VALOR, "
+          "NF_CLIIE, NF_CLICGC, NF_CLITELEFONE, NF_NUMNFE, NF_INDPAG, NF_INDPRES, NF_VALOR, NF_TIPOFRETE, "
           "NF_CHAVEACESSONFE) VALUES ('01', '000088', 'NF', '2016-03-05', '2016-03-05', '08:45:00', '5102', "
           "'000321', 'Padaria Trigo Bom Ltda', 'Rua Barao de Jaguara, 45', 'Centro', '13015000', 'CAMPINAS', "
-          "'SP', '244009180116', '60701190000104', '1932334455', 88, '0', 'Operação presencial', 57.10, "
+          "'SP', '244009180116', '60701190000104', '1932334455', 88, '0', 'Operação presencial', 57.10, '9', "
           "'35160311222333000181550010000000881000000888')",
           "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
           "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, "
-          "NFI_CODIGOBARRA, NFI_SITUACAO, NFI_ALIQUOTAICMS) VALUES ('01', '000088', 'NF', 1, '0000001', "
-          "'ARROZ TIPO 1', 2, 18.55, 37.10, '5102', 'P', 'PC', '7891000100103', '000', 18)",
+          "NFI_CODIGOBARRA, NFI_SITUACAO, NFI_ALIQUOTAICMS, NFI_CLASFIS) VALUES ('01', '000088', 'NF', 1, "
+          "'0000001', 'ARROZ TIPO 1', 2, 18.55, 37.10, '5102', 'P', 'PC', '7891000100103', '000', 18, 'A1')",
           "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
           "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, "
-          "NFI_SITUACAO) VALUES ('01', '000088', 'NF', 2, '0000002', 'OLEO DE SOJA', 4, 5, 20, '5102', 'P', "
-          "'UN', '060')"})
+          "NFI_CODIGOBARRA, NFI_SITUACAO, NFI_CLASFIS) VALUES ('01', '000088', 'NF', 2, '0000002', 'OLEO DE SOJA', "
+          "4, 5, 20, '5102', 'P', 'UN', '7891000200201', '060', 'A1')"})
       c->execSQL(u(sql));
   }
   void TearDown() override {
@@ -705,7 +710,12 @@ TEST_F(IdaEVolta, TheGeneratedFileReadsIntoADocumentTheSchemaAccepts) {
   GeradorTXT g(*c, Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"}), funcoes::kBancoFirebird, pasta.path());
   g.opcoes.pastaTXT = pastaTXT;
   g.opcoes.versao = u("3.10");
-  g.GerarNFe();
+  param("4.18.381", "Não");
+  {
+    // A finding shows before the run stops: told, not waited for.
+    sharedtest::ScriptedDialogs falhas;
+    g.GerarNFe();
+  }
   ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
 
   ContextoLeitura contexto;
