@@ -26,12 +26,14 @@
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/mp2032.h"
 #include "platform/devices/orbeecf.h"
+#include "platform/devices/orbegav.h"
 #include "platform/devices/quattro.h"
 #include "platform/devices/scale.h"
 #include "platform/devices/serialpacket.h"
 #include "platform/devices/sweda.h"
 #include "platform/devices/urano.h"
 #include "riziza/db.h"
+#include "riziza/ecf_inicio.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/state.h"
 #include "riziza/tef.h"
@@ -61,6 +63,7 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();
   // The Orbe fiscal-printer component over the emulated printer of the installation folder.
   std::shared_ptr<vd::devices::OrbeECF> orbe = std::make_shared<vd::devices::EmulatedOrbeECF>(QString());
+  std::shared_ptr<vd::devices::OrbeGAV> orbeGav = std::make_shared<vd::devices::OrbeGAV>();
   std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
   std::shared_ptr<vd::devices::UranoLibrary> urano = std::make_shared<vd::devices::EmulatedUrano>();
@@ -80,6 +83,7 @@ class TFVendaRiziza : public QWidget {
 
   // State, grouped by lifetime.
   WorkstationSettings ws;
+  ConfiguracaoOrbe orbeSetup;  // "EcfSetup.ini" of an "ORBE" workstation
   MiniKeyboardMap mini;
   LoginSession login;
   CurrentSale sale;

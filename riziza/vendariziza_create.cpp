@@ -289,7 +289,11 @@ void TFVendaRiziza::preparaImpressoraFiscal() {
     ws.TipoTEF = ecf.readString(QStringLiteral("TEF"), QStringLiteral("TipoGP"));
     ws.MsgPadraoPinPad = ecf.readString(QStringLiteral("TEF"), QStringLiteral("MsgPadraoPINPAD"));
   };
-  if (estacao().ModeloImpressora == u"ORBE") leConfiguracaoTEF();
+  if (estacao().ModeloImpressora == u"ORBE") {
+    UOrbeFuncoes::IniciaOrbe(*this);
+    ws.TipoTEF = orbeSetup.TipoGP;
+    ws.MsgPadraoPinPad = orbeSetup.MsgPadraoPINPAD;
+  }
   const QString orcamento = ::funcoes::LeParametroG(QStringLiteral("4.18.276"));
   if (estacao().ModeloImpressora == u"SAT") {
     PMsgEcfTef->clear();

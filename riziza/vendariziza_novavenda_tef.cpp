@@ -39,8 +39,10 @@ void TFVendaRiziza::showEvent(QShowEvent* e) {
 
 void TFVendaRiziza::FormShow() {
   if (Conexao) ws.TempoDescanso = ::funcoes::LeParametroG(QStringLiteral("4.18.520")).trimmed().toInt() * 1000;
-  if (estacao().ModeloImpressora != u"ORBE" || !Conexao || !db().tableExists(QStringLiteral("PEDIVE"))) return;
+  if (estacao().ModeloImpressora != u"ORBE") return;
   LigaRotinasComuns();
+  UOrbeFuncoes::AtivaECF(*this);
+  if (!Conexao || !db().tableExists(QStringLiteral("PEDIVE"))) return;
   sale.CupomTEFPendente = false;
   sale.RelatorioTEFPendente = false;
   const auto ultimo = db().selectFirst(QStringLiteral("PEDV_TRANSACAOSITEF"),

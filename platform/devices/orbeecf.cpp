@@ -1,5 +1,6 @@
 #include "platform/devices/orbeecf.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "platform/core/paths.h"
@@ -24,6 +25,12 @@ QString seisDigitos(int n) {
 
 }  // namespace
 
+bool portaOrbeValida(const QString& porta) {
+  static const QRegularExpression nome(QStringLiteral("^(COM[1-9][0-9]?|LPT[1-9]|USB)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return nome.match(porta.trimmed()).hasMatch() || porta.startsWith(u'/');
+}
+
 EmulatedOrbeECF::EmulatedOrbeECF(QString pasta, std::shared_ptr<CallLog> log)
     : log_(std::move(log)), vinculada_(true), pasta_(std::move(pasta)) {}
 
@@ -46,6 +53,24 @@ FiscalPrinterCore& EmulatedOrbeECF::core(const QString& comando) {
 
 void EmulatedOrbeECF::confere(const QString& comando) {
   if (falhas_.contains(comando)) throw FiscalPrinterError(("printer refused " + comando).toStdString());
+}
+
+void EmulatedOrbeECF::Ativar() {
+  log_->add(QStringLiteral("Ativar(%1,%2)").arg(propriedades.modelo).arg(propriedades.porta));
+  ativo_ = false;
+  confere(QStringLiteral("Ativar"));
+  if (propriedades.modelo < kPrimeiroModeloOrbe || propriedades.modelo > kUltimoModeloOrbe)
+    throw FiscalPrinterError("Modelo de ECF não definido");
+  // The virtual printer writes to a receipt printer or a file, which it opens when it prints.
+  if (!propriedades.ecfVirtual && !portaOrbeValida(propriedades.porta))
+    throw FiscalPrinterError(("Porta inválida: " + propriedades.porta).toStdString());
+  if (FiscalPrinterCore* c = impressora()) exige(c->ask());
+  ativo_ = true;
+}
+
+void EmulatedOrbeECF::Desativar() {
+  log_->add(QStringLiteral("Desativar"));
+  ativo_ = false;
 }
 
 EstadoOrbe EmulatedOrbeECF::Estado() {

@@ -43,9 +43,39 @@ class FiscalPrinterError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The component's settings as the workstation's set-up gives them. A binding hands them to its device when
+// the component is activated.
+struct PropriedadesOrbe {
+  int modelo = 0;  // ordinal of the component's model list: 0 none, 1 non-fiscal, 2..16 the makers, 17 virtual
+  QString porta;
+  int timeOut = 0;
+  int intervaloAposComando = 0;
+  bool arredondaPorQtd = false;
+  bool arredondaItemMFD = false;
+  bool gavetaSinalInvertido = false;
+  QString serialParams;         // the device's serial parameters ("9600,8,N,1"), empty for its defaults
+  bool processMessages = true;  // whether the device pumps window messages while it waits
+  bool reTentar = false, exibeMensagem = false, bloqueiaMouseTeclado = false;
+  QString msgTrabalhando;
+  QString arqLog;  // trace file name, empty for none
+  int decimaisPreco = 2, decimaisQtd = 3;
+  int maxLinhasBuffer = 0, tempoInicioMsg = 0;
+  bool ecfVirtual = false;  // the virtual non-fiscal printer stands behind the component
+};
+
+// The model ordinals the component can activate as a fiscal printer.
+inline constexpr int kPrimeiroModeloOrbe = 2;
+inline constexpr int kUltimoModeloOrbe = 17;
+
 class OrbeECF {
  public:
   virtual ~OrbeECF() = default;
+  PropriedadesOrbe propriedades;
+  // Connects the printer of `propriedades` (model and port); throws FiscalPrinterError when the port cannot
+  // be used or the printer does not answer, leaving the component inactive.
+  virtual void Ativar() { ativo_ = true; }
+  virtual void Desativar() { ativo_ = false; }
+  bool Ativo() const { return ativo_; }
   // Asks the printer; throws FiscalPrinterError when it does not answer.
   virtual EstadoOrbe Estado() = 0;
   // True while an earlier command still waits for the printer's reply.
@@ -93,7 +123,13 @@ class OrbeECF {
   virtual void FechaCupomVinculado() = 0;
   virtual void LinhaRelatorioGerencial(const QString& linha) = 0;
   virtual void FechaRelatorio() = 0;
+
+ protected:
+  bool ativo_ = false;
 };
+
+// Whether a port name can carry the printer: "COMn", "LPTn", "USB" or an absolute device or file path.
+bool portaOrbeValida(const QString& porta);
 
 // The ESC 0xCE sequence that cancels a coupon on the Daruma MFD printers.
 inline QByteArray comandoCancelaCupomDaruma() {
@@ -110,6 +146,8 @@ class EmulatedOrbeECF final : public OrbeECF {
   explicit EmulatedOrbeECF(std::shared_ptr<FiscalPrinterCore> core,
                            std::shared_ptr<CallLog> log = std::make_shared<CallLog>());
 
+  void Ativar() override;
+  void Desativar() override;
   EstadoOrbe Estado() override;
   bool AguardandoResposta() override { return aguardando_; }
   QString ModeloStr() override { return modelo_; }

@@ -571,7 +571,8 @@ TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {
 TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
   Instalacao inst(Motor::Local);
   inst.escreve("IMPFIS.TXT", "Nome=ORBE\r\nConectada=1\r\nEmpresa=01\r\nTEF=1\r\n");
-  inst.escreve("EcfSetup.ini", "[TEF]\r\nTipoGP=SiTEF\r\nMsgPadraoPINPAD=BEM-VINDO\r\n");
+  inst.escreve("EcfSetup.ini",
+               "[ECF]\r\nModelo=2\r\nPorta=COM1\r\n[TEF]\r\nTipoGP=SiTEF\r\nMsgPadraoPINPAD=BEM-VINDO\r\n");
   {
     mensagem(*inst.dialogos, [](const QString& t) {
       EXPECT_TRUE(t.startsWith("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta")) << t.toStdString();

@@ -494,6 +494,7 @@ TEST(InicioTEF, FirstShowNotesTheOpenCardSale) {
     TFVendaRiziza& v = t.v();
     t.pedido("000007", c.sitef);
     v.estacao().ModeloImpressora = "ORBE";
+    v.orbeSetup.ModeloECF = 2;  // the printer the workstation's set-up names, activated on showing
     t.orbe->ecf.setEstado(c.estado);
     v.sale.CupomTEFPendente = v.sale.RelatorioTEFPendente = true;
     t.inst.sono->pauses.clear();

@@ -6,6 +6,7 @@
 #include "platform/devices/fiscalcore.h"
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/orbeecf.h"
+#include "platform/devices/orbegav.h"
 
 using namespace vd::devices;
 
@@ -182,4 +183,75 @@ TEST(EmulatedOrbeECF, RefusalsAreExceptionsAndChangeNothing) {
   p.ecf.CorrigeEstadoErro(false);
   EXPECT_EQ(p.ecf.Estado(), EstadoOrbe::Livre);
   EXPECT_EQ(p.core->counters().cancelledCoupons, 1);
+}
+
+TEST(EmulatedOrbeECF, ActivationChecksModelPortAndPrinter) {
+  struct Caso {
+    const char* nome;
+    int modelo;
+    const char* porta;
+    bool virtual_;
+    bool semResposta;
+    bool ativa;
+  };
+  const Caso casos[] = {
+      {"serial port", 2, "COM1", false, false, true},
+      {"lower case, two digits", 13, "com12", false, false, true},
+      {"parallel and USB", 9, "LPT1", false, false, true},
+      {"device path", 4, "/dev/ttyUSB0", false, false, true},
+      {"no model", 0, "COM1", false, false, false},
+      {"non-fiscal model", 1, "COM1", false, false, false},
+      {"past the last model", 18, "COM1", false, false, false},
+      {"empty port", 2, "", false, false, false},
+      {"bad port name", 2, "COMX", false, false, false},
+      {"port with a command", 2, "COM1; rm", false, false, false},
+      {"virtual printer on a file name", 17, "cupom.txt", true, false, true},
+      {"printer switched off", 2, "COM1", false, true, false},
+  };
+  for (const Caso& c : casos) {
+    QTemporaryDir pasta;
+    auto core = std::make_shared<FiscalPrinterCore>(pasta.path());
+    FiscalFaults f;
+    f.noAnswer = c.semResposta;
+    core->setFaults(f);
+    EmulatedOrbeECF ecf(core);
+    ecf.propriedades.modelo = c.modelo;
+    ecf.propriedades.porta = c.porta;
+    ecf.propriedades.ecfVirtual = c.virtual_;
+    if (c.ativa) {
+      EXPECT_NO_THROW(ecf.Ativar()) << c.nome;
+    } else {
+      EXPECT_THROW(ecf.Ativar(), FiscalPrinterError) << c.nome;
+    }
+    EXPECT_EQ(ecf.Ativo(), c.ativa) << c.nome;
+    ecf.Desativar();
+    EXPECT_FALSE(ecf.Ativo()) << c.nome;
+  }
+}
+
+TEST(OrbeGAV, DrawerThroughThePrinterOrOnItsOwnPort) {
+  QTemporaryDir pasta;
+  auto core = std::make_shared<FiscalPrinterCore>(pasta.path());
+  EmulatedOrbeECF ecf(core);
+  OrbeGAV gav;
+  EXPECT_THROW(gav.Ativar(), FiscalPrinterError);  // no model
+  EXPECT_THROW(gav.AbreGaveta(), FiscalPrinterError);
+  gav.Modelo = ModeloGavetaOrbe::ImpressoraECF;
+  EXPECT_THROW(gav.Ativar(), FiscalPrinterError);  // no printer to open it
+  gav.ECF = &ecf;
+  gav.Ativar();
+  gav.AbreGaveta();
+  EXPECT_TRUE(core->drawerOpen());
+  EXPECT_EQ(ecf.log().count("AbreGaveta"), 1);
+
+  OrbeGAV serial;
+  serial.Modelo = ModeloGavetaOrbe::SerialMenno;
+  serial.Porta = "COM9x";
+  EXPECT_THROW(serial.Ativar(), FiscalPrinterError);
+  serial.Porta = "COM2";
+  serial.Ativar();
+  serial.AbreGaveta();
+  EXPECT_EQ(serial.aberturas(), 1);
+  serial.Desativar();
+  EXPECT_THROW(serial.AbreGaveta(), FiscalPrinterError);
 }

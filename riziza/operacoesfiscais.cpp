@@ -1,0 +1,121 @@
+#include "riziza/operacoesfiscais.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/ecf_cupom.h"
+#include "riziza/gravacao.h"
+#include "riziza/vendariziza.h"
+#include "shared/acesso.h"
+#include "shared/dialogos.h"
+#include "shared/pedidos.h"
+
+namespace riziza::operacoesfiscais {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Venda Balcão");
+const QString kDireito = QStringLiteral("4.19.02.005");
+
+QString campo(const Row& r, const char* nome) {
+  return r.value(QString::fromLatin1(nome)).toString().trimmed();
+}
+
+void erro(const QString& texto) {
+  vd::inputGate().unblock();
+  vd::messageBox(texto, kTitulo, vd::BoxIcon::Error);
+}
+
+// The user who released the cancellation when the operator lacks the right; empty otherwise.
+QString supervisor(TFVendaRiziza& v, bool automatico) {
+  if (automatico) return {};
+  const QString quem =
+      ::funcoes::VerificaPermissaoSupervisor(kDireito, QStringLiteral("Usuário sem permissão para Cancelar Cupom!"));
+  return quem.compare(v.sessao().UsuarioLogado, Qt::CaseInsensitive) == 0 ? QString() : quem;
+}
+
+// The printer's coupon that a cancellation would hit must be the order's: the open one when the order's
+// coupon never closed, else the last one, whose number was recorded with the order.
+bool cupomDoPedido(TFVendaRiziza& v, const Row& pedido, QString& coo) {
+  const QString gravado = campo(pedido, "PEDV_COO");
+  if (const auto aberto = CupomAbertoNaImpressora(v)) {
+    coo = *aberto;
+    return gravado.isEmpty() || gravado == coo;
+  }
+  coo = UltimoCooImpressora(v).value_or(QString());
+  return !gravado.isEmpty() && gravado == coo;
+}
+
+}  // namespace
+
+bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
+  const QString liberou = supervisor(v, automatico);
+  const bool corVermelha = v.estacao().ImpressoraConectada;
+  if (!automatico) {
+    vd::inputGate().unblock();
+    if (!::funcoes::PerguntaSimNao(kTitulo, corVermelha
+                                                ? QStringLiteral("Você tem certeza de que deseja cancelar o último "
+                                                                 "Cupom emitido ?")
+                                                : QStringLiteral("Você tem certeza de que deseja cancelar o último "
+                                                                 "Pedido ?")))
+      return false;
+  }
+  // Only this register's orders: another register's later sale is not ours to undo.
+  const QString caixa = v.panel(1).trimmed();
+  const QString empresa = v.sessao().Empresa;
+  const auto pedido = v.db().selectFirst(
+      QStringLiteral("*"),
+      QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_CAIXA = :C ORDER BY PEDV_NUMERO DESC"),
+      {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), caixa}});
+  if (!pedido) {
+    erro(QStringLiteral("Não há pedido do caixa ") + caixa + QStringLiteral(" para cancelar."));
+    return false;
+  }
+  const QString numero = campo(*pedido, "PEDV_NUMERO");
+  if (campo(*pedido, "PEDV_STATUS") == u"C") {
+    erro(QStringLiteral("O último pedido do caixa (") + numero + QStringLiteral(") já está cancelado."));
+    return false;
+  }
+  const bool fiscal = corVermelha || !::funcoes::PedidoSemCupom(numero);
+  QString coo;
+  if (fiscal && v.estacao().ImpressoraConectada) {
+    if (!cupomDoPedido(v, *pedido, coo)) {
+      erro(QStringLiteral("O último cupom da impressora (COO ") + (coo.isEmpty() ? QStringLiteral("?") : coo) +
+           QStringLiteral(") não é o do pedido ") + numero + QStringLiteral(". Nada foi cancelado."));
+      return false;
+    }
+    // A refusal is shown by the printer routine and ends here, the order untouched.
+    CancelaCupomImpressora(v);
+  }
+  GravacaoRiziza gravacao;
+  try {
+    if (!gravacao.CancelaPedido(v, numero)) return false;
+  } catch (const vd::SilentAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    erro((coo.isEmpty() ? QString()
+                        : QStringLiteral("O cupom ") + coo +
+                              QStringLiteral(" foi cancelado na "
+                                             "impressora, mas ")) +
+         QStringLiteral("o pedido ") + numero + QStringLiteral(" não pôde ser estornado: ") +
+         QString::fromUtf8(e.what()));
+    return false;
+  }
+  const QString cliente = campo(*pedido, "PEDV_CLIENTE");
+  if (!liberou.isEmpty())
+    ::funcoes::GravaAtendimentoPedido(
+        empresa, numero, liberou,
+        ::funcoes::TextoLiberacaoSupervisor(v.sessao().UsuarioLogado, QStringLiteral("cancelar cupom"), liberou));
+  if (automatico)
+    gravacao.LogOperacao(
+        v, numero, cliente,
+        QStringLiteral("Cancelamento automático do cupom COO ") + coo + QStringLiteral(" do pedido ") + numero,
+        QStringLiteral("Venda Balcão "));
+  vd::inputGate().unblock();
+  vd::messageBox(fiscal ? QStringLiteral("Último Cupom Cancelado com Sucesso!")
+                        : QStringLiteral("Último Pedido Cancelado com Sucesso!"),
+                 kTitulo, vd::BoxIcon::Information);
+  return true;
+}
+
+}  // namespace riziza::operacoesfiscais

@@ -1,0 +1,194 @@
+// The cancellation of the register's last coupon: a sale made on the emulated "ORBE" printer is cancelled on
+// the printer and reversed in the database, or left whole when the right, the register, the coupon's number or
+// the database says no.
+#include <gtest/gtest.h>
+
+#include "riziza/operacoesfiscais.h"
+#include "riziza/tests/vendafiscal.h"
+#include "shared/acesso.h"
+
+namespace riziza::teste {
+namespace {
+
+const QString kPergunta = "Você tem certeza de que deseja cancelar o último Cupom emitido ?";
+
+// A closed sale of two items on the "ORBE" printer, paid in cash, by ANA on register 001.
+struct CupomFechado : VendaFiscal {
+  QString pedido;
+  int coo = 0;
+  explicit CupomFechado(bool comDireito = true) : VendaFiscal(QStringLiteral("ORBE")) {
+    if (comDireito) inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.005')");
+    inst.parametro("4.18.258", "Não");
+    novaVenda("000001", "CONSUMIDOR");
+    vende("7891000100103");  // 21,90
+    vende("7891000100202");  // 12,00
+    pedido = venda->sale.NumeroPedido;
+    paga("DINHEIRO", "40,00", "VISTA");
+    coo = ecf->coupon().coo;
+    EXPECT_EQ(venda->sale.pagamento.PedidoFechado, pedido);
+  }
+  QString status() {
+    return s(inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}}).at(0),
+             "PEDV_STATUS");
+  }
+  int contagem(const char* sql) { return int(n(inst.db().select(sql, {{"P", pedido}}).at(0), "N")); }
+  // The order as recorded, untouched by a refused cancellation.
+  void confereIntacto() {
+    EXPECT_EQ(status(), "F");
+    EXPECT_FALSE(ecf->coupon().cancelled);
+    EXPECT_EQ(contagem("SELECT COUNT(*) AS N FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P"), 1);
+    EXPECT_EQ(contagem("SELECT COUNT(*) AS N FROM NFISCAL WHERE NF_PEDIDO = :P AND NF_STATUS = 'C'"), 0);
+  }
+};
+
+TEST(CancelaUltimoCupom, PrinterThenOneReversalOfEveryRow) {
+  CupomFechado f;
+  // Another register's sale after ours is not this register's to cancel.
+  f.inst.db().exec(
+      "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CAIXA, PEDV_STATUS, PEDV_CLIENTE) VALUES ('01', '999999', "
+      "'002', 'F', '000001')");
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+  EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+  f.dialogos->verifyDone();
+  EXPECT_TRUE(f.ecf->coupon().cancelled);
+  EXPECT_EQ(f.ecf->coupon().coo, f.coo);
+  EXPECT_EQ(f.status(), "C");
+  EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM NFISCAL WHERE NF_PEDIDO = :P AND NF_STATUS = 'C'"), 1);
+  EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P"), 0);
+  // Both items go back to stock, not the first only.
+  QStringList voltas;
+  for (const Row& r :
+       f.inst.db().select("SELECT TRA_PRODUTO, TRA_ORIGEM, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM "
+                          "IN ('OB', 'MP') AND TRA_QTDE <> 0 ORDER BY TRA_ORIGEM, TRA_PRODUTO, TRA_QTDE"))
+    voltas << s(r, "TRA_ORIGEM") + " " + s(r, "TRA_PRODUTO") + " " + QString::number(n(r, "TRA_QTDE"));
+  // The raw materials of the second item were consumed at the sale and come back now.
+  EXPECT_EQ(voltas, (QStringList{"MP 0000091 -2", "MP 0000091 2", "MP 0000092 -0.1", "MP 0000092 0.1", "OB 0000001 1",
+                                 "OB 0000002 1"}));
+  EXPECT_TRUE(f.auditoria().last().startsWith("Cancelamento de pedido pelo venda balcão/ Caixa: 001"));
+  EXPECT_EQ(s(f.inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = '999999'").at(0), "PEDV_STATUS"),
+            "F");
+
+  // Asked again, the order is already cancelled: it stays "C" and the printer is not asked.
+  const int cooAgora = f.ecf->counters().coo;
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Error, "Venda Balcão",
+        "O último pedido do caixa (" + f.pedido + ") já está cancelado.");
+  EXPECT_FALSE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+  EXPECT_EQ(f.status(), "C");
+  EXPECT_EQ(f.ecf->counters().coo, cooAgora);
+}
+
+TEST(CancelaUltimoCupom, RightOrSupervisorAndTheOperatorsAnswer) {
+  struct Caso {
+    const char* nome;
+    bool direito;
+    std::optional<QString> supervisor;  // who releases it; none: the dialog is refused
+    bool confirma;
+    bool cancela;
+  };
+  const Caso casos[] = {
+      {"right, operator says no", true, std::nullopt, false, false},
+      {"no right, no release", false, std::nullopt, true, false},
+      {"no right, supervisor releases", false, QString("BETO"), true, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    CupomFechado f(c.direito);
+    f.inst.parametro("4.18.517", "Sim");  // the order's attendance notes are kept
+    QStringList pedidos;
+    ::funcoes::DefineDialogoSupervisor([&](const QString& codigo, const QString&) {
+      pedidos << codigo;
+      ::funcoes::Liberacao l;
+      l.Liberado = c.supervisor.has_value();
+      l.UsuarioSupervisor = c.supervisor.value_or(QString());
+      return l;
+    });
+    if (!c.direito && !c.supervisor)
+      caixa(*f.dialogos, DialogKind::Error, "Venda Balcão", "Usuário sem permissão para Cancelar Cupom!");
+    else
+      pergunta(*f.dialogos, "Venda Balcão", kPergunta, c.confirma);
+    if (c.cancela) caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+    bool cancelou = false;
+    vd::runGuarded([&] { cancelou = operacoesfiscais::CancelaUltimoCupom(*f.venda, false); });
+    ::funcoes::DefineDialogoSupervisor({});
+    f.dialogos->verifyDone();
+    EXPECT_EQ(cancelou, c.cancela);
+    EXPECT_EQ(pedidos, c.direito ? QStringList{} : QStringList{"4.19.02.005"});
+    if (!c.cancela) {
+      f.confereIntacto();
+      continue;
+    }
+    EXPECT_EQ(f.status(), "C");
+    const auto atendimento =
+        f.inst.db().select("SELECT * FROM PEDIVEATENDIMENTO WHERE PEDVAT_NUMEROPED = :P", {{"P", f.pedido}});
+    ASSERT_EQ(atendimento.size(), 1u);
+    EXPECT_TRUE(atendimento[0].values().contains(
+        "Motivo: Usuário \"ANA\" sem permissão para cancelar cupom. Ação: Permissão concedida pelo usuário \"BETO\" "
+        "mediante digitação de senha."));
+  }
+}
+
+TEST(CancelaUltimoCupom, AnotherDocumentOnThePrinterCancelsNothing) {
+  CupomFechado f;
+  // A managerial report after the sale: the printer's last document is no longer the order's coupon.
+  ASSERT_EQ(f.ecf->printManagerialReport("LEITURA"), vd::devices::FiscalAnswer::Ok);
+  ASSERT_EQ(f.ecf->closeManagerialReport(), vd::devices::FiscalAnswer::Ok);
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Error, "Venda Balcão",
+        QString("O último cupom da impressora (COO %1) não é o do pedido %2. Nada foi cancelado.")
+            .arg(f.coo + 1, 6, 10, QChar('0'))
+            .arg(f.pedido));
+  EXPECT_FALSE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+  f.dialogos->verifyDone();
+  f.confereIntacto();
+}
+
+TEST(CancelaUltimoCupom, FailedReversalIsToldAndLeavesEveryRow) {
+  CupomFechado f;
+  // The database refuses the order's cancellation after the printer made it.
+  f.inst.db().exec("CREATE EXCEPTION E_BLOQUEADO 'pedido bloqueado'");
+  f.inst.db().exec(
+      "CREATE TRIGGER T_BLOQUEIA FOR PEDIVE BEFORE UPDATE AS BEGIN IF (NEW.PEDV_STATUS = 'C') THEN EXCEPTION "
+      "E_BLOQUEADO; END");
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Error, "Venda Balcão", std::nullopt).check([&](QDialog& d) {
+    const QString t = vd::DialogScript::textOf(d);
+    EXPECT_TRUE(t.startsWith(QString("O cupom %1 foi cancelado na impressora, mas o pedido %2 não pôde ser estornado")
+                                 .arg(f.coo, 6, 10, QChar('0'))
+                                 .arg(f.pedido)))
+        << t.toStdString();
+  });
+  EXPECT_FALSE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+  f.dialogos->verifyDone();
+  EXPECT_TRUE(f.ecf->coupon().cancelled);
+  // Nothing of the reversal stayed: one transaction.
+  EXPECT_EQ(f.status(), "F");
+  EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P"), 1);
+  EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM NFISCAL WHERE NF_PEDIDO = :P AND NF_STATUS = 'C'"), 0);
+}
+
+TEST(CancelaUltimoCupom, AutomaticModeMatchesTheOpenCouponAndLeavesAnAuditRow) {
+  CupomFechado f(false);
+  // The next sale's coupon left open on the printer when the run ended.
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");
+  const QString aberto = f.venda->sale.NumeroPedido;
+  ASSERT_NE(aberto, f.pedido);
+  ASSERT_TRUE(f.ecf->couponOpen());
+  const int cooAberto = f.ecf->coupon().coo;
+  caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+  EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, true));  // no right asked, no question
+  f.dialogos->verifyDone();
+  EXPECT_FALSE(f.ecf->couponOpen());
+  EXPECT_TRUE(f.ecf->coupon().cancelled);
+  EXPECT_EQ(s(f.inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", aberto}}).at(0),
+              "PEDV_STATUS"),
+            "C");
+  EXPECT_EQ(f.status(), "F");  // the earlier, closed sale stays
+  EXPECT_TRUE(f.auditoria().contains(
+      QString("Cancelamento automático do cupom COO %1 do pedido %2").arg(cooAberto, 6, 10, QChar('0')).arg(aberto)));
+}
+
+}  // namespace
+}  // namespace riziza::teste
