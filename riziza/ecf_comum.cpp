@@ -97,6 +97,14 @@ ValoresItem ValoresDoItem(TFVendaRiziza& v, const ItemEntregue& item) {
   return r;
 }
 
+void RecusaItem(TFVendaRiziza& v, const QString& texto) {
+  vd::inputGate().unblock();
+  ::funcoes::MensagemSistema(texto);
+  v.TrataCabecalho(QStringLiteral("PRODUTO"));
+  v.VPedvi_Produto->setFocus();
+  vd::abortSilently();
+}
+
 void CupomIniciado(TFVendaRiziza& v) {
   v.dev.CooCupomPBM = v.dev.NumeroCupomFiscal;
   v.dev.ItensCupom = 0;

@@ -48,6 +48,7 @@ extern const ModeloECF kUrano;
 extern const ModeloECF kDataregis;
 extern const ModeloECF kDataregisMFD;
 extern const ModeloECF kTermoprinter;
+extern const ModeloECF kEpson;
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador);
@@ -58,6 +59,42 @@ std::optional<QString> UltimoCooBematech(TFVendaRiziza& v);
 void AbreGavetaBematech(TFVendaRiziza& v);
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 void RelatorioGerencialBematech(TFVendaRiziza& v, const QStringList& linhas);
+
+ItemCupom ImprimeItemEpson(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
+                           const CompradorCupom& comprador);
+FechamentoCupom ImprimeFinalEpson(TFVendaRiziza& v, const PagamentoCupom& pagamento, const Row& cobranca);
+void CancelaItemEpson(TFVendaRiziza& v, int numeroItem);
+void CancelaCupomEpson(TFVendaRiziza& v);
+// Opens the drawer through the printer when the workstation uses one; its refusal is shown, not fatal.
+void AbreGavetaEpson(TFVendaRiziza& v);
+std::optional<QString> CupomAbertoEpson(TFVendaRiziza& v);
+// The coupon counter: characters 7-12 of the printer's counters.
+int CCFEpson(TFVendaRiziza& v);
+
+// The Epson check after talking to the printer: opens the library's port when it is closed (seven tries),
+// reads the printer's state and decodes the part `tipo` names (1 parameter error, 2 port result, 3 status
+// word, 4 last command). With `mostra` the text goes to a box titled "EPSON". 0 when there is nothing to
+// report, 1 otherwise. A printer that does not answer while a payment is registered undoes a pending card
+// payment.
+int VerEpson(TFVendaRiziza& v, int tipo, bool mostra);
+// The text of one part of the printer's 20-character state (empty when that part reports nothing).
+QString TextoEstadoEpson(const QString& estado, int tipo);
+QString TextoComandoEpson(int codigo);
+QString TextoPalavraEstadoEpson(int palavra);
+QString TextoPortaEpson(int codigo);
+QString TextoParametroEpson(int codigo, const QString& campo);
+
+// The Epson agent's exchange in the installation's agent folder: old replies cleared, one command line sent,
+// its reply awaited (a watched folder, each wait bounded; then the operator is asked whether to go on). The
+// reply's status digit (0 carried out), or 1 when the operator stops waiting.
+void ApagaRetornoEpson();
+void EnviaEPAgente(const QString& comando);
+int TrataRetornoEpson(TFVendaRiziza& v);
+// The bound of one wait for the agent's reply (30 seconds unless set).
+void DefineEsperaEPAgente(int ms);
+
+// A refusal of the item's values before anything is sent: the notice, the header and focus back at the product.
+[[noreturn]] void RecusaItem(TFVendaRiziza& v, const QString& texto);
 
 // The pause of "4.18.037" between fiscal steps (500 ms when unset), never longer than 5 seconds.
 void PausaEntreItens();

@@ -161,6 +161,10 @@ struct DeviceAnswers {
   // Items printed whose rows the database then refused, still to be taken off the open coupon (the
   // printer did not answer the cancel): each printer step of the sale takes them off first.
   QList<int> ItensADesfazer;
+  // The Epson printer: its port (0 open or a reply read; else closed or no reply from the agent) and the
+  // agent's last reply line.
+  int EstadoPortaEpson = 0;
+  QString RetornoEPAgente;
 };
 
 // The screen values that the other subsystems read: the twelve status panels and the fiscal mark.

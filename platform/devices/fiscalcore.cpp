@@ -337,6 +337,29 @@ FiscalAnswer FiscalPrinterCore::sellItem(const ItemSale& item, int* number) {
   return FiscalAnswer::Ok;
 }
 
+FiscalAnswer FiscalPrinterCore::adjustLastItem(Currency surcharge, Currency discount) {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (coupon_.state != CouponState::Selling || doc_ != OpenDocument::Coupon || coupon_.items.empty())
+    return FiscalAnswer::WrongState;
+  CouponItem& it = coupon_.items.back();
+  if (it.cancelled || it.surcharge != Currency() || it.discount != Currency()) return FiscalAnswer::WrongState;
+  surcharge = roundMoney(surcharge);
+  discount = roundMoney(discount);
+  if (surcharge < Currency() || discount < Currency() || (surcharge == Currency()) == (discount == Currency()) ||
+      discount >= it.total)
+    return FiscalAnswer::InvalidArgument;
+  it.surcharge = surcharge;
+  it.discount = discount;
+  const Currency diferenca = surcharge - discount;
+  it.total += diferenca;
+  counters_.grandTotal += diferenca;
+  daySales_ += diferenca;
+  if (surcharge > Currency()) printLine(leftRight(QStringLiteral("     acréscimo item"), money(surcharge)));
+  if (discount > Currency()) printLine(leftRight(QStringLiteral("     desconto item"), u'-' + money(discount)));
+  commit();
+  return FiscalAnswer::Ok;
+}
+
 FiscalAnswer FiscalPrinterCore::cancelItem(int number) {
   if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
   if (coupon_.state != CouponState::Selling || doc_ != OpenDocument::Coupon) return FiscalAnswer::WrongState;
@@ -356,23 +379,6 @@ FiscalAnswer FiscalPrinterCore::cancelLastItem() {
     if (!coupon_.items[size_t(n - 1)].cancelled) return cancelItem(n);
   if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
   return FiscalAnswer::WrongState;
-}
-
-FiscalAnswer FiscalPrinterCore::discountLastItem(Currency discount) {
-  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
-  if (coupon_.state != CouponState::Selling || doc_ != OpenDocument::Coupon || coupon_.items.empty())
-    return FiscalAnswer::WrongState;
-  CouponItem& it = coupon_.items.back();
-  discount = roundMoney(discount);
-  if (it.cancelled || it.discount > Currency()) return FiscalAnswer::WrongState;
-  if (discount <= Currency() || discount >= it.total) return FiscalAnswer::InvalidArgument;
-  it.discount = discount;
-  it.total -= discount;
-  counters_.grandTotal -= discount;
-  daySales_ -= discount;
-  printLine(leftRight(QStringLiteral("     desconto item"), u'-' + money(discount)));
-  commit();
-  return FiscalAnswer::Ok;
 }
 
 FiscalAnswer FiscalPrinterCore::startClosing(Currency surcharge, Currency discount) {

@@ -120,12 +120,14 @@ class FiscalPrinterCore {
   };
   // The item's number on the coupon in `number` when accepted.
   FiscalAnswer sellItem(const ItemSale& item, int* number = nullptr);
+  // A surcharge or discount on the last item sold, given after it (once per item).
+  FiscalAnswer adjustLastItem(Currency surcharge, Currency discount);
   // Cancels an item of the open coupon by its number (before the subtotal).
   FiscalAnswer cancelItem(int number);
   FiscalAnswer cancelLastItem();
   // A discount on the last item sold, given after it (the libraries that sell an item and then its
   // discount in a second command); one per item, never above the item's total.
-  FiscalAnswer discountLastItem(Currency discount);
+  FiscalAnswer discountLastItem(Currency discount) { return adjustLastItem({}, discount); }
   // Ends the item phase with a surcharge and/or a discount on the subtotal.
   FiscalAnswer startClosing(Currency surcharge, Currency discount);
   // One payment; the form is programmed on first use while the table has room.

@@ -5,50 +5,9 @@
 #include <memory>
 
 #include "platform/devices/calllog.h"
+#include "platform/devices/epson.h"
 
 namespace vd::devices {
-
-// The functions of the Epson fiscal printer library that the sale program calls at start and login.
-// Return codes follow the library: 0 is success for the configuration calls; the port state is 1
-// while the port is open and 0 while it is closed.
-class EpsonLibrary {
- public:
-  virtual ~EpsonLibrary() = default;
-  virtual int EPSON_Serial_Obter_Estado_Com() = 0;
-  virtual int EPSON_Serial_Abrir_PortaEx() = 0;
-  virtual int EPSON_Serial_Fechar_Porta() = 0;
-  virtual int EPSON_Config_Operador(const QString& operador) = 0;
-  virtual int EPSON_Config_Corte_Papel(int corta) = 0;
-  // The printer's state word in `estado`; answers 0 when the printer can take commands, else the
-  // library's error code (the port must be open).
-  virtual int EPSON_Obter_Estado_Impressora(QString& estado) = 0;
-};
-
-class EmulatedEpson final : public EpsonLibrary {
- public:
-  explicit EmulatedEpson(std::shared_ptr<CallLog> log = std::make_shared<CallLog>()) : log_(std::move(log)) {}
-  int EPSON_Serial_Obter_Estado_Com() override;
-  int EPSON_Serial_Abrir_PortaEx() override;
-  int EPSON_Serial_Fechar_Porta() override;
-  int EPSON_Config_Operador(const QString& operador) override;
-  int EPSON_Config_Corte_Papel(int corta) override;
-  int EPSON_Obter_Estado_Impressora(QString& estado) override;
-
-  // What the printer answers when asked for its state: 0 ready, else an error code (out of paper,
-  // cover open...).
-  void setEstadoImpressora(int codigo) { estado_ = codigo; }
-  bool portOpen() const { return portOpen_; }
-  QString operador() const { return operador_; }
-  bool cortaPapel() const { return cortaPapel_; }
-  CallLog& log() { return *log_; }
-
- private:
-  std::shared_ptr<CallLog> log_;
-  bool portOpen_ = false;
-  QString operador_;
-  bool cortaPapel_ = false;
-  int estado_ = 0;
-};
 
 // Presence checks of the other makers' libraries that the sale form makes at each activation.
 // Each answers with the makers' "ready" code in the emulator.

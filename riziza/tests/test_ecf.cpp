@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/devices/bematech.h"
 #include "riziza/ecf_cupom.h"
+#include "riziza/ecf_p.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/vendariziza.h"
 
@@ -229,7 +230,7 @@ TEST(CupomFiscal, CancelamentoDeItemECupom) {
   EXPECT_FALSE(c.ecf().couponOpen());
 }
 
-// Models: Bematech prints; the makers still to come refuse a fiscal sale plainly before anything is printed;
+// Models: Bematech and Epson print; the makers still to come refuse a fiscal sale plainly before anything is printed;
 // "SAT", "NFC-e" and a non-fiscal sale print nothing.
 TEST(CupomFiscal, DespachoPorModelo) {
   struct Caso {
@@ -241,11 +242,7 @@ TEST(CupomFiscal, DespachoPorModelo) {
   const Caso casos[] = {
       {"BEMATECH", true, true, {}},
       {"BEMATECH", false, false, {}},
-      {"EPSON",
-       true,
-       false,
-       {QString::fromUtf8("A impressora fiscal modelo EPSON ainda não está disponível nesta versão. Use o modelo "
-                          "BEMATECH.")}},
+      {"EPSON", true, true, {}},
       {"DARUMA",
        true,
        false,
@@ -262,7 +259,9 @@ TEST(CupomFiscal, DespachoPorModelo) {
     for (const QString& d : k.dialogos) c.espera(d);
     const bool terminou = c.passo([&] { ImprimeItens(c.v(), item("1", "ARROZ", 1, 10, 10), true); });
     EXPECT_EQ(terminou, k.dialogos.isEmpty());
-    EXPECT_EQ(c.ecf().couponOpen(), k.imprime);
+    // Each model prints on its own library's printer.
+    const ecf::ModeloECF* m = ecf::modeloECF(c.v());
+    EXPECT_EQ((m ? *m->emulador(c.v()) : c.ecf()).couponOpen(), k.imprime);
     // A refusal frees keyboard and mouse on its way out; a printed item leaves them to the recording.
     if (!terminou) {
       EXPECT_FALSE(vd::inputGate().isBlocked());

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "platform/core/paths.h"
+#include "platform/devices/epagente.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/tests/vendafiscal.h"
 
@@ -22,8 +24,12 @@ struct FalhaModelo {
 };
 
 struct ModeloTeste {
+  const char* nome;
   const char* modelo;
   std::vector<FalhaModelo> falhas;
+  // What the installation of this model needs besides the printer (its payment table, an agent program);
+  // what it returns lives as long as the sale.
+  std::function<std::shared_ptr<void>(VendaFiscal&)> prepara = [](VendaFiscal&) { return nullptr; };
 };
 
 void semResposta(FiscalPrinterCore& e) {
@@ -36,32 +42,63 @@ void recusa(FiscalPrinterCore& e) {
   e.setFaults({1, 0, false});
 }
 
+// The printer's payment methods as the shop programmed them: numbered as the payment forms' codes.
+void programaMeios(VendaFiscal& f) {
+  for (const char* forma : {"DINHEIRO", "TICKET", "CHEQUE PRE", "CONVENIO"}) f.ecf->programPaymentForm(forma);
+}
+
 const std::vector<ModeloTeste>& modelos() {
   static const std::vector<ModeloTeste> tabela{
-      {"BEMATECH",
+      {"Bematech",
+       "BEMATECH",
        {{"sem resposta", semResposta, QString::fromUtf8("Impressora Não Responde.")},
         {"sem papel", semPapel, QStringLiteral("Fim de Papel")},
         {"recusa", recusa, QStringLiteral("Status da impressora diferente de 6,0,0 (ACK, ST1, ST2)")}}},
-      {"ORBE",
+      {"Orbe",
+       "ORBE",
        {{"sem resposta", semResposta, QString::fromUtf8("Impressora fiscal: Impressora não responde")},
         {"sem papel", semPapel, QStringLiteral("Impressora fiscal: Fim de papel")},
         {"recusa", recusa, QString::fromUtf8("Impressora fiscal: Comando recusado")}}},
       // A printer that does not answer is not taken as one that printed: the item is refused.
-      {"SWEDA",
+      {"Sweda",
+       "SWEDA",
        {{"sem resposta", semResposta, QString::fromUtf8("Time-Out de Recepção")},
         {"sem papel", semPapel, QString::fromUtf8("Lançar Item de Venda Erro: .-E004}")}}},
-      {"URANO 2EFC",
+      {"Urano 2EFC",
+       "URANO 2EFC",
        {{"sem resposta", semResposta, QString::fromUtf8("Impressora fora de linha, desligada ou desconectada.")},
         {"sem papel", semPapel, QStringLiteral("Falta Papel")},
         {"recusa", recusa, QString::fromUtf8("Erro interno na comunicação com a impressora.")}}},
-      {"DATAREGIS",
+      {"Dataregis",
+       "DATAREGIS",
        {{"sem resposta", semResposta,
          QString::fromUtf8("Não recebeu resposta ao comando enviado ou recebeu resposta errada ou mal formada.")},
         {"sem papel", semPapel, QStringLiteral("Fim de Papel")}}},
-      {"DATAREGIS MFD",
+      {"Dataregis MFD",
+       "DATAREGIS MFD",
        {{"sem resposta", semResposta, QString::fromUtf8("Tempo de execução esgotado.")},
         {"sem papel", semPapel, QString::fromUtf8("Impressora está sem papel para imprimir.")},
         {"recusa", recusa, QString::fromUtf8("Estado atual não permite a execução deste comando.")}}},
+      {"Epson pela biblioteca",
+       "EPSON",
+       {{"sem resposta", semResposta, QString::fromUtf8("Impressora Não Responde.")},
+        {"sem papel", semPapel, QStringLiteral("Falta de papel")},
+        {"recusa", recusa, QStringLiteral("Erro interno")}},
+       [](VendaFiscal& f) {
+         programaMeios(f);
+         return nullptr;
+       }},
+      {"Epson pelo EPAgente",
+       "EPSON",
+       {{"sem resposta", semResposta, QStringLiteral("Erro ao tentar obter estado da impressora")},
+        {"sem papel", semPapel, QStringLiteral("Falta de papel")},
+        {"recusa", recusa, QStringLiteral("Erro interno")}},
+       [](VendaFiscal& f) -> std::shared_ptr<void> {
+         programaMeios(f);
+         f.venda->ws.UsaEPAgente = true;
+         return std::make_shared<EmulatedEPAgente>(
+             vd::mapWindowsPath("C:\\Arquivos de programas\\Epson\\EPAgente\\Custom"), f.venda->devices.epson);
+       }},
   };
   return tabela;
 }
@@ -78,9 +115,10 @@ void livra(FiscalPrinterCore& e) {
 // cancelled, one payment with change, and the coupon equal to the order's rows.
 TEST(ModelosECF, VendaCompletaComFalhasECancelamentoDeItemEmCadaModelo) {
   for (const ModeloTeste& m : modelos()) {
-    SCOPED_TRACE(m.modelo);
+    SCOPED_TRACE(m.nome);
     VendaFiscal f(QString::fromLatin1(m.modelo));
     ASSERT_TRUE(f.ecf);
+    const std::shared_ptr<void> instalacao = m.prepara(f);
     const int cooAntes = f.ecf->counters().coo;
     f.novaVenda("000001", "CONSUMIDOR");
     f.vende("7891000100103");  // 21,90

@@ -12,6 +12,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "riziza/descanso.h"
+#include "riziza/ecf_cupom.h"
 #include "riziza/rizizamain.h"
 #include "riziza/tef.h"
 #include "riziza/tests/fixture.h"
@@ -473,7 +474,9 @@ TEST(Criacao, EpsonPaperCutIsSetAndThePortLeftClosed) {
     EXPECT_EQ(epson->cortaPapel(), guilhotina);
     EXPECT_FALSE(epson->portOpen());
     EXPECT_EQ(venda.dev.RetornoEpson, 0);
-    EXPECT_TRUE(venda.PMsgEcfTef->text().isEmpty());  // no caption left at the foot of the screen
+    // No caption of the printer's own left at the foot of the screen: only the notice of the emulated printer.
+    EXPECT_EQ(venda.PMsgEcfTef->text(), DescricaoImpressoraFiscal(venda));
+    EXPECT_TRUE(venda.PMsgEcfTef->text().contains("EMULADA"));
   }
 }
 

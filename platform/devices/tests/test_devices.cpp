@@ -14,7 +14,8 @@
 using namespace vd::devices;
 
 TEST(EmulatedEpson, OperatorNeedsAnOpenPortAndEveryCallIsLogged) {
-  EmulatedEpson epson;
+  vd::test::TempProgramFolder folder;
+  EmulatedEpson epson(folder.path());
   EXPECT_EQ(epson.EPSON_Serial_Obter_Estado_Com(), 0);
   EXPECT_NE(epson.EPSON_Config_Operador("ANA"), 0);
   EXPECT_EQ(epson.operador(), "");
