@@ -89,6 +89,9 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { SairClick(); });
   DBGrid1->viewport()->installEventFilter(this);
   connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { vd::runGuarded([this] { linhaMudou(); }); });
+  // A quote chosen here is sold by the sale form once, at the product field.
+  venda_.sale.PedidoRetomado.clear();
+  venda_.sale.OrcamentoConsultado = true;
   // In quote mode the order is not changed from here.
   for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn4}) b->setEnabled(!modoOrcamento());
   BitBtn5->setEnabled(modo == u"NFC-e");
@@ -284,10 +287,7 @@ void TFCons_PedidoB::EmVenda1Click() {
       QStringLiteral("Usuário sem permissão para alterar status do pedido - (4.19.02.021 - Permitir alterar status do "
                      "pedido para Em Venda)"));
   if (modoOrcamento()) {
-    if (const Row* p = pedido()) {
-      venda_.sale.OrcamentoRecuperado = texto(*p, "PEDV_NUMERO");
-      venda_.VPedv_Cliente->setText(texto(*p, "PEDV_CLIENTE"));
-    }
+    if (const Row* p = pedido()) escolheOrcamento(*p);
     venda_.VPedv_Cliente->setFocus();
     done(vd::mrOk);
     return;
@@ -420,13 +420,18 @@ void TFCons_PedidoB::reabre(const Row& p) {
   venda_.DefineModoFiscal(texto(p, "PEDV_NF") == u"True");
 }
 
+// The order is not changed here: the sale sells its items when the product field is entered.
+void TFCons_PedidoB::escolheOrcamento(const Row& p) {
+  venda_.sale.PedidoRetomado = texto(p, "PEDV_NUMERO");
+  venda_.VPedv_Cliente->setText(texto(p, "PEDV_CLIENTE"));
+}
+
 void TFCons_PedidoB::DBGrid1DblClick() {
   const Row* p = pedido();
   if (!p) {
     venda_.VPedv_Cliente->setFocus();
   } else if (modoOrcamento()) {
-    venda_.sale.OrcamentoRecuperado = texto(*p, "PEDV_NUMERO");
-    venda_.VPedv_Cliente->setText(texto(*p, "PEDV_CLIENTE"));
+    escolheOrcamento(*p);
     venda_.VPedv_Cliente->setFocus();
   } else if (texto(*p, "PEDV_STATUS") == u"C") {
     // Its stock and payments were given back: items sold into it again would be counted twice.

@@ -57,6 +57,7 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   bool cancelamentoPermitido(const Row& p);
   bool modoOrcamento() const;
   void reabre(const Row& p);
+  void escolheOrcamento(const Row& p);
 
   TFVendaRiziza& venda_;
   QList<Row> pedidos_;

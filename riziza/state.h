@@ -75,7 +75,7 @@ struct LoginSession {
 
 // The sale under way; reset when a new sale starts.
 struct CurrentSale {
-  QString NumeroPedido, PedidoAtual, PedidoFechamento, PedidoRetomado, OrcamentoRecuperado, ClienteAntesOrcamento;
+  QString NumeroPedido, PedidoAtual, PedidoFechamento, PedidoRetomado, OrcamentoRecuperado;
   QString FaseEntrada;
   QString EtapaEntrada;
   QString UltimoPedidoGravado;

@@ -197,6 +197,7 @@ class TFVendaRiziza : public QWidget {
   void ExcluiPedidoRetomado();
   void RecalculaPedidoRetomado();
   void ImportaOrcamento();
+  void VendeOrcamentoConsultado();
   static bool TPediveCanceladosFilterRecord(const QString& status);
 
   // How the login screens are shown: a modal run by default; tests drive the dialog instead.
@@ -398,6 +399,12 @@ class TFVendaRiziza : public QWidget {
   void ClienteDaComanda(const QString& codigo);
   void VendeItemComanda(const Row& item);
   void RevendeItem(double qtde, double unit, double total);
+  std::vector<Row> itensDoPedidoRetomado();
+  std::optional<bool> produtoServico(const Row& linha);
+  bool revendeTodosOsItens();
+  bool deveRevender(const Row& linha);
+  bool codigoBarraCadastrado(const QString& barra);
+  void EncerraPedidoRetomado(const std::vector<Row>& linhas);
   QObject* filtroItens_ = nullptr;
   vd::FocusController* teclas_ = nullptr;
   void LigaTeclas();

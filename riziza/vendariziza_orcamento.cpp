@@ -22,6 +22,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("VENDRINO - Venda Balcão");
 const QString kCaptionProdutos = QStringLiteral("&Produtos (ALT+P)");
+const QString kCaptionOrcamento = QStringLiteral("Venda com Orçamento");
 
 bool etiquetaBalanca(const QString& barra) {
   return barra.startsWith(u'2') && barra.size() > 12;
@@ -78,6 +79,15 @@ void TFVendaRiziza::VendeItemCtrlO(const Row& linha) {
   RevendeItem(qtde, unit, total);
 }
 
+bool TFVendaRiziza::codigoBarraCadastrado(const QString& barra) {
+  const QVariantMap k{{"E", sessao().Empresa}, {"B", barra}};
+  return !barra.trimmed().isEmpty() &&
+         (db().selectFirst(QStringLiteral("PRO_CODIGO"),
+                           QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGOBARRA = :B"), k) ||
+          db().selectFirst(QStringLiteral("PRG_PRODUTO"),
+                           QStringLiteral("FROM PRODUTOG WHERE PRG_EMPRESA = :E AND PRG_CODIGOBARRAS = :B"), k));
+}
+
 void TFVendaRiziza::VendeItemCtrlOFB(const Row& linha) {
   const QString empresa = sessao().Empresa;
   const QString barraItem = texto(linha, "PEDVI_CODIGOBARRA");
@@ -87,14 +97,7 @@ void TFVendaRiziza::VendeItemCtrlOFB(const Row& linha) {
                                         QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
                                         {{"E", empresa}, {"C", texto(linha, "PEDVI_PRODUTO")}});
   const QString barra = produto && verdadeiro(*produto, "PRO_PESAVEL") ? texto(*produto, "PRO_CODIGOBARRA") : barraItem;
-  const bool cadastrado =
-      db().selectFirst(QStringLiteral("PRO_CODIGO"),
-                       QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGOBARRA = :B"),
-                       {{"E", empresa}, {"B", barra}}) ||
-      db().selectFirst(QStringLiteral("PRG_PRODUTO"),
-                       QStringLiteral("FROM PRODUTOG WHERE PRG_EMPRESA = :E AND PRG_CODIGOBARRAS = :B"),
-                       {{"E", empresa}, {"B", barra}});
-  if (!cadastrado) {
+  if (!codigoBarraCadastrado(barra)) {
     if (::funcoes::ParametroIgual(QStringLiteral("4.18.426"), QStringLiteral("Sim")))
       for (int i = 0; i < 11; ++i) QApplication::beep();
     RecusaProduto(QStringLiteral("Produto não Cadastrado"), true);
@@ -181,6 +184,88 @@ void TFVendaRiziza::RecalculaPedidoRetomado() {
   });
 }
 
+std::vector<Row> TFVendaRiziza::itensDoPedidoRetomado() {
+  return db().select(QStringLiteral("SELECT * FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P "
+                                    "ORDER BY PEDVI_PRODUTO, PEDVI_SEQUENCIA"),
+                     chave(sessao().Empresa, sale.PedidoRetomado));
+}
+
+std::optional<bool> TFVendaRiziza::produtoServico(const Row& linha) {
+  const auto p = db().selectFirst(QStringLiteral("PRO_TIPO"),
+                                  QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
+                                  {{"E", sessao().Empresa}, {"C", texto(linha, "PEDVI_PRODUTO")}});
+  if (!p) return std::nullopt;
+  return texto(*p, "PRO_TIPO") == u"S";
+}
+
+bool TFVendaRiziza::revendeTodosOsItens() {
+  return ::funcoes::ParametroIgual(QStringLiteral("4.18.385"), QStringLiteral("Sim")) || !estacao().ImpressoraConectada;
+}
+
+bool TFVendaRiziza::deveRevender(const Row& linha) {
+  if (verdadeiro(linha, "PEDVI_CANCELADOIF") || numero(linha, "PEDVI_QTDE") <= 0) return false;
+  if (revendeTodosOsItens()) return true;
+  // A fiscal sale takes the goods; the services stay on the stored order.
+  const auto s = produtoServico(linha);
+  return s && !*s;
+}
+
+void TFVendaRiziza::EncerraPedidoRetomado(const std::vector<Row>& linhas) {
+  if (revendeTodosOsItens()) return ExcluiPedidoRetomado();
+  // The goods were sold in this sale: what stays on the stored order is its services, recalculated.
+  const auto k = chave(sessao().Empresa, sale.PedidoRetomado);
+  db().transaction([&] {
+    for (const Row& l : linhas) {
+      const auto s = produtoServico(l);
+      if (s && *s) continue;
+      QVariantMap item = k;
+      item.insert(QVariantMap{{"R", l.value("PEDVI_PRODUTO")}, {"S", l.value("PEDVI_SEQUENCIA")}});
+      db().exec(QStringLiteral("DELETE FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND "
+                               "PEDVI_PRODUTO = :R AND PEDVI_SEQUENCIA = :S"),
+                item);
+      db().exec(QStringLiteral("DELETE FROM ATENDIM WHERE ATEND_EMPRESA = :E AND ATEND_PEDIDO = :P AND "
+                               "ATEND_PRODUTO = :R AND ATEND_SEQUENCIA = :S"),
+                item);
+    }
+  });
+  const bool resta =
+      db().selectFirst(QStringLiteral("PEDVI_PRODUTO"),
+                       QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"), k)
+          .has_value();
+  if (resta)
+    RecalculaPedidoRetomado();
+  else
+    ExcluiPedidoRetomado();
+}
+
+void TFVendaRiziza::VendeOrcamentoConsultado() {
+  if (sale.PedidoRetomado.isEmpty() || GroupBox2->title() != kCaptionOrcamento || !sale.OrcamentoConsultado) return;
+  // Sold once: a refusal must not bring the same quote back at the next entry of the field, selling its
+  // first items again.
+  sale.OrcamentoConsultado = false;
+  auto encerra = [this] {
+    sale.PedidoRetomado.clear();
+    GroupBox2->setTitle(kCaptionProdutos);
+  };
+  const auto linhas = itensDoPedidoRetomado();
+  std::vector<Row> vender;
+  for (const Row& l : linhas)
+    if (deveRevender(l)) vender.push_back(l);
+  // Every item is checked before the first is sold: a quote is taken whole or not at all.
+  for (const Row& l : vender)
+    if (!codigoBarraCadastrado(texto(l, "PEDVI_CODIGOBARRA"))) {
+      encerra();
+      RecusaProduto(QStringLiteral("Produto não Cadastrado"), true);
+    }
+  for (const Row& l : vender) {
+    VendeItemCtrlO(l);
+    AtualizaTotais();
+  }
+  EncerraPedidoRetomado(linhas);
+  // The sale stays the quote's customer's: its header and payments are recorded under that customer.
+  encerra();
+}
+
 void TFVendaRiziza::ImportaOrcamento() {
   const QString empresa = sessao().Empresa;
   const QString digitado = VPedvi_Produto->text().trimmed();
@@ -265,25 +350,9 @@ void TFVendaRiziza::ImportaOrcamento() {
   mostraCliente(*cliente);
 
   // The items, each recorded as the operator would enter it, at its stored price.
-  const bool todos = ::funcoes::ParametroIgual(QStringLiteral("4.18.385"), QStringLiteral("Sim"));
-  const bool fiscal = estacao().ImpressoraConectada;
-  const auto linhas = db().select(QStringLiteral("SELECT * FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND "
-                                                 "PEDVI_NUMEROPED = :P ORDER BY PEDVI_PRODUTO, PEDVI_SEQUENCIA"),
-                                  chave(empresa, digitado));
-  // Whether the row's product is a service; nullopt when the product is not registered.
-  auto servico = [&](const Row& l) -> std::optional<bool> {
-    const auto p = db().selectFirst(QStringLiteral("PRO_TIPO"),
-                                    QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
-                                    {{"E", empresa}, {"C", texto(l, "PEDVI_PRODUTO")}});
-    if (!p) return std::nullopt;
-    return texto(*p, "PRO_TIPO") == u"S";
-  };
+  const auto linhas = itensDoPedidoRetomado();
   for (const Row& l : linhas) {
-    if (verdadeiro(l, "PEDVI_CANCELADOIF") || numero(l, "PEDVI_QTDE") <= 0) continue;
-    if (!todos && fiscal) {
-      const auto s = servico(l);
-      if (!s || *s) continue;
-    }
+    if (!deveRevender(l)) continue;
     VendeItemCtrlOFB(l);
     AtualizaTotais();
   }
@@ -299,34 +368,7 @@ void TFVendaRiziza::ImportaOrcamento() {
   VPedv_PorDesconto->setEnabled(true);
   VPedvv_CobrancaEnter();
 
-  // The stored order: its goods were sold, its services may stay behind in a fiscal sale.
-  if (!todos && fiscal) {
-    db().transaction([&] {
-      for (const Row& l : linhas) {
-        const auto s = servico(l);
-        if (s && *s) continue;
-        QVariantMap k = chave(empresa, digitado);
-        k.insert(QVariantMap{{"R", l.value("PEDVI_PRODUTO")}, {"S", l.value("PEDVI_SEQUENCIA")}});
-        db().exec(QStringLiteral("DELETE FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND "
-                                 "PEDVI_PRODUTO = :R AND PEDVI_SEQUENCIA = :S"),
-                  k);
-        db().exec(QStringLiteral("DELETE FROM ATENDIM WHERE ATEND_EMPRESA = :E AND ATEND_PEDIDO = :P AND "
-                                 "ATEND_PRODUTO = :R AND ATEND_SEQUENCIA = :S"),
-                  k);
-      }
-    });
-    const bool resta =
-        db().selectFirst(QStringLiteral("PEDVI_PRODUTO"),
-                         QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
-                         chave(empresa, digitado))
-            .has_value();
-    if (resta)
-      RecalculaPedidoRetomado();
-    else
-      ExcluiPedidoRetomado();
-  } else {
-    ExcluiPedidoRetomado();
-  }
+  EncerraPedidoRetomado(linhas);
 
   if (gravacao)
     gravacao->LogOperacao(*this, sale.NumeroPedido, VPedv_Cliente->text().trimmed(),

@@ -158,6 +158,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
     PCliente->setText(nome);
   }
   sale.GravaCabecalho = true;
+  VendeOrcamentoConsultado();
   AtualizaTotais();
   sale.ChecaLimiteCredito = true;
   VPedvi_Produto->selectAll();

@@ -2,6 +2,7 @@
 // the cancellation from the list with every row it undoes, its status guard and its rights.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTableWidget>
 #include <QTest>
 
@@ -351,10 +352,89 @@ TEST_F(ListaPedidos, InQuoteModeADoubleClickRecoversTheQuoteOnly) {
   EXPECT_FALSE(d.BitBtn2->isEnabled());
   d.defineLinhaAtual(linhaDe(d, "000100"));
   d.DBGrid1DblClick();
-  EXPECT_EQ(v.venda->sale.OrcamentoRecuperado, "000100");
+  EXPECT_EQ(v.venda->sale.PedidoRetomado, "000100");
+  EXPECT_TRUE(v.venda->sale.OrcamentoConsultado);
   EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000002");
   EXPECT_TRUE(v.venda->sale.NumeroPedido.isEmpty());
   EXPECT_EQ(status("000100"), "V");
+}
+
+// A quote of customer 000002 chosen from the list in quote mode, then the operator's Enter in the customer
+// field. Its rows: arroz 2 x 20,00 (stored below today's price), queijo 1,5 x 12,00 and a row cancelled on
+// the printer.
+struct OrcamentoDaLista : ListaPedidos {
+  void escolheEConfirma(const char* barraQueijo) {
+    v.venda->DefineModoFiscal(false);
+    v.venda->GroupBox2->setTitle("Venda com Orçamento");
+    v.inst.parametro("4.18.103", "Não");  // the register checks are not what this is about
+    db().exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO) VALUES ('000002', 'MARIA SILVA')");
+    db().exec("UPDATE PEDIVE SET PEDV_STATUS = 'V', PEDV_CLIENTE = '000002' WHERE PEDV_NUMERO = '000100'");
+    db().exec(
+        "UPDATE PEDIVEI SET PEDVI_CODIGOBARRA = '7891000100103', PEDVI_VALORTOTAL = 40 WHERE PEDVI_SEQUENCIA = 1");
+    db().exec("UPDATE PEDIVEI SET PEDVI_CODIGOBARRA = :B WHERE PEDVI_SEQUENCIA = 2", {{"B", barraQueijo}});
+    item("000100", 3, "0000001", 1, 21.90);
+    db().exec("UPDATE PEDIVEI SET PEDVI_CANCELADOIF = 'True' WHERE PEDVI_SEQUENCIA = 3");
+    v.venda->sale.NumeroPedido.clear();
+    v.venda->VPedv_Cliente->setText("000001");
+    v.venda->TrataCabecalho("CLIENTE");  // the list is opened from the customer field (F5)
+    v.venda->VPedv_Cliente->setFocus();
+    direito("4.19.02.021");
+    {
+      TFCons_PedidoB d(*v.venda);
+      d.defineLinhaAtual(linhaDe(d, "000100"));
+      d.EmVenda1Click();
+    }
+    EXPECT_EQ(v.venda->sale.PedidoRetomado, "000100");
+    v.venda->VPedv_ClienteExit();
+    QApplication::processEvents();
+  }
+  std::vector<Row> itensDe(const QString& pedido) {
+    return db().select(
+        "SELECT PEDVI_PRODUTO, PEDVI_QTDE, PEDVI_VALORUNIT FROM PEDIVEI WHERE PEDVI_NUMEROPED = :N ORDER BY "
+        "PEDVI_SEQUENCIA",
+        {{"N", pedido}});
+  }
+};
+
+// Each live row is sold at its stored price under the quote's customer, and the quote is gone afterwards.
+// Sold once: a later entry of the product field sells nothing more.
+TEST_F(OrcamentoDaLista, IsSoldWhenTheProductFieldIsEntered) {
+  escolheEConfirma("7890000000017");
+  dialogos().verifyDone();
+  const QString novo = v.venda->sale.NumeroPedido;
+  ASSERT_FALSE(novo.isEmpty());
+  ASSERT_NE(novo, "000100");
+  const auto itens = itensDe(novo);
+  ASSERT_EQ(itens.size(), 2u);  // the row cancelled on the printer is not sold again
+  EXPECT_EQ(asText(itens[0].value("PEDVI_PRODUTO")), "0000001");
+  EXPECT_DOUBLE_EQ(itens[0].value("PEDVI_QTDE").toDouble(), 2);
+  EXPECT_DOUBLE_EQ(itens[0].value("PEDVI_VALORUNIT").toDouble(), 20.00);  // 40 / 2, not today's price
+  EXPECT_EQ(asText(itens[1].value("PEDVI_PRODUTO")), "0000013");
+  EXPECT_DOUBLE_EQ(itens[1].value("PEDVI_QTDE").toDouble(), 1.5);
+  EXPECT_EQ(conta("FROM PEDIVE WHERE PEDV_CLIENTE = '000002' AND PEDV_NUMERO = '" + novo + "'"), 1);
+  EXPECT_EQ(conta("FROM PEDIVE WHERE PEDV_NUMERO = '000100'"), 0);
+  EXPECT_EQ(conta("FROM PEDIVEI WHERE PEDVI_NUMEROPED = '000100'"), 0);
+  EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000002");  // the payments go to the customer of the header
+  EXPECT_EQ(v.venda->GroupBox2->title(), "&Produtos (ALT+P)");
+  EXPECT_TRUE(v.venda->sale.PedidoRetomado.isEmpty());
+
+  v.venda->VPedvi_ProdutoEnter();
+  EXPECT_EQ(itensDe(novo).size(), 2u);
+}
+
+// A row whose bar code is no longer registered refuses the quote before any item is sold; the quote stays
+// whole, and entering the product field again does not bring it back.
+TEST_F(OrcamentoDaLista, ARowNoLongerRegisteredRefusesTheWholeQuote) {
+  mensagem(dialogos(), "Produto não Cadastrado");
+  escolheEConfirma("7899999999999");
+  dialogos().verifyDone();
+  EXPECT_EQ(conta("FROM PEDIVEI WHERE PEDVI_NUMEROPED <> '000100'"), 0);
+  EXPECT_EQ(itensDe("000100").size(), 3u);
+  EXPECT_EQ(status("000100"), "V");
+  EXPECT_TRUE(v.venda->sale.PedidoRetomado.isEmpty());
+  EXPECT_EQ(v.venda->GroupBox2->title(), "&Produtos (ALT+P)");
+  v.venda->VPedvi_ProdutoEnter();
+  EXPECT_EQ(conta("FROM PEDIVEI WHERE PEDVI_NUMEROPED <> '000100'"), 0);
 }
 
 }  // namespace
