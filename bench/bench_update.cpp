@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -160,6 +161,12 @@ void rerun(const QString& folder, int rounds, int rows) {
   };
   bench::intercalar(lados, rounds);
   bench::comparar(lados[0], lados[1], 1.2);
+  // Nothing changed since the last run, so a further one must neither write rows nor touch the schema.
+  std::vector<Event> events;
+  update(full, &events);
+  const auto writes = std::count_if(events.begin(), events.end(), [](const Event& e) { return !e.commit; });
+  std::printf("  statements that change the database in a further re-run: %lld; meta = 0: %s\n",
+              static_cast<long long>(writes), writes == 0 ? "OK" : "ACIMA DA META");
   QFile::remove(empty);
   QFile::remove(full);
 }
