@@ -114,6 +114,8 @@ class GeradorTXT {
   QString registroUA(const Linha& item);
   QStringList registrosIPI(const Linha& nota, const Linha& item, const Linha& produto, const TributosItem& t);
   QString registroP(const Linha& item);
+  // The item's import declaration row, read by its I record and its P record.
+  std::optional<Linha> importacaoDoItem(const Linha& item);
   QStringList registrosPISCOFINS(const Linha& nota, const Linha& item, const TributosItem& t);
 
   std::optional<Linha> empresa() const;

@@ -31,16 +31,20 @@ QStringList GeradorTXT::registrosIPI(const Linha& nota, const Linha& item, const
   return linhas;
 }
 
+std::optional<Linha> GeradorTXT::importacaoDoItem(const Linha& item) {
+  return umaLinha(c_,
+                  QStringLiteral("SELECT * FROM NFITENSIMPORTACAO WHERE NFII_EMPRESA = :E AND NFII_CODIGO = :N AND "
+                                 "NFII_TIPO = :T AND NFII_SEQUENCIA = :S AND NFII_PRODUTO = :P"),
+                  {{"E", item.s("NFI_EMPRESA")},
+                   {"N", item.s("NFI_CODIGO")},
+                   {"T", item.s("NFI_TIPO")},
+                   {"S", item.v("NFI_SEQI")},
+                   {"P", item.s("NFI_PRODUTO")}});
+}
+
 QString GeradorTXT::registroP(const Linha& item) {
   try {
-    const auto di = umaLinha(c_,
-                             QStringLiteral("SELECT * FROM NFITENSIMPORTACAO WHERE NFII_EMPRESA = :E AND NFII_CODIGO "
-                                            "= :N AND NFII_TIPO = :T AND NFII_SEQUENCIA = :S AND NFII_PRODUTO = :P"),
-                             {{"E", item.s("NFI_EMPRESA")},
-                              {"N", item.s("NFI_CODIGO")},
-                              {"T", item.s("NFI_TIPO")},
-                              {"S", item.v("NFI_SEQI")},
-                              {"P", item.s("NFI_PRODUTO")}});
+    const auto di = importacaoDoItem(item);
     if (!di) return {};
     somas_.II += vd::roundDecimalText(di->d("NFII_VLRIMPOSTOIMPORTACAO"), 2);
     return QStringLiteral("P|") +

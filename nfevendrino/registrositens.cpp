@@ -182,14 +182,7 @@ QString GeradorTXT::registroI(const Linha& nota, const Linha& item, const Linha&
   const QString vOutro = outrasNota > 0 || pedido.Acrescimo > 0 ? decimal(outras) : QString();
 
   QStringList importacao(10);
-  if (const auto di = umaLinha(c_,
-                               QStringLiteral("SELECT * FROM NFITENSIMPORTACAO WHERE NFII_EMPRESA = :E AND NFII_CODIGO "
-                                              "= :N AND NFII_TIPO = :T AND NFII_SEQUENCIA = :S AND NFII_PRODUTO = :P"),
-                               {{"E", item.s("NFI_EMPRESA")},
-                                {"N", item.s("NFI_CODIGO")},
-                                {"T", item.s("NFI_TIPO")},
-                                {"S", item.v("NFI_SEQI")},
-                                {"P", item.s("NFI_PRODUTO")}})) {
+  if (const auto di = importacaoDoItem(item)) {
     auto data = [&](const char* coluna) {
       const QDate d = di->v(QString::fromLatin1(coluna)).toDate();
       return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
