@@ -39,6 +39,16 @@ void entraNaSessao(TFVendaRiziza& venda) {
   venda.setPanel(6, "10/03/2026");
 }
 
+void abreNoCampoProduto(TFVendaRiziza& venda) {
+  entraNaSessao(venda);
+  venda.show();
+  QApplication::processEvents();
+  venda.activateWindow();
+  venda.VPedv_Cliente->setText("000001");
+  venda.TrataCabecalho("PRODUTO");
+  venda.VPedvi_Produto->setFocus();
+}
+
 namespace {
 // The local tables as util's update leaves a new installation: made once per run, copied for each test.
 QString modeloLocal() {

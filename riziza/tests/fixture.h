@@ -27,6 +27,8 @@ namespace riziza::teste {
 // The session the item and recording tests sell in: company "01", register "001", user ANA, salesperson
 // "0001" on 10/03/2026, the first activation already past.
 void entraNaSessao(TFVendaRiziza& venda);
+// The created sale form in that session, shown and active, walk-in customer 000001, at the product field.
+void abreNoCampoProduto(TFVendaRiziza& venda);
 
 enum class Motor { Firebird, Local };
 

@@ -37,13 +37,7 @@ struct VendaGravada {
     venda = std::make_unique<TFVendaRiziza>();
     EXPECT_TRUE(venda->FormCreate());
     hostAnterior = vd::setDialogHost(dialogos);
-    entraNaSessao(*venda);
-    venda->show();
-    QApplication::processEvents();
-    venda->activateWindow();
-    venda->VPedv_Cliente->setText("000001");
-    venda->TrataCabecalho("PRODUTO");
-    venda->VPedvi_Produto->setFocus();
+    abreNoCampoProduto(*venda);
   }
 
   void semeia() {

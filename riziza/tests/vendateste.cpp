@@ -61,13 +61,7 @@ void Venda::abre(DeviceSet d) {
   EXPECT_TRUE(venda->FormCreate());
   gravacao = std::make_shared<GravacaoTeste>(inst.db());
   venda->gravacao = gravacao;
-  entraNaSessao(*venda);
-  venda->show();
-  QApplication::processEvents();
-  venda->activateWindow();
-  venda->VPedv_Cliente->setText("000001");
-  venda->TrataCabecalho("PRODUTO");
-  venda->VPedvi_Produto->setFocus();
+  abreNoCampoProduto(*venda);
 }
 
 void Venda::produto(const Produto& p) {
