@@ -150,6 +150,7 @@ void GeradorTXT::GerarNFe() {
   QStringList linhas = RegistrosCabecalho(*n);
   linhas << RegistrosItens(*n);
   linhas << RegistrosTotais(*n);
+  linhas << RegistrosFechamento(*n);
   escreveArquivo(linhas);
   Merros << QStringLiteral("Processo concluído com sucesso!");
   if (parametroNao("4.18.462"))

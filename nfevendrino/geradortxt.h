@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "nfevendrino/cargatributaria.h"
 #include "nfevendrino/linhacomando.h"
 #include "nfevendrino/registro.h"
 #include "nfevendrino/totais.h"
@@ -72,6 +73,8 @@ class GeradorTXT {
   TotaisImpostos CalculaTotaisImpostos(const Linha& nota);
   // W, W02 and W17, after the last item: the recomputed totals with the sums of the items written.
   QStringList RegistrosTotais(const Linha& nota);
+  // After the totals: transport (NF-e), billing or payments, additional information and export.
+  QStringList RegistrosFechamento(const Linha& nota);
   // The sums of the items written by the last RegistrosItens.
   const SomasItens& somasItens() const { return somas_; }
 
@@ -117,6 +120,13 @@ class GeradorTXT {
   // The item's import declaration row, read by its I record and its P record.
   std::optional<Linha> importacaoDoItem(const Linha& item);
   QStringList registrosPISCOFINS(const Linha& nota, const Linha& item, const TributosItem& t);
+  void textosDoItem(const Linha& item);
+  QStringList registrosTransporte(const Linha& nota);
+  QStringList registrosCobranca(const Linha& nota);
+  QString registroZ(const Linha& nota);
+  QString textoNaturezas();
+  QString textoTributosAproximados();
+  QString textoSimplesNacional(const Linha& nota, const std::optional<Linha>& cliente, const Linha& emp);
 
   std::optional<Linha> empresa() const;
   std::optional<Linha> estado(const QString& sigla) const;
@@ -135,6 +145,10 @@ class GeradorTXT {
   QString tipoBanco_;
   QString pastaPrograma_;
   SomasItens somas_;
+  TotaisImpostos totais_;       // of the last RegistrosTotais
+  QString textoParcelas_;       // the instalments told in the additional information
+  QString textoSuframa_;        // set only by an invoice with a SUFRAMA rebate
+  CreditoICMSSimples credito_;  // of the Simples Nacional text
 };
 
 }  // namespace nfevendrino

@@ -139,7 +139,7 @@ void totais(Estado& e, const Campos& r) {
     n.Cobr.Fat.vOrig = r.valor(2);
     n.Cobr.Fat.vDesc = r.valor(3);
     n.Cobr.Fat.vLiq = r.valor(4);
-  } else if (id == u"Y07") {
+  } else if (id == u"Y07" || id == u"Y07 ") {  // "Y07 " when the instalments carry the invoice's numbers
     TDupCollectionItem& d = n.Cobr.Dup.Add();
     d.nDup = r.t(1);
     d.dVenc = r.data(2);

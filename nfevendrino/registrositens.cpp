@@ -60,10 +60,43 @@ QStringList GeradorTXT::RegistrosItens(const Linha& nota) {
     const auto nat = natureza(item.s("NFI_NATUREZAOPERACAO"));
     if (nat && nat->s("NAT_TRATAANP").trimmed() == u"S") linhas << registroL01(*produto, emp);
     linhas << QStringLiteral("M");
+    textosDoItem(item);
     linhas << registrosICMS(nota, item, emp);
     linhas << registrosTributosItem(nota, item, *produto);
+    const QString codigo = produto->s("PRO_ADINF").trimmed();
+    if (!codigo.isEmpty() && !somas_.CodigosAdicionais.contains(codigo)) {
+      const auto adinf =
+          umaLinha(c_, QStringLiteral("SELECT ANF_DESCRICAO FROM ADINF WHERE ANF_CODIGO = :C"), {{"C", codigo}});
+      if (adinf) {
+        somas_.Adicionais += u' ' + adinf->s("ANF_DESCRICAO");
+        somas_.CodigosAdicionais.insert(codigo);
+      }
+    }
   }
   return linhas;
+}
+
+// The legal text of the item's situation, once per run of equal situations, and its deferred ICMS.
+void GeradorTXT::textosDoItem(const Linha& item) {
+  if (item.s("NFI_PRODUTOSERVICO") == u"S") somas_.Servico = true;
+  const QString situacao = item.s("NFI_SITUACAO");
+  if (situacao.trimmed().isEmpty()) return;
+  const QString mensagem =
+      c_.selectValue(QStringLiteral("SELECT STRI_MENSAGEMNF FROM SITTRIB WHERE STRI_CODIGO = :C"), {{"C", situacao}})
+          .toString();
+  if (!mensagem.trimmed().isEmpty()) {
+    if (somas_.UltimoCST.trimmed().isEmpty()) somas_.UltimoCST = situacao;
+    if (situacao == somas_.UltimoCST && somas_.MensagemCST.trimmed().isEmpty()) {
+      somas_.MensagemCST += mensagem;
+      somas_.UltimaMensagem = mensagem;
+    } else if (situacao != somas_.UltimoCST && mensagem != somas_.UltimaMensagem) {
+      somas_.UltimoCST = situacao;
+      somas_.MensagemCST += mensagem;
+      somas_.UltimaMensagem = mensagem;
+    }
+  }
+  if (parametroSim("4.18.174"))
+    somas_.ICMSDiferido += item.d("NFI_QTDE") * item.d("NFI_VLRUNIT") * item.d("NFI_ALIQUOTAICMS") / 100;
 }
 
 QStringList GeradorTXT::registrosTributosItem(const Linha& nota, const Linha& item, const Linha& produto) {

@@ -125,7 +125,8 @@ TotaisImpostos GeradorTXT::CalculaTotaisImpostos(const Linha& nota) {
 }
 
 QStringList GeradorTXT::RegistrosTotais(const Linha& nota) {
-  const TotaisImpostos t = CalculaTotaisImpostos(nota);
+  totais_ = CalculaTotaisImpostos(nota);
+  const TotaisImpostos& t = totais_;
   const auto emp = empresa();
   bool mostraICMS;
   if (parametroSim("4.18.178")) {

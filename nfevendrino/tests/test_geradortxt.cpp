@@ -139,7 +139,10 @@ TEST_F(Geracao, AValidInvoiceBecomesItsHeaderRecords) {
              u("S04|07"),
              u("W"),
              u("W02|||0.00|0.00|10.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|10.00|0.00"),
-             u("W17|||||")}));
+             u("W17|||||"),
+             u("X|9"),
+             u("X26|0||||0.00|0.00"),
+             u("Y")}));
   QFile f(pasta.filePath(u("CAMINHONFE.TXT")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +

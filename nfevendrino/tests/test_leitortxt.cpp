@@ -756,6 +756,63 @@ TEST_F(IdaEVolta, TheGeneratedFileReadsIntoADocumentTheSchemaAccepts) {
   EXPECT_TRUE(erros.isEmpty()) << erros.toStdString() << "\n" << w.Gerador.ArquivoFormatoXML.toStdString();
 }
 
+// The records after the totals read back: carrier, vehicle and volumes, the bill with instalments numbered
+// as the invoice ("Y07 "), the additional information; the XML the schema accepts.
+TEST_F(IdaEVolta, TheClosingRecordsReadIntoADocumentTheSchemaAccepts) {
+  param("4.18.381", "Não");
+  param("4.18.229", "Sim");
+  param("4.18.319", "Não");
+  param("4.18.201", "Não");
+  for (const char* sql :
+       {"INSERT INTO TRANSP (TRA_CODIGO, TRA_RAZAO, TRA_IE, TRA_ENDERECO, TRA_NUMERO, TRA_BAIRRO, TRA_ESTADO, "
+        "TRA_CIDADE, TRA_CGC, TRA_TIPOPESSOA, TRA_CODIGOANTT) VALUES ('0001', 'Transportes Ágil Ltda', "
+        "'633170290113', 'Rua do Porto', '10', 'Centro', 'SP', 'SANTOS', '60701190000104', 'J', '123456')",
+        "UPDATE NFISCAL SET NF_TIPOFRETE = '0', NF_TRANSPORTADORA = '0001', NF_PLACA = 'ABC-1234', NF_ESTADO = "
+        "'SP', NF_QTDE = 3, NF_ESPECIE = 'Caixa', NF_MARCA = 'Trigo', NF_PESOLIQUIDO = 10.5, NF_PESOBRUTO = 12.25, "
+        "NF_INDPAG = '1', NF_ADICIONAIS = 'Pedido 55', NF_ADICIONAISCORPO = 'Obrigado pela preferencia'",
+        "INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR) VALUES ('01', "
+        "'000088', 'NF', '88/1', '2016-04-05', 30)",
+        "INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR) VALUES ('01', "
+        "'000088', 'NF', '88/2', '2016-05-05', 27.10)"})
+    c->execSQL(u(sql));
+  const QString pastaTXT = pasta.filePath(u("NFE"));
+  QDir().mkpath(pastaTXT);
+  GeradorTXT g(*c, Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"}), funcoes::kBancoFirebird, pasta.path());
+  g.opcoes.pastaTXT = pastaTXT;
+  g.opcoes.versao = u("3.10");
+  {
+    sharedtest::ScriptedDialogs falhas;
+    g.GerarNFe();
+  }
+  ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
+  ContextoLeitura contexto;
+  contexto.verProc = u("3.10");
+  TNFe n = LeArquivoTXT(vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto);
+  EXPECT_EQ(n.Transp.modFrete, mfContaEmitente);
+  EXPECT_EQ(n.Transp.Transporta.xNome, u("Transportes Agil Ltda"));
+  EXPECT_EQ(n.Transp.Transporta.CNPJCPF, u("60701190000104"));
+  EXPECT_EQ(n.Transp.Transporta.xEnder, u("Rua do Porto 10 Centro"));
+  EXPECT_EQ(n.Transp.veicTransp.placa, u("ABC1234"));
+  EXPECT_EQ(n.Transp.veicTransp.RNTC, u("123456"));
+  ASSERT_EQ(n.Transp.Vol.Count(), 1);
+  EXPECT_EQ(n.Transp.Vol[0].qVol, 3);
+  EXPECT_EQ(n.Transp.Vol[0].pesoB, C("12.25"));
+  ASSERT_EQ(n.Cobr.Dup.Count(), 2);
+  EXPECT_EQ(n.Cobr.Dup[0].nDup, u("88/1"));
+  EXPECT_EQ(n.Cobr.Dup[1].dVenc, vd::TDateTime::fromDate(QDate(2016, 5, 5)));
+  EXPECT_EQ(n.Cobr.Dup[1].vDup, C("27.10"));
+  EXPECT_TRUE(n.InfAdic.infAdFisco.contains(u("Pedido 55")));
+  EXPECT_TRUE(n.InfAdic.infCpl.contains(u("Obrigado pela preferencia")));
+
+  n.signature.DigestValue = u("nGiR0vBLMSmIfRl4LjQYhwvVNW8=");
+  n.signature.SignatureValue = QString(344, u'A');
+  n.signature.X509Certificate = u("MIIH") + QString(1996, u'B');
+  TNFeW w(n);
+  w.GerarXML();
+  const QString erros = vd::nfe::teste::validar(w.Gerador.ArquivoFormatoXML, u("PL_008i2/nfe_v3.10.xsd"));
+  EXPECT_TRUE(erros.isEmpty()) << erros.toStdString() << "\n" << w.Gerador.ArquivoFormatoXML.toStdString();
+}
+
 // "Gerar XML": the context from the invoice's rows, the document in the component and the XML file named by
 // its key in the document folder; a bad file leaves neither.
 TEST_F(IdaEVolta, GeraXMLWritesTheFileNamedByTheKeyOrNothing) {
