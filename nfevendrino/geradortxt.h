@@ -62,6 +62,8 @@ class GeradorTXT {
   QStringList RegistrosCabecalho(const Linha& nota);
   // Each item's H, I, J (vehicle, on request), L01 (fuel), M and ICMS records, in the items' key order.
   QStringList RegistrosItens(const Linha& nota);
+  // The items (weighable and fuel goods aside) whose EAN is invalid, listed in Merros; their count.
+  int ValidaCodigosBarrasItens();
   // The EAN written for an item: built for fuel and weighable products, else the item's own.
   QString RetornaCodigoBarras(const QString& produto, const QString& codigoBarra);
   // The item's ICMS group after M: "N" and the record of its CST; nothing without a tax situation.
@@ -137,6 +139,7 @@ class GeradorTXT {
   bool parametroSim(const char* codigo) const;
   bool parametroNao(const char* codigo) const;
   bool tipoEmpresaP() const;
+  bool produtoComBico(const QString& produto) const;
   bool destinatarioFornecedor(const Linha& nota) const;
   QString decimal(double valor) const;
 

@@ -120,14 +120,16 @@ QStringList GeradorTXT::registrosTributosItem(const Linha& nota, const Linha& it
   return linhas;
 }
 
+bool GeradorTXT::produtoComBico(const QString& produto) const {
+  return !c_.select(QStringLiteral("SELECT BICO_PRODUTO FROM BICOS WHERE BICO_EMPRESA = :E AND BICO_PRODUTO = :P"),
+                    {{"E", a_.Empresa}, {"P", produto}})
+              .rows.isEmpty();
+}
+
 QString GeradorTXT::RetornaCodigoBarras(const QString& produto, const QString& codigoBarra) {
   const auto pro = umaLinha(c_, QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
                             {{"E", a_.Empresa}, {"P", produto}});
-  const bool combustivel =
-      !c_.select(QStringLiteral("SELECT BICO_PRODUTO FROM BICOS WHERE BICO_EMPRESA = :E AND BICO_PRODUTO = :P"),
-                 {{"E", a_.Empresa}, {"P", produto}})
-           .rows.isEmpty();
-  if (combustivel) {
+  if (produtoComBico(produto)) {
     bool ok = false;
     const qulonglong n = codigoBarra.trimmed().toULongLong(&ok);
     return ok ? QString::number(n).rightJustified(13, u'0') : (pro ? pro->s("PRO_CODIGOBARRA") : QString());

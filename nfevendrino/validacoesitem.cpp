@@ -1,9 +1,12 @@
 // The checks of an invoice's items (taxation rule, CFOP, fuel and return data, product data, ICMS base
 // modality, IPI, PIS and COFINS, services, fiscal classification, NFC-e rules, zero or negative items), then
 // the NFC-e's payment forms, the carrier and the date of exit.
+#include "nfevendrino/cargatributaria.h"
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/textotxt.h"
+#include "nfevendrino/utilitarios.h"
+#include "platform/core/clock.h"
 #include "shared/contexto.h"
 
 namespace nfevendrino {
@@ -39,6 +42,7 @@ void GeradorTXT::ValidaItens(const Linha& nota) {
   }
   const vd::ResultSet itens =
       c_.select(sql + QStringLiteral(" ORDER BY NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI"), p);
+  QtdeErros += ValidaCodigosBarrasItens();
   bool cfopNFCeInvalida = false;
   for (int i = 0; i < itens.rows.size(); ++i) validaItem(nota, Linha(itens, i), emp ? *emp : Linha(), cfopNFCeInvalida);
   const bool nfce = a_.TipoNota == u"NC";
@@ -246,6 +250,57 @@ void GeradorTXT::validaProdutoItem(const Linha& nota, const Linha& item, const L
     if (!porRegra && modalidadeST.isEmpty())
       erro(icmsST + QStringLiteral("para este produto: ") + produto.s("PRO_CODIGO") + fim);
   }
+
+  // The CEST an NF-e's item under substitution needs from its classification. The situation is read as the
+  // company's regime writes it: a Simples Nacional "0101" is CSOSN 101, no CST 10.
+  const bool substituicao =
+      empresa.s("EMP_CRT") != u"1" ? um(cst, {"10", "30", "70", "90"}) : um(csosn, {"201", "202", "900"});
+  if (temSituacao && substituicao && a_.TipoNota == u"NF" &&
+      RetornaCEST(c_, item.s("NFI_CLASFIS"), RetornaNCM(c_, item.s("NFI_CLASFIS"))).isEmpty() &&
+      VigenciaNT2015003(opcoes.producao, 2015003, vd::clock().now().date())) {
+    info(QStringLiteral("CEST - Código Especificador da Substituição Tributária não informado na Classificação "
+                        "Fiscal: ") +
+         item.s("NFI_CLASFIS") + QStringLiteral(" relacionada ao produto: ") + produto.s("PRO_CODIGO") +
+         QStringLiteral(". Entre no menu: Cadastro--> Tabelas--> Tabelas Genéricas--> Paleta Clas. Fiscal, localize "
+                        "a classificação acima. Cadastrar a CEST correta."));
+    erro(QStringLiteral("OBS: Caso não saiba qual a CEST correta entre em contato com sua contabilidade e peça o "
+                        "código CEST do NCM: ") +
+         RetornaNCM(c_, item.s("NFI_CLASFIS")));
+  }
+}
+
+int GeradorTXT::ValidaCodigosBarrasItens() {
+  // Weighable goods get a code built at writing; fuel keeps the pump's.
+  const vd::ResultSet itens = c_.select(
+      QStringLiteral("SELECT NFI_PRODUTO, NFI_CODIGOBARRA, PRO_CODIGOBARRA, NFI_DESCRICAO FROM NFITENS INNER JOIN "
+                     "PRODUTO ON PRO_EMPRESA = NFI_EMPRESA AND PRO_CODIGO = NFI_PRODUTO WHERE NFI_EMPRESA = :EMP AND "
+                     "NFI_CODIGO = :NF AND NFI_TIPO = :TIPO AND PRO_PESAVEL = :PESAVEL ORDER BY NFI_SEQI"),
+      {{"EMP", a_.Empresa}, {"NF", a_.NumeroNota.trimmed()}, {"TIPO", a_.TipoNota}, {"PESAVEL", "False"}});
+  const QString separador(157, u'-');
+  int invalidos = 0;
+  for (int i = 0; i < itens.rows.size(); ++i) {
+    const Linha item(itens, i);
+    if (produtoComBico(item.s("NFI_PRODUTO"))) continue;
+    const QString codigo = item.s("NFI_CODIGOBARRA");
+    if (CodigoBarrasValido(codigo, codigo)) continue;
+    if (invalidos++ == 0) Merros << QString() << separador;
+    Merros << QStringLiteral("O CÓD. BARRAS (EAN) do Produto: ") + item.s("NFI_PRODUTO") + QStringLiteral(" - ") +
+                  item.s("NFI_DESCRICAO") + QStringLiteral(" é INVÁLIDO! ---> ") + codigo;
+  }
+  if (invalidos > 0)
+    Merros << QString()
+           << QStringLiteral(
+                  "Para corrigir o(s) produto(s) acima, entre no Cadastro do Produto, corrija o código de "
+                  "barras e grave a alteração.")
+           << (a_.TipoNota == u"NC"
+                   ? QStringLiteral("Após isso entre no Retaguarda - Menu--> Operações--> Nota Fiscal--> Manutenção de "
+                                    "Nota Fiscal--> Selecione o tipo: Nota Fiscal - Consulta de NFC-e. Consulte a NF "
+                                    "desejada, exclua o Item da NF e o lance novamente.")
+                   : QStringLiteral("Após isso entre no Retaguarda - Menu--> Operações--> Nota Fiscal--> Manutenção de "
+                                    "Nota Fiscal--> Selecione o tipo: Nota Fiscal - Consultar Nota Fiscal pelo Número. "
+                                    "Consulte a NF desejada, exclua o Item da NF e o lance novamente."))
+           << separador;
+  return invalidos;
 }
 
 void GeradorTXT::validaIPIItem(const Linha& nota, const Linha& item, const Linha& produto, bool porRegra,

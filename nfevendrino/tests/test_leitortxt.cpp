@@ -692,7 +692,7 @@ class IdaEVolta : public nfetest::BancoNFe {
           "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
           "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, "
           "NFI_CODIGOBARRA, NFI_SITUACAO, NFI_CLASFIS) VALUES ('01', '000088', 'NF', 2, '0000002', 'OLEO DE SOJA', "
-          "4, 5, 20, '5102', 'P', 'UN', '7891000200201', '060', 'A1')"})
+          "4, 5, 20, '5102', 'P', 'UN', '7891000200209', '060', 'A1')"})
       c->execSQL(u(sql));
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/tests/banconfe.h"
+#include "platform/core/clock.h"
 #include "platform/ui/dialogscript.h"
 #include "shared/contexto.h"
 #include "shared/tests/sharedtest.h"
@@ -50,7 +51,7 @@ class ValidacoesItem : public nfetest::BancoNFe {
         "'FAB-1', '01.07', 'NORMAL', 601)");
     for (const char* st : {"000", "020", "060", "090", "0101", "0202", "0400", "0500"})
       c->execSQL(u("INSERT INTO SITTRIB (STRI_CODIGO) VALUES (:C)"), {{"C", u(st)}});
-    exec("INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO) VALUES ('A1', '10063021')");
+    exec("INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO, CFIS_IDTABGENERICAICEST) VALUES ('A1', '10063021', 1700100)");
     exec("INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO) VALUES ('B2', '22030000')");
     exec("INSERT INTO NCMIMPOSTOMETRO (NCM_ID, NCM_CODIGO) VALUES (1, '10063021')");
     exec(
@@ -93,21 +94,40 @@ class ValidacoesItem : public nfetest::BancoNFe {
   }
 };
 
+// The list of the items whose EAN is invalid, before the item checks.
+QStringList eanInvalido(const char* codigo, const char* tipo = "NF") {
+  const QString separador(157, u'-');
+  return {QString(),
+          separador,
+          u("O CÓD. BARRAS (EAN) do Produto: 0000001 - ARROZ é INVÁLIDO! ---> ") + u(codigo),
+          QString(),
+          u("Para corrigir o(s) produto(s) acima, entre no Cadastro do Produto, corrija o código de barras e grave a "
+            "alteração."),
+          QString::fromLatin1(tipo) == u"NC"
+              ? u("Após isso entre no Retaguarda - Menu--> Operações--> Nota Fiscal--> Manutenção de Nota Fiscal--> "
+                  "Selecione o tipo: Nota Fiscal - Consulta de NFC-e. Consulte a NF desejada, exclua o Item da NF e o "
+                  "lance novamente.")
+              : u("Após isso entre no Retaguarda - Menu--> Operações--> Nota Fiscal--> Manutenção de Nota Fiscal--> "
+                  "Selecione o tipo: Nota Fiscal - Consultar Nota Fiscal pelo Número. Consulte a NF desejada, exclua o "
+                  "Item da NF e o lance novamente."),
+          separador};
+}
+
 TEST_F(ValidacoesItem, TheItemsProductData) {
   const QString p = u(" para este produto: 0000001 por favor verifique!");
   const Caso casos[] = {
       {"a valid item", {}, {}},
       {"an empty barcode is also no number",
        {"UPDATE NFITENS SET NFI_CODIGOBARRA = ''"},
-       {u("CÓDIGO DE BARRAS não informado") + p,
-        u("CÓDIGO DE BARRAS inválido para este produto: 0000001, este código deve conter apenas números, por favor "
-          "verifique!")},
-       2},
+       eanInvalido("") + QStringList{u("CÓDIGO DE BARRAS não informado") + p,
+                                     u("CÓDIGO DE BARRAS inválido para este produto: 0000001, este código deve "
+                                       "conter apenas números, por favor verifique!")},
+       3},
       {"a barcode with a letter",
        {"UPDATE NFITENS SET NFI_CODIGOBARRA = '78910001001A3'"},
-       {u("CÓDIGO DE BARRAS inválido para este produto: 0000001, este código deve conter apenas números, por favor "
-          "verifique!")},
-       1},
+       eanInvalido("78910001001A3") + QStringList{u("CÓDIGO DE BARRAS inválido para este produto: 0000001, este "
+                                                    "código deve conter apenas números, por favor verifique!")},
+       2},
       {"no description", {"UPDATE NFITENS SET NFI_DESCRICAO = ' '"}, {u("DESCRIÇÃO não informado") + p}, 1},
       {"no unit", {"UPDATE NFITENS SET NFI_UNIDADE = NULL"}, {u("UNIDADE COMERCIAL não informado") + p}, 1},
       {"no CFOP for a customer of another state",
@@ -427,6 +447,87 @@ TEST_F(ValidacoesItem, TheCarrierAndTheDateOfExit) {
           "corretamente!")}},
   };
   for (const Caso& k : casos) verifica(k);
+}
+
+// The CEST an item under substitution needs from its classification, by the regime's reading of the
+// situation, on an NF-e only, in homologation always and in production from 2016 on.
+TEST_F(ValidacoesItem, TheCESTOfAnItemUnderSubstitution) {
+  const QStringList semCEST{
+      u("CEST - Código Especificador da Substituição Tributária não informado na Classificação Fiscal: A1 relacionada "
+        "ao produto: 0000001. Entre no menu: Cadastro--> Tabelas--> Tabelas Genéricas--> Paleta Clas. Fiscal, "
+        "localize a classificação acima. Cadastrar a CEST correta."),
+      u("OBS: Caso não saiba qual a CEST correta entre em contato com sua contabilidade e peça o código CEST do NCM: "
+        "10063021")};
+  const char* semCest = "UPDATE CLASFIS SET CFIS_IDTABGENERICAICEST = NULL";
+  const char* simples = "UPDATE EMPRESA SET EMP_CRT = '1'";
+  const struct {
+    const char* caso;
+    std::vector<const char*> alteracoes;
+    bool producao;
+    QDate hoje;
+    bool pede;
+  } casos[] = {
+      {"CST 10 with its CEST", {"UPDATE NFITENS SET NFI_SITUACAO = '010'"}, true, {2016, 3, 5}, false},
+      {"CST 10 without", {semCest, "UPDATE NFITENS SET NFI_SITUACAO = '010'"}, false, {2015, 3, 5}, true},
+      {"CST 60 needs none", {semCest, "UPDATE NFITENS SET NFI_SITUACAO = '060'"}, false, {2016, 3, 5}, false},
+      {"in production before 2016", {semCest, "UPDATE NFITENS SET NFI_SITUACAO = '010'"}, true, {2015, 12, 31}, false},
+      {"in production from 2016", {semCest, "UPDATE NFITENS SET NFI_SITUACAO = '090'"}, true, {2016, 1, 1}, true},
+      {"CSOSN 202 without", {semCest, simples, "UPDATE NFITENS SET NFI_SITUACAO = '0202'"}, false, {2016, 3, 5}, true},
+      {"CSOSN 101 is no CST 10",
+       {semCest, simples, "UPDATE NFITENS SET NFI_SITUACAO = '0101'"},
+       false,
+       {2016, 3, 5},
+       false},
+  };
+  auto relogio = std::make_shared<vd::FixedClock>(QDateTime());
+  vd::setClock(relogio);
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    relogio->set(QDateTime(k.hoje, QTime(9, 0)));
+    base();
+    exec("INSERT INTO SITTRIB (STRI_CODIGO) VALUES ('010')");
+    for (const char* sql : k.alteracoes) exec(sql);
+    for (const char* tipo : {"NF", "NC"}) {
+      if (QString::fromLatin1(tipo) == u"NC") nfce();
+      GeradorTXT g(*c, Argumentos::deLista({"01", "000077", u(tipo), "1", "CAIXA01"}), funcoes::kBancoFirebird,
+                   QString());
+      g.opcoes.producao = k.producao;
+      g.ValidaItens(*g.nota());
+      const bool pede = k.pede && QString::fromLatin1(tipo) == u"NF";
+      EXPECT_EQ(g.Merros.filter(u("CEST")), pede ? semCEST : QStringList()) << tipo;
+    }
+  }
+  vd::setClock(nullptr);
+}
+
+// The invoice's list of invalid EANs: weighable goods and fuel aside, each invalid item once, the count.
+TEST_F(ValidacoesItem, TheListOfInvalidBarcodes) {
+  base();
+  nfce();
+  exec(
+      "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL) VALUES ('01', '0000002', 'QUEIJO', "
+      "'True')");
+  exec(
+      "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL) VALUES ('01', '0000003', "
+      "'GASOLINA', 'False')");
+  exec("INSERT INTO BICOS (BICO_EMPRESA, BICO_NUMERO, BICO_PRODUTO) VALUES ('01', 1, '0000003')");
+  exec("UPDATE NFITENS SET NFI_CODIGOBARRA = '7891000100104'");
+  const struct {
+    int seq;
+    const char *produto, *descricao, *codigo;
+  } itens[] = {{2, "0000002", "QUEIJO", "123"},
+               {3, "0000003", "GASOLINA", "789"},
+               {4, "0000001", "ARROZ", "0"},
+               {5, "0000001", "ARROZ", "00000000"}};
+  for (const auto& i : itens)
+    c->execSQL(u("INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
+                 "NFI_CODIGOBARRA) VALUES ('01', '000077', 'NC', :S, :P, :D, :C)"),
+               {{"S", i.seq}, {"P", u(i.produto)}, {"D", u(i.descricao)}, {"C", u(i.codigo)}});
+  GeradorTXT g(*c, Argumentos::deLista({"01", "000077", "NC", "1", "CAIXA01"}), funcoes::kBancoFirebird, QString());
+  EXPECT_EQ(g.ValidaCodigosBarrasItens(), 2);
+  QStringList esperado = eanInvalido("7891000100104", "NC");
+  esperado.insert(3, u("O CÓD. BARRAS (EAN) do Produto: 0000001 - ARROZ é INVÁLIDO! ---> 0"));
+  EXPECT_EQ(g.Merros, esperado);
 }
 
 // A refused item stops the generation before anything is written: no file, the earlier one kept.
