@@ -1,0 +1,95 @@
+#include "nfevendrino/fluxonfe.h"
+
+#include "nfe/document/ws/nfewebservices.h"
+#include "nfevendrino/geracaoxml.h"
+#include "platform/core/clock.h"
+
+namespace nfevendrino {
+
+FluxoNFe::FluxoNFe(vd::Connection& conexao, const Argumentos& argumentos, const Auditoria& auditoria,
+                   vd::nfe::TOrbeNFe& componente)
+    : c_(conexao), a_(argumentos), auditoria_(auditoria), componente_(componente) {}
+
+QString FluxoNFe::documento(bool longo) const {
+  const bool nfce = a_.TipoNota == u"NC";
+  if (longo)
+    return nfce ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica: ") : QStringLiteral("Nota Fiscal Eletrônica: ");
+  return nfce ? QStringLiteral("NFC-e: ") : QStringLiteral("NF-e: ");
+}
+
+QString FluxoNFe::numeroNFe() const {
+  return c_
+      .selectValue(QStringLiteral("SELECT NF_NUMNFE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
+                                  "NF_TIPO = :T"),
+                   {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
+      .toString();
+}
+
+QString FluxoNFe::clienteNota() const {
+  return c_
+      .selectValue(QStringLiteral("SELECT NF_CLIENTE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
+                                  "NF_TIPO = :T"),
+                   {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
+      .toString();
+}
+
+bool FluxoNFe::GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto) {
+  if (!auditoria_.TestaAcesso(QStringLiteral("4.32.01.001"))) return false;
+  const XMLGerado x = GeraXML(componente_, caminhoTXT, contexto, PastaArquivos);
+  ArquivoXML = x.caminho;
+  ChaveAcesso = x.chave;
+  return true;
+}
+
+// Every step's columns of the invoice row written together: the date, the key and the XML path always, the
+// protocol and the layout with the authorisation.
+void FluxoNFe::grava(const QString& status, bool comStatusNota, const QString& protocolo) {
+  QString sql = QStringLiteral(
+      "UPDATE NFISCAL SET NF_DATAAUTORIZACAONFE = :DATA, NF_CHAVEACESSONFE = :CHAVE, NF_STATUSNFE = :STATUS, "
+      "NF_CAMINHONFE = :CAMINHO");
+  vd::Params p{
+      {"DATA", vd::clock().now().date()}, {"CHAVE", ChaveAcesso},         {"STATUS", status}, {"CAMINHO", ArquivoXML},
+      {"E", a_.Empresa.trimmed()},        {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}};
+  if (comStatusNota) sql += QStringLiteral(", NF_STATUS = :STATUS");
+  if (!protocolo.isEmpty()) {
+    sql += QStringLiteral(", NF_PROTOCOLOENVIO = :PROTOCOLO, NF_VERSAOLEIAUTE = 310");
+    p.set(QStringLiteral("PROTOCOLO"), protocolo);
+  }
+  vd::Transaction t(c_);
+  c_.execSQL(sql + QStringLiteral(" WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T"), p);
+  t.commit();
+}
+
+void FluxoNFe::ValidarAssinar() {
+  vd::nfe::TNotasFiscais& notas = componente_.NotasFiscais();
+  notas.Clear();
+  notas.CarregarArquivo(ArquivoXML, true);
+  notas.Validar();
+  const bool semTransmissao = modo == ModoEmissao::Contingencia || modo == ModoEmissao::OffLine;
+  const bool nfce = a_.TipoNota == u"NC";
+  grava(semTransmissao && nfce ? QStringLiteral("T") : QStringLiteral("A"), semTransmissao && nfce);
+  auditoria_.LogOperacao({}, clienteNota(),
+                         QStringLiteral("Validando Arquivo XML referente a ") + documento(false) + numeroNFe());
+}
+
+bool FluxoNFe::Transmitir() {
+  Mensagem.clear();
+  Protocolo.clear();
+  auditoria_.LogOperacao({}, clienteNota(),
+                         QStringLiteral("Transmitindo Arquivo XML referente a ") + documento(false) + numeroNFe());
+  grava(QStringLiteral("T"), false);
+  try {
+    componente_.Enviar(1, false, false);
+  } catch (const std::exception& e) {
+    Mensagem = QString::fromUtf8(e.what());
+    return false;
+  }
+  Protocolo = componente_.WebServices().RetRecepcao.Protocolo;
+  if (Protocolo.isEmpty() && componente_.NotasFiscais().Count() > 0)
+    Protocolo = componente_.NotasFiscais()[0].NFe.procNFe.nProt;
+  grava(QStringLiteral("I"), true, Protocolo);
+  auditoria_.LogOperacao({}, clienteNota(), documento(true) + numeroNFe() + QStringLiteral(" Transmitida"));
+  return true;
+}
+
+}  // namespace nfevendrino

@@ -1,0 +1,52 @@
+#pragma once
+// The road of one generated invoice after its TXT file, without the form: "Gerar XML" (the file read into
+// the component and written as XML named by its key), "Validar / Assinar" (signed and checked against the
+// schemas) and "Transmitir" (sent to SEFAZ and, once authorised, recorded with its protocol). Each outcome is
+// written on the invoice's NFISCAL row in one transaction, with its audit row.
+#include <QString>
+
+#include "nfe/document/ws/orbenfe.h"
+#include "nfevendrino/auditoria.h"
+#include "nfevendrino/geradortxt.h"
+#include "nfevendrino/leitortxt.h"
+#include "nfevendrino/linhacomando.h"
+#include "platform/data/connection.h"
+
+namespace nfevendrino {
+
+class FluxoNFe {
+ public:
+  FluxoNFe(vd::Connection& conexao, const Argumentos& argumentos, const Auditoria& auditoria,
+           vd::nfe::TOrbeNFe& componente);
+
+  ModoEmissao modo = ModoEmissao::Normal;  // the emission form chosen on the generation page
+  QString PastaArquivos;                   // where the XML is written
+  QString ArquivoXML, ChaveAcesso;         // of the last XML made
+
+  // Right "4.32.01.001" first (refused: "Operação Bloqueada", false). A bad file is an ErroLeituraTXT and
+  // leaves nothing.
+  bool GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto);
+  // The XML loaded afresh, signed and checked against the schemas; a failure is the component's exception
+  // and leaves the row as it was. Then status "A" (an NFC-e issued off-line or in contingency: "T", printed
+  // later and not transmitted).
+  void ValidarAssinar();
+  // Status "T" with the audit row, then the lot sent and its receipt awaited. Authorised: status "I" with the
+  // protocol and layout 310, true. Rejected, denied or unreachable: the row stays "T", the component's text
+  // in `Mensagem`, false.
+  bool Transmitir();
+  QString Mensagem;
+  QString Protocolo;
+
+ private:
+  void grava(const QString& status, bool comStatusNota, const QString& protocolo = {});
+  QString documento(bool longo) const;
+  QString numeroNFe() const;
+  QString clienteNota() const;
+
+  vd::Connection& c_;
+  Argumentos a_;
+  const Auditoria& auditoria_;
+  vd::nfe::TOrbeNFe& componente_;
+};
+
+}  // namespace nfevendrino

@@ -1,0 +1,276 @@
+// A stored NF-e through its road after the TXT file against a loopback SEFAZ: the XML made under the user's
+// right, signed and checked against the official schemas, transmitted, and each outcome on the invoice row
+// with its audit rows.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimeZone>
+
+#include "nfe/document/signing/dferepositorio.h"
+#include "nfe/document/signing/tests/fixtures.h"
+#include "nfe/document/ws/nfewebservices.h"
+#include "nfe/document/ws/tests/sefaz.h"
+#include "nfe/document/xml/auxiliar.h"
+#include "nfevendrino/fluxonfe.h"
+#include "nfevendrino/tests/banconfe.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "shared/tests/sharedtest.h"
+#include "tests/support/fixtures.h"
+
+using namespace nfevendrino;
+using namespace vd::nfe;
+using fixtures::Chamada;
+using fixtures::Resposta;
+using fixtures::soap;
+
+namespace {
+
+using sharedtest::u;
+
+const QString kNS = u("http://www.portalfiscal.inf.br/nfe");
+
+QString retorno(const QString& raiz, const QString& corpo) {
+  return u("<%1 versao=\"3.10\" xmlns=\"%2\">%3</%1>").arg(raiz, kNS, corpo);
+}
+
+Resposta loteRecebido() {
+  return {200, soap(u("nfeAutorizacaoLoteResult"), u("NfeAutorizacao"),
+                    retorno(u("retEnviNFe"),
+                            u("<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat><xMotivo>Lote recebido com "
+                              "sucesso</xMotivo><cUF>35</cUF><dhRecbto>2026-12-16T12:00:02-03:00</dhRecbto><infRec>"
+                              "<nRec>351000000000123</nRec><tMed>1</tMed></infRec>")))};
+}
+
+// The receipt of the lot with the document's protocol of that status.
+Resposta recibo(const Chamada& envio, int cStat, const QString& xMotivo) {
+  const QString chave = ExtrairEntre(envio.mensagem, u("Id=\"NFe"), u("\""));
+  const QString digest = ExtrairEntre(envio.mensagem, u("<DigestValue>"), u("</DigestValue>"));
+  const QString prot = u("<protNFe versao=\"3.10\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>%1</chNFe>"
+                         "<dhRecbto>2026-12-16T12:00:05-03:00</dhRecbto><nProt>135260000000777</nProt><digVal>%2"
+                         "</digVal><cStat>%3</cStat><xMotivo>%4</xMotivo></infProt></protNFe>")
+                           .arg(chave, digest)
+                           .arg(cStat)
+                           .arg(xMotivo);
+  return {200, soap(u("nfeRetAutorizacaoLoteResult"), u("NfeRetAutorizacao"),
+                    retorno(u("retConsReciNFe"),
+                            u("<tpAmb>2</tpAmb><verAplic>SP</verAplic><nRec>351000000000123</nRec><cStat>104</cStat>"
+                              "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>") +
+                                prot))};
+}
+
+class Fluxo : public nfetest::BancoNFe {
+ protected:
+  void SetUp() override {
+    BancoNFe::SetUp();
+    relogio = std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    vd::setClock(relogio);
+    pausas = std::make_shared<vd::FakeSleeper>(relogio);
+    vd::setSleeper(pausas);
+    setFusoHorario(QTimeZone(-3 * 3600));
+    param("4.18.462", "Sim");
+    param("4.18.381", "Não");
+    for (const char* sql :
+         {"INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_RAZAO, EMP_ENDERECO, EMP_NUMERO, EMP_BAIRRO, "
+          "EMP_CIDADE, EMP_ESTADO, EMP_CEP, EMP_CGC, EMP_INSCRICAO, EMP_CNAE, EMP_CRT, EMP_TELEFONE, EMP_SERIENF, "
+          "EMP_OCULTARICMS) VALUES ('01', 'EMPRESA TESTE', 'Empresa Teste Ltda', 'Rua das Flores', '10', 'Centro', "
+          "'SAO PAULO', 'SP', '01310100', '12345678000195', '110042490114', '4711302', '3', '1132845566', '1', "
+          "'False')",
+          "INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA, CID_CODMUNIBGE) VALUES ('SAO PAULO', '35', '3550308')",
+          "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO, NAT_UTILCFOP_PRODUTO) VALUES ('5102', "
+          "'VENDA DE MERCADORIA', 'S', 'True')",
+          "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_NUMERO, CLI_ESTADO, CLI_TIPOCGCCPF, CLI_INDIEDEST) VALUES "
+          "('000321', 'Padaria Trigo Bom Ltda', '45', 'SP', 'J', 1)",
+          "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA, PRO_STPIS, "
+          "PRO_STCOFINS, PRO_MODBCICMS) VALUES ('01', '0000001', 'ARROZ TIPO 1', 'False', 'ARZ-1', '07', '07', '3')",
+          "UPDATE OR INSERT INTO SITTRIB (STRI_CODIGO) VALUES ('000') MATCHING (STRI_CODIGO)",
+          "UPDATE OR INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO) VALUES ('A1', '10063021') MATCHING (CFIS_CODIGO)",
+          "UPDATE OR INSERT INTO NCMIMPOSTOMETRO (NCM_ID, NCM_CODIGO) VALUES (9001, '10063021') MATCHING (NCM_ID)",
+          "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_DATASAIDA, NF_HORAEMISSAO, "
+          "NF_NATUREZA, NF_CLIENTE, NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICEP, NF_CLICIDADE, NF_CLIUF, "
+          "NF_CLIIE, NF_CLICGC, NF_CLITELEFONE, NF_NUMNFE, NF_INDPAG, NF_INDPRES, NF_VALOR, NF_TIPOFRETE) VALUES "
+          "('01', '000088', 'NF', '2026-12-16', '2026-12-16', '11:45:00', '5102', '000321', 'Padaria Trigo Bom "
+          "Ltda', 'Rua Barao de Jaguara, 45', 'Centro', '01310100', 'SAO PAULO', 'SP', '244009180116', "
+          "'98765432000110', '1932334455', 88, '0', 'Operação presencial', 37.10, '9')",
+          "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, NFI_QTDE, "
+          "NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, NFI_CODIGOBARRA, "
+          "NFI_SITUACAO, NFI_ALIQUOTAICMS, NFI_CLASFIS) VALUES ('01', '000088', 'NF', 1, '0000001', 'ARROZ TIPO 1', "
+          "2, 18.55, 37.10, '5102', 'P', 'PC', '7891000100103', '000', 18, 'A1')",
+          "INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')"})
+      c->execSQL(u(sql));
+    auditoria.conexao = c.get();
+    auditoria.Empresa = u("01");
+    auditoria.Usuario = u("CAIXA01");
+
+    sefaz = std::make_unique<fixtures::Sefaz>(pki);
+    ASSERT_TRUE(sefaz->iniciar());
+    TConfiguracoesNFe& cfg = componente.Configuracoes();
+    RepositorioCertificados repo(pasta.filePath(u("certs")));
+    QFile f(pki.clientPfx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const InfoCertificado info = repo.ImportarPFX(f.readAll(), pki.password);
+    cfg.Certificados().SetPastaCertificados(pasta.filePath(u("certs")));
+    cfg.Certificados().SetNumeroSerie(info.serie);
+    cfg.Certificados().SetSenha(pki.password);
+    cfg.WebServices().SetArquivoCA(pki.caCert);
+    cfg.WebServices().SetUF(u("SP"));
+    cfg.WebServices().SetAmbiente(taHomologacao);
+    cfg.WebServices().Params = sefaz->tabelaServicos();
+    cfg.Arquivos().SetPathSalvar(pasta.filePath(u("Docs")));
+    cfg.Arquivos().SetPathSchemas(fixtures::schemaFolder());
+
+    // The generation in homologation, as the page leaves the TXT file for the XML.
+    const QString pastaTXT = pasta.filePath(u("NFE"));
+    QDir().mkpath(pastaTXT);
+    GeradorTXT g(*c, argumentos, funcoes::kBancoFirebird, pasta.path());
+    g.opcoes.pastaTXT = pastaTXT;
+    g.opcoes.versao = u("3.10");
+    g.opcoes.producao = false;
+    g.GerarNFe();
+    ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
+    caminhoTXT = vd::mapWindowsPath(g.CaminhoArquivoTXT);
+    contexto.verProc = u("3.10");
+  }
+  void TearDown() override {
+    sefaz.reset();
+    vd::setClock(nullptr);
+    vd::setSleeper(nullptr);
+    BancoNFe::TearDown();
+  }
+  std::optional<Linha> nota() {
+    return umaLinha(*c, u("SELECT * FROM NFISCAL WHERE NF_EMPRESA = '01' AND NF_NUMERO = '000088' AND NF_TIPO = "
+                          "'NF'"));
+  }
+  QStringList auditorias() {
+    QStringList r;
+    for (const QVariantList& l :
+         c->select(u("SELECT LOG_OBSERVACAO FROM LOGOPERACAO WHERE LOG_EMPRESA = '01' ORDER BY LOG_CODIGO")).rows)
+      r << l.value(0).toString();
+    return r;
+  }
+  FluxoNFe fluxo() {
+    FluxoNFe f(*c, argumentos, auditoria, componente);
+    f.PastaArquivos = pasta.filePath(u("Arquivos Emissor NFe"));
+    return f;
+  }
+
+  std::shared_ptr<vd::FixedClock> relogio;
+  std::shared_ptr<vd::FakeSleeper> pausas;
+  vd::test::TempProgramFolder pasta;
+  const vd::testing::TestPki& pki = vd::testing::TestPki::shared();
+  std::unique_ptr<fixtures::Sefaz> sefaz;
+  TOrbeNFe componente;
+  Auditoria auditoria;
+  Argumentos argumentos = Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"});
+  QString caminhoTXT;
+  ContextoLeitura contexto;
+};
+
+TEST_F(Fluxo, AStoredNFeIsSignedTransmittedAndRecordedAuthorised) {
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  EXPECT_EQ(f.ArquivoXML, f.PastaArquivos + u("/") + f.ChaveAcesso + u("-NFe.xml"));
+  EXPECT_TRUE(QFile::exists(f.ArquivoXML));
+  EXPECT_TRUE(f.ChaveAcesso.startsWith(u("3526121234567800019555001000000088")));
+
+  f.ValidarAssinar();
+  auto n = nota();
+  EXPECT_EQ(n->s("NF_STATUSNFE"), u("A"));
+  EXPECT_EQ(n->s("NF_CHAVEACESSONFE"), f.ChaveAcesso);
+  EXPECT_EQ(n->s("NF_CAMINHONFE"), f.ArquivoXML);
+  EXPECT_EQ(n->v("NF_DATAAUTORIZACAONFE").toDate(), QDate(2026, 12, 16));
+
+  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+  fixtures::Sefaz* s = sefaz.get();
+  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
+                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
+                 }});
+  ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
+  // What reached SEFAZ was signed by the company's certificate and valid against the official schema.
+  const auto envios = sefaz->chamadas(u("enviNFe"));
+  ASSERT_EQ(envios.size(), 1);
+  EXPECT_TRUE(envios[0].schemaOk) << envios[0].schemaErro.toStdString();
+  EXPECT_EQ(envios[0].assinaturaOk, 1);
+  n = nota();
+  EXPECT_EQ(n->s("NF_STATUSNFE"), u("I"));
+  EXPECT_EQ(n->s("NF_STATUS"), u("I"));
+  EXPECT_EQ(n->s("NF_PROTOCOLOENVIO"), u("135260000000777"));
+  EXPECT_EQ(n->v("NF_VERSAOLEIAUTE").toInt(), 310);
+  EXPECT_EQ(auditorias(), QStringList({u("Validando Arquivo XML referente a NF-e: 88"),
+                                       u("Transmitindo Arquivo XML referente a NF-e: 88"),
+                                       u("Nota Fiscal Eletrônica: 88 Transmitida")}));
+}
+
+// Rejected, denied or unanswered: the row stays transmitted-unconfirmed with nothing else changed, the
+// component's text kept for the operator.
+TEST_F(Fluxo, ATransmissionNotAuthorisedLeavesTheInvoiceTransmittedOnly) {
+  const struct {
+    const char* caso;
+    int cStat;  // 0: SEFAZ answers no receipt
+    const char* inicio;
+  } casos[] = {
+      {"rejected", 539, "Nota(s) não confirmadas:"},
+      {"denied", 302, "Nota(s) não confirmadas:"},
+      {"no answer", 0, ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = '', NF_STATUS = '', NF_PROTOCOLOENVIO = NULL"));
+    FluxoNFe f = fluxo();
+    ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+    f.ValidarAssinar();
+    sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+    fixtures::Sefaz* s = sefaz.get();
+    const int cStat = k.cStat;
+    sefaz->roteiro(u("consReciNFe"), {[s, cStat](const Chamada&) {
+                     if (cStat == 0) return Resposta{500, fixtures::soapFault(u("fora do ar"))};
+                     return recibo(s->chamadas(u("enviNFe")).last(), cStat, u("Motivo da SEFAZ"));
+                   }});
+    EXPECT_FALSE(f.Transmitir());
+    EXPECT_TRUE(f.Mensagem.startsWith(u(k.inicio))) << f.Mensagem.toStdString();
+    EXPECT_FALSE(f.Mensagem.isEmpty());
+    const auto n = nota();
+    EXPECT_EQ(n->s("NF_STATUSNFE"), u("T"));
+    EXPECT_TRUE(n->s("NF_STATUS").isEmpty());
+    EXPECT_TRUE(n->s("NF_PROTOCOLOENVIO").isEmpty());
+    EXPECT_EQ(auditorias().last(), u("Transmitindo Arquivo XML referente a NF-e: 88"));
+  }
+}
+
+// A document the schema refuses is not signed into the row: the error is the component's, the row as before.
+TEST_F(Fluxo, ASchemaFailureTouchesNothing) {
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  QFile x(f.ArquivoXML);
+  ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+  QByteArray xml = x.readAll();
+  x.close();
+  xml.replace("<cEAN>7891000100103</cEAN>", "<cEAN>789-INVALIDO</cEAN>");
+  ASSERT_TRUE(x.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  x.write(xml);
+  x.close();
+  try {
+    f.ValidarAssinar();
+    ADD_FAILURE() << "validated";
+  } catch (const EOrbeDFeException& e) {
+    EXPECT_TRUE(e.Message().startsWith(u("Falha na validação dos dados da nota: "))) << e.what();
+  }
+  const auto n = nota();
+  EXPECT_TRUE(n->s("NF_STATUSNFE").isEmpty());
+  EXPECT_TRUE(n->s("NF_CHAVEACESSONFE").isEmpty());
+  EXPECT_TRUE(auditorias().isEmpty());
+}
+
+// Without the right the XML is not made.
+TEST_F(Fluxo, TheXMLNeedsTheUsersRight) {
+  c->execSQL(u("DELETE FROM LOG"));
+  sharedtest::ScriptedDialogs s;
+  s->expect(std::nullopt, u("Operação Bloqueada"));
+  FluxoNFe f = fluxo();
+  EXPECT_FALSE(f.GerarXML(caminhoTXT, contexto));
+  EXPECT_TRUE(f.ArquivoXML.isEmpty());
+  EXPECT_FALSE(QDir(f.PastaArquivos).exists() && !QDir(f.PastaArquivos).isEmpty());
+}
+
+}  // namespace
