@@ -17,19 +17,12 @@ QString FluxoNFe::documento(bool longo) const {
   return nfce ? QStringLiteral("NFC-e: ") : QStringLiteral("NF-e: ");
 }
 
-QString FluxoNFe::numeroNFe() const {
+QString FluxoNFe::campoNota(const char* coluna) const {
   return c_
-      .selectValue(QStringLiteral("SELECT NF_NUMNFE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
-                                  "NF_TIPO = :T"),
-                   {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
-      .toString();
-}
-
-QString FluxoNFe::clienteNota() const {
-  return c_
-      .selectValue(QStringLiteral("SELECT NF_CLIENTE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
-                                  "NF_TIPO = :T"),
-                   {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
+      .selectValue(
+          c_.selectFirst(1, QString::fromLatin1(coluna),
+                         QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T")),
+          {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
       .toString();
 }
 
@@ -68,15 +61,17 @@ void FluxoNFe::ValidarAssinar() {
   const bool semTransmissao = modo == ModoEmissao::Contingencia || modo == ModoEmissao::OffLine;
   const bool nfce = a_.TipoNota == u"NC";
   grava(semTransmissao && nfce ? QStringLiteral("T") : QStringLiteral("A"), semTransmissao && nfce);
-  auditoria_.LogOperacao({}, clienteNota(),
-                         QStringLiteral("Validando Arquivo XML referente a ") + documento(false) + numeroNFe());
+  auditoria_.LogOperacao(
+      {}, campoNota("NF_CLIENTE"),
+      QStringLiteral("Validando Arquivo XML referente a ") + documento(false) + campoNota("NF_NUMNFE"));
 }
 
 bool FluxoNFe::Transmitir() {
   Mensagem.clear();
   Protocolo.clear();
-  auditoria_.LogOperacao({}, clienteNota(),
-                         QStringLiteral("Transmitindo Arquivo XML referente a ") + documento(false) + numeroNFe());
+  auditoria_.LogOperacao(
+      {}, campoNota("NF_CLIENTE"),
+      QStringLiteral("Transmitindo Arquivo XML referente a ") + documento(false) + campoNota("NF_NUMNFE"));
   grava(QStringLiteral("T"), false);
   try {
     componente_.Enviar(1, false, false);
@@ -88,7 +83,8 @@ bool FluxoNFe::Transmitir() {
   if (Protocolo.isEmpty() && componente_.NotasFiscais().Count() > 0)
     Protocolo = componente_.NotasFiscais()[0].NFe.procNFe.nProt;
   grava(QStringLiteral("I"), true, Protocolo);
-  auditoria_.LogOperacao({}, clienteNota(), documento(true) + numeroNFe() + QStringLiteral(" Transmitida"));
+  auditoria_.LogOperacao({}, campoNota("NF_CLIENTE"),
+                         documento(true) + campoNota("NF_NUMNFE") + QStringLiteral(" Transmitida"));
   return true;
 }
 

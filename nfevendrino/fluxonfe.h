@@ -40,8 +40,7 @@ class FluxoNFe {
  private:
   void grava(const QString& status, bool comStatusNota, const QString& protocolo = {});
   QString documento(bool longo) const;
-  QString numeroNFe() const;
-  QString clienteNota() const;
+  QString campoNota(const char* coluna) const;  // of the invoice's row
 
   vd::Connection& c_;
   Argumentos a_;

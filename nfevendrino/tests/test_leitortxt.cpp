@@ -700,27 +700,45 @@ class IdaEVolta : public nfetest::BancoNFe {
     BancoNFe::TearDown();
   }
 
+  // The invoice generated as its TXT file (a finding is told, not waited for) and read back; nullopt when the
+  // generation refused it.
+  std::optional<TNFe> geradaELida() {
+    const QString pastaTXT = pasta.filePath(u("NFE"));
+    QDir().mkpath(pastaTXT);
+    GeradorTXT g(*c, Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"}), funcoes::kBancoFirebird,
+                 pasta.path());
+    g.opcoes.pastaTXT = pastaTXT;
+    g.opcoes.versao = u("3.10");
+    {
+      sharedtest::ScriptedDialogs falhas;
+      g.GerarNFe();
+    }
+    EXPECT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
+    if (g.QtdeErrosValidacao != 0) return std::nullopt;
+    ContextoLeitura contexto;
+    contexto.verProc = u("3.10");
+    return LeArquivoTXT(vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto);
+  }
+  // What the official schema finds wrong in the document's XML, its signature filled with stand-ins.
+  static QString errosSchema(TNFe& n) {
+    n.signature.DigestValue = u("nGiR0vBLMSmIfRl4LjQYhwvVNW8=");
+    n.signature.SignatureValue = QString(344, u'A');
+    n.signature.X509Certificate = u("MIIH") + QString(1996, u'B');
+    TNFeW w(n);
+    w.GerarXML();
+    const QString erros = vd::nfe::teste::validar(w.Gerador.ArquivoFormatoXML, u("PL_008i2/nfe_v3.10.xsd"));
+    return erros.isEmpty() ? erros : erros + u'\n' + w.Gerador.ArquivoFormatoXML;
+  }
+
   std::shared_ptr<vd::FixedClock> relogio;
   vd::test::TempProgramFolder pasta;
 };
 
 TEST_F(IdaEVolta, TheGeneratedFileReadsIntoADocumentTheSchemaAccepts) {
-  const QString pastaTXT = pasta.filePath(u("NFE"));
-  QDir().mkpath(pastaTXT);
-  GeradorTXT g(*c, Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"}), funcoes::kBancoFirebird, pasta.path());
-  g.opcoes.pastaTXT = pastaTXT;
-  g.opcoes.versao = u("3.10");
   param("4.18.381", "Não");
-  {
-    // A finding shows before the run stops: told, not waited for.
-    sharedtest::ScriptedDialogs falhas;
-    g.GerarNFe();
-  }
-  ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
-
-  ContextoLeitura contexto;
-  contexto.verProc = u("3.10");
-  TNFe n = LeArquivoTXT(vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto);
+  std::optional<TNFe> lida = geradaELida();
+  ASSERT_TRUE(lida);
+  TNFe& n = *lida;
   EXPECT_EQ(ChaveAcesso(n), u("35160311222333000181550010000000881000000888"));
   EXPECT_EQ(n.infNFe.Versao(), 3.10);
   EXPECT_EQ(n.Ide.nNF, 88);
@@ -747,13 +765,7 @@ TEST_F(IdaEVolta, TheGeneratedFileReadsIntoADocumentTheSchemaAccepts) {
   for (const auto& item : n.Det) icms += item.Imposto.ICMS.vICMS;
   EXPECT_EQ(n.Total.ICMSTot.vICMS, icms);
 
-  n.signature.DigestValue = u("nGiR0vBLMSmIfRl4LjQYhwvVNW8=");
-  n.signature.SignatureValue = QString(344, u'A');
-  n.signature.X509Certificate = u("MIIH") + QString(1996, u'B');
-  TNFeW w(n);
-  w.GerarXML();
-  const QString erros = vd::nfe::teste::validar(w.Gerador.ArquivoFormatoXML, u("PL_008i2/nfe_v3.10.xsd"));
-  EXPECT_TRUE(erros.isEmpty()) << erros.toStdString() << "\n" << w.Gerador.ArquivoFormatoXML.toStdString();
+  EXPECT_EQ(errosSchema(n), QString());
 }
 
 // The records after the totals read back: carrier, vehicle and volumes, the bill with instalments numbered
@@ -775,19 +787,9 @@ TEST_F(IdaEVolta, TheClosingRecordsReadIntoADocumentTheSchemaAccepts) {
         "INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR) VALUES ('01', "
         "'000088', 'NF', '88/2', '2016-05-05', 27.10)"})
     c->execSQL(u(sql));
-  const QString pastaTXT = pasta.filePath(u("NFE"));
-  QDir().mkpath(pastaTXT);
-  GeradorTXT g(*c, Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"}), funcoes::kBancoFirebird, pasta.path());
-  g.opcoes.pastaTXT = pastaTXT;
-  g.opcoes.versao = u("3.10");
-  {
-    sharedtest::ScriptedDialogs falhas;
-    g.GerarNFe();
-  }
-  ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
-  ContextoLeitura contexto;
-  contexto.verProc = u("3.10");
-  TNFe n = LeArquivoTXT(vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto);
+  std::optional<TNFe> lida = geradaELida();
+  ASSERT_TRUE(lida);
+  TNFe& n = *lida;
   EXPECT_EQ(n.Transp.modFrete, mfContaEmitente);
   EXPECT_EQ(n.Transp.Transporta.xNome, u("Transportes Agil Ltda"));
   EXPECT_EQ(n.Transp.Transporta.CNPJCPF, u("60701190000104"));
@@ -804,13 +806,7 @@ TEST_F(IdaEVolta, TheClosingRecordsReadIntoADocumentTheSchemaAccepts) {
   EXPECT_TRUE(n.InfAdic.infAdFisco.contains(u("Pedido 55")));
   EXPECT_TRUE(n.InfAdic.infCpl.contains(u("Obrigado pela preferencia")));
 
-  n.signature.DigestValue = u("nGiR0vBLMSmIfRl4LjQYhwvVNW8=");
-  n.signature.SignatureValue = QString(344, u'A');
-  n.signature.X509Certificate = u("MIIH") + QString(1996, u'B');
-  TNFeW w(n);
-  w.GerarXML();
-  const QString erros = vd::nfe::teste::validar(w.Gerador.ArquivoFormatoXML, u("PL_008i2/nfe_v3.10.xsd"));
-  EXPECT_TRUE(erros.isEmpty()) << erros.toStdString() << "\n" << w.Gerador.ArquivoFormatoXML.toStdString();
+  EXPECT_EQ(errosSchema(n), QString());
 }
 
 // "Gerar XML": the context from the invoice's rows, the document in the component and the XML file named by
