@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/comandos.h"
 #include "bench/medida.h"
 #include "bench/produtos.h"
 #include "platform/devices/bematech.h"
@@ -63,11 +64,14 @@ int main(int argc, char** argv) {
 
   int proximo = 0, sequenciaBase = 0;
   bool falhou = false;
+  bench::Comandos comandos(v);
   auto gravacao = [&] {
     const size_t antes = bema->core().coupon().items.size();
     const int primeiro = proximo;
     proximo += itens;
+    comandos.contando = true;
     const double ms = bench::cronometrar(itens, [&, i = primeiro]() mutable { v.entra(barra(i++)); });
+    comandos.contando = false;
     const auto linhas =
         db.select("SELECT COUNT(*) AS N FROM PEDIVEI WHERE PEDVI_EMPRESA = '01' AND PEDVI_NUMEROPED = :P",
                   {{"P", v.venda->sale.NumeroPedido}});
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
   std::vector<bench::Lado> lados{{"Gravação do item: linhas e impressão (por item)", gravacao},
                                  {"INSERTs das mesmas linhas numa transação (por item)", insercoes}};
   bench::intercalar(lados, rodadas);
+  std::printf("  comandos SQL por item gravado: %.1f\n", double(comandos.total) / (itens * rodadas));
   const bool meta = bench::comparar(lados[0], lados[1], 2.0);
   if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) falhou = true;
   return falhou ? 2 : meta ? 0 : 1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "bench/comandos.h"
 #include "bench/medida.h"
 #include "bench/produtos.h"
 #include "riziza/tests/vendateste.h"
@@ -50,27 +51,17 @@ int main(int argc, char** argv) {
   int proximoItem = 0, proximaBusca = 1;
   bool falhou = false;
   // The statements an item costs, counted on the entry side only: where the difference goes.
-  long comandos = 0;
-  bool contando = false;
-  auto conta = [&](const QString& sql) {
-    if (!contando) return;
-    ++comandos;
-    if (qEnvironmentVariableIsSet("BENCH_ITEM_SQL")) std::fprintf(stderr, "%s\n", qPrintable(sql));
-  };
-  // The form, the routines it shares with the suite and the recording double may each hold a connection.
-  std::set<vd::Connection*> conexoes{&db.conexao(), &v.venda->db().conexao(), &::funcoes::banco()};
-  if (v.venda->ConexaoBanco) conexoes.insert(&v.venda->ConexaoBanco->conexao());
-  for (vd::Connection* c : conexoes) c->setStatementLog(conta);
+  bench::Comandos comandos(v);
   auto entrada = [&] {
     const size_t antes = v.gravacao->itens.size();
-    contando = true;
+    comandos.contando = true;
     const int primeiro = proximoItem;
     proximoItem += itens * passo;
     const double ms = bench::cronometrar(itens, [&, i = primeiro]() mutable {
       v.entra(barra(i));
       i += passo;
     });
-    contando = false;
+    comandos.contando = false;
     if (v.gravacao->itens.size() != antes + size_t(itens) ||
         !v.linhas().join(' ').contains(barra(proximoItem - passo))) {
       std::fprintf(stderr, "item não chegou à lista: %zu de %d\n", v.gravacao->itens.size() - antes, itens);
@@ -97,7 +88,7 @@ int main(int argc, char** argv) {
   std::vector<bench::Lado> lados{{"Enter no código até o item na lista (por item)", entrada},
                                  {"SELECT indexado da linha do produto (por item)", busca}};
   bench::intercalar(lados, rodadas);
-  std::printf("  comandos SQL por item entrado: %.1f\n", double(comandos) / (itens * rodadas));
+  std::printf("  comandos SQL por item entrado: %.1f\n", double(comandos.total) / (itens * rodadas));
   const bool meta = bench::comparar(lados[0], lados[1], 3.0);
   // A dialog nobody expected, or a step of the fixture that failed, was reported by the fixture's checks.
   if (::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) falhou = true;

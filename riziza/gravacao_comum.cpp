@@ -26,9 +26,9 @@ double numero(const QVariantMap& linha, const char* coluna) {
 }
 
 QString negociacaoVenda(TFVendaRiziza& v) {
-  const auto paramp = v.db().selectFirst(QStringLiteral("PAR_PEDREPRE"), QStringLiteral("FROM PARAMP"));
+  const auto paramp = v.linhaParametros("PARAMP");
   if (paramp && texto(*paramp, "PAR_PEDREPRE") != u"False") return v.sale.Negociacao;
-  const auto inf = v.db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = v.linhaParametros("INF_CLIENTE");
   if (!inf) return {};
   const QString orcamento = texto(*inf, "NEGOCIACAORIZIZAORCAMENTO");
   return orcamento.isEmpty() ? texto(*inf, "NEGOCIACAO") : orcamento;
@@ -37,9 +37,7 @@ QString negociacaoVenda(TFVendaRiziza& v) {
 bool baixaNaVenda(TFVendaRiziza& v) {
   const QString neg = negociacaoVenda(v);
   if (neg.isEmpty()) return false;
-  const auto r =
-      v.db().selectFirst(QStringLiteral("NEG_BAIXA"), QStringLiteral("FROM NEGOCIA WHERE NEG_DESCRICAO = :N"),
-                         {{QStringLiteral("N"), neg}});
+  const auto r = v.negociacaoDoItem(neg);
   return r && texto(*r, "NEG_BAIXA") == u"V";
 }
 
@@ -57,7 +55,7 @@ QString localizacaoItem(TFVendaRiziza& v, const QString& doProduto) {
 }
 
 bool geraComissao(TFVendaRiziza& v) {
-  const auto inf = v.db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = v.linhaParametros("INF_CLIENTE");
   return inf && texto(*inf, "GERACOMISSAO") == u"P";
 }
 

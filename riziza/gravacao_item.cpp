@@ -59,25 +59,24 @@ double custoMedio(Database& db, const QString& empresa, const QString& produto) 
 }
 
 // The list price: the grade's price, the wholesale price for a wholesale customer, else the cash price.
-double valorTabela(Database& db, const QString& empresa, const QString& digitado, const QString& cliente,
+double valorTabela(TFVendaRiziza& v, const QString& empresa, const QString& digitado, const QString& cliente,
                    const QVariantMap& produto) {
+  Database& db = v.db();
   const auto grade = db.selectFirst(QStringLiteral("PRG_VALORVENDA"),
                                     QStringLiteral("FROM PRODUTOG WHERE PRG_EMPRESA = :E AND PRG_CODIGOBARRAS = :B"),
                                     {{QStringLiteral("E"), empresa}, {QStringLiteral("B"), digitado}});
   if (grade && numero(*grade, "PRG_VALORVENDA") > 0) return numero(*grade, "PRG_VALORVENDA");
-  const auto cli =
-      db.selectFirst(QStringLiteral("CLI_ATACADOVAREJO"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                     {{QStringLiteral("C"), cliente}});
+  const auto cli = v.clienteDoItem(cliente);
   if (cli && texto(*cli, "CLI_ATACADOVAREJO") == u"A" && numero(produto, "PRO_VENDAATAC") > 0)
     return numero(produto, "PRO_VENDAATAC");
   return numero(produto, "PRO_VALORVISTA");
 }
 
-QString naturezaOperacao(Database& db, const QString& empresa, const QString& cliente, const QVariantMap& produto) {
-  const auto cli = db.selectFirst(QStringLiteral("CLI_ESTADO"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                                  {{QStringLiteral("C"), cliente}});
-  const auto emp = db.selectFirst(QStringLiteral("EMP_ESTADO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                  {{QStringLiteral("E"), empresa}});
+QString naturezaOperacao(TFVendaRiziza& v, const QString& empresa, const QString& cliente, const QVariantMap& produto) {
+  const auto cli = v.clienteDoItem(cliente);
+  const auto emp =
+      v.db().selectFirst(QStringLiteral("EMP_ESTADO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                         {{QStringLiteral("E"), empresa}});
   const QString uf = cli ? texto(*cli, "CLI_ESTADO") : QString();
   if (!uf.isEmpty() && uf != u"EX" && emp && uf != texto(*emp, "EMP_ESTADO"))
     return texto(produto, "PRO_NATUREZAFORAESTADO");
@@ -179,7 +178,7 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
 
   const QString digitado = it.Produto.trimmed().left(13);
   const QString cliente = v.VPedv_Cliente->text().trimmed();
-  const auto inf = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+  const auto inf = v.linhaParametros("INF_CLIENTE");
   if (inf && texto(*inf, "FARMACIA") == u"True" && texto(produto, "PRO_MEDCONTROLADO") == u"True" && x.qtde >= 1000)
     recusa(v,
            QStringLiteral("Não é possível vender com quantidade acima de 999 para medicamento controlado. Verifique!"));
@@ -205,9 +204,7 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
     noCupom.Qtde = x.qtde;
     noCupom.ValorUnit = x.unit;
     noCupom.ValorTotal = x.total;
-    const auto cli =
-        db.selectFirst(QStringLiteral("CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO"),
-                       QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), cliente}});
+    const auto cli = v.clienteDoItem(cliente);
     CompradorCupom comprador{v.sale.CnpjCpfCupom, cli ? texto(*cli, "CLI_RAZAO") : QString(),
                              cli ? texto(*cli, "CLI_ENDERECO") + u' ' + texto(*cli, "CLI_NUMERO") : QString()};
     impresso = ImprimeItens(v, noCupom, !v.dev.CupomAberto, comprador);
@@ -252,12 +249,12 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
              {QStringLiteral("PEDVI_CODIGOBARRA"), digitado},
              {QStringLiteral("PEDVI_SITTRIB"), texto(produto, "PRO_SITTRIB")},
              {QStringLiteral("PEDVI_COMISSAO"), ::funcoes::CalculaComissao(codigoProduto, representante, 0)},
-             {QStringLiteral("PEDVI_NATUREZAOPERACAO"), naturezaOperacao(db, empresa, cliente, produto)},
+             {QStringLiteral("PEDVI_NATUREZAOPERACAO"), naturezaOperacao(v, empresa, cliente, produto)},
              {QStringLiteral("PEDVI_QTDE"), x.qtde},
              {QStringLiteral("PEDVI_OBS"), it.DescricaoServico.left(255)},
              {QStringLiteral("PEDVI_VALORUNIT"), x.unit},
              {QStringLiteral("PEDVI_VALORTOTAL"), x.total},
-             {QStringLiteral("PEDVI_VALORTABELA"), valorTabela(db, empresa, digitado, cliente, produto)},
+             {QStringLiteral("PEDVI_VALORTABELA"), valorTabela(v, empresa, digitado, cliente, produto)},
              {QStringLiteral("PEDVI_VALORCOMPRA"), numero(produto, "PRO_VALORCOMPRA")},
              {QStringLiteral("PEDVI_LOCALIZACAO"), gravacao::localizacaoItem(v, texto(produto, "PRO_LOCALIZACAO"))},
              {QStringLiteral("PEDVI_ICMS"), icms},
