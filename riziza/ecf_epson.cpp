@@ -525,7 +525,32 @@ vd::devices::FiscalPrinterCore* emuladorEpson(const TFVendaRiziza& v) {
 
 }  // namespace
 
-const ModeloECF kEpson{"EPSON",         ImprimeItemEpson, ImprimeFinalEpson, CancelaItemEpson, CancelaCupomEpson,
-                       AbreGavetaEpson, CupomAbertoEpson, CCFEpson,          emuladorEpson};
+// The customer's statement as a managerial report: a printer in error stops it before anything is sent; a
+// report the printer refuses to open gets nothing more; the lines, framed by blank ones, go while the printer
+// accepts them, and the report is closed in any case once opened.
+void RelatorioGerencialEpson(TFVendaRiziza& v, const QStringList& linhas) {
+  Epson e(v);
+  e.envia(QStringLiteral("EPSON_Obter_Estado_Impressora"), {}, [](EpsonLibrary& l) {
+    QString estado(20, u' ');
+    return l.EPSON_Obter_Estado_Impressora(estado);
+  });
+  if (VerEpson(v, 3, false) != 0) vd::abortSilently();
+  if (e.envia(QStringLiteral("EPSON_NaoFiscal_Abrir_Relatorio_Gerencial"), {QStringLiteral("1")},
+              [](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Abrir_Relatorio_Gerencial(QStringLiteral("1")); }) != 0)
+    return;
+  QStringList corpo = QStringList(3, QStringLiteral(" ")) + linhas + QStringList(8, QStringLiteral(" "));
+  for (const QString& linha : corpo) {
+    if (v.dev.RetornoEpson != 0) break;
+    e.envia(QStringLiteral("EPSON_NaoFiscal_Imprimir_Linha"), {linha},
+            [&](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Imprimir_Linha(linha); });
+  }
+  const int c = corte(v);
+  e.envia(QStringLiteral("EPSON_NaoFiscal_Fechar_Relatorio_Gerencial"), {QString::number(c)},
+          [c](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(c); });
+}
+
+const ModeloECF kEpson{"EPSON",           ImprimeItemEpson, ImprimeFinalEpson,      CancelaItemEpson,
+                       CancelaCupomEpson, AbreGavetaEpson,  CupomAbertoEpson,       CCFEpson,
+                       emuladorEpson,     nullptr,          RelatorioGerencialEpson};
 
 }  // namespace riziza::ecf

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include "platform/devices/fiscalcore.h"
+#include "platform/ui/guard.h"
 #include "riziza/ecf_p.h"
 #include "riziza/printouts/extratocliente.h"
 #include "riziza/printouts/impressaomodelo.h"
@@ -376,16 +378,18 @@ TEST(ExtratoCliente, ManagerialReportOnTheFiscalPrinter) {
 }
 
 // The statement goes to the fiscal printer through the model's own managerial report: the model's emulated
-// printer keeps a managerial report holding the statement's lines (cut to 48 columns) when the model prints
-// it, and prints no document at all for a model on which the statement is not printed.
+// printer keeps a managerial report holding the statement's lines (cut to the model's columns) when the model
+// prints it, and prints no document at all for a model on which the statement is not printed.
 TEST(ExtratoCliente, ManagerialReportByPrinterModel) {
   struct Caso {
     const char* modelo;
     bool imprime;
+    int colunas = 0;
   };
   const QStringList linhas = {"LOJA CENTRO", "TOTAL ................: 50,00", QString(60, u'Y')};
-  for (const Caso& c : {Caso{"BEMATECH", true}, Caso{"ORBE", false}, Caso{"SWEDA", false}, Caso{"URANO 2EFC", false},
-                        Caso{"DATAREGIS", false}, Caso{"DATAREGIS MFD", false}, Caso{"TERMOPRINTER", false}}) {
+  for (const Caso& c : {Caso{"BEMATECH", true, 48}, Caso{"EPSON", true, 56}, Caso{"ORBE", false}, Caso{"SWEDA", false},
+                        Caso{"URANO 2EFC", false}, Caso{"DATAREGIS", false}, Caso{"DATAREGIS MFD", false},
+                        Caso{"TERMOPRINTER", false}}) {
     SCOPED_TRACE(c.modelo);
     Extrato x;
     VendaDoExtrato v(x);
@@ -403,10 +407,36 @@ TEST(ExtratoCliente, ManagerialReportByPrinterModel) {
     ASSERT_EQ(core->counters().coo, cooAntes + 1);
     const QStringList fita = core->journalLines(core->counters().coo);
     const QString texto = fita.join('\n');
-    for (const QString& l : {linhas[0], linhas[1], QString(48, u'Y')})
-      EXPECT_TRUE(fita.contains(l) || texto.contains(l)) << l.toStdString() << "\n" << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QString(49, u'Y')));
+    for (const QString& l : {linhas[0], linhas[1]})
+      EXPECT_TRUE(texto.contains(l)) << l.toStdString() << "\n" << texto.toStdString();
+    // The long line is cut to the model's columns (the paper then folds it at its own width).
+    EXPECT_EQ(texto.count(u'Y'), c.colunas) << texto.toStdString();
     EXPECT_LT(texto.indexOf("LOJA CENTRO"), texto.indexOf("TOTAL ......"));
+  }
+}
+
+// On the Epson printer a printer in error stops the statement before the report opens, and a report the
+// printer refuses to open gets no line; the statement's lines are kept by the caller either way.
+TEST(ExtratoCliente, EpsonManagerialReportStopsOnAPrinterInError) {
+  for (const bool semPapel : {true, false}) {
+    SCOPED_TRACE(semPapel ? "sem papel" : "cupom aberto");
+    Extrato x;
+    VendaDoExtrato v(x);
+    v.venda->estacao().ModeloImpressora = "EPSON";
+    vd::devices::FiscalPrinterCore* core = ecf::modeloECF(*v.venda)->emulador(*v.venda);
+    ASSERT_NE(core, nullptr);
+    if (semPapel)
+      core->setPaperOut(true);
+    else
+      core->openCoupon();  // a report cannot open over a coupon
+    const int cooAntes = core->counters().coo;
+    if (semPapel)
+      EXPECT_THROW(RelatorioGerencialExtrato(*v.venda, {"LOJA CENTRO"}), vd::SilentAbort);
+    else
+      RelatorioGerencialExtrato(*v.venda, {"LOJA CENTRO"});
+    EXPECT_EQ(core->counters().coo, cooAntes);
+    if (!semPapel) EXPECT_NE(v.venda->dev.RetornoEpson, 0);
+    EXPECT_FALSE(core->journalLines(core->counters().coo).join('\n').contains("LOJA CENTRO"));
   }
 }
 
