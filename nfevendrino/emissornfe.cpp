@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "nfevendrino/geracaoxml.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
@@ -130,11 +131,30 @@ std::unique_ptr<GeradorTXT> EmissorNFe::GerarNFe() {
                                        "NF_NUMERO = :N AND NF_TIPO = :T"),
                         {{"E", argumentos.Empresa}, {"N", argumentos.NumeroNota.trimmed()}, {"T", argumentos.TipoNota}})
           .toString();
+  if (g->QtdeErrosValidacao == 0) caminhoArquivoTXT = vd::mapWindowsPath(g->CaminhoArquivoTXT);
   auditoria.LogOperacao({}, {},
                         QStringLiteral("Gerando Arquivo TXT referente a ") +
                             (argumentos.TipoNota == u"NC" ? QStringLiteral("NFC-e: ") : QStringLiteral("NF-e: ")) +
                             numero);
   return g;
+}
+
+bool EmissorNFe::GerarXML() {
+  if (caminhoArquivoTXT.isEmpty()) return false;
+  const QString pasta = QDir(pasta_).filePath(argumentos.TipoNota == u"NC" ? QStringLiteral("Arquivos Emissor NFCe")
+                                                                           : QStringLiteral("Arquivos Emissor NFe"));
+  if (!CriaPastasEmissorNFe(pasta)) return false;
+  fluxo = std::make_unique<FluxoNFe>(*conexao_, argumentos, auditoria, componente);
+  fluxo->modo = opcoes.modo;
+  fluxo->PastaArquivos = pasta;
+  try {
+    return fluxo->GerarXML(caminhoArquivoTXT, ContextoDaNota(*conexao_, argumentos, opcoes.decimais));
+  } catch (const ErroLeituraTXT& e) {
+    funcoes::MensagemSistema(e.texto);
+  } catch (const std::exception& e) {
+    funcoes::MensagemSistema(QString::fromUtf8(e.what()));
+  }
+  return false;
 }
 
 }  // namespace nfevendrino

@@ -7,6 +7,7 @@
 
 #include "nfevendrino/auditoria.h"
 #include "nfevendrino/configuracao.h"
+#include "nfevendrino/fluxonfe.h"
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/linhacomando.h"
 #include "platform/data/connection.h"
@@ -44,6 +45,13 @@ class EmissorNFe {
   // "Gerar NFe": refuses a folder that does not exist, runs the generation and writes its audit row.
   // Nullptr when refused before the generation started.
   std::unique_ptr<GeradorTXT> GerarNFe();
+  // "Gerar XML" for the TXT file of the last generation, into the issuer folder "Arquivos Emissor NFe" (or
+  // "NFCe") of the program folder; false when refused (no file yet, no right) or the file is bad (told).
+  bool GerarXML();
+  // The component that signs and transmits, and the invoice's road through it.
+  vd::nfe::TOrbeNFe componente;
+  std::unique_ptr<FluxoNFe> fluxo;
+  QString caminhoArquivoTXT;  // of the last generation without errors
 
  private:
   void leCaminhoNFe();

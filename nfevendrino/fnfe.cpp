@@ -13,6 +13,7 @@
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/utilitarios.h"
 #include "platform/ui/guard.h"
+#include "shared/dialogos.h"
 
 namespace nfevendrino {
 
@@ -61,6 +62,10 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor
   form->addRow(QStringLiteral("Ambiente"), ambiente);
   BtnGerar = nomeado(new QPushButton(QStringLiteral("Gerar NFe"), TGeracao), "BtnGerar");
   Spd_IniciaEmissor = nomeado(new QPushButton(QStringLiteral("Iniciar Emissor NF-e"), TGeracao), "Spd_IniciaEmissor");
+  BtnGerarxml = nomeado(new QPushButton(QStringLiteral("Gerar XML"), TGeracao), "BtnGerarxml");
+  BtnValidarAssinar = nomeado(new QPushButton(QStringLiteral("Validar / Assinar"), TGeracao), "BtnValidarAssinar");
+  BtnTransmitir = nomeado(new QPushButton(QStringLiteral("Transmitir/Impressão"), TGeracao), "BtnTransmitir");
+  for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setEnabled(false);
   Merros = nomeado(new QPlainTextEdit(TGeracao), "Merros");
   Merros->setReadOnly(true);
   auto* pagina = new QVBoxLayout(TGeracao);
@@ -68,6 +73,9 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor
   auto* botoes = new QHBoxLayout;
   botoes->addWidget(BtnGerar);
   botoes->addWidget(Spd_IniciaEmissor);
+  botoes->addWidget(BtnGerarxml);
+  botoes->addWidget(BtnValidarAssinar);
+  botoes->addWidget(BtnTransmitir);
   botoes->addStretch();
   pagina->addLayout(botoes);
   pagina->addWidget(Merros);
@@ -75,6 +83,10 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor
   connect(BtnGerar, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnGerarClick(); }); });
   connect(Spd_IniciaEmissor, &QPushButton::clicked, this,
           [this] { vd::runGuarded([this] { Spd_IniciaEmissorClick(); }); });
+  connect(BtnGerarxml, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnGerarxmlClick(); }); });
+  connect(BtnValidarAssinar, &QPushButton::clicked, this,
+          [this] { vd::runGuarded([this] { BtnValidarAssinarClick(); }); });
+  connect(BtnTransmitir, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnTransmitirClick(); }); });
   connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
 }
@@ -114,6 +126,40 @@ void TFNFe::BtnGerarClick() {
   }
   Edt_versao->setText(g->opcoes.versao);
   Merros->setPlainText(g->Merros.join(u'\n'));
+  BtnGerarxml->setEnabled(g->QtdeErrosValidacao == 0);
+  BtnValidarAssinar->setEnabled(false);
+  BtnTransmitir->setEnabled(false);
+}
+
+void TFNFe::BtnGerarxmlClick() {
+  if (!e_.GerarXML()) return;
+  Merros->appendPlainText(e_.fluxo->ArquivoXML);
+  BtnValidarAssinar->setEnabled(true);
+}
+
+// A failure of the component (certificate, signature, schema) is its message; the invoice row stays as it was.
+void TFNFe::BtnValidarAssinarClick() {
+  BtnGerarxml->setEnabled(false);
+  try {
+    e_.fluxo->ValidarAssinar();
+  } catch (const std::exception& e) {
+    funcoes::MensagemSistema(QString::fromUtf8(e.what()));
+    return;
+  }
+  BtnValidarAssinar->setEnabled(false);
+  BtnTransmitir->setEnabled(true);
+}
+
+void TFNFe::BtnTransmitirClick() {
+  BtnTransmitir->setEnabled(false);
+  if (!e_.fluxo->Transmitir()) {
+    funcoes::MensagemSistema(e_.fluxo->Mensagem);
+    BtnTransmitir->setEnabled(true);
+    return;
+  }
+  Merros->appendPlainText(e_.argumentos.TipoNota == u"NC"
+                              ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica Transmitida com Sucesso...")
+                              : QStringLiteral("Nota Fiscal Eletrônica Transmitida com Sucesso..."));
 }
 
 void TFNFe::Spd_IniciaEmissorClick() {

@@ -22,6 +22,9 @@ class TFNFe : public QWidget {
   // The show handler's work; false when the start is refused (the program ends).
   bool FormShow();
   void BtnGerarClick();
+  void BtnGerarxmlClick();
+  void BtnValidarAssinarClick();
+  void BtnTransmitirClick();
 
   QTabWidget* PageControl = nullptr;
   QWidget* TGeracao = nullptr;
@@ -32,6 +35,10 @@ class TFNFe : public QWidget {
   QRadioButton* Rdb_ambhomol = nullptr;
   QPushButton* BtnGerar = nullptr;
   QPushButton* Spd_IniciaEmissor = nullptr;
+  // The chain after the TXT file: each step enables the next.
+  QPushButton* BtnGerarxml = nullptr;
+  QPushButton* BtnValidarAssinar = nullptr;
+  QPushButton* BtnTransmitir = nullptr;
   QPlainTextEdit* Merros = nullptr;
 
  private:

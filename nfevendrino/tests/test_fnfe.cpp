@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,6 +78,18 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   EXPECT_EQ(f.Merros->toPlainText(),
             u("Nota Fiscal validada com sucesso!\nGerando arquivos da NFCe...\nProcesso concluído com sucesso!"));
   EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
+
+  // "Gerar XML" follows the written file, under the user's right, into the issuer folder; then signing.
+  EXPECT_TRUE(f.BtnGerarxml->isEnabled());
+  EXPECT_FALSE(f.BtnValidarAssinar->isEnabled());
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')"));
+  f.BtnGerarxml->click();
+  ASSERT_TRUE(e.fluxo);
+  EXPECT_EQ(QFileInfo(e.fluxo->ArquivoXML).dir().dirName(), u("Arquivos Emissor NFCe"));
+  EXPECT_TRUE(QFile::exists(e.fluxo->ArquivoXML));
+  EXPECT_TRUE(f.Merros->toPlainText().endsWith(e.fluxo->ArquivoXML));
+  EXPECT_TRUE(f.BtnValidarAssinar->isEnabled());
+  EXPECT_FALSE(f.BtnTransmitir->isEnabled());
 }
 
 TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRefused) {
