@@ -1,0 +1,45 @@
+#include "nfevendrino/componentesefaz.h"
+
+#include <QDir>
+
+#include "nfevendrino/configuracao.h"
+#include "platform/core/paths.h"
+
+namespace nfevendrino {
+
+QString TextoDocumento(const QString& tipoNota) {
+  return tipoNota == u"NF" ? QStringLiteral("NF-e") : QStringLiteral("NFC-e");
+}
+
+QString UFEmpresa(vd::Connection& c, const QString& empresa) {
+  const QString uf =
+      c.selectValue(QStringLiteral("SELECT EMP_ESTADO FROM EMPRESA WHERE EMP_CODIGO = :C"), {{"C", empresa}})
+          .toString()
+          .trimmed();
+  return uf.isEmpty() ? QStringLiteral("SP") : uf;
+}
+
+QString CNPJEmpresa(vd::Connection& c, const QString& empresa) {
+  return c.selectValue(QStringLiteral("SELECT EMP_CGC FROM EMPRESA WHERE EMP_CODIGO = :C"), {{"C", empresa}})
+      .toString()
+      .trimmed();
+}
+
+void PreparaComponente(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente) {
+  auto& cfg = componente.Configuracoes();
+  cfg.WebServices().SetUF(UFEmpresa(e.conexao(), e.argumentos.Empresa));
+  cfg.WebServices().SetAmbiente(e.opcoes.producao ? vd::nfe::taProducao : vd::nfe::taHomologacao);
+  cfg.Geral().VersaoDF = vd::nfe::ve310;
+  cfg.Geral().SetModeloDF(e.argumentos.TipoNota == u"NC" ? vd::nfe::moNFCe : vd::nfe::moNFe);
+}
+
+QString PastaEmissor(const EmissorNFe& e) {
+  const QString app = vd::mapWindowsPath(e.banco.CaminhoApp.trimmed());
+  const QString base = !app.isEmpty() && QDir(app).exists() ? app : e.pastaPrograma();
+  const QString pasta = QDir(base).filePath(e.argumentos.TipoNota == u"NF" ? QStringLiteral("Arquivos Emissor NFe")
+                                                                           : QStringLiteral("Arquivos Emissor NFCe"));
+  CriaPastasEmissorNFe(pasta);
+  return pasta;
+}
+
+}  // namespace nfevendrino
