@@ -121,6 +121,15 @@ std::unique_ptr<GeradorTXT> EmissorNFe::GerarNFe() {
         QStringLiteral("Atenção!\rCaminho para geração dos arquivos incorreto.\rVerifique por favor!"));
     return nullptr;
   }
+  // An invoice whose XML SEFAZ already holds authorised is not generated again.
+  FluxoNFe situacao(*conexao_, argumentos, auditoria, componente);
+  situacao.modo = opcoes.modo;
+  try {
+    if (!situacao.ValidaStatus()) return nullptr;
+  } catch (const std::exception& e) {
+    funcoes::MensagemSistema(QString::fromUtf8(e.what()));
+    return nullptr;
+  }
   auto g = std::make_unique<GeradorTXT>(*conexao_, argumentos, banco.TipoBanco, pasta_);
   g->opcoes = opcoes;
   g->GerarNFe();

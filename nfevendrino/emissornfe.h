@@ -42,8 +42,8 @@ class EmissorNFe {
   // "[001138] VENDRINO - Nota Fiscal Eletrônica [3.10]" (or the NFC-e form) with the environment.
   QString titulo() const;
 
-  // "Gerar NFe": refuses a folder that does not exist, runs the generation and writes its audit row.
-  // Nullptr when refused before the generation started.
+  // "Gerar NFe": refuses a folder that does not exist and an invoice SEFAZ holds authorised, runs the
+  // generation and writes its audit row. Nullptr when refused before the generation started.
   std::unique_ptr<GeradorTXT> GerarNFe();
   // "Gerar XML" for the TXT file of the last generation, into the issuer folder "Arquivos Emissor NFe" (or
   // "NFCe") of the program folder; false when refused (no file yet, no right) or the file is bad (told).

@@ -1,8 +1,11 @@
 #include "nfevendrino/fluxonfe.h"
 
+#include <QFile>
+
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfevendrino/geracaoxml.h"
 #include "platform/core/clock.h"
+#include "shared/dialogos.h"
 
 namespace nfevendrino {
 
@@ -24,6 +27,46 @@ QString FluxoNFe::campoNota(const char* coluna) const {
                          QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T")),
           {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
       .toString();
+}
+
+bool FluxoNFe::ValidaStatus() {
+  const auto nota = umaLinha(c_,
+                             QStringLiteral("SELECT NF_CHAVEACESSONFE, NF_CAMINHONFE, NF_STATUSNFE FROM NFISCAL WHERE "
+                                            "NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T"),
+                             {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}});
+  if (!nota || nota->s("NF_CHAVEACESSONFE").trimmed().isEmpty()) return true;
+  const QString status = nota->s("NF_STATUSNFE").trimmed();
+  const QString arquivo = nota->s("NF_CAMINHONFE");
+  const vd::Params chave{{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}};
+  const QString onde = QStringLiteral(" WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T");
+  if (!QFile::exists(arquivo)) {
+    if (status != u"I") {
+      vd::Transaction t(c_);
+      c_.execSQL(QStringLiteral("UPDATE NFISCAL SET NF_CAMINHONFE = NULL") + onde, chave);
+      t.commit();
+    }
+    return true;
+  }
+  vd::nfe::TNotasFiscais& notas = componente_.NotasFiscais();
+  notas.Clear();
+  notas.CarregarArquivo(arquivo, true);
+  if (a_.TipoNota == u"NC" && modo == ModoEmissao::OffLine) return true;
+  componente_.Consultar();
+  const bool autorizada = componente_.WebServices().Consulta.cStat == 100;
+  if (!autorizada && status != u"I") return true;
+  if (autorizada && (status.isEmpty() || status == u"T" || status == u"A")) {
+    vd::Transaction t(c_);
+    c_.execSQL(QStringLiteral("UPDATE NFISCAL SET NF_STATUSNFE = 'I', NF_VERSAOLEIAUTE = 310") + onde, chave);
+    t.commit();
+    auditoria_.LogOperacao({}, campoNota("NF_CLIENTE"),
+                           QStringLiteral("Falha na Transmissão da ") + documento(true) + campoNota("NF_NUMNFE"));
+  }
+  const bool nfce = a_.TipoNota == u"NC";
+  funcoes::MensagemSistema(
+      QStringLiteral("Atenção!\rNota Fiscal Eletrônica já está autorizada.\rPor favor utilize a Reimpressão de ") +
+      (nfce ? QStringLiteral("NFC-e") : QStringLiteral("NF-e")) + QStringLiteral(".\rOperações--> Nota Fiscal--> ") +
+      (nfce ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica") : QStringLiteral("Nota Fiscal Eletrônica.")));
+  return false;
 }
 
 bool FluxoNFe::GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto) {

@@ -23,6 +23,11 @@ class FluxoNFe {
   QString PastaArquivos;                   // where the XML is written
   QString ArquivoXML, ChaveAcesso;         // of the last XML made
 
+  // Before a generation: may this invoice be generated? An XML file already made is looked up at SEFAZ; an
+  // invoice SEFAZ holds authorised (recorded "I" here when the row did not know it yet) or recorded authorised
+  // is not generated again (the notice sends the operator to the reprint). A missing XML file of an invoice not
+  // authorised is forgotten. A failed consultation is the component's exception.
+  bool ValidaStatus();
   // Right "4.32.01.001" first (refused: "Operação Bloqueada", false). A bad file is an ErroLeituraTXT and
   // leaves nothing.
   bool GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto);

@@ -262,6 +262,60 @@ TEST_F(Fluxo, ASchemaFailureTouchesNothing) {
   EXPECT_TRUE(auditorias().isEmpty());
 }
 
+// Before a new generation: the invoice's XML looked up at SEFAZ decides whether it may be generated again.
+TEST_F(Fluxo, AnInvoiceAlreadyAuthorisedIsNotGeneratedAgain) {
+  const QString aviso =
+      u("Atenção!\rNota Fiscal Eletrônica já está autorizada.\rPor favor utilize a Reimpressão de NF-e.\rOperações--> "
+        "Nota Fiscal--> Nota Fiscal Eletrônica.\r\r");
+  const struct {
+    const char* caso;
+    const char* status;
+    bool semArquivo;
+    int cStat;  // SEFAZ's answer; 0: not asked
+    bool gera;
+    const char* statusDepois;
+  } casos[] = {
+      {"signed, SEFAZ holds it authorised: recorded so", "A", false, 100, false, "I"},
+      {"left transmitted, SEFAZ does not know it", "T", false, 217, true, "T"},
+      {"recorded authorised, SEFAZ does not know it", "I", false, 217, false, "I"},
+      {"recorded and held authorised", "I", false, 100, false, "I"},
+      {"its XML file is gone", "A", true, 0, true, "A"},
+  };
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  f.ValidarAssinar();
+  const QString chave = f.ChaveAcesso;
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = :S, NF_CAMINHONFE = :C, NF_VERSAOLEIAUTE = NULL"),
+               {{"S", u(k.status)}, {"C", k.semArquivo ? f.ArquivoXML + u(".perdido") : f.ArquivoXML}});
+    const int cStat = k.cStat;
+    sefaz->roteiro(u("consSitNFe"), {[chave, cStat](const Chamada&) {
+                     return Resposta{
+                         200, soap(u("NfeConsultaNF2Result"), u("NfeConsulta2"),
+                                   retorno(u("retConsSitNFe"),
+                                           u("<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>%1</cStat><xMotivo>Motivo"
+                                             "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-16T12:00:09-03:00</dhRecbto>"
+                                             "<chNFe>%2</chNFe>")
+                                               .arg(cStat)
+                                               .arg(chave)))};
+                   }});
+    const qsizetype consultas = sefaz->chamadas(u("consSitNFe")).size();
+    const qsizetype auditados = auditorias().size();
+    sharedtest::ScriptedDialogs s;
+    if (!k.gera) s->expect(std::nullopt, aviso).press(u("OK"));
+    EXPECT_EQ(f.ValidaStatus(), k.gera);
+    EXPECT_EQ(sefaz->chamadas(u("consSitNFe")).size() - consultas, k.cStat ? 1 : 0);
+    const auto n = nota();
+    EXPECT_EQ(n->s("NF_STATUSNFE"), u(k.statusDepois));
+    EXPECT_EQ(n->s("NF_CAMINHONFE").isEmpty(), k.semArquivo);
+    const bool descoberta = u(k.status) != u"I" && k.cStat == 100;
+    EXPECT_EQ(n->v("NF_VERSAOLEIAUTE").toInt(), descoberta ? 310 : 0);
+    EXPECT_EQ(auditorias().size() - auditados, descoberta ? 1 : 0);
+    if (descoberta) EXPECT_EQ(auditorias().last(), u("Falha na Transmissão da Nota Fiscal Eletrônica: 88"));
+  }
+}
+
 // Without the right the XML is not made.
 TEST_F(Fluxo, TheXMLNeedsTheUsersRight) {
   c->execSQL(u("DELETE FROM LOG"));
