@@ -111,27 +111,34 @@ ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool p
   return r;
 }
 
-namespace {
-
-// The debt acknowledgement's documents on this library.
-void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& forma) {
-  auto& lib = bema(v);
+DocumentosECF DocumentosBematech(TFVendaRiziza& v, const QString& forma) {
   auto aceito = [&v](int rc) {
     v.dev.RetornoBematech = rc;
     return rc == 1;
   };
-  const DocumentoECF vinculado{
-      [&] {
+  DocumentosECF d;
+  d.vinculado = {
+      [&v, forma, aceito] {
+        auto& lib = bema(v);
+        lib.Bematech_FI_AbrePortaSerial();
         return aceito(v.estacao().ImpressoraMFD
                           ? lib.Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD(forma, {}, {}, {}, {}, {})
                           : lib.Bematech_FI_AbreComprovanteNaoFiscalVinculado(forma, {}, {}));
       },
-      [&](const QString& l) { return aceito(lib.Bematech_FI_UsaComprovanteNaoFiscalVinculado(l)); },
-      [&] { return aceito(lib.Bematech_FI_FechaComprovanteNaoFiscalVinculado()); }};
-  const DocumentoECF relatorio{{},
-                               [&](const QString& l) { return aceito(lib.Bematech_FI_RelatorioGerencial(l)); },
-                               [&] { return aceito(lib.Bematech_FI_FechaRelatorioGerencial()); }};
-  ConfissaoDivida(v, p, vinculado, relatorio);
+      [&v, aceito](const QString& l) { return aceito(bema(v).Bematech_FI_UsaComprovanteNaoFiscalVinculado(l)); },
+      [&v, aceito] { return aceito(bema(v).Bematech_FI_FechaComprovanteNaoFiscalVinculado()); }};
+  d.relatorio = {{},
+                 [&v, aceito](const QString& l) { return aceito(bema(v).Bematech_FI_RelatorioGerencial(l)); },
+                 [&v, aceito] { return aceito(bema(v).Bematech_FI_FechaRelatorioGerencial()); }};
+  return d;
+}
+
+namespace {
+
+// The debt acknowledgement's documents on this library.
+void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& forma) {
+  const DocumentosECF d = DocumentosBematech(v, forma);
+  ConfissaoDivida(v, p, d.vinculado, d.relatorio);
 }
 
 }  // namespace
@@ -275,7 +282,8 @@ const ModeloECF kBematech{"BEMATECH",
                           RetornaCCF,
                           Emulador<vd::devices::EmulatedBematech, &DeviceSet::bematech>,
                           UltimoCooBematech,
-                          RelatorioGerencialBematech};
+                          RelatorioGerencialBematech,
+                          DocumentosBematech};
 
 }  // namespace ecf
 

@@ -9,6 +9,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_p.h"
+#include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -165,20 +166,7 @@ void DesfazCartaoPendente(TFVendaRiziza& v) {
       v.db().selectFirst(QStringLiteral("COB_HABILITATEF"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
                          {{QStringLiteral("D"), v.VPedvv_Cobranca->currentText()}});
   if (!forma || Texto(*forma, "COB_HABILITATEF") != u"True") return;
-  v.TEF1.AutoGP = true;
-  vd::inputGate().unblock();
-  v.TEF1.VerificaGerenciador(v.TEF1.Rede == 0 ? v.estacao().ExecutavelTEFDial : v.estacao().ExecutavelTEFDisc);
-  v.TEF1.NaoConfirma();
-  v.dev.MensagemTEF = QStringLiteral("Última transação TEF foi cancelada!");
-  v.dev.RedeTEF = v.TEF1.NomeRede;
-  v.dev.NSUTEF = v.TEF1.NSU;
-  v.dev.ValorTEF = vd::formatFloat(u"0.00", v.TEF1.Valor);
-  v.TEF1.ApagaResposta();
-  ::funcoes::MensagemRiziza(v.dev.MensagemTEF + QStringLiteral("\rRede: ") + v.dev.RedeTEF + QStringLiteral("\rNSU: ") +
-                                v.dev.NSUTEF + QStringLiteral("\rValor: ") + v.dev.ValorTEF,
-                            QStringLiteral("I"));
-  QFile::remove(vd::mapWindowsPath(v.TEF1.Rede == 0 ? QStringLiteral("c:\\dravo\\Tef_Dial\\IntPos.001")
-                                                    : QStringLiteral("c:\\dravo\\Tef_Disc\\IntPos.001")));
+  DesfazTransacaoTEF(v);
 }
 
 }  // namespace riziza::ecf

@@ -13,6 +13,8 @@ class FiscalPrinterCore;
 
 namespace riziza::ecf {
 
+struct DocumentosECF;
+
 // One printer model: what its maker's library does at each coupon step. Every step shows the model's message
 // and aborts silently when the printer refuses.
 struct ModeloECF {
@@ -36,6 +38,9 @@ struct ModeloECF {
   // The customer's statement as a managerial report, its lines in order; null for a model on which the
   // statement is not printed.
   void (*relatorioGerencial)(TFVendaRiziza& v, const QStringList& linhas) = nullptr;
+  // The linked voucher of the last coupon's payment form (its description) and the managerial report, for
+  // the vouchers printed after the coupon; null for a model that prints none.
+  DocumentosECF (*documentos)(TFVendaRiziza& v, const QString& forma) = nullptr;
 };
 
 // The entry of the workstation's model; null when the model prints no fiscal coupon here.
@@ -59,6 +64,7 @@ std::optional<QString> UltimoCooBematech(TFVendaRiziza& v);
 void AbreGavetaBematech(TFVendaRiziza& v);
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 void RelatorioGerencialBematech(TFVendaRiziza& v, const QStringList& linhas);
+DocumentosECF DocumentosBematech(TFVendaRiziza& v, const QString& forma);
 
 ItemCupom ImprimeItemEpson(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                            const CompradorCupom& comprador);
@@ -145,6 +151,9 @@ struct DocumentoECF {
   std::function<bool()> abre;  // empty when the first line opens the document
   std::function<bool(const QString&)> linha;
   std::function<bool()> fecha;
+};
+struct DocumentosECF {
+  DocumentoECF vinculado, relatorio;
 };
 // The debt acknowledgement of a credit sale after the coupon closed, in a linked voucher ("CDC") or a
 // managerial report ("REL. GERENCIAL") as "4.18.327" says. A refusal asks whether to try again, and from the

@@ -11,6 +11,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -217,11 +218,19 @@ void confereFinalizadora(TFVendaRiziza& v, const Pagamento& p) {
     gravacao::recusaPagamento(v, QStringLiteral("Índice da Finalizadora está em branco."), v.VPedvv_Cobranca, {});
   if (p.valor == Currency())
     gravacao::recusaPagamento(v, QStringLiteral("Valor da Finalizadora é igual a zero."), v.VPedvv_Cobranca, {});
-  const bool cartao = (sim(p.cobra, "COB_HABILITATEF") && v.estacao().TEFConectado) || sim(p.cobra, "COB_TRNCENTRE");
+  // The dial-up managers' card payments are taken (cartaoTEF); the other managers' not yet.
+  const bool cartao = (sim(p.cobra, "COB_HABILITATEF") && v.estacao().TEFConectado && v.ws.TipoTEF == u"SiTEF") ||
+                      sim(p.cobra, "COB_TRNCENTRE");
   if (cartao)
     gravacao::recusaPagamento(
         v, QStringLiteral("O pagamento com cartão por gerenciador ainda não está disponível nesta versão."),
         v.VPedvv_Cobranca, {});
+}
+
+// A card payment through the workstation's dial-up card manager.
+bool cartaoTEF(TFVendaRiziza& v, const Pagamento& p) {
+  return sim(p.cobra, "COB_HABILITATEF") && !sim(p.cobra, "COB_TRNCENTRE") && v.estacao().TEFConectado &&
+         v.ws.TipoTEF != u"SiTEF";
 }
 
 // The payment registered on the fiscal printer before its row is written. A payment the printer took
@@ -457,8 +466,20 @@ void GravacaoRiziza::GravaPagamento(TFVendaRiziza& v) {
     pg.ValorPendenteVinculado += p.valor;
   // The change of a form with a change form is recorded under that form, whatever printer is in use.
   if (!pg.CobrancaTroco.isEmpty()) pg.ValorTrocoCobranca = p.valor - p.totais.saldo;
-  if (gravacao::fiscal(v)) registraNaImpressora(v, p);
-  const auto linhas = gravaLinhas(v, p);
+  const bool tef = cartaoTEF(v, p);
+  if (tef && !AutorizaPagamentoTEF(v, *p.cobra, p.valor)) {
+    v.VPedvv_Cobranca->setFocus();
+    return;
+  }
+  std::vector<LinhaGravada> linhas;
+  try {
+    if (gravacao::fiscal(v)) registraNaImpressora(v, p);
+    linhas = gravaLinhas(v, p);
+  } catch (...) {
+    // The card approved for a payment that was not recorded is undone, never left to be charged.
+    if (tef && v.sale.TefEmAndamento) DesfazTransacaoTEF(v);
+    throw;
+  }
   pg.ImpressoSemGravar.clear();
   for (const LinhaGravada& l : linhas) {
     const QString cauda = l.docto + QStringLiteral(" com vencimento para ") + l.vencimento.toString("dd/MM/yyyy") +

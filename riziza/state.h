@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <array>
 
@@ -95,6 +96,10 @@ struct CurrentSale {
   bool ClienteConfirmado = false, PreVendaAtiva = false, PreVendaFinalizada = false, GavetaLiberada = false;
   bool CupomTEFCancelado = false, CupomTEFPendente = false, RelatorioTEFPendente = false, PagamentoTEFNoECF = false;
   bool CobrancaOculta = false, ClientePorCobranca = false;
+  // The card payment approved by the dial-up manager (TefEmAndamento): its payment form and voucher lines,
+  // printed, confirmed or undone after the coupon.
+  QString CobrancaTEF;
+  QStringList ComprovanteTEF;
   vd::Currency AcrescimoDescontoVenda;
   vd::Currency TrocoVenda;
   // The correction factor of the payment form typed before the first payment, and whether the surcharge

@@ -278,7 +278,9 @@ void TFVendaRiziza::leConfiguracaoEstacao() {
     if (p.endsWith(QLatin1String("\\resp\\"), Qt::CaseInsensitive)) p.chop(6);
     return p.isEmpty() ? QString() : vd::mapWindowsPath(p);
   };
-  TEF1 = TTEF(semResp(estacao().PastaRespostaTEFDial), semResp(estacao().PastaRespostaTEFDisc));
+  TEF1 = TTEF(RaizTEF());
+  TEF1.definePastaRede(0, semResp(estacao().PastaRespostaTEFDial));
+  TEF1.definePastaRede(1, semResp(estacao().PastaRespostaTEFDisc));
 }
 
 // The fiscal output configured: SAT and NFC-e refuse the budget switch, the Epson printer is set up.
@@ -373,8 +375,8 @@ void TFVendaRiziza::iniciaGerenciadoresCartao() {
     }
     TEF1.Rede = 0;
     // The kept copies of manager replies live in their own folders under the mapped drive.
-    QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Dial")));
-    QDir().mkpath(vd::mapWindowsPath(QStringLiteral("C:\\Dravo\\Tef_Disc")));
+    QDir().mkpath(PastaCopiaTEF(0));
+    QDir().mkpath(PastaCopiaTEF(1));
   }
 }
 

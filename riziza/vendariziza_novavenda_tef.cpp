@@ -39,6 +39,7 @@ void TFVendaRiziza::showEvent(QShowEvent* e) {
 
 void TFVendaRiziza::FormShow() {
   if (Conexao) ws.TempoDescanso = ::funcoes::LeParametroG(QStringLiteral("4.18.520")).trimmed().toInt() * 1000;
+  if (estacao().TEFConectado) RecuperaTransacaoTEF();
   if (estacao().ModeloImpressora != u"ORBE") return;
   LigaRotinasComuns();
   UOrbeFuncoes::AtivaECF(*this);

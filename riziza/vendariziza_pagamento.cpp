@@ -8,6 +8,7 @@
 #include "riziza/entradaitens_p.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/printouts/impressaopedido.h"
+#include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -85,6 +86,7 @@ void TFVendaRiziza::VPedvv_CobrancaKeyDown(int& key, Qt::KeyboardModifiers shift
 
 void TFVendaRiziza::Timer2Timer() {
   Timer2->stop();
+  FinalizaTEF(*this);
   vd::inputGate().unblock();
   FocusEnter();
 }

@@ -4,65 +4,36 @@
 #include <QFileInfo>
 
 #include "platform/core/format.h"
-#include "platform/core/paths.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/guard.h"
-#include "platform/ui/inputgate.h"
+#include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
-#include "shared/dialogos.h"
 
 namespace riziza {
 
-namespace {
-
-QString pastaMapeada(const QString& windows) {
-  QString p = windows;
-  while (p.endsWith(u'\\') || p.endsWith(u'/')) p.chop(1);
-  return vd::mapWindowsPath(p);
-}
-
-}  // namespace
-
 void TFVendaRiziza::RecuperaTransacaoTEF() {
-  struct Rede {
-    int numero;
-    QString copia;     // where the card code keeps its copy of a reply
-    QString resposta;  // the manager's reply folder
-  };
-  const Rede redes[] = {{0, pastaMapeada(QStringLiteral("C:\\Dravo\\Tef_Dial")), estacao().PastaRespostaTEFDial},
-                        {1, pastaMapeada(QStringLiteral("C:\\Dravo\\Tef_Disc")), estacao().PastaRespostaTEFDisc}};
-  for (const Rede& r : redes) {
-    if (r.resposta.trimmed().isEmpty()) continue;
-    const QString pastaResposta = pastaMapeada(r.resposta);
-    const QString copia = arquivoSemCaixa(r.copia, QStringLiteral("intpos.001"));
-    TEF1.Rede = r.numero;
-    if (QFileInfo::exists(copia) && !QFileInfo::exists(arquivoSemCaixa(pastaResposta, QStringLiteral("intpos.001")))) {
-      const QString destino = TEF1.pastaRede() + QStringLiteral("/resp/IntPos.001");
-      QDir().mkpath(QFileInfo(destino).absolutePath());
-      if (!QFileInfo::exists(destino)) QFile::copy(copia, destino);
+  for (int rede : {0, 1}) {
+    TEF1.Rede = rede;
+    // The kept copy goes back into the very folder the reply is looked for in.
+    const QString copia = arquivoSemCaixa(PastaCopiaTEF(rede), QStringLiteral("intpos.001"));
+    if (QFileInfo::exists(copia) && !QFileInfo::exists(TEF1.arquivoResposta())) {
+      QDir().mkpath(QFileInfo(TEF1.arquivoResposta()).absolutePath());
+      QFile::copy(copia, TEF1.arquivoResposta());
       QFile::remove(copia);
     }
-    if (QFileInfo::exists(arquivoSemCaixa(pastaResposta, QStringLiteral("intpos.001")))) {
-      if (TEF1.ExisteResposta()) {
-        QString status;
-        TEF1.LeResposta(status);
-      }
-      dev.MensagemTEF = QStringLiteral("Última transação TEF foi cancelada!");
-      dev.RedeTEF = TEF1.NomeRede;
-      dev.NSUTEF = TEF1.NSU;
-      dev.ValorTEF = vd::formatFloat(u"0.00", TEF1.Valor);
-      if (!dev.RedeTEF.trimmed().isEmpty()) {
-        TEF1.NaoConfirma();
-        TEF1.ApagaResposta();
-        QString texto = dev.MensagemTEF + u'\n' + QStringLiteral("Rede: ") + dev.RedeTEF + u'\n' +
-                        QStringLiteral("NSU: ") + dev.NSUTEF;
-        if (dev.ValorTEF != u"0.00" && dev.ValorTEF != u"0,00")
-          texto += u'\n' + QStringLiteral("Valor: ") + dev.ValorTEF;
-        vd::inputGate().unblock();
-        vd::messageBox(texto, QStringLiteral("[1000] VENDRINO - Retorno TEF"), vd::BoxIcon::Information);
-      }
-      QFile::remove(copia);
+    if (!QFileInfo::exists(TEF1.arquivoResposta())) continue;
+    if (TEF1.ExisteResposta()) {
+      QString status;
+      TEF1.LeResposta(status);
     }
+    dev.MensagemTEF = QStringLiteral("Última transação TEF foi cancelada!");
+    dev.RedeTEF = TEF1.NomeRede;
+    dev.NSUTEF = TEF1.NSU;
+    dev.ValorTEF = vd::formatFloat(u"0.00", TEF1.ValorTotal);
+    if (!dev.RedeTEF.trimmed().isEmpty()) {
+      TEF1.NaoConfirma();
+      TEF1.ApagaResposta();
+      MostraResultadoTEF(*this);
+    }
+    QFile::remove(copia);
   }
   TEF1.Rede = 0;
 }

@@ -40,6 +40,7 @@ QStringList EmulatedTefManager::comandos() const {
 
 void EmulatedTefManager::sleepMs(int ms) {
   esperadoMs += ms;
+  if (tambem) tambem->sleepMs(ms);
   atende();
 }
 

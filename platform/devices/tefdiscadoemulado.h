@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,8 @@ class EmulatedTefManager final : public Sleeper {
   QStringList comandos() const;
 
   bool rodando = true;
-  int esperadoMs = 0;  // the pauses the program made while this manager stood in as the sleeper
+  int esperadoMs = 0;               // the pauses the program made while this manager stood in as the sleeper
+  std::shared_ptr<Sleeper> tambem;  // where the pauses go on to (a test's own sleeper), when set
 
   // Takes the pending request and answers it; true when there was one to take.
   bool atende();

@@ -528,7 +528,7 @@ TEST(GerenciadorTEF, ActiveManagerAnswersAndASilentOneIsStartedOnce) {
   const QString pasta = inst.arquivo("tef_dial");
   auto gerenciador = std::make_shared<GerenciadorTEF>(pasta);
   vd::setSleeper(gerenciador);
-  TTEF tef(pasta, inst.arquivo("tef_disc"));
+  TTEF tef(inst.pasta());
   QStringList iniciados;
   tef.iniciaGerenciador = [&](const QString& programa) {
     iniciados << programa;

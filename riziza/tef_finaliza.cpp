@@ -1,0 +1,147 @@
+// After the coupon: the card voucher printed and the transaction confirmed, or undone when the operator gives
+// the print up; and the undo every other road shares.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/core/clock.h"
+#include "platform/core/format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/ecf_p.h"
+#include "riziza/tef.h"
+#include "riziza/tef_venda.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+
+namespace riziza {
+
+namespace {
+
+QString copiaSeguranca(int rede) {
+  const QString pasta = PastaCopiaTEF(rede);
+  return pasta.isEmpty() ? QString() : arquivoSemCaixa(pasta, QStringLiteral("IntPos.001"));
+}
+
+// The reply kept outside the manager's folders while its voucher prints: a run that stops in between leaves
+// it for the start-up undo.
+void guardaCopia(const TTEF& tef) {
+  const QString copia = copiaSeguranca(tef.Rede);
+  if (copia.isEmpty() || QFileInfo::exists(copia)) return;
+  QDir().mkpath(QFileInfo(copia).absolutePath());
+  QFile::copy(tef.arquivoResposta(), copia);
+}
+
+void apagaCopia(const TTEF& tef) {
+  const QString copia = copiaSeguranca(tef.Rede);
+  if (!copia.isEmpty()) QFile::remove(copia);
+}
+
+// The voucher twice, a blank stretch between the copies, in one document.
+bool imprime(const ecf::DocumentoECF& doc, const QStringList& linhas) {
+  bool ok = !doc.abre || doc.abre();
+  for (int via = 0; via < 2 && ok; ++via) {
+    if (via == 1) {
+      for (int i = 0; i < 8 && ok; ++i) ok = doc.linha(QString(48, u' '));
+      vd::sleeper().sleepMs(1000);  // the operator tears the first copy off
+    }
+    for (const QString& l : linhas)
+      if (ok) ok = doc.linha(ecf::Cortado(l, 48));
+  }
+  if (ok) return doc.fecha();
+  doc.fecha();  // whatever was left open is closed before the next attempt or the giving up
+  return false;
+}
+
+// The payment rows of the card's form get the network and the NSU the transaction is found by later.
+void marcaPagamentos(TFVendaRiziza& v) {
+  v.db().exec(QStringLiteral("UPDATE PEDIVEV SET PEDVV_BANDEIRATEF = :B, PEDVV_CODIGOTEF = :N WHERE PEDVV_EMPRESA = "
+                             ":E AND PEDVV_NUMEROPED = :P AND PEDVV_COBRANCA = :C"),
+              {{QStringLiteral("B"), v.TEF1.NomeRede.trimmed()},
+               {QStringLiteral("N"), v.TEF1.NSU.trimmed()},
+               {QStringLiteral("E"), v.sessao().Empresa},
+               {QStringLiteral("P"), v.sale.NumeroPedido},
+               {QStringLiteral("C"), v.sale.CobrancaTEF.left(15)}});
+}
+
+void confirma(TFVendaRiziza& v) {
+  TTEF& tef = v.TEF1;
+  tef.AutoGP = true;
+  vd::inputGate().unblock();
+  tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
+  // A confirmation the manager cannot take yet leaves the reply and its copy: the next start undoes the
+  // transaction instead of leaving it unfinished.
+  if (!tef.Confirma()) return;
+  tef.ApagaResposta();
+  apagaCopia(tef);
+}
+
+}  // namespace
+
+void FinalizaTEF(TFVendaRiziza& v) {
+  if (!v.sale.TefEmAndamento || !v.estacao().TEFConectado || v.ws.TipoTEF == u"SiTEF") return;
+  const ecf::ModeloECF* modelo = ecf::modeloECF(v);
+  vd::inputGate().block();
+  const QStringList linhas = v.sale.ComprovanteTEF;
+  if (linhas.isEmpty()) {
+    // Nothing to print: the manager's transaction is still undone, never left open.
+    DesfazTransacaoTEF(v);
+    vd::inputGate().unblock();
+    return;
+  }
+  guardaCopia(v.TEF1);
+  if (!modelo || !modelo->documentos) {
+    // A printer without documents after the coupon: the sale is paid, the transaction confirmed.
+    marcaPagamentos(v);
+    confirma(v);
+  } else {
+    const ecf::DocumentosECF docs = modelo->documentos(v, v.sale.CobrancaTEF);
+    for (int tentativa = 0;; ++tentativa) {
+      QApplication::processEvents();
+      if (imprime(tentativa == 0 ? docs.vinculado : docs.relatorio, linhas)) {
+        marcaPagamentos(v);
+        confirma(v);
+        break;
+      }
+      vd::inputGate().unblock();
+      if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                                     QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
+        DesfazTransacaoTEF(v);
+        break;
+      }
+      vd::inputGate().block();
+    }
+  }
+  v.sale.TefEmAndamento = false;
+  v.sale.ComprovanteTEF.clear();
+  vd::inputGate().unblock();
+}
+
+void DesfazTransacaoTEF(TFVendaRiziza& v) {
+  TTEF& tef = v.TEF1;
+  v.sale.TefEmAndamento = false;
+  tef.AutoGP = true;
+  vd::inputGate().unblock();
+  tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
+  tef.NaoConfirma();
+  v.dev.MensagemTEF = QStringLiteral("Última transação TEF foi cancelada!");
+  v.dev.RedeTEF = tef.NomeRede;
+  v.dev.NSUTEF = tef.NSU;
+  v.dev.ValorTEF = vd::formatFloat(u"0.00", tef.ValorTotal);
+  tef.ApagaResposta();
+  MostraRetornoTEF(v);
+  MostraResultadoTEF(v);
+  apagaCopia(tef);
+}
+
+void MostraResultadoTEF(TFVendaRiziza& v) {
+  QString texto = v.dev.MensagemTEF + u'\n' + QStringLiteral("Rede: ") + v.dev.RedeTEF + u'\n' +
+                  QStringLiteral("NSU: ") + v.dev.NSUTEF;
+  if (v.dev.ValorTEF != u"0.00" && v.dev.ValorTEF != u"0,00")
+    texto += u'\n' + QStringLiteral("Valor: ") + v.dev.ValorTEF;
+  vd::inputGate().unblock();
+  vd::messageBox(texto, QStringLiteral("[1000] VENDRINO - Retorno TEF"), vd::BoxIcon::Information);
+}
+
+}  // namespace riziza

@@ -1,0 +1,39 @@
+#pragma once
+// A sale's card payment through the dial-up card managers: the authorisation while the payment is recorded,
+// the voucher printed after the coupon with the confirmation (or the undo when the operator gives the print
+// up), the operator's messages, and the undo of a transaction an interrupted run left unconfirmed.
+#include <QString>
+#include <QVariantMap>
+
+#include "platform/core/currency.h"
+
+namespace riziza {
+
+class TFVendaRiziza;
+
+// The card or cheque payment of `valor` with the payment form `cobranca` (its COBRA row) through the manager
+// of the form's network. True when the manager approved it with a voucher: the sale then keeps the voucher
+// for after the coupon. Otherwise the operator has seen the manager's message and nothing is to be recorded.
+// A form without a network is refused (silent abort after the message).
+bool AutorizaPagamentoTEF(TFVendaRiziza& v, const QVariantMap& cobranca, vd::Currency valor);
+
+// After the coupon closed: the approved card payment's voucher printed twice on the fiscal printer (a linked
+// voucher, a managerial report on a retry), the payment rows stamped with the network and NSU, and the
+// transaction confirmed; the operator giving the print up undoes it. Nothing when no payment waits.
+void FinalizaTEF(TFVendaRiziza& v);
+
+// The manager's message of the last reply: in the message panel for a moment when the reply has a voucher,
+// in a box otherwise; nothing when there is none.
+void MostraRetornoTEF(TFVendaRiziza& v);
+
+// The undo of the transaction of the last reply read: the undo request, the reply removed, the operator
+// told with the network, NSU and amount, and the kept copy removed.
+void DesfazTransacaoTEF(TFVendaRiziza& v);
+
+// The box that tells an undone transaction (the form's MensagemTEF, RedeTEF, NSUTEF and ValorTEF).
+void MostraResultadoTEF(TFVendaRiziza& v);
+
+// The manager program of the network in use.
+QString ProgramaGerenciadorTEF(const TFVendaRiziza& v);
+
+}  // namespace riziza

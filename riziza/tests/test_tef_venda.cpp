@@ -1,0 +1,280 @@
+// A sale paid by card through the dial-up card manager, on the emulated Bematech printer and a manager of ours
+// in the installation's folders: the exchange files, the payment rows, the voucher after the coupon with its
+// confirmation or undo, and the undo at the next start of a transaction a stopped run left unconfirmed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/core/paths.h"
+#include "platform/devices/tefdiscadoemulado.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/tef_venda.h"
+#include "riziza/tests/vendafiscal.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+using vd::devices::EmulatedTefManager;
+
+namespace {
+
+const QString kResultado = QStringLiteral("[1000] VENDRINO - Retorno TEF");
+const QString kPergunta = QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?");
+
+// A card workstation on the emulated printer, with the manager of network 0 running and standing in as the
+// program's sleeper.
+struct VendaCartao : VendaFiscal {
+  std::shared_ptr<EmulatedTefManager> gp;
+
+  VendaCartao() { prepara(); }
+  explicit VendaCartao(NaPasta pasta) : VendaFiscal(pasta) { prepara(); }
+  ~VendaCartao() { vd::setSleeper(inst.sono); }
+
+  void prepara() {
+    Database& db = inst.db();
+    if (!inst.existente()) {
+      db.exec(
+          "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_TRNCENTRE, "
+          "COB_IMPRIMEVINCULADO, COB_HABILITACONTRAVALE, COB_TIPOTEF, COB_TIPOOPERACAO) VALUES ('CARTAO', '05', "
+          "'AV', 'True', 'False', 'False', 'False', '0', '0')");
+    }
+    if (ecf) ecf->programPaymentForm("CARTAO");
+    venda->estacao().TEFConectado = true;
+    gp = std::make_shared<EmulatedTefManager>(vd::mapWindowsPath("C:\\tef_dial"));
+    gp->tambem = inst.sono;  // the installation's clock still moves with every pause
+    vd::setSleeper(gp);
+  }
+
+  QString copia() const { return vd::mapWindowsPath("C:\\Dravo\\Tef_Dial") + "/IntPos.001"; }
+
+  // The coupon closed by the card payment; the closing timer's work then runs as the timer would.
+  void pagaNoCartao(const char* valor) { paga("CARTAO", valor, "VISTA"); }
+  void depoisDoCupom() {
+    vd::runGuarded([&] { venda->Timer2Timer(); });
+    QApplication::processEvents();
+  }
+  // The payment rows of the order (the screen moves on to the next sale after the coupon).
+  std::vector<Row> pagamentos(const QString& pedido) {
+    return inst.db().select(
+        "SELECT PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_BANDEIRATEF, PEDVV_CODIGOTEF FROM PEDIVEV WHERE "
+        "PEDVV_NUMEROPED = :P ORDER BY PEDVV_DOCTO",
+        {{"P", pedido}});
+  }
+};
+
+TEST(TefVenda, ApprovedCardPaymentPrintsItsVoucherTwiceAndIsConfirmed) {
+  VendaCartao f;
+  const int coo = f.ecf->counters().coo + 1;
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");  // 21,90
+  const QString pedido = f.venda->sale.NumeroPedido;
+  f.pagaNoCartao("21,90");
+  EXPECT_TRUE(f.dialogos->done());
+  // The request as the manager read it, the coupon closed with the card, the row recorded once.
+  ASSERT_GE(f.gp->requisicoes().size(), 2u);
+  EXPECT_EQ(f.gp->comandos(), QStringList({"ATV", "CRT"}));
+  EXPECT_EQ(f.gp->requisicoes()[1].value("003-000"), "2190");
+  f.confereCupom(pedido, coo);
+  ASSERT_EQ(f.pagamentos(pedido).size(), 1u);
+  EXPECT_TRUE(QFile::exists(f.gp->arquivoResposta()));  // unconfirmed until its voucher is out
+
+  f.depoisDoCupom();
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  // The voucher, both copies, in a linked voucher of the card's payment.
+  const QStringList jornal = f.ecf->journalLines(coo + 1);
+  EXPECT_EQ(jornal.filter("COMPROVANTE DE VENDA").size(), 2) << jornal.join('\n').toStdString();
+  EXPECT_EQ(jornal.filter("VALOR APROVADO").size(), 2);
+  EXPECT_EQ(f.ecf->counters().cdc, 1);
+  // Confirmed, the reply and the kept copy gone, the row stamped with the network and NSU.
+  EXPECT_EQ(f.gp->comandos(), QStringList({"ATV", "CRT", "ATV", "CNF"}));
+  ASSERT_EQ(f.gp->transacoes().size(), 1u);
+  EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
+  EXPECT_EQ(f.gp->transacoes()[0].confirmacoes, 1);
+  EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+  EXPECT_FALSE(QFile::exists(f.copia()));
+  const auto pagos = f.pagamentos(pedido);
+  EXPECT_EQ(s(pagos[0], "PEDVV_BANDEIRATEF"), "REDECARD");
+  EXPECT_EQ(s(pagos[0], "PEDVV_CODIGOTEF"), "000001");
+  EXPECT_TRUE(f.venda->sale.ComprovanteTEF.isEmpty());
+  EXPECT_FALSE(f.venda->sale.TefEmAndamento);
+}
+
+// A declined card, a customer who gave up at the pin pad and a manager that does not answer: the operator is
+// told, nothing is recorded or printed, and the sale is paid with another form.
+TEST(TefVenda, RefusedCardRecordsNothingAndTheSaleIsPaidOtherwise) {
+  struct Caso {
+    const char* nome;
+    std::optional<EmulatedTefManager::Resultado> resultado;  // none: the manager is stopped
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"declined", EmulatedTefManager::Resultado::Recusa, "TRANSACAO NEGADA"},
+      {"given up", EmulatedTefManager::Resultado::Desiste, "OPERACAO CANCELADA"},
+      {"manager down", std::nullopt, "O gerenciador TEF não respondeu. O pagamento não foi efetuado."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaCartao f;
+    const int coo = f.ecf->counters().coo + 1;
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");  // 21,90
+    const QString pedido = f.venda->sale.NumeroPedido;
+    if (c.resultado) {
+      EmulatedTefManager::Roteiro r;
+      r.resultado = *c.resultado;
+      f.gp->roteiro(r);
+      mensagem(*f.dialogos, c.mensagem);
+    } else {
+      f.gp->rodando = false;
+      aviso(*f.dialogos, c.mensagem);
+    }
+    f.pagaNoCartao("21,90");
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_TRUE(f.pagamentos(pedido).empty());
+    EXPECT_TRUE(f.ecf->coupon().payments.empty());
+    EXPECT_TRUE(f.gp->transacoes().empty());
+    EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+    EXPECT_FALSE(QFile::exists(vd::mapWindowsPath("C:\\tef_dial") + "/req/IntPos.001"));
+    EXPECT_FALSE(f.venda->sale.TefEmAndamento);
+
+    f.venda->activateWindow();
+    f.paga("DINHEIRO", "30,00", "VISTA");
+    f.confereCupom(pedido, coo);
+    f.depoisDoCupom();  // no card to finish: nothing more is asked or printed
+    EXPECT_EQ(f.ecf->counters().cdc, 0);
+  }
+}
+
+// The voucher's printer stops: the operator retries (the voucher then comes out as a managerial report and is
+// confirmed) or gives up (the transaction is undone and the operator told).
+TEST(TefVenda, VoucherPrintFailureRetriedOrGivenUp) {
+  for (bool tentaDeNovo : {true, false}) {
+    SCOPED_TRACE(tentaDeNovo ? "retried" : "given up");
+    VendaCartao f;
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");  // 21,90
+    const QString pedido = f.venda->sale.NumeroPedido;
+    f.pagaNoCartao("21,90");
+    ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+    const int gnf = f.ecf->counters().gnf;
+    f.ecf->setPaperOut(true);
+    bool copiaDuranteAPergunta = false;
+    f.dialogos->expect("VENDRINO", kPergunta)
+        .icon(vd::MsgDlgType::Confirmation)
+        .check([&](QDialog&) {
+          copiaDuranteAPergunta = QFile::exists(f.copia());
+          f.ecf->setPaperOut(false);
+        })
+        .answer(tentaDeNovo ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+    if (!tentaDeNovo)
+      f.dialogos->expect(kResultado, std::nullopt)
+          .check([](QDialog& d) {
+            const QString t = vd::DialogScript::textOf(d);
+            EXPECT_TRUE(t.startsWith("Última transação TEF foi cancelada!")) << t.toStdString();
+            EXPECT_TRUE(t.contains("NSU: 000001")) << t.toStdString();
+            EXPECT_TRUE(t.contains("21,90")) << t.toStdString();
+          })
+          .press("OK");
+    f.depoisDoCupom();
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_TRUE(copiaDuranteAPergunta);  // a stop while the operator decides leaves the start-up a way back
+    EXPECT_FALSE(QFile::exists(f.copia()));
+    EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+    ASSERT_EQ(f.gp->transacoes().size(), 1u);
+    const auto& t = f.gp->transacoes()[0];
+    EXPECT_EQ(t.estado, tentaDeNovo ? EmulatedTefManager::Estado::Confirmada : EmulatedTefManager::Estado::Desfeita);
+    EXPECT_EQ(t.confirmacoes + t.desfeitas, 1);
+    const QString nsu = s(f.pagamentos(pedido)[0], "PEDVV_CODIGOTEF");
+    EXPECT_EQ(nsu, tentaDeNovo ? "000001" : "");
+    // The retry's voucher is a managerial report, not a second linked voucher.
+    EXPECT_EQ(f.ecf->counters().cdc, 0);
+    EXPECT_EQ(f.ecf->counters().gnf, gnf + (tentaDeNovo ? 1 : 0));
+  }
+}
+
+// The printer refuses the card payment the manager approved: the card is undone at once (the customer is not
+// charged for a payment the sale did not record), and the payment made again is a transaction of its own.
+TEST(TefVenda, ApprovedCardWhosePaymentThePrinterRefusedIsUndone) {
+  VendaCartao f;
+  const int coo = f.ecf->counters().coo + 1;
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");  // 21,90
+  const QString pedido = f.venda->sale.NumeroPedido;
+  f.ecf->setPaperOut(true);
+  mensagem(*f.dialogos, [](const QString&) {});  // the printer's own text
+  f.dialogos->expect(kResultado, std::nullopt)
+      .check([](QDialog& d) {
+        EXPECT_TRUE(vd::DialogScript::textOf(d).startsWith("Última transação TEF foi cancelada!"));
+      })
+      .press("OK");
+  f.pagaNoCartao("21,90");
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  EXPECT_TRUE(f.pagamentos(pedido).empty());
+  ASSERT_EQ(f.gp->transacoes().size(), 1u);
+  EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Desfeita);
+  EXPECT_FALSE(f.venda->sale.TefEmAndamento);
+
+  f.ecf->setPaperOut(false);
+  f.venda->activateWindow();
+  f.pagaNoCartao("21,90");
+  f.depoisDoCupom();
+  EXPECT_TRUE(f.dialogos->done());
+  f.confereCupom(pedido, coo);
+  ASSERT_EQ(f.gp->transacoes().size(), 2u);
+  EXPECT_EQ(f.gp->transacoes()[0].confirmacoes, 0);
+  EXPECT_EQ(f.gp->transacoes()[1].estado, EmulatedTefManager::Estado::Confirmada);
+  EXPECT_EQ(s(f.pagamentos(pedido)[0], "PEDVV_CODIGOTEF"), "000002");
+}
+
+// The run stops after the coupon and before the voucher's confirmation: the next start undoes the transaction
+// exactly once, from the manager's reply or, when the manager already dropped it, from the kept copy.
+TEST(TefVenda, TransactionLeftByAStoppedRunIsUndoneOnceAtTheNextStart) {
+  for (bool soACopia : {false, true}) {
+    SCOPED_TRACE(soACopia ? "only the kept copy" : "the manager's reply");
+    QTemporaryDir pasta;
+    std::shared_ptr<EmulatedTefManager> gp;  // the manager keeps running while the register stops
+    {
+      VendaCartao f(NaPasta{pasta.path()});
+      gp = f.gp;
+      f.novaVenda("000001", "CONSUMIDOR");
+      f.vende("7891000100103");
+      f.pagaNoCartao("21,90");
+      ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+      if (soACopia) {
+        QDir().mkpath(QFileInfo(f.copia()).absolutePath());
+        ASSERT_TRUE(QFile::copy(gp->arquivoResposta(), f.copia()));
+        QFile::remove(gp->arquivoResposta());
+      }
+    }  // stopped here: no closing timer ran
+
+    VendaCartao f(NaPasta{pasta.path()});
+    f.gp = gp;
+    gp->tambem = f.inst.sono;
+    vd::setSleeper(gp);
+    f.dialogos->expect(kResultado, std::nullopt)
+        .check([](QDialog& d) {
+          EXPECT_TRUE(vd::DialogScript::textOf(d).contains("Rede: REDECARD"))
+              << vd::DialogScript::textOf(d).toStdString();
+        })
+        .press("OK");
+    vd::runGuarded([&] { f.venda->RecuperaTransacaoTEF(); });
+    EXPECT_TRUE(f.dialogos->done());
+    ASSERT_EQ(gp->transacoes().size(), 1u);
+    EXPECT_EQ(gp->transacoes()[0].estado, EmulatedTefManager::Estado::Desfeita);
+    EXPECT_EQ(gp->transacoes()[0].desfeitas, 1);
+    EXPECT_EQ(gp->comandos().last(), "NCN");
+    EXPECT_FALSE(QFile::exists(gp->arquivoResposta()));
+    EXPECT_FALSE(QFile::exists(f.copia()));
+    // Shown again, the screen finds nothing left to undo.
+    vd::runGuarded([&] { f.venda->RecuperaTransacaoTEF(); });
+    EXPECT_EQ(gp->transacoes()[0].desfeitas, 1);
+    EXPECT_EQ(gp->comandos().count("NCN"), 1);
+  }
+}
+
+}  // namespace
