@@ -183,31 +183,18 @@ RegistroCheques::Gravado RegistroCheques::grava(const Cheque& c, const QString& 
         {QStringLiteral("CH_CODCONTACORRENTE"), c.cmc7Codigos.conta},
     };
     if (atual) {
-      QString sets;
-      QVariantMap p;
-      for (const auto& [col, v] : campos) {
-        sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = :") + col;
-        p.insert(col, v);
-      }
+      auto linha = campos;
       // Dates left blank keep what the row had.
-      if (c.entrada.isValid()) {
-        sets += QStringLiteral(", CH_ENTRADA = :CH_ENTRADA");
-        p.insert(QStringLiteral("CH_ENTRADA"), c.entrada);
-      }
-      if (c.vencimento.isValid()) {
-        sets += QStringLiteral(", CH_VENCIMENTO = :CH_VENCIMENTO");
-        p.insert(QStringLiteral("CH_VENCIMENTO"), c.vencimento);
-      }
-      p.insert(QStringLiteral("K_E"), empresa_);
-      p.insert(QStringLiteral("K_P"), atual->pedido);
-      p.insert(QStringLiteral("K_C"), atual->cliente);
-      p.insert(QStringLiteral("K_V"), atual->vencimentoPagamento.isValid() ? atual->vencimentoPagamento : kDataVazia);
-      p.insert(QStringLiteral("K_D"), atual->documento);
-      p.insert(QStringLiteral("K_N"), atual->numero);
-      db_.exec(QStringLiteral("UPDATE CONTCHEQUE SET ") + sets +
-                   QStringLiteral(" WHERE CH_PEMPRESA = :K_E AND CH_PNUMEROPED = :K_P AND CH_PCLIENTE = :K_C AND "
-                                  "CH_PVENCDATA = :K_V AND CH_PDOCTO = :K_D AND CH_NUMERO = :K_N"),
-               p);
+      if (c.entrada.isValid()) linha.emplace_back(QStringLiteral("CH_ENTRADA"), c.entrada);
+      if (c.vencimento.isValid()) linha.emplace_back(QStringLiteral("CH_VENCIMENTO"), c.vencimento);
+      db_.atualiza(QStringLiteral("CONTCHEQUE"), linha,
+                   {{QStringLiteral("CH_PEMPRESA"), empresa_},
+                    {QStringLiteral("CH_PNUMEROPED"), atual->pedido},
+                    {QStringLiteral("CH_PCLIENTE"), atual->cliente},
+                    {QStringLiteral("CH_PVENCDATA"),
+                     atual->vencimentoPagamento.isValid() ? atual->vencimentoPagamento : kDataVazia},
+                    {QStringLiteral("CH_PDOCTO"), atual->documento},
+                    {QStringLiteral("CH_NUMERO"), atual->numero}});
     } else {
       auto linha = campos;
       linha.insert(linha.begin(), {{QStringLiteral("CH_PEMPRESA"), empresa_},

@@ -377,15 +377,7 @@ void TFClienteB::gravarClick() {
         c.emplace_back(QStringLiteral("CLI_HABILITAMARCAR"), QStringLiteral("True"));
         c.emplace_back(QStringLiteral("CLI_DIAVENCIMENTO"), 30);
       }
-      QStringList sets;
-      QVariantMap valores{{QStringLiteral("CODIGO"), codigo}};
-      for (int i = 0; i < int(c.size()); ++i) {
-        sets << c[size_t(i)].first + QStringLiteral(" = :V") + QString::number(i);
-        valores.insert(QStringLiteral("V") + QString::number(i), c[size_t(i)].second);
-      }
-      db.exec(QStringLiteral("UPDATE CLIENTE SET ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE CLI_CODIGO = :CODIGO"),
-              valores);
+      db.atualiza(QStringLiteral("CLIENTE"), c, {{QStringLiteral("CLI_CODIGO"), codigo}});
       const QVariantMap referencias{{QStringLiteral("C"), codigo},
                                     {QStringLiteral("R"), VCli_Referencias->toPlainText()}};
       if (db.exec(QStringLiteral("UPDATE CLICOM SET CLI_REFERENCIAS = :R WHERE CLI_CODIGO = :C"), referencias) == 0)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <stdexcept>
 
 #include "platform/core/cp1252.h"
 #include "platform/data/catalog.h"
@@ -98,6 +99,28 @@ void Database::insere(const QString& tabela, const std::vector<std::pair<QString
   conn_->execSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(tabela, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                  p);
+}
+
+int Database::atualiza(const QString& tabela, const std::vector<std::pair<QString, QVariant>>& colunas,
+                       const std::vector<std::pair<QString, QVariant>>& chave) {
+  // Without a key every row of the table would be rewritten.
+  if (chave.empty() || colunas.empty()) throw std::invalid_argument("atualiza: columns and key are required");
+  // Markers are numbered, not named after the columns: a key column may also be one of the columns set.
+  QStringList sets, onde;
+  QVariantMap p;
+  for (const auto& [coluna, valor] : colunas) {
+    const QString marca = QStringLiteral("V") + QString::number(sets.size());
+    sets << coluna + QStringLiteral(" = :") + marca;
+    p.insert(marca, valor);
+  }
+  for (const auto& [coluna, valor] : chave) {
+    const QString marca = QStringLiteral("K") + QString::number(onde.size());
+    onde << coluna + QStringLiteral(" = :") + marca;
+    p.insert(marca, valor);
+  }
+  return exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(tabela, sets.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND "))),
+              p);
 }
 
 void Database::transaction(const std::function<void()>& work) {

@@ -41,6 +41,10 @@ class Database {
   int exec(const QString& sql, const QVariantMap& params = {});
   // Inserts one row: column names written by the program (never outside input), values bound.
   void insere(const QString& tabela, const std::vector<std::pair<QString, QVariant>>& colunas);
+  // Updates the rows whose key columns hold the key's values: column names written by the program (never
+  // outside input), every value bound. Answers the number of rows touched.
+  int atualiza(const QString& tabela, const std::vector<std::pair<QString, QVariant>>& colunas,
+               const std::vector<std::pair<QString, QVariant>>& chave);
   // Runs the work as one transaction: committed when it returns, rolled back when it throws.
   void transaction(const std::function<void()>& work);
   bool tableExists(const QString& table) const;

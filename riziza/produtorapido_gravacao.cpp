@@ -164,15 +164,8 @@ QString TFProdutoRapido::grava(const QString& digitado) {
         if (coluna == u"PRO_CODIGOBARRA") v = CodigoBarrasDoProduto(prefixoUsado_, codigo.toInt());
     if (antigo != venda) c.emplace_back(QStringLiteral("PRO_DATAULTAUMENTO"), vd::clock().now().date());
     if (linha) {
-      QStringList sets;
-      QVariantMap p{{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigo}};
-      for (int i = 0; i < int(c.size()); ++i) {
-        sets << c[size_t(i)].first + QStringLiteral(" = :V") + QString::number(i);
-        p.insert(QStringLiteral("V") + QString::number(i), c[size_t(i)].second);
-      }
-      db.exec(QStringLiteral("UPDATE PRODUTO SET ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
-              p);
+      db.atualiza(QStringLiteral("PRODUTO"), c,
+                  {{QStringLiteral("PRO_EMPRESA"), empresa}, {QStringLiteral("PRO_CODIGO"), codigo}});
     } else {
       c.insert(c.begin(), {{QStringLiteral("PRO_EMPRESA"), empresa},
                            {QStringLiteral("PRO_CODIGO"), codigo},

@@ -2,6 +2,8 @@
 // their codes; the first row comes from the engine's own row limit; a failed unit of work leaves nothing.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/data/dberror.h"
 #include "riziza/tests/fixture.h"
 
@@ -44,6 +46,27 @@ TEST_P(AjudanteBanco, FailedUnitOfWorkIsRolledBackAndItsErrorKept) {
     EXPECT_EQ(e.code(), vd::DbErrorCode::KeyViolation);
   }
   EXPECT_FALSE(inst.db().selectFirst("REP_CODIGO", "FROM REPRESE WHERE REP_CODIGO = :C", {{"C", "0002"}}));
+}
+
+TEST_P(AjudanteBanco, UpdateTouchesOnlyTheKeyedRowAndBindsEveryValue) {
+  Instalacao inst(GetParam());
+  auto& db = inst.db();
+  db.insere("REPRESE", {{"REP_CODIGO", "0002"}, {"REP_NOME", "ANTIGO"}});
+  // The key column is also one of the columns set, and a value carries SQL of its own.
+  const QString nome = "O'BRIEN'; DELETE FROM REPRESE; --";
+  EXPECT_EQ(db.atualiza("REPRESE", {{"REP_CODIGO", "0003"}, {"REP_NOME", nome}}, {{"REP_CODIGO", "0002"}}), 1);
+  const auto linhas = db.select("SELECT REP_CODIGO, REP_NOME FROM REPRESE ORDER BY REP_CODIGO");
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0].value("REP_CODIGO").toString(), "0001");
+  EXPECT_EQ(linhas[1].value("REP_CODIGO").toString(), "0003");
+  EXPECT_EQ(linhas[1].value("REP_NOME").toString(), nome);
+  EXPECT_EQ(linhas[2].value("REP_NOME").toString(), "MARIA");
+  // No row under the key: nothing touched, nothing added.
+  EXPECT_EQ(db.atualiza("REPRESE", {{"REP_NOME", "X"}}, {{"REP_CODIGO", "0002"}}), 0);
+  EXPECT_EQ(db.select("SELECT REP_CODIGO FROM REPRESE").size(), 3u);
+  // Without a key the whole table would be rewritten: refused before reaching the engine.
+  EXPECT_THROW(db.atualiza("REPRESE", {{"REP_NOME", "X"}}, {}), std::invalid_argument);
+  EXPECT_EQ(db.select("SELECT REP_CODIGO FROM REPRESE WHERE REP_NOME = 'X'").size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, AjudanteBanco, ::testing::Values(Motor::Firebird, Motor::Local),
