@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/entradaitens_p.h"
+#include "riziza/servicoriziza.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -160,6 +161,8 @@ void TFVendaRiziza::ConsultaProdutoVenda() {
       if (!::funcoes::ParametroIgual(QStringLiteral("4.18.284"), QStringLiteral("Sim"))) {
         item.DescricaoServico = itens::texto(p, "PRO_DESCRICAO");
         item.ValorServico = numero(p, "PRO_VALORVISTA");
+      } else {
+        AbreServicoItem(*this, itens::texto(p, "PRO_CODIGO"), itens::texto(p, "PRO_DESCRICAO"));
       }
     }
   }
