@@ -3,6 +3,7 @@
 #include "riziza/clienteb.h"
 #include "riziza/configminiteclado.h"
 #include "riziza/conspedidob.h"
+#include "riziza/dadosvenda.h"
 #include "riziza/desconto.h"
 #include "riziza/prevenda.h"
 #include "riziza/produtorapido.h"
@@ -14,6 +15,10 @@ namespace riziza {
 void RegistraDialogosVenda(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFDesconto"), [&v] { AbreDescontoItem(v); });
   v.telas.registra(QStringLiteral("TFPreVenda"), [&v] { AbrePreVenda(v); });
+  v.telas.registra(QStringLiteral("TFDadosVenda"), [&v] {
+    TFDadosVenda d(v);
+    vd::dialogHost().exec(d);
+  });
   RegistraConsultaPedido(v);
   RegistraCadastroCliente(v);
   RegistraConfigMiniTeclado(v);

@@ -4,8 +4,10 @@
 #include "platform/core/clock.h"
 #include "platform/data/dberror.h"
 #include "platform/ui/guard.h"
+#include "riziza/dadosvenda.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/senhacartao.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -107,6 +109,12 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
     ::funcoes::GravaRateioComissao(empresa, v.sale.NumeroPedido, cliente, representante);
     return;
   }
+  // A covenant customer whose class asks for the card shows its password before the order exists.
+  if (!PedeSenhaCartao(v)) {
+    v.TrataCabecalho(QStringLiteral("CLIENTE"));
+    v.VPedv_Cliente->setFocus();
+    vd::abortSilently();
+  }
   const QDate data = gravacao::dataTrabalho(v);
   const auto clienteRow = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
                                          {{QStringLiteral("C"), cliente}});
@@ -149,6 +157,7 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
                  {QStringLiteral("PEDV_NSUPHARMALINK"), QString()},
                  {QStringLiteral("PEDV_CLIAUTORIZADO"), dependente ? QVariant(v.sale.CodigoDependente) : vazio},
                  {QStringLiteral("PEDV_CLIDEPENDENTE"), dependente ? QVariant(v.sale.CodigoDependente) : vazio}});
+      GravaDadosVendaPendentes(v, db, numeroPedido, cliente);
     });
   } catch (const vd::DbError&) {
     ::funcoes::MensagemSistema(
@@ -159,6 +168,7 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
   }
   v.sale.NumeroPedido = v.sale.PedidoAtual = pedido;
   v.sale.NovoNumeroPedido = false;
+  DescartaDadosVendaPendentes(v);
   LogOperacao(v, pedido, cliente,
               QStringLiteral("Pedido num. ") + pedido + QStringLiteral(" emitido pelo venda balcão para ") + cliente +
                   QStringLiteral(" - ") + v.PCliente->text() + QStringLiteral(" /Repres. :") + representante,

@@ -12,6 +12,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
+#include "riziza/dadosvenda.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
@@ -353,6 +354,7 @@ void TFVendaRiziza::limpaTelaDaVenda() {
   VPedv_PorDesconto->setEnabled(ws.UsaDesconto == u"True");
 
   sale.NumeroPedido.clear();
+  DescartaDadosVendaPendentes(*this);
   const QVariantList nenhum{QStringLiteral("0"), QStringLiteral("0")};
   for (vd::Table* t : {TPedivev.get(), TPedivei.get(), TAtendim.get(), TContasA.get()})
     if (t) t->setRange(nenhum, nenhum);

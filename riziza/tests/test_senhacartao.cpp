@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "platform/ui/guard.h"
 #include "riziza/gravacao.h"
 #include "riziza/senhacartao.h"
 #include "riziza/tests/vendateste.h"
@@ -103,6 +104,28 @@ TEST_F(SenhaCartao, TheAskStopsTheSaleOnAWrongPasswordWhateverWayTheDialogCloses
   dialogos().expect(kTitulo, std::nullopt).type("Edt_Senha", "k7#p2").press("Sair");
   EXPECT_TRUE(PedeSenhaCartao(*v.venda));
   dialogos().verifyDone();
+}
+
+// The order of a customer who must show the card is opened only after the right password: a wrong one writes no
+// header and leaves the sale without an order number.
+TEST_F(SenhaCartao, TheOrderHeaderWaitsForTheCardPassword) {
+  auto pedidos = [&] { return db().selectFirst("COUNT(*) AS N", "FROM PEDIVE")->value("N").toInt(); };
+  const int antes = pedidos();
+  dialogos().expect(kTitulo, std::nullopt).type("Edt_Senha", "errada").press("Sair");
+  caixa(dialogos(), DialogKind::Warning, kTitulo,
+        "Não é permitido vender para este cliente pois a senha do cartão é inválida!");
+  EXPECT_FALSE(vd::runGuarded([&] { v.venda->gravacao->GravarPedido(*v.venda); }));
+  dialogos().verifyDone();
+  EXPECT_EQ(pedidos(), antes);
+  EXPECT_TRUE(v.venda->sale.NumeroPedido.isEmpty());
+
+  // The sale went back to the customer field; the same customer again, with the right password.
+  v.venda->VPedv_Cliente->setText("000077");
+  dialogos().expect(kTitulo, std::nullopt).type("Edt_Senha", "k7#p2").press("Sair");
+  EXPECT_TRUE(vd::runGuarded([&] { v.venda->gravacao->GravarPedido(*v.venda); }));
+  dialogos().verifyDone();
+  EXPECT_EQ(pedidos(), antes + 1);
+  EXPECT_FALSE(v.venda->sale.NumeroPedido.isEmpty());
 }
 
 }  // namespace
