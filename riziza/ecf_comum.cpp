@@ -43,6 +43,12 @@ QString Cortado(const QString& s, int largura) {
   return s.leftJustified(largura, u' ', true);
 }
 
+QString CodigoForma(const QVariantMap& cobranca) {
+  bool numero = false;
+  const int codigo = Texto(cobranca, "COB_CODIGO").toInt(&numero);
+  return QStringLiteral("%1").arg(numero ? codigo : 0, 2, 10, QLatin1Char('0'));
+}
+
 QString Texto(const QVariantMap& linha, const char* coluna) {
   return asText(linha.value(QString::fromLatin1(coluna))).trimmed();
 }
@@ -158,6 +164,22 @@ void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoE
       return;
     emRelatorio = true;
   }
+}
+
+bool ComRetentativas(const std::function<bool()>& envia) {
+  for (int tentativa = 0; tentativa < 22; ++tentativa)
+    if (envia()) return true;
+  return false;
+}
+
+void ComandoNaoAceito(TFVendaRiziza& v, QWidget* campo, bool cabecalhoProduto) {
+  vd::inputGate().unblock();
+  ::funcoes::MensagemRiziza(
+      QStringLiteral("A impressora fiscal não aceitou o comando. Verifique a impressora e tente novamente."),
+      QStringLiteral("E"));
+  if (cabecalhoProduto) v.TrataCabecalho(QStringLiteral("PRODUTO"));
+  if (campo) campo->setFocus();
+  vd::abortSilently();
 }
 
 void DesfazCartaoPendente(TFVendaRiziza& v) {

@@ -54,6 +54,8 @@ extern const ModeloECF kDataregis;
 extern const ModeloECF kDataregisMFD;
 extern const ModeloECF kTermoprinter;
 extern const ModeloECF kEpson;
+extern const ModeloECF kQuattro;
+extern const ModeloECF kDigiarte;
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador);
@@ -111,6 +113,9 @@ QString Digitos(double valor, const QString& mascara, int largura);
 double Centavos(double valor);
 // A text cut or padded with spaces to `largura`.
 QString Cortado(const QString& s, int largura);
+// The payment form's code on the printers that take it as two digits (COB_CODIGO read as a number, "00"
+// when it is none).
+QString CodigoForma(const QVariantMap& cobranca);
 // A general parameter of the suite ("4.18.037").
 QString Parametro(const char* codigo);
 // A column of a row as trimmed text.
@@ -171,6 +176,16 @@ QString TextoErroDataregisMFD(int codigo);
 void VerDataregisMFD(TFVendaRiziza& v, int codigo);
 // The drawer pulse through a channel of its own.
 void AbreGavetaDataregisMFD(TFVendaRiziza& v);
+
+// The retry rule of the printers that take a command again while it fails: `envia` is called until it
+// answers true, 22 times at most; true when the command went through.
+bool ComRetentativas(const std::function<bool()>& envia);
+// A command that kept failing through its retries: the operator is told the printer did not take it, input
+// is free again, the field (and the product header for an item) back for the retry; silent abort.
+[[noreturn]] void ComandoNaoAceito(TFVendaRiziza& v, QWidget* campo, bool cabecalhoProduto = false);
+
+// The text of a Quattro error code of its reply file; empty for the codes that show nothing.
+QString TextoErroQuattro(const QString& codigo);
 
 // The card undo of a printer that stopped answering while a card payment of this sale awaits confirmation.
 void DesfazCartaoPendente(TFVendaRiziza& v);

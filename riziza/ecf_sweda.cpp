@@ -175,9 +175,7 @@ FechamentoCupom ImprimeFinalSweda(TFVendaRiziza& v, const PagamentoCupom& p, con
     const QString g = envia(v, QStringLiteral("21}"), 1, 0);
     if (!aceita(g)) recusa(v, QStringLiteral("Abrir Gaveta Erro: "), g, v.VPedvv_Cobranca);
   }
-  bool numero = false;
-  const int codigo = Texto(cobranca, "COB_CODIGO").toInt(&numero);
-  const QString forma = QStringLiteral("%1").arg(numero ? codigo : 0, 2, 10, QLatin1Char('0'));
+  const QString forma = CodigoForma(cobranca);
   const QString valor = Digitos(Centavos(p.Valor), QStringLiteral("0.00"), 12);
   const QString registro = forma + u'|' + valor;
   if (v.dev.PagamentoImpresso != registro) {

@@ -29,6 +29,11 @@ class GravacaoRiziza final : public GravacaoVenda {
   // Cancels the item of the order whose code is in the product field (item-cancel mode): flags it, writes
   // its reversing line and reverses attendance, commission and discount. Throws the silent abort.
   [[noreturn]] void Cancela(TFVendaRiziza& venda, const ItemEntregue& item);
+  // Cancels the order's last line still sold (the printers that cancel only their last item, and the sales
+  // without a fiscal printer): the printer first, then the line, its attendance, commission, raw materials and
+  // controlled-drug row go in one transaction; the totals are shown again. A printer that refuses leaves
+  // everything as it was (silent abort after its message). Nothing happens on an order without such a line.
+  void CancelaUltimoItem(TFVendaRiziza& venda);
   // Records the payment confirmed in the payment fields (the hidden field's stage "Vencimentos"): its
   // checks, due date, fiscal registration, then its rows in one transaction and their audit rows; with
   // nothing left to pay it closes the order. Refusals show their message and end with the silent abort.

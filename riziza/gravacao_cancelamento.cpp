@@ -148,6 +148,68 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
   fim();
 }
 
+void GravacaoRiziza::CancelaUltimoItem(TFVendaRiziza& v) {
+  Database& db = v.db();
+  const QString empresa = v.sessao().Empresa;
+  const QString pedido = v.sale.NumeroPedido;
+  const QVariantMap doPedido{{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}};
+  // The last line still sold, whatever was cancelled before it: the line the printer's last item stands for.
+  const auto linha = db.selectFirst(
+      QStringLiteral("*"),
+      QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND PEDVI_QTDE > 0 AND "
+                     "COALESCE(PEDVI_CANCELADOIF, 'False') <> 'True' ORDER BY PEDVI_SEQUENCIA DESC"),
+      doPedido);
+  if (pedido.isEmpty() || !linha) return;
+  if (gravacao::fiscal(v)) CancelaItemImpressora(v, int(numero(*linha, "PEDVI_ORDEM")));
+  const QString produto = texto(*linha, "PEDVI_PRODUTO");
+  const int sequencia = int(numero(*linha, "PEDVI_SEQUENCIA"));
+  const double qtde = numero(*linha, "PEDVI_QTDE"), unit = numero(*linha, "PEDVI_VALORUNIT");
+  const auto cabecalho = db.selectFirst(
+      QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"), doPedido);
+  const QString cliente = cabecalho ? texto(*cabecalho, "PEDV_CLIENTE") : QString();
+  const QDate data = gravacao::dataTrabalho(v);
+  QVariantMap daLinha = doPedido;
+  daLinha.insert(QStringLiteral("PR"), produto);
+  daLinha.insert(QStringLiteral("S"), sequencia);
+  db.transaction([&] {
+    if (gravacao::geraComissao(v))
+      Comissao(db, empresa, QStringLiteral("AltP"), cabecalho ? texto(*cabecalho, "PEDV_REPRESENTANTE") : QString(),
+               pedido, produto, data, data, qtde * unit, cabecalho ? numero(*cabecalho, "PEDV_COMISSAO") : 0);
+    if (gravacao::baixaNaVenda(v))
+      Processa_AtendimentoPedido(v, produto, sequencia, texto(*linha, "PEDVI_LOCALIZACAO"),
+                                 texto(*linha, "PEDVI_CODIGOBARRA"), data, -qtde);
+    // The line's raw materials go back to stock with it.
+    for (const Row& mp : db.select(QStringLiteral("SELECT * FROM PEDIVMP WHERE PMP_EMPRESA = :E AND PMP_PEDIDO = :P "
+                                                  "AND PMP_PRODUTO = :PR AND PMP_SEQUENCIA = :S"),
+                                   daLinha))
+      insereTransacao(db, empresa, data, texto(mp, "PMP_MATERIA"), QString(), QStringLiteral("MP"),
+                      -numero(mp, "PMP_CONSUMO"));
+    db.exec(QStringLiteral("DELETE FROM PEDIVMP WHERE PMP_EMPRESA = :E AND PMP_PEDIDO = :P AND PMP_PRODUTO = :PR AND "
+                           "PMP_SEQUENCIA = :S"),
+            daLinha);
+    QVariantMap sngpc = daLinha;
+    sngpc.insert(QStringLiteral("C"), cliente);
+    db.exec(QStringLiteral("DELETE FROM PEDIVESNGPC WHERE PEDVS_EMPRESA = :E AND PEDVS_PEDIDO = :P AND PEDVS_CLIENTE = "
+                           ":C AND PEDVS_PRODUTO = :PR AND PEDVS_SEQI = :S"),
+            sngpc);
+    db.exec(QStringLiteral("DELETE FROM PEDIVEICOMP WHERE PEDVIC_EMPRESA = :E AND PEDVIC_NUMEROPED = :P AND "
+                           "PEDVIC_PRODUTO = :PR AND PEDVIC_SEQUENCIA = :S"),
+            daLinha);
+    db.exec(QStringLiteral("DELETE FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = "
+                           ":PR AND PEDVI_SEQUENCIA = :S"),
+            daLinha);
+    db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'V' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+            doPedido);
+  });
+  LogOperacao(v, pedido, cliente,
+              QStringLiteral("Exclusao via cancelamento do produto ") + produto + QStringLiteral(" - ") +
+                  v.PProduto->text() + QStringLiteral(" com valor unitário de R$") + vd::formatFloat(u",0.00", unit) +
+                  QStringLiteral(" no pedido ") + pedido,
+              QStringLiteral("Venda Balcão "));
+  v.sale.SequenciaItem = sequencia - 1;
+  v.AtualizaTotais();
+}
+
 bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido) {
   Database& db = v.db();
   const QString empresa = v.sessao().Empresa;

@@ -11,6 +11,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/portaserial.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -140,8 +141,11 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
   v.sale.pagamento.PedidoFechado = pedido;
   gravacao::esquecePagamentoPendente(empresa, pedido);
   if (fiscal && primeiroFechamento && v.estacao().UsaGaveta) {
-    const QString porta = v.estacao().PortaGaveta.trimmed();
-    if (porta.isEmpty() || porta == u"COM0") AbreGavetaImpressora(v);
+    // The drawer on its own port when there is one, else the printer's.
+    if (UsaGavetaSerial(v.estacao().PortaGaveta))
+      AbreGavetaSerial(v);
+    else
+      AbreGavetaImpressora(v);
   }
   if (doc.novo)
     LogOperacao(

@@ -121,7 +121,10 @@ int RizizaMain(int argc, char** argv) {
       return 1;
     }
   }
-  Inicio inicio = RizizaInicia();
+  // The drawer on its own serial port is a real port here; the printers stay emulated.
+  DeviceSet dispositivos;
+  dispositivos.gaveta = std::make_shared<vd::devices::SerialDrawer>();
+  Inicio inicio = RizizaInicia(std::move(dispositivos));
   if (inicio.resultado != Inicio::Resultado::Iniciado) return 0;
   TFVendaRiziza* venda = inicio.venda.get();
   venda->Timer7->start();

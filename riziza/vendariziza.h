@@ -22,6 +22,7 @@
 #include "platform/devices/bematech.h"
 #include "platform/devices/dataregis.h"
 #include "platform/devices/dataregismfd.h"
+#include "platform/devices/digiarte.h"
 #include "platform/devices/drawer.h"
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/mp2032.h"
@@ -68,6 +69,7 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
   std::shared_ptr<vd::devices::UranoLibrary> urano = std::make_shared<vd::devices::EmulatedUrano>();
   std::shared_ptr<vd::devices::QuattroLibrary> quattro = std::make_shared<vd::devices::EmulatedQuattro>();
+  std::shared_ptr<vd::devices::DigiarteLibrary> digiarte = std::make_shared<vd::devices::EmulatedDigiarte>();
   std::shared_ptr<vd::devices::DLLG2Library> dllg2 = std::make_shared<vd::devices::EmulatedDLLG2>();
   // The Bematech receipt printer's library (its cutter).
   std::shared_ptr<vd::devices::MP2032Library> mp2032 = std::make_shared<vd::devices::EmulatedMP2032>();

@@ -146,10 +146,12 @@ void TFVendaRiziza::verificaImpressora() {
       const QString texto = ecf::TextoRetornoUrano(codigo);
       erro(texto.isEmpty() ? falhaEstado : falhaEstado + QStringLiteral(": ") + texto);
     };
-    dev.RetornoUrano = p.InicializaDLL(estacao().PortaImpressora);
+    // The printer's library itself: its state is the printer's, never a fixed healthy answer.
+    auto& urano = *devices.urano;
+    dev.RetornoUrano = urano.InicializaDLL(estacao().PortaImpressora);
     if (dev.RetornoUrano != 0 && dev.RetornoUrano != 33) falhaUrano(dev.RetornoUrano);
     if (dev.RetornoUrano == 0) {
-      dev.RetornoUrano = p.EstadoImpressora();
+      dev.RetornoUrano = urano.EstadoImpressora();
       const int r = dev.RetornoUrano;
       if (r == 124) {
         erro(QStringLiteral("O dia fiscal da impressora ja foi finalizado!"));
@@ -157,7 +159,12 @@ void TFVendaRiziza::verificaImpressora() {
         falhaUrano(r);
       }
     }
-    p.FinalizaDLL();
+    // A library that cannot be finished is reported as well.
+    const int fim = urano.FinalizaDLL();
+    if (fim != 0 && fim != 33) {
+      const QString texto = ecf::TextoRetornoUrano(fim);
+      if (!texto.isEmpty()) erro(texto);
+    }
   } else if (m == u"DIGIARTE") {
     PainelAviso aviso(PMensagem, QStringLiteral("Aguarde... Abrindo IF..."));
     if (p.OpenCif() != 0) erro(QStringLiteral("Erro na abertura da Porta."));

@@ -7,6 +7,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/entradaitens_p.h"
+#include "riziza/portaserial.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "shared/acesso.h"
@@ -164,8 +165,8 @@ void TFVendaRiziza::Panel8Click() {
   const QString modelo = estacao().ModeloImpressora;
   const QString porta = estacao().PortaGaveta.trimmed();
   try {
-    if (!porta.isEmpty() && porta != u"COM0") {
-      if (!devices.gaveta->abre()) throw std::runtime_error("a gaveta não respondeu");
+    if (UsaGavetaSerial(porta)) {
+      AbreGavetaSerial(*this);
     } else if (estacao().ImpressoraConectada && estacao().UsaGaveta) {
       AbreTela(QStringLiteral("GavetaImpressora"));
     } else if ((modelo == u"ORBE" && ws.GavetaOrbe) || modelo == u"SAT" || modelo == u"NFC-e") {

@@ -167,6 +167,7 @@ bool TFVendaRiziza::FormCreate() {
   telas.registra(QStringLiteral("GravaPagamento"), [this] {
     if (gravacao) gravacao->GravaPagamento(*this);
   });
+  telas.registra(QStringLiteral("Cancela"), [this] { GravacaoRiziza().CancelaUltimoItem(*this); });
   connect(Timer2, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer2Timer(); }); });
   RegistraConsultas(*this);
   RegistraTelasReceber(*this);

@@ -282,12 +282,9 @@ void TFVendaRiziza::CancelaItemTecla() {
       ::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
                                 QStringLiteral("Você tem certeza de que deseja cancelar o último item impresso ?"));
   DefineModoCancelamento(false);
-  if (cancela) {
-    AbreTela(QStringLiteral("Cancela"));
-  } else {
-    TrataCabecalho(QStringLiteral("PRODUTO"));
-    VPedvi_Produto->setFocus();
-  }
+  if (cancela) AbreTela(QStringLiteral("Cancela"));
+  TrataCabecalho(QStringLiteral("PRODUTO"));
+  VPedvi_Produto->setFocus();
 }
 
 // Alt+P: back to the product field.

@@ -43,7 +43,9 @@ int EmulatedQuattro::TXRX(int porta, int tempo, const QString& comando) {
   const FiscalAnswer a = attempt([&] { return executa(comando); });
   if (a == FiscalAnswer::NoAnswer || a == FiscalAnswer::Refused) return 1;
   if (comando == u".23") {
-    responde(QString(u' ') + QChar(ecf.paperOut() ? u'-' : u'+') + QStringLiteral("P  0"));
+    const auto seis = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
+    responde(QString(u' ') + QChar(ecf.paperOut() ? u'-' : u'+') + QStringLiteral("P  0 ") +
+             QChar(ecf.couponOpen() ? u'A' : u'F') + u' ' + seis(ecf.counters().coo) + u' ' + seis(ecf.counters().ccf));
   } else if (a == FiscalAnswer::Ok) {
     responde(QStringLiteral(".+OK"));
   } else if (a == FiscalAnswer::WrongState && comando.startsWith(QLatin1String(".01")) && !ecf.couponOpen()) {
@@ -59,6 +61,13 @@ FiscalAnswer EmulatedQuattro::executa(const QString& c) {
   if (c == u".23") return ecf.ask();
   if (c == u".17") return ecf.openCoupon();
   if (c == u".21") return ecf.openDrawer();
+  if (c == u".04") return ecf.cancelLastItem();
+  if (c == u".05") return ecf.cancelCoupon();
+  if (c.startsWith(QLatin1String(".11")) && c.size() == 3 + 1 + 12) {
+    const auto v = libraryNumber(c.mid(4, 12), 2);
+    if (!v || (c[3] != u'D' && c[3] != u'A')) return FiscalAnswer::InvalidArgument;
+    return ecf.startClosing(c[3] == u'A' ? *v : Currency(), c[3] == u'D' ? *v : Currency());
+  }
   if (c.startsWith(QLatin1String(".01"))) {
     // The code has no fixed width: the fields are read from the end.
     constexpr int kCampos = 7 + 9 + 12 + 24 + 3;

@@ -1,6 +1,7 @@
 #include "platform/devices/serialport.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +35,11 @@ bool testSerialPort(const QString& portName) {
   // Non-blocking, and never the controlling terminal of this program.
   const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
+  // Not shared: a port another program holds is not taken from it.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
   termios t{};
   bool ok = ::tcgetattr(fd, &t) == 0;
   if (ok) {

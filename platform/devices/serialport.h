@@ -9,7 +9,7 @@ namespace vd::devices {
 // absolute path is taken as it is; anything else has no device.
 QString serialDevicePath(const QString& portName);
 
-// True when the port could be opened and set up.
+// True when the port could be opened (not while another program holds it locked) and set up.
 bool testSerialPort(const QString& portName);
 
 }  // namespace vd::devices

@@ -60,6 +60,8 @@ int EmulatedUrano::EstadoImpressora() {
   FiscalPrinterCore& ecf = core();
   const FiscalAnswer a = attempt([&] { return ecf.ask(); });
   if (a != FiscalAnswer::Ok) return codigo(a);
+  // The paper sensor is part of the state: a printer without paper says so before anything is sent.
+  if (ecf.paperOut()) return codigo(FiscalAnswer::PaperOut);
   switch (ecf.openDocument()) {
     case OpenDocument::LinkedVoucher:
       return 127;

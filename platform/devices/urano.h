@@ -7,7 +7,7 @@
 // today was issued; 52 out of sequence; 54 payments do not cover the coupon; 87 out of paper; 94 payment
 // form not available; 108 an invalid argument; 29 a refusal of the printer.
 // Printer states (`EstadoImpressora`): 118 no coupon open, 119 selling items, 120 in payment, 124 day closed,
-// 126 managerial report, 127 linked voucher.
+// 126 managerial report, 127 linked voucher; 87 (out of paper) before any of them.
 // Registers (`LeRegistrador`): "18" the last document number (COO), "19" the fiscal coupon counter (CCF).
 #include <QString>
 #include <memory>

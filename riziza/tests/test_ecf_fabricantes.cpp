@@ -137,3 +137,109 @@ TEST(ECFFabricantes, PagamentoRecusadoNaoEGravadoEmCadaModelo) {
     }
   }
 }
+
+namespace {
+
+// The Quattro library as a test scripts it: the reply each command leaves in "RespAPF.Txt" (".23" a ready
+// printer with no coupon, any other ".+OK" unless the test set one for the command's first characters).
+class QuattroRoteirizada final : public QuattroLibrary {
+ public:
+  std::vector<std::pair<QString, QString>> respostas;
+  QStringList comandos;
+  int TXRX(int, int, const QString& comando) override {
+    comandos << comando;
+    QString r = comando == u".23" ? QStringLiteral(" +P  0 F 000007 000003") : QStringLiteral(".+OK");
+    for (const auto& [prefixo, resposta] : respostas)
+      if (comando.startsWith(prefixo)) r = resposta;
+    vd::writeFileAtomic(vd::programFile("RespAPF.Txt"), (r + "\r\n").toLatin1());
+    return 0;
+  }
+};
+
+}  // namespace
+
+// The Quattro reply file decoded: the printer's states and its error codes stop the item with their texts and
+// record nothing; code 28 lets the item go on; a code outside the table stops it without a text.
+TEST(ECFQuattro, RespostaDaImpressoraDecidePeloArquivo) {
+  struct Caso {
+    const char* nome;
+    const char* comando;
+    const char* resposta;
+    QString mensagem;  // empty: none
+    bool gravado;
+  };
+  const Caso casos[] = {
+      {"bobina acabou", ".23", " -P  0 F 000007 000003", QStringLiteral("Papel da Bobina acabou."), false},
+      {"desligada", ".23", " +P  1 F 000007 000003", QStringLiteral("Impressora Desligada."), false},
+      {"sem papel", ".23", " +P  5 F 000007 000003", QStringLiteral("Sem Papel."), false},
+      {"total diferente", ".01", ".-0000ERRO CODIGO = 13",
+       QString::fromUtf8("O preço total é diferente da quantidade multiplicada pelo preço unitário."), false},
+      {"modo", ".01", ".-0000ERRO CODIGO = 21", QString::fromUtf8("O Modo deve ser sempre \"D\"."), false},
+      {"codigo 28", ".01", ".-0000ERRO CODIGO = 28", QString(), true},
+      {"codigo fora da tabela", ".01", ".-0000ERRO CODIGO = 99", QString(), false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaFiscal f(QStringLiteral("QUATTRO"));
+    auto q = std::make_shared<QuattroRoteirizada>();
+    f.venda->devices.quattro = q;
+    f.novaVenda("000001", "CONSUMIDOR");
+    q->respostas.push_back({QString::fromLatin1(c.comando), QString::fromLatin1(c.resposta)});
+    if (!c.mensagem.isEmpty()) mensagem(*f.dialogos, c.mensagem);
+    f.vende("7891000100103");
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(f.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), c.gravado ? 1u : 0u);
+  }
+}
+
+// A Quattro item the printer did not take at the first try is sent again unchanged, its recorded total with
+// it; a closing on a sale whose customer is not on file still closes the coupon, with the installation's message.
+TEST(ECFQuattro, RetentativaRepeteOComandoEFechamentoSemCliente) {
+  VendaFiscal f(QStringLiteral("QUATTRO"));
+  auto* quattro = dynamic_cast<EmulatedQuattro*>(f.venda->devices.quattro.get());
+  ASSERT_TRUE(quattro);
+  const int cooAntes = f.ecf->counters().coo;
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");  // 21,90
+  quattro->log().clear();
+  f.ecf->setFaults({2, 0, false});  // the state is read, the item refused once
+  f.vende("7891000100202");         // 12,00
+  QStringList itens;
+  for (const QString& c : quattro->log().calls())
+    if (c.contains("|.01")) itens << c;
+  ASSERT_EQ(itens.size(), 2);
+  EXPECT_EQ(itens[0], itens[1]);
+  const QString pedido = f.venda->sale.NumeroPedido;
+  ASSERT_EQ(f.ecf->coupon().items.size(), 2u);
+  f.inst.db().exec("UPDATE INF_CLIENTE SET MENSAGEM = 'VOLTE SEMPRE'");
+  f.venda->VPedv_Cliente->setText("999999");
+  f.paga("DINHEIRO", "40,00", "VISTA");
+  EXPECT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
+  f.confereCupom(pedido, cooAntes + 1);
+  EXPECT_TRUE(f.ecf->coupon().message.startsWith("VOLTE SEMPRE"));
+}
+
+// The Digiarte status string: every condition set is shown, in the string's order, and the item is not sold;
+// once the printer is well the item goes through and is counted.
+TEST(ECFDigiarte, CondicoesDoStatusParamOItem) {
+  VendaFiscal f(QStringLiteral("DIGIARTE"));
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");
+  ASSERT_EQ(f.ecf->coupon().items.size(), 1u);
+  f.ecf->setPaperLow(true);
+  f.ecf->setPaperOut(true);
+  mensagem(*f.dialogos, QStringLiteral("Pouco Papel."));
+  mensagem(*f.dialogos, QStringLiteral("Fim de Papel."));
+  f.vende("7891000100202");
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  EXPECT_EQ(f.ecf->coupon().items.size(), 1u);
+  EXPECT_EQ(f.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 1u);
+  EXPECT_EQ(f.venda->sale.ContadorItensDigiarte, 1);
+  f.ecf->setPaperLow(false);
+  f.ecf->setPaperOut(false);
+  f.vende("7891000100202");
+  EXPECT_EQ(f.ecf->coupon().items.size(), 2u);
+  EXPECT_EQ(f.venda->sale.ContadorItensDigiarte, 2);
+}

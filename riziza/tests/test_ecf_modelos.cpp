@@ -30,6 +30,8 @@ struct ModeloTeste {
   // What the installation of this model needs besides the printer (its payment table, an agent program);
   // what it returns lives as long as the sale.
   std::function<std::shared_ptr<void>(VendaFiscal&)> prepara = [](VendaFiscal&) { return nullptr; };
+  // The printer cancels only its last item: F7 asks and cancels the last line.
+  bool cancelaUltimo = false;
 };
 
 void semResposta(FiscalPrinterCore& e) {
@@ -99,6 +101,20 @@ const std::vector<ModeloTeste>& modelos() {
          return std::make_shared<EmulatedEPAgente>(
              vd::mapWindowsPath("C:\\Arquivos de programas\\Epson\\EPAgente\\Custom"), f.venda->devices.epson);
        }},
+      // A refusal is sent again and goes through: the retries are these printers' own.
+      {"Quattro",
+       "QUATTRO",
+       {{"sem resposta", semResposta, QStringLiteral("Impressora Desligada.")},
+        {"sem papel", semPapel, QStringLiteral("Papel da Bobina acabou.")}},
+       [](VendaFiscal&) { return nullptr; },
+       true},
+      {"Digiarte",
+       "DIGIARTE",
+       {{"sem resposta", semResposta,
+         QString::fromUtf8("A impressora fiscal não aceitou o comando. Verifique a impressora e tente novamente.")},
+        {"sem papel", semPapel, QStringLiteral("Fim de Papel.")}},
+       [](VendaFiscal&) { return nullptr; },
+       true},
   };
   return tabela;
 }
@@ -139,9 +155,25 @@ TEST(ModelosECF, VendaCompletaComFalhasECancelamentoDeItemEmCadaModelo) {
     }
     f.vende("7891000100202");
     ASSERT_EQ(f.ecf->coupon().items.size(), 3u);
-    f.venda->screen.ModoCancelamento = true;
-    f.vende("0000091");
-    EXPECT_TRUE(f.ecf->coupon().items[1].cancelled);
+    if (m.cancelaUltimo) {
+      // The last item, 12,00, goes; then the bread, which is now the last line.
+      f.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES (:U, '4.19.02.016')",
+                       {{"U", f.venda->sessao().UsuarioLogado}});
+      for (int i = 0; i < 2; ++i) {
+        pergunta(*f.dialogos, {}, QString::fromUtf8("Você tem certeza de que deseja cancelar o último item impresso ?"),
+                 true);
+        vd::runGuarded([&] { f.venda->CancelaItemTecla(); });
+        EXPECT_TRUE(f.dialogos->done());
+      }
+      EXPECT_TRUE(f.ecf->coupon().items[2].cancelled);
+      EXPECT_TRUE(f.ecf->coupon().items[1].cancelled);
+      EXPECT_EQ(f.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 1u);
+      f.vende("7891000100202");
+    } else {
+      f.venda->screen.ModoCancelamento = true;
+      f.vende("0000091");
+      EXPECT_TRUE(f.ecf->coupon().items[1].cancelled);
+    }
     f.paga("DINHEIRO", "50,00", "VISTA");  // 33,90 due, 16,10 change
     EXPECT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
     f.confereCupom(pedido, cooAntes + 1);

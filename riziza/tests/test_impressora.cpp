@@ -28,21 +28,44 @@ struct Impressoras {
   }
 };
 
-// The Urano library of a printer that answers the given codes to its initialisation and state query.
-class UranoRespostas final : public PrinterPresence {
+// The Urano library of a printer in a state the emulated one never reaches (technical intervention, a state
+// without a text): its state query answers the given code, every other call succeeds.
+class UranoRespostas final : public UranoLibrary {
  public:
-  UranoRespostas(int inicializa, int estado) : inicializa_(inicializa), estado_(estado) {}
-  int Daruma_FI_VerificaImpressoraLigada() override { return 1; }
-  int Elgin_VerificaImpressoraLigada() override { return 1; }
-  int InicializaDLL(const QString&) override { return inicializa_; }
-  int EstadoImpressora() override { return estado_; }
+  explicit UranoRespostas(int estado) : estado_(estado) {}
+  int InicializaDLL(const QString&) override { return 0; }
   int FinalizaDLL() override { return 0; }
-  int OpenCif() override { return 0; }
-  int CloseCif() override { return 0; }
+  int EstadoImpressora() override { return estado_; }
+  int LeRegistrador(const QString&, QString&) override { return 0; }
+  int VendaItem(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&,
+                const QString&) override {
+    return 0;
+  }
+  int CancelaItem(const QString&, const QString&) override { return 0; }
+  int CancelaCupom() override { return 0; }
+  int AcrescimoSubtotal(const QString&, const QString&, const QString&) override { return 0; }
+  int DescontoSubtotal(const QString&, const QString&, const QString&) override { return 0; }
+  int Pagamento(const QString&, const QString&, const QString&, const QString&) override { return 0; }
+  int AbreGaveta() override { return 0; }
+  int Propaganda(const QString&, const QString&) override { return 0; }
+  int FechaCupom(const QString&) override { return 0; }
+  int EmiteVinculado(const QString&, const QString&) override { return 0; }
+  int LinhasLivres(const QString&) override { return 0; }
+  int AvancaLinhas(const QString&) override { return 0; }
+  int FinalizaRelatorio(const QString&) override { return 0; }
 
  private:
-  int inicializa_, estado_;
+  int estado_;
 };
+
+// The emulated Urano printer of the installation, brought to a state before the activation.
+std::function<void(Impressoras&, TFVendaRiziza&)> urano(std::function<void(FiscalPrinterCore&)> estado) {
+  return [estado](Impressoras&, TFVendaRiziza& v) {
+    auto u = std::make_shared<EmulatedUrano>();
+    estado(u->core());
+    v.devices.urano = u;
+  };
+}
 
 const QString kVenda = QStringLiteral("VENDRINO - Venda Balcão");
 const QString kFalha = QStringLiteral("Falha ao obter estado interno da impressora");
@@ -190,19 +213,48 @@ const Caso kCasos[] = {
     {"UranoDesligadaDizOCodigo",
      "URANO 2EFC",
      "COM1",
-     [](Impressoras&, TFVendaRiziza& v) { v.devices.impressoras = std::make_shared<UranoRespostas>(8, 0); },
+     urano([](FiscalPrinterCore& e) {
+       e.setFaults({0, 0, true});
+     }),
      {kVenda + "|" + kFalha + ": Impressora fora de linha, desligada ou desconectada."},
      nullptr},
+    {"UranoSemPapelDizOCodigo",
+     "URANO 2EFC",
+     "COM1",
+     urano([](FiscalPrinterCore& e) { e.setPaperOut(true); }),
+     {kVenda + "|" + kFalha + ": Falta Papel"},
+     nullptr},
+    {"UranoComDiaFechado",
+     "URANO 2EFC",
+     "COM1",
+     urano([](FiscalPrinterCore& e) {
+       ASSERT_EQ(e.openCoupon(), FiscalAnswer::Ok);
+       ASSERT_EQ(e.cancelCoupon(), FiscalAnswer::Ok);
+       ASSERT_EQ(e.zReduction(), FiscalAnswer::Ok);
+     }),
+     {kVenda + "|O dia fiscal da impressora ja foi finalizado!"},
+     nullptr},
+    // A coupon left open and a day of an earlier date still open are states the sale itself deals with.
+    {"UranoComCupomAbertoSegue",
+     "URANO 2EFC",
+     "COM1",
+     urano([](FiscalPrinterCore& e) { ASSERT_EQ(e.openCoupon(), FiscalAnswer::Ok); }),
+     {},
+     [](Impressoras&, TFVendaRiziza& v) {
+       EXPECT_EQ(v.dev.RetornoUrano, 119);
+       auto* u = dynamic_cast<EmulatedUrano*>(v.devices.urano.get());
+       EXPECT_FALSE(u->inicializada());
+     }},
     {"UranoEmIntervencaoDizOEstado",
      "URANO 2EFC",
      "COM1",
-     [](Impressoras&, TFVendaRiziza& v) { v.devices.impressoras = std::make_shared<UranoRespostas>(0, 40); },
+     [](Impressoras&, TFVendaRiziza& v) { v.devices.urano = std::make_shared<UranoRespostas>(40); },
      {kVenda + "|" + kFalha + ": Impressora em intervencao ténica"},
      nullptr},
     {"UranoEstadoSemTexto",
      "URANO 2EFC",
      "COM1",
-     [](Impressoras&, TFVendaRiziza& v) { v.devices.impressoras = std::make_shared<UranoRespostas>(0, 122); },
+     [](Impressoras&, TFVendaRiziza& v) { v.devices.urano = std::make_shared<UranoRespostas>(122); },
      {kVenda + "|" + kFalha},
      nullptr},
     // The port is opened under the waiting panel, then a new sale is prepared whatever the port said.

@@ -86,21 +86,28 @@ struct VendaFiscal : VendaGravada {
     const auto& cupom = ecf->coupon();
     EXPECT_EQ(cupom.coo, coo);
     EXPECT_EQ(cupom.state, vd::devices::CouponState::Closed);
-    // Every printed line (PEDVI_ORDEM its number on the coupon), cancelled on both sides or on neither.
+    // Every printed line (PEDVI_ORDEM its number on the coupon), cancelled on both sides or on neither; a line
+    // the printers that cancel their last item took off the order is a cancelled item of the coupon.
     const auto itens = inst.db().select(
         "SELECT PEDVI_ORDEM, PEDVI_VALORTOTAL, PEDVI_CANCELADOIF FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P AND "
         "PEDVI_ORDEM > 0 ORDER BY PEDVI_ORDEM",
         {{"P", pedido}});
-    ASSERT_EQ(cupom.items.size(), itens.size());
+    ASSERT_LE(itens.size(), cupom.items.size());
     vd::Currency soma;
-    for (size_t i = 0; i < itens.size(); ++i) {
-      SCOPED_TRACE(i);
-      const bool cancelado = s(itens[i], "PEDVI_CANCELADOIF") == u"True";
-      EXPECT_EQ(cupom.items[i].number, int(n(itens[i], "PEDVI_ORDEM")));
-      EXPECT_EQ(cupom.items[i].total, dinheiro(n(itens[i], "PEDVI_VALORTOTAL")));
-      EXPECT_EQ(cupom.items[i].cancelled, cancelado);
-      if (!cancelado) soma += dinheiro(n(itens[i], "PEDVI_VALORTOTAL"));
+    size_t linha = 0;
+    for (const auto& item : cupom.items) {
+      SCOPED_TRACE(item.number);
+      if (linha >= itens.size() || int(n(itens[linha], "PEDVI_ORDEM")) != item.number) {
+        EXPECT_TRUE(item.cancelled);
+        continue;
+      }
+      const Row& r = itens[linha++];
+      const bool cancelado = s(r, "PEDVI_CANCELADOIF") == u"True";
+      EXPECT_EQ(item.total, dinheiro(n(r, "PEDVI_VALORTOTAL")));
+      EXPECT_EQ(item.cancelled, cancelado);
+      if (!cancelado) soma += dinheiro(n(r, "PEDVI_VALORTOTAL"));
     }
+    EXPECT_EQ(linha, itens.size());
     EXPECT_EQ(cupom.itemsTotal(), soma);
     const auto pagos = inst.db().select(
         "SELECT PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_TROCO FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P ORDER BY "

@@ -36,8 +36,13 @@ TEST(EmulatedDevices, DrawerAndScaleKeepTheirState) {
   EmulatedDrawer drawer(log);
   EmulatedScale scale(log);
   EXPECT_FALSE(drawer.aberta());
-  EXPECT_TRUE(drawer.abre());
+  EXPECT_EQ(drawer.GavetaDll(2, Drawer::kAbre, 0), 0);  // not armed: stays shut
+  EXPECT_FALSE(drawer.aberta());
+  EXPECT_EQ(drawer.GavetaDll(2, Drawer::kArma, 0), 0);
+  EXPECT_EQ(drawer.GavetaDll(2, Drawer::kAbre, 0), 0);
   EXPECT_TRUE(drawer.aberta());
+  EXPECT_EQ(drawer.GavetaDll(2, 5, 0), 2);
+  EXPECT_EQ(drawer.GavetaDll(0, Drawer::kArma, 0), 3);
   drawer.fecha();
   EXPECT_FALSE(drawer.aberta());
   EXPECT_EQ(drawer.vezesAberta(), 1);
@@ -45,7 +50,8 @@ TEST(EmulatedDevices, DrawerAndScaleKeepTheirState) {
   scale.setPeso(1.25);
   EXPECT_EQ(scale.modelo(), 3);
   EXPECT_DOUBLE_EQ(scale.peso(), 1.25);
-  EXPECT_EQ(log->calls(), (QStringList{"AbreGaveta", "AlteraModeloBalanca(3)"}));
+  EXPECT_EQ(log->calls(), (QStringList{"GavetaDll(2|66|0)", "GavetaDll(2|73|0)", "GavetaDll(2|66|0)",
+                                       "GavetaDll(2|5|0)", "GavetaDll(0|73|0)", "AlteraModeloBalanca(3)"}));
 }
 
 TEST(EmulatedDevices, ScalesAnswerTheWeightSetInTheirOwnTerms) {

@@ -1,4 +1,4 @@
-// The libraries of the Dataregis, Dataregis MFD, Sweda, Urano and Quattro printers over the emulated core:
+// The libraries of the Dataregis, Dataregis MFD, Sweda, Urano, Quattro and Digiarte printers over the emulated core:
 // a whole coupon in each maker's own formats, and the refusals each maker reports in its own codes.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/devices/dataregis.h"
 #include "platform/devices/dataregismfd.h"
+#include "platform/devices/digiarte.h"
 #include "platform/devices/quattro.h"
 #include "platform/devices/sweda.h"
 #include "platform/devices/urano.h"
@@ -178,6 +179,8 @@ TEST(EmulatedUrano, StatesOfTheDay) {
   ASSERT_EQ(p.ecf->zReduction(), FiscalAnswer::Ok);
   ASSERT_EQ(p.ecf->zReduction(), FiscalAnswer::Ok);  // the Z of today closes the day
   EXPECT_EQ(u.EstadoImpressora(), 124);
+  p.ecf->setPaperOut(true);
+  EXPECT_EQ(u.EstadoImpressora(), 87);
   p.ecf->setFaults({.noAnswer = true});
   EXPECT_EQ(u.EstadoImpressora(), 8);
   vd::setClock(nullptr);
@@ -187,7 +190,10 @@ TEST(EmulatedQuattro, CouponAndTheReplyFile) {
   Impressora p;
   EmulatedQuattro q(p.ecf);
   ASSERT_EQ(q.TXRX(1, 120, ".23"), 0);
-  EXPECT_EQ(resposta(p.folder.path()), " +P  0");
+  const QString contadores = QStringLiteral("%1 %2")
+                                 .arg(p.ecf->counters().coo, 6, 10, QChar('0'))
+                                 .arg(p.ecf->counters().ccf, 6, 10, QChar('0'));
+  EXPECT_EQ(resposta(p.folder.path()), " +P  0 F " + contadores);
   ASSERT_EQ(q.TXRX(1, 120,
                    ".01" + QString("7891") + "0002000" + "000000500" + "000000001000" +
                        QString("ARROZ").leftJustified(24) + "FF "),
@@ -196,6 +202,9 @@ TEST(EmulatedQuattro, CouponAndTheReplyFile) {
   EXPECT_EQ(resposta(p.folder.path()).right(2), "17");
   ASSERT_EQ(q.TXRX(1, 120, ".17"), 0);
   EXPECT_EQ(resposta(p.folder.path()), ".+OK");
+  ASSERT_EQ(q.TXRX(1, 120, ".23"), 0);
+  EXPECT_EQ(resposta(p.folder.path()).mid(7, 1), "A");
+  EXPECT_EQ(resposta(p.folder.path()).mid(9, 6).toInt(), p.ecf->coupon().coo);
   // A total below quantity times price is the item's discount; one above it is refused (13).
   ASSERT_EQ(q.TXRX(1, 120,
                    ".01" + QString("7891") + "0002000" + "000000500" + "000000000900" +
@@ -207,12 +216,25 @@ TEST(EmulatedQuattro, CouponAndTheReplyFile) {
                        QString("ARROZ").leftJustified(24) + "FF "),
             0);
   EXPECT_EQ(resposta(p.folder.path()).right(2), "13");
+  // The last item still on the coupon is cancelled, then the one before it.
+  ASSERT_EQ(q.TXRX(1, 120,
+                   ".01" + QString("7892") + "0001000" + "000000300" + "000000000300" +
+                       QString("FEIJAO").leftJustified(24) + "FF "),
+            0);
+  ASSERT_EQ(q.TXRX(1, 120, ".04"), 0);
+  EXPECT_EQ(resposta(p.folder.path()), ".+OK");
+  EXPECT_TRUE(p.ecf->coupon().items.back().cancelled);
+  EXPECT_FALSE(p.ecf->coupon().items.front().cancelled);
+  // The coupon totalled with a discount of 0,50 before its payment.
+  ASSERT_EQ(q.TXRX(1, 120, ".11D000000000050"), 0);
+  EXPECT_EQ(resposta(p.folder.path()), ".+OK");
+  EXPECT_EQ(p.ecf->coupon().subtotalDiscount, money("0.50"));
   ASSERT_EQ(q.TXRX(1, 120, ".10" + QString("01") + "000000001000"), 0);
   ASSERT_EQ(q.TXRX(1, 120, ".121" + QString("OBRIGADO")), 0);
   EXPECT_EQ(resposta(p.folder.path()), ".+OK");
   EXPECT_EQ(p.ecf->coupon().state, CouponState::Closed);
-  EXPECT_EQ(p.ecf->coupon().total(), money("9.00"));
-  EXPECT_EQ(p.ecf->coupon().change(), money("1.00"));
+  EXPECT_EQ(p.ecf->coupon().total(), money("8.50"));
+  EXPECT_EQ(p.ecf->coupon().change(), money("1.50"));
   ASSERT_EQ(q.TXRX(1, 200, ".21"), 0);
   EXPECT_TRUE(p.ecf->drawerOpen());
 
@@ -224,6 +246,39 @@ TEST(EmulatedQuattro, CouponAndTheReplyFile) {
   p.ecf->setFaults({});
   ASSERT_EQ(q.TXRX(1, 120, ".23"), 0);
   EXPECT_EQ(resposta(p.folder.path()).left(3), " -P");
+}
+
+// The Digiarte library: the status string tells the open coupon, the conditions and the counters; the item's
+// discount is money; the closing sent again once the coupon is closed answers -98.
+TEST(EmulatedDigiarte, StatusCouponAndClosingSentAgain) {
+  Impressora p;
+  EmulatedDigiarte d(p.ecf);
+  QString status;
+  ASSERT_EQ(d.TransStatus(0, status), 0);
+  EXPECT_EQ(status.mid(7, 1), "0");
+  EXPECT_EQ(status.mid(32, 6).toInt(), p.ecf->counters().coo);
+  ASSERT_EQ(d.AbreCupomFiscalCPF_CNPJ(QString(28, ' ')), 0);
+  ASSERT_EQ(d.TransStatus(0, status), 0);
+  EXPECT_EQ(status.mid(7, 1), "1");
+  ASSERT_EQ(d.VendaItem(0, "002000", "00000000500", "FF", 37, "0050", "UN", "7891", 48, "ARROZ", ""), 0);
+  EXPECT_EQ(p.ecf->coupon().items.back().total, money("9.50"));
+  ASSERT_EQ(d.VendaItem(0, "001000", "00000000300", "FF", 37, "0000", "UN", "7892", 48, "FEIJAO", ""), 0);
+  ASSERT_EQ(d.CancelamentoItem("002"), 0);
+  EXPECT_NE(d.CancelamentoItem("002"), 0);  // already off the coupon
+  ASSERT_EQ(d.TotalizarCupom('D', '$', "000000000050", ""), 0);
+  ASSERT_EQ(d.Pagamento("01", "000000000001000", "0"), 0);
+  ASSERT_EQ(d.FechaCupomFiscal("S336", "OBRIGADO"), 0);
+  EXPECT_EQ(p.ecf->coupon().state, CouponState::Closed);
+  EXPECT_EQ(p.ecf->coupon().total(), money("9.00"));
+  EXPECT_EQ(d.FechaCupomFiscal("S336", "OBRIGADO"), -98);
+  p.ecf->setPaperLow(true);
+  p.ecf->setPaperOut(true);
+  ASSERT_EQ(d.TransStatus(0, status), 0);
+  EXPECT_EQ(status.mid(17, 1), "1");
+  EXPECT_EQ(status.mid(28, 1), "1");
+  EXPECT_EQ(status.mid(38, 6).toInt(), p.ecf->counters().ccf);
+  p.ecf->setFaults({.noAnswer = true});
+  EXPECT_EQ(d.TransStatus(0, status), 1);
 }
 
 TEST(EmulatedDataregis, CouponOpensWithItsFirstItemAndClosesWhenPaid) {

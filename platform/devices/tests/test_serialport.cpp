@@ -1,9 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/devices/drawer.h"
 #include "platform/devices/serialport.h"
 
 using namespace vd::devices;
@@ -32,9 +37,40 @@ TEST(SerialPort, OpensAndSetsUpAPortAndRefusesAMissingOne) {
   ASSERT_EQ(tcgetattr(fd, &t), 0);
   EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
   EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+  // Held by another program, the port is not shared.
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(testSerialPort(escravo));
   ::close(fd);
+  EXPECT_TRUE(testSerialPort(escravo));
   ::close(mestre);
 
   EXPECT_FALSE(testSerialPort("/dev/nao-existe"));
   EXPECT_FALSE(testSerialPort("LPT1"));
+}
+
+// The drawer on its own serial port: the arming and opening commands reach the port as their bytes; an
+// unknown command and a port that does not exist are refused with their codes.
+TEST(SerialDrawer, WritesItsCommandsToThePort) {
+  const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(mestre, 0);
+  ASSERT_EQ(grantpt(mestre), 0);
+  ASSERT_EQ(unlockpt(mestre), 0);
+  QTemporaryDir portas;
+  ASSERT_TRUE(QFile::link(QString::fromLatin1(ptsname(mestre)), portas.filePath("COM3")));
+  qputenv("VENDRINO_PORTAS", portas.path().toLocal8Bit());
+  // Kept open so the port keeps its settings between the drawer's openings.
+  const int mantem = ::open(ptsname(mestre), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(mantem, 0);
+  SerialDrawer gaveta;
+  EXPECT_EQ(gaveta.GavetaDll(3, Drawer::kArma, 0), 0);
+  EXPECT_EQ(gaveta.GavetaDll(3, Drawer::kAbre, 0), 0);
+  char lidos[8] = {};
+  EXPECT_EQ(::read(mestre, lidos, sizeof lidos), 2);
+  EXPECT_EQ(QByteArray(lidos, 2), QByteArray("IB"));
+  EXPECT_EQ(gaveta.GavetaDll(3, 99, 0), 2);
+  EXPECT_EQ(gaveta.GavetaDll(999, Drawer::kArma, 0), 3);  // no such port
+  EXPECT_EQ(gaveta.GavetaDll(0, Drawer::kArma, 0), 3);
+  qunsetenv("VENDRINO_PORTAS");
+  ::close(mantem);
+  ::close(mestre);
 }
