@@ -168,7 +168,9 @@ void TFVendaRiziza::verificaImpressora() {
   } else if (m == u"DIGIARTE") {
     PainelAviso aviso(PMensagem, QStringLiteral("Aguarde... Abrindo IF..."));
     if (p.OpenCif() != 0) erro(QStringLiteral("Erro na abertura da Porta."));
-    VPedv_ClienteEnter();
+    // A new sale is prepared only when none is under way: a message box in the middle of a sale activates the
+    // form again and must not wipe the sale.
+    if (sale.NumeroPedido.trimmed().isEmpty()) VPedv_ClienteEnter();
   } else if (m == u"DARUMA") {
     if (p.Daruma_FI_VerificaImpressoraLigada() == 0) {
       erro(QStringLiteral("A impressora não está conectada ao computador ou está desligada!"));

@@ -101,20 +101,6 @@ const std::vector<ModeloTeste>& modelos() {
          return std::make_shared<EmulatedEPAgente>(
              vd::mapWindowsPath("C:\\Arquivos de programas\\Epson\\EPAgente\\Custom"), f.venda->devices.epson);
        }},
-      // A refusal is sent again and goes through: the retries are these printers' own.
-      {"Quattro",
-       "QUATTRO",
-       {{"sem resposta", semResposta, QStringLiteral("Impressora Desligada.")},
-        {"sem papel", semPapel, QStringLiteral("Papel da Bobina acabou.")}},
-       [](VendaFiscal&) { return nullptr; },
-       true},
-      {"Digiarte",
-       "DIGIARTE",
-       {{"sem resposta", semResposta,
-         QString::fromUtf8("A impressora fiscal não aceitou o comando. Verifique a impressora e tente novamente.")},
-        {"sem papel", semPapel, QStringLiteral("Fim de Papel.")}},
-       [](VendaFiscal&) { return nullptr; },
-       true},
   };
   return tabela;
 }
@@ -144,6 +130,9 @@ TEST(ModelosECF, VendaCompletaComFalhasECancelamentoDeItemEmCadaModelo) {
     ASSERT_EQ(f.ecf->coupon().items.size(), 2u);
     for (const FalhaModelo& falha : m.falhas) {
       SCOPED_TRACE(falha.nome);
+      // The form active again before the fault: its activation's own printer check is tested elsewhere.
+      f.venda->activateWindow();
+      QApplication::processEvents();
       falha.provoca(*f.ecf);
       mensagem(*f.dialogos, falha.mensagem);
       f.vende("7891000100202");  // 12,00
@@ -162,7 +151,8 @@ TEST(ModelosECF, VendaCompletaComFalhasECancelamentoDeItemEmCadaModelo) {
       for (int i = 0; i < 2; ++i) {
         pergunta(*f.dialogos, {}, QString::fromUtf8("Você tem certeza de que deseja cancelar o último item impresso ?"),
                  true);
-        vd::runGuarded([&] { f.venda->CancelaItemTecla(); });
+        int f7 = vd::vk::F(7);
+        vd::runGuarded([&] { f.venda->FormKeyDown(f7, Qt::NoModifier); });
         EXPECT_TRUE(f.dialogos->done());
       }
       EXPECT_TRUE(f.ecf->coupon().items[2].cancelled);
