@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/ecf_virtual.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
@@ -25,14 +26,6 @@ const QString kConfigurador = QStringLiteral("EcfSetup.exe");
 QString naoEncontrado() {
   return QStringLiteral("O aplicativo EcfSetup.exe não foi encontrado na pasta do sistema : \n") + vd::programFolder() +
          QStringLiteral("/\nPor favor verifique!");
-}
-
-// Starts the configuration program and waits for it; false (after telling the operator) when it is not there.
-bool executaConfigurador() {
-  const QString programa = vd::programFile(kConfigurador);
-  if (QFileInfo(programa).isFile() && ::funcoes::ExecutaEAguarda(programa, {QStringLiteral("1")})) return true;
-  ::funcoes::MensagemSistema(naoEncontrado());
-  return false;
 }
 
 // Reads keys of one section with the field's current value as default.
@@ -59,12 +52,13 @@ void leSecaoECF(TFVendaRiziza& v, std::unique_ptr<vd::IniFile>& ini) {
     ::funcoes::MensagemSistema(
         QStringLiteral("Não foi localizado o Modelo da ECF cadastrada. Será inicializado o aplicativo de "
                        "Configuração do ECF!"));
-    if (!executaConfigurador()) vd::abortSilently();
+    if (!ExecutaConfigurador()) vd::abortSilently();
     ini = std::make_unique<vd::IniFile>(vd::programFile(kArquivo));
     c.ModeloECF = ini->readInteger(QStringLiteral("ECF"), QStringLiteral("Modelo"), c.ModeloECF);
   }
   // The virtual printer stands behind the component when the model says so.
   p.ecfVirtual = c.ModeloECF == vd::devices::kUltimoModeloOrbe;
+  if (p.ecfVirtual) GravaIniECFVirtual();
   p.modelo = c.ModeloECF;
 
   const Leitor ecf{*ini, QStringLiteral("ECF")};
@@ -166,12 +160,19 @@ QString limpo(const QString& s) {
 
 }  // namespace
 
+bool ExecutaConfigurador() {
+  const QString programa = vd::programFile(kConfigurador);
+  if (QFileInfo(programa).isFile() && ::funcoes::ExecutaEAguarda(programa, {QStringLiteral("1")})) return true;
+  ::funcoes::MensagemSistema(naoEncontrado());
+  return false;
+}
+
 void LeConfiguracaoECF(TFVendaRiziza& v, const QString& secao) {
   if (!QFileInfo::exists(vd::programFile(kArquivo))) {
     ::funcoes::MensagemSistema(
         QStringLiteral("Não foi localizado o arquivo EcfSetup.ini, será inicializado o aplicativo de Configuração "
                        "do ECF!"));
-    executaConfigurador();
+    ExecutaConfigurador();
   }
   auto ini = std::make_unique<vd::IniFile>(vd::programFile(kArquivo));
   ConfiguracaoOrbe& c = v.orbeSetup;

@@ -42,6 +42,10 @@ struct ConfiguracaoOrbe {
 
 namespace UOrbeFuncoes {
 
+// Starts the configuration program "EcfSetup.exe" of the program folder with "1" and waits for it; false, after
+// telling the operator, when it is not there.
+bool ExecutaConfigurador();
+
 // Reads "EcfSetup.ini" for one section ("ECF", "TEF" or "RECTEF") into the form's settings and components.
 // A missing file or printer model starts the configuration program and waits for it; a model still missing
 // when that program cannot be found abandons the caller silently.

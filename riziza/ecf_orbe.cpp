@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <optional>
 
+#include "platform/core/clock.h"
 #include "platform/devices/fiscalcore.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/ui/guard.h"
@@ -12,6 +13,8 @@
 #include "riziza/orbefuncoes.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
+#include "shared/dispositivos.h"
+#include "shared/parametros.h"
 
 namespace riziza {
 
@@ -218,6 +221,51 @@ std::optional<QString> ultimoCooOrbe(TFVendaRiziza& v) {
   }
 }
 
+void leituraXOrbe(TFVendaRiziza& v) {
+  UOrbeFuncoes::VerificaPoucoPapel(v);
+  comando([&] { orbe(v).LeituraX(); });
+  UOrbeFuncoes::AguardaECFEmLinha(v, 3);
+  UOrbeFuncoes::AcionaGuilhotina(v);
+  ::funcoes::AtualizaMensagemECF();
+}
+
+// The time of day the status bar shows, which the operator may send to the printer with the reduction.
+QTime horaDoPainel(TFVendaRiziza& v) {
+  const QTime t = QTime::fromString(v.panel(8).trimmed(), QStringLiteral("HH:mm:ss"));
+  return t.isValid() ? t : vd::clock().now().time();
+}
+
+void reducaoZOrbe(TFVendaRiziza& v) {
+  auto& ecf = orbe(v);
+  if (comando([&] { return ecf.Estado(); }) != vd::devices::EstadoOrbe::RequerZ &&
+      !::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                                 QStringLiteral("A Redução Z pode BLOQUEAR o seu ECF até às 0:00 (meia noite) !\n\n"
+                                                "Deseja continuar ?"),
+                                 vd::MsgDlgType::Warning))
+    vd::abortSilently();
+  const bool enviaHora = ::funcoes::LeParametroG(QStringLiteral("4.18.450")) == u"Sim" &&
+                         ::funcoes::PerguntaSimNao(QStringLiteral("Confirmação"),
+                                                   QStringLiteral("Deseja enviar a hora atual para a ECF ?"),
+                                                   vd::MsgDlgType::Confirmation, true);
+  UOrbeFuncoes::AguardaECFEmLinha(v, 3);
+  UOrbeFuncoes::VerificaPoucoPapel(v);
+  comando([&] { ecf.ReducaoZ(enviaHora ? horaDoPainel(v) : QTime()); });
+  vd::sleeper().sleepMs(2000);
+  UOrbeFuncoes::AguardaECFEmLinha(v, 3);
+  UOrbeFuncoes::AcionaGuilhotina(v);
+  if (ecf.ModeloStr() == u"Epson MFD")
+    comando([&] { ecf.LeituraX(); });
+  else
+    comando([&] { ecf.CorrigeEstadoErro(true); });
+  UOrbeFuncoes::AcionaGuilhotina(v);
+  ::funcoes::AtualizaMensagemECF();
+}
+
+// The component has one command for both ways.
+void horarioVeraoOrbe(TFVendaRiziza& v, bool) {
+  comando([&] { orbe(v).MudaHorarioVerao(); });
+}
+
 vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
   auto* emulada = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.devices.orbe.get());
   return emulada ? emulada->impressora() : nullptr;
@@ -226,7 +274,8 @@ vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
 }  // namespace
 
 const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
-                      AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe};
+                      AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe,
+                      nullptr,        nullptr,         leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe};
 
 }  // namespace ecf
 }  // namespace riziza

@@ -41,6 +41,11 @@ struct ModeloECF {
   // The linked voucher of the last coupon's payment form (its description) and the managerial report, for
   // the vouchers printed after the coupon; null for a model that prints none.
   DocumentosECF (*documentos)(TFVendaRiziza& v, const QString& forma) = nullptr;
+  // The day reports and the clock of the fiscal operations screen, after its right and questions; each shows
+  // the printer's refusal and aborts silently. Null for a model whose routine is not built.
+  void (*leituraX)(TFVendaRiziza& v) = nullptr;
+  void (*reducaoZ)(TFVendaRiziza& v) = nullptr;
+  void (*horarioVerao)(TFVendaRiziza& v, bool verao) = nullptr;
 };
 
 // The entry of the workstation's model; null when the model prints no fiscal coupon here.

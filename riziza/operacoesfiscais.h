@@ -1,6 +1,7 @@
 #pragma once
-// The fiscal operations of the register that undo a sale: the cancellation of the register's last coupon (or
-// last order without a coupon) on the printer and then in the database.
+// The fiscal operations of the register: the day reports and the clock of the fiscal printer, and the
+// cancellation of the register's last coupon (or last order without a coupon) on the printer and then in the
+// database.
 #include <QString>
 
 namespace riziza {
@@ -15,6 +16,19 @@ namespace operacoesfiscais {
 // in one transaction. Success is told only when both went through; every refusal leaves the order recorded.
 // True when the order was reversed.
 bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico);
+
+// The X reading (right "4.19.02.001") and the Z reduction ("4.19.02.002"), each after the operator's yes, on
+// the workstation's printer when it is connected. A model without a fiscal printer (SAT, NFC-e) prints
+// nothing; a model whose routine is not built says so. Nothing is written to the database.
+void LeituraX(TFVendaRiziza& v);
+void ReducaoZ(TFVendaRiziza& v);
+// At the start of a sale on an EPSON or DATAREGIS MFD printer, when a printer time-out left "LogTEF.txt" beginning
+// with "1": asks the printer for an open coupon, removes the mark, and cancels that coupon (and its order) in the
+// automatic mode of the fiscal operations screen. A printer that does not answer brings the operator back to
+// the customer field and aborts.
+void VerificaCupomAberto(TFVendaRiziza& v);
+// The printer's clock to summer time (right "4.19.02.003") or back to normal time ("4.19.02.004").
+void HorarioVerao(TFVendaRiziza& v, bool verao);
 
 }  // namespace operacoesfiscais
 }  // namespace riziza

@@ -29,6 +29,12 @@ bool VerificaPoucoPapel(TFVendaRiziza& venda) {
   return true;
 }
 
+void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas) {
+  vd::devices::OrbeECF& ecf = *venda.devices.orbe;
+  int falhas = 0;
+  while (ecf.AguardandoResposta() && falhas < tentativas) ++falhas;
+}
+
 bool AcionaGuilhotina(TFVendaRiziza& venda) {
   try {
     venda.devices.orbe->CortaPapel(!ligado(QStringLiteral("AtivarGuilhotina")));

@@ -12,6 +12,8 @@ namespace UOrbeFuncoes {
 // With the low-paper check on ([ECF] MsgPoucoPapel), asks the printer; when paper is low, tells the
 // operator and shows it on the printer-message panel. True when paper is low.
 bool VerificaPoucoPapel(TFVendaRiziza& venda);
+// Waits for the printer to answer its last command: at most `tentativas` further asks, no pause between them.
+void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas);
 // A partial cut, or a full one with [ECF] AtivarGuilhotina=1. False when the printer refused.
 bool AcionaGuilhotina(TFVendaRiziza& venda);
 

@@ -34,6 +34,11 @@ const std::pair<const char*, const char*> kDescricoes[] = {
     {"ImpressaoCaixa", "A impressão das operações de caixa"},
     {"RecargaCelular", "A recarga de celular pelo gerenciador de cartões"},
     {"TFRNotaFiscalRB", "A impressão da nota fiscal"},
+    {"TFDescargaPDV", "A descarga do PDV"},
+    {"TEFAdministrativo", "O gerenciamento do TEF"},
+    {"GerenciarNFCeSAT", "O gerenciamento de NFC-e e CF-e SAT"},
+    {"TFOperacoesFuncional", "As operações do Funcional Card"},
+    {"FarmaciaPopular", "O programa Farmácia Popular"},
 };
 
 }  // namespace

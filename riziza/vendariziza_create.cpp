@@ -16,7 +16,9 @@
 #include "riziza/consultas.h"
 #include "riziza/dialogosvenda.h"
 #include "riziza/ecf_cupom.h"
+#include "riziza/ecf_virtual.h"
 #include "riziza/gravacao.h"
+#include "riziza/operacoesif.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
@@ -172,6 +174,7 @@ bool TFVendaRiziza::FormCreate() {
   RegistraConsultas(*this);
   RegistraTelasReceber(*this);
   RegistraDialogosVenda(*this);
+  RegistraOperacoesIF(*this);
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
   sale.OrcamentoConsultado = false;
@@ -269,6 +272,8 @@ void TFVendaRiziza::leConfiguracaoEstacao() {
     // What was read before the bad line stays; the operator learns which value is wrong.
     ::funcoes::MensagemRiziza(QString::fromStdString(e.what()), QStringLiteral("E"));
   }
+  // The virtual non-fiscal printer's settings, whatever the workstation's printer.
+  UOrbeFuncoes::GravaIniECFVirtual();
   // The EPSON agent switch is the sale program's own line of the file.
   QString epAgente;
   if (estacao().ModeloImpressora == u"EPSON")

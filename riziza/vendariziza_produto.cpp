@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/entradaitens_p.h"
+#include "riziza/operacoesfiscais.h"
 #include "riziza/vendariziza.h"
 #include "shared/comuns.h"
 #include "shared/dialogos.h"
@@ -108,6 +109,8 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
   sale.ValorNotaGerada = 0;
   const auto paramp = linhaParametros("PARAMP");
   VPedvi_Qtde->setReadOnly(!paramp || itens::texto(*paramp, "PAR_ALTERAQTDE") != u"True");
+  // A coupon that a printer time-out left open during a card sale is cancelled before this sale begins.
+  if (estacao().TEFConectado) operacoesfiscais::VerificaCupomAberto(*this);
   VPedv_Cliente->setStyleSheet(QStringLiteral("background:white"));
 
   // The salesperson must not have left the shop before the sale date.

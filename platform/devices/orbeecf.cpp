@@ -1,5 +1,6 @@
 #include "platform/devices/orbeecf.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -62,14 +63,31 @@ void EmulatedOrbeECF::Ativar() {
   if (propriedades.modelo < kPrimeiroModeloOrbe || propriedades.modelo > kUltimoModeloOrbe)
     throw FiscalPrinterError("Modelo de ECF não definido");
   // The virtual printer writes to a receipt printer or a file, which it opens when it prints.
+  if (propriedades.ecfVirtual && propriedades.porta.trimmed().isEmpty())
+    throw FiscalPrinterError("Porta da impressora não informada");
   if (!propriedades.ecfVirtual && !portaOrbeValida(propriedades.porta))
     throw FiscalPrinterError(("Porta inválida: " + propriedades.porta).toStdString());
-  if (FiscalPrinterCore* c = impressora()) exige(c->ask());
+  if (FiscalPrinterCore* c = impressora()) {
+    exige(c->ask());
+    cooAtivacao_ = c->counters().coo;
+  }
   ativo_ = true;
 }
 
 void EmulatedOrbeECF::Desativar() {
   log_->add(QStringLiteral("Desativar"));
+  // The virtual printer on a file port: what it printed while active lands in that file, document after document.
+  const QString porta = propriedades.porta.trimmed();
+  FiscalPrinterCore* c = nullptr;
+  if (ativo_ && propriedades.ecfVirtual && porta.startsWith(u'/') && !porta.startsWith(QLatin1String("/dev/")))
+    c = impressora();
+  if (c && c->counters().coo > cooAtivacao_) {
+    QFile arquivo(porta);
+    if (arquivo.open(QIODevice::Append)) {
+      for (int coo = cooAtivacao_ + 1; coo <= c->counters().coo; ++coo)
+        arquivo.write((c->journalLines(coo).join(u'\n') + u'\n').toUtf8());
+    }
+  }
   ativo_ = false;
 }
 
@@ -236,6 +254,29 @@ void EmulatedOrbeECF::CorrigeEstadoErro(bool reducaoZ) {
     default:
       break;
   }
+}
+
+void EmulatedOrbeECF::LeituraX() {
+  if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada) exige(FiscalAnswer::ZPending);
+  exige(core(QStringLiteral("LeituraX")).xReport());
+}
+
+void EmulatedOrbeECF::ReducaoZ(const QTime& hora) {
+  FiscalPrinterCore& c =
+      core(hora.isValid() ? QStringLiteral("ReducaoZ(%1)").arg(hora.toString(QStringLiteral("HH:mm:ss")))
+                          : QStringLiteral("ReducaoZ(0)"));
+  exige(c.zReduction());
+  // The pending reduction was this one.
+  if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada) estado_ = EstadoOrbe::Livre;
+}
+
+void EmulatedOrbeECF::MudaHorarioVerao() {
+  FiscalPrinterCore& c = core(QStringLiteral("MudaHorarioVerao"));
+  exige(c.ask());
+  // Like the printers, the clock moves only between a Z reduction and the day's first document.
+  if (c.dayOpen() || c.openDocument() != OpenDocument::None)
+    throw FiscalPrinterError("Horário de verão só pode ser alterado após a Redução Z");
+  horarioVerao_ = !horarioVerao_;
 }
 
 void EmulatedOrbeECF::AbreRelatorioGerencial(int indice) {

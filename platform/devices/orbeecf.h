@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QTime>
 #include <memory>
 #include <stdexcept>
 
@@ -99,6 +100,16 @@ class OrbeECF {
   virtual void CortaPapel(bool parcial) = 0;
   // Whether the printer rounds item totals (false: it truncates them).
   virtual bool Arredonda() { return true; }
+  // The day reports: the X reading leaves the fiscal day open, the Z reduction closes it. The reduction may
+  // set the printer's clock to `hora` first (an invalid time leaves the clock alone).
+  virtual void LeituraX() { throw FiscalPrinterError("Leitura X não suportada"); }
+  virtual void ReducaoZ(const QTime& hora) {
+    (void)hora;
+    throw FiscalPrinterError("Redução Z não suportada");
+  }
+  // Switches the printer's clock between summer and normal time (one command for both ways); the printer
+  // takes it only while its fiscal day is closed.
+  virtual void MudaHorarioVerao() { throw FiscalPrinterError("Horário de verão não suportado"); }
 
   // The fiscal coupon. Every refusal throws FiscalPrinterError with the printer's text.
   // Throws when the printer is not free to open a coupon (a coupon open, a Z reduction due, a report open).
@@ -163,6 +174,9 @@ class EmulatedOrbeECF final : public OrbeECF {
   void PulaLinhas(int linhas) override;
   bool PoucoPapel() override { return poucoPapel_; }
   void CortaPapel(bool parcial) override;
+  void LeituraX() override;
+  void ReducaoZ(const QTime& hora) override;
+  void MudaHorarioVerao() override;
   void TestaPodeAbrirCupom() override;
   void AbreCupom(const QString& documento, const QString& nome, const QString& endereco) override;
   QString NumCupom() override;
@@ -195,6 +209,7 @@ class EmulatedOrbeECF final : public OrbeECF {
   int cuponsCancelados() const { return cuponsCancelados_; }
   int linhasAvancadas() const { return linhasAvancadas_; }
   int cortes() const { return cortes_; }
+  bool horarioVerao() const { return horarioVerao_; }
   CallLog& log() { return *log_; }
 
  private:
@@ -214,6 +229,8 @@ class EmulatedOrbeECF final : public OrbeECF {
   int cuponsCancelados_ = 0;
   int linhasAvancadas_ = 0;
   int cortes_ = 0;
+  bool horarioVerao_ = false;
+  int cooAtivacao_ = 0;  // the printer's last document when the component was activated
   QSet<QString> falhas_;
 };
 

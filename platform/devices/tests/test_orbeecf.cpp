@@ -185,6 +185,46 @@ TEST(EmulatedOrbeECF, RefusalsAreExceptionsAndChangeNothing) {
   EXPECT_EQ(p.core->counters().cancelledCoupons, 1);
 }
 
+// The day reports through the component: the X reading keeps the day open with its totals, the Z reduction
+// closes it (once a day), and the clock moves to summer time only while the day is closed.
+TEST(EmulatedOrbeECF, DayReportsAndSummerTime) {
+  OrbeNaImpressora p;
+  auto& ecf = p.ecf;
+  ecf.AbreCupom({}, {}, {});
+  ecf.VendeItem(OrbeNaImpressora::item("1", 2, 10.00));
+  ecf.SubtotalizaCupom(0);
+  ecf.EfetuaPagamento("DINHEIRO", 20.00, {});
+  ecf.FechaCupom({});
+  EXPECT_THROW(ecf.MudaHorarioVerao(), FiscalPrinterError);  // the day is open
+  EXPECT_FALSE(ecf.horarioVerao());
+
+  ecf.LeituraX();
+  const int cooX = p.core->counters().coo;
+  EXPECT_TRUE(p.core->dayOpen());
+  EXPECT_TRUE(p.core->journalLines(cooX).join(u'\n').contains(QStringLiteral("Venda bruta do dia R$")));
+  EXPECT_TRUE(p.core->journalLines(cooX).join(u'\n').contains(QStringLiteral("20,00")));
+
+  ecf.ReducaoZ(QTime(18, 30, 5));
+  EXPECT_FALSE(p.core->dayOpen());
+  EXPECT_EQ(p.core->counters().crz, 1);
+  EXPECT_TRUE(ecf.log().calls().contains(QStringLiteral("ReducaoZ(18:30:05)")));
+  EXPECT_THROW(ecf.ReducaoZ(QTime()), FiscalPrinterError);  // one a day
+  EXPECT_THROW(ecf.AbreCupom({}, {}, {}), FiscalPrinterError);
+
+  ecf.MudaHorarioVerao();
+  EXPECT_TRUE(ecf.horarioVerao());
+  ecf.MudaHorarioVerao();
+  EXPECT_FALSE(ecf.horarioVerao());
+
+  // A printer that requires a Z takes no X reading; its reduction frees it.
+  OrbeNaImpressora q;
+  q.ecf.setEstado(EstadoOrbe::RequerZ);
+  EXPECT_THROW(q.ecf.LeituraX(), FiscalPrinterError);
+  q.ecf.ReducaoZ(QTime());
+  EXPECT_EQ(q.ecf.Estado(), EstadoOrbe::Livre);
+  EXPECT_TRUE(q.ecf.log().calls().contains(QStringLiteral("ReducaoZ(0)")));
+}
+
 TEST(EmulatedOrbeECF, ActivationChecksModelPortAndPrinter) {
   struct Caso {
     const char* nome;
@@ -206,6 +246,7 @@ TEST(EmulatedOrbeECF, ActivationChecksModelPortAndPrinter) {
       {"bad port name", 2, "COMX", false, false, false},
       {"port with a command", 2, "COM1; rm", false, false, false},
       {"virtual printer on a file name", 17, "cupom.txt", true, false, true},
+      {"virtual printer without a port", 17, " ", true, false, false},
       {"printer switched off", 2, "COM1", false, true, false},
   };
   for (const Caso& c : casos) {

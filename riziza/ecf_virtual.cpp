@@ -1,0 +1,53 @@
+#include "riziza/ecf_virtual.h"
+
+#include "platform/core/inifile.h"
+#include "platform/core/paths.h"
+#include "platform/devices/orbeecf.h"
+#include "riziza/ecf_inicio.h"
+#include "riziza/vendariziza.h"
+
+namespace riziza::UOrbeFuncoes {
+
+void GravaIniECFVirtual() {
+  vd::IniFile ini(vd::programFile(QStringLiteral("orbeecf001.ini")));
+  const std::pair<const char*, const char*> aliquotas[] = {
+      {"00", "1|FF|0|T|0|"}, {"01", "2|NN|0|T|0|"}, {"02", "3|II|0|T|0|"}};
+  // ESC v 150 opens the drawer, ESC m cuts (full and partial alike), ESC @ initialises, SI condensed, SO one
+  // expanded line, DC4 ends it.
+  const std::pair<const char*, const char*> comandos[] = {{"Comando_Abrir_Gaveta", "#27,#118,#150"},
+                                                          {"Comando_Corta_Papel_Completo", "#27,#109"},
+                                                          {"Comando_Corta_Papel_Parcial", "#27,#109"},
+                                                          {"Comando_Incializacao", "#27,#64"},
+                                                          {"Comando_Ativar_Condensado", "#15"},
+                                                          {"Comando_Expandido_uma_Linha", "#14"},
+                                                          {"Comando_Fim_Expandido", "#20"}};
+  ini.writeString(QStringLiteral("Variaveis"), QStringLiteral("PAF"), QString());
+  for (const auto& [chave, valor] : aliquotas)
+    ini.writeString(QStringLiteral("Aliquotas"), QString::fromLatin1(chave), QString::fromLatin1(valor));
+  for (const auto& [chave, valor] : comandos)
+    ini.writeString(QStringLiteral("Impressora"), QString::fromLatin1(chave), QString::fromLatin1(valor));
+}
+
+void AtivaECFVirtual(TFVendaRiziza& v) {
+  vd::devices::OrbeECF& ecf = *v.devices.orbe;
+  ecf.Desativar();
+  ConfiguraECFVirtual(v);
+  ecf.Ativar();
+}
+
+void CorrigeEstadoECFNaoFiscal(TFVendaRiziza& v) {
+  vd::devices::OrbeECF& ecf = *v.devices.orbe;
+  const QString porta = ecf.propriedades.porta;
+  ecf.Desativar();
+  ecf.propriedades.porta = vd::programFile(QStringLiteral("CorrigeEstadoECFNF.txt"));
+  ecf.Ativar();
+  if (ecf.Estado() == vd::devices::EstadoOrbe::RequerZ)
+    ecf.ReducaoZ(QTime());
+  else
+    ecf.CorrigeEstadoErro(true);
+  ecf.Desativar();
+  ecf.propriedades.porta = porta;
+  ecf.Ativar();
+}
+
+}  // namespace riziza::UOrbeFuncoes

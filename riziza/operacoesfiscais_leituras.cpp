@@ -1,0 +1,83 @@
+// The day reports and the clock of the fiscal printer: one head (right, questions, a connected printer) and the
+// model's routine from the model table.
+#include "platform/ui/inputgate.h"
+#include "riziza/ecf_p.h"
+#include "riziza/operacoesfiscais.h"
+#include "riziza/vendariziza.h"
+#include "shared/acesso.h"
+#include "shared/dialogos.h"
+
+namespace riziza::operacoesfiscais {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Venda Balcão");
+
+// Keyboard and mouse held while the printer works, released on every way out.
+struct EntradaBloqueada {
+  EntradaBloqueada() { vd::inputGate().block(); }
+  ~EntradaBloqueada() { vd::inputGate().unblock(); }
+  EntradaBloqueada(const EntradaBloqueada&) = delete;
+  EntradaBloqueada& operator=(const EntradaBloqueada&) = delete;
+};
+
+bool permitido(TFVendaRiziza& v, const char* codigo) {
+  if (::funcoes::TemPermissao(v.sessao().UsuarioLogado, QString::fromLatin1(codigo))) return true;
+  ::funcoes::MensagemSistema(QStringLiteral("Operação Bloqueada."));
+  return false;
+}
+
+bool confirma(const QStringList& perguntas) {
+  for (const QString& p : perguntas) {
+    vd::inputGate().unblock();
+    if (!::funcoes::PerguntaSimNao(kTitulo, p)) return false;
+  }
+  return true;
+}
+
+// Runs the model's routine on a connected printer. A workstation without a fiscal printer has nothing to do;
+// a fiscal model whose routine is not built here says so rather than doing nothing unseen.
+template <class... Args>
+void executa(TFVendaRiziza& v, void (*ecf::ModeloECF::*rotina)(TFVendaRiziza&, Args...), const QString& oQue,
+             Args... args) {
+  if (!v.estacao().ImpressoraConectada) return;
+  const QString nome = v.estacao().ModeloImpressora.trimmed();
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  if (!m || !(m->*rotina)) {
+    if (nome.isEmpty() || nome == u"SAT" || nome == u"NFC-e" || nome == u"PADRÃO") return;
+    ::funcoes::MensagemRiziza(oQue + QStringLiteral(" na impressora fiscal modelo ") + nome +
+                                  QStringLiteral(" ainda não está disponível nesta versão."),
+                              QStringLiteral("I"));
+    return;
+  }
+  EntradaBloqueada bloqueio;
+  (m->*rotina)(v, args...);
+}
+
+}  // namespace
+
+void LeituraX(TFVendaRiziza& v) {
+  if (!permitido(v, "4.19.02.001")) return;
+  if (!confirma({QStringLiteral("Você tem certeza de que deseja imprimir a Leitura X?")})) return;
+  executa(v, &ecf::ModeloECF::leituraX, QStringLiteral("A Leitura X"));
+}
+
+void ReducaoZ(TFVendaRiziza& v) {
+  if (!permitido(v, "4.19.02.002")) return;
+  if (!confirma({QStringLiteral("Você tem certeza de que deseja imprimir a Leitura Z?"),
+                 QStringLiteral("Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no "
+                                "dia de hoje. Deseja Continuar ?")}))
+    return;
+  executa(v, &ecf::ModeloECF::reducaoZ, QStringLiteral("A Redução Z"));
+}
+
+void HorarioVerao(TFVendaRiziza& v, bool verao) {
+  if (!permitido(v, verao ? "4.19.02.003" : "4.19.02.004")) return;
+  if (!confirma({verao ? QStringLiteral("Deseja Alterar para o Horário de Verão ?")
+                       : QStringLiteral("Deseja Alterar para o Horário Normal ?")}))
+    return;
+  executa(v, &ecf::ModeloECF::horarioVerao,
+          verao ? QStringLiteral("O horário de verão") : QStringLiteral("O horário normal"), verao);
+}
+
+}  // namespace riziza::operacoesfiscais

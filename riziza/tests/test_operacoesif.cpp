@@ -1,0 +1,449 @@
+// The fiscal operations screen on an "ORBE" workstation: each button behind its right, the day reports and the
+// clock on the emulated printer, the screen's buttons by printer model and the mini-keyboard's arrows.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "platform/devices/orbeecf.h"
+#include "platform/ui/guard.h"
+#include "riziza/operacoesfiscais.h"
+#include "riziza/operacoesif.h"
+#include "riziza/tests/vendafiscal.h"
+#include "shared/acesso.h"
+
+namespace riziza::teste {
+namespace {
+
+using vd::devices::EmulatedOrbeECF;
+
+// The screen of an "ORBE" workstation with nothing sold today; ANA holds only the rights a case gives her.
+struct TelaIF : VendaFiscal {
+  QStringList alcancadas;     // the other screens the buttons reached
+  QList<bool> desligamentos;  // true: restart
+  TelaIF() : VendaFiscal(QStringLiteral("ORBE")) {
+    for (const char* t : {"TFMovimentoCaixaRiziza", "TFProdutoRapido", "TFClienteB", "TFGerResumoVendas"})
+      venda->telas.registra(QString::fromLatin1(t), [this, t] { alcancadas << QString::fromLatin1(t); });
+    TFIF::DefineDesligamento([this](bool reinicia) { desligamentos << reinicia; });
+  }
+  ~TelaIF() {
+    TFIF::DefineDesligamento({});
+    ::funcoes::DefineDialogoSupervisor({});
+  }
+  void direito(const char* codigo) {
+    inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", QString::fromLatin1(codigo)}});
+  }
+  EmulatedOrbeECF& orbe() { return dynamic_cast<EmulatedOrbeECF&>(*venda->devices.orbe); }
+  QString documento(int coo) { return ecf->journalLines(coo).join(u'\n'); }
+  // A sale of 21,90 paid in cash, closed on the printer.
+  void vendaDoDia() {
+    inst.parametro("4.18.258", "Não");
+    novaVenda("000001", "CONSUMIDOR");
+    vende("7891000100103");
+    paga("DINHEIRO", "21,90", "VISTA");
+  }
+};
+
+const QString kPerguntaX = "Você tem certeza de que deseja imprimir a Leitura X?";
+const QString kPerguntaZ1 = "Você tem certeza de que deseja imprimir a Leitura Z?";
+const QString kPerguntaZ2 =
+    "Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no dia de hoje. Deseja "
+    "Continuar ?";
+const QString kAvisoZ = "A Redução Z pode BLOQUEAR o seu ECF até às 0:00 (meia noite) !\n\nDeseja continuar ?";
+
+vd::DialogScript& alerta(vd::DialogScript& s, const QString& titulo, const QString& texto, bool sim) {
+  return s.expect(titulo, texto).icon(vd::MsgDlgType::Warning).answer(sim ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+}
+
+TEST(OperacoesIF, EachButtonBehindItsRight) {
+  struct Caso {
+    const char* botao;
+    const char* direito;
+    std::function<void(TelaIF&)> espera;   // the dialogs with the right
+    std::function<void(TelaIF&)> confere;  // what the operation did with the right
+    QString recusa = "Operação Bloqueada.";
+    bool supervisor = false;  // without the right a supervisor is asked (and refuses)
+  };
+  const Caso casos[] = {
+      {"LeituraX2", "4.19.02.001", [](TelaIF& t) { pergunta(*t.dialogos, "Venda Balcão", kPerguntaX, true); },
+       [](TelaIF& t) {
+         EXPECT_TRUE(t.documento(t.ecf->counters().coo).contains("LEITURA X"));
+         EXPECT_EQ(t.ecf->counters().crz, 0);
+       }},
+      {"LeituraZ", "4.19.02.002",
+       [](TelaIF& t) {
+         pergunta(*t.dialogos, "Venda Balcão", kPerguntaZ1, true);
+         pergunta(*t.dialogos, "Venda Balcão", kPerguntaZ2, true);
+         alerta(*t.dialogos, "VENDRINO", kAvisoZ, true);
+       },
+       [](TelaIF& t) {
+         EXPECT_EQ(t.ecf->counters().crz, 1);
+         EXPECT_TRUE(t.documento(t.ecf->counters().coo).contains("REDUÇÃO Z"));
+       }},
+      {"Verao", "4.19.02.003",
+       [](TelaIF& t) { pergunta(*t.dialogos, "Venda Balcão", "Deseja Alterar para o Horário de Verão ?", true); },
+       [](TelaIF& t) { EXPECT_TRUE(t.orbe().horarioVerao()); }},
+      {"Normal2", "4.19.02.004",
+       [](TelaIF& t) { pergunta(*t.dialogos, "Venda Balcão", "Deseja Alterar para o Horário Normal ?", true); },
+       [](TelaIF& t) { EXPECT_EQ(t.orbe().log().count("MudaHorarioVerao"), 1); }},
+      {"Cancela2", "4.19.02.005",
+       [](TelaIF& t) {
+         pergunta(*t.dialogos, "Venda Balcão", "Você tem certeza de que deseja cancelar o último Cupom emitido ?",
+                  true);
+         // Nothing sold on this register yet.
+         caixa(*t.dialogos, DialogKind::Error, "Venda Balcão", std::nullopt).check([](QDialog& d) {
+           EXPECT_TRUE(vd::DialogScript::textOf(d).startsWith("Não há pedido do caixa"));
+         });
+       },
+       [](TelaIF& t) { EXPECT_EQ(t.ecf->counters().cancelledCoupons, 0); },
+       "Usuário sem permissão para Cancelar Cupom!", true},
+      {"Reinicia", "4.19.02.006",
+       [](TelaIF& t) { alerta(*t.dialogos, "Venda Balcão", "Tem certeza que deseja reiniciar o Computador?", true); },
+       [](TelaIF& t) { EXPECT_EQ(t.desligamentos, QList<bool>{true}); }},
+      {"Desliga2", "4.19.02.006",
+       [](TelaIF& t) { alerta(*t.dialogos, "Venda Balcão", "Tem certeza que deseja desligar o Computador?", true); },
+       [](TelaIF& t) { EXPECT_EQ(t.desligamentos, QList<bool>{false}); }},
+      {"Caixa", "4.19.02.013", [](TelaIF&) {},
+       [](TelaIF& t) { EXPECT_EQ(t.alcancadas, QStringList{"TFMovimentoCaixaRiziza"}); },
+       "Usuário sem permissão para Abrir a tela de Movimento de Caixa", true},
+      {"BProduto", "1.10", [](TelaIF&) {}, [](TelaIF& t) { EXPECT_EQ(t.alcancadas, QStringList{"TFProdutoRapido"}); },
+       "Operação Bloqueada. Nível de usuário (Manutenção de usuários - (1.10) Cadastros - Produtos - Acabados)"},
+      {"BCliente2", "4.19.03.003", [](TelaIF&) {},
+       [](TelaIF& t) { EXPECT_EQ(t.alcancadas, QStringList{"TFClienteB"}); }},
+  };
+  for (const Caso& c : casos) {
+    for (const bool comDireito : {true, false}) {
+      SCOPED_TRACE(std::string(c.botao) + (comDireito ? " with the right" : " without the right"));
+      TelaIF t;
+      if (comDireito) t.direito(c.direito);
+      QStringList pedidos;
+      ::funcoes::DefineDialogoSupervisor([&](const QString& codigo, const QString&) {
+        pedidos << codigo;
+        return ::funcoes::Liberacao{};
+      });
+      TFIF tela(*t.venda);
+      const vd::devices::FiscalCounters antes = t.ecf->counters();
+      if (comDireito)
+        c.espera(t);
+      else if (c.supervisor)
+        caixa(*t.dialogos, DialogKind::Error, "Venda Balcão", c.recusa);
+      else
+        mensagem(*t.dialogos, c.recusa);
+      auto* botao = tela.findChild<QAbstractButton*>(QString::fromLatin1(c.botao));
+      ASSERT_TRUE(botao);
+      botao->click();
+      t.dialogos->verifyDone();
+      if (comDireito) {
+        c.confere(t);
+        continue;
+      }
+      EXPECT_EQ(pedidos, c.supervisor ? QStringList{QString::fromLatin1(c.direito)} : QStringList{});
+      // Nothing reached the printer, the system or another screen.
+      EXPECT_EQ(t.ecf->counters().coo, antes.coo);
+      EXPECT_FALSE(t.orbe().log().contains("MudaHorarioVerao"));
+      EXPECT_TRUE(t.desligamentos.isEmpty());
+      EXPECT_TRUE(t.alcancadas.isEmpty());
+    }
+  }
+}
+
+// The day's sale in the X reading, then the Z reduction with the time of the status bar sent on the operator's
+// yes; after it the printer takes no sale today and the clock may move to summer time.
+TEST(OperacoesIF, DayReportsCarryTheDaysTotals) {
+  TelaIF t;
+  for (const char* d : {"4.19.02.001", "4.19.02.002", "4.19.02.003"}) t.direito(d);
+  t.vendaDoDia();
+  TFIF tela(*t.venda);
+
+  // The day is open: the printer refuses the clock and says so, nothing else happens.
+  pergunta(*t.dialogos, "Venda Balcão", "Deseja Alterar para o Horário de Verão ?", true);
+  mensagem(*t.dialogos, [](const QString& texto) { EXPECT_TRUE(texto.contains("Redução Z")) << texto.toStdString(); });
+  tela.Verao->click();
+  t.dialogos->verifyDone();
+  EXPECT_FALSE(t.orbe().horarioVerao());
+
+  pergunta(*t.dialogos, "Venda Balcão", kPerguntaX, true);
+  tela.LeituraX->click();
+  const QString x = t.documento(t.ecf->counters().coo);
+  EXPECT_TRUE(x.contains("LEITURA X"));
+  EXPECT_TRUE(x.contains("Venda bruta do dia R$")) << x.toStdString();
+  EXPECT_TRUE(x.contains("21,90")) << x.toStdString();
+  EXPECT_TRUE(t.ecf->dayOpen());
+
+  t.inst.parametro("4.18.450", "Sim");
+  t.venda->setPanel(8, "18:42:07");
+  pergunta(*t.dialogos, "Venda Balcão", kPerguntaZ1, true);
+  pergunta(*t.dialogos, "Venda Balcão", kPerguntaZ2, true);
+  alerta(*t.dialogos, "VENDRINO", kAvisoZ, true);
+  pergunta(*t.dialogos, "Confirmação", "Deseja enviar a hora atual para a ECF ?", true);
+  tela.LeituraZ2->click();
+  t.dialogos->verifyDone();
+  const QString z = t.documento(t.ecf->counters().coo);
+  EXPECT_TRUE(z.contains("REDUÇÃO Z"));
+  EXPECT_TRUE(z.contains("21,90")) << z.toStdString();
+  EXPECT_FALSE(t.ecf->dayOpen());
+  EXPECT_EQ(t.ecf->lastZDate(), Instalacao::hoje());
+  EXPECT_TRUE(t.orbe().log().calls().contains("ReducaoZ(18:42:07)"));
+  EXPECT_EQ(t.ecf->openCoupon(), vd::devices::FiscalAnswer::DayClosed);
+
+  pergunta(*t.dialogos, "Venda Balcão", "Deseja Alterar para o Horário de Verão ?", true);
+  tela.Verao2->click();
+  EXPECT_TRUE(t.orbe().horarioVerao());
+}
+
+// The answers that stop a reduction before the printer is asked, and the printer that already requires a Z,
+// which gets no warning.
+TEST(OperacoesIF, ReductionQuestions) {
+  struct Caso {
+    const char* nome;
+    bool requerZ;
+    std::vector<bool> respostas;  // the two questions, then the warning when it is asked
+    bool emite;
+  };
+  const Caso casos[] = {
+      {"no to the first", false, {false}, false},
+      {"no to the second", false, {true, false}, false},
+      {"no to the warning", false, {true, true, false}, false},
+      {"printer requires Z: no warning", true, {true, true}, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TelaIF t;
+    t.direito("4.19.02.002");
+    if (c.requerZ) t.orbe().setEstado(vd::devices::EstadoOrbe::RequerZ);
+    const QString textos[] = {kPerguntaZ1, kPerguntaZ2};
+    for (size_t i = 0; i < c.respostas.size(); ++i) {
+      if (i < 2)
+        pergunta(*t.dialogos, "Venda Balcão", textos[i], c.respostas[i]);
+      else
+        alerta(*t.dialogos, "VENDRINO", kAvisoZ, c.respostas[i]);
+    }
+    TFIF tela(*t.venda);
+    tela.LeituraZ->click();
+    t.dialogos->verifyDone();
+    EXPECT_EQ(t.ecf->counters().crz, c.emite ? 1 : 0);
+    EXPECT_EQ(t.orbe().log().contains("ReducaoZ"), c.emite);
+  }
+}
+
+// A workstation without a connected printer, or whose model prints no fiscal coupon, does nothing after the
+// question; a fiscal model whose report is not built here says so.
+TEST(OperacoesIF, ReadingByModel) {
+  struct Caso {
+    const char* modelo;
+    bool conectada;
+    QString aviso;
+  };
+  const Caso casos[] = {
+      {"ORBE", false, {}},
+      {"SAT", true, {}},
+      {"NFC-e", true, {}},
+      {"ELGIN", true, "A Leitura X na impressora fiscal modelo ELGIN ainda não está disponível nesta versão."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modelo);
+    TelaIF t;
+    t.direito("4.19.02.001");
+    t.venda->estacao().ModeloImpressora = c.modelo;
+    t.venda->estacao().ImpressoraConectada = c.conectada;
+    pergunta(*t.dialogos, "Venda Balcão", kPerguntaX, true);
+    if (!c.aviso.isEmpty()) mensagem(*t.dialogos, c.aviso);
+    const int coo = t.ecf->counters().coo;
+    vd::runGuarded([&] { operacoesfiscais::LeituraX(*t.venda); });
+    t.dialogos->verifyDone();
+    EXPECT_EQ(t.ecf->counters().coo, coo);
+  }
+}
+
+// The buttons enabled by printer model, the cash register by its parameter, the pharmacy buttons by the
+// installation, and the mini-keyboard row shown only in its mode.
+TEST(OperacoesIF, ButtonsByModelParameterAndMode) {
+  struct Caso {
+    const char* modelo;
+    bool fiscais, cancela, gerencia;
+    const char* legenda;
+  };
+  const Caso casos[] = {
+      {"ORBE", true, true, false, "Gerenciar &NFC-e"},
+      {"NFC-e", false, false, true, "Gerenciar N&FC-e"},
+      {"SAT", false, true, true, "Gerenciar C&F-e-SAT"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modelo);
+    TelaIF t;
+    t.venda->estacao().ModeloImpressora = c.modelo;
+    TFIF tela(*t.venda);
+    tela.FormShow();
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{tela.LeituraX, tela.LeituraZ2, tela.Verao, tela.Normal2})
+      EXPECT_EQ(b->isEnabled(), c.fiscais) << b->objectName().toStdString();
+    EXPECT_EQ(tela.Cancela->isEnabled(), c.cancela);
+    EXPECT_EQ(tela.Cancela2->isEnabled(), c.cancela);
+    EXPECT_EQ(tela.BNFCe->isEnabled(), c.gerencia);
+    EXPECT_EQ(tela.BGerenciarNFCeSAT->isEnabled(), c.gerencia);
+    EXPECT_EQ(tela.BNFCe->text(), c.legenda);
+    EXPECT_FALSE(tela.LeituraX2->isVisibleTo(&tela));  // outside mini-keyboard mode only the flat row
+  }
+
+  // The cash register without the register's cash control: both buttons off. With "Sim" the push button
+  // reaches the cash screen; with any other value only the flat one does.
+  struct Parametro {
+    const char* valor;
+    bool habilitados;
+    QStringList peloBotao;
+  };
+  const Parametro parametros[] = {{"Não", false, {}}, {"Sim", true, {"TFMovimentoCaixaRiziza"}}, {"Talvez", true, {}}};
+  for (const Parametro& p : parametros) {
+    SCOPED_TRACE(p.valor);
+    TelaIF t;
+    t.direito("4.19.02.013");
+    t.inst.parametro("4.18.103", p.valor);
+    TFIF tela(*t.venda);
+    EXPECT_EQ(tela.Caixa->isEnabled(), p.habilitados);
+    EXPECT_EQ(tela.Caixa2->isEnabled(), p.habilitados);
+    tela.Caixa2->click();
+    EXPECT_EQ(t.alcancadas, p.peloBotao);
+  }
+
+  // A pharmacy: the pharmacy buttons on and their push buttons shown.
+  TelaIF t;
+  t.inst.ajusta("UPDATE INF_CLIENTE SET FARMACIA = 'True'");
+  TFIF tela(*t.venda);
+  EXPECT_FALSE(tela.btnFuncional1->isEnabled());
+  tela.FormActivate();
+  EXPECT_TRUE(tela.btnFuncional1->isEnabled() && tela.btnFarmPopular2->isEnabled());
+  EXPECT_TRUE(tela.btnFarmPopular2->isVisibleTo(&tela));
+}
+
+// In mini-keyboard mode the push buttons stand over the flat ones, the map's arrows move between them (a digit
+// key also by its code), the exit key and Esc close the screen.
+TEST(OperacoesIF, MiniKeyboardArrowsAndExit) {
+  TelaIF t;
+  t.venda->estacao().MiniTeclado = true;
+  t.venda->mini.TeclaSetaEsquerda = "4";
+  t.venda->mini.TeclaSetaDireita = "f";
+  t.venda->mini.TeclaSairSistema = "q";
+  TFIF tela(*t.venda);
+  tela.show();
+  EXPECT_TRUE(tela.LeituraX2->isVisible());
+  EXPECT_FALSE(tela.Config->isEnabled());
+  EXPECT_TRUE(tela.BSair2->isVisible());
+  EXPECT_FALSE(tela.btnFuncional2->isVisible());  // not a pharmacy
+  tela.LeituraZ2->setFocus();
+  QTest::keyClick(tela.LeituraZ2, Qt::Key_F);
+  EXPECT_EQ(tela.focusWidget(), tela.Verao2);
+  QTest::keyClick(tela.Verao2, Qt::Key_4);
+  EXPECT_EQ(tela.focusWidget(), tela.LeituraZ2);
+  // From the cash summary the right arrow skips the disabled management button to the exit.
+  tela.btResumoVendas2->setFocus();
+  QTest::keyClick(tela.btResumoVendas2, Qt::Key_F);
+  EXPECT_EQ(tela.focusWidget(), tela.BSair2);
+  QTest::keyClick(tela.BSair2, Qt::Key_4);
+  EXPECT_EQ(tela.focusWidget(), tela.btResumoVendas2);
+  QTest::keyClick(&tela, Qt::Key_Q);
+  EXPECT_FALSE(tela.isVisible());
+  tela.show();
+  QTest::keyClick(&tela, Qt::Key_Escape);
+  EXPECT_FALSE(tela.isVisible());
+}
+
+// The buttons whose screens are built elsewhere reach them by name or say plainly that they are not there yet.
+TEST(OperacoesIF, OtherScreensAreReachedOrToldMissing) {
+  TelaIF t;
+  TFIF tela(*t.venda);
+  tela.btResumoVendas->click();
+  EXPECT_EQ(t.alcancadas, QStringList{"TFGerResumoVendas"});
+  mensagem(*t.dialogos, "O gerenciamento do TEF ainda não está disponível nesta versão.");
+  tela.TEF->click();
+  caixa(*t.dialogos, DialogKind::Error, "Venda Balcão",
+        "O PDV não está configurado para trabalhar Off-Line!\nPara configurar entre em Configuração na tela de "
+        "Operações");
+  tela.Descarga2->click();
+  t.venda->estacao().TrabalharOffLine = true;
+  mensagem(*t.dialogos, "A descarga do PDV ainda não está disponível nesta versão.");
+  tela.Descarga->click();
+  t.dialogos->verifyDone();
+}
+
+// The configuration: the printer is let go, the configuration program runs with "1" and the settings are read
+// again; without the program the operator is told and the settings are read all the same.
+TEST(OperacoesIF, ConfigurationRunsTheProgramAndReadsTheSettingsAgain) {
+  for (const bool comPrograma : {true, false}) {
+    SCOPED_TRACE(comPrograma ? "with the program" : "without it");
+    TelaIF t;
+    t.direito("4.19.02.006");
+    t.inst.escreve("EcfSetup.ini", "[ECF]\r\nModelo=2\r\nPorta=COM1\r\n");
+    t.inst.escreve("IMPFIS.TXT", "Nome=ORBE\r\nConectada=1\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n");
+    if (comPrograma) {
+      QFile f(t.inst.arquivo("EcfSetup.exe"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(
+          "#!/bin/sh\nprintf '%s' \"$1\" > configurado.txt\nprintf '[ECF]\\r\\nModelo=5\\r\\nPorta=COM3\\r\\n' > "
+          "EcfSetup.ini\n");
+      f.close();
+      f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+      mensagem(*t.dialogos, "O aplicativo EcfSetup.exe não foi encontrado na pasta do sistema : \n" + t.inst.pasta() +
+                                "/\nPor favor verifique!");
+    }
+    TFIF tela(*t.venda);
+    tela.Config2->click();
+    t.dialogos->verifyDone();
+    EXPECT_TRUE(t.orbe().log().contains("Desativar"));
+    EXPECT_EQ(t.venda->orbeSetup.ModeloECF, comPrograma ? 5 : 2);
+    EXPECT_EQ(t.orbe().propriedades.porta, comPrograma ? "COM3" : "COM1");
+    if (comPrograma) {
+      QFile marca(t.inst.arquivo("configurado.txt"));
+      ASSERT_TRUE(marca.open(QIODevice::ReadOnly));
+      EXPECT_EQ(marca.readAll(), "1");
+    }
+  }
+}
+
+// A printer time-out during a card sale left its mark: at the next sale's start the coupon still open is
+// cancelled with its order, without right or question, and the mark goes; with no coupon open only the mark goes;
+// another model leaves the mark alone.
+TEST(OperacoesIF, OpenCouponLeftByATimeOutIsCancelledAtTheNextSale) {
+  struct Caso {
+    const char* modelo;
+    bool cupomAberto;
+    bool marcaSai;
+  };
+  const Caso casos[] = {{"EPSON", true, true}, {"EPSON", false, true}, {"ORBE", true, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.modelo) + (c.cupomAberto ? " coupon open" : " nothing open"));
+    VendaFiscal f{QString::fromLatin1(c.modelo)};
+    f.inst.parametro("4.18.258", "Não");
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");
+    const QString pedido = f.venda->sale.NumeroPedido;
+    if (!c.cupomAberto) {
+      f.paga("DINHEIRO", "21,90", "VISTA");
+      ASSERT_FALSE(f.ecf->couponOpen());
+    }
+    ASSERT_EQ(f.ecf->couponOpen(), c.cupomAberto);
+    f.venda->estacao().TEFConectado = true;
+    f.inst.escreve("LogTEF.txt", "1");
+    const bool cancela = c.cupomAberto && c.marcaSai;
+    if (cancela) caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+    f.novaVenda("000001", "CONSUMIDOR");
+    vd::runGuarded([&] { f.venda->VPedvi_ProdutoEnter(); });
+    f.dialogos->verifyDone();
+    EXPECT_EQ(QFile::exists(f.inst.arquivo("LogTEF.txt")), !c.marcaSai);
+    EXPECT_EQ(f.ecf->coupon().cancelled, cancela);
+    const QString status =
+        s(f.inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}}).at(0),
+          "PEDV_STATUS");
+    if (cancela) {
+      EXPECT_EQ(status, "C");
+      EXPECT_TRUE(f.auditoria().last().startsWith("Cancelamento automático do cupom COO"))
+          << f.auditoria().last().toStdString();
+    } else {
+      EXPECT_NE(status, "C");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace riziza::teste
