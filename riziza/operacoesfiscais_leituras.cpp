@@ -21,12 +21,6 @@ struct EntradaBloqueada {
   EntradaBloqueada& operator=(const EntradaBloqueada&) = delete;
 };
 
-bool permitido(TFVendaRiziza& v, const char* codigo) {
-  if (::funcoes::TemPermissao(v.sessao().UsuarioLogado, QString::fromLatin1(codigo))) return true;
-  ::funcoes::MensagemSistema(QStringLiteral("Operação Bloqueada."));
-  return false;
-}
-
 bool confirma(const QStringList& perguntas) {
   for (const QString& p : perguntas) {
     vd::inputGate().unblock();
@@ -57,13 +51,13 @@ void executa(TFVendaRiziza& v, void (*ecf::ModeloECF::*rotina)(TFVendaRiziza&, A
 }  // namespace
 
 void LeituraX(TFVendaRiziza& v) {
-  if (!permitido(v, "4.19.02.001")) return;
+  ::funcoes::ExigePermissao(QStringLiteral("4.19.02.001"));
   if (!confirma({QStringLiteral("Você tem certeza de que deseja imprimir a Leitura X?")})) return;
   executa(v, &ecf::ModeloECF::leituraX, QStringLiteral("A Leitura X"));
 }
 
 void ReducaoZ(TFVendaRiziza& v) {
-  if (!permitido(v, "4.19.02.002")) return;
+  ::funcoes::ExigePermissao(QStringLiteral("4.19.02.002"));
   if (!confirma({QStringLiteral("Você tem certeza de que deseja imprimir a Leitura Z?"),
                  QStringLiteral("Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no "
                                 "dia de hoje. Deseja Continuar ?")}))
@@ -72,7 +66,7 @@ void ReducaoZ(TFVendaRiziza& v) {
 }
 
 void HorarioVerao(TFVendaRiziza& v, bool verao) {
-  if (!permitido(v, verao ? "4.19.02.003" : "4.19.02.004")) return;
+  ::funcoes::ExigePermissao(verao ? QStringLiteral("4.19.02.003") : QStringLiteral("4.19.02.004"));
   if (!confirma({verao ? QStringLiteral("Deseja Alterar para o Horário de Verão ?")
                        : QStringLiteral("Deseja Alterar para o Horário Normal ?")}))
     return;

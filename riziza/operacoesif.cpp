@@ -27,11 +27,13 @@ namespace {
 const QString kTitulo = QStringLiteral("Venda Balcão");
 
 // The system's restart or shutdown, asked of the service manager without a shell.
+void desligaPeloSistema(bool reinicia) {
+  QProcess::startDetached(QStringLiteral("systemctl"),
+                          {reinicia ? QStringLiteral("reboot") : QStringLiteral("poweroff")});
+}
+
 std::function<void(bool)>& desligamento() {
-  static std::function<void(bool)> f = [](bool reinicia) {
-    QProcess::startDetached(QStringLiteral("systemctl"),
-                            {reinicia ? QStringLiteral("reboot") : QStringLiteral("poweroff")});
-  };
+  static std::function<void(bool)> f = desligaPeloSistema;
   return f;
 }
 
@@ -53,10 +55,7 @@ void pinta(QAbstractButton* b, const char* cor) {
 }  // namespace
 
 void TFIF::DefineDesligamento(std::function<void(bool)> f) {
-  desligamento() = f ? std::move(f) : [](bool reinicia) {
-    QProcess::startDetached(QStringLiteral("systemctl"),
-                            {reinicia ? QStringLiteral("reboot") : QStringLiteral("poweroff")});
-  };
+  desligamento() = f ? std::move(f) : desligaPeloSistema;
 }
 
 TFIF::TFIF(TFVendaRiziza& venda) : vd::SuiteDialog(&venda), venda_(venda) {
