@@ -4,6 +4,8 @@
 
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfevendrino/geracaoxml.h"
+#include "nfevendrino/stpagar.h"
+#include "nfevendrino/totaisnota.h"
 #include "platform/core/clock.h"
 #include "shared/dialogos.h"
 
@@ -128,7 +130,20 @@ bool FluxoNFe::Transmitir() {
   grava(QStringLiteral("I"), true, Protocolo);
   auditoria_.LogOperacao({}, campoNota("NF_CLIENTE"),
                          documento(true) + campoNota("NF_NUMNFE") + QStringLiteral(" Transmitida"));
+  registrosAutorizacao();
   return true;
+}
+
+// Neither record can undo an authorisation: the payable step writes its own failures as audit rows, and a
+// totals record that fails leaves nothing (its own transaction) for the next authorisation to write.
+void FluxoNFe::registrosAutorizacao() {
+  const ChaveNota chave{a_.Empresa.trimmed(), a_.NumeroNota.trimmed(), a_.TipoNota};
+  if (campoNota("NF_ICMSSUBSTITUICAO").toDouble() > 0) GeraContasPagarST(c_, auditoria_, chave);
+  if (componente_.NotasFiscais().Count() == 0) return;
+  try {
+    GravaTotaisNotaFiscal(c_, chave, componente_.NotasFiscais()[0].NFe);
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace nfevendrino

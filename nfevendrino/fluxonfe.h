@@ -36,13 +36,15 @@ class FluxoNFe {
   // later and not transmitted).
   void ValidarAssinar();
   // Status "T" with the audit row, then the lot sent and its receipt awaited. Authorised: status "I" with the
-  // protocol and layout 310, true. Rejected, denied or unreachable: the row stays "T", the component's text
-  // in `Mensagem`, false.
+  // protocol and layout 310, then the records that follow an authorisation (the ICMS-ST payable when the
+  // invoice has one, the totals as transmitted), true. Rejected, denied or unreachable: the row stays "T", the
+  // component's text in `Mensagem`, false.
   bool Transmitir();
   QString Mensagem;
   QString Protocolo;
 
  private:
+  void registrosAutorizacao();
   void grava(const QString& status, bool comStatusNota, const QString& protocolo = {});
   QString documento(bool longo) const;
   QString campoNota(const char* coluna) const;  // of the invoice's row

@@ -202,6 +202,41 @@ TEST_F(Fluxo, AStoredNFeIsSignedTransmittedAndRecordedAuthorised) {
                                        u("Nota Fiscal Eletrônica: 88 Transmitida")}));
 }
 
+// After the authorisation: the totals as transmitted and, for an invoice with ICMS-ST, its payable.
+TEST_F(Fluxo, AnAuthorisationRecordsTheTotalsAndTheICMSSTPayable) {
+  c->execSQL(u("INSERT INTO FORNECE (FOR_CODIGO, FOR_RAZAO) VALUES ('000900', 'SECRETARIA DA FAZENDA SP')"));
+  c->execSQL(
+      u("UPDATE OR INSERT INTO ESTADOS (EST_SIGLA, EST_DESCRICAO, EST_FORNECEDORST, EST_PARAMDATA) VALUES "
+        "('SP', 'SAO PAULO', '000900', 'EMISSÃO') MATCHING (EST_SIGLA)"));
+  c->execSQL(u("UPDATE NFISCAL SET NF_ICMSSUBSTITUICAO = 5.25"));
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  f.ValidarAssinar();
+  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+  fixtures::Sefaz* s = sefaz.get();
+  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
+                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
+                 }});
+  ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
+  EXPECT_DOUBLE_EQ(c->selectValue(u("SELECT NFT_VALORTOTALNOTA FROM NFISCALTOTAIS WHERE NFT_EMPRESA = '01' AND "
+                                    "NFT_NUMERO = '000088' AND NFT_TIPO = 'NF'"))
+                       .toDouble(),
+                   37.10);
+  const auto item = c->select(u("SELECT NFTI_PRODUTO, NFTI_SEQI, NFTI_CFOP, NFTI_VALORTOTAL FROM NFISCALTOTAISITENS"));
+  ASSERT_EQ(item.rows.size(), 1);
+  EXPECT_EQ(item.rows[0][0].toString(), u("0000001"));
+  EXPECT_EQ(item.rows[0][1].toInt(), 1);
+  EXPECT_EQ(item.rows[0][2].toInt(), 5102);
+  EXPECT_DOUBLE_EQ(item.rows[0][3].toDouble(), 37.10);
+  const auto pagar = c->select(u("SELECT PAG_FORNECEDOR, PAG_NUMERODOCTO, PAG_DATAVECTO, PAG_VALOR FROM PAGAR"));
+  ASSERT_EQ(pagar.rows.size(), 1);
+  EXPECT_EQ(pagar.rows[0][1].toString(), u("000088"));
+  EXPECT_EQ(pagar.rows[0][2].toDate(), QDate(2026, 12, 16));
+  EXPECT_DOUBLE_EQ(pagar.rows[0][3].toDouble(), 5.25);
+  EXPECT_EQ(auditorias().last(),
+            u("Inclusão do Contas a Pagar gerado para o Fornecedor: 000900 Numero: 000088, Vlr.: 5,25"));
+}
+
 // Rejected, denied or unanswered: the row stays transmitted-unconfirmed with nothing else changed, the
 // component's text kept for the operator.
 TEST_F(Fluxo, ATransmissionNotAuthorisedLeavesTheInvoiceTransmittedOnly) {
