@@ -12,10 +12,12 @@
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfe/document/ws/tests/sefaz.h"
 #include "nfe/document/xml/auxiliar.h"
+#include "nfevendrino/danfe.h"
 #include "nfevendrino/fluxonfe.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/report/tests/reporttest.h"
 #include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
@@ -235,6 +237,39 @@ TEST_F(Fluxo, AnAuthorisationRecordsTheTotalsAndTheICMSSTPayable) {
   EXPECT_DOUBLE_EQ(pagar.rows[0][3].toDouble(), 5.25);
   EXPECT_EQ(auditorias().last(),
             u("Inclusão do Contas a Pagar gerado para o Fornecedor: 000900 Numero: 000088, Vlr.: 5,25"));
+}
+
+// The authorised invoice's DANFE as a PDF in the issuer folder's "XML_PDF", printed through the program's
+// template, with the protocol SEFAZ gave.
+TEST_F(Fluxo, TheAuthorisedInvoicesDANFEIsPrintedAndWrittenAsPDF) {
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  f.ValidarAssinar();
+  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+  fixtures::Sefaz* s = sefaz.get();
+  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
+                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
+                 }});
+  ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
+
+  ASSERT_TRUE(QDir(pasta.path()).mkpath(u("Report")));
+  ASSERT_TRUE(QFile::copy(u(VD_DANFE_MODELOS "/DANFeRetrato.fr3"), pasta.filePath(u("Report/DANFeRetrato.fr3"))));
+  TOrbeNFeDANFEFR danfe;
+  danfe.SetOrbeNFe(&componente);
+  int impressos = 0;
+  danfe.Imprimir_ = [&impressos](const vd::report::PreparedReport&) { ++impressos; };
+  const QString pdfs = pasta.filePath(u("Arquivos Emissor NFe/XML_PDF"));
+  ASSERT_TRUE(QDir().mkpath(pdfs));
+  danfe.SetPathPDF(pdfs);
+  danfe.MostrarPreview = false;
+  ASSERT_TRUE(ConfereRelatorioDANFE(danfe, pasta.path(), u("NF"), {}));
+  ImprimirNF(danfe, true);
+  EXPECT_EQ(impressos, 1);
+  ASSERT_EQ(danfe.ArquivosPDF().size(), 1);
+  EXPECT_TRUE(danfe.ArquivosPDF()[0].startsWith(pdfs));
+  const QString texto = vd::report::test::pdfText(danfe.ArquivosPDF()[0]);
+  for (const char* esperado : {"DANFE", "Empresa Teste Ltda", "ARROZ TIPO 1", "135260000000777"})
+    EXPECT_TRUE(texto.contains(u(esperado))) << esperado;
 }
 
 // Rejected, denied or unanswered: the row stays transmitted-unconfirmed with nothing else changed, the
