@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "nfe/document/ws/nfewebservices.h"
+#include "nfevendrino/danfe.h"
 #include "nfevendrino/geracaoxml.h"
 #include "nfevendrino/stpagar.h"
 #include "nfevendrino/totaisnota.h"
@@ -143,6 +144,12 @@ void FluxoNFe::registrosAutorizacao() {
   try {
     GravaTotaisNotaFiscal(c_, chave, componente_.NotasFiscais()[0].NFe);
   } catch (const std::exception&) {
+  }
+  if (!Danfe) return;
+  try {
+    ImprimirNF(*Danfe, true);
+  } catch (const std::exception& e) {
+    Mensagem = QString::fromUtf8(e.what());
   }
 }
 

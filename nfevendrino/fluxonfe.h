@@ -5,6 +5,7 @@
 // written on the invoice's NFISCAL row in one transaction, with its audit row.
 #include <QString>
 
+#include "nfe/document/danfe/danfefr.h"
 #include "nfe/document/ws/orbenfe.h"
 #include "nfevendrino/auditoria.h"
 #include "nfevendrino/geradortxt.h"
@@ -42,6 +43,9 @@ class FluxoNFe {
   bool Transmitir();
   QString Mensagem;
   QString Protocolo;
+  // The printer (its template checked) that prints the DANFE, with its PDF, right after an authorisation; a
+  // print that fails leaves the authorisation recorded and its text in `Mensagem`.
+  vd::nfe::TOrbeNFeDANFEFR* Danfe = nullptr;
 
  private:
   void registrosAutorizacao();

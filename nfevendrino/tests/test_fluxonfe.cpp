@@ -242,16 +242,6 @@ TEST_F(Fluxo, AnAuthorisationRecordsTheTotalsAndTheICMSSTPayable) {
 // The authorised invoice's DANFE as a PDF in the issuer folder's "XML_PDF", printed through the program's
 // template, with the protocol SEFAZ gave.
 TEST_F(Fluxo, TheAuthorisedInvoicesDANFEIsPrintedAndWrittenAsPDF) {
-  FluxoNFe f = fluxo();
-  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
-  f.ValidarAssinar();
-  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
-  fixtures::Sefaz* s = sefaz.get();
-  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
-                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
-                 }});
-  ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
-
   ASSERT_TRUE(QDir(pasta.path()).mkpath(u("Report")));
   ASSERT_TRUE(QFile::copy(u(VD_DANFE_MODELOS "/DANFeRetrato.fr3"), pasta.filePath(u("Report/DANFeRetrato.fr3"))));
   TOrbeNFeDANFEFR danfe;
@@ -263,7 +253,19 @@ TEST_F(Fluxo, TheAuthorisedInvoicesDANFEIsPrintedAndWrittenAsPDF) {
   danfe.SetPathPDF(pdfs);
   danfe.MostrarPreview = false;
   ASSERT_TRUE(ConfereRelatorioDANFE(danfe, pasta.path(), u("NF"), {}));
-  ImprimirNF(danfe, true);
+
+  FluxoNFe f = fluxo();
+  f.Danfe = &danfe;
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  f.ValidarAssinar();
+  EXPECT_EQ(impressos, 0);
+  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+  fixtures::Sefaz* s = sefaz.get();
+  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
+                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
+                 }});
+  ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
+  EXPECT_TRUE(f.Mensagem.isEmpty()) << f.Mensagem.toStdString();
   EXPECT_EQ(impressos, 1);
   ASSERT_EQ(danfe.ArquivosPDF().size(), 1);
   EXPECT_TRUE(danfe.ArquivosPDF()[0].startsWith(pdfs));
