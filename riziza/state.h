@@ -100,6 +100,12 @@ struct CurrentSale {
   // printed, confirmed or undone after the coupon.
   QString CobrancaTEF;
   QStringList ComprovanteTEF;
+  // The Transaction Centre card payment (PagamentoTrnPendente): its transaction's NSU, payment form, amount and
+  // the payment and effect voucher lines, printed, confirmed or annulled after the coupon (TrnAnulada).
+  bool PagamentoTrnPendente = false, TrnAnulada = false;
+  QString NsuTrnCentre, CobrancaTrn;
+  vd::Currency ValorPagamentoTrn;
+  QStringList CupomPagamentoTrn, CupomEfetivacaoTrn;
   vd::Currency AcrescimoDescontoVenda;
   vd::Currency TrocoVenda;
   // The correction factor of the payment form typed before the first payment, and whether the surcharge

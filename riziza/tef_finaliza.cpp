@@ -81,7 +81,6 @@ void confirma(TFVendaRiziza& v) {
 
 void FinalizaTEF(TFVendaRiziza& v) {
   if (!v.sale.TefEmAndamento || !v.estacao().TEFConectado || v.ws.TipoTEF == u"SiTEF") return;
-  const ecf::ModeloECF* modelo = ecf::modeloECF(v);
   vd::inputGate().block();
   const QStringList linhas = v.sale.ComprovanteTEF;
   if (linhas.isEmpty()) {
@@ -91,31 +90,31 @@ void FinalizaTEF(TFVendaRiziza& v) {
     return;
   }
   guardaCopia(v.TEF1);
-  if (!modelo || !modelo->documentos) {
-    // A printer without documents after the coupon: the sale is paid, the transaction confirmed.
+  if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, linhas, QStringLiteral("VENDRINO"),
+                               QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
     marcaPagamentos(v);
     confirma(v);
   } else {
-    const ecf::DocumentosECF docs = modelo->documentos(v, v.sale.CobrancaTEF);
-    for (int tentativa = 0;; ++tentativa) {
-      QApplication::processEvents();
-      if (imprime(tentativa == 0 ? docs.vinculado : docs.relatorio, linhas)) {
-        marcaPagamentos(v);
-        confirma(v);
-        break;
-      }
-      vd::inputGate().unblock();
-      if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
-                                     QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
-        DesfazTransacaoTEF(v);
-        break;
-      }
-      vd::inputGate().block();
-    }
+    DesfazTransacaoTEF(v);
   }
   v.sale.TefEmAndamento = false;
   v.sale.ComprovanteTEF.clear();
   vd::inputGate().unblock();
+}
+
+bool ImprimeComprovanteCartao(TFVendaRiziza& v, const QString& cobranca, const QStringList& linhas,
+                              const QString& titulo, const QString& pergunta) {
+  const ecf::ModeloECF* modelo = ecf::modeloECF(v);
+  // A printer without documents after the coupon: the sale is paid, there is nothing to print.
+  if (!modelo || !modelo->documentos) return true;
+  const ecf::DocumentosECF docs = modelo->documentos(v, cobranca);
+  for (int tentativa = 0;; ++tentativa) {
+    QApplication::processEvents();
+    if (imprime(tentativa == 0 ? docs.vinculado : docs.relatorio, linhas)) return true;
+    vd::inputGate().unblock();
+    if (!::funcoes::PerguntaSimNao(titulo, pergunta)) return false;
+    vd::inputGate().block();
+  }
 }
 
 void DesfazTransacaoTEF(TFVendaRiziza& v) {

@@ -22,6 +22,13 @@ bool AutorizaPagamentoTEF(TFVendaRiziza& v, const QVariantMap& cobranca, vd::Cur
 // transaction confirmed; the operator giving the print up undoes it. Nothing when no payment waits.
 void FinalizaTEF(TFVendaRiziza& v);
 
+// The card voucher lines twice on the fiscal printer after the coupon: a linked voucher of the payment form
+// `cobranca`, a managerial report on each retry the operator asks for after a failure (the question `pergunta`
+// in a box titled `titulo`). True when printed (or the printer has no such documents); false when the
+// operator gave the print up. Input is left blocked on success, unblocked when given up.
+bool ImprimeComprovanteCartao(TFVendaRiziza& v, const QString& cobranca, const QStringList& linhas,
+                              const QString& titulo, const QString& pergunta);
+
 // The manager's message of the last reply: in the message panel for a moment when the reply has a voucher,
 // in a box otherwise; nothing when there is none.
 void MostraRetornoTEF(TFVendaRiziza& v);

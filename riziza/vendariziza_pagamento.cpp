@@ -8,6 +8,7 @@
 #include "riziza/entradaitens_p.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/printouts/impressaopedido.h"
+#include "riziza/tcentre_venda.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
@@ -87,6 +88,7 @@ void TFVendaRiziza::VPedvv_CobrancaKeyDown(int& key, Qt::KeyboardModifiers shift
 void TFVendaRiziza::Timer2Timer() {
   Timer2->stop();
   FinalizaTEF(*this);
+  FinalizaCartaoPagtoTrnCentre(*this);
   vd::inputGate().unblock();
   FocusEnter();
 }

@@ -1,0 +1,137 @@
+// The Transaction Centre card payment finished after the coupon, and the confirmation and annulment requests.
+#include "riziza/tcentre_venda.h"
+
+#include <QApplication>
+
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "platform/devices/tcentre.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/tef_venda.h"
+#include "riziza/vendariziza.h"
+
+namespace riziza {
+
+namespace {
+
+using vd::devices::TrnCentre;
+
+QString texto(const std::optional<Row>& r, const char* c) {
+  return r ? r->value(QString::fromLatin1(c)).toString() : QString();
+}
+
+std::optional<Row> transacao(TFVendaRiziza& v, const QString& nsu) {
+  return v.db().selectFirst(QStringLiteral("TRN_OPERADORA, TRN_NSU, TRN_NSUADMIN, TRN_CODIGOTERMINAL, TRN_STATUS"),
+                            QStringLiteral("FROM TRNPREAUT WHERE TRN_EMPRESA = :E AND TRN_NSU = :N"),
+                            {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("N"), nsu}});
+}
+
+void situacao(TFVendaRiziza& v, const QString& nsu, const QString& status) {
+  v.db().exec(QStringLiteral("UPDATE TRNPREAUT SET TRN_STATUS = :S WHERE TRN_EMPRESA = :E AND TRN_NSU = :N"),
+              {{QStringLiteral("S"), status}, {QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("N"), nsu}});
+}
+
+TrnCentre canal(const TFVendaRiziza& v) {
+  return TrnCentre(vd::mapWindowsPath(v.estacao().CaminhoTrnCentre));
+}
+
+// The lines a confirmation and an annulment share, of the transaction's row.
+QStringList fechamento(TFVendaRiziza& v, const Row& trn, const char* tipo) {
+  const auto emp = v.db().selectFirst(QStringLiteral("EMP_CGC"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                                      {{QStringLiteral("E"), v.sessao().Empresa}});
+  const QDateTime agora = vd::clock().now();
+  auto campo = [&trn](const char* c) { return trn.value(QString::fromLatin1(c)).toString(); };
+  return {TrnCentre::linha(0, 0, QString::fromLatin1(tipo)),
+          TrnCentre::linha(11, 0, QStringLiteral("800300")),
+          TrnCentre::linha(1, 0, campo("TRN_NSU")),
+          TrnCentre::linha(40, 0, campo("TRN_OPERADORA")),
+          TrnCentre::linha(12, 0, campo("TRN_NSUADMIN")),
+          TrnCentre::linha(940, 0, QStringLiteral("003")),
+          TrnCentre::linha(942, 0, texto(emp, "EMP_CGC")),
+          TrnCentre::linha(941, 0, campo("TRN_CODIGOTERMINAL")),
+          TrnCentre::linha(23, 0, agora.toString(QStringLiteral("hhmmss"))),
+          TrnCentre::linha(22, 0, agora.toString(QStringLiteral("MMdd")))};
+}
+
+void aviso(const QString& mensagem) {
+  vd::inputGate().unblock();
+  vd::messageBox(mensagem, QStringLiteral("VENDRINO - TRNCENTRE"), vd::BoxIcon::Information);
+}
+
+}  // namespace
+
+void EnviaConfirmacaoTransacao(TFVendaRiziza& v, const QString& nsu) {
+  const auto trn = transacao(v, nsu);
+  if (!trn) return;
+  TrnCentre tc = canal(v);
+  if (!tc.enviaRequisicao(trn->value(QStringLiteral("TRN_NSU")).toString(),
+                          trn->value(QStringLiteral("TRN_CODIGOTERMINAL")).toString(), fechamento(v, *trn, "0202"))) {
+    // The row stays as it was: the transaction is not taken for confirmed when the client never saw it.
+    aviso(tc.erro);
+    return;
+  }
+  situacao(v, nsu, QStringLiteral("C"));
+}
+
+bool EnviaAnulacaoTransacao(TFVendaRiziza& v, const QString& nsu) {
+  const auto trn = transacao(v, nsu);
+  if (!trn) return false;
+  TrnCentre tc = canal(v);
+  situacao(v, nsu, QStringLiteral("N"));
+  std::optional<vd::devices::RespostaTrnCentre> r;
+  if (tc.enviaRequisicao(trn->value(QStringLiteral("TRN_NSU")).toString(),
+                         trn->value(QStringLiteral("TRN_CODIGOTERMINAL")).toString(), fechamento(v, *trn, "0420")))
+    r = tc.aguardaResposta();
+  if (!r) {
+    situacao(v, nsu, QStringLiteral("F"));
+    aviso(tc.erro);
+    return false;
+  }
+  v.db().exec(QStringLiteral("UPDATE TRNPREAUT SET TRN_NSUADMIN = :A, TRN_DATAHORATRANS = :D, "
+                             "TRN_INSTRUCAOATENDENTE = :I, TRN_STATUSMENSAGEM = :M WHERE TRN_EMPRESA = :E AND "
+                             "TRN_NSU = :N"),
+              {{QStringLiteral("A"), r->campo("012-000")},
+               {QStringLiteral("D"), r->campo("015-000")},
+               {QStringLiteral("I"), r->instrucao()},
+               {QStringLiteral("M"), r->status()},
+               {QStringLiteral("E"), v.sessao().Empresa},
+               {QStringLiteral("N"), nsu}});
+  const bool aprovado = r->status() == u"00" || r->status() == u"09";
+  QString mensagem = aprovado ? QStringLiteral("Processo realizado com sucesso! Aprovado.")
+                              : QStringLiteral("Processo realizado com erro! Recusado.");
+  if (!r->instrucao().trimmed().isEmpty()) mensagem += QStringLiteral("\rInstrução para atendente : ") + r->instrucao();
+  aviso(mensagem);
+  if (!aprovado) situacao(v, nsu, QStringLiteral("F"));
+  return aprovado;
+}
+
+void FinalizaCartaoPagtoTrnCentre(TFVendaRiziza& v) {
+  auto& s = v.sale;
+  if (!s.PagamentoTrnPendente) return;
+  vd::inputGate().block();
+  const auto cobra =
+      v.db().selectFirst(QStringLiteral("COB_HABILITATEF, COB_TRNCENTRE"),
+                         QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :C"), {{QStringLiteral("C"), s.CobrancaTrn}});
+  const bool formaTrn = cobra && texto(cobra, "COB_HABILITATEF").trimmed() != u"True" &&
+                        texto(cobra, "COB_TRNCENTRE").trimmed() == u"True";
+  const QStringList linhas = s.CupomPagamentoTrn + s.CupomEfetivacaoTrn;
+  bool anulada = false;
+  if (formaTrn && !s.CupomPagamentoTrn.isEmpty() &&
+      !ImprimeComprovanteCartao(v, s.CobrancaTrn, linhas, QStringLiteral("VENDRINO - TRNCENTRE"),
+                                QStringLiteral("162 – Falha durante impressão. Tentar novamente ?"))) {
+    anulada = true;
+    s.TrnAnulada = true;
+    EnviaAnulacaoTransacao(v, s.NsuTrnCentre);
+  }
+  const auto trn = transacao(v, s.NsuTrnCentre);
+  if (!anulada && trn && texto(trn, "TRN_STATUS") != u"C") EnviaConfirmacaoTransacao(v, s.NsuTrnCentre);
+  v.db().exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'F' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+              {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), s.NumeroPedido}});
+  s.PagamentoTrnPendente = false;
+  s.CupomPagamentoTrn.clear();
+  s.CupomEfetivacaoTrn.clear();
+  vd::inputGate().unblock();
+}
+
+}  // namespace riziza

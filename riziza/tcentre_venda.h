@@ -1,0 +1,23 @@
+#pragma once
+// A sale's card payment through the Transaction Centre after the coupon: the payment (and effect) voucher
+// printed, then the transaction confirmed, or annulled when the operator gives the print up.
+#include <QString>
+
+namespace riziza {
+
+class TFVendaRiziza;
+
+// The confirmation ("0202") and the annulment ("0420") of the Transaction Centre transaction `nsu` of the
+// company (its TRNPREAUT row). The confirmation awaits no reply and leaves the row at "C". The annulment
+// awaits the reply: approved, the row is left at "N" and true; refused, unanswered or malformed, the operator
+// is told, the row goes back to "F" and false.
+void EnviaConfirmacaoTransacao(TFVendaRiziza& v, const QString& nsu);
+bool EnviaAnulacaoTransacao(TFVendaRiziza& v, const QString& nsu);
+
+// Run by the closing timer while PagamentoTrnPendente is set: prints the vouchers twice when the payment
+// form is a Transaction Centre one (a linked voucher, a managerial report on a retry), confirms the
+// transaction unless the print was given up (annulled then, TrnAnulada set), sets the order finished and
+// clears the payment's state.
+void FinalizaCartaoPagtoTrnCentre(TFVendaRiziza& v);
+
+}  // namespace riziza
