@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace vd {
@@ -70,6 +74,22 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes, FileAccess ac
     throw std::runtime_error(("Não foi possível restringir o acesso a " + path + ": " + f.errorString()).toStdString());
   if (f.write(bytes) != bytes.size() || !f.commit())
     throw std::runtime_error(("Não foi possível gravar " + path + ": " + f.errorString()).toStdString());
+}
+
+void replaceFile(const QString& path, const QByteArray& bytes) {
+  const QString temporary = path + QStringLiteral(".novo");
+  QFile f(temporary);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+    const QString reason = f.errorString();
+    f.remove();
+    throw std::runtime_error(("Não foi possível gravar " + path + ": " + reason).toStdString());
+  }
+  f.close();
+  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(temporary);
+    throw std::runtime_error(("Não foi possível gravar " + path + ": " + reason).toStdString());
+  }
 }
 
 }  // namespace vd

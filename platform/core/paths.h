@@ -30,5 +30,9 @@ enum class FileAccess { Shared, Group, Owner };
 // temporary file gets the access before any byte is written. Throws std::runtime_error with the reason on
 // failure.
 void writeFileAtomic(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
+// The same replacement, without waiting for the bytes to reach the disk: for side files that the program can
+// always write again (a status reply, a copy of what a durable file already holds), where a crash of the
+// machine may lose the last version but never leaves half of one.
+void replaceFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace vd

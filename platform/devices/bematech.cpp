@@ -90,7 +90,7 @@ void EmulatedBematech::writeStatus(FiscalAnswer last) {
   const QString stamp = vd::clock().now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" - ");
   QString text;
   for (const QString& m : messages) text += stamp + m + QStringLiteral("\r\n");
-  vd::writeFileAtomic(vd::programFile(QStringLiteral("STATUS.RET")), vd::cp1252::encode(text));
+  vd::replaceFile(vd::programFile(QStringLiteral("STATUS.RET")), vd::cp1252::encode(text));
 }
 
 void EmulatedBematech::writeNumber(const QString& number) {
@@ -103,7 +103,7 @@ void EmulatedBematech::writeNumber(const QString& number) {
   if (path.isEmpty()) path = QStringLiteral("C:\\dravo\\bematechmfd");
   const QString folder = vd::mapWindowsPath(path);
   QDir().mkpath(folder);
-  vd::writeFileAtomic(folder + QStringLiteral("/Retorno.txt"), vd::cp1252::encode(number + QStringLiteral("\r\n")));
+  vd::replaceFile(folder + QStringLiteral("/Retorno.txt"), vd::cp1252::encode(number + QStringLiteral("\r\n")));
 }
 
 int EmulatedBematech::Bematech_FI_AbrePortaSerial() {

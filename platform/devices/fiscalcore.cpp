@@ -630,8 +630,8 @@ void FiscalPrinterCore::setPaperOut(bool out) {
   commit();
 }
 
-// The whole memory in one file, replaced at once; then the document in progress as its own text file,
-// which the state can always write again.
+// The whole memory in one file, replaced at once and on the disk before the command answers; then the document
+// in progress as its own text file, which the state can always write again, so it is not waited for.
 void FiscalPrinterCore::commit() {
   QJsonObject c{{"coo", counters_.coo},           {"ccf", counters_.ccf}, {"gnf", counters_.gnf},
                 {"crz", counters_.crz},           {"cdc", counters_.cdc}, {"cancelados", counters_.cancelledCoupons},
@@ -688,7 +688,7 @@ void FiscalPrinterCore::commit() {
                    {"poucoPapel", paperLow_},
                    {"semPapel", paperOut_}};
   writeFileAtomic(folder_ + QStringLiteral("/ECF-EMULADOR/estado.json"), QJsonDocument(root).toJson());
-  if (doc_ != OpenDocument::None) writeFileAtomic(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
+  if (doc_ != OpenDocument::None) replaceFile(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
 }
 
 void FiscalPrinterCore::load() {
@@ -771,7 +771,7 @@ void FiscalPrinterCore::load() {
   paperLow_ = root.value("poucoPapel").toBool();
   paperOut_ = root.value("semPapel").toBool();
   // The text of the document in progress may be older than the state when the process died in between.
-  if (doc_ != OpenDocument::None) writeFileAtomic(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
+  if (doc_ != OpenDocument::None) replaceFile(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
 }
 
 }  // namespace vd::devices

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,4 +59,21 @@ TEST(Paths, AtomicWriteReplacesWholeFilesWithTheAccessAsked) {
   ::umask(oldMask);
   QTemporaryDir dir;
   EXPECT_THROW(writeFileAtomic(dir.filePath("nope/x"), "a"), std::runtime_error);
+}
+
+TEST(Paths, ReplacingAFileLeavesTheOldOrTheNewOneWholeAndNoTemporary) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("STATUS.RET");
+  replaceFile(path, "um");
+  replaceFile(path, "dois");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("dois"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"STATUS.RET"});
+
+  EXPECT_THROW(replaceFile(dir.filePath("nope/x"), "a"), std::runtime_error);
+  // A folder in the file's place cannot be replaced: the error is reported and the temporary removed.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("PASTA"));
+  EXPECT_THROW(replaceFile(dir.filePath("PASTA"), "a"), std::runtime_error);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"STATUS.RET"});
 }
