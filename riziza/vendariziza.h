@@ -435,8 +435,15 @@ class TFVendaRiziza : public QWidget {
     bool permitido = true;  // false: the sale may not go on with this customer
     bool liberado = false;  // a supervisor's password was given
     QString supervisor;     // who gave it
+    bool achado = false;    // the customer falls under the rule
   };
   LiberacaoRestricao ConfereRestricaoCliente(const Row& cli);
+  // Instalments of the customer still unpaid more than the company's grace days after their due date, for a
+  // customer checked for them: the user's right lets the sale go on, else only a supervisor who holds it
+  // ("Pedido Recusado" shown first). Shared by the start of a sale, a tab brought into it and the change of
+  // customer; each writes its own audit of a release and handles a refusal.
+  LiberacaoRestricao ConfereCarencia(const Row& cli);
+  void RegrasClienteInicioVenda(const Row& cliente, const QDate& dataVenda);
   void FocaCliente();
   std::optional<int> cicloTabelaPreco_;  // the last table of the Alt+T cycle
   // The rows read for the item being entered, by table and key; `lidoNoItem` reads one on its first ask.

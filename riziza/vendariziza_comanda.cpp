@@ -417,6 +417,19 @@ void TFVendaRiziza::ClienteDaComanda(const QString& codigo) {
     devolve();
     vd::abortSilently();
   }
+  const auto carencia = ConfereCarencia(*cliente);
+  if (!carencia.permitido) {
+    ::funcoes::MensagemSistema(QStringLiteral("Usuário sem permissão!"));
+    devolve();
+    TrataCabecalho(QStringLiteral("CLIENTE"));
+    VPedv_Cliente->setFocus();
+    vd::abortSilently();
+  }
+  if (carencia.liberado && gravacao)
+    gravacao->LogOperacao(*this, sale.NumeroPedido, codigo,
+                          QStringLiteral("Permissão concedida pelo usuário: ") + carencia.supervisor +
+                              QStringLiteral(" para vender com Débitos vencidos."),
+                          QStringLiteral("Venda Balcão "));
 }
 
 void TFVendaRiziza::VendeItemComanda(const Row& i) {

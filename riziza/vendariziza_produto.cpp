@@ -11,6 +11,7 @@
 #include "shared/comuns.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
+#include "shared/pedidos.h"
 #include "shared/produtos.h"
 
 namespace riziza {
@@ -153,6 +154,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
                          : std::nullopt;
   const bool avulso = inf && itens::texto(*inf, "CLIENTEVISTA") == cliente;
   if (!linha && !avulso) recusaCliente(QStringLiteral("Cliente não Cadastrado,\rFavor informar um já Cadastrado."));
+  if (linha) RegrasClienteInicioVenda(*linha, dataVenda);
   if (linha) {
     QString nome = itens::texto(*linha, "CLI_RAZAO");
     if (!sale.NomeDependente.trimmed().isEmpty()) nome += QStringLiteral(" - ") + sale.NomeDependente;
@@ -171,6 +173,39 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
     AbreTela(QStringLiteral("TFPreVenda"));
     if (sale.PreVendaFinalizada && !VPedvi_Produto->text().trimmed().isEmpty()) ImportaComanda();
   }
+}
+
+// The customer's rules at the start of a sale: an out-of-date credit bureau consultation refuses it; once per
+// sale, instalments overdue beyond the grace days need the user's right or a supervisor's release, which is
+// kept in the order's attendance and the audit.
+void TFVendaRiziza::RegrasClienteInicioVenda(const Row& cliente, const QDate& dataVenda) {
+  auto recusa = [this](const QString& texto) {
+    ::funcoes::MensagemSistema(texto);
+    TrataCabecalho(QStringLiteral("CLIENTE"));
+    VPedv_Cliente->setFocus();
+    VPedv_Cliente->selectAll();
+    vd::abortSilently();
+  };
+  const int dias = int(itens::numero(cliente, "CLI_DIAS"));
+  const QDate serasa = dataColuna(cliente, "CLI_CONSERASA");
+  if (dias > 0 && serasa.isValid() && dataVenda > serasa.addDays(dias))
+    recusa(QStringLiteral("Consulta do Serasa está Vencido,\rFavor Consultar o Cliente e Alterar o Cadastro."));
+  if (!sale.PrimeiroProduto) return;
+  const auto carencia = ConfereCarencia(cliente);
+  if (!carencia.permitido) recusa(QStringLiteral("Usuário sem permissão!"));
+  if (!carencia.achado) return;
+  sale.PrimeiroProduto = false;
+  if (!carencia.liberado) return;
+  auto& ctx = sessao();
+  ::funcoes::GravaAtendimentoPedido(
+      ctx.Empresa, sale.PedidoAtual, carencia.supervisor,
+      ::funcoes::TextoLiberacaoSupervisor(
+          ctx.UsuarioLogado, QStringLiteral("vender à cliente com carência ultrapassada"), carencia.supervisor));
+  if (gravacao)
+    gravacao->LogOperacao(*this, QString(), VPedv_Cliente->text(),
+                          QStringLiteral("Permissão concedida pelo usuário: ") + carencia.supervisor +
+                              QStringLiteral(" para vender com Débitos vencidos."),
+                          QStringLiteral("Venda Balcão "));
 }
 
 QString TFVendaRiziza::validaCodigoBarraDivergente(const QString& empresa, const QString& codigo) {

@@ -31,6 +31,7 @@ namespace {
 const QString kDireitoCaixa = QStringLiteral("4.19.02.013");
 const QString kDireitoRestricao = QStringLiteral("4.01.12.013");
 const QString kDireitoLimite = QStringLiteral("4.01.11.016");
+const QString kDireitoCarencia = QStringLiteral("4.01.11.018");
 const QString kSemCaixa = QStringLiteral("Não é possível fazer vendas sem um caixa aberto!");
 
 // The input box of the vehicle plate: the answer, empty when cancelled.
@@ -52,6 +53,7 @@ TFVendaRiziza::LiberacaoRestricao TFVendaRiziza::ConfereRestricaoCliente(const R
     if (!tipo.isEmpty()) ::funcoes::MensagemSistema(QStringLiteral("Restrição: ") + tipo);
     return r;
   }
+  r.achado = true;
   ::funcoes::MensagemSistema(tipo.isEmpty() ? QStringLiteral("Restrição ao Cliente")
                                             : QStringLiteral("Restrição: ") + tipo);
   // The dialog's restriction mode logs the supervisor in for the check; the operator comes back after it.
@@ -60,6 +62,34 @@ TFVendaRiziza::LiberacaoRestricao TFVendaRiziza::ConfereRestricaoCliente(const R
   r.permitido = ::funcoes::TemPermissao(ctx.UsuarioLogado, kDireitoRestricao);
   r.supervisor = ctx.UsuarioLogado;
   ctx.UsuarioLogado = login.UsuarioAnterior;
+  return r;
+}
+
+TFVendaRiziza::LiberacaoRestricao TFVendaRiziza::ConfereCarencia(const Row& cli) {
+  auto& ctx = sessao();
+  LiberacaoRestricao r;
+  const auto emp = db().selectFirst(QStringLiteral("EMP_CARVENDA"),
+                                    QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"), {{"E", ctx.Empresa}});
+  const double carencia = emp ? numero(*emp, "EMP_CARVENDA") : 0;
+  if (carencia == 0 || !itens::verdadeiro(cli, "CLI_VCARENCIA")) return r;
+  const QDate hoje = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
+  const auto abertos = db().select(
+      QStringLiteral("SELECT PEDVV_VENCDATA FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_CLIENTE = :C AND "
+                     "PEDVV_BAIXADOSN = 'N' ORDER BY PEDVV_EMPRESA, PEDVV_CLIENTE, PEDVV_VENCDATA"),
+      {{"E", ctx.Empresa}, {"C", itens::texto(cli, "CLI_CODIGO")}});
+  for (const Row& p : abertos) {
+    const QDate vencimento = dataColuna(p, "PEDVV_VENCDATA");
+    if (vencimento.isValid() && vencimento.daysTo(hoje) > carencia) {
+      r.achado = true;
+      break;
+    }
+  }
+  if (!r.achado || ::funcoes::TemPermissao(ctx.UsuarioLogado, kDireitoCarencia)) return r;
+  ::funcoes::MensagemSistema(QStringLiteral("Pedido Recusado,\rDébitos vencidos maior que a carência."));
+  const auto lib = ::funcoes::PedeSenhaSupervisor(kDireitoCarencia);
+  r.permitido = lib.Liberado && ::funcoes::TemPermissao(lib.UsuarioSupervisor, kDireitoCarencia);
+  r.liberado = r.permitido;
+  if (r.liberado) r.supervisor = lib.UsuarioSupervisor;
   return r;
 }
 

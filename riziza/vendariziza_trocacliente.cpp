@@ -20,7 +20,6 @@ using namespace itens;
 namespace {
 
 const QString kModulo = QStringLiteral("Venda Balcão ");
-const QString kDireitoCarencia = QStringLiteral("4.01.11.018");
 const QString kDireitoLimite = QStringLiteral("4.01.11.016");
 
 }  // namespace
@@ -107,8 +106,6 @@ void TFVendaRiziza::TrocaCliente() {
   const QString cliente = VPedv_Cliente->text().trimmed();
   const auto cli =
       d.selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{"C", cliente}});
-  const auto emp = d.selectFirst(QStringLiteral("EMP_CARVENDA"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                 {{"E", ctx.Empresa}});
   if (!cli) recusa(QStringLiteral("Cliente não encontrado, por favor verifique!"));
 
   // Restriction.
@@ -139,20 +136,16 @@ void TFVendaRiziza::TrocaCliente() {
   };
 
   // Instalments overdue beyond the company's grace days.
-  const double carencia = emp ? numero(*emp, "EMP_CARVENDA") : 0;
-  if (carencia != 0 && verdadeiro(*cli, "CLI_VCARENCIA")) {
-    const auto vencidos = d.select(
-        QStringLiteral("SELECT PEDVV_VENCDATA FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_CLIENTE = :C AND "
-                       "PEDVV_BAIXADOSN = 'N' ORDER BY PEDVV_EMPRESA, PEDVV_CLIENTE, PEDVV_VENCDATA"),
-        {{"E", ctx.Empresa}, {"C", cliente}});
-    for (const Row& r : vencidos) {
-      if (dataColuna(r, "PEDVV_VENCDATA").daysTo(hoje) <= carencia) continue;
-      if (::funcoes::TemPermissao(ctx.UsuarioLogado, kDireitoCarencia)) break;
-      ::funcoes::MensagemSistema(QStringLiteral("Pedido Recusado,\rDébitos vencidos maior que a carência."));
-      liberaSupervisor(kDireitoCarencia, QStringLiteral("vender à cliente com carência ultrapassada"),
-                       QStringLiteral(" para vender com Débitos vencidos."));
-      break;
-    }
+  const auto carencia = ConfereCarencia(*cli);
+  if (!carencia.permitido) recusa(QStringLiteral("Usuário sem permissão!"));
+  if (carencia.liberado) {
+    ::funcoes::GravaAtendimentoPedido(
+        ctx.Empresa, sale.NumeroPedido, carencia.supervisor,
+        ::funcoes::TextoLiberacaoSupervisor(
+            ctx.UsuarioLogado, QStringLiteral("vender à cliente com carência ultrapassada"), carencia.supervisor));
+    auditoria(QStringLiteral("Permissão concedida pelo usuário: ") + carencia.supervisor +
+                  QStringLiteral(" para vender com Débitos vencidos."),
+              cliente);
   }
 
   // Debt and credit limit (0: no limit).

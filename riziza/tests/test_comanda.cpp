@@ -7,6 +7,7 @@
 
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/guard.h"
+#include "riziza/senhariziza.h"
 #include "riziza/tests/vendateste.h"
 
 using namespace riziza;
@@ -202,6 +203,40 @@ TEST(Comanda, ATabOfAnotherDayOrAlreadyClosedIsNotFoundUnlessFoundByNumberAlone)
   v.entra("12");
   v.dialogos.verifyDone();
   EXPECT_EQ(v.gravacao->itens.size(), 2u);
+}
+
+// A tab whose customer owes an instalment beyond the company's grace days comes into the sale only with a
+// supervisor's release, which is audited; refused, nothing of the tab is sold and the tab stays open.
+TEST(Comanda, ATabOfACustomerWithOverdueInstalmentsNeedsARelease) {
+  for (const bool libera : {false, true}) {
+    SCOPED_TRACE(libera ? "released" : "refused");
+    VendaComanda v;
+    Database& db = v.inst.db();
+    db.exec("UPDATE EMPRESA SET EMP_CARVENDA = 5 WHERE EMP_CODIGO = '01'");
+    db.exec("UPDATE CLIENTE SET CLI_VCARENCIA = 'True' WHERE CLI_CODIGO = '000001'");
+    db.exec(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, PEDVV_VALOR, "
+        "PEDVV_BAIXADOSN) VALUES ('01', '000050', '000001', :V, '000050-1', 30, 'N')",
+        {{"V", QDate(2026, 3, 4)}});
+    db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIO', '4.01.11.018')");
+    v.venda->mostraSenha = [&](TFSenhaRiziza& d) {
+      d.Liberado = libera;
+      d.UsuarioAutorizador = libera ? "CAIO" : "";
+    };
+    v.venda->TrataCabecalho("COMANDA");
+    v.dialogos.expect({}, QStringLiteral("Pedido Recusado,\rDébitos vencidos maior que a carência.") + kAvisoFim)
+        .press("OK");
+    if (!libera) v.dialogos.expect({}, QStringLiteral("Usuário sem permissão!") + kAvisoFim).press("OK");
+    v.entra("12");
+    v.dialogos.verifyDone();
+    EXPECT_EQ(v.gravacao->itens.size(), libera ? 2u : 0u);
+    EXPECT_EQ(v.status(), libera ? "F/000123" : "A/");
+    EXPECT_EQ(v.gravacao->logs.filter("Débitos vencidos").join("\n"),
+              libera ? "000123|000001|Permissão concedida pelo usuário: CAIO para vender com Débitos vencidos.|Venda "
+                       "Balcão "
+                     : "");
+    EXPECT_FALSE(v.venda->sale.ImportandoComanda);
+  }
 }
 
 }  // namespace

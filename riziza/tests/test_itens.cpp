@@ -89,6 +89,64 @@ TEST(Itens, TheProductFieldFocusedBehindADialogIsEnteredWhenTheFormIsActiveAgain
   EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
 }
 
+// The start of a sale checks its customer: an out-of-date credit bureau consultation refuses it, and an
+// instalment unpaid more than the company's grace days after its due date needs the user's right or a
+// supervisor's release, kept in the audit; one exactly that old passes. Either way the check runs once a sale.
+TEST(Itens, TheStartOfASaleChecksTheConsultationAndTheOverdueInstalments) {
+  const struct {
+    const char* nome;
+    int diasVencida;  // 0: no open instalment
+    bool direito;     // the operator holds the release right
+    int supervisor;   // -1 not asked, 0 refuses, 1 releases
+    const char* recusa;
+    int diasConsulta = 30;  // since the customer's consultation, valid for 30 days
+  } casos[] = {
+      {"five days overdue, the grace itself", 5, false, -1, ""},
+      {"six days, refused", 6, false, 0, "Usuário sem permissão!"},
+      {"six days, released", 6, false, 1, ""},
+      {"six days, the operator's right", 6, true, -1, ""},
+      {"consultation out of date", 0, false, -1,
+       "Consulta do Serasa está Vencido,\rFavor Consultar o Cliente e Alterar o Cadastro.", 31},
+  };
+  const QDate hoje(2026, 3, 10);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Venda v;
+    Database& db = v.inst.db();
+    db.exec("UPDATE EMPRESA SET EMP_CARVENDA = 5 WHERE EMP_CODIGO = '01'");
+    db.exec("UPDATE CLIENTE SET CLI_VCARENCIA = 'True', CLI_DIAS = 30, CLI_CONSERASA = :D WHERE CLI_CODIGO = '000001'",
+            {{"D", hoje.addDays(-c.diasConsulta)}});
+    if (c.diasVencida)
+      db.exec(
+          "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+          "PEDVV_VALOR, "
+          "PEDVV_BAIXADOSN) VALUES ('01', '000050', '000001', :V, '000050-1', 30, 'N')",
+          {{"V", hoje.addDays(-c.diasVencida)}});
+    db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIO', '4.01.11.018')");
+    if (c.direito) db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.01.11.018')");
+    QStringList senhas;
+    v.venda->mostraSenha = [&](TFSenhaRiziza& d) {
+      senhas << d.CodigoPermissao;
+      d.Liberado = c.supervisor == 1;
+      d.UsuarioAutorizador = c.supervisor == 1 ? "CAIO" : "";
+    };
+    if (c.supervisor >= 0) mensagem(*v.inst.dialogos, "Pedido Recusado,\rDébitos vencidos maior que a carência.");
+    if (*c.recusa) mensagem(*v.inst.dialogos, QString::fromUtf8(c.recusa));
+    v.venda->sale.PrimeiroProduto = true;
+    const bool seguiu = vd::runGuarded([&] { v.venda->VPedvi_ProdutoEnter(); });
+    v.inst.dialogos->verifyDone();
+    EXPECT_EQ(seguiu, !*c.recusa);
+    EXPECT_EQ(senhas.join(","), c.supervisor >= 0 ? "4.01.11.018" : "");
+    const bool deixouPassar = c.diasVencida > 5 && seguiu;
+    EXPECT_EQ(v.venda->sale.PrimeiroProduto, !deixouPassar);
+    EXPECT_EQ(v.gravacao->logs.join("\n"),
+              c.supervisor == 1 ? "|000001|Permissão concedida pelo usuário: CAIO para vender com Débitos vencidos."
+                                  "|Venda Balcão "
+                                : "");
+    if (!seguiu) EXPECT_EQ(v.venda->focusWidget(), v.venda->VPedv_Cliente);
+  }
+}
+
 class ItensMotor : public ::testing::TestWithParam<Motor> {};
 
 TEST_P(ItensMotor, ProductResolutionFindsChecksOrRefuses) {
