@@ -19,6 +19,7 @@
 #include "platform/ui/dialogscript.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
+#include "shared/connfiles.h"
 #include "shared/contexto.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -124,7 +125,9 @@ Instalacao::Instalacao(Motor m, const QString& pasta) : motor(m), pasta_(pasta) 
 
 void Instalacao::abre() {
   const QDir pasta(pasta_);
-  existente_ = QFileInfo::exists(pasta.filePath("Dados/VENDRINO.FDB"));
+  // An installation another run left is known by its connection file, whether its database lies in the
+  // folder or on a server.
+  existente_ = QFileInfo::exists(pasta.filePath(QLatin1String(vd::connfiles::kDbxConnections)));
   if (existente_ && motor != Motor::Firebird) throw std::runtime_error("only a Firebird installation is reopened");
   relogio = std::make_shared<vd::FixedClock>(QDateTime(hoje(), QTime(10, 0)));
   sono = std::make_shared<vd::FakeSleeper>(relogio);
@@ -143,7 +146,11 @@ void Instalacao::abre() {
   vd::setProgramFolder(pasta.path());
   qputenv("VENDRINO_DRIVES", QFile::encodeName(pasta.filePath("drives")));
   if (existente_) {
-    db_ = Database::openFirebird(pasta.filePath("Dados/VENDRINO.FDB"), kUsuario, kSenha);
+    // Reached as the program reaches it: the database its connection files name, with their login.
+    const auto banco = vd::connfiles::readDbxConnections(pasta_);
+    const auto acesso = vd::connfiles::readFirebirdLogin(pasta_);
+    db_ =
+        Database::openFirebird(vd::connfiles::databaseLocation(banco->database, pasta_), acesso.user, acesso.password);
     return;
   }
   escreve("IMPFIS.TXT", "Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n");

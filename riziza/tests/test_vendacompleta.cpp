@@ -20,25 +20,14 @@ TEST(VendaCompleta, TwoSalesOnTheEmulatedPrinterLeaveTheirRowsAndAJournalThatAgr
   const int cooAntes = v.ecf->counters().coo;
 
   // The walk-in customer: a plain product, a weighed-item label and a composed product; cash forms with change.
-  v.novaVenda("000001", "CONSUMIDOR");
-  v.vende("7891000100103");  // 21,90
-  v.vende("2001200123455");  // 123,45 of cheese at 39,90 the kg
-  v.vende("7891000100202");  // 12,00, made of bread and cheese
-  const QString p1 = v.venda->sale.NumeroPedido;
+  const QString p1 = v.vendeAVista();
   ASSERT_EQ(p1, "000001");
-  v.paga("TICKET", "57,35", "VISTA");
-  v.paga("DINHEIRO", "150,00", "VISTA");  // 100,00 due, 50,00 change
   EXPECT_EQ(v.venda->sale.pagamento.PedidoFechado, p1);
   v.confereCupom(p1, cooAntes + 1);
 
   // A registered customer: credit forms with their due dates.
-  v.novaVenda("000002", "MARIA DA SILVA");
-  v.vende("7891000100103");
-  v.vende("7891000100202");
-  const QString p2 = v.venda->sale.NumeroPedido;
+  const QString p2 = v.vendeAPrazo();
   ASSERT_EQ(p2, "000002");
-  v.paga("CHEQUE PRE", "13,90", "PRAZO");
-  v.paga("CONVENIO", "20,00", "PRAZO");
   v.confereCupom(p2, cooAntes + 2);
 
   const auto itens = db.select(

@@ -73,12 +73,39 @@ struct VendaFiscal : VendaGravada {
   }
 
   void novaVenda(const QString& cliente, const QString& nome) {
+    // The form goes back to the customer field a moment after a close; the operator's next sale starts after
+    // that, however long the close took.
+    if (venda->Timer2->isActive()) vd::runGuarded([&] { venda->Timer2Timer(); });
     venda->sale.NumeroPedido.clear();
     venda->sale.pagamento = {};
     venda->MemItens->clear();
     venda->VPedv_Cliente->setText(cliente);
     venda->PCliente->setText(nome);
     venda->TrataCabecalho("PRODUTO");
+  }
+
+  // The walk-in customer's sale: a plain product, a weighed-item label and a composed product (157,35 in all),
+  // paid with a voucher and with cash that leaves 50,00 change. Answers the order's number.
+  QString vendeAVista() {
+    novaVenda("000001", "CONSUMIDOR");
+    vende("7891000100103");  // 21,90
+    vende("2001200123455");  // 123,45 of cheese at 39,90 the kg
+    vende("7891000100202");  // 12,00, made of bread and cheese
+    const QString pedido = venda->sale.NumeroPedido;
+    paga("TICKET", "57,35", "VISTA");
+    paga("DINHEIRO", "150,00", "VISTA");  // 100,00 due, 50,00 change
+    return pedido;
+  }
+
+  // A registered customer's sale of a plain and a composed product (33,90), on credit forms with their due dates.
+  QString vendeAPrazo() {
+    novaVenda("000002", "MARIA DA SILVA");
+    vende("7891000100103");
+    vende("7891000100202");
+    const QString pedido = venda->sale.NumeroPedido;
+    paga("CHEQUE PRE", "13,90", "PRAZO");
+    paga("CONVENIO", "20,00", "PRAZO");
+    return pedido;
   }
 
   // The journal and the database tell the same sale: items, payments, change, the coupon closed.

@@ -1,9 +1,10 @@
 #pragma once
 // A private Firebird server on 127.0.0.1 and a port of its own, started per connection the way inetd starts
 // it, with its own configuration, lock folder and security database holding one SRP user (VDTEST) with a
-// random password; it may manage users when it connects with the role RDB$ADMIN. Tests that need a real server (TCP
-// clients, the server's backup tool) use it; start() answers false with the reason when the server package is not
-// installed. Its databases may use any character set of the server package's intl module (the suite's WIN1252).
+// random password; it may manage users when it connects with the role RDB$ADMIN. SYSDBA has the same
+// password. Tests that need a real server (TCP clients, the server's backup tool) use it; start() answers
+// false with the reason when the server package is not installed. Its databases may use any character set
+// of the server package's intl module (the suite's WIN1252).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -55,7 +56,10 @@ class LocalFirebirdServer {
     write("databases.conf", "security.db = " + root + "/security3.fdb\n{\n  RemoteAccess = false\n}\n");
     password_ = QString::number(QRandomGenerator::system()->generate64(), 36);
     write("user.sql", "CONNECT '" + root + "/security3.fdb' USER SYSDBA;\nCREATE USER VDTEST PASSWORD '" + password_ +
-                          "' GRANT ADMIN ROLE USING PLUGIN Srp;\nGRANT CREATE DATABASE TO USER VDTEST;\nCOMMIT;\n");
+                          "' GRANT ADMIN ROLE USING PLUGIN Srp;\nGRANT CREATE DATABASE TO USER VDTEST;\n"
+                          // SYSDBA gets the same password: clients log in as a shop's do.
+                          "CREATE OR ALTER USER SYSDBA PASSWORD '" +
+                          password_ + "' USING PLUGIN Srp;\nCOMMIT;\n");
     QProcess isql;
     isql.setProcessEnvironment(environment());
     isql.start("isql-fb", {"-q", "-i", root + "/user.sql"});
