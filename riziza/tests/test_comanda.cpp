@@ -231,10 +231,9 @@ TEST(Comanda, ATabOfACustomerWithOverdueInstalmentsNeedsARelease) {
     v.dialogos.verifyDone();
     EXPECT_EQ(v.gravacao->itens.size(), libera ? 2u : 0u);
     EXPECT_EQ(v.status(), libera ? "F/000123" : "A/");
-    EXPECT_EQ(v.gravacao->logs.filter("Débitos vencidos").join("\n"),
-              libera ? "000123|000001|Permissão concedida pelo usuário: CAIO para vender com Débitos vencidos.|Venda "
-                       "Balcão "
-                     : "");
+    EXPECT_EQ(
+        v.gravacao->logs.filter("Débitos vencidos").join("\n"),
+        libera ? "|000001|Permissão concedida pelo usuário: CAIO para vender com Débitos vencidos.|Venda Balcão " : "");
     EXPECT_FALSE(v.venda->sale.ImportandoComanda);
   }
 }

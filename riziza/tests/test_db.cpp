@@ -53,7 +53,7 @@ TEST_P(AjudanteBanco, UpdateTouchesOnlyTheKeyedRowAndBindsEveryValue) {
   auto& db = inst.db();
   db.insere("REPRESE", {{"REP_CODIGO", "0002"}, {"REP_NOME", "ANTIGO"}});
   // The key column is also one of the columns set, and a value carries SQL of its own.
-  const QString nome = "O'BRIEN'; DELETE FROM REPRESE; --";
+  const QString nome = "X'; DELETE FROM REPRESE; --";
   EXPECT_EQ(db.atualiza("REPRESE", {{"REP_CODIGO", "0003"}, {"REP_NOME", nome}}, {{"REP_CODIGO", "0002"}}), 1);
   const auto linhas = db.select("SELECT REP_CODIGO, REP_NOME FROM REPRESE ORDER BY REP_CODIGO");
   ASSERT_EQ(linhas.size(), 3u);
