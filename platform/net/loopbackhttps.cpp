@@ -1,16 +1,10 @@
 #include "platform/net/loopbackhttps.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace vd {
 
@@ -24,14 +18,15 @@ LoopbackHttpsServer::LoopbackHttpsServer(QString certFile, QString keyFile, QStr
     : certFile_(std::move(certFile)),
       keyFile_(std::move(keyFile)),
       clientCaFile_(std::move(clientCaFile)),
-      handler_(std::move(handler)) {}
+      handler_(std::move(handler)),
+      listener_([this](int fd, int wake) { serve(fd, wake); }) {}
 
 LoopbackHttpsServer::~LoopbackHttpsServer() {
   stop();
 }
 
 QString LoopbackHttpsServer::url(const QString& path) const {
-  return QStringLiteral("https://127.0.0.1:%1%2").arg(port_).arg(path);
+  return QStringLiteral("https://127.0.0.1:%1%2").arg(port()).arg(path);
 }
 
 bool LoopbackHttpsServer::start() {
@@ -53,88 +48,26 @@ bool LoopbackHttpsServer::start() {
     }
     SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
   }
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listenFd_ < 0) {
-    error_ = QStringLiteral("socket");
+  if (!listener_.start()) {
+    error_ = listener_.errorText();
     return false;
   }
-  int one = 1;
-  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0) {
-    error_ = QStringLiteral("bind/listen");
-    return false;
-  }
-  socklen_t len = sizeof addr;
-  getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-  if (::pipe(wakePipe_) != 0) {
-    error_ = QStringLiteral("pipe");
-    return false;
-  }
-  thread_ = std::thread([this] { run(); });
   return true;
 }
 
 void LoopbackHttpsServer::stop() {
-  if (thread_.joinable()) {
-    const char c = 'x';
-    [[maybe_unused]] auto n = ::write(wakePipe_[1], &c, 1);
-    thread_.join();
-  }
-  for (int* fd : {&listenFd_, &wakePipe_[0], &wakePipe_[1]}) {
-    if (*fd >= 0) ::close(*fd);
-    *fd = -1;
-  }
+  listener_.stop();
   if (ctx_) SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
   ctx_ = nullptr;
 }
 
-void LoopbackHttpsServer::run() {
-  // A client that hangs up early (a bounded body, a time-out) makes the next write fail with EPIPE here
-  // instead of ending the whole test process by SIGPIPE.
-  sigset_t pipe;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-  for (;;) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) continue;
-    if (fds[1].revents) return;
-    if (fds[0].revents & POLLIN) {
-      const int fd = ::accept(listenFd_, nullptr, nullptr);
-      if (fd >= 0) {
-        serve(fd);
-        ::close(fd);
-      }
-    }
-  }
-}
-
-namespace {
-
-// Waits for the socket or the stop pipe; false when stopping.
-bool waitReadable(int fd, int wake) {
-  pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
-  for (;;) {
-    if (::poll(fds, 2, 10000) <= 0) return false;
-    if (fds[1].revents) return false;
-    if (fds[0].revents) return true;
-  }
-}
-
-}  // namespace
-
-void LoopbackHttpsServer::serve(int fd) {
+void LoopbackHttpsServer::serve(int fd, int wake) {
   SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx_));
   SSL_set_fd(ssl, fd);
   int rc;
   while ((rc = SSL_accept(ssl)) != 1) {
     const int err = SSL_get_error(ssl, rc);
-    if ((err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) && waitReadable(fd, wakePipe_[0])) continue;
+    if ((err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) && loopbackWaitReadable(fd, wake)) continue;
     ++handshakeFailures_;
     SSL_free(ssl);
     ERR_clear_error();
@@ -181,8 +114,8 @@ void LoopbackHttpsServer::serve(int fd) {
     req.body = raw.mid(headerEnd + 4, contentLength);
     const LoopbackReply reply = handler_(req);
     if (reply.hold) {
-      pollfd wake{wakePipe_[0], POLLIN, 0};
-      ::poll(&wake, 1, -1);  // until stop(); the pipe stays readable so run() ends too
+      pollfd stopping{wake, POLLIN, 0};
+      ::poll(&stopping, 1, -1);  // until stop(); the pipe stays readable so run() ends too
     } else {
       QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
       if (!reply.contentType.isEmpty()) out += "Content-Type: " + reply.contentType + "\r\n";

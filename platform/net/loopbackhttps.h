@@ -7,9 +7,8 @@
 #include <QString>
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
+
+#include "platform/net/loopbacklistener.h"
 
 namespace vd {
 
@@ -44,24 +43,20 @@ class LoopbackHttpsServer {
 
   bool start();  // false with errorText() set when the socket or TLS set-up fails
   void stop();
-  quint16 port() const { return port_; }
+  quint16 port() const { return listener_.port(); }
   QString url(const QString& path) const;
   QString errorText() const { return error_; }
   int handshakeFailures() const { return handshakeFailures_.load(); }
 
  private:
-  void run();
-  void serve(int fd);
+  void serve(int fd, int wake);
 
   QString certFile_, keyFile_, clientCaFile_;
   Handler handler_;
   QString error_;
-  quint16 port_ = 0;
-  int listenFd_ = -1;
-  int wakePipe_[2] = {-1, -1};
   void* ctx_ = nullptr;  // SSL_CTX
-  std::thread thread_;
   std::atomic<int> handshakeFailures_{0};
+  LoopbackListener listener_;  // last: its thread stops before the members it serves with go
 };
 
 }  // namespace vd

@@ -1,13 +1,7 @@
 #include "platform/net/testing/smtpserver.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace vd::testing {
@@ -60,11 +54,7 @@ class Conexao {
   }
 
  private:
-  bool espera() {
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    if (::poll(fds, 2, 10000) <= 0) return false;
-    return !fds[1].revents && fds[0].revents;
-  }
+  bool espera() { return loopbackWaitReadable(fd_, wake_); }
   int fd_, wake_;
   SSL* ssl_ = nullptr;
   QByteArray buf_;
@@ -73,7 +63,10 @@ class Conexao {
 }  // namespace
 
 LoopbackSmtpServer::LoopbackSmtpServer(Mode mode, QString certFile, QString keyFile)
-    : mode_(mode), certFile_(std::move(certFile)), keyFile_(std::move(keyFile)) {}
+    : mode_(mode),
+      certFile_(std::move(certFile)),
+      keyFile_(std::move(keyFile)),
+      listener_([this](int fd, int wake) { serve(fd, wake); }) {}
 
 LoopbackSmtpServer::~LoopbackSmtpServer() {
   stop();
@@ -92,58 +85,17 @@ bool LoopbackSmtpServer::start() {
         SSL_CTX_use_PrivateKey_file(ctx, keyFile_.toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1)
       return false;
   }
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listenFd_ < 0) return false;
-  int one = 1;
-  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0)
-    return false;
-  socklen_t len = sizeof addr;
-  getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-  if (::pipe(wakePipe_) != 0) return false;
-  thread_ = std::thread([this] { run(); });
-  return true;
+  return listener_.start();
 }
 
 void LoopbackSmtpServer::stop() {
-  if (thread_.joinable()) {
-    const char c = 'x';
-    [[maybe_unused]] auto n = ::write(wakePipe_[1], &c, 1);
-    thread_.join();
-  }
-  for (int* fd : {&listenFd_, &wakePipe_[0], &wakePipe_[1]}) {
-    if (*fd >= 0) ::close(*fd);
-    *fd = -1;
-  }
+  listener_.stop();
   if (ctx_) SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
   ctx_ = nullptr;
 }
 
-void LoopbackSmtpServer::run() {
-  sigset_t pipe;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-  for (;;) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) continue;
-    if (fds[1].revents) return;
-    if (fds[0].revents & POLLIN) {
-      const int fd = ::accept(listenFd_, nullptr, nullptr);
-      if (fd >= 0) {
-        serve(fd);
-        ::close(fd);
-      }
-    }
-  }
-}
-
-void LoopbackSmtpServer::serve(int fd) {
-  Conexao c(fd, wakePipe_[0]);
+void LoopbackSmtpServer::serve(int fd, int wake) {
+  Conexao c(fd, wake);
   if (mode_ == Mode::ImplicitTls && !c.iniciaTls(static_cast<SSL_CTX*>(ctx_))) {
     ++handshakeFailures_;
     return;

@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <atomic>
 #include <mutex>
-#include <thread>
+
+#include "platform/net/loopbacklistener.h"
 
 namespace vd::testing {
 
@@ -31,7 +32,7 @@ class LoopbackSmtpServer {
 
   bool start();
   void stop();
-  quint16 port() const { return port_; }
+  quint16 port() const { return listener_.port(); }
   // The password it accepts (any user); another one is refused with 535.
   void setPassword(const QString& p) { password_ = p; }
   QList<SmtpReceived> received();
@@ -40,20 +41,16 @@ class LoopbackSmtpServer {
   int authentications() const { return authentications_.load(); }
 
  private:
-  void run();
-  void serve(int fd);
+  void serve(int fd, int wake);
 
   Mode mode_;
   QString certFile_, keyFile_, password_;
-  quint16 port_ = 0;
-  int listenFd_ = -1;
-  int wakePipe_[2] = {-1, -1};
   void* ctx_ = nullptr;
-  std::thread thread_;
   std::mutex m_;
   QList<SmtpReceived> received_;
   std::atomic<int> handshakeFailures_{0};
   std::atomic<int> authentications_{0};
+  LoopbackListener listener_;  // last: its thread stops before the members it serves with go
 };
 
 }  // namespace vd::testing
