@@ -68,6 +68,24 @@ inline fixtures::Resposta evento(const QString& chave, const QString& tpEvento, 
                                           ret))};
 }
 
+// The component signs with the test certificate (imported into the folder's "certs"), trusts the test CA,
+// sends every service to the loopback SEFAZ, saves under "Docs" and validates with the official schemas.
+inline void ligaSefaz(vd::nfe::TOrbeNFe& nfe, const fixtures::Sefaz& sefaz, const QString& pasta,
+                      const vd::testing::TestPki& pki) {
+  auto& cfg = nfe.Configuracoes();
+  vd::nfe::RepositorioCertificados repo(QDir(pasta).filePath("certs"));
+  QFile f(pki.clientPfx);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const auto info = repo.ImportarPFX(f.readAll(), pki.password);
+  cfg.Certificados().SetPastaCertificados(QDir(pasta).filePath("certs"));
+  cfg.Certificados().SetNumeroSerie(info.serie);
+  cfg.Certificados().SetSenha(pki.password);
+  cfg.WebServices().SetArquivoCA(pki.caCert);
+  cfg.WebServices().Params = sefaz.tabelaServicos();
+  cfg.Arquivos().SetPathSalvar(QDir(pasta).filePath("Docs"));
+  cfg.Arquivos().SetPathSchemas(fixtures::schemaFolder());
+}
+
 class OperacaoSEFAZ : public BancoNFe {
  protected:
   void SetUp() override {
@@ -85,18 +103,8 @@ class OperacaoSEFAZ : public BancoNFe {
     direito("4.32.02.010");
     sefaz = std::make_unique<fixtures::Sefaz>(pki);
     ASSERT_TRUE(sefaz->iniciar());
+    ligaSefaz(nfe, *sefaz, pasta.path(), pki);
     auto& cfg = nfe.Configuracoes();
-    vd::nfe::RepositorioCertificados repo(pasta.filePath("certs"));
-    QFile f(pki.clientPfx);
-    f.open(QIODevice::ReadOnly);
-    const auto info = repo.ImportarPFX(f.readAll(), pki.password);
-    cfg.Certificados().SetPastaCertificados(pasta.filePath("certs"));
-    cfg.Certificados().SetNumeroSerie(info.serie);
-    cfg.Certificados().SetSenha(pki.password);
-    cfg.WebServices().SetArquivoCA(pki.caCert);
-    cfg.WebServices().Params = sefaz->tabelaServicos();
-    cfg.Arquivos().SetPathSalvar(pasta.filePath("Docs"));
-    cfg.Arquivos().SetPathSchemas(fixtures::schemaFolder());
     cfg.Arquivos().PathNFe = pasta.filePath("Docs/NFe");
     cfg.Arquivos().PathInu = pasta.filePath("Docs/Inu");
     cfg.Arquivos().PathEvento = pasta.filePath("Docs/Evento");

@@ -15,6 +15,7 @@
 #include "nfevendrino/danfe.h"
 #include "nfevendrino/fluxonfe.h"
 #include "nfevendrino/tests/banconfe.h"
+#include "nfevendrino/tests/sefaznfe.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/report/tests/reporttest.h"
@@ -31,10 +32,8 @@ namespace {
 
 using sharedtest::u;
 
-const QString kNS = u("http://www.portalfiscal.inf.br/nfe");
-
 QString retorno(const QString& raiz, const QString& corpo) {
-  return u("<%1 versao=\"3.10\" xmlns=\"%2\">%3</%1>").arg(raiz, kNS, corpo);
+  return nfetest::retorno(raiz, u("3.10"), corpo);
 }
 
 Resposta loteRecebido() {
@@ -107,20 +106,9 @@ class Fluxo : public nfetest::BancoNFe {
 
     sefaz = std::make_unique<fixtures::Sefaz>(pki);
     ASSERT_TRUE(sefaz->iniciar());
-    TConfiguracoesNFe& cfg = componente.Configuracoes();
-    RepositorioCertificados repo(pasta.filePath(u("certs")));
-    QFile f(pki.clientPfx);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const InfoCertificado info = repo.ImportarPFX(f.readAll(), pki.password);
-    cfg.Certificados().SetPastaCertificados(pasta.filePath(u("certs")));
-    cfg.Certificados().SetNumeroSerie(info.serie);
-    cfg.Certificados().SetSenha(pki.password);
-    cfg.WebServices().SetArquivoCA(pki.caCert);
-    cfg.WebServices().SetUF(u("SP"));
-    cfg.WebServices().SetAmbiente(taHomologacao);
-    cfg.WebServices().Params = sefaz->tabelaServicos();
-    cfg.Arquivos().SetPathSalvar(pasta.filePath(u("Docs")));
-    cfg.Arquivos().SetPathSchemas(fixtures::schemaFolder());
+    nfetest::ligaSefaz(componente, *sefaz, pasta.path(), pki);
+    componente.Configuracoes().WebServices().SetUF(u("SP"));
+    componente.Configuracoes().WebServices().SetAmbiente(taHomologacao);
 
     // The generation in homologation, as the page leaves the TXT file for the XML.
     const QString pastaTXT = pasta.filePath(u("NFE"));
@@ -362,16 +350,8 @@ TEST_F(Fluxo, AnInvoiceAlreadyAuthorisedIsNotGeneratedAgain) {
     c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = :S, NF_CAMINHONFE = :C, NF_VERSAOLEIAUTE = NULL"),
                {{"S", u(k.status)}, {"C", k.semArquivo ? f.ArquivoXML + u(".perdido") : f.ArquivoXML}});
     const int cStat = k.cStat;
-    sefaz->roteiro(u("consSitNFe"), {[chave, cStat](const Chamada&) {
-                     return Resposta{
-                         200, soap(u("NfeConsultaNF2Result"), u("NfeConsulta2"),
-                                   retorno(u("retConsSitNFe"),
-                                           u("<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>%1</cStat><xMotivo>Motivo"
-                                             "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-16T12:00:09-03:00</dhRecbto>"
-                                             "<chNFe>%2</chNFe>")
-                                               .arg(cStat)
-                                               .arg(chave)))};
-                   }});
+    sefaz->roteiro(u("consSitNFe"),
+                   {[chave, cStat](const Chamada&) { return nfetest::situacao(cStat, u("Motivo"), chave, {}); }});
     const qsizetype consultas = sefaz->chamadas(u("consSitNFe")).size();
     const qsizetype auditados = auditorias().size();
     sharedtest::ScriptedDialogs s;
