@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "nfevendrino/certificado.h"
 #include "nfevendrino/configuracao.h"
 #include "platform/core/paths.h"
 
@@ -31,6 +32,7 @@ void PreparaComponente(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente) {
   cfg.WebServices().SetAmbiente(e.opcoes.producao ? vd::nfe::taProducao : vd::nfe::taHomologacao);
   cfg.Geral().VersaoDF = vd::nfe::ve310;
   cfg.Geral().SetModeloDF(e.argumentos.TipoNota == u"NC" ? vd::nfe::moNFCe : vd::nfe::moNFe);
+  CarregaCertificado(e, componente);
 }
 
 QString PastaEmissor(const EmissorNFe& e) {

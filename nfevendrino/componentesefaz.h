@@ -16,7 +16,8 @@ QString UFEmpresa(vd::Connection& c, const QString& empresa);
 // The company's EMP_CGC, empty when the company is missing.
 QString CNPJEmpresa(vd::Connection& c, const QString& empresa);
 
-// State, environment (the form's production choice), layout 3.10 and the model of the program's type.
+// State, environment (the form's production choice), layout 3.10, the model of the program's type and the
+// company's certificate.
 void PreparaComponente(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente);
 
 // "Arquivos Emissor NFe" (type "NF") or "Arquivos Emissor NFCe" under the installation's data folder (the

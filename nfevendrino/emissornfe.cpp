@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "nfevendrino/certificado.h"
 #include "nfevendrino/geracaoxml.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -121,6 +122,7 @@ std::unique_ptr<GeradorTXT> EmissorNFe::GerarNFe() {
         QStringLiteral("Atenção!\rCaminho para geração dos arquivos incorreto.\rVerifique por favor!"));
     return nullptr;
   }
+  CarregaCertificado(*this, componente);
   // An invoice whose XML SEFAZ already holds authorised is not generated again.
   FluxoNFe situacao(*conexao_, argumentos, auditoria, componente);
   situacao.modo = opcoes.modo;

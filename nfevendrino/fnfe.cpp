@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/pagcertificado.h"
 #include "nfevendrino/utilitarios.h"
 #include "platform/ui/guard.h"
 #include "shared/dialogos.h"
@@ -87,6 +88,14 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor
   connect(BtnValidarAssinar, &QPushButton::clicked, this,
           [this] { vd::runGuarded([this] { BtnValidarAssinarClick(); }); });
   connect(BtnTransmitir, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnTransmitirClick(); }); });
+  TCertificado = new PaginaCertificado(e_, e_.componente);
+  TCertificado->irParaOperacoes = [this] {
+    for (int i = 0; i < PageControl->count(); ++i)
+      if (PageControl->tabText(i) == u"&Operações") PageControl->setCurrentIndex(i);
+  };
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+    if (PageControl->currentWidget() == TCertificado) vd::runGuarded([this] { TCertificado->TCertificadoEnter(); });
+  });
   connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
 }
@@ -109,7 +118,7 @@ bool TFNFe::FormShow() {
   PageControl->addTab(paginaPendente(QStringLiteral("TDanfe"), pendente), QStringLiteral("&Operações"));
   if (e_.argumentos.TipoNota == u"NF")
     PageControl->addTab(paginaPendente(QStringLiteral("TRelatorio"), pendente), QStringLiteral("Relatório Gerencial"));
-  PageControl->addTab(paginaPendente(QStringLiteral("TCertificado"), pendente), QStringLiteral("Certificado / Danfe"));
+  PageControl->addTab(TCertificado, QStringLiteral("Conf. &Certificado / Danfe"));
   PageControl->addTab(paginaPendente(QStringLiteral("TEmail"), pendente), QStringLiteral("Email"));
   AjustaTextosNFCe(this, e_.argumentos.TipoNota);
   setWindowTitle(e_.titulo());

@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace nfevendrino {
 
+class PaginaCertificado;
+
 class TFNFe : public QWidget {
   Q_OBJECT
  public:
@@ -40,6 +42,7 @@ class TFNFe : public QWidget {
   QPushButton* BtnValidarAssinar = nullptr;
   QPushButton* BtnTransmitir = nullptr;
   QPlainTextEdit* Merros = nullptr;
+  PaginaCertificado* TCertificado = nullptr;
 
  private:
   void aplicaAmbiente(bool producao);

@@ -71,7 +71,7 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   ASSERT_TRUE(f.FormShow());
   EXPECT_EQ(f.windowTitle(),
             u("[001138] VENDRINO - Nota Fiscal do Consumidor Eletrônica [3.10]. (Ambiente - Produção)."));
-  EXPECT_EQ(abas(f), QStringList({u("Geração"), u("&Operações"), u("Certificado / Danfe"), u("Email")}));
+  EXPECT_EQ(abas(f), QStringList({u("Geração"), u("&Operações"), u("Conf. &Certificado / Danfe"), u("Email")}));
   EXPECT_EQ(f.PNumNota->text(), u("000010"));
   EXPECT_EQ(f.NFe_caminho->text(), pastaTXT);
   f.BtnGerar->click();
@@ -99,7 +99,8 @@ TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRef
     e.usaConexao(c, funcoes::kBancoFirebird);
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
-    EXPECT_EQ(abas(f), QStringList({u("&Operações"), u("Relatório Gerencial"), u("Certificado / Danfe"), u("Email")}));
+    EXPECT_EQ(abas(f),
+              QStringList({u("&Operações"), u("Relatório Gerencial"), u("Conf. &Certificado / Danfe"), u("Email")}));
   }
   EmissorNFe e(pasta.path());
   e.argumentos = Argumentos::deLista({"", "000010", "NC"});
