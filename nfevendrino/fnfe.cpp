@@ -12,6 +12,8 @@
 
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/pagcertificado.h"
+#include "nfevendrino/paginaoperacoes.h"
+#include "nfevendrino/paginarelatorio.h"
 #include "nfevendrino/utilitarios.h"
 #include "platform/ui/guard.h"
 #include "shared/dialogos.h"
@@ -96,6 +98,7 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor
   connect(PageControl, &QTabWidget::currentChanged, this, [this] {
     if (PageControl->currentWidget() == TCertificado) vd::runGuarded([this] { TCertificado->TCertificadoEnter(); });
   });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { vd::runGuarded([this] { PageControlChange(); }); });
   connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
 }
@@ -112,17 +115,35 @@ bool TFNFe::FormShow() {
   Edt_versao->setText(e_.opcoes.versao);
   (e_.opcoes.producao ? Rdb_ambproduc : Rdb_ambhomol)->setChecked(true);
   setWindowTitle(e_.titulo());
+  montando_ = true;
   PageControl->clear();
   if (!e_.modoGestao()) PageControl->addTab(TGeracao, QStringLiteral("Geração"));
   const QString pendente = QStringLiteral("Esta página ainda não faz parte do programa.");
-  PageControl->addTab(paginaPendente(QStringLiteral("TDanfe"), pendente), QStringLiteral("&Operações"));
-  if (e_.argumentos.TipoNota == u"NF")
-    PageControl->addTab(paginaPendente(QStringLiteral("TRelatorio"), pendente), QStringLiteral("Relatório Gerencial"));
+  if (!Operacoes) Operacoes = new PaginaOperacoes(e_, e_.componente, this);
+  PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
+  if (e_.argumentos.TipoNota == u"NF") {
+    if (!RelGerencial) RelGerencial = new PaginaRelatorio(e_, this);
+    PageControl->addTab(RelGerencial, QStringLiteral("Relatório Gerencial"));
+  }
   PageControl->addTab(TCertificado, QStringLiteral("Conf. &Certificado / Danfe"));
   PageControl->addTab(paginaPendente(QStringLiteral("TEmail"), pendente), QStringLiteral("Email"));
   AjustaTextosNFCe(this, e_.argumentos.TipoNota);
   setWindowTitle(e_.titulo());
+  montando_ = false;
   return true;
+}
+
+// Entering a management page needs its right; the list starts at the search by number, the report closed.
+void TFNFe::PageControlChange() {
+  if (montando_) return;
+  QWidget* pagina = PageControl->currentWidget();
+  if (Operacoes && pagina == Operacoes) {
+    if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02"))) return;
+    Operacoes->EscolheOpcao(OpcaoBusca::CodigoNFe);
+  } else if (RelGerencial && pagina == RelGerencial) {
+    if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.05"))) return;
+    RelGerencial->Entra();
+  }
 }
 
 void TFNFe::BtnGerarClick() {

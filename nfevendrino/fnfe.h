@@ -15,6 +15,8 @@ class QTabWidget;
 namespace nfevendrino {
 
 class PaginaCertificado;
+class PaginaOperacoes;
+class PaginaRelatorio;
 
 class TFNFe : public QWidget {
   Q_OBJECT
@@ -43,10 +45,15 @@ class TFNFe : public QWidget {
   QPushButton* BtnTransmitir = nullptr;
   QPlainTextEdit* Merros = nullptr;
   PaginaCertificado* TCertificado = nullptr;
+  // The management pages "&Operações" and "Relatório Gerencial" (NF-e only).
+  PaginaOperacoes* Operacoes = nullptr;
+  PaginaRelatorio* RelGerencial = nullptr;
 
  private:
   void aplicaAmbiente(bool producao);
   void Spd_IniciaEmissorClick();
+  void PageControlChange();
+  bool montando_ = false;
   EmissorNFe& e_;
 };
 

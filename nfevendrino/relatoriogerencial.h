@@ -42,6 +42,11 @@ class RelatorioGerencial {
   // "Gerar Relatório": the right, general parameter 4.18.123 (the company's PIS/COFINS rates), the dates and at
   // least one status (each refusal its notice and false, nothing read), then the query with its computed values.
   bool Gerar(const CriterioGerencial& criterio);
+  // Closes the report (entering the page again).
+  void Fecha() {
+    linhas_.reset();
+    comCarta_.clear();
+  }
 
   // Every row of the last report: the invoice's columns and VALORPRODUTO, VALORICMS, VALORIPI, VALORPIS,
   // VALORCOFINS, VALORISSQN. Null before the first report.

@@ -1,0 +1,159 @@
+// The management pages on the offscreen platform: the list searched through its controls with the selected
+// invoice's details and the operations its status allows, the query at SEFAZ from its button, and the report
+// page's tabs, totals and print.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "nfevendrino/paginaoperacoes.h"
+#include "nfevendrino/paginarelatorio.h"
+#include "nfevendrino/tests/sefaznfe.h"
+#include "platform/ui/editmask.h"
+
+using namespace nfevendrino;
+using fixtures::Chamada;
+using sharedtest::u;
+
+namespace {
+
+class PaginasGestao : public nfetest::OperacaoSEFAZ {
+ protected:
+  void SetUp() override {
+    OperacaoSEFAZ::SetUp();
+    direito("4.32.02.007");
+    direito("4.32.05.001");
+    chaveI = notaAutorizada(u("000071"), 71, u("NF"), u("I"));
+    chaveT = notaAutorizada(u("000072"), 72, u("NF"), u("T"));
+    c->execSQL(
+        u("UPDATE NFISCAL SET NF_CLICGC = '12345678901', NF_VALOR = 1500.25, NF_NATUREZA = '5102', "
+          "NF_VLRICMS = 10 WHERE NF_NUMERO = '000072'"));
+  }
+  QString chaveI, chaveT;
+};
+
+TEST_F(PaginasGestao, TheListShowsTheSelectedInvoiceAndItsOperations) {
+  PaginaOperacoes p(*emissor, nfe);
+  EXPECT_TRUE(p.RDNumNFe->isChecked());
+  EXPECT_FALSE(p.Btn_Cancelar->isEnabled());  // empty list
+  EXPECT_FALSE(p.BtnExportar->isEnabled());
+  p.RD_GERAL->click();
+  EXPECT_TRUE(p.Edt_CodigoNFe->isHidden());
+  p.Btn_Consultar->click();
+  ASSERT_EQ(p.DBGrid2->rowCount(), 2);
+  // The list moves to its last row: the transmitted invoice.
+  EXPECT_EQ(p.NumeroSelecionado(), u("000072"));
+  EXPECT_EQ(p.PCodigoNFe->text(), u("72"));
+  EXPECT_EQ(p.MChaveAcesso->toPlainText(), chaveT);
+  EXPECT_EQ(p.LblCNPJCPF->text(), u("CPF"));
+  EXPECT_EQ(p.PCNPJ->text(), u("123.456.789-01"));
+  EXPECT_EQ(p.PValor->text(), u("1.500,25"));
+  EXPECT_EQ(p.PStatus->text(), u("Transmitida"));
+  EXPECT_FALSE(p.Btn_Cancelar->isEnabled());
+  EXPECT_TRUE(p.Btn_ConsNFe->isEnabled());
+  EXPECT_FALSE(p.Btn_ConsultarPorChave->isEnabled());
+  EXPECT_FALSE(p.Btn_EnviarDPEC->isEnabled());
+  p.DBGrid2->setCurrentCell(0, 0);
+  EXPECT_EQ(p.PStatus->text(), u("Impressa"));
+  EXPECT_TRUE(p.Btn_Cancelar->isEnabled() && p.BtnReimpressao->isEnabled() && p.BtnEmail->isEnabled());
+
+  // The cancellation button hands the selected invoice to its screen; the list is read again afterwards.
+  QString cancelada;
+  p.aoCancelar = [&](const QString& numero) {
+    cancelada = numero;
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = 'C' WHERE NF_NUMERO = :N"), {{"N", numero}});
+  };
+  p.Btn_Cancelar->click();
+  EXPECT_EQ(cancelada, u("000071"));
+  EXPECT_EQ(p.PStatus->text(), u("Cancelada"));
+  EXPECT_FALSE(p.Btn_Cancelar->isEnabled());
+
+  // The search by code through its edit.
+  p.RDNumNFe->click();
+  EXPECT_TRUE(p.Edt_ChaveAcesso->isHidden());
+  p.Edt_CodigoNFe->setText(u("71"));
+  p.Btn_Consultar->click();
+  ASSERT_EQ(p.DBGrid2->rowCount(), 1);
+  EXPECT_EQ(p.NumeroSelecionado(), u("000071"));
+}
+
+TEST_F(PaginasGestao, TheQueryButtonPutsTheListedStatusRight) {
+  sefaz->roteiro(u("consSitNFe"), {[k = chaveT](const Chamada&) {
+                   return nfetest::situacao(100, u("Autorizado o uso da NF-e"), k, {});
+                 }});
+  PaginaOperacoes p(*emissor, nfe);
+  p.RD_GERAL->click();
+  p.Btn_Consultar->click();
+  ASSERT_EQ(p.NumeroSelecionado(), u("000072"));
+  {
+    sharedtest::ScriptedDialogs s;
+    s->expect(u("VENDRINO"), u("Deseja Consultar a Nota Fiscal Eletrônica?")).answer(vd::MsgDlgBtn::Yes);
+    s->expect(u("VENDRINO"), u("Autorizado o uso da NF-e")).answer(vd::MsgDlgBtn::OK);
+    s->expect(u("VENDRINO"), u("Deseja Visualizar o Retorno?")).answer(vd::MsgDlgBtn::No);
+    s->expect(u("VENDRINO"), std::nullopt).answer(vd::MsgDlgBtn::Yes);
+    p.Btn_ConsNFe->click();
+  }
+  EXPECT_EQ(p.NumeroSelecionado(), u("000072"));
+  EXPECT_EQ(p.PStatus->text(), u("Impressa"));
+  EXPECT_TRUE(p.Btn_Cancelar->isEnabled());
+}
+
+TEST_F(PaginasGestao, TheReportPageShowsTheTabsTotalsAndPrints) {
+  PaginaRelatorio p(*emissor);
+  EXPECT_TRUE(p.RdTodos->isChecked());
+  EXPECT_TRUE(p.Edt_Cfop->isHidden());
+  p.Rd_CFOP->click();
+  EXPECT_EQ(p.GR_Filtros->title(), u("Filtro: CFOP"));
+  EXPECT_FALSE(p.Edt_Cfop->isHidden());
+  p.RdTodos->click();
+  p.Edt_DataInicial->setMaskedText(u("01/12/2026"));
+  p.Edt_DataFinal->setMaskedText(u("31/12/2026"));
+  p.CBDigitacao->setChecked(false);
+  p.BitBtn1->click();
+  EXPECT_FALSE(p.PageControl3->isTabVisible(0));
+  EXPECT_TRUE(p.PageControl3->isTabVisible(2));
+  EXPECT_TRUE(p.PageControl3->isTabVisible(int(p.AbaAtual())));
+  EXPECT_EQ(p.Totais.value(1)->text(), u("0,00"));
+  p.PageControl3->setCurrentIndex(int(AbaGerencial::Impressa));
+  EXPECT_EQ(p.Totais.value(11)->text(), u("0,00"));
+
+  // Back to every status: the transmitted invoice is in the first tab with its totals.
+  p.CBDigitacao->setChecked(true);
+  p.BitBtn1->click();
+  p.PageControl3->setCurrentIndex(int(AbaGerencial::Digitacao));
+  EXPECT_EQ(p.Totais.value(11)->text(), u("1.500,25"));
+  EXPECT_EQ(p.Totais.value(1)->text(), u("10,00"));
+
+  QStringList textos;
+  p.mostra = [&](const vd::report::PreparedReport& r) { textos = r.texts(); };
+  p.BTNImprimir->click();
+  EXPECT_TRUE(textos.contains(u("Status..: AGUARDANDO TRANSMISSÃO")));
+  EXPECT_TRUE(textos.contains(u("Relatório de NF-e Emitidas no Período")));
+}
+
+TEST_F(PaginasGestao, TheReportPageRefusesAnUnknownCustomerOrCFOP) {
+  PaginaRelatorio p(*emissor);
+  p.Rd_Cliente->click();
+  p.Edt_CodCliente->setText(u("77"));
+  {
+    sharedtest::ScriptedDialogs s;
+    aviso(s, u("Atenção! \rCliente não localizado, verifique!"));
+    emit p.Edt_CodCliente->editingFinished();
+  }
+  EXPECT_EQ(p.Edt_CodCliente->text(), u("000077"));
+  p.Rd_CFOP->click();
+  p.Edt_Cfop->setMaskedText(u("5.405"));
+  sharedtest::ScriptedDialogs s;
+  aviso(s, u("Atenção! \rCFOP não localizada, verifique!"));
+  emit p.Edt_Cfop->editingFinished();
+}
+
+}  // namespace
