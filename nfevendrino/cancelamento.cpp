@@ -162,6 +162,54 @@ CancelamentoNFe::Resultado CancelamentoNFe::Cancelar(const QString& numero, cons
   return Resultado::Cancelada;
 }
 
+bool CancelamentoNFe::ChaveCadastrada(const QString& chave) {
+  return !e_.conexao()
+              .select(QStringLiteral("SELECT 1 FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_CHAVEACESSONFE = :K"),
+                      {{"E", e_.argumentos.Empresa}, {"K", chave}})
+              .rows.isEmpty();
+}
+
+// Like the stored invoice's, this cancellation is told as done only on the answers that register it.
+bool CancelamentoNFe::CancelarPorChave(const QString& chave, const QString& protocoloAutorizacao,
+                                       const QString& justificativa) {
+  protocolo.clear();
+  PreparaComponente(e_, nfe_);
+  try {
+    // A document left loaded by an earlier operation is not this one: the component would refuse the key.
+    nfe_.NotasFiscais().Clear();
+    auto& eventos = nfe_.EventoNFe;
+    eventos.Evento.Clear();
+    eventos.idLote = 1;
+    auto& ev = eventos.Evento.Add().InfEvento;
+    ev.chNFe = chave.trimmed();
+    ev.CNPJ = CNPJEmpresa(e_.conexao(), e_.argumentos.Empresa);
+    ev.dhEvento = vd::TDateTime::fromDateTime(vd::clock().now());
+    ev.tpEvento = vd::nfe::teCancelamento;
+    ev.detEvento.xJust = justificativa;
+    ev.detEvento.nProt = protocoloAutorizacao.trimmed();
+    nfe_.EnviarEvento(1);
+  } catch (const std::exception& ex) {
+    vd::showMessage(QString::fromUtf8(ex.what()));
+    return false;
+  }
+  const auto& respostas = nfe_.WebServices().EnvEvento.EventoRetorno.retEvento;
+  const int cStat = respostas.Count() > 0 ? respostas[0].RetInfEvento.cStat : 0;
+  if (!CancelamentoRegistrado(cStat)) {
+    funcoes::MensagemSistema(respostas.Count() > 0 ? respostas[0].RetInfEvento.xMotivo
+                                                   : nfe_.WebServices().EnvEvento.xMotivo);
+    return false;
+  }
+  protocolo = respostas[0].RetInfEvento.nProt;
+  funcoes::MensagemSistema(QStringLiteral("Evento registrado e vinculado a NF-e"));
+  funcoes::MensagemSistema(QStringLiteral("Protocolo de Cancelamento: ") + protocolo);
+  auditoria({}, {},
+            QStringLiteral("Cancelamento de NFe não Cadastrada no Sistema com a seguinte Chave de Acesso: ") +
+                chave.trimmed() + QStringLiteral(" Protocolo: ") + protocolo + QStringLiteral(" Justificativa: ") +
+                justificativa);
+  funcoes::MensagemSistema(QStringLiteral("Nota Fiscal Cancelada com Sucesso!"));
+  return true;
+}
+
 bool CancelamentoNFe::ExecutarOpcoesCancelamento(const QString& numero, const QString& tipo, const QString& cliente,
                                                  const OpcoesCancelamento& o) {
   try {

@@ -43,6 +43,13 @@ class CancelamentoNFe {
   bool ExecutarOpcoesCancelamento(const QString& numero, const QString& tipo, const QString& cliente,
                                   const OpcoesCancelamento& opcoes);
 
+  // "Cancelar NFe não Cadastrada": the cancellation event for a document this database does not hold, by its
+  // access key and authorisation protocol. True when SEFAZ registered it (messages and audit row); no table
+  // changes either way.
+  bool CancelarPorChave(const QString& chave, const QString& protocoloAutorizacao, const QString& justificativa);
+  // Whether an invoice of the company carries that access key.
+  bool ChaveCadastrada(const QString& chave);
+
   QString protocolo;  // of the last cancellation recorded
 
  private:

@@ -10,7 +10,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/fcancelamentonfe.h"
+#include "nfevendrino/finutilizar.h"
 #include "nfevendrino/pagcertificado.h"
 #include "nfevendrino/paginaoperacoes.h"
 #include "nfevendrino/paginarelatorio.h"
@@ -198,6 +201,27 @@ void TFNFe::Spd_IniciaEmissorClick() {
           .selectValue(e_.conexao().selectFirst(1, QStringLiteral("CAMINHOAPLNFE"), QStringLiteral("FROM INF_CLIENTE")))
           .toString();
   if (IniciaEmissorExterno(linha, e_.argumentos.TipoNota) == InicioEmissor::NaoConfigurado) BtnGerar->setEnabled(true);
+}
+
+void TFNFe::Btn_InutilizarClick() {
+  Inutilizacao inut(e_, e_.componente);
+  if (!inut.PodeAbrir()) return;
+  TFInutilizar d(e_, inut, this);
+  vd::dialogHost().exec(d);
+}
+
+void TFNFe::pcdInutNFe() {
+  PreparaComponente(e_, e_.componente);
+  Inutilizacao inut(e_, e_.componente);
+  TFInutilizar d(e_, inut, this);
+  d.modo = QStringLiteral("Automatico");
+  vd::dialogHost().exec(d);
+}
+
+void TFNFe::BtnCancelamentoClick(const QString& numeroNota) {
+  if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02.001"))) return;
+  TFCancelamentoNFe d(e_, e_.componente, numeroNota, opcoesCancelamento, this);
+  vd::dialogHost().exec(d);
 }
 
 }  // namespace nfevendrino

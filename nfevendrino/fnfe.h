@@ -3,6 +3,7 @@
 // management pages when none was given. Its work is done by EmissorNFe.
 #include <QWidget>
 
+#include "nfevendrino/cancelamento.h"
 #include "nfevendrino/emissornfe.h"
 
 class QLabel;
@@ -29,6 +30,16 @@ class TFNFe : public QWidget {
   void BtnGerarxmlClick();
   void BtnValidarAssinarClick();
   void BtnTransmitirClick();
+
+  // The operations of the management page on the invoice selected in its list (NF_NUMERO).
+  // "Inutilização de Faixas": the right and the service status, then the voiding dialog for the operator.
+  void Btn_InutilizarClick();
+  // The automatic voiding of the NFC-e number of the command line (argument 7); the program ends after it.
+  void pcdInutNFe();
+  // "Cancelar NFe": the cancellation dialog for the selected invoice.
+  void BtnCancelamentoClick(const QString& numeroNota);
+  // The options of the last cancellation, kept until the next one.
+  OpcoesCancelamento opcoesCancelamento;
 
   QTabWidget* PageControl = nullptr;
   QWidget* TGeracao = nullptr;

@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
   emissor.argumentos = nfevendrino::Argumentos::deLista(args);
   nfevendrino::TFNFe form(emissor);
   if (!form.FormShow()) return 0;
+  if (emissor.argumentos.numeroInutilizar()) {
+    form.pcdInutNFe();
+    return 0;
+  }
   form.show();
   return app.exec();
 }

@@ -68,6 +68,29 @@ inline fixtures::Resposta evento(const QString& chave, const QString& tpEvento, 
                                           ret))};
 }
 
+// The service-status reply: in operation (107), received at SEFAZ's `dhRecbto`.
+inline fixtures::Resposta statusServico(const QString& dhRecbto = QStringLiteral("2026-12-16T12:00:01-03:00")) {
+  return {200, fixtures::soap("nfeStatusServicoNF2Result", "NfeStatusServico2",
+                              retorno("retConsStatServ", "3.10",
+                                      QStringLiteral("<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat>"
+                                                     "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                                     "<dhRecbto>%1</dhRecbto>")
+                                          .arg(dhRecbto)))};
+}
+
+// The voiding reply: its status and, when voided, the protocol.
+inline fixtures::Resposta inutilizado(int cStat, const QString& xMotivo, const QString& nProt) {
+  return {200,
+          fixtures::soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
+                         retorno("retInutNFe", "3.10",
+                                 QStringLiteral("<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                                                "<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF>"
+                                                "<dhRecbto>2026-12-16T12:00:03-03:00</dhRecbto>%3"
+                                                "</infInut>")
+                                     .arg(cStat)
+                                     .arg(xMotivo, nProt.isEmpty() ? QString() : "<nProt>" + nProt + "</nProt>")))};
+}
+
 // The component signs with the test certificate (imported into the folder's "certs"), trusts the test CA,
 // sends every service to the loopback SEFAZ, saves under "Docs" and validates with the official schemas.
 inline void ligaSefaz(vd::nfe::TOrbeNFe& nfe, const fixtures::Sefaz& sefaz, const QString& pasta,

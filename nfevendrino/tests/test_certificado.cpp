@@ -87,14 +87,7 @@ TEST_F(Certificado, AnA1FileIsTakenIntoTheStoreAndSignsTheCompanysRequests) {
   cert.SetNumeroSerie(QString());
   cert.SetSenha(QString());
   sefaz->roteiro("inutNFe", {[](const fixtures::Chamada&) {
-                   return fixtures::Resposta{
-                       200, fixtures::soap("nfeInutilizacaoNF2Result", "NfeInutilizacao2",
-                                           nfetest::retorno("retInutNFe", "3.10",
-                                                            u("<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                                                              "<cStat>102</cStat><xMotivo>Inutilizado</xMotivo>"
-                                                              "<cUF>35</cUF><dhRecbto>2026-12-16T12:00:03-03:00"
-                                                              "</dhRecbto><nProt>135260000000099</nProt>"
-                                                              "</infInut>")))};
+                   return nfetest::inutilizado(102, u("Inutilizado"), u("135260000000099"));
                  }});
   PreparaComponente(*emissor, nfe);
   EXPECT_EQ(cert.NumeroSerie(), pki.clientSerial);

@@ -12,17 +12,7 @@ using sharedtest::u;
 
 namespace {
 
-Resposta inutilizado(int cStat, const QString& xMotivo, const QString& nProt) {
-  return {200, fixtures::soap(
-                   "nfeInutilizacaoNF2Result", "NfeInutilizacao2",
-                   nfetest::retorno("retInutNFe", "3.10",
-                                    QStringLiteral("<infInut><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                                                   "<cStat>%1</cStat><xMotivo>%2</xMotivo><cUF>35</cUF>"
-                                                   "<dhRecbto>2026-12-16T12:00:03-03:00</dhRecbto>%3"
-                                                   "</infInut>")
-                                        .arg(cStat)
-                                        .arg(xMotivo, nProt.isEmpty() ? QString() : "<nProt>" + nProt + "</nProt>")))};
-}
+using nfetest::inutilizado;
 
 class Inutilizar : public nfetest::OperacaoSEFAZ {
  protected:
