@@ -98,9 +98,6 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor
     for (int i = 0; i < PageControl->count(); ++i)
       if (PageControl->tabText(i) == u"&Operações") PageControl->setCurrentIndex(i);
   };
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-    if (PageControl->currentWidget() == TCertificado) vd::runGuarded([this] { TCertificado->TCertificadoEnter(); });
-  });
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { vd::runGuarded([this] { PageControlChange(); }); });
   connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
@@ -122,7 +119,11 @@ bool TFNFe::FormShow() {
   PageControl->clear();
   if (!e_.modoGestao()) PageControl->addTab(TGeracao, QStringLiteral("Geração"));
   const QString pendente = QStringLiteral("Esta página ainda não faz parte do programa.");
-  if (!Operacoes) Operacoes = new PaginaOperacoes(e_, e_.componente, this);
+  if (!Operacoes) {
+    Operacoes = new PaginaOperacoes(e_, e_.componente, this);
+    Operacoes->aoCancelar = [this](const QString& numero) { BtnCancelamentoClick(numero); };
+    Operacoes->aoInutilizar = [this](const QString&) { Btn_InutilizarClick(); };
+  }
   PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
   if (e_.argumentos.TipoNota == u"NF") {
     if (!RelGerencial) RelGerencial = new PaginaRelatorio(e_, this);
@@ -146,6 +147,8 @@ void TFNFe::PageControlChange() {
   } else if (RelGerencial && pagina == RelGerencial) {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.05"))) return;
     RelGerencial->Entra();
+  } else if (pagina == TCertificado) {
+    TCertificado->TCertificadoEnter();
   }
 }
 
