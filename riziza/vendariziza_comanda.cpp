@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "riziza/arquivocomanda.h"
+#include "riziza/carencia.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/escolhecomanda.h"
 #include "riziza/funcoesutil.h"
@@ -425,11 +426,7 @@ void TFVendaRiziza::ClienteDaComanda(const QString& codigo) {
     VPedv_Cliente->setFocus();
     vd::abortSilently();
   }
-  if (carencia.liberado && gravacao)
-    gravacao->LogOperacao(*this, sale.NumeroPedido, codigo,
-                          QStringLiteral("Permissão concedida pelo usuário: ") + carencia.supervisor +
-                              QStringLiteral(" para vender com Débitos vencidos."),
-                          QStringLiteral("Venda Balcão "));
+  if (carencia.liberado) RegistraCarenciaLiberada(*this, carencia.supervisor, sale.NumeroPedido, codigo);
 }
 
 void TFVendaRiziza::VendeItemComanda(const Row& i) {

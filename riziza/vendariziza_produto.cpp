@@ -5,6 +5,7 @@
 
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "riziza/carencia.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/vendariziza.h"
@@ -148,11 +149,21 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
   };
   if (cliente.isEmpty()) recusaCliente(QStringLiteral("Código do Cliente está em branco,\rFavor informar um Código."));
   const auto inf = linhaParametros("INF_CLIENTE");
-  const auto linha = db().tableExists(QStringLiteral("CLIENTE"))
-                         ? db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                                            {{"C", cliente}})
-                         : std::nullopt;
+  const bool cadastro = db().tableExists(QStringLiteral("CLIENTE"));
+  // Longer than a customer code (six characters) it is no code: Firebird refuses such a key outright.
+  auto linha = cadastro && cliente.size() <= 6
+                   ? db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                      {{"C", cliente}})
+                   : std::nullopt;
   const bool avulso = inf && itens::texto(*inf, "CLIENTEVISTA") == cliente;
+  if (!linha && !avulso && cadastro) {
+    // Typed by CPF or CNPJ: the field takes the customer's code, and the customer's rules apply as to one
+    // typed by code, so the document is no way round the grace-days right nor the order's header.
+    linha =
+        db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CGCCPF = :D ORDER BY CLI_CODIGO"),
+                         {{"D", cliente}});
+    if (linha) VPedv_Cliente->setText(itens::texto(*linha, "CLI_CODIGO"));
+  }
   if (!linha && !avulso) recusaCliente(QStringLiteral("Cliente não Cadastrado,\rFavor informar um já Cadastrado."));
   if (linha) RegrasClienteInicioVenda(*linha, dataVenda);
   if (linha) {
@@ -195,17 +206,8 @@ void TFVendaRiziza::RegrasClienteInicioVenda(const Row& cliente, const QDate& da
   if (!carencia.permitido) recusa(QStringLiteral("Usuário sem permissão!"));
   if (!carencia.achado) return;
   sale.PrimeiroProduto = false;
-  if (!carencia.liberado) return;
-  auto& ctx = sessao();
-  ::funcoes::GravaAtendimentoPedido(
-      ctx.Empresa, sale.PedidoAtual, carencia.supervisor,
-      ::funcoes::TextoLiberacaoSupervisor(
-          ctx.UsuarioLogado, QStringLiteral("vender à cliente com carência ultrapassada"), carencia.supervisor));
-  if (gravacao)
-    gravacao->LogOperacao(*this, QString(), VPedv_Cliente->text(),
-                          QStringLiteral("Permissão concedida pelo usuário: ") + carencia.supervisor +
-                              QStringLiteral(" para vender com Débitos vencidos."),
-                          QStringLiteral("Venda Balcão "));
+  if (carencia.liberado)
+    RegistraCarenciaLiberada(*this, carencia.supervisor, QString(), VPedv_Cliente->text(), sale.PedidoAtual);
 }
 
 QString TFVendaRiziza::validaCodigoBarraDivergente(const QString& empresa, const QString& codigo) {

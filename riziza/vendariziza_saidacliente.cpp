@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/carencia.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
@@ -91,6 +92,22 @@ TFVendaRiziza::LiberacaoRestricao TFVendaRiziza::ConfereCarencia(const Row& cli)
   r.liberado = r.permitido;
   if (r.liberado) r.supervisor = lib.UsuarioSupervisor;
   return r;
+}
+
+void RegistraCarenciaLiberada(TFVendaRiziza& venda, const QString& supervisor, const QString& pedidoAuditoria,
+                              const QString& cliente, const QString& pedidoAtendimento) {
+  if (!pedidoAtendimento.isEmpty()) {
+    const auto& ctx = ::funcoes::contexto();
+    ::funcoes::GravaAtendimentoPedido(
+        ctx.Empresa, pedidoAtendimento, supervisor,
+        ::funcoes::TextoLiberacaoSupervisor(ctx.UsuarioLogado,
+                                            QStringLiteral("vender à cliente com carência ultrapassada"), supervisor));
+  }
+  if (venda.gravacao)
+    venda.gravacao->LogOperacao(venda, pedidoAuditoria, cliente,
+                                QStringLiteral("Permissão concedida pelo usuário: ") + supervisor +
+                                    QStringLiteral(" para vender com Débitos vencidos."),
+                                QStringLiteral("Venda Balcão "));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/carencia.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/senhariziza.h"
 #include "riziza/vendariziza.h"
@@ -138,15 +139,8 @@ void TFVendaRiziza::TrocaCliente() {
   // Instalments overdue beyond the company's grace days.
   const auto carencia = ConfereCarencia(*cli);
   if (!carencia.permitido) recusa(QStringLiteral("Usuário sem permissão!"));
-  if (carencia.liberado) {
-    ::funcoes::GravaAtendimentoPedido(
-        ctx.Empresa, sale.NumeroPedido, carencia.supervisor,
-        ::funcoes::TextoLiberacaoSupervisor(
-            ctx.UsuarioLogado, QStringLiteral("vender à cliente com carência ultrapassada"), carencia.supervisor));
-    auditoria(QStringLiteral("Permissão concedida pelo usuário: ") + carencia.supervisor +
-                  QStringLiteral(" para vender com Débitos vencidos."),
-              cliente);
-  }
+  if (carencia.liberado)
+    RegistraCarenciaLiberada(*this, carencia.supervisor, sale.NumeroPedido, cliente, sale.NumeroPedido);
 
   // Debt and credit limit (0: no limit).
   const bool porCliente = ::funcoes::LeParametroG(QStringLiteral("4.18.239")) == u"CLIENTE";

@@ -210,7 +210,7 @@ vd::DialogScript& mensagem(vd::DialogScript& script, std::function<void(const QS
 }
 
 vd::DialogScript& mensagem(vd::DialogScript& script, const QString& texto) {
-  return mensagem(script, [texto](const QString& mostrado) { EXPECT_EQ(mostrado, texto); });
+  return mensagem(script, [texto](const QString& mostrado) { EXPECT_EQ(mostrado.toStdString(), texto.toStdString()); });
 }
 
 vd::DialogScript& aviso(vd::DialogScript& script, const QString& texto) {

@@ -92,6 +92,7 @@ TEST(Itens, TheProductFieldFocusedBehindADialogIsEnteredWhenTheFormIsActiveAgain
 // The start of a sale checks its customer: an out-of-date credit bureau consultation refuses it, and an
 // instalment unpaid more than the company's grace days after its due date needs the user's right or a
 // supervisor's release, kept in the audit; one exactly that old passes. Either way the check runs once a sale.
+// A customer typed by CPF takes its code in the field and is checked the same; an unknown document is refused.
 TEST(Itens, TheStartOfASaleChecksTheConsultationAndTheOverdueInstalments) {
   const struct {
     const char* nome;
@@ -100,6 +101,7 @@ TEST(Itens, TheStartOfASaleChecksTheConsultationAndTheOverdueInstalments) {
     int supervisor;   // -1 not asked, 0 refuses, 1 releases
     const char* recusa;
     int diasConsulta = 30;  // since the customer's consultation, valid for 30 days
+    const char* digitado = "000001";
   } casos[] = {
       {"five days overdue, the grace itself", 5, false, -1, ""},
       {"six days, refused", 6, false, 0, "Usuário sem permissão!"},
@@ -107,6 +109,11 @@ TEST(Itens, TheStartOfASaleChecksTheConsultationAndTheOverdueInstalments) {
       {"six days, the operator's right", 6, true, -1, ""},
       {"consultation out of date", 0, false, -1,
        "Consulta do Serasa está Vencido,\rFavor Consultar o Cliente e Alterar o Cadastro.", 31},
+      {"by CPF, six days, refused", 6, false, 0, "Usuário sem permissão!", 30, "12345678909"},
+      {"by CPF, six days, released", 6, false, 1, "", 30, "12345678909"},
+      {"by CPF, consultation out of date", 0, false, -1,
+       "Consulta do Serasa está Vencido,\rFavor Consultar o Cliente e Alterar o Cadastro.", 31, "12345678909"},
+      {"unknown CPF", 0, false, -1, "Cliente não Cadastrado,\rFavor informar um já Cadastrado.", 30, "98765432100"},
   };
   const QDate hoje(2026, 3, 10);
   for (const auto& c : casos) {
@@ -114,8 +121,11 @@ TEST(Itens, TheStartOfASaleChecksTheConsultationAndTheOverdueInstalments) {
     Venda v;
     Database& db = v.inst.db();
     db.exec("UPDATE EMPRESA SET EMP_CARVENDA = 5 WHERE EMP_CODIGO = '01'");
-    db.exec("UPDATE CLIENTE SET CLI_VCARENCIA = 'True', CLI_DIAS = 30, CLI_CONSERASA = :D WHERE CLI_CODIGO = '000001'",
-            {{"D", hoje.addDays(-c.diasConsulta)}});
+    db.exec(
+        "UPDATE CLIENTE SET CLI_VCARENCIA = 'True', CLI_DIAS = 30, CLI_CONSERASA = :D, CLI_CGCCPF = '12345678909' "
+        "WHERE CLI_CODIGO = '000001'",
+        {{"D", hoje.addDays(-c.diasConsulta)}});
+    v.venda->VPedv_Cliente->setText(c.digitado);
     if (c.diasVencida)
       db.exec(
           "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
@@ -139,6 +149,10 @@ TEST(Itens, TheStartOfASaleChecksTheConsultationAndTheOverdueInstalments) {
     EXPECT_EQ(senhas.join(","), c.supervisor >= 0 ? "4.01.11.018" : "");
     const bool deixouPassar = c.diasVencida > 5 && seguiu;
     EXPECT_EQ(v.venda->sale.PrimeiroProduto, !deixouPassar);
+    if (seguiu) {
+      EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000001");
+      EXPECT_TRUE(v.venda->sale.GravaCabecalho);
+    }
     EXPECT_EQ(v.gravacao->logs.join("\n"),
               c.supervisor == 1 ? "|000001|Permissão concedida pelo usuário: CAIO para vender com Débitos vencidos."
                                   "|Venda Balcão "
