@@ -1,6 +1,7 @@
 // A day of a register, offscreen, end to end: the opening with the balance the previous day left, two
-// counter sales on the emulated fiscal printer, a bleed, a reinforcement, a receipt, and the closing with
-// a counted amount and its divergence. The cash book, the closing's rows and audit row, and every printout
+// counter sales on the emulated fiscal printer, the second one's cheque taken into the cheque control and
+// returned by the bank (an open instalment of the customer), a bleed, a reinforcement, a receipt, and the
+// closing with a counted amount and its divergence. The cash book, the closing's rows and audit row, and every printout
 // on the NFC-e workstation's receipt printer (a file) are checked.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "nfe/document/danfe/posprinter.h"
 #include "platform/core/format.h"
+#include "riziza/caixa_cheques_tela.h"
 #include "riziza/caixa_movimento.h"
 #include "riziza/tests/vendafiscal.h"
 
@@ -26,7 +28,8 @@ struct DiaDeCaixa : VendaFiscal {
 
   DiaDeCaixa() {
     Database& db = inst.db();
-    for (const char* d : {"4.19.02.008", "4.19.02.009", "4.19.02.010", "4.19.02.011", "4.19.02.017"})
+    for (const char* d :
+         {"4.19.02.008", "4.19.02.009", "4.19.02.010", "4.19.02.011", "4.19.02.017", "5.08.01", "5.08.02", "5.08.03"})
       db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", d}});
     db.exec(
         "UPDATE EMPRESA SET EMP_DESCRICAO = 'MERCADO SÃO JOÃO', EMP_ENDERECO = 'RUA A', EMP_NUMERO = '10', "
@@ -40,6 +43,7 @@ struct DiaDeCaixa : VendaFiscal {
     porta = inst.arquivo("recibos.prn");
     inst.escreve("ParamNFCe.ini", "[NFCe]\r\nMarca=EPSON\r\nPorta=" + porta + "\r\nLinhasCupom=3\r\n");
     venda->estacao().ImpressoraConectada = true;
+    inst.ajusta("UPDATE INF_CLIENTE SET CONTABAIXACOM = '1.01.03.001'");
   }
   void livro(QDate data, int ordem, const char* tipo, const char* descricao, double valor, const char* lacto,
              const QString& fechado) {
@@ -156,6 +160,43 @@ TEST(CaixaDia, ARegisterDayFromOpeningToClosing) {
   d.paga("CHEQUE PRE", "21,90", "PRAZO");
   d.confereCupom(p2, coo + 2);
   EXPECT_EQ(d.inst.db().select("SELECT * FROM PEDIVE WHERE PEDV_CAIXA = '001' AND PEDV_STATUS = 'F'").size(), 2u);
+
+  // The cheque of the second sale goes into the cheque control, the sale's customer as its endorser.
+  d.venda->VPedv_Cliente->setText("000002");
+  auto cheques = std::make_unique<TFControleChequesB>(*d.venda);
+  cheques->FormShow();
+  cheques->FormActivate();
+  cheques->edtNumeroEnter();
+  cheques->edtNumeroExit();
+  cheques->edtEndossanteEnter();
+  EXPECT_EQ(cheques->edtEndossante->text(), "MARIA DA SILVA");
+  cheques->edtAssinante->setText("MARIA DA SILVA");
+  cheques->edtBanco->setEditText("ITAU");
+  cheques->edtCheque->setText("123456");
+  cheques->edtValor->setValue(21.90);
+  cheques->edtVencimento->setMaskedText("10/04/2026");
+  ASSERT_TRUE(vd::runGuarded([&] { cheques->gravarClick(); }));
+  // The bank returns it (the back office records the destination); recorded again at the register, it
+  // becomes an open instalment of its customer.
+  d.inst.db().exec("UPDATE CONTCHEQUE SET CH_DESTINO = 'DEVOLVIDO', CH_DESCDESTINO = 'SEM FUNDOS'");
+  d.venda->VPedv_Cliente->setText("000001");
+  cheques->edtNumero->setText("000001");
+  d.dialogos->expect("VENDRINO", "Este Número de Cheque já existe, deseja cadastrar um novo?")
+      .icon(vd::MsgDlgType::Information)
+      .answer(vd::MsgDlgBtn::No);
+  cheques->edtNumeroExit();
+  ASSERT_TRUE(vd::runGuarded([&] { cheques->gravarClick(); }));
+  EXPECT_TRUE(d.dialogos->done());
+  const auto devolvidos = d.inst.db().select(
+      "SELECT PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_VALOR, PEDVV_BAIXADOSN, PEDVV_OBSERVA FROM PEDIVEV WHERE "
+      "PEDVV_COBRANCA = 'CHEQUE DEV'");
+  ASSERT_EQ(devolvidos.size(), 1u);
+  EXPECT_EQ(s(devolvidos[0], "PEDVV_CLIENTE"), "000002");
+  EXPECT_EQ(asDate(devolvidos[0]["PEDVV_VENCDATA"]), QDate(2026, 4, 10));
+  EXPECT_DOUBLE_EQ(devolvidos[0]["PEDVV_VALOR"].toDouble(), 21.90);
+  EXPECT_EQ(s(devolvidos[0], "PEDVV_BAIXADOSN"), "N");
+  EXPECT_EQ(s(devolvidos[0], "PEDVV_OBSERVA"), "SEM FUNDOS");
+  cheques.reset();
 
   // A bleed, a reinforcement and a receipt, each printed before its rows.
   d.abreTela();
