@@ -1,10 +1,14 @@
 #include "riziza/caixa_impressao.h"
 
 #include "platform/core/clock.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
+#include "riziza/ecf_p.h"
 #include "riziza/printouts/caixa_texto.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -44,6 +48,80 @@ void imprimeBematech(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Da
   Ver(venda, bema.Bematech_FI_FechaRelatorioGerencial());
 }
 
+// The Urano 2EFC library: opened on the fiscal printer's port, the lines one call each, the report ended with
+// the operator's code. A refused call shows the printer's text, then the finishing's, and the operation is not
+// recorded.
+void imprimeUrano(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  const auto passos = impressao::PassosCaixaUrano(op, d);
+  if (passos.empty()) return;
+  auto& urano = *venda.devices.urano;
+  const auto aceito = [](int r) { return r == 0 || r == 33; };
+  const auto mostra = [&](int r) {
+    venda.dev.RetornoUrano = r;
+    const QString texto = ecf::TextoRetornoUrano(r);
+    if (texto.isEmpty()) return;
+    vd::inputGate().unblock();
+    ::funcoes::MensagemRiziza(texto, QStringLiteral("E"));
+  };
+  const auto confere = [&](int r) {
+    venda.dev.RetornoUrano = r;
+    if (aceito(r)) return;
+    mostra(r);
+    mostra(urano.FinalizaDLL());
+    vd::abortSilently();
+  };
+  const int inicio = urano.InicializaDLL(venda.estacao().PortaImpressora);
+  if (!aceito(inicio)) {
+    mostra(inicio);
+    vd::abortSilently();
+  }
+  for (const impressao::PassoCaixa& p : passos)
+    confere(p.tipo == impressao::PassoCaixa::Tipo::Linha ? urano.LinhasLivres(p.texto) : urano.AvancaLinhas(p.texto));
+  confere(urano.FinalizaRelatorio(d.funcionario));
+  confere(urano.AvancaLinhas(QStringLiteral("09")));
+  mostra(urano.FinalizaDLL());
+}
+
+// The Epson managerial report, directly through the library or through EPAgente's folder. A report the
+// printer does not open stops the operation; the close is checked and shown without stopping.
+void imprimeEpson(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  const QStringList linhas = impressao::RelatorioCaixaEpson(venda.db(), op, d);
+  if (linhas.isEmpty()) return;
+  const int corte = venda.estacao().GuilhotinaEpson ? 1 : 0;
+  if (venda.ws.UsaEPAgente) {
+    const auto envia = [&](const QString& comando) {
+      ecf::ApagaRetornoEpson();
+      vd::sleeper().sleepMs(500);
+      ecf::EnviaEPAgente(comando);
+      if (ecf::TrataRetornoEpson(venda) == 0) return;
+      ecf::VerEpson(venda, 4, true);
+      vd::abortSilently();
+    };
+    envia(QStringLiteral("EPSON_NaoFiscal_Abrir_Relatorio_Gerencial|01|"));
+    for (const QString& l : linhas) envia(QStringLiteral("EPSON_NaoFiscal_Imprimir_Linha|") + l + u'|');
+    envia(QStringLiteral("EPSON_NaoFiscal_Fechar_Relatorio_Gerencial|") + QString::number(corte) + u'|');
+    return;
+  }
+  // The library's state call answers non-zero while its port is open.
+  auto& epson = *venda.devices.epson;
+  const auto fechaPorta = [&] {
+    if (epson.EPSON_Serial_Obter_Estado_Com() != 0) epson.EPSON_Serial_Fechar_Porta();
+  };
+  if (epson.EPSON_Serial_Obter_Estado_Com() == 0) {
+    epson.EPSON_Serial_Abrir_PortaEx();
+    ecf::VerEpson(venda, 2, true);
+  }
+  epson.EPSON_NaoFiscal_Abrir_Relatorio_Gerencial(QStringLiteral("1"));
+  if (ecf::VerEpson(venda, 4, true) != 0) {
+    fechaPorta();
+    vd::abortSilently();
+  }
+  for (const QString& l : linhas) epson.EPSON_NaoFiscal_Imprimir_Linha(l);
+  epson.EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(corte);
+  ecf::VerEpson(venda, 4, true);
+  fechaPorta();
+}
+
 }  // namespace
 
 impressao::DadosImpressaoCaixa DadosDaImpressao(const TFVendaRiziza& venda, const ImpressaoCaixa& i) {
@@ -77,6 +155,10 @@ void ImprimeCaixa(TFVendaRiziza& venda, const ImpressaoCaixa& i) {
     imprimeTexto(venda, *op, d);
   else if (i.modelo == u"BEMATECH")
     imprimeBematech(venda, *op, d);
+  else if (i.modelo == u"EPSON")
+    imprimeEpson(venda, *op, d);
+  else if (i.modelo == u"URANO 2EFC")
+    imprimeUrano(venda, *op, d);
 }
 
 }  // namespace riziza

@@ -137,4 +137,65 @@ QStringList RelatorioFechamentoBematech(const Database& db, const DadosImpressao
   return c;
 }
 
+QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d) {
+  constexpr int kLargura = 44;
+  const QStringList operador{QStringLiteral("Cod. Operador ") + d.funcionario,
+                             QStringLiteral("Operador ") + d.nomeFuncionario};
+  const QStringList caixa{QStringLiteral("Data ") + data(d), QStringLiteral("PDV ") + d.pdv(),
+                          QStringLiteral("Caixa ") + d.numeroCaixa()};
+  if (op == OperacaoCaixa::Abertura)
+    return QStringList{QStringLiteral("Abertura de Caixa")} + caixa +
+           QStringList{QStringLiteral("Valor da Operacao R$ ") + simples(d.valor)} + operador;
+  if (op != OperacaoCaixa::Fechamento) return {};
+  QStringList l = QStringList{QStringLiteral("Fechamento de Caixa")} + caixa + operador;
+  l << LinhasFechamentoCaixa(d, kLargura);
+  const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, kLargura);
+  if (!divergencia.isEmpty()) l << divergencia;
+  l << LinhaValorCaixa(QStringLiteral("Valor da Operacao"), d.valorOperacao, kLargura);
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.189")) == u"Sim")
+    l << QStringLiteral(" ")
+      << ResumoCobrancasPedidos(db, d.empresa, d.caixa, d.dataVendas,
+                                QStringLiteral("-------------------------------"));
+  const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
+  if (!cancelados.trimmed().isEmpty()) l << QString() << cancelados << QString();
+  return l;
+}
+
+std::vector<PassoCaixa> PassosCaixaUrano(OperacaoCaixa op, const DadosImpressaoCaixa& d) {
+  constexpr int kLargura = 42;
+  using Tipo = PassoCaixa::Tipo;
+  std::vector<PassoCaixa> p;
+  auto linha = [&](const QString& t) { p.push_back({Tipo::Linha, t}); };
+  const QString contagem = QStringLiteral("Valor da Operacao: ");
+  switch (op) {
+    case OperacaoCaixa::Recebimento:
+      return {};
+    case OperacaoCaixa::Fechamento: {
+      linha(QString(12, u' ') + QStringLiteral("FECHAMENTO DE CAIXA"));
+      for (const QString& l : LinhasFechamentoCaixa(d, kLargura)) linha(l);
+      const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, kLargura);
+      if (!divergencia.isEmpty()) linha(u'\n' + divergencia + QStringLiteral("\n\n"));
+      linha(LinhaValorCaixa(contagem, d.valorOperacao, kLargura));
+      break;
+    }
+    default:
+      linha(QString(op == OperacaoCaixa::Abertura ? 12 : 13, u' ') + TituloOperacaoCaixa(op));
+      linha(LinhaValorCaixa(contagem, QStringLiteral("R$ ") + vd::formatCurr(u"#,#0.00", d.valor), kLargura));
+  }
+  p.push_back({Tipo::Avanco, QStringLiteral("03")});
+  linha(QString(kLargura, u'-'));
+  linha(QString(10, u' ') + QStringLiteral("ASSINATURA DO OPERADOR"));
+  if (op == OperacaoCaixa::Abertura || op == OperacaoCaixa::Fechamento)
+    linha(data(d) + u' ' + d.agora.time().toString(QStringLiteral("HH:mm:ss")));
+  linha(QStringLiteral("PDV: ") + d.pdv());
+  linha(QStringLiteral("Caixa: ") + d.numeroCaixa());
+  linha(QStringLiteral("Cod. Vend: ") + d.funcionario);
+  linha(QStringLiteral("Nome Vend: ") + d.nomeFuncionario);
+  if (op == OperacaoCaixa::Fechamento) {
+    const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
+    if (!cancelados.trimmed().isEmpty()) linha(cancelados);
+  }
+  return p;
+}
+
 }  // namespace riziza::impressao

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "riziza/printouts/caixa_posprinter.h"
 
@@ -33,5 +34,22 @@ QByteArray TextoCaixaPadrao(const Database& db, OperacaoCaixa op, const DadosImp
 QString RelatorioAberturaBematech(const DadosImpressaoCaixa& d);
 // The closing's managerial report on a Bematech printer, one text per library call.
 QStringList RelatorioFechamentoBematech(const Database& db, const DadosImpressaoCaixa& d);
+
+// The Epson managerial report of an opening or a closing (44 columns), one line per library call; empty for
+// the other operations.
+QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d);
+
+// One step of a printout on a fiscal printer that takes free lines one call at a time: a line, or the paper
+// fed by a number of lines ("03").
+struct PassoCaixa {
+  enum class Tipo { Linha, Avanco } tipo;
+  QString texto;
+  bool operator==(const PassoCaixa&) const = default;
+};
+
+// The Urano 2EFC printout of an opening, reinforcement, bleed or closing in 42 columns, up to the operator's
+// data (and, on the closing, the day's cancelled coupons); the report's end is the library's. A receipt has
+// none.
+std::vector<PassoCaixa> PassosCaixaUrano(OperacaoCaixa op, const DadosImpressaoCaixa& d);
 
 }  // namespace riziza::impressao
