@@ -4,6 +4,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "riziza/caixa_cheques_tela.h"
+#include "riziza/caixa_emissao.h"
 #include "riziza/caixa_resumo_tela.h"
 #include "riziza/caixa_vales.h"
 #include "riziza/gerador_vencimentos_tela.h"
@@ -15,6 +16,10 @@ namespace riziza {
 void RegistraTelasReceber(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFControleChequesB"), [&v] {
     TFControleChequesB tela(v);
+    vd::dialogHost().exec(tela);
+  });
+  v.telas.registra(QStringLiteral("TFEmissao"), [&v] {
+    TFEmissao tela(v);
     vd::dialogHost().exec(tela);
   });
   v.telas.registra(QStringLiteral("TFGerResumoVendas"), [&v] {

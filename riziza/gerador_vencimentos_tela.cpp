@@ -10,6 +10,7 @@
 
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_emissao.h"
 #include "riziza/gerador_vencimentos.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/vendariziza.h"
@@ -277,6 +278,7 @@ void TFGeradorB::GerarClick() {
     campo->setFocus();
     vd::abortSilently();
   }
+  OfereceRecibos(venda_, p.pedido, p.venda, saidaRecibo);
   accept();
 }
 

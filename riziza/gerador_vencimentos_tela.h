@@ -11,6 +11,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/editmask.h"
+#include "riziza/printouts/impressaomodelo.h"
 
 namespace riziza {
 
@@ -31,6 +32,9 @@ class TFGeradorB : public vd::SuiteDialog {
   QComboBox* VCobrancaEntrada;
   QComboBox* VPortador;
   QPushButton *Gerar, *sair, *ajuda;
+
+  // Where the receipts of instalments paid at once go: the workstation's default printer.
+  impressao::SaidaRelatorio saidaRecibo{impressao::SaidaRelatorio::Modo::Impressora, {}};
 
   // The order's price type as the schedule chosen names it (set when the schedule is left).
   QString TipoPrecoPedido;

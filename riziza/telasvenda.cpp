@@ -34,6 +34,7 @@ const std::pair<const char*, const char*> kDescricoes[] = {
     {"ImpressaoCaixa", "A impressão das operações de caixa"},
     {"RecargaCelular", "A recarga de celular pelo gerenciador de cartões"},
     {"TFRNotaFiscalRB", "A impressão da nota fiscal"},
+    {"TFNotaB", "A tela de Emissão de Nota Fiscal"},
     {"TFDescargaPDV", "A descarga do PDV"},
     {"TEFAdministrativo", "O gerenciamento do TEF"},
     {"GerenciarNFCeSAT", "O gerenciamento de NFC-e e CF-e SAT"},
