@@ -13,6 +13,7 @@
 #include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/fcancelamentonfe.h"
+#include "nfevendrino/fcartacorrecaoeletronica.h"
 #include "nfevendrino/finutilizar.h"
 #include "nfevendrino/pagcertificado.h"
 #include "nfevendrino/paginaoperacoes.h"
@@ -123,6 +124,7 @@ bool TFNFe::FormShow() {
     Operacoes = new PaginaOperacoes(e_, e_.componente, this);
     Operacoes->aoCancelar = [this](const QString& numero) { BtnCancelamentoClick(numero); };
     Operacoes->aoInutilizar = [this](const QString&) { Btn_InutilizarClick(); };
+    Operacoes->aoCartaCorrecao = [this](const QString& numero) { CartaCorrecaoClick(numero); };
   }
   PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
   if (e_.argumentos.TipoNota == u"NF") {
@@ -224,6 +226,16 @@ void TFNFe::pcdInutNFe() {
 void TFNFe::BtnCancelamentoClick(const QString& numeroNota) {
   if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02.001"))) return;
   TFCancelamentoNFe d(e_, e_.componente, numeroNota, opcoesCancelamento, this);
+  vd::dialogHost().exec(d);
+}
+
+void TFNFe::CartaCorrecaoClick(const QString& numeroNota) {
+  if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02.010"))) return;
+  PreparaComponente(e_, e_.componente);
+  CartaCorrecao carta(e_, e_.componente, numeroNota);
+  if (!carta.PodeAbrir()) return;
+  TFCartaCorrecaoEletronica d(e_, carta, this);
+  d.imprime = [&carta](const CartaCorrecaoNFe& c) { carta.Imprime(c); };
   vd::dialogHost().exec(d);
 }
 

@@ -38,6 +38,8 @@ class TFNFe : public QWidget {
   void pcdInutNFe();
   // "Cancelar NFe": the cancellation dialog for the selected invoice.
   void BtnCancelamentoClick(const QString& numeroNota);
+  // "Carta de Correção Eletrônica": the checks, then the correction-letter dialog for the selected invoice.
+  void CartaCorrecaoClick(const QString& numeroNota);
   // The options of the last cancellation, kept until the next one.
   OpcoesCancelamento opcoesCancelamento;
 

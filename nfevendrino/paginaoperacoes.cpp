@@ -1,5 +1,6 @@
 #include "nfevendrino/paginaoperacoes.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -156,6 +157,13 @@ PaginaOperacoes::PaginaOperacoes(EmissorNFe& emissor, vd::nfe::TOrbeNFe& compone
   vd::connectGuarded(BtnExportar, &QPushButton::clicked, this, [this](auto&&...) { opera(aoExportarXML); });
   vd::connectGuarded(BtnInutilizacao, &QPushButton::clicked, this, [this](auto&&...) { opera(aoInutilizar); });
   connect(DBGrid2, &QTableWidget::currentCellChanged, this, [this] { linhaMudou(); });
+  DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* cartaCorrecao = new QAction(QStringLiteral("Carta de Correção Eletrônica"), DBGrid2);
+  cartaCorrecao->setObjectName(QStringLiteral("CartaCorrecaoEletronica1"));
+  DBGrid2->addAction(cartaCorrecao);
+  vd::connectGuarded(cartaCorrecao, &QAction::triggered, this, [this](auto&&...) {
+    if (aoCartaCorrecao) aoCartaCorrecao(LinhaAtual() < 0 ? QString() : NumeroSelecionado());
+  });
   EscolheOpcao(OpcaoBusca::CodigoNFe);
   botoes();
 }

@@ -40,6 +40,8 @@ class PaginaOperacoes : public QWidget {
 
   // The operations of the other screens, given the selected invoice's NF_NUMERO; unset ones do nothing.
   std::function<void(const QString&)> aoCancelar, aoReimprimir, aoEnviarEmail, aoExportarXML, aoInutilizar;
+  // The list's pop-up "Carta de Correção Eletrônica", given the selected NF_NUMERO (empty without a row).
+  std::function<void(const QString&)> aoCartaCorrecao;
 
   QRadioButton *RDData, *RDNumNFe, *RDStatus, *RDChaveAcesso, *RD_GERAL, *RDCnpj, *RdRazSocial;
   vd::MaskEdit *Edt_DataEmissao, *Edt_DataAutorizacao;
