@@ -5,6 +5,7 @@
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfevendrino/danfe.h"
 #include "nfevendrino/geracaoxml.h"
+#include "nfevendrino/impressaonfce.h"
 #include "nfevendrino/stpagar.h"
 #include "nfevendrino/totaisnota.h"
 #include "platform/core/clock.h"
@@ -145,9 +146,13 @@ void FluxoNFe::registrosAutorizacao() {
     GravaTotaisNotaFiscal(c_, chave, componente_.NotasFiscais()[0].NFe);
   } catch (const std::exception&) {
   }
-  if (!Danfe) return;
+  const bool nfce = a_.TipoNota == u"NC";
+  if (nfce ? !ImpressorasNFCe : !Danfe) return;
   try {
-    ImprimirNF(*Danfe, true);
+    if (nfce)
+      ImprimirNFCe(*ImpressorasNFCe, true, true);
+    else
+      ImprimirNF(*Danfe, true);
   } catch (const std::exception& e) {
     Mensagem = QString::fromUtf8(e.what());
   }

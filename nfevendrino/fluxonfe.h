@@ -15,6 +15,8 @@
 
 namespace nfevendrino {
 
+struct ImpressorasDANFE;
+
 class FluxoNFe {
  public:
   FluxoNFe(vd::Connection& conexao, const Argumentos& argumentos, const Auditoria& auditoria,
@@ -46,6 +48,8 @@ class FluxoNFe {
   // The printer (its template checked) that prints the DANFE, with its PDF, right after an authorisation; a
   // print that fails leaves the authorisation recorded and its text in `Mensagem`.
   vd::nfe::TOrbeNFeDANFEFR* Danfe = nullptr;
+  // The same for an NFC-e: its printers as "ParamNFCe.ini" sets them, the establishment's copy as it asks.
+  ImpressorasDANFE* ImpressorasNFCe = nullptr;
 
  private:
   void registrosAutorizacao();

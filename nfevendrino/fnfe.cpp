@@ -46,7 +46,7 @@ T* nomeado(T* w, const char* nome) {
 
 }  // namespace
 
-TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), e_(emissor) {
+TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressoras(emissor.componente), e_(emissor) {
   setObjectName(QStringLiteral("FNFe"));
   setWindowTitle(QStringLiteral("[001138] VENDRINO - Nota Fiscal Eletrônica"));
   auto* layout = new QVBoxLayout(this);
@@ -125,6 +125,7 @@ bool TFNFe::FormShow() {
     Operacoes->aoCancelar = [this](const QString& numero) { BtnCancelamentoClick(numero); };
     Operacoes->aoInutilizar = [this](const QString&) { Btn_InutilizarClick(); };
     Operacoes->aoCartaCorrecao = [this](const QString& numero) { CartaCorrecaoClick(numero); };
+    Operacoes->aoReimprimir = [this](const QString& numero) { Reimprimir(e_, Impressoras, numero); };
   }
   PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
   if (e_.argumentos.TipoNota == u"NF") {
@@ -190,6 +191,8 @@ void TFNFe::BtnValidarAssinarClick() {
 
 void TFNFe::BtnTransmitirClick() {
   BtnTransmitir->setEnabled(false);
+  // An authorised NFC-e is printed right away on the printers its settings name.
+  if (e_.argumentos.TipoNota == u"NC" && PreparaImpressoras(e_, Impressoras)) e_.fluxo->ImpressorasNFCe = &Impressoras;
   if (!e_.fluxo->Transmitir()) {
     funcoes::MensagemSistema(e_.fluxo->Mensagem);
     BtnTransmitir->setEnabled(true);

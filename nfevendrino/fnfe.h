@@ -5,6 +5,7 @@
 
 #include "nfevendrino/cancelamento.h"
 #include "nfevendrino/emissornfe.h"
+#include "nfevendrino/impressaonfce.h"
 
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,8 @@ class TFNFe : public QWidget {
   // The management pages "&Operações" and "Relatório Gerencial" (NF-e only).
   PaginaOperacoes* Operacoes = nullptr;
   PaginaRelatorio* RelGerencial = nullptr;
+  // The DANFE printers of the component (the reprint, the NFC-e's print).
+  ImpressorasDANFE Impressoras;
 
  private:
   void aplicaAmbiente(bool producao);
