@@ -1,6 +1,8 @@
 #include "riziza/caixa_impressao.h"
 
 #include "platform/core/clock.h"
+#include "platform/devices/dataregismfd.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
@@ -122,6 +124,102 @@ void imprimeEpson(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Dados
   fechaPorta();
 }
 
+// A channel of the Dataregis MFD and Termoprinter command library for one printout, ended when the printout
+// ends (also when it stops).
+class CanalCaixaDLLG2 {
+ public:
+  explicit CanalCaixaDLLG2(TFVendaRiziza& v) : v_(v), lib_(*v.devices.dllg2) {
+    canal_ = lib_.DLLG2_IniciaDriver(v.estacao().PortaImpressora);
+    v.dev.CanalDLLG2 = canal_;
+    if (canal_ < 0) erro(QStringLiteral("Erro ao iniciar porta de comunicação"));
+  }
+  ~CanalCaixaDLLG2() {
+    if (canal_ >= 0) lib_.DLLG2_EncerraDriver(canal_);
+  }
+  CanalCaixaDLLG2(const CanalCaixaDLLG2&) = delete;
+  CanalCaixaDLLG2& operator=(const CanalCaixaDLLG2&) = delete;
+
+  // The command with its parameters: the printer's error code. A channel the library does not know, or a
+  // printer busy through ten more tries half a second apart, stops the printout.
+  int executa(const QString& comando, const std::vector<std::tuple<QString, QString, int>>& params = {}) {
+    lib_.DLLG2_LimpaParams(canal_);
+    for (const auto& [nome, valor, tipo] : params) lib_.DLLG2_AdicionaParam(canal_, nome, valor, tipo);
+    int r = lib_.DLLG2_ExecutaComando(canal_, comando);
+    for (int tentativa = 0; r == 0 && tentativa < 10; ++tentativa) {
+      vd::sleeper().sleepMs(500);
+      r = lib_.DLLG2_ExecutaComando(canal_, comando);
+    }
+    v_.dev.RetornoDLLG2 = r;
+    if (r < 0) {
+      lib_.DLLG2_LimpaParams(canal_);
+      erro(QStringLiteral("Identificador de Canal Inválido"));
+    }
+    if (r == 0) {
+      lib_.DLLG2_LimpaParams(canal_);
+      encerra();
+      erro(QStringLiteral("Existe um comando em execução, impossível executar"));
+    }
+    return lib_.DLLG2_ObtemCodErro(canal_);
+  }
+  // The command; an error code shows its text and stops the printout.
+  void exige(const QString& comando, const std::vector<std::tuple<QString, QString, int>>& params = {}) {
+    if (const int e = executa(comando, params); e != 0) {
+      ecf::VerDataregisMFD(v_, e);
+      vd::abortSilently();
+    }
+  }
+  // The code of the named managerial report, defined on the printer when it is new; empty when the printer
+  // would not define it.
+  QString gerencial(const QString& nome) {
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+      if (tentativa > 0) vd::sleeper().sleepMs(1000);
+      if (executa(QStringLiteral("DefineGerencial"), {{QStringLiteral("NomeGerencial"), nome, 7}}) == 0)
+        return lib_.DLLG2_ObtemRetornos(canal_, 10).mid(13).trimmed().left(2);
+    }
+    return {};
+  }
+  void encerra() {
+    const int r = lib_.DLLG2_EncerraDriver(canal_);
+    canal_ = -1;
+    if (r < 0) mostra(QStringLiteral("Erro ao encerrar conexão com canal informado"));
+  }
+
+ private:
+  static void mostra(const QString& texto) {
+    vd::inputGate().unblock();
+    vd::messageBox(texto, QStringLiteral("VENDRINO - Venda Balcão (ERRO) "), vd::BoxIcon::Error);
+  }
+  [[noreturn]] static void erro(const QString& texto) {
+    mostra(texto);
+    vd::abortSilently();
+  }
+  TFVendaRiziza& v_;
+  vd::devices::DLLG2Library& lib_;
+  int canal_ = -1;
+};
+
+// The Dataregis MFD and Termoprinter managerial report, named after the operation, then the paper cut when the
+// workstation asks for it and the drawer opened.
+void imprimeDLLG2(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  const QStringList textos = impressao::TextosCaixaDLLG2(op, d);
+  if (textos.isEmpty()) return;
+  {
+    CanalCaixaDLLG2 canal(venda);
+    const QString codigo = canal.gerencial(impressao::TituloOperacaoCaixa(op));
+    canal.exige(QStringLiteral("AbreGerencial"), {{QStringLiteral("CodGerencial"), codigo, 0}});
+    for (const QString& t : textos) canal.exige(QStringLiteral("ImprimeTexto"), {{QStringLiteral("TextoLivre"), t, 7}});
+    canal.exige(QStringLiteral("EncerraDocumento"));
+    if (venda.estacao().GuilhotinaDataregis) {
+      const int e =
+          canal.executa(QStringLiteral("CortaPapel"), {{QStringLiteral("TipoCorte"), QStringLiteral("1"), 0}});
+      vd::sleeper().sleepMs(500);
+      if (e != 0) ecf::VerDataregisMFD(venda, e);
+    }
+    canal.encerra();
+  }
+  venda.Panel8Click();
+}
+
 }  // namespace
 
 impressao::DadosImpressaoCaixa DadosDaImpressao(const TFVendaRiziza& venda, const ImpressaoCaixa& i) {
@@ -157,6 +255,8 @@ void ImprimeCaixa(TFVendaRiziza& venda, const ImpressaoCaixa& i) {
     imprimeBematech(venda, *op, d);
   else if (i.modelo == u"EPSON")
     imprimeEpson(venda, *op, d);
+  else if (i.modelo == u"DATAREGIS MFD" || i.modelo == u"TERMOPRINTER")
+    imprimeDLLG2(venda, *op, d);
   else if (i.modelo == u"URANO 2EFC")
     imprimeUrano(venda, *op, d);
 }

@@ -161,6 +161,36 @@ QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const Dado
   return l;
 }
 
+QStringList TextosCaixaDLLG2(OperacaoCaixa op, const DadosImpressaoCaixa& d) {
+  const QString quebra = QStringLiteral("\\n");
+  const QString operador = QStringLiteral("PDV: ") + d.pdv() + quebra + QStringLiteral("Caixa: ") + d.numeroCaixa() +
+                           quebra + QStringLiteral("Cod. Vend: ") + d.funcionario + quebra +
+                           QStringLiteral("Nome Vend: ") + d.nomeFuncionario + quebra;
+  const QString dia = QStringLiteral("Data ") + data(d) + quebra;
+  QStringList textos;
+  switch (op) {
+    case OperacaoCaixa::Recebimento:
+      return {};
+    case OperacaoCaixa::Fechamento: {
+      for (const QString& l : LinhasFechamentoCaixa(d, 48)) textos << l + quebra;
+      textos << quebra;
+      QString fim;
+      const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, 48);
+      if (!divergencia.isEmpty()) fim += divergencia + quebra;
+      fim += QStringLiteral("Valor da Operacao: ") + d.valorOperacao + quebra + operador + dia;
+      const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
+      if (!cancelados.trimmed().isEmpty()) fim += quebra + cancelados + quebra;
+      textos << fim;
+      break;
+    }
+    default:
+      textos << QStringLiteral("Valor da Operacao: R$ ") + simples(d.valor) + quebra + operador +
+                    (op == OperacaoCaixa::Abertura ? dia : QString());
+  }
+  textos.removeIf([](const QString& t) { return t.size() > 492; });
+  return textos;
+}
+
 std::vector<PassoCaixa> PassosCaixaUrano(OperacaoCaixa op, const DadosImpressaoCaixa& d) {
   constexpr int kLargura = 42;
   using Tipo = PassoCaixa::Tipo;

@@ -39,6 +39,11 @@ QStringList RelatorioFechamentoBematech(const Database& db, const DadosImpressao
 // the other operations.
 QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d);
 
+// The texts of the Dataregis MFD and Termoprinter managerial report of an opening, reinforcement, bleed or
+// closing, one per "ImprimeTexto" command; the driver's line breaks are the two characters "\n". Texts the
+// driver cannot take (over 492 characters) are left out. Empty for a receipt.
+QStringList TextosCaixaDLLG2(OperacaoCaixa op, const DadosImpressaoCaixa& d);
+
 // One step of a printout on a fiscal printer that takes free lines one call at a time: a line, or the paper
 // fed by a number of lines ("03").
 struct PassoCaixa {

@@ -17,7 +17,7 @@ struct CaixaNaImpressora : VendaFiscal {
   std::unique_ptr<TFMovimentoCaixaRiziza> tela;
 
   explicit CaixaNaImpressora(const QString& modelo) : VendaFiscal(modelo) {
-    for (const char* d : {"4.19.02.008", "4.19.02.009", "4.19.02.010", "4.19.02.011", "4.19.02.017"})
+    for (const char* d : {"4.19.02.008", "4.19.02.009", "4.19.02.010", "4.19.02.011", "4.19.02.017", "4.19.02.019"})
       inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", d}});
     inst.db().exec("UPDATE COBRA SET COB_CAIXAINFORMATIVO = 'False' WHERE COB_DESCRICAO = 'DINHEIRO'");
     tela = std::make_unique<TFMovimentoCaixaRiziza>(*venda);
@@ -92,6 +92,20 @@ TEST(CaixaModelos, OpeningReinforcementAndBleedOnEachModel) {
           "Cod. Operador 0001", "Operador ANA"}},
         {"Reforço", 10, {}},
         {"Sangria", 30, {}}}},
+      // The report is named after the operation; each text ends with the driver's line break.
+      {"DATAREGIS MFD",
+       {{"Abertura de Caixa",
+         1234.56,
+         {"ABERTURA DE CAIXA", "Valor da Operacao: R$ 1234,56", "PDV: 0", "Caixa: 01", "Cod. Vend: 0001",
+          "Nome Vend: ANA", "Data 10/03/2026", ""}},
+        {"Reforço",
+         10,
+         {"REFORCO DE CAIXA", "Valor da Operacao: R$ 10,00", "PDV: 0", "Caixa: 01", "Cod. Vend: 0001", "Nome Vend: ANA",
+          ""}},
+        {"Sangria",
+         30,
+         {"SANGRIA DE CAIXA", "Valor da Operacao: R$ 30,00", "PDV: 0", "Caixa: 01", "Cod. Vend: 0001", "Nome Vend: ANA",
+          ""}}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.modelo);
@@ -131,12 +145,23 @@ TEST(CaixaModelos, TheClosingPrintsItsLinesDivergenceAndCount) {
        {"Fechamento de Caixa", "Data 10/03/2026", "PDV 0", "Caixa 01", "Cod. Operador 0001", "Operador ANA",
         "ABERTURA DE CAIXA                  R$ 100,00", "REFORÇO - TROCO EM DINHEIRO         R$ 10,00",
         "DIVERGENCIA DE CAIXA (+)             R$ 5,00", "Valor da Operacao                  R$ 115,00"}},
+      // Each closing line is a text of its own, then a line break alone, then the rest in one text.
+      {"TERMOPRINTER",
+       {"FECHAMENTO DE CAIXA", "ABERTURA DE CAIXA                      R$ 100,00", "",
+        "REFORÇO - TROCO EM DINHEIRO             R$ 10,00", "", "", "",
+        "DIVERGENCIA DE CAIXA (+)                 R$ 5,00", "Valor da Operacao: R$ 115,00", "PDV: 0", "Caixa: 01",
+        "Cod. Vend: 0001", "Nome Vend: ANA", "Data 10/03/2026", ""}},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.modelo);
     CaixaNaImpressora c(k.modelo);
     ASSERT_TRUE(c.grava("Abertura de Caixa", 100));
     ASSERT_TRUE(c.grava("Reforço", 10, "TROCO"));
+    // The Dataregis MFD and Termoprinter printouts end with the sale screen's drawer key, whose drawer through
+    // the fiscal printer says it is not there yet.
+    c.venda->estacao().UsaGaveta = true;
+    if (QString(k.modelo) == "TERMOPRINTER")
+      mensagem(*c.dialogos, "A abertura da gaveta pela impressora fiscal ainda não está disponível nesta versão.");
     mensagem(*c.dialogos, "O processo de fechamento do caixa foi realizado com sucesso!");
     ASSERT_TRUE(c.fecha(115));
     EXPECT_TRUE(impresso(c.ultimo(), k.esperado));
@@ -146,7 +171,8 @@ TEST(CaixaModelos, TheClosingPrintsItsLinesDivergenceAndCount) {
 
 // A printer out of paper refuses the opening's report: its text is shown and the operation is not written.
 TEST(CaixaModelos, APrinterThatRefusesTheReportLeavesTheOperationUnrecorded) {
-  for (const auto& [modelo, texto] : {std::pair{"URANO 2EFC", "Falta Papel"}, std::pair{"EPSON", "Falta de papel"}}) {
+  for (const auto& [modelo, texto] : {std::pair{"URANO 2EFC", "Falta Papel"}, std::pair{"EPSON", "Falta de papel"},
+                                      std::pair{"DATAREGIS MFD", "Impressora está sem papel para imprimir."}}) {
     SCOPED_TRACE(modelo);
     CaixaNaImpressora c(modelo);
     c.ecf->setPaperOut(true);
