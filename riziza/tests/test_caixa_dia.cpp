@@ -11,8 +11,7 @@
 #include "nfe/document/danfe/posprinter.h"
 #include "platform/core/format.h"
 #include "riziza/caixa_cheques_tela.h"
-#include "riziza/caixa_movimento.h"
-#include "riziza/tests/vendafiscal.h"
+#include "riziza/tests/caixafiscal.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -21,15 +20,14 @@ namespace {
 
 const QDate kHoje = Instalacao::hoje();
 
-struct DiaDeCaixa : VendaFiscal {
-  std::unique_ptr<TFMovimentoCaixaRiziza> tela;
+struct DiaDeCaixa : CaixaFiscal {
   QString porta;
   int impressos = 0;
 
   DiaDeCaixa() {
     Database& db = inst.db();
-    for (const char* d :
-         {"4.19.02.008", "4.19.02.009", "4.19.02.010", "4.19.02.011", "4.19.02.017", "5.08.01", "5.08.02", "5.08.03"})
+    // The cheque control's rights.
+    for (const char* d : {"5.08.01", "5.08.02", "5.08.03"})
       db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", d}});
     db.exec(
         "UPDATE EMPRESA SET EMP_DESCRICAO = 'MERCADO SÃO JOÃO', EMP_ENDERECO = 'RUA A', EMP_NUMERO = '10', "
@@ -38,8 +36,6 @@ struct DiaDeCaixa : VendaFiscal {
     // Yesterday's day of the register, closed, left 120,00 in it.
     livro(kHoje.addDays(-1), 1, "C", "ABERTURA DE CAIXA", 100, "AB", "True");
     livro(kHoje.addDays(-1), 2, "C", "REFORÇO ", 20, "EN", {});
-    // Cash sales count in the register's balance.
-    db.exec("UPDATE COBRA SET COB_CAIXAINFORMATIVO = 'False' WHERE COB_DESCRICAO = 'DINHEIRO'");
     porta = inst.arquivo("recibos.prn");
     inst.escreve("ParamNFCe.ini", "[NFCe]\r\nMarca=EPSON\r\nPorta=" + porta + "\r\nLinhasCupom=3\r\n");
     venda->estacao().ImpressoraConectada = true;
@@ -61,16 +57,7 @@ struct DiaDeCaixa : VendaFiscal {
   // The cash screen over the sale form, on the NFC-e workstation's printer.
   void abreTela() {
     venda->estacao().ModeloImpressora = "NFC-e";
-    tela = std::make_unique<TFMovimentoCaixaRiziza>(*venda);
-    tela->FormActivate();
-  }
-  bool grava(const QString& operacao, double valor, const QString& cobranca = {}, const QString& nota = {}) {
-    tela->cmbOperacoes->setCurrentText(operacao);
-    tela->cmbOperacoesChange();
-    tela->edtValor->setValue(valor);
-    if (!cobranca.isEmpty()) tela->cmbCobranca->setCurrentText(cobranca);
-    tela->edtDescricao->setText(nota);
-    return vd::runGuarded([&] { tela->GravarClick(); });
+    CaixaFiscal::abreTela();
   }
   // The printout the last operation sent to the receipt printer; the port is a fresh file again.
   QByteArray impresso() {
@@ -208,11 +195,8 @@ TEST(CaixaDia, ARegisterDayFromOpeningToClosing) {
   EXPECT_EQ(d.impresso().toStdString(), recibo(operacao("RECEBIMENTO", "21,90", {})).toStdString());
 
   // The closing: 120 + 10 + 21,90 + 33,90 in cash - 30 = 155,80 computed, 150,00 counted.
-  d.tela->PageControl1->setCurrentWidget(d.tela->FechaCaixa);
-  d.tela->edtDataLancto->setMaskedText("10/03/2026");
-  d.tela->edtContagem->setValue(150);
   mensagem(*d.dialogos, "O processo de fechamento do caixa foi realizado com sucesso!");
-  ASSERT_TRUE(vd::runGuarded([&] { d.tela->GravarClick(); }));
+  ASSERT_TRUE(d.fecha(kHoje, 150));
   EXPECT_DOUBLE_EQ(d.tela->Calculo.Saldo.toDouble(), 155.80);
   EXPECT_DOUBLE_EQ(d.tela->Calculo.Divergencia.toDouble(), 5.80);
 

@@ -3,8 +3,7 @@
 // the operation unrecorded.
 #include <gtest/gtest.h>
 
-#include "riziza/caixa_movimento.h"
-#include "riziza/tests/vendafiscal.h"
+#include "riziza/tests/caixafiscal.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -13,30 +12,8 @@ namespace {
 
 const QDate kHoje = Instalacao::hoje();
 
-struct CaixaNaImpressora : VendaFiscal {
-  std::unique_ptr<TFMovimentoCaixaRiziza> tela;
-
-  explicit CaixaNaImpressora(const QString& modelo) : VendaFiscal(modelo) {
-    for (const char* d : {"4.19.02.008", "4.19.02.009", "4.19.02.010", "4.19.02.011", "4.19.02.017", "4.19.02.019"})
-      inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", d}});
-    inst.db().exec("UPDATE COBRA SET COB_CAIXAINFORMATIVO = 'False' WHERE COB_DESCRICAO = 'DINHEIRO'");
-    tela = std::make_unique<TFMovimentoCaixaRiziza>(*venda);
-    tela->FormActivate();
-  }
-  bool grava(const QString& operacao, double valor, const QString& nota = {}) {
-    tela->cmbOperacoes->setCurrentText(operacao);
-    tela->cmbOperacoesChange();
-    tela->edtValor->setValue(valor);
-    if (operacao != "Abertura de Caixa") tela->cmbCobranca->setCurrentText("DINHEIRO");
-    tela->edtDescricao->setText(nota);
-    return vd::runGuarded([&] { tela->GravarClick(); });
-  }
-  bool fecha(double contagem) {
-    tela->PageControl1->setCurrentWidget(tela->FechaCaixa);
-    tela->edtDataLancto->setMaskedText(kHoje.toString("dd/MM/yyyy"));
-    tela->edtContagem->setValue(contagem);
-    return vd::runGuarded([&] { tela->GravarClick(); });
-  }
+struct CaixaNaImpressora : CaixaFiscal {
+  explicit CaixaNaImpressora(const QString& modelo) : CaixaFiscal(modelo) { abreTela(); }
   // The last document's journal lines.
   QStringList ultimo() const { return ecf->journalLines(ecf->counters().coo); }
   int linhasDoLivro() {
@@ -114,7 +91,7 @@ TEST(CaixaModelos, OpeningReinforcementAndBleedOnEachModel) {
     for (const Operacao& o : c.operacoes) {
       SCOPED_TRACE(o.nome);
       const int coo = caixa.ecf->counters().coo;
-      ASSERT_TRUE(caixa.grava(o.nome, o.valor, "COFRE"));
+      ASSERT_TRUE(caixa.grava(o.nome, o.valor, o.nome == QString("Abertura de Caixa") ? "" : "DINHEIRO", "COFRE"));
       if (o.esperado.isEmpty()) {
         EXPECT_EQ(caixa.ecf->counters().coo, coo);
       } else {
@@ -156,14 +133,14 @@ TEST(CaixaModelos, TheClosingPrintsItsLinesDivergenceAndCount) {
     SCOPED_TRACE(k.modelo);
     CaixaNaImpressora c(k.modelo);
     ASSERT_TRUE(c.grava("Abertura de Caixa", 100));
-    ASSERT_TRUE(c.grava("Reforço", 10, "TROCO"));
+    ASSERT_TRUE(c.grava("Reforço", 10, "DINHEIRO", "TROCO"));
     // The Dataregis MFD and Termoprinter printouts end with the sale screen's drawer key, whose drawer through
     // the fiscal printer says it is not there yet.
     c.venda->estacao().UsaGaveta = true;
     if (QString(k.modelo) == "TERMOPRINTER")
       mensagem(*c.dialogos, "A abertura da gaveta pela impressora fiscal ainda não está disponível nesta versão.");
     mensagem(*c.dialogos, "O processo de fechamento do caixa foi realizado com sucesso!");
-    ASSERT_TRUE(c.fecha(115));
+    ASSERT_TRUE(c.fecha(kHoje, 115));
     EXPECT_TRUE(impresso(c.ultimo(), k.esperado));
     EXPECT_TRUE(c.dialogos->done());
   }
