@@ -182,10 +182,17 @@ bool EmailNFe::Enviar(const QString& numero, const QString& para, const QString&
                              {{"E", e_.argumentos.Empresa}})
                    .toString()
                    .trimmed();
-  m.to = para.split(u',', Qt::SkipEmptyParts);
-  m.bcc = config->copiaOculta.split(u',', Qt::SkipEmptyParts);
-  m.subject = documento + QStringLiteral(".: ") + numNFe;
-  m.body = Mensagem(numero, vd::clock().now().time()).join(u'\n');
+  const auto lista = [](const QString& t) {
+    QStringList r;
+    for (const QString& a : t.split(u',', Qt::SkipEmptyParts))
+      if (!a.trimmed().isEmpty()) r << a.trimmed();
+    return r;
+  };
+  m.to = lista(para);
+  m.cc = lista(copia);
+  m.bcc = lista(copiaOculta.trimmed().isEmpty() ? config->copiaOculta : copiaOculta);
+  m.subject = assunto.trimmed().isEmpty() ? documento + QStringLiteral(".: ") + numNFe : assunto;
+  m.body = (corpo.isEmpty() ? Mensagem(numero, vd::clock().now().time()) : corpo).join(u'\n');
   m.highPriority = true;
   m.readReceipt = config->confirmaLeitura;
   for (const QString& arquivo : {semPDF ? QString() : pdf, xml}) {
@@ -225,6 +232,44 @@ bool EmailNFe::Enviar(const QString& numero, const QString& para, const QString&
   if (e_.argumentos.TipoNota == u"NF" || simplificado == u"Não")
     funcoes::MensagemSistema(QStringLiteral("Operação concluída com sucesso!"));
   return true;
+}
+
+EscolhaDestinatario EscolheDestinatario(EmissorNFe& e, const QString& numero, QString& destinatario) {
+  auto& c = e.conexao();
+  const auto nf = c.select(QStringLiteral("SELECT NF_DEVOLUCAO, NF_CLIENTEFORNECEDOR, NF_CLIENTE FROM NFISCAL WHERE "
+                                          "NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T"),
+                           {{"E", e.argumentos.Empresa}, {"N", numero}, {"T", e.argumentos.TipoNota}});
+  if (nf.rows.isEmpty()) return EscolhaDestinatario::Escolhido;
+  const auto marcado = [](const QVariant& v) {
+    const QString t = v.toString().trimmed();
+    return !t.isEmpty() && t != u"False";
+  };
+  const bool fornecedor = marcado(nf.rows[0][0]) || marcado(nf.rows[0][1]);
+  const QString codigo = nf.rows[0][2].toString().trimmed();
+  const QString consulta = fornecedor ? QStringLiteral("SELECT FOR_EMAIL FROM FORNECE WHERE FOR_CODIGO = :C")
+                                      : QStringLiteral("SELECT CLI_EMAIL FROM CLIENTE WHERE CLI_CODIGO = :C");
+  const auto r = c.select(consulta, {{"C", codigo}});
+  if (r.rows.isEmpty()) return EscolhaDestinatario::Escolhido;
+  const QString endereco = r.rows[0][0].toString().trimmed();
+  if (!endereco.isEmpty()) {
+    destinatario = endereco;
+    return EscolhaDestinatario::Escolhido;
+  }
+  if (!funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                               fornecedor ? QStringLiteral("Fornecedor Sem Email Cadastrado. Deseja Cadastrar um Email "
+                                                           "Agora?")
+                                          : QStringLiteral("Cliente Sem Email Cadastrado. Deseja Cadastrar um Email "
+                                                           "Agora?")))
+    return EscolhaDestinatario::Recusado;
+  const QString novo = funcoes::CaixaEntrada(QStringLiteral("Vendrino - Cadastro Email Remetente"),
+                                             QStringLiteral("Email"), destinatario)
+                           .trimmed();
+  if (novo.isEmpty()) return EscolhaDestinatario::Cancelado;
+  c.execSQL(fornecedor ? QStringLiteral("UPDATE FORNECE SET FOR_EMAIL = :M WHERE FOR_CODIGO = :C")
+                       : QStringLiteral("UPDATE CLIENTE SET CLI_EMAIL = :M WHERE CLI_CODIGO = :C"),
+            {{"M", novo}, {"C", codigo}});
+  destinatario = novo;
+  return EscolhaDestinatario::Escolhido;
 }
 
 }  // namespace nfevendrino

@@ -29,12 +29,22 @@ void GravaConfigEmail(const QString& pastaPrograma, const ConfigEmail& config);
 // anything else STARTTLS.
 vd::SmtpSecurity SegurancaSMTP(const QString& conexaoSegura);
 
+// The invoice's recipient (NF_NUMERO `numero`): the supplier's address for a return or a supplier's invoice, the
+// customer's otherwise. An empty address of a register row is asked for (and stored in the row) after the
+// question; `destinatario` keeps its value when the row is missing.
+enum class EscolhaDestinatario { Escolhido, Recusado, Cancelado };
+EscolhaDestinatario EscolheDestinatario(EmissorNFe& e, const QString& numero, QString& destinatario);
+
 class EmailNFe {
  public:
   explicit EmailNFe(EmissorNFe& emissor);
 
   QString modo;       // "CC": a correction letter (its PDF may be missing)
   QString arquivoCA;  // CA bundle for the server's certificate; empty uses the system's store
+  // What the e-mail dialog shows and the operator may change; empty ones take the default (no copy, the blind
+  // copy of the settings, the invoice's subject, the message of Mensagem).
+  QString copia, copiaOculta, assunto;
+  QStringList corpo;
 
   // The invoice's attachments: the DANFE PDF of the issuer's "XML_PDF" folder and the stored XML.
   QString PDFdaNota(const QString& numero) const;

@@ -1,5 +1,6 @@
 #include "nfevendrino/fnfe.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/fcancelamentonfe.h"
 #include "nfevendrino/fcartacorrecaoeletronica.h"
+#include "nfevendrino/fenvianfe.h"
 #include "nfevendrino/finutilizar.h"
 #include "nfevendrino/pagcertificado.h"
 #include "nfevendrino/paginaoperacoes.h"
@@ -126,6 +128,7 @@ bool TFNFe::FormShow() {
     Operacoes->aoInutilizar = [this](const QString&) { Btn_InutilizarClick(); };
     Operacoes->aoCartaCorrecao = [this](const QString& numero) { CartaCorrecaoClick(numero); };
     Operacoes->aoReimprimir = [this](const QString& numero) { Reimprimir(e_, Impressoras, numero); };
+    Operacoes->aoEnviarEmail = [this](const QString& numero) { BtnEmailClick(numero); };
   }
   PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
   if (e_.argumentos.TipoNota == u"NF") {
@@ -239,6 +242,30 @@ void TFNFe::CartaCorrecaoClick(const QString& numeroNota) {
   if (!carta.PodeAbrir()) return;
   TFCartaCorrecaoEletronica d(e_, carta, this);
   d.imprime = [&carta](const CartaCorrecaoNFe& c) { carta.Imprime(c); };
+  d.enviaEmail = [this, &carta, numeroNota](const CartaCorrecaoNFe& c) {
+    if (!funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                                 QStringLiteral("Deseja Enviar Email Para o Destinatário?")))
+      return;
+    const auto escolha = EscolheDestinatario(e_, numeroNota, EmailDestinatario);
+    if (escolha == EscolhaDestinatario::Cancelado) funcoes::MensagemSistema(QStringLiteral("EMAIL NÃO CADASTRADO!"));
+    if (escolha != EscolhaDestinatario::Escolhido) return;
+    const QString pdf = carta.ArquivoPDF(c);
+    TFEnviaNFe email(e_, numeroNota, EmailDestinatario, this, QStringLiteral("CC"),
+                     QFileInfo::exists(pdf) ? pdf : QString(), c.caminhoXML);
+    vd::dialogHost().exec(email);
+  };
+  vd::dialogHost().exec(d);
+}
+
+void TFNFe::BtnEmailClick(const QString& numeroNota) {
+  if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02.003"))) return;
+  const auto escolha = EscolheDestinatario(e_, numeroNota, EmailDestinatario);
+  if (escolha == EscolhaDestinatario::Recusado) return;
+  if (escolha == EscolhaDestinatario::Cancelado) {
+    funcoes::MensagemSistema(QStringLiteral("EMAIL NÃO CADASTRADO!"));
+    return;
+  }
+  TFEnviaNFe d(e_, numeroNota, EmailDestinatario, this);
   vd::dialogHost().exec(d);
 }
 

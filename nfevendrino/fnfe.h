@@ -41,6 +41,10 @@ class TFNFe : public QWidget {
   void BtnCancelamentoClick(const QString& numeroNota);
   // "Carta de Correção Eletrônica": the checks, then the correction-letter dialog for the selected invoice.
   void CartaCorrecaoClick(const QString& numeroNota);
+  // "Enviar NFe por Email": the recipient chosen (asked for when missing), then the e-mail dialog.
+  void BtnEmailClick(const QString& numeroNota);
+  // The recipient address of the last sending.
+  QString EmailDestinatario;
   // The options of the last cancellation, kept until the next one.
   OpcoesCancelamento opcoesCancelamento;
 

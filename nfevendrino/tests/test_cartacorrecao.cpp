@@ -93,6 +93,8 @@ TEST_F(CartaCorrecaoTeste, ALetterSentFromTheDialogIsRecordedAtSefazsTimeInFourP
   });
   // The letter recorded is printed next: without its template, the information box and no PDF.
   s->expect(u("VENDRINO"), std::nullopt).press(u("OK"));
+  // Then the offer to mail it.
+  s->expect(u("VENDRINO"), u("Deseja Enviar Email Para o Destinatário?")).answer(vd::MsgDlgBtn::No);
   f.CartaCorrecaoClick(u("000050"));
 
   EXPECT_EQ(cartas(), QStringList{u("1|2026-12-16|13:20:05|135260000000050|") + chave});
