@@ -18,6 +18,12 @@ namespace nfevendrino {
 // For any type but "NF": "NFe"/"NF-e" become "NFC-e" (and the kind's further replacements) in the form's
 // caption and in its labels, radio buttons, check boxes, group boxes, buttons and tab captions.
 void AjustaTextosNFCe(QWidget* form, const QString& tipoNota);
+// A control named as the form's code and the tests find it (its object name).
+template <typename T>
+T* nomeado(T* w, const char* nome) {
+  w->setObjectName(QString::fromLatin1(nome));
+  return w;
+}
 
 // The DANFE templates of the report folder offered for the type ("*.fr3" without the extension): every
 // NF-e template but the event and NFC-e ones for "NF", the two NFC-e templates for "NC".

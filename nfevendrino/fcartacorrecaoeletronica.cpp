@@ -15,16 +15,6 @@
 
 namespace nfevendrino {
 
-namespace {
-
-template <typename T>
-T* nomeado(T* w, const char* nome) {
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
-
-}  // namespace
-
 TFCartaCorrecaoEletronica::TFCartaCorrecaoEletronica(EmissorNFe& emissor, CartaCorrecao& carta, QWidget* parent)
     : QDialog(parent), e_(emissor), carta_(carta) {
   setObjectName(QStringLiteral("FCartaCorrecaoEletronica"));

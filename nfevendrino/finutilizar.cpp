@@ -20,12 +20,6 @@ namespace nfevendrino {
 
 namespace {
 
-template <typename T>
-T* nomeado(T* w, const char* nome) {
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
-
 QLineEdit* soDigitos(QLineEdit* e) {
   e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   return e;

@@ -40,12 +40,6 @@ QWidget* paginaPendente(const QString& nome, const QString& texto) {
   return w;
 }
 
-template <typename T>
-T* nomeado(T* w, const char* nome) {
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
-
 }  // namespace
 
 TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressoras(emissor.componente), e_(emissor) {

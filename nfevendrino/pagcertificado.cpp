@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "nfe/document/signing/dferepositorio.h"
+#include "nfevendrino/comunsnfe.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
@@ -25,12 +26,6 @@
 namespace nfevendrino {
 
 namespace {
-
-template <typename T>
-T* nomeado(T* w, const char* nome) {
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
 
 QLineEdit* oculto(QLineEdit* e, int tamanho) {
   e->setEchoMode(QLineEdit::Password);

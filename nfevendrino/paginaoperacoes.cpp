@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/consultasefaz.h"
 #include "platform/core/format.h"
 #include "platform/ui/editmask.h"
@@ -24,12 +25,6 @@
 namespace nfevendrino {
 
 namespace {
-
-template <typename T>
-T* nomeado(T* w, const char* nome) {
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
 
 // The list's columns: title and NFISCAL column.
 const std::pair<const char*, const char*> kColunas[] = {

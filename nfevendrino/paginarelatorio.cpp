@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "nfevendrino/componentesefaz.h"
+#include "nfevendrino/comunsnfe.h"
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/ui/editmask.h"
@@ -24,12 +25,6 @@
 namespace nfevendrino {
 
 namespace {
-
-template <typename T>
-T* nomeado(T* w, const char* nome) {
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
 
 const std::pair<const char*, const char*> kColunas[] = {
     {"Nro. NF-e", "NF_NUMNFE"},  {"Emissão", "NF_EMISSAO"}, {"Cliente", "NF_CLIRAZAO"},
