@@ -15,16 +15,6 @@
 
 namespace nfevendrino {
 
-namespace {
-
-template <typename T>
-T* nomeado(T* w, const char* nome) {
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
-
-}  // namespace
-
 TFEnviaNFe::TFEnviaNFe(EmissorNFe& emissor, const QString& numeroNota, const QString& destinatario, QWidget* parent,
                        const QString& modo, const QString& pdf, const QString& xml)
     : QDialog(parent), email(emissor), numero_(numeroNota) {
