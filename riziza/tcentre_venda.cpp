@@ -8,6 +8,7 @@
 #include "platform/devices/tcentre.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/tcentre_operacoes.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 
@@ -19,6 +20,9 @@ using vd::devices::TrnCentre;
 
 QString texto(const std::optional<Row>& r, const char* c) {
   return r ? r->value(QString::fromLatin1(c)).toString() : QString();
+}
+QString texto(const Row& r, const char* c) {
+  return r.value(QString::fromLatin1(c)).toString();
 }
 
 std::optional<Row> transacao(TFVendaRiziza& v, const QString& nsu) {
@@ -33,25 +37,13 @@ void situacao(TFVendaRiziza& v, const QString& nsu, const QString& status) {
 }
 
 TrnCentre canal(const TFVendaRiziza& v) {
-  return TrnCentre(vd::mapWindowsPath(v.estacao().CaminhoTrnCentre));
+  return trncentre::Canal(v);
 }
 
 // The lines a confirmation and an annulment share, of the transaction's row.
 QStringList fechamento(TFVendaRiziza& v, const Row& trn, const char* tipo) {
-  const auto emp = v.db().selectFirst(QStringLiteral("EMP_CGC"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                      {{QStringLiteral("E"), v.sessao().Empresa}});
-  const QDateTime agora = vd::clock().now();
-  auto campo = [&trn](const char* c) { return trn.value(QString::fromLatin1(c)).toString(); };
-  return {TrnCentre::linha(0, 0, QString::fromLatin1(tipo)),
-          TrnCentre::linha(11, 0, QStringLiteral("800300")),
-          TrnCentre::linha(1, 0, campo("TRN_NSU")),
-          TrnCentre::linha(40, 0, campo("TRN_OPERADORA")),
-          TrnCentre::linha(12, 0, campo("TRN_NSUADMIN")),
-          TrnCentre::linha(940, 0, QStringLiteral("003")),
-          TrnCentre::linha(942, 0, texto(emp, "EMP_CGC")),
-          TrnCentre::linha(941, 0, campo("TRN_CODIGOTERMINAL")),
-          TrnCentre::linha(23, 0, agora.toString(QStringLiteral("hhmmss"))),
-          TrnCentre::linha(22, 0, agora.toString(QStringLiteral("MMdd")))};
+  return trncentre::Cabecalho(v, tipo, "800300", texto(trn, "TRN_NSU"), texto(trn, "TRN_OPERADORA"),
+                              texto(trn, "TRN_NSUADMIN"), texto(trn, "TRN_CODIGOTERMINAL"));
 }
 
 void aviso(const QString& mensagem) {
@@ -61,17 +53,18 @@ void aviso(const QString& mensagem) {
 
 }  // namespace
 
-void EnviaConfirmacaoTransacao(TFVendaRiziza& v, const QString& nsu) {
+bool EnviaConfirmacaoTransacao(TFVendaRiziza& v, const QString& nsu) {
   const auto trn = transacao(v, nsu);
-  if (!trn) return;
+  if (!trn) return false;
   TrnCentre tc = canal(v);
   if (!tc.enviaRequisicao(trn->value(QStringLiteral("TRN_NSU")).toString(),
                           trn->value(QStringLiteral("TRN_CODIGOTERMINAL")).toString(), fechamento(v, *trn, "0202"))) {
     // The row stays as it was: the transaction is not taken for confirmed when the client never saw it.
     aviso(tc.erro);
-    return;
+    return false;
   }
   situacao(v, nsu, QStringLiteral("C"));
+  return true;
 }
 
 bool EnviaAnulacaoTransacao(TFVendaRiziza& v, const QString& nsu) {

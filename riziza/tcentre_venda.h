@@ -8,10 +8,11 @@ namespace riziza {
 class TFVendaRiziza;
 
 // The confirmation ("0202") and the annulment ("0420") of the Transaction Centre transaction `nsu` of the
-// company (its TRNPREAUT row). The confirmation awaits no reply and leaves the row at "C". The annulment
+// company (its TRNPREAUT row). The confirmation awaits no reply and leaves the row at "C" (false when it could not
+// be handed over: told, the row as it was). The annulment
 // awaits the reply: approved, the row is left at "N" and true; refused, unanswered or malformed, the operator
 // is told, the row goes back to "F" and false.
-void EnviaConfirmacaoTransacao(TFVendaRiziza& v, const QString& nsu);
+bool EnviaConfirmacaoTransacao(TFVendaRiziza& v, const QString& nsu);
 bool EnviaAnulacaoTransacao(TFVendaRiziza& v, const QString& nsu);
 
 // Run by the closing timer while PagamentoTrnPendente is set: prints the vouchers twice when the payment

@@ -20,6 +20,7 @@
 #include "riziza/gravacao.h"
 #include "riziza/operacoesif.h"
 #include "riziza/senhariziza.h"
+#include "riziza/tcentre_tela.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/comuns.h"
@@ -175,6 +176,7 @@ bool TFVendaRiziza::FormCreate() {
   RegistraTelasReceber(*this);
   RegistraDialogosVenda(*this);
   RegistraOperacoesIF(*this);
+  RegistraTrnCentre(*this);
   sale.PedidoRetomado.clear();
   sale.CarneImpresso = false;
   sale.OrcamentoConsultado = false;

@@ -73,11 +73,55 @@ bool EmulatedTrnCentre::atende() {
     if (achou) t->estado = Estado::Anulada;
     linhas << TrnCentre::linha(9, 0, achou ? QStringLiteral("00") : QStringLiteral("57"))
            << TrnCentre::linha(12, 0, pedido.value(QStringLiteral("012-000"))) << TrnCentre::linha(30, 0, r.instrucao);
+  } else if (const QString codigo = pedido.value(QStringLiteral("011-000")); codigo == u"800000") {
+    ++proximoNsu_;
+    transacoes_.push_back({nsu, nsuAdmin, Currency()});
+    linhas << TrnCentre::linha(9, 0, r.status) << TrnCentre::linha(12, 0, nsuAdmin)
+           << TrnCentre::linha(15, 0, QStringLiteral("091730102026")) << TrnCentre::linha(30, 0, r.instrucao);
+  } else if (codigo == u"800200" || codigo == u"800500" || (codigo == u"800300" && tipo == u"0200")) {
+    // The products asked (a retrieval gets those of the stored pre-authorisation).
+    QList<QMap<QString, QString>> produtos;
+    if (codigo == u"800500") {
+      produtos = preAutorizacoes_.value(nsu);
+    } else {
+      const int n = pedido.value(QStringLiteral("901-000")).toInt();
+      for (int i = 0; i < n; ++i) {
+        QMap<QString, QString> p;
+        for (const char* c : {"902", "905", "910", "911"})
+          p[QString::fromLatin1(c)] =
+              pedido.value(QStringLiteral("%1-%2").arg(QLatin1String(c)).arg(i, 3, 10, QChar(u'0')));
+        produtos << p;
+      }
+      if (codigo == u"800200") preAutorizacoes_[nsu] = produtos;
+    }
+    linhas << TrnCentre::linha(9, 0, r.status) << TrnCentre::linha(12, 0, pedido.value(QStringLiteral("012-000")))
+           << TrnCentre::linha(15, 0, QStringLiteral("091730102026")) << TrnCentre::linha(30, 0, r.instrucao)
+           << TrnCentre::linha(901, 0, QStringLiteral("%1").arg(produtos.size(), 2, 10, QChar(u'0')));
+    Currency liquido, loja;
+    for (int i = 0; i < produtos.size(); ++i) {
+      const Produto p = i < int(r.produtos.size()) ? r.produtos[i] : Produto{};
+      const QString preco = produtos[i].value(QStringLiteral("911"));
+      const QString precoLoja = p.precoLoja.isEmpty() ? preco : p.precoLoja;
+      liquido += Currency::fromRaw(preco.toLongLong() * (Currency::kScale / 100));
+      loja += Currency::fromRaw(precoLoja.toLongLong() * (Currency::kScale / 100));
+      linhas << TrnCentre::linha(902, i, produtos[i].value(QStringLiteral("902")))
+             << TrnCentre::linha(905, i, produtos[i].value(QStringLiteral("905")))
+             << TrnCentre::linha(909, i, p.desconto.isEmpty() ? QStringLiteral("00000") : p.desconto)
+             << TrnCentre::linha(911, i, preco) << TrnCentre::linha(912, i, precoLoja)
+             << TrnCentre::linha(919, i, p.status);
+    }
+    if (codigo == u"800300") {
+      linhas << TrnCentre::linha(921, 0, TrnCentre::centavos(liquido))
+             << TrnCentre::linha(922, 0, TrnCentre::centavos(loja)) << TrnCentre::linha(13, 0, QStringLiteral("A1B2C3"))
+             << TrnCentre::linha(14, 0, QStringLiteral("0000000042"))
+             << TrnCentre::linha(28, 0, QStringLiteral("%1").arg(r.comprovante.size(), 2, 10, QChar(u'0')));
+      for (int i = 0; i < r.comprovante.size(); ++i) linhas << TrnCentre::linha(29, i, r.comprovante[i]);
+    }
   } else {
     ++proximoNsu_;
     const QString valor = pedido.value(QStringLiteral("003-000"));
     transacoes_.push_back({nsu, nsuAdmin, Currency::fromRaw(valor.toLongLong() * (Currency::kScale / 100))});
-    linhas << TrnCentre::linha(9, 0, QStringLiteral("00")) << TrnCentre::linha(12, 0, nsuAdmin)
+    linhas << TrnCentre::linha(9, 0, r.status) << TrnCentre::linha(12, 0, nsuAdmin)
            << TrnCentre::linha(15, 0, QStringLiteral("091730102026")) << TrnCentre::linha(30, 0, r.instrucao)
            << TrnCentre::linha(3, 0, valor) << TrnCentre::linha(13, 0, QStringLiteral("A1B2C3"))
            << TrnCentre::linha(14, 0, QStringLiteral("0000000042"))

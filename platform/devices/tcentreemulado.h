@@ -1,9 +1,10 @@
 #pragma once
 // A Transaction Centre client of our own, which cannot run here: it takes the request handed over in the
 // folder's "Req", answers payments and every other request awaiting a reply with what a test scripted
-// (approved with its voucher, declined, no answer at all, a malformed reply), takes confirmations without
-// answering, and keeps every transaction it approved with its end (confirmed, annulled or still pending).
-// It answers at each pause of the program waiting (it stands in as the sleeper) or when asked directly.
+// (approved with its voucher, declined, no answer at all, a malformed reply) with the product blocks of a
+// pre-authorisation, its retrieval and its effect, takes confirmations without answering, and keeps every transaction
+// it approved with its end (confirmed, annulled or still pending). It answers at each pause of the program waiting (it
+// stands in as the sleeper) or when asked directly.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,17 @@ class EmulatedTrnCentre final : public Sleeper {
   explicit EmulatedTrnCentre(QString pasta);
 
   enum class Resultado { Aprova, Recusa, SemResposta, Malformada };
+  // The authoriser's verdict on one product of a pre-authorisation, retrieval or effect: its status and
+  // the store price and discount in the reply's form (the net price asked and "00000" when empty).
+  struct Produto {
+    QString status = QStringLiteral("00");
+    QString precoLoja, desconto;
+  };
   struct Roteiro {
     Resultado resultado = Resultado::Aprova;
+    QString status = QStringLiteral("00");  // the reply's status when approving
     QString instrucao;
+    std::vector<Produto> produtos;  // by the products' order in the request (or the stored ones)
     QStringList comprovante{QStringLiteral("TRANSACTION CENTRE"), QStringLiteral("CARTAO ************4321"),
                             QStringLiteral("VALOR APROVADO")};
   };
@@ -53,6 +62,8 @@ class EmulatedTrnCentre final : public Sleeper {
   std::vector<Transacao> transacoes_;
   std::vector<QMap<QString, QString>> requisicoes_;
   int proximoNsu_ = 1;
+  // The products of each pre-authorisation taken, by establishment NSU, for its retrieval.
+  QMap<QString, QList<QMap<QString, QString>>> preAutorizacoes_;
 };
 
 }  // namespace vd::devices
