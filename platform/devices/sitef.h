@@ -1,0 +1,132 @@
+#pragma once
+// The Orbe TEF component over a SiTef card client: the component runs a card or cheque transaction through the
+// client, which conducts its dialogue (menus, typed fields, messages) through the component's events, and asks
+// its owner through further events to register the payment on the fiscal printer, to print each voucher and to
+// report the printer's state. Every approved transaction stays pending until its vouchers are printed: then it
+// is confirmed; a voucher the printer refuses, a payment it does not take, or an owner who gives up undoes it.
+// No transaction is left without its confirmation or its undo.
+//
+// The client's trace ("CliSiTef.log" by default) tells each step of the dialogue; what the operator types in a
+// field that carries card or password data is never written there, only its length.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vd::devices {
+
+enum class OperacaoECFTEF {
+  AbreGerencial,
+  FechaGerencial,
+  PulaLinhas,
+  SubTotalizaCupom,
+  FechaCupom,
+  FechaVinculado,
+  CancelaCupom,
+  ImprimePagamentos
+};
+enum class InfoECFTEF { SubTotal, EstadoECF, TotalAPagar };
+enum class OperacaoMensagemTEF {
+  OK,
+  YesNo,
+  ExibirMsgOperador,
+  RemoverMsgOperador,
+  ExibirMsgCliente,
+  RemoverMsgCliente,
+  DestaqueVia
+};
+enum class TipoRelatorioTEF { Gerencial, Vinculado };
+
+// A reply of the card client for one approved transaction.
+struct RespostaTEF {
+  QString header = QStringLiteral("CRT");
+  QString identificacao, rede, nsu, modalidade, indiceECF, coo;
+  double total = 0, saque = 0;
+  QStringList comprovante;
+};
+
+// The field types whose answers are card or password data.
+bool CampoSensivelTEF(int tipoCampo);
+
+// The dialogue a client conducts inside a transaction.
+struct DialogoTEF {
+  std::function<void(const QString& titulo, const QStringList& opcoes, int& item, bool& voltar)> menu;
+  std::function<void(const QString& titulo, int minimo, int maximo, int tipoCampo, int operacao, QString& resposta,
+                     bool& digitado, bool& voltar)>
+      campo;
+  std::function<void(const QString& mensagem)> mensagem;
+};
+
+class ClienteSiTef {
+ public:
+  virtual ~ClienteSiTef() = default;
+  virtual bool Inicializar(const QString& codigoLoja, const QString& endereco, const QString& terminal) = 0;
+  virtual bool Inicializado() const = 0;
+  // A card (funcao 0) or cheque (1) transaction for the amount; the reply when approved, nothing when declined or
+  // given up in the dialogue.
+  virtual std::optional<RespostaTEF> Transacao(int funcao, double valor, const QString& documento, const QDate& data,
+                                               DialogoTEF& dialogo) = 0;
+  virtual void Confirma(const RespostaTEF& r) = 0;
+  virtual void Desfaz(const RespostaTEF& r) = 0;
+};
+
+class OrbeTEFD {
+ public:
+  explicit OrbeTEFD(std::shared_ptr<ClienteSiTef> cliente) : cliente_(std::move(cliente)) {}
+
+  bool AutoEfetuarPagamento = false, AutoFinalizarCupom = false, MultiplosCartoes = false;
+  QString CodigoLoja, EnderecoIP, NumeroTerminal;
+
+  // Events (each optional): RetornoECF 1 tells the command succeeded, 0 that it failed.
+  std::function<void(OperacaoECFTEF, int& retorno)> OnComandaECF;
+  std::function<void(const QString& indiceECF, double valor, int& retorno)> OnComandaECFPagamento;
+  std::function<void(const QString& coo, const QString& indiceECF, double valor, int& retorno)>
+      OnComandaECFAbreVinculado;
+  std::function<void(TipoRelatorioTEF, int via, const QStringList& imagem, int& retorno)> OnComandaECFImprimeVia;
+  std::function<void(InfoECFTEF, QString& retorno)> OnInfoECF;
+  std::function<void(OperacaoMensagemTEF, const QString& mensagem, int& modalResult)> OnExibeMsg;
+  std::function<void(bool bloqueia)> OnBloqueiaMouseTeclado;
+  std::function<void(const std::vector<RespostaTEF>&)> OnDepoisConfirmarTransacoes;
+  std::function<void(const RespostaTEF&)> OnAntesCancelarTransacao;
+  std::function<void(const std::vector<RespostaTEF>&)> OnDepoisCancelarTransacoes;
+  std::function<void(const QString& titulo, const QStringList& opcoes, int& item, bool& voltar)> OnExibeMenu;
+  std::function<void(const QString& titulo, int minimo, int maximo, int tipoCampo, int operacao, QString& resposta,
+                     bool& digitado, bool& voltar)>
+      OnObtemCampo;
+
+  bool Inicializar();
+  bool Inicializado() const { return cliente_ && cliente_->Inicializado(); }
+
+  // One card or cheque payment of the coupon `coo`: the client's dialogue, then, with AutoEfetuarPagamento,
+  // the payment on the printer (a printer that does not take it undoes the transaction). True when approved
+  // and kept pending for its vouchers.
+  bool Transacao(int funcao, const QString& indiceECF, double valor, const QString& coo, const QDate& data);
+  // The reply of the last transaction approved.
+  const RespostaTEF* RespostaAtual() const { return pendentes_.empty() ? nullptr : &pendentes_.back(); }
+  const std::vector<RespostaTEF>& Pendentes() const { return pendentes_; }
+  int QuantidadeTransacoesPendentes(const QString& coo) const;
+
+  // The payment registered on the printer by the owner's event; false when it did not take it.
+  bool ECFPagamento(const QString& indiceECF, double valor);
+  bool FinalizarCupom();
+  // Each pending transaction's voucher, twice (a linked voucher; on a printer failure the operator may try
+  // again as a managerial report), then all confirmed; given up, all undone. True when confirmed.
+  bool ImprimirTransacoesPendentes();
+  // Undoes every pending transaction (the owner cancels the coupon on its events).
+  void CancelarTransacoesPendentes();
+
+ private:
+  bool comanda(OperacaoECFTEF op);
+  bool imprime(const RespostaTEF& r, TipoRelatorioTEF tipo);
+  bool pergunta(const QString& texto);
+  void bloqueia(bool b) {
+    if (OnBloqueiaMouseTeclado) OnBloqueiaMouseTeclado(b);
+  }
+  std::shared_ptr<ClienteSiTef> cliente_;
+  std::vector<RespostaTEF> pendentes_;
+};
+
+}  // namespace vd::devices

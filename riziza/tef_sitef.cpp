@@ -1,0 +1,306 @@
+// The sale form's answers to the Orbe TEF component's events and one SiTef card payment of the coupon.
+#include "riziza/tef_sitef.h"
+
+#include <QLocale>
+
+#include "platform/core/clock.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/tef_prompts.h"
+#include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
+
+namespace riziza {
+
+namespace {
+
+using namespace vd::devices;
+
+QString valor(double v) {
+  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+}
+
+// A printer command: 1 when it went through, 0 after `falha` was told of the error.
+template <typename F, typename E>
+void naImpressora(int& retorno, F comando, E falha) {
+  try {
+    comando();
+    retorno = 1;
+  } catch (const std::exception& e) {
+    retorno = 0;
+    falha(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+}  // namespace
+
+SiTefVenda& SiTefVenda::de(TFVendaRiziza& v) {
+  if (auto* s = v.findChild<SiTefVenda*>(QString(), Qt::FindDirectChildrenOnly)) return *s;
+  return *new SiTefVenda(v);
+}
+
+SiTefVenda::SiTefVenda(TFVendaRiziza& v) : QObject(&v), v_(v) {
+  // Without the client's library nothing starts; a program or a test binds its client.
+  defineCliente(nullptr);
+}
+
+void SiTefVenda::novoCupom() {
+  VgTotalPagoSiTEF = SaqueTEF = TotalPagoCartoes = SaldoCupom = 0;
+  ValoresCartoes.clear();
+  IndiceVinculado = 0;
+  ErroImpressaoTEF = PagamentoTEFEfetuado = false;
+}
+
+void SiTefVenda::defineCliente(std::shared_ptr<ClienteSiTef> cliente) {
+  tef_ = std::make_unique<OrbeTEFD>(std::move(cliente));
+  const auto& c = v_.orbeSetup.sitef;
+  tef_->AutoEfetuarPagamento = c.AutoEfetuarPagamento;
+  tef_->AutoFinalizarCupom = c.AutoFinalizarCupom;
+  tef_->MultiplosCartoes = c.MultiplosCartoes;
+  tef_->CodigoLoja = c.CodigoLoja;
+  tef_->EnderecoIP = c.EnderecoSiTef;
+  tef_->NumeroTerminal = c.Terminal;
+  liga();
+}
+
+void SiTefVenda::liga() {
+  OrbeTEFD& t = *tef_;
+  OrbeECF& ecf = *v_.devices.orbe;
+
+  t.OnExibeMenu = [this](const QString& titulo, const QStringList& opcoes, int& item, bool& voltar) {
+    TFExibeMenu d(&v_);
+    d.Panel1->setText(titulo);
+    d.ListBox1->addItems(opcoes);
+    if (!opcoes.isEmpty()) d.ListBox1->setCurrentRow(0);
+    vd::inputGate().unblock();
+    const int r = vd::dialogHost().exec(d);
+    voltar = r == vd::mrRetry;
+    if (r != vd::mrOk) return;
+    item = d.ListBox1->currentRow();
+    if (item >= 0 && opcoes.value(item).toUpper().contains(QStringLiteral("RECARGA DE CELULAR"))) {
+      ::funcoes::MensagemSistema(
+          QStringLiteral("Operação não permitida, efetue a Recarga de Celular no módulo de Movimento de Caixa!"));
+      item = -1;
+    }
+  };
+
+  t.OnObtemCampo = [this](const QString& titulo, int minimo, int maximo, int tipo, int operacao, QString& resposta,
+                          bool& digitado, bool& voltar) {
+    TFExibeCampos d(&v_);
+    d.Panel1->setText(titulo);
+    d.TamanhoMinimo = minimo;
+    d.TamanhoMaximo = maximo;
+    d.TipoCampo = tipo;
+    d.Operacao = operacao;
+    // Passwords and card data are never shown as typed.
+    if (CampoSensivelTEF(tipo)) d.Edit1->setEchoMode(QLineEdit::Password);
+    d.Edit1->setText(resposta);
+    vd::inputGate().unblock();
+    const int r = vd::dialogHost().exec(d);
+    digitado = r == vd::mrOk;
+    voltar = r == vd::mrRetry;
+    if (digitado) resposta = d.Edit1->text();
+    if (digitado && tipo == 500) {
+      // A supervisor code must match the one configured; none configured, or none typed, releases nothing.
+      const QString senha = v_.orbeSetup.SenhaSupervisorTEF;
+      if (senha.isEmpty() || resposta.isEmpty() || resposta != senha) {
+        vd::inputGate().unblock();
+        ::funcoes::MensagemSistema(QStringLiteral("ATENÇÃO! Código do supervisor inválido!"));
+        resposta.clear();
+        voltar = true;
+      }
+    }
+  };
+
+  t.OnComandaECFPagamento = [this, &ecf](const QString& indice, double valorCartao, int& retorno) {
+    // The withdrawal of this reply goes on the printer with its card, and only with it.
+    const RespostaTEF* r = tef_->RespostaAtual();
+    const double saque = tef_->AutoEfetuarPagamento && r ? r->saque : 0;
+    naImpressora(
+        retorno,
+        [&] {
+          ecf.EfetuaPagamento(indice, valorCartao + saque, QString());
+          SaqueTEF += saque;
+          VgTotalPagoSiTEF += valorCartao + saque;
+          if (SaldoCupom - valorCartao <= 0.005) ValoresCartoes << valorCartao + saque;
+          PagamentoTEFEfetuado = true;
+          v_.MemItens->appendPlainText(QStringLiteral("%1 = %2").arg(
+              QStringLiteral("CARTAO").rightJustified(15, u' '), valor(valorCartao + saque).rightJustified(11, u' ')));
+        },
+        [](const QString&) {});
+  };
+
+  t.OnComandaECFAbreVinculado = [this, &ecf](const QString&, const QString& indice, double, int& retorno) {
+    naImpressora(
+        retorno, [&] { ecf.AbreCupomVinculado(indice); },
+        [this](const QString& m) {
+          ErroImpressaoTEF = true;
+          ::funcoes::MensagemSistema(m);
+        });
+  };
+
+  t.OnComandaECFImprimeVia = [this, &ecf](TipoRelatorioTEF tipo, int, const QStringList& linhas, int& retorno) {
+    naImpressora(
+        retorno,
+        [&] {
+          for (const QString& l : linhas)
+            tipo == TipoRelatorioTEF::Gerencial ? ecf.LinhaRelatorioGerencial(l) : ecf.LinhaCupomVinculado(l);
+        },
+        [this](const QString&) { ErroImpressaoTEF = true; });
+  };
+
+  t.OnComandaECF = [this, &ecf](OperacaoECFTEF op, int& retorno) {
+    TEFEncerrado = false;
+    const bool fechamento = op == OperacaoECFTEF::FechaGerencial || op == OperacaoECFTEF::FechaVinculado;
+    naImpressora(
+        retorno,
+        [&] {
+          switch (op) {
+            case OperacaoECFTEF::AbreGerencial:
+              ecf.AbreRelatorioGerencial(0);
+              break;
+            case OperacaoECFTEF::FechaGerencial:
+              ecf.FechaRelatorio();
+              ecf.CortaPapel(true);
+              break;
+            case OperacaoECFTEF::FechaVinculado:
+              ecf.FechaCupomVinculado();
+              ecf.CortaPapel(true);
+              break;
+            case OperacaoECFTEF::PulaLinhas:
+              ecf.PulaLinhas(v_.orbeSetup.LinhasEntreCupons);
+              break;
+            case OperacaoECFTEF::SubTotalizaCupom:
+              ecf.SubtotalizaCupom(0);
+              break;
+            case OperacaoECFTEF::FechaCupom:
+              ecf.FechaCupom(ObservacaoCupom);
+              break;
+            case OperacaoECFTEF::CancelaCupom:
+              ecf.CancelaCupom();
+              TEFEncerrado = true;
+              break;
+            case OperacaoECFTEF::ImprimePagamentos:
+              break;
+          }
+        },
+        [&](const QString& m) {
+          if (fechamento) ErroImpressaoTEF = true;
+          ::funcoes::MensagemSistema(QStringLiteral("Erro em OrbeTEFD1ComandaECF: ") + m);
+        });
+  };
+
+  t.OnExibeMsg = [this](OperacaoMensagemTEF op, const QString& mensagem, int& resultado) {
+    vd::inputGate().unblock();
+    switch (op) {
+      case OperacaoMensagemTEF::OK:
+        vd::messageBox(mensagem, vd::applicationTitle(), vd::BoxIcon::Information);
+        resultado = vd::mrOk;
+        break;
+      case OperacaoMensagemTEF::YesNo:
+        resultado = ::funcoes::PerguntaSimNao(vd::applicationTitle(), mensagem) ? vd::mrYes : vd::mrNo;
+        break;
+      case OperacaoMensagemTEF::ExibirMsgOperador:
+      case OperacaoMensagemTEF::RemoverMsgOperador:
+      case OperacaoMensagemTEF::DestaqueVia:
+        MensagemOperador = op == OperacaoMensagemTEF::RemoverMsgOperador ? QString() : mensagem;
+        break;
+      case OperacaoMensagemTEF::ExibirMsgCliente:
+      case OperacaoMensagemTEF::RemoverMsgCliente:
+        MensagemCliente = op == OperacaoMensagemTEF::RemoverMsgCliente ? QString() : mensagem;
+        break;
+    }
+  };
+
+  t.OnBloqueiaMouseTeclado = [](bool bloqueia) { bloqueia ? vd::inputGate().block() : vd::inputGate().unblock(); };
+
+  t.OnDepoisConfirmarTransacoes = [this](const std::vector<RespostaTEF>& confirmadas) {
+    for (const RespostaTEF& r : confirmadas) {
+      v_.MemItens->appendPlainText(QStringLiteral("Confirmado: ") + r.header + QStringLiteral(" ID: ") +
+                                   r.identificacao);
+      v_.MemItens->appendPlainText(QStringLiteral("Rede: ") + r.rede + QStringLiteral(" NSU: ") + r.nsu +
+                                   QStringLiteral(" Valor: ") + valor(r.total));
+      v_.MemItens->appendPlainText(QStringLiteral("Tipo: ") + r.modalidade);
+    }
+    vd::inputGate().unblock();
+  };
+
+  t.OnDepoisCancelarTransacoes = [this, &ecf](const std::vector<RespostaTEF>&) {
+    // The coupon the undone cards were paying is cancelled on the printer; the sale does not go on.
+    // A coupon these cards had just closed is cancelled too: it was paid with them.
+    const EstadoOrbe e = ecf.Estado();
+    if (e == EstadoOrbe::Venda || e == EstadoOrbe::Pagamento || CupomFechado) {
+      try {
+        ecf.CancelaCupom();
+      } catch (const std::exception& ex) {
+        ::funcoes::MensagemSistema(QString::fromLocal8Bit(ex.what()));
+      }
+    } else if (e == EstadoOrbe::Relatorio) {
+      try {
+        ecf.FechaRelatorio();
+      } catch (const std::exception&) {
+        // The report closes at the printer's next command.
+      }
+    }
+    TEFEncerrado = true;
+    vd::inputGate().unblock();
+  };
+}
+
+bool InicializaSiTef(TFVendaRiziza& v) {
+  return SiTefVenda::de(v).tef().Inicializar();
+}
+
+ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valorPago, vd::Currency saldo) {
+  SiTefVenda& s = SiTefVenda::de(v);
+  OrbeTEFD& tef = s.tef();
+  OrbeECF& ecf = *v.devices.orbe;
+  const QString coo = ecf.NumCupom();
+  if (tef.QuantidadeTransacoesPendentes(coo) > 5) {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(
+        QStringLiteral("Multiplos Cartões Limitado a 6!\rPor favor finalize com outra forma de pagamento!"));
+    return ResultadoSiTef::Recusado;
+  }
+  if (tef.Pendentes().empty()) s.novoCupom();
+  // The first card of the coupon: the printer goes to its payments.
+  if (ecf.Estado() == EstadoOrbe::Venda) {
+    try {
+      ecf.SubtotalizaCupom(0);
+    } catch (const std::exception& e) {
+      vd::inputGate().unblock();
+      ::funcoes::MensagemSistema(QStringLiteral("Erro em OrbeTEFD1ComandaECF: ") + QString::fromLocal8Bit(e.what()));
+      return ResultadoSiTef::Recusado;
+    }
+  }
+  s.SaldoCupom = saldo.toDouble();
+  s.TEFEncerrado = false;
+  if (!tef.Transacao(0, indiceECF, valorPago.toDouble(), coo, vd::clock().now().date())) {
+    vd::inputGate().unblock();
+    return ResultadoSiTef::Recusado;
+  }
+  if (!tef.AutoEfetuarPagamento) {
+    const double saque = tef.RespostaAtual()->saque;
+    s.SaqueTEF += saque;
+    if (!tef.ECFPagamento(indiceECF, valorPago.toDouble() + saque)) {
+      tef.CancelarTransacoesPendentes();
+      return ResultadoSiTef::Recusado;
+    }
+  }
+  s.TotalPagoCartoes += valorPago.toDouble();
+  // More to pay: the next card (or form) comes before the close.
+  if (valorPago < saldo) return ResultadoSiTef::Parcial;
+  if (!tef.FinalizarCupom()) {
+    tef.CancelarTransacoesPendentes();
+    return ResultadoSiTef::Recusado;
+  }
+  s.IndiceVinculado = 0;
+  s.CupomFechado = true;
+  const bool impressos = tef.ImprimirTransacoesPendentes();
+  s.CupomFechado = false;
+  s.TotalPagoCartoes = 0;
+  vd::inputGate().unblock();
+  return impressos ? ResultadoSiTef::CupomFechado : ResultadoSiTef::Recusado;
+}
+
+}  // namespace riziza

@@ -1,0 +1,57 @@
+#pragma once
+// The sale form's card payments through the SiTef client of the Orbe TEF component: the component's events
+// answered by the form (the operator's menus and fields, the payment and vouchers on the Orbe fiscal printer,
+// messages, confirmations and undos) and one card payment of the coupon (FinalizaSiTef).
+#include <QList>
+#include <QObject>
+#include <memory>
+
+#include "platform/core/currency.h"
+#include "platform/devices/sitef.h"
+
+namespace riziza {
+
+class TFVendaRiziza;
+
+// The component and the coupon's card state, owned by the sale form (made at its first use).
+class SiTefVenda : public QObject {
+  Q_OBJECT
+ public:
+  static SiTefVenda& de(TFVendaRiziza& v);
+  // The card client behind the component (the installation's; tests put ours). Wires the form's handlers.
+  void defineCliente(std::shared_ptr<vd::devices::ClienteSiTef> cliente);
+  vd::devices::OrbeTEFD& tef() { return *tef_; }
+
+  // The coupon's card state: amounts registered on the printer (withdrawals included), the card amounts for the
+  // linked vouchers in order, the withdrawals, and whether the TEF dialogue of the sale is over.
+  double VgTotalPagoSiTEF = 0, SaqueTEF = 0, TotalPagoCartoes = 0;
+  QList<double> ValoresCartoes;
+  int IndiceVinculado = 0;
+  bool ErroImpressaoTEF = false, TEFEncerrado = false, PagamentoTEFEfetuado = false;
+  bool CupomFechado = false;  // the coupon was closed by the card payment whose vouchers are printing
+  double SaldoCupom = 0;
+  QString ObservacaoCupom, MensagemOperador, MensagemCliente;
+
+  // A new coupon: its card state cleared.
+  void novoCupom();
+
+ private:
+  explicit SiTefVenda(TFVendaRiziza& v);
+  void liga();
+  TFVendaRiziza& v_;
+  std::unique_ptr<vd::devices::OrbeTEFD> tef_;
+};
+
+// The client started with the workstation's settings; false when it did not start.
+bool InicializaSiTef(TFVendaRiziza& v);
+
+enum class ResultadoSiTef {
+  Recusado,     // nothing taken: refused, given up, or the card limit reached (told)
+  Parcial,      // the card was taken and more are expected for the coupon
+  CupomFechado  // the coupon was closed and every card voucher printed and confirmed
+};
+// One card payment of `valor` of the open coupon with the printer's payment form `indiceECF`, whose amount left to
+// pay is `saldo`; with several cards the coupon closes when their total covers it.
+ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valor, vd::Currency saldo);
+
+}  // namespace riziza

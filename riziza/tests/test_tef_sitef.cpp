@@ -1,0 +1,177 @@
+// A sale paid by card through the SiTef client of the Orbe TEF component, on an "ORBE" workstation's emulated
+// printer with our SiTef client: the operator's menus and fields, two cards closing the coupon with their
+// vouchers and confirmations, and the refusals that keep a card from being taken.
+#include <gtest/gtest.h>
+
+#include "platform/devices/orbeecf.h"
+#include "platform/devices/sitefemulado.h"
+#include "riziza/tef_sitef.h"
+#include "riziza/tests/vendafiscal.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+using vd::devices::EmulatedSiTef;
+using Passo = EmulatedSiTef::Passo;
+
+namespace {
+
+struct VendaSiTef : VendaFiscal {
+  std::shared_ptr<EmulatedSiTef> sitef;
+  int coo = 0;
+
+  VendaSiTef() : VendaFiscal(QStringLiteral("ORBE")) {
+    venda->orbeSetup.sitef.MultiplosCartoes = true;
+    venda->orbeSetup.sitef.AutoEfetuarPagamento = true;
+    venda->orbeSetup.SenhaSupervisorTEF = "4321";
+    sitef = std::make_shared<EmulatedSiTef>(inst.arquivo("CliSiTef.log"));
+    SiTefVenda::de(*venda).defineCliente(sitef);
+    EXPECT_TRUE(InicializaSiTef(*venda));
+    coo = ecf->counters().coo + 1;
+    novaVenda("000001", "CONSUMIDOR");
+    vende("7891000100103");  // 21,90
+  }
+  // A card whose client asks the modality and the card number.
+  void cartao(double saque = 0, EmulatedSiTef::Fim fim = EmulatedSiTef::Fim::Aprova) {
+    EmulatedSiTef::Roteiro r;
+    r.passos = {{Passo::Tipo::Menu, "Selecione a forma de pagamento", {"Credito", "Debito"}},
+                {Passo::Tipo::Campo, "Digite o numero do cartao", {}, 512, 13, 19}};
+    r.saque = saque;
+    r.fim = fim;
+    sitef->roteiro(r);
+    dialogos->expect("Menu de opções", std::nullopt).press("&OK");
+    dialogos->expect("Parâmetros", std::nullopt).type("Edit1", "4111111111111111").press("&OK");
+  }
+  QString documento(int n) { return ecf->journalLines(n).join(u'\n'); }
+  ResultadoSiTef paga(double valor, double saldo) {
+    return FinalizaSiTef(*venda, "TICKET", dinheiro(valor), dinheiro(saldo));
+  }
+};
+
+}  // namespace
+
+// Two cards: the first leaves the coupon open, the second closes it; both vouchers printed twice as linked
+// vouchers, then both confirmed and told on the coupon text. The card number never reaches the client's trace.
+TEST(SiTefVenda, TwoCardsCloseTheCouponThenConfirmed) {
+  VendaSiTef f;
+  f.cartao();
+  EXPECT_EQ(f.paga(11.90, 21.90), ResultadoSiTef::Parcial);
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Pendente);
+  f.cartao();
+  EXPECT_EQ(f.paga(10.00, 10.00), ResultadoSiTef::CupomFechado);
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  ASSERT_EQ(f.sitef->transacoes().size(), 2u);
+  for (const auto& t : f.sitef->transacoes()) {
+    EXPECT_EQ(t.estado, EmulatedSiTef::Estado::Confirmada);
+    EXPECT_EQ(t.respostas, QStringList({"Credito", "4111111111111111"}));
+  }
+  const QString cupom = f.documento(f.coo);
+  EXPECT_TRUE(cupom.contains("TICKET")) << cupom.toStdString();
+  int vias = 0;
+  for (int n = f.coo + 1; n <= f.ecf->counters().coo; ++n) vias += f.documento(n).count("COMPROVANTE TEF");
+  EXPECT_EQ(vias, 4);
+  const QString memo = f.venda->MemItens->toPlainText();
+  EXPECT_EQ(memo.count("Confirmado: CRT"), 2) << memo.toStdString();
+  EXPECT_TRUE(memo.contains("Rede: REDE NSU: 000002 Valor: 10,00"));
+  QFile log(f.inst.arquivo("CliSiTef.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray trace = log.readAll();
+  EXPECT_FALSE(trace.contains("4111111111111111"));
+  EXPECT_TRUE(trace.contains("16 caracteres"));
+}
+
+// A withdrawal is registered with its own card only: 10,00 with 5,00 drawn and then 11,90 put 15,00 and 11,90
+// on the printer, never the first withdrawal again.
+TEST(SiTefVenda, WithdrawalRegisteredWithItsOwnCardOnly) {
+  VendaSiTef f;
+  f.cartao(5.00);
+  EXPECT_EQ(f.paga(10.00, 21.90), ResultadoSiTef::Parcial);
+  f.cartao();
+  EXPECT_EQ(f.paga(11.90, 11.90), ResultadoSiTef::CupomFechado);
+  auto& orbe = dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe);
+  const QStringList pagamentos = orbe.log().calls().filter("EfetuaPagamento");
+  EXPECT_EQ(pagamentos, QStringList({"EfetuaPagamento(TICKET,15.00)", "EfetuaPagamento(TICKET,11.90)"}));
+  EXPECT_DOUBLE_EQ(SiTefVenda::de(*f.venda).VgTotalPagoSiTEF, 26.90);
+}
+
+// The operator's refusals: a mobile top-up chosen in the client's menu, a supervisor code that is wrong or blank
+// (none configured releases nothing either), a card declined. Nothing is taken and nothing stays pending.
+TEST(SiTefVenda, RefusedChoicesAndCodesTakeNothing) {
+  const struct {
+    const char* nome;
+    Passo passo;
+    std::function<void(vd::DialogScript&)> responde;
+    QString senhaConfigurada;
+  } casos[] = {
+      {"recarga de celular",
+       {Passo::Tipo::Menu, "Menu", {"Cartao", "Recarga de Celular"}},
+       [](vd::DialogScript& d) {
+         d.expect("Menu de opções", std::nullopt).choose("ListBox1", "Recarga de Celular").press("&OK");
+         aviso(d, "Operação não permitida, efetue a Recarga de Celular no módulo de Movimento de Caixa!");
+       },
+       "4321"},
+      {"codigo de supervisor errado",
+       {Passo::Tipo::Campo, "Codigo do supervisor", {}, 500, 1, 8},
+       [](vd::DialogScript& d) {
+         d.expect("Parâmetros", std::nullopt)
+             .check(
+                 [](QDialog& dlg) { EXPECT_EQ(dlg.findChild<QLineEdit*>("Edit1")->echoMode(), QLineEdit::Password); })
+             .type("Edit1", "1111")
+             .press("&OK");
+         aviso(d, "ATENÇÃO! Código do supervisor inválido!");
+       },
+       "4321"},
+      {"codigo de supervisor em branco sem senha configurada",
+       {Passo::Tipo::Campo, "Codigo do supervisor", {}, 500, 0, 8},
+       [](vd::DialogScript& d) {
+         d.expect("Parâmetros", std::nullopt).type("Edit1", "").press("&OK");
+         aviso(d, "ATENÇÃO! Código do supervisor inválido!");
+       },
+       ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaSiTef f;
+    f.venda->orbeSetup.SenhaSupervisorTEF = c.senhaConfigurada;
+    EmulatedSiTef::Roteiro r;
+    r.passos = {c.passo};
+    f.sitef->roteiro(r);
+    c.responde(*f.dialogos);
+    EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::Recusado);
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_TRUE(f.sitef->transacoes().empty());
+    EXPECT_TRUE(SiTefVenda::de(*f.venda).tef().Pendentes().empty());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+  }
+  // The right supervisor code goes through.
+  VendaSiTef f;
+  EmulatedSiTef::Roteiro r;
+  r.passos = {{Passo::Tipo::Campo, "Codigo do supervisor", {}, 500, 1, 8}};
+  f.sitef->roteiro(r);
+  f.dialogos->expect("Parâmetros", std::nullopt).type("Edit1", "4321").press("&OK");
+  EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::CupomFechado);
+}
+
+// A card declined leaves the coupon open for another form; a voucher the printer cannot print and the operator
+// gives up undoes every card of the coupon and cancels the coupon they paid.
+TEST(SiTefVenda, DeclinedOrVoucherGivenUp) {
+  VendaSiTef f;
+  f.cartao(0, EmulatedSiTef::Fim::Recusa);
+  EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::Recusado);
+  EXPECT_TRUE(f.sitef->transacoes().empty());
+  auto& orbe = dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe);
+  EXPECT_EQ(orbe.cuponsCancelados(), 0);
+
+  f.cartao();
+  orbe.falhaEm("LinhaCupomVinculado");
+  orbe.falhaEm("LinhaRelatorioGerencial");
+  pergunta(*f.dialogos, std::nullopt, "Impressora não responde. Tentar imprimir novamente?", true);
+  pergunta(*f.dialogos, std::nullopt, "Impressora não responde. Tentar imprimir novamente?", false);
+  EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::Recusado);
+  ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+  EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Desfeita);
+  EXPECT_EQ(orbe.cuponsCancelados(), 1);
+  EXPECT_TRUE(SiTefVenda::de(*f.venda).TEFEncerrado);
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+}
