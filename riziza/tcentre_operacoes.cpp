@@ -460,7 +460,8 @@ bool RecebeRecuperacaoPreAutorizacao(TFVendaRiziza& v, TelaTrnCentre* tela, cons
   v.db().transaction([&] {
     for (const Row& it : itens(v, nsu, false)) {
       const Currency liquido = valor(it, "TRNI_PRECOLIQUIDO"), loja = valor(it, "TRNI_VLRLOJA");
-      if (valor(it, "TRNI_DESCONTO") != Currency() || !(loja < liquido) || liquido == Currency()) continue;
+      // A product the reply gave no store price keeps its prices.
+      if (valor(it, "TRNI_DESCONTO") != Currency() || !(loja < liquido) || loja <= Currency()) continue;
       const Currency p = (Currency::fromUnits(100) - loja * Currency::fromUnits(100) / liquido).rounded(2);
       const Currency novaLoja = (loja - loja * p / Currency::fromUnits(100)).rounded(2);
       v.db().atualiza(QStringLiteral("TRNPREAUTITEM"),

@@ -32,6 +32,17 @@ void naImpressora(int& retorno, F comando, E falha) {
   }
 }
 
+// A managerial report or linked voucher a failed print left open is closed, so the next document can open.
+void fechaDocumentoAberto(OrbeECF& ecf) {
+  try {
+    const EstadoOrbe e = ecf.Estado();
+    if (e == EstadoOrbe::Relatorio) ecf.FechaRelatorio();
+    if (e == EstadoOrbe::NaoFiscal) ecf.FechaCupomVinculado();
+  } catch (const std::exception&) {
+    // What cannot be closed now is told by the command that follows.
+  }
+}
+
 }  // namespace
 
 SiTefVenda& SiTefVenda::de(TFVendaRiziza& v) {
@@ -157,6 +168,7 @@ void SiTefVenda::liga() {
         [&] {
           switch (op) {
             case OperacaoECFTEF::AbreGerencial:
+              fechaDocumentoAberto(ecf);
               ecf.AbreRelatorioGerencial(0);
               break;
             case OperacaoECFTEF::FechaGerencial:
@@ -228,18 +240,13 @@ void SiTefVenda::liga() {
   t.OnDepoisCancelarTransacoes = [this, &ecf](const std::vector<RespostaTEF>&) {
     // The coupon the undone cards were paying is cancelled on the printer; the sale does not go on.
     // A coupon these cards had just closed is cancelled too: it was paid with them.
+    fechaDocumentoAberto(ecf);
     const EstadoOrbe e = ecf.Estado();
     if (e == EstadoOrbe::Venda || e == EstadoOrbe::Pagamento || CupomFechado) {
       try {
         ecf.CancelaCupom();
       } catch (const std::exception& ex) {
         ::funcoes::MensagemSistema(QString::fromLocal8Bit(ex.what()));
-      }
-    } else if (e == EstadoOrbe::Relatorio) {
-      try {
-        ecf.FechaRelatorio();
-      } catch (const std::exception&) {
-        // The report closes at the printer's next command.
       }
     }
     TEFEncerrado = true;

@@ -202,6 +202,16 @@ TEST(TrnCentreTela, RetrievalFindsTheStoredPreAuthorisation) {
   f.inst.db().exec(
       "INSERT INTO TRNPREAUTITEM (TRNI_EMPRESA, TRNI_NSU, TRNI_PRODUTO, TRNI_CODIGOBARRAS, TRNI_QTDE, TRNI_PRECOBRUTO, "
       "TRNI_PRECOLIQUIDO, TRNI_DESCONTO) VALUES ('01', '000005', '0000001', '7891000100103', 1, 12, 10, 0)");
+  EmulatedTrnCentre::Roteiro r;
+  r.produtos = {{"00", "0000800", ""}};
+  f.tc->roteiro(r);  // the pre-authorisation below
+  f.tc->roteiro(r);  // its retrieval
+
+  // The pre-authorisation as the authoriser took it earlier.
+  vd::devices::TrnCentre canal(vd::mapWindowsPath("C:\\TRNCENTRE"));
+  ASSERT_TRUE(trncentre::EnviaPreAutorizacao(*f.venda, canal, "VIDALINK", kCartao, "000000000077", "000005", "7"));
+  f.tc->atende();
+  ASSERT_TRUE(canal.leResposta());
 
   // Another operator: not found.
   auto t = f.abre(TFTrnCentre::Modo::Recuperacao);
@@ -215,7 +225,7 @@ TEST(TrnCentreTela, RetrievalFindsTheStoredPreAuthorisation) {
         "do cartão");
   t->Btn_OK2Click();
   EXPECT_FALSE(t->Btn_OK2->isEnabled());
-  EXPECT_TRUE(f.tc->requisicoes().empty());
+  EXPECT_EQ(f.tc->requisicoes().size(), 1u);
 
   t = f.abre(TFTrnCentre::Modo::Recuperacao);
   f.cartao(*t);
@@ -223,16 +233,18 @@ TEST(TrnCentreTela, RetrievalFindsTheStoredPreAuthorisation) {
   t->Btn_OK2Click();
   EXPECT_EQ(t->NsuEstabelecimento, "000005");
   EXPECT_EQ(f.venda->sale.NsuTrnCentre, "000005");
-  EXPECT_EQ(f.tc->requisicoes().size(), 0u);
+  EXPECT_EQ(f.tc->requisicoes().size(), 1u);
   f.tc->atende();
-  EXPECT_EQ(f.tc->requisicoes().at(0).value("012-000"), "000000000077");
-  EXPECT_EQ(f.tc->requisicoes().at(0).value("011-000"), "800500");
+  EXPECT_EQ(f.tc->requisicoes().at(1).value("012-000"), "000000000077");
+  EXPECT_EQ(f.tc->requisicoes().at(1).value("011-000"), "800500");
   caixa(*f.inst.dialogos, DialogKind::Information, kTitulo, kAprovado);
+  caixa(*f.inst.dialogos, DialogKind::Information, kTitulo, "Produto: 7891000100103 - Arroz tipo 1 5kg Aprovado.");
   t->TimerTick(t->Timer3);
   EXPECT_TRUE(t->Btn_Avancar->isEnabled());
   t->Btn_AvancarClick();
   EXPECT_EQ(t->PageControl1->currentWidget(), t->TabRepProdutos);
-  EXPECT_EQ(t->PTotalRecup->text(), "R$ 10,00");
+  // Retrieved at a store price of 8,00 without discount: net 8,00 (and the store price 6,40).
+  EXPECT_EQ(t->PTotalRecup->text(), "R$ 8,00");
   EXPECT_EQ(f.linha("000005").value("TRN_STATUS").toString(), "U");
 }
 

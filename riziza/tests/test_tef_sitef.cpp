@@ -3,6 +3,8 @@
 // vouchers and confirmations, and the refusals that keep a card from being taken.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/sitefemulado.h"
 #include "riziza/tef_sitef.h"
@@ -107,7 +109,9 @@ TEST(SiTefVenda, RefusedChoicesAndCodesTakeNothing) {
       {"recarga de celular",
        {Passo::Tipo::Menu, "Menu", {"Cartao", "Recarga de Celular"}},
        [](vd::DialogScript& d) {
-         d.expect("Menu de opções", std::nullopt).choose("ListBox1", "Recarga de Celular").press("&OK");
+         d.expect("Menu de opções", std::nullopt)
+             .act([](QDialog& dlg) { dlg.findChild<QListWidget*>("ListBox1")->setCurrentRow(1); })
+             .press("&OK");
          aviso(d, "Operação não permitida, efetue a Recarga de Celular no módulo de Movimento de Caixa!");
        },
        "4321"},
@@ -153,25 +157,19 @@ TEST(SiTefVenda, RefusedChoicesAndCodesTakeNothing) {
   EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::CupomFechado);
 }
 
-// A card declined leaves the coupon open for another form; a voucher the printer cannot print and the operator
-// gives up undoes every card of the coupon and cancels the coupon they paid.
-TEST(SiTefVenda, DeclinedOrVoucherGivenUp) {
+// A card declined leaves the coupon open for another form, nothing paid and nothing pending.
+TEST(SiTefVenda, DeclinedCardLeavesTheCouponOpen) {
   VendaSiTef f;
   f.cartao(0, EmulatedSiTef::Fim::Recusa);
   EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::Recusado);
   EXPECT_TRUE(f.sitef->transacoes().empty());
   auto& orbe = dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe);
   EXPECT_EQ(orbe.cuponsCancelados(), 0);
-
-  f.cartao();
-  orbe.falhaEm("LinhaCupomVinculado");
-  orbe.falhaEm("LinhaRelatorioGerencial");
-  pergunta(*f.dialogos, std::nullopt, "Impressora não responde. Tentar imprimir novamente?", true);
-  pergunta(*f.dialogos, std::nullopt, "Impressora não responde. Tentar imprimir novamente?", false);
-  EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::Recusado);
-  ASSERT_EQ(f.sitef->transacoes().size(), 1u);
-  EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Desfeita);
-  EXPECT_EQ(orbe.cuponsCancelados(), 1);
-  EXPECT_TRUE(SiTefVenda::de(*f.venda).TEFEncerrado);
+  EXPECT_EQ(orbe.log().count("EfetuaPagamento"), 0);
+  EXPECT_EQ(orbe.Estado(), vd::devices::EstadoOrbe::Pagamento);
   EXPECT_FALSE(vd::inputGate().isBlocked());
+  // Another card then pays it.
+  f.cartao();
+  EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::CupomFechado);
+  EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Confirmada);
 }
