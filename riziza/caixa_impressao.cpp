@@ -220,6 +220,27 @@ void imprimeDLLG2(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Dados
   venda.Panel8Click();
 }
 
+// The Sweda printout after the X reading, each command 300 ms after the last and its reply kept; an X reading
+// the printer refuses stops the operation.
+void imprimeSweda(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  const QStringList comandos = impressao::ComandosCaixaSweda(op, d, venda.estacao().ImpressoraMFD ? 55 : 40);
+  if (comandos.isEmpty()) return;
+  const QString esc(1, QChar(0x1b));
+  auto& sweda = *venda.devices.sweda;
+  venda.dev.RetornoSweda = sweda.EnviaComando(esc + QStringLiteral(".13S}"));
+  vd::sleeper().sleepMs(1000);
+  const QString& leitura = venda.dev.RetornoSweda;
+  if (!leitura.startsWith(QLatin1String(".+")) && leitura != u".-P006}") {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemRiziza(QStringLiteral("Leitura X Erro: ") + leitura, QStringLiteral("E"));
+    vd::abortSilently();
+  }
+  for (const QString& c : comandos) {
+    venda.dev.RetornoSweda = sweda.EnviaComando(esc + c);
+    vd::sleeper().sleepMs(300);
+  }
+}
+
 }  // namespace
 
 impressao::DadosImpressaoCaixa DadosDaImpressao(const TFVendaRiziza& venda, const ImpressaoCaixa& i) {
@@ -257,6 +278,8 @@ void ImprimeCaixa(TFVendaRiziza& venda, const ImpressaoCaixa& i) {
     imprimeEpson(venda, *op, d);
   else if (i.modelo == u"DATAREGIS MFD" || i.modelo == u"TERMOPRINTER")
     imprimeDLLG2(venda, *op, d);
+  else if (i.modelo == u"SWEDA")
+    imprimeSweda(venda, *op, d);
   else if (i.modelo == u"URANO 2EFC")
     imprimeUrano(venda, *op, d);
 }

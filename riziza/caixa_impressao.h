@@ -2,7 +2,8 @@
 // The cash register screen's printouts on the workstation's printer model: the receipt printer of an
 // NFC-e or SAT workstation, the plain text printer ("PADRÃO"), the Bematech fiscal printer's managerial
 // report (opening and closing), the Epson managerial report (opening and closing, directly or through
-// EPAgente), the Dataregis MFD and Termoprinter managerial report and the Urano 2EFC printer's free lines.
+// EPAgente), the Sweda printer's free text after its X reading, the Dataregis MFD and Termoprinter managerial
+// report and the Urano 2EFC printer's free lines.
 // Models without a printout here print nothing and the operation is still recorded.
 #include "riziza/caixa_movimento.h"
 #include "riziza/printouts/caixa_posprinter.h"

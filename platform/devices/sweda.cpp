@@ -167,9 +167,14 @@ QString EmulatedSweda::executa(const QString& c) {
                                                                : ecf.printManagerialReport(texto);
     });
   };
-  if (c == u"0893") return imprime(QString());
-  if (c == u"08}") return resposta(FiscalAnswer::Ok);
-  if (c.startsWith(QLatin1String("080"))) return imprime(c.mid(3));
+  if (c == u"0893" || c == u"0893}") return imprime(QString());
+  // The end of a free text: a managerial report ends with it; a linked voucher waits for its closing command.
+  if (c == u"08}")
+    return ecf.openDocument() == OpenDocument::ManagerialReport ? roda([&] { return ecf.closeManagerialReport(); })
+                                                                : resposta(FiscalAnswer::Ok);
+  if (c == u"13S}") return roda([&] { return ecf.xReport(); });
+  // Free text, with or without the command's closing brace.
+  if (c.startsWith(QLatin1String("080"))) return imprime(c.endsWith(u'}') ? c.mid(3).chopped(1) : c.mid(3));
   if (c == u"12}" || c == u"12")
     return roda([&] {
       return ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.closeLinkedVoucher() : ecf.closeManagerialReport();

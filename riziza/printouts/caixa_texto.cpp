@@ -191,6 +191,32 @@ QStringList TextosCaixaDLLG2(OperacaoCaixa op, const DadosImpressaoCaixa& d) {
   return textos;
 }
 
+QStringList ComandosCaixaSweda(OperacaoCaixa op, const DadosImpressaoCaixa& d, int colunas) {
+  if (op == OperacaoCaixa::Recebimento) return {};
+  const auto linha = [](const QString& t) { return QStringLiteral(".080") + t + u'}'; };
+  const QString avanco = QStringLiteral(".0893}");
+  QStringList c{linha(vd::devices::centred(colunas, TituloOperacaoCaixa(op)))};
+  if (op == OperacaoCaixa::Fechamento) {
+    for (const QString& l : LinhasFechamentoCaixa(d, colunas)) c << linha(l);
+    const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, colunas, QStringLiteral("RS "));
+    if (!divergencia.isEmpty()) c << linha(u'\n' + divergencia + QStringLiteral("\n\n"));
+    c << linha(LinhaValorCaixa(QStringLiteral("Valor da Operacao: "), d.valorOperacao, colunas));
+  } else {
+    c << linha(LinhaValorCaixa(QStringLiteral("Valor da Operacao: "),
+                               QStringLiteral("RS ") + vd::formatCurr(u"#,#0.00", d.valor), colunas));
+  }
+  c << avanco << linha(QString(colunas == 55 ? 55 : 40, u'-'))
+    << linha(vd::devices::centred(colunas, QStringLiteral("ASSINATURA DO OPERADOR")));
+  if (op == OperacaoCaixa::Fechamento) c << linha(data(d) + u' ' + d.agora.time().toString(QStringLiteral("HH:mm:ss")));
+  c << linha(QStringLiteral("PDV: ") + d.pdv()) << linha(QStringLiteral("Caixa: ") + d.numeroCaixa())
+    << linha(QStringLiteral("Cod. Vend: ") + d.funcionario) << linha(QStringLiteral("Nome Vend: ") + d.nomeFuncionario);
+  if (op == OperacaoCaixa::Fechamento) {
+    const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
+    if (!cancelados.trimmed().isEmpty()) c << avanco << linha(cancelados) << avanco;
+  }
+  return c << QStringLiteral(".08}");
+}
+
 std::vector<PassoCaixa> PassosCaixaUrano(OperacaoCaixa op, const DadosImpressaoCaixa& d) {
   constexpr int kLargura = 42;
   using Tipo = PassoCaixa::Tipo;

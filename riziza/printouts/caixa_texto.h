@@ -44,6 +44,11 @@ QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const Dado
 // driver cannot take (over 492 characters) are left out. Empty for a receipt.
 QStringList TextosCaixaDLLG2(OperacaoCaixa op, const DadosImpressaoCaixa& d);
 
+// The Sweda printout of an opening, reinforcement, bleed or closing in `colunas` columns (55 on an MFD printer,
+// 40 otherwise): the commands after the X reading, each line as ".080" + line + "}", the blank line ".0893}"
+// and the end ".08}" (the library's escape character left to the caller). Empty for a receipt.
+QStringList ComandosCaixaSweda(OperacaoCaixa op, const DadosImpressaoCaixa& d, int colunas);
+
 // One step of a printout on a fiscal printer that takes free lines one call at a time: a line, or the paper
 // fed by a number of lines ("03").
 struct PassoCaixa {
