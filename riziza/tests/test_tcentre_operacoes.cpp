@@ -6,6 +6,7 @@
 #include "platform/devices/tcentre.h"
 #include "platform/devices/tcentreemulado.h"
 #include "riziza/tcentre_operacoes.h"
+#include "riziza/tests/trncentre_cliente.h"
 #include "riziza/tests/vendateste.h"
 
 using namespace riziza;
@@ -20,17 +21,9 @@ const QString kCartao = QStringLiteral("6037001234564321");
 const QString kAprovado = QStringLiteral("Processo realizado com sucesso! Aprovado.");
 
 struct Operacoes : Venda {
-  std::shared_ptr<EmulatedTrnCentre> tc;
+  ClienteTrnCentre cliente{*venda, inst};
+  std::shared_ptr<EmulatedTrnCentre> tc = cliente.tc;
   TrnCentre canal{vd::mapWindowsPath("C:\\TRNCENTRE")};
-
-  Operacoes() {
-    venda->estacao().CaminhoTrnCentre = QStringLiteral("C:\\TRNCENTRE");
-    tc = std::make_shared<EmulatedTrnCentre>(vd::mapWindowsPath("C:\\TRNCENTRE"));
-    tc->tambem = inst.sono;
-    vd::setSleeper(tc);
-    inst.db().exec("UPDATE EMPRESA SET EMP_CGC = '12345678000199' WHERE EMP_CODIGO = '01'");
-  }
-  ~Operacoes() { vd::setSleeper(inst.sono); }
 
   Row linha(const QString& nsu = "000007") {
     const auto r = inst.db().selectFirst("*", "FROM TRNPREAUT WHERE TRN_EMPRESA = '01' AND TRN_NSU = :N", {{"N", nsu}});

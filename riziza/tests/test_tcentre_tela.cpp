@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/devices/tcentreemulado.h"
 #include "riziza/tcentre_tela.h"
+#include "riziza/tests/trncentre_cliente.h"
 #include "riziza/tests/vendateste.h"
 
 using namespace riziza;
@@ -24,13 +25,10 @@ vd::DialogScript& questao(vd::DialogScript& script, const QString& texto) {
 }
 
 struct Tela : Venda {
-  std::shared_ptr<EmulatedTrnCentre> tc;
+  ClienteTrnCentre cliente{*venda, inst};
+  std::shared_ptr<EmulatedTrnCentre> tc = cliente.tc;
 
   Tela() {
-    venda->estacao().CaminhoTrnCentre = QStringLiteral("C:\\TRNCENTRE");
-    tc = std::make_shared<EmulatedTrnCentre>(vd::mapWindowsPath("C:\\TRNCENTRE"));
-    tc->tambem = inst.sono;
-    vd::setSleeper(tc);
     // The operator table: VIDALINK asks nothing more, FUNCIONAL the cardholder's registration.
     QFile f(vd::mapWindowsPath("C:\\TRNCENTRE") + "/TCTB_OPR.TXT");
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -43,7 +41,6 @@ struct Tela : Venda {
     venda->setPanel(1, "7");
     venda->setPanel(6, "10/03/2026");
   }
-  ~Tela() { vd::setSleeper(inst.sono); }
 
   void direito(const QString& codigo) {
     inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", codigo}});

@@ -11,6 +11,7 @@
 #include "platform/devices/tcentreemulado.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/tcentre_venda.h"
+#include "riziza/tests/trncentre_cliente.h"
 #include "riziza/tests/vendafiscal.h"
 
 using namespace riziza;
@@ -26,18 +27,12 @@ const QString kPergunta = QStringLiteral("162 – Falha durante impressão. Tent
 // A sale closed with the form the Transaction Centre approved, and its payment's state as the payment step
 // leaves it: the transaction's row at "G", the voucher lines kept, the payment pending.
 struct VendaTrn : VendaFiscal {
-  std::shared_ptr<EmulatedTrnCentre> tc;
+  ClienteTrnCentre cliente{*venda, inst};
+  std::shared_ptr<EmulatedTrnCentre> tc = cliente.tc;
   QString pedido;
   int coo = 0;
 
   VendaTrn() {
-    venda->estacao().CaminhoTrnCentre = QStringLiteral("C:\\TRNCENTRE");
-    tc = std::make_shared<EmulatedTrnCentre>(vd::mapWindowsPath("C:\\TRNCENTRE"));
-    tc->tambem = inst.sono;
-    vd::setSleeper(tc);
-    inst.db().exec("UPDATE EMPRESA SET EMP_CGC = '12345678000199' WHERE EMP_CODIGO = :E",
-                   {{"E", venda->sessao().Empresa}});
-
     coo = ecf->counters().coo + 1;
     novaVenda("000001", "CONSUMIDOR");
     vende("7891000100103");  // 21,90
@@ -64,7 +59,6 @@ struct VendaTrn : VendaFiscal {
     s.CupomPagamentoTrn = r ? r->comprovante : QStringList();
     s.NumeroPedido = pedido;
   }
-  ~VendaTrn() { vd::setSleeper(inst.sono); }
 
   // The closing timer's work, then the client takes whatever was left for it (a confirmation awaits nothing).
   void depoisDoCupom() {
