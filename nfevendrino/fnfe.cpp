@@ -16,11 +16,13 @@
 #include "nfevendrino/fcancelamentonfe.h"
 #include "nfevendrino/fcartacorrecaoeletronica.h"
 #include "nfevendrino/fenvianfe.h"
+#include "nfevendrino/fexportaxml.h"
 #include "nfevendrino/finutilizar.h"
 #include "nfevendrino/pagcertificado.h"
 #include "nfevendrino/paginaoperacoes.h"
 #include "nfevendrino/paginarelatorio.h"
 #include "nfevendrino/utilitarios.h"
+#include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
 #include "shared/dialogos.h"
 
@@ -123,6 +125,7 @@ bool TFNFe::FormShow() {
     Operacoes->aoCartaCorrecao = [this](const QString& numero) { CartaCorrecaoClick(numero); };
     Operacoes->aoReimprimir = [this](const QString& numero) { Reimprimir(e_, Impressoras, numero); };
     Operacoes->aoEnviarEmail = [this](const QString& numero) { BtnEmailClick(numero); };
+    Operacoes->aoExportarXML = [this](const QString&) { BTExportarXMLClick(); };
   }
   PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
   if (e_.argumentos.TipoNota == u"NF") {
@@ -260,6 +263,24 @@ void TFNFe::BtnEmailClick(const QString& numeroNota) {
     return;
   }
   TFEnviaNFe d(e_, numeroNota, EmailDestinatario, this);
+  vd::dialogHost().exec(d);
+}
+
+void TFNFe::BTExportarXMLClick() {
+  if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02.005"))) return;
+  const QString origem = PastaEmissor(e_);
+  QStringList chaves;
+  if (Operacoes) {
+    const int coluna = Operacoes->Lista().columnIndex(QStringLiteral("NF_CHAVEACESSONFE"));
+    for (const QVariantList& l : Operacoes->Lista().rows)
+      if (coluna >= 0) chaves << l.value(coluna).toString().trimmed();
+  }
+  if (chaves.isEmpty()) {
+    funcoes::MensagemSistema(QStringLiteral("Não há nenhuma ") + TextoDocumento(e_.argumentos.TipoNota) +
+                             QStringLiteral(" para ser exportado! Verifique o período informado!"));
+    return;
+  }
+  TFExportaXML d(e_, origem, chaves, Operacoes->Edt_DataEmissao->text(), Operacoes->Edt_DataAutorizacao->text(), this);
   vd::dialogHost().exec(d);
 }
 

@@ -43,6 +43,8 @@ class TFNFe : public QWidget {
   void CartaCorrecaoClick(const QString& numeroNota);
   // "Enviar NFe por Email": the recipient chosen (asked for when missing), then the e-mail dialog.
   void BtnEmailClick(const QString& numeroNota);
+  // "Exportar Arquivos XML": the listed invoices' XML files copied by the export dialog.
+  void BTExportarXMLClick();
   // The recipient address of the last sending.
   QString EmailDestinatario;
   // The options of the last cancellation, kept until the next one.
