@@ -196,6 +196,8 @@ void EmulatedOrbeECF::LinhaRelatorioGerencial(const QString& linha) {
 
 void EmulatedOrbeECF::FechaRelatorio() {
   exige(core(QStringLiteral("FechaRelatorio")).closeManagerialReport());
+  // The report is over: the printer takes coupons and their cancellation again.
+  if (estado_ == EstadoOrbe::Relatorio) estado_ = EstadoOrbe::Livre;
 }
 
 void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {

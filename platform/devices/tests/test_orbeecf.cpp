@@ -116,6 +116,23 @@ struct OrbeNaImpressora {
 
 // A whole coupon through the component: the state it reports at each phase, the item discount and the
 // subtotal discount in the totals, two payments, the close with its message, and the journal of the coupon.
+// A managerial report once closed leaves the printer free: a coupon opens and can be cancelled again.
+TEST(EmulatedOrbeECF, AClosedReportLeavesThePrinterFree) {
+  OrbeNaImpressora p;
+  auto& ecf = p.ecf;
+  ecf.AbreRelatorioGerencial(1);
+  ecf.LinhaRelatorioGerencial("COMPROVANTE");
+  EXPECT_EQ(ecf.Estado(), EstadoOrbe::Relatorio);
+  ecf.FechaRelatorio();
+  EXPECT_EQ(ecf.Estado(), EstadoOrbe::Livre);
+  ecf.TestaPodeAbrirCupom();
+  ecf.AbreCupom({}, {}, {});
+  ecf.VendeItem(OrbeNaImpressora::item("1", 1, 7.00));
+  ecf.CancelaCupom();
+  EXPECT_EQ(ecf.Estado(), EstadoOrbe::Livre);
+  EXPECT_EQ(ecf.cuponsCancelados(), 1);
+}
+
 TEST(EmulatedOrbeECF, CouponOnTheEmulatedPrinter) {
   OrbeNaImpressora p;
   auto& ecf = p.ecf;
