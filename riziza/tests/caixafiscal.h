@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "riziza/caixa_movimento.h"
+#include "riziza/tests/telacaixa.h"
 #include "riziza/tests/vendafiscal.h"
 
 namespace riziza::teste {
@@ -24,20 +25,10 @@ struct CaixaFiscal : VendaFiscal {
     tela->FormActivate();
   }
   bool grava(const QString& operacao, double valor, const QString& cobranca = {}, const QString& nota = {}) {
-    tela->cmbOperacoes->setCurrentText(operacao);
-    tela->cmbOperacoesChange();
-    tela->edtValor->setValue(valor);
-    if (!cobranca.isEmpty()) tela->cmbCobranca->setCurrentText(cobranca);
-    tela->edtDescricao->setText(nota);
-    return vd::runGuarded([&] { tela->GravarClick(); });
+    return GravaNaTela(*tela, operacao, valor, cobranca, nota);
   }
   // The closing of the day `dia` with the counted amount.
-  bool fecha(const QDate& dia, double contagem) {
-    tela->PageControl1->setCurrentWidget(tela->FechaCaixa);
-    tela->edtDataLancto->setMaskedText(dia.toString("dd/MM/yyyy"));
-    tela->edtContagem->setValue(contagem);
-    return vd::runGuarded([&] { tela->GravarClick(); });
-  }
+  bool fecha(const QDate& dia, double contagem) { return FechaNaTela(*tela, dia.toString("dd/MM/yyyy"), contagem); }
 };
 
 }  // namespace riziza::teste

@@ -11,6 +11,7 @@
 #include "riziza/gravacao.h"
 #include "riziza/senhariziza.h"
 #include "riziza/tests/fixture.h"
+#include "riziza/tests/telacaixa.h"
 #include "riziza/tests/vendateste.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
@@ -64,20 +65,10 @@ struct Caixa {
   }
   // Chooses the operation and its fields as the operator does and presses "Gravar".
   bool grava(const QString& operacao, double valor = 0, const QString& cobranca = {}, const QString& nota = {}) {
-    tela->cmbOperacoes->setCurrentText(operacao);
-    tela->cmbOperacoesChange();
-    tela->edtValor->setValue(valor);
-    if (!cobranca.isEmpty()) tela->cmbCobranca->setCurrentText(cobranca);
-    tela->edtDescricao->setText(nota);
-    return vd::runGuarded([&] { tela->GravarClick(); });
+    return GravaNaTela(*tela, operacao, valor, cobranca, nota);
   }
   // Closes on the closing tab with a counted amount.
-  bool fecha(const QString& data, double contagem) {
-    tela->PageControl1->setCurrentWidget(tela->FechaCaixa);
-    tela->edtDataLancto->setMaskedText(data);
-    tela->edtContagem->setValue(contagem);
-    return vd::runGuarded([&] { tela->GravarClick(); });
-  }
+  bool fecha(const QString& data, double contagem) { return FechaNaTela(*tela, data, contagem); }
   // "order|type|description|value|payment form|entry kind|account" of each row of the register day.
   QStringList livro(const QString& caixa = "101", QDate data = kHoje) {
     QStringList r;
