@@ -134,11 +134,7 @@ PaginaOperacoes::PaginaOperacoes(EmissorNFe& emissor, vd::nfe::TOrbeNFe& compone
   l->addWidget(DBGrid2, 1);
   l->addLayout(baixo);
 
-  const std::pair<QRadioButton*, OpcaoBusca> opcoes[] = {
-      {RDData, OpcaoBusca::DataEmissao},        {RDNumNFe, OpcaoBusca::CodigoNFe}, {RDStatus, OpcaoBusca::Status},
-      {RDChaveAcesso, OpcaoBusca::ChaveAcesso}, {RD_GERAL, OpcaoBusca::Geral},     {RDCnpj, OpcaoBusca::Cnpj},
-      {RdRazSocial, OpcaoBusca::RazaoSocial}};
-  for (const auto& [r, o] : opcoes) {
+  for (const auto& [r, o] : radios()) {
     const OpcaoBusca opcao = o;
     connect(r, &QRadioButton::clicked, this, [this, opcao] { EscolheOpcao(opcao); });
   }
@@ -163,13 +159,15 @@ PaginaOperacoes::PaginaOperacoes(EmissorNFe& emissor, vd::nfe::TOrbeNFe& compone
   botoes();
 }
 
+QList<std::pair<QRadioButton*, OpcaoBusca>> PaginaOperacoes::radios() const {
+  return {{RDData, OpcaoBusca::DataEmissao},        {RDNumNFe, OpcaoBusca::CodigoNFe}, {RDStatus, OpcaoBusca::Status},
+          {RDChaveAcesso, OpcaoBusca::ChaveAcesso}, {RD_GERAL, OpcaoBusca::Geral},     {RDCnpj, OpcaoBusca::Cnpj},
+          {RdRazSocial, OpcaoBusca::RazaoSocial}};
+}
+
 void PaginaOperacoes::EscolheOpcao(OpcaoBusca opcao) {
   opcao_ = opcao;
-  const std::pair<QRadioButton*, OpcaoBusca> radios[] = {
-      {RDData, OpcaoBusca::DataEmissao},        {RDNumNFe, OpcaoBusca::CodigoNFe}, {RDStatus, OpcaoBusca::Status},
-      {RDChaveAcesso, OpcaoBusca::ChaveAcesso}, {RD_GERAL, OpcaoBusca::Geral},     {RDCnpj, OpcaoBusca::Cnpj},
-      {RdRazSocial, OpcaoBusca::RazaoSocial}};
-  for (const auto& [r, o] : radios)
+  for (const auto& [r, o] : radios())
     if (o == opcao) r->setChecked(true);
   Edt_DataEmissao->setVisible(opcao == OpcaoBusca::DataEmissao);
   Edt_DataAutorizacao->setVisible(opcao == OpcaoBusca::DataEmissao);

@@ -59,6 +59,8 @@ class PaginaOperacoes : public QWidget {
   void linhaMudou();
   void botoes();
   CriterioBusca criterio() const;
+  // Each search option's radio button.
+  QList<std::pair<QRadioButton*, OpcaoBusca>> radios() const;
   void opera(const std::function<void(const QString&)>& operacao);
 
   EmissorNFe& e_;
