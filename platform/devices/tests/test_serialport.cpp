@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <termios.h>
@@ -64,9 +65,17 @@ TEST(SerialDrawer, WritesItsCommandsToThePort) {
   SerialDrawer gaveta;
   EXPECT_EQ(gaveta.GavetaDll(3, Drawer::kArma, 0), 0);
   EXPECT_EQ(gaveta.GavetaDll(3, Drawer::kAbre, 0), 0);
-  char lidos[8] = {};
-  EXPECT_EQ(::read(mestre, lidos, sizeof lidos), 2);
-  EXPECT_EQ(QByteArray(lidos, 2), QByteArray("IB"));
+  // The terminal may hand the two bytes over in two reads.
+  QByteArray lidos;
+  while (lidos.size() < 2) {
+    pollfd p{mestre, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) break;
+    char b[8];
+    const ssize_t n = ::read(mestre, b, sizeof b);
+    if (n <= 0) break;
+    lidos.append(b, n);
+  }
+  EXPECT_EQ(lidos, QByteArray("IB"));
   EXPECT_EQ(gaveta.GavetaDll(3, 99, 0), 2);
   EXPECT_EQ(gaveta.GavetaDll(999, Drawer::kArma, 0), 3);  // no such port
   EXPECT_EQ(gaveta.GavetaDll(0, Drawer::kArma, 0), 3);
