@@ -130,6 +130,19 @@ ItemCupom ImprimeItens(TFVendaRiziza& v, const ItemEntregue& item, bool primeiro
   return ecf::modeloECF(v)->imprimeItem(v, item, primeiroItem, comprador);
 }
 
+namespace {
+
+// A payment form that gives its change as a contra-vale, which the printer's coupon close does not print: the
+// operator is told, with the printer's model, before each of its payments.
+void AvisaContraVale(const TFVendaRiziza& v, const Row& cobranca) {
+  if (asText(cobranca.value(QStringLiteral("COB_HABILITACONTRAVALE"))) != u"True") return;
+  ::funcoes::MensagemSistema(QStringLiteral("Impressão de CONTRA-VALE não está habilitada para este modelo de "
+                                            "impressora: ") +
+                             v.estacao().ModeloImpressora.trimmed());
+}
+
+}  // namespace
+
 FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) {
   if (!ImprimeCupomFiscal(v)) return {};
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
@@ -146,10 +159,7 @@ FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) 
                               QStringLiteral("E"));
     vd::abortSilently();
   }
-  if (asText(cobranca->value(QStringLiteral("COB_HABILITACONTRAVALE"))) == u"True")
-    ::funcoes::MensagemSistema(
-        QStringLiteral("Impressão de CONTRA-VALE não está habilitada para este modelo de impressora: ") +
-        v.estacao().ModeloImpressora.trimmed());
+  AvisaContraVale(v, *cobranca);
   const FechamentoCupom r = ecf::modeloECF(v)->imprimeFinal(v, pagamento, *cobranca);
   v.dev.FechandoCupom = false;
   return r;

@@ -5,6 +5,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
+#include "riziza/printouts/cancelamentonaofiscal.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -78,7 +79,8 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
   }
   const bool fiscal = corVermelha || !::funcoes::PedidoSemCupom(numero);
   QString coo;
-  if (fiscal && v.estacao().ImpressoraConectada) {
+  const bool naImpressora = fiscal && v.estacao().ImpressoraConectada;
+  if (naImpressora) {
     if (!cupomDoPedido(v, *pedido, coo)) {
       erro(QStringLiteral("O último cupom da impressora (COO ") + (coo.isEmpty() ? QStringLiteral("?") : coo) +
            QStringLiteral(") não é o do pedido ") + numero + QStringLiteral(". Nada foi cancelado."));
@@ -87,6 +89,10 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
     // A refusal is shown by the printer routine and ends here, the order untouched.
     CancelaCupomImpressora(v);
   }
+  // Without a coupon cancelled on the printer the text printer gets a receipt, read before the reversal takes
+  // the instalments away and printed only once the order is reversed, so paper never says more than the rows.
+  std::optional<impressao::CancelamentoNaoFiscal> recibo;
+  if (!naImpressora) recibo = impressao::DadosCancelamentoNaoFiscal(v, numero);
   GravacaoRiziza gravacao;
   try {
     if (!gravacao.CancelaPedido(v, numero)) return false;
@@ -100,6 +106,15 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
          QStringLiteral("o pedido ") + numero + QStringLiteral(" não pôde ser estornado: ") +
          QString::fromUtf8(e.what()));
     return false;
+  }
+  if (recibo) {
+    try {
+      impressao::ImprimeCancelamentoNaoFiscal(v, *recibo);
+    } catch (const vd::SilentAbort&) {
+      throw;
+    } catch (const std::exception&) {
+      // A printer failing on the receipt does not undo a cancellation already recorded.
+    }
   }
   const QString cliente = campo(*pedido, "PEDV_CLIENTE");
   if (!liberou.isEmpty())

@@ -7,6 +7,7 @@
 #include "platform/ui/keys.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/parcelasecf.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/tcentre_venda.h"
 #include "riziza/tef_venda.h"
@@ -47,6 +48,10 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
   if (saldo != vd::Currency()) return;
   if (sale.pagamento.PedidoFechado == sale.NumeroPedido) return;  // closed already; Timer2 moves on
   if (gravacao) gravacao->FechaPedido(*this);
+  // The instalments of a fiscal sale on the component's printer, once the order holds them all.
+  if (gravacao::fiscal(*this) && estacao().ModeloImpressora.trimmed() == u"ORBE" &&
+      sale.pagamento.PedidoFechado == sale.NumeroPedido)
+    ImprimeParcelasECF(*this, sessao().Empresa, sale.NumeroPedido, panel(1));
   impressao::ImprimeFechamento(*this, sale.NumeroPedido);
   const auto paramp = db().selectFirst(QStringLiteral("PAR_EMITENF"), QStringLiteral("FROM PARAMP"));
   if (!paramp || itens::texto(*paramp, "PAR_EMITENF") != u"True") Timer2->start();

@@ -9,6 +9,7 @@
 #include "platform/report/render.h"
 #include "platform/report/templatefile.h"
 #include "platform/ui/dialogs.h"
+#include "riziza/printouts/pedidopdf.h"
 #include "shared/dialogos.h"
 
 namespace riziza::impressao {
@@ -72,11 +73,27 @@ QStringList PastasModelos(const QString& pastaPrograma) {
 }
 
 bool ExecutaModelo(const ContextoImpressao& ctx, const QString& caminho, DadosRelatorio& dados,
-                   const std::function<void(vd::report::Template&, const vd::report::ReportContext&)>& ajusta) {
+                   const std::function<void(vd::report::Template&, const vd::report::ReportContext&)>& ajusta,
+                   bool pedido) {
   try {
     vd::report::Template t = vd::report::loadTemplate(caminho);
     if (ajusta) ajusta(t, dados.contexto());
-    return SaidaPreparada(ctx, vd::report::prepare(t, dados.contexto()));
+    vd::report::PreparedReport preparado = vd::report::prepare(t, dados.contexto());
+    // An order printed without the preview is also kept as a PDF where the installation made the folder for it.
+    std::optional<vd::report::PreparedReport> exporta;
+    if (pedido && ctx.saida.modo != SaidaRelatorio::Modo::Visualizar &&
+        QFileInfo(PastaPedidoPDF(ctx.pastaPrograma)).isDir())
+      exporta = preparado;
+    if (!SaidaPreparada(ctx, std::move(preparado))) return false;
+    if (exporta) {
+      // The order is printed: a PDF that cannot be written is told, the print stands.
+      try {
+        ExportaPedidoPDF(*exporta, ctx.pastaPrograma, dados.numero());
+      } catch (const vd::report::ReportError& e) {
+        ::funcoes::MensagemSistema(e.message());
+      }
+    }
+    return true;
   } catch (const vd::report::ReportError& e) {
     ::funcoes::MensagemSistema(e.message());
     return false;
@@ -100,7 +117,7 @@ void ImprimePedidoRazao(const ContextoImpressao& ctx, const QString& pedido, con
     ::funcoes::MensagemSistema(arquivoNaoLocalizado(ctx, u"PedidoRazao.fr3"_qs));
     return;
   }
-  if (!ExecutaModelo(ctx, modelo, dados)) return;
+  if (!ExecutaModelo(ctx, modelo, dados, {}, true)) return;
   // The deposit's own copy: only its items.
   OpcoesAuxRazao deposito = opcoes;
   deposito.somenteDeposito = true;
@@ -118,13 +135,16 @@ void ImprimePedidoEndereco(const ContextoImpressao& ctx, const QString& caminhoM
   DadosRelatorio dados(db, ctx.empresa, pedido);
   dados.valores.define(u"VgEndEntrega"_qs, endereco);
   GeraAuxRazao(db, dados, opcoes);
-  ExecutaModelo(ctx, caminhoModelo, dados, [&](vd::report::Template& t, const vd::report::ReportContext& c) {
-    // The order's one page: half a sheet for a short order, two copies joined on one sheet.
-    t.page.size.setHeight(c.dataset(u"FRRAZAO"_qs)->rowCount() < 15 ? 148.5 : 297);
-    t.page.copies = 2;
-    t.page.join = true;
-    t.page.sheet = QSizeF(210, 297);
-  });
+  ExecutaModelo(
+      ctx, caminhoModelo, dados,
+      [&](vd::report::Template& t, const vd::report::ReportContext& c) {
+        // The order's one page: half a sheet for a short order, two copies joined on one sheet.
+        t.page.size.setHeight(c.dataset(u"FRRAZAO"_qs)->rowCount() < 15 ? 148.5 : 297);
+        t.page.copies = 2;
+        t.page.join = true;
+        t.page.sheet = QSizeF(210, 297);
+      },
+      true);
 }
 
 void ImprimePedidoPetShop(const ContextoImpressao& ctx, const QString& pedido, int copias, const QString& observacao) {

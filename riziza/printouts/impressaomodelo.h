@@ -44,9 +44,11 @@ bool SaidaPreparada(const ContextoImpressao& ctx, vd::report::PreparedReport rel
 
 // Loads, prepares and outputs one template; `ajusta` may change the loaded template before it is
 // prepared. A missing or damaged template, or a failed output, is a notice to the operator; answers
-// whether the print was done.
+// whether the print was done. An order (`pedido`) output without the preview is then exported as its PDF
+// when the installation has the "PedidoVendaPDF" folder; a failed export is a notice, the print stands.
 bool ExecutaModelo(const ContextoImpressao& ctx, const QString& caminho, DadosRelatorio& dados,
-                   const std::function<void(vd::report::Template&, const vd::report::ReportContext&)>& ajusta = {});
+                   const std::function<void(vd::report::Template&, const vd::report::ReportContext&)>& ajusta = {},
+                   bool pedido = false);
 
 // "Razão": the order from its work rows, then, when the order has deposit items, a second print of them.
 // Needs general parameter 4.18.244 to be "FAST".

@@ -54,8 +54,9 @@ TelaVenda telaDoPedido(const TFVendaRiziza& venda, const DadosPedido& d, bool mo
   return t;
 }
 
-// The 30 attempts a second apart, then the question, for as long as the operator says Yes.
-std::unique_ptr<vd::devices::PrinterChannel> abreComTentativas(const QString& porta) {
+}  // namespace
+
+std::unique_ptr<vd::devices::PrinterChannel> AbrePortaComTentativas(const QString& porta) {
   while (true) {
     for (int tentativa = 1; tentativa <= 30; ++tentativa) {
       try {
@@ -68,6 +69,8 @@ std::unique_ptr<vd::devices::PrinterChannel> abreComTentativas(const QString& po
     if (!::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao, kNaoPronta)) return nullptr;
   }
 }
+
+namespace {
 
 // The customer's instalment statement offered after a coupon, when the installation wants it and the
 // order has payment rows.
@@ -139,7 +142,7 @@ TelaVenda TelaDaVenda(const TFVendaRiziza& v) {
 void CupomCompleto(TFVendaRiziza& venda, const QString& pedido) {
   const auto dados = carrega(venda, pedido);
   if (!dados) return;
-  if (auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto)) {
+  if (auto porta = AbrePortaComTentativas(venda.ws.PortaImpressoraTexto)) {
     const TelaVenda tela = telaDoPedido(venda, *dados);
     envia(*porta, impressao::CupomCompleto(*dados, tela));
   }
@@ -151,7 +154,7 @@ void CupomCompletoTermica(TFVendaRiziza& venda, const QString& pedido) {
   const auto dados = carrega(venda, pedido);
   if (!dados) return;
   // Giving up on the printer ends this printout with nothing else done.
-  auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto);
+  auto porta = AbrePortaComTentativas(venda.ws.PortaImpressoraTexto);
   if (!porta) return;
   const TelaVenda tela = telaDoPedido(venda, *dados);
   const bool biblioteca = CorteDaTermica(tela) == CorteTermica::Biblioteca;
@@ -174,7 +177,7 @@ void CupomCompletoTermica(TFVendaRiziza& venda, const QString& pedido) {
 void CupomPeso(TFVendaRiziza& venda, const QString& pedido) {
   const auto dados = carrega(venda, pedido);
   if (!dados) return;
-  auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto);
+  auto porta = AbrePortaComTentativas(venda.ws.PortaImpressoraTexto);
   if (!porta) return;
   envia(*porta, impressao::CupomPeso(*dados, telaDoPedido(venda, *dados, false)));
 }
@@ -220,7 +223,8 @@ void PedidoExpress(TFVendaRiziza& venda, const QString& pedido, int vias) {
 void PedidoModelo1(TFVendaRiziza& venda, const QString& pedido) {
   const auto dados = carrega(venda, pedido);
   if (!dados || !dados->clienteEncontrado) return;
-  if (auto porta = abreComTentativas(venda.ws.PortaImpressoraTexto)) envia(*porta, impressao::PedidoModelo1(*dados));
+  if (auto porta = AbrePortaComTentativas(venda.ws.PortaImpressoraTexto))
+    envia(*porta, impressao::PedidoModelo1(*dados));
 }
 
 void ImprimeCupomTermico(TFVendaRiziza& venda, const QString& pedido, ModeloTermico modelo) {

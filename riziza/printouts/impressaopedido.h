@@ -20,6 +20,9 @@ QString PastaImpressao();
 // Opens the text-printer port of the workstation ("CONFLPT.TXT"); a port naming a ".pdf" file gets the
 // printout laid out as a PDF document. Throws vd::devices::PrinterError.
 std::unique_ptr<vd::devices::PrinterChannel> AbrePortaTexto(const QString& porta);
+// The text-printer port tried 30 times a second apart, then the operator asked "A impressora não esta pronta
+// para impressão, deseja tentar novamente?" for as long as the answer is Yes; null when the operator gives up.
+std::unique_ptr<vd::devices::PrinterChannel> AbrePortaComTentativas(const QString& porta);
 
 // The sale screen's template prints: its database, company and user, shown in the preview, audited as the
 // sale's operations.

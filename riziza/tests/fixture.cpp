@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -176,6 +177,14 @@ void Instalacao::abre() {
 
 void Instalacao::copiaTabelasLocais(const QStringList& tabelas) const {
   copiaTabelas(tabelas, arquivo("Dados"));
+}
+
+void Instalacao::copiaTodasAsTabelasLocais() const {
+  QSet<QString> tabelas;
+  for (const QFileInfo& f : QDir(modeloLocal()).entryInfoList(QDir::Files)) tabelas << f.baseName();
+  const QDir dados(arquivo("Dados"));
+  for (const QFileInfo& f : dados.entryInfoList(QDir::Files)) tabelas.remove(f.baseName());
+  copiaTabelas(tabelas.values(), dados.path());
 }
 
 Instalacao::~Instalacao() {

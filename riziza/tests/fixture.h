@@ -76,6 +76,8 @@ class Instalacao {
   void ajusta(const QString& sql, const QVariantMap& valores = {});
   // Local engine: adds these tables as util's local update makes them (empty).
   void copiaTabelasLocais(const QStringList& tabelas) const;
+  // Local engine: adds every other table util's local update makes (empty), as a whole sale needs them.
+  void copiaTodasAsTabelasLocais() const;
   void abreCaixa(const QString& caixa, QDate data, bool fechado, int ordem = 1, const QString& empresa = "01");
   Motor motor;
   // Every dialog of the test is scripted here; the installation's end reports the steps never shown.

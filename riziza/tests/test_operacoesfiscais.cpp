@@ -3,6 +3,9 @@
 // the database says no.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include "platform/devices/mp2032.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/tests/vendafiscal.h"
 #include "shared/acesso.h"
@@ -188,6 +191,105 @@ TEST(CancelaUltimoCupom, AutomaticModeMatchesTheOpenCouponAndLeavesAnAuditRow) {
   EXPECT_EQ(f.status(), "F");  // the earlier, closed sale stays
   EXPECT_TRUE(f.auditoria().contains(
       QString("Cancelamento automático do cupom COO %1 do pedido %2").arg(cooAberto, 6, 10, QChar('0')).arg(aberto)));
+}
+
+// An order sold without a fiscal coupon, cancelled from the fiscal operations screen: the text printer gets the
+// cancellation receipt of 39 columns, with the operation's total and the cut of the receipt printer's model,
+// once the order is reversed; a reversal the database refuses prints nothing.
+TEST(CancelaUltimoCupom, AnOrderWithoutCouponGetsTheCancellationReceipt) {
+  struct Caso {
+    const char* nome;
+    const char* razaoOuFantasia;  // 4.18.324
+    const char* modelo;           // the default receipt printer's
+    bool condensado;
+    int espaco;            // blank lines between receipts
+    bool recusaEstorno;    // the database refuses the reversal
+    QByteArray inicio;     // the company's first lines as printed
+    QByteArray corte;      // the bytes after the feeds
+    int cortesBiblioteca;  // cuts through the receipt printer's library
+  };
+  const QByteArray nomeCurto = "        MERCADO BOM PRECO LTDA\r\n";
+  // 45 characters: the first 39 on a line, the other 6 centred.
+  const QByteArray nomeLongo =
+      "SUPERMERCADO E PADARIA BOM PRECO DO BAI\r\n"
+      "                RRO SA\r\n";
+  const Caso casos[] = {
+      {"trade name, EPSON cut", "NOME FANTASIA", "EPSON", false, 0, false, nomeCurto, QByteArray("\x1d\x56\x42\x00", 4),
+       0},
+      {"company name, condensed, BEMATECH library cut", "RAZAO SOCIAL", "BEMATECH", true, 3, false, nomeLongo, {}, 1},
+      {"OKIDATA", "NOME FANTASIA", "OKIDATA", false, 1, false, nomeCurto, QByteArray("\x1b\x64\x31", 3), 0},
+      {"refused reversal", "NOME FANTASIA", "EPSON", false, 0, true, {}, {}, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    VendaFiscal f;
+    Database& db = f.inst.db();
+    db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.005')");
+    f.inst.parametro("4.18.258", "Não");
+    f.inst.parametro("4.18.324", k.razaoOuFantasia);
+    db.exec(
+        "UPDATE EMPRESA SET EMP_DESCRICAO = 'MERCADO BOM PREÇO LTDA', EMP_RAZAO = 'SUPERMERCADO E PADARIA BOM "
+        "PREÇO DO BAIRRO SA', EMP_ENDERECO = 'RUA DAS FLORES', EMP_NUMERO = '12', EMP_CEP = '01234567', EMP_CIDADE "
+        "= 'SÃO PAULO', EMP_ESTADO = 'SP', EMP_TELEFONE = '1133334444', EMP_FAX = '1133335555', EMP_CGC = "
+        "'12345678000195' WHERE EMP_CODIGO = '01'");
+    // The sale without the fiscal printer: an order of the register with no coupon.
+    auto& e = f.venda->estacao();
+    e.ImpressoraConectada = false;
+    e.ModeloImpressora.clear();
+    e.ModeloImpressoraPadrao = QString::fromLatin1(k.modelo);
+    e.GuilhotinaImpressoraPadrao = true;
+    e.ModoCondensado = k.condensado;
+    e.EspacoEntreCupons = k.espaco;
+    const QString porta = f.inst.arquivo("recibo.prn");
+    f.venda->ws.PortaImpressoraTexto = porta;
+    f.novaVenda("000002", "MARIA DA SILVA");
+    f.vende("7891000100103");  // 21,90
+    f.vende("7891000100202");  // 12,00
+    const QString pedido = f.venda->sale.NumeroPedido;
+    f.paga("CHEQUE PRE", "33,90", "PRAZO");
+    ASSERT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
+    ASSERT_TRUE(db.select("SELECT * FROM NFISCAL WHERE NF_PEDIDO = :P", {{"P", pedido}}).empty());
+    const int cooAntes = f.ecf->counters().coo;
+    if (k.recusaEstorno) {
+      db.exec("CREATE EXCEPTION E_BLOQUEADO 'pedido bloqueado'");
+      db.exec(
+          "CREATE TRIGGER T_BLOQUEIA FOR PEDIVE BEFORE UPDATE AS BEGIN IF (NEW.PEDV_STATUS = 'C') THEN EXCEPTION "
+          "E_BLOQUEADO; END");
+    }
+    pergunta(*f.dialogos, "Venda Balcão", "Você tem certeza de que deseja cancelar o último Pedido ?", true);
+    if (k.recusaEstorno)
+      caixa(*f.dialogos, DialogKind::Error, "Venda Balcão", std::nullopt);
+    else
+      caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Pedido Cancelado com Sucesso!");
+    EXPECT_EQ(operacoesfiscais::CancelaUltimoCupom(*f.venda, false), !k.recusaEstorno);
+    f.dialogos->verifyDone();
+    EXPECT_EQ(f.ecf->counters().coo, cooAntes);  // the fiscal printer untouched
+    auto& biblioteca = static_cast<vd::devices::EmulatedMP2032&>(*f.venda->devices.mp2032);
+    EXPECT_EQ(biblioteca.cortes(porta), k.cortesBiblioteca);
+    QFile arquivo(porta);
+    if (k.recusaEstorno) {
+      EXPECT_FALSE(arquivo.exists());
+      continue;
+    }
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray modo(1, k.condensado ? '\x0f' : '\x12');
+    const QByteArray tracos = QByteArray(39, '-') + "\n";
+    const QByteArray esperado = modo + k.inicio +
+                                "          RUA DAS FLORES  12\r\n"
+                                "       CEP 01234567 SAO PAULO SP\r\n"
+                                "      F/Fax:1133334444/1133335555\r\n"
+                                "        CNPJ:12.345.678/0001-95\r\n" +
+                                tracos + "10/03/2026 10:00:00 Ped. " + pedido.toLatin1() +
+                                "\r\n"
+                                "Caixa...: 001\r\n"
+                                "Vendedor: ANA\r\n"
+                                "Valor total da operacao R$: 33,90\r\n" +
+                                modo + "Cliente : 000002-MARIA DA SILVA\r\n" + tracos + " \n\r\n" +
+                                "      CUPOM NAO FISCAL CANCELADO\r\n"
+                                " \n\r\n" +
+                                tracos + QByteArray(k.espaco + 1, '\n') + k.corte;
+    EXPECT_EQ(arquivo.readAll(), esperado);
+  }
 }
 
 }  // namespace

@@ -134,3 +134,29 @@ TEST(VendaCompleta, FalhasDaImpressoraNoSubtotalNosPagamentosENoFechamento) {
     EXPECT_EQ(v.ecf->counters().coo, cooAntes + 1);
   }
 }
+
+// A payment form that gives its change as a contra-vale on a printer whose close does not print one: the
+// operator is told at each of that form's payments, with the model, and the sale goes on to the same coupon and
+// rows as any other.
+TEST(VendaCompleta, AContraValeFormIsToldOnAPrinterThatDoesNotPrintIt) {
+  for (const char* modelo : {"BEMATECH", "ORBE"}) {
+    SCOPED_TRACE(modelo);
+    VendaFiscal v{QString::fromLatin1(modelo)};
+    v.inst.db().exec("UPDATE COBRA SET COB_HABILITACONTRAVALE = 'True' WHERE COB_DESCRICAO = 'TICKET'");
+    const int cooAntes = v.ecf->counters().coo;
+    v.novaVenda("000001", "CONSUMIDOR");
+    v.vende("7891000100103");  // 21,90
+    v.vende("7891000100202");  // 12,00
+    const QString pedido = v.venda->sale.NumeroPedido;
+    aviso(*v.dialogos, "Impressão de CONTRA-VALE não está habilitada para este modelo de impressora: " +
+                           QString::fromLatin1(modelo));
+    v.paga("TICKET", "10,00", "VISTA");
+    EXPECT_TRUE(v.dialogos->done());
+    v.venda->activateWindow();  // the notice took the window's activation with it
+    QApplication::processEvents();
+    v.paga("DINHEIRO", "50,00", "VISTA");  // 23,90 due, 26,10 change; no notice for this form
+    EXPECT_EQ(v.venda->sale.pagamento.PedidoFechado, pedido);
+    v.confereCupom(pedido, cooAntes + 1);
+    EXPECT_EQ(v.ecf->coupon().change(), dinheiro(26.10));
+  }
+}

@@ -15,7 +15,7 @@
 
 namespace riziza::teste {
 
-// A sale form on the Firebird template, at the product field of a new sale of customer 000001, with a
+// A sale form on the Firebird template (or the local engine's tables), at the product field of a new sale of customer 000001, with a
 // negotiation that takes the goods out of stock at the sale and a salesperson earning 5 %.
 struct VendaGravada {
   Instalacao inst;
@@ -41,6 +41,7 @@ struct VendaGravada {
   }
 
   void semeia() {
+    if (inst.motor == Motor::Local) inst.copiaTodasAsTabelasLocais();
     Database& db = inst.db();
     inst.parametro("4.18.381", "Não");
     db.exec(

@@ -6,9 +6,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "platform/report/expression.h"
 #include "platform/report/templatefile.h"
 #include "riziza/printouts/auxrazao.h"
 #include "riziza/printouts/impressaomodelo.h"
+#include "riziza/printouts/pedidopdf.h"
 #include "riziza/tests/fixture.h"
 
 namespace riziza::impressao {
@@ -277,6 +279,41 @@ TEST(ModelosRelatorio, DeliveryAddressOrderFitsHalfASheetBelowFifteenItems) {
                          .value(u"PEDV_OBS"_qs)),
               u"Portão azul"_qs);
     EXPECT_TRUE(textoPdf(dir.filePath(u"entrega-2.pdf"_qs)).contains(u"Obs.: Portão azul"_qs));
+  }
+}
+
+// An order printed without the preview is kept as "Pedido de Venda <order>.PDF" in the installation's
+// "PedidoVendaPDF" folder, the same pages as the print; without that folder the print alone is made, and the
+// export itself refuses to create it.
+TEST(ModelosRelatorio, AnOrderPrintedWithoutThePreviewIsKeptAsItsPdf) {
+  for (const bool comPasta : {true, false}) {
+    SCOPED_TRACE(comPasta ? "folder made by the installation" : "no folder");
+    Instalacao inst;
+    escrevePedido(inst.db(), itens(3), 0, u"nota"_qs);
+    if (comPasta) QDir(inst.pasta()).mkdir(u"PedidoVendaPDF"_qs);
+    QTemporaryDir dir;
+    const auto ctx = contexto(inst, dir.filePath(u"entrega.pdf"_qs));
+    const QString modelo = vd::report::findTemplate(u"PedidoVelmo.fr3"_qs, PastasModelos(inst.pasta()));
+    ImprimePedidoEndereco(ctx, modelo, u"000042"_qs, u"Rua Um, 1"_qs, QString(), {u"PedidoVelmo.fr3"_qs});
+    const QString exportado = inst.arquivo(u"PedidoVendaPDF/Pedido de Venda 000042.PDF"_qs);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"entrega.pdf"_qs)));
+    EXPECT_EQ(QFileInfo::exists(exportado), comPasta);
+    if (comPasta) {
+      EXPECT_EQ(textoPdf(exportado), textoPdf(dir.filePath(u"entrega.pdf"_qs)));
+      EXPECT_TRUE(textoPdf(exportado).contains(u"Entrega: Rua Um, 1"_qs));
+      EXPECT_EQ(QDir(inst.arquivo(u"PedidoVendaPDF"_qs)).entryList(QDir::Files).size(), 1);
+    }
+    // Called on its own, the export names the missing folder and writes nothing.
+    vd::report::PreparedReport relatorio;
+    relatorio.name = u"Pedido"_qs;
+    QDir(inst.arquivo(u"PedidoVendaPDF"_qs)).removeRecursively();
+    try {
+      ExportaPedidoPDF(relatorio, inst.pasta(), u"000043"_qs);
+      ADD_FAILURE() << "exported without its folder";
+    } catch (const vd::report::ReportError& e) {
+      EXPECT_TRUE(e.message().contains(u"PedidoVendaPDF"_qs)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(inst.arquivo(u"PedidoVendaPDF"_qs)));
   }
 }
 
