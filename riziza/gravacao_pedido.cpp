@@ -159,9 +159,13 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
                  {QStringLiteral("PEDV_CLIDEPENDENTE"), dependente ? QVariant(v.sale.CodigoDependente) : vazio}});
       GravaDadosVendaPendentes(v, db, numeroPedido, cliente);
     });
-  } catch (const vd::DbError&) {
+  } catch (const vd::DbError& e) {
+    // Only a number another register holds is told as such; any other refusal says what the database said.
+    const bool corrida = e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation;
     ::funcoes::MensagemSistema(
-        QStringLiteral("ATENÇÃO! O número do pedido atual já está sendo gravado por outro usuário! Tente novamente!"));
+        corrida ? QStringLiteral(
+                      "ATENÇÃO! O número do pedido atual já está sendo gravado por outro usuário! Tente novamente!")
+                : QStringLiteral("O pedido não pôde ser gravado: ") + QString::fromUtf8(e.what()));
     v.TrataCabecalho(QStringLiteral("CLIENTE"));
     v.VPedv_Cliente->setFocus();
     vd::abortSilently();

@@ -99,6 +99,21 @@ TEST(Gravacao, AnItemWhoseRowsFailLeavesNoneOfThemAndNoAuditRow) {
   EXPECT_EQ(v.auditoria().size(), 2);
 }
 
+// A header the database refuses for a reason other than another register's number says that reason, and the
+// sale goes back to the customer with nothing written.
+TEST(Gravacao, AHeaderRefusedForAnotherReasonSaysWhy) {
+  Venda v;
+  v.inst.db().exec("CREATE EXCEPTION TESTE_RECUSA 'cabecalho recusado'");
+  v.inst.db().exec("CREATE TRIGGER TESTE_PEDIVE FOR PEDIVE BEFORE INSERT AS BEGIN EXCEPTION TESTE_RECUSA; END");
+  mensagem(*v.dialogos, [](const QString& t) {
+    EXPECT_TRUE(t.startsWith("O pedido não pôde ser gravado: ") && t.contains("cabecalho recusado")) << t.toStdString();
+  });
+  v.vende("7891000100103");
+  EXPECT_TRUE(v.dialogos->done());
+  EXPECT_TRUE(v.inst.db().select("SELECT * FROM PEDIVE").empty());
+  EXPECT_TRUE(v.inst.db().select("SELECT * FROM PEDIVEI").empty());
+}
+
 TEST(Gravacao, ItemCancelFlagsTheLineWritesItsReversalAndUndoesAttendanceAndCommission) {
   Venda v;
   v.vende("7891000100103");
