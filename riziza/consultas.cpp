@@ -8,6 +8,7 @@
 
 #include "platform/core/format.h"
 #include "riziza/consprodutocustb.h"
+#include "riziza/historicocliente.h"
 #include "riziza/vendariziza.h"
 #include "shared/parametros.h"
 
@@ -118,6 +119,7 @@ void consultaCliente(TFVendaRiziza& v, bool completa) {
   const bool financeiro = ::funcoes::LeParametroG(QStringLiteral("4.18.095")) == u"Sim";
   auto d = ExecutaConsulta(v.db().conexao(), descricao, &v, [&](vd::LookupDialog& dlg) {
     if (!completa) paineisCliente(dlg, v.db(), c.empresa, financeiro);
+    if (completa) dlg.extraArea()->addWidget(new HistoricoCliente(v, dlg));
   });
   const auto codigo = d->answer();
   if (!codigo) return;

@@ -4,7 +4,11 @@
 #include "riziza/configminiteclado.h"
 #include "riziza/conspedidob.h"
 #include "riziza/dadosvenda.h"
+#include "riziza/debitob.h"
+#include "riziza/dependente.h"
 #include "riziza/desconto.h"
+#include "riziza/gradeb.h"
+#include "riziza/negociab.h"
 #include "riziza/prevenda.h"
 #include "riziza/produtorapido.h"
 #include "riziza/tirateima.h"
@@ -15,6 +19,10 @@ namespace riziza {
 void RegistraDialogosVenda(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFDesconto"), [&v] { AbreDescontoItem(v); });
   v.telas.registra(QStringLiteral("TFPreVenda"), [&v] { AbrePreVenda(v); });
+  v.telas.registra(QStringLiteral("TFNegociaB"), [&v] { AbreNegociaB(v); });
+  v.telas.registra(QStringLiteral("TFDependente"), [&v] { AbreDependente(v); });
+  v.telas.registra(QStringLiteral("TFDebitoB"), [&v] { AbreDebitoCliente(v); });
+  v.telas.registra(QStringLiteral("TFGradeB"), [&v] { AbreGradeTamanhos(v); });
   v.telas.registra(QStringLiteral("TFDadosVenda"), [&v] {
     TFDadosVenda d(v);
     vd::dialogHost().exec(d);

@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/carencia.h"
+#include "riziza/debitob.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/vendariziza.h"
@@ -173,6 +174,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
       nome += u'(' + itens::texto(*linha, "CLI_TIPOCLIENTE") + u')';
     PCliente->setText(nome);
   }
+  if (MostraDebitoCliente(*this)) AbreTela(QStringLiteral("TFDebitoB"));
   sale.GravaCabecalho = true;
   VendeOrcamentoConsultado();
   AtualizaTotais();

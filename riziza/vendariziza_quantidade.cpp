@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/entradaitens_p.h"
+#include "riziza/gradeb.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -20,6 +21,7 @@ void TFVendaRiziza::VPedvi_QtdeEnter() {
   BloqueioEntrada bloqueio;
   item.PrecoPromocional = false;
   item.QtdeVisitada = true;
+  if (UsaGradeTamanhos(*this)) AbreTela(QStringLiteral("TFGradeB"));
   const QString texto = VPedvi_Produto->text().trimmed();
   // A tab brought into the sale.
   if (::funcoes::LeParametroG(QStringLiteral("4.18.036")).left(3) == u"Sim" &&

@@ -298,6 +298,8 @@ TEST(PreVendaNaVenda, AFinalisedPreSaleIsSoldByTheSaleScreenAtItsInstalmentPrice
     PreVenda::item(d, "7891000100202");
     d.PFinalizaPrazoClick();
   });
+  // The negotiation and price type of the finalised pre-sale.
+  v.dialogos->expect("VENDRINO - Venda Balcão", std::nullopt).press("OK");
   // Entering the product field of a sale without items opens the pre-sale; the finalised one is the sale.
   vd::runGuarded([&] { v.venda->VPedvi_ProdutoEnter(); });
   QApplication::processEvents();

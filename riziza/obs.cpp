@@ -1,0 +1,68 @@
+#include "riziza/obs.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/guard.h"
+#include "riziza/teclasdialogo.h"
+#include "riziza/vendariziza.h"
+
+namespace riziza {
+
+namespace {
+constexpr int kTamanhoObservacao = 255;
+}
+
+TFObs::TFObs(TFVendaRiziza& venda) : vd::SuiteDialog(&venda) {
+  setObjectName(QStringLiteral("FObs"));
+  setWindowTitle(QStringLiteral("[1026] VENDRINO - Observação"));
+  auto* topo = new QVBoxLayout(this);
+  auto* grupo = new QGroupBox(QStringLiteral("Observação"), this);
+  auto* g = new QVBoxLayout(grupo);
+  MemObs = new QPlainTextEdit(grupo);
+  MemObs->setObjectName(QStringLiteral("MemObs"));
+  MemObs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(MemObs, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = MemObs->toPlainText();
+    if (t.size() > kTamanhoObservacao) MemObs->setPlainText(t.left(kTamanhoObservacao));
+  });
+  g->addWidget(MemObs);
+  topo->addWidget(grupo);
+  auto* botoes = new QHBoxLayout;
+  btnAplicar = new QPushButton(QStringLiteral("Aplicar"), this);
+  btnAplicar->setObjectName(QStringLiteral("btnAplicar"));
+  btnAplicar->setToolTip(QStringLiteral("Clique para imprimir o relatório com a Mensagem"));
+  btnSair = new QPushButton(QStringLiteral("Sair"), this);
+  btnSair->setObjectName(QStringLiteral("btnSair"));
+  btnSair->setToolTip(QStringLiteral("Clique para imprimir o relatório sem a Mensagem"));
+  for (QPushButton* b : {btnAplicar, btnSair}) {
+    b->setAutoDefault(false);
+    botoes->addWidget(b);
+  }
+  topo->addLayout(botoes);
+  closeResult = vd::mrCancel;
+  const auto empresa =
+      venda.db().selectFirst(QStringLiteral("EMP_MENSAGEM"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :codigo"),
+                             {{QStringLiteral("codigo"), venda.sessao().Empresa}});
+  if (empresa) MemObs->setPlainText(asText(empresa->value(QStringLiteral("EMP_MENSAGEM"))));
+  vd::connectGuarded(btnAplicar, &QPushButton::clicked, this, [this](auto&&...) {
+    Observacao = MemObs->toPlainText();
+    done(vd::mrOk);
+  });
+  vd::connectGuarded(btnSair, &QPushButton::clicked, this, [this](auto&&...) {
+    Observacao.clear();
+    done(vd::mrCancel);
+  });
+  LigaTeclasDialogo(*this, venda, {.escFecha = false, .proprias = {}});
+}
+
+QString PedeObservacaoImpressao(TFVendaRiziza& venda) {
+  TFObs d(venda);
+  vd::dialogHost().exec(d);
+  return d.Observacao;
+}
+
+}  // namespace riziza
