@@ -9,6 +9,7 @@
 
 #include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -65,9 +66,7 @@ TFComplPort::TFComplPort(TFVendaRiziza& venda, const QString& linhaOperador)
   poeComplemento(campos, LblComp1, Edt_Compl1, "LblComp1", "Edt_Compl1", c1_, grupo);
   poeComplemento(campos, LblComp2, Edt_Compl2, "LblComp2", "Edt_Compl2", c2_, grupo);
   topo->addWidget(grupo);
-  BtnSair = new QPushButton(QStringLiteral("Sair"), this);
-  BtnSair->setObjectName(QStringLiteral("BtnSair"));
-  BtnSair->setAutoDefault(false);
+  BtnSair = BotaoDialogo(this, QStringLiteral("Sair"), "BtnSair");
   topo->addWidget(BtnSair);
   closeResult = vd::mrOk;
   vd::connectGuarded(BtnSair, &QPushButton::clicked, this, [this](auto&&...) {

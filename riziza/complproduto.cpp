@@ -9,6 +9,7 @@
 
 #include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/vendariziza.h"
 
@@ -28,9 +29,7 @@ TFComplProduto::TFComplProduto(TFVendaRiziza& venda, const QString& linhaOperado
   vd::forceUpperCase(Edt_Compl);
   campos->addRow(Label1, Edt_Compl);
   topo->addWidget(grupo);
-  BtnSair = new QPushButton(QStringLiteral("Sair"), this);
-  BtnSair->setObjectName(QStringLiteral("BtnSair"));
-  BtnSair->setAutoDefault(false);
+  BtnSair = BotaoDialogo(this, QStringLiteral("Sair"), "BtnSair");
   topo->addWidget(BtnSair);
   closeResult = vd::mrOk;
   vd::connectGuarded(BtnSair, &QPushButton::clicked, this, [this](auto&&...) {

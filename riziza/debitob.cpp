@@ -11,6 +11,7 @@
 
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gradelinhas.h"
 #include "riziza/teclasdialogo.h"
@@ -83,22 +84,10 @@ TFDebitoB::TFDebitoB(TFVendaRiziza& venda) : vd::SuiteDialog(&venda), venda_(ven
   DBGrid1 = CriaGrade(vencimentos, "DBGrid1", kColunas);
   grade->addWidget(DBGrid1);
   topo->addWidget(vencimentos);
-  auto* botoes = new QHBoxLayout;
-  Sair = new QPushButton(QStringLiteral("Sair"), this);
-  Sair->setObjectName(QStringLiteral("Sair"));
-  Sair->setToolTip(QStringLiteral("Sair"));
-  // The help file is not part of this system; the button stays where the operator expects it.
-  Ajuda = new QPushButton(QStringLiteral("Ajuda"), this);
-  Ajuda->setObjectName(QStringLiteral("Ajuda"));
-  Ajuda->setToolTip(QStringLiteral("Ajuda"));
-  Ajuda->setEnabled(false);
-  for (QPushButton* b : {Sair, Ajuda}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
-  topo->addLayout(botoes);
+  const auto botoes = LinhaSairAjuda(*this, *topo);
+  Sair = botoes.Sair;
+  Ajuda = botoes.Ajuda;
   closeResult = vd::mrCancel;
-  vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { done(vd::mrOk); });
   LigaTeclasDialogo(*this, venda, {.escFecha = true, .proprias = {}});
   FormActivate();
 }

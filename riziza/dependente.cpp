@@ -9,6 +9,7 @@
 
 #include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/gradelinhas.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/vendariziza.h"
@@ -45,16 +46,10 @@ TFDependente::TFDependente(TFVendaRiziza& venda) : vd::SuiteDialog(&venda), vend
   DBGrid1 = CriaGrade(this, "DBGrid1", kColunas);
   topo->addWidget(DBGrid1);
   auto* botoes = new QHBoxLayout;
-  BitBtn1 = new QPushButton(QStringLiteral("Ok"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setToolTip(QStringLiteral("Confirmar seleção"));
-  BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setToolTip(QStringLiteral("Cancelar seleção"));
-  for (QPushButton* b : {BitBtn1, BitBtn2}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
+  BitBtn1 = BotaoDialogo(this, QStringLiteral("Ok"), "BitBtn1", QStringLiteral("Confirmar seleção"));
+  BitBtn2 = BotaoDialogo(this, QStringLiteral("Cancelar"), "BitBtn2", QStringLiteral("Cancelar seleção"));
+  botoes->addWidget(BitBtn1);
+  botoes->addWidget(BitBtn2);
   topo->addLayout(botoes);
   closeResult = vd::mrCancel;
   vd::connectGuarded(Edt_Pesquisa, &QLineEdit::textChanged, this, [this](auto&&...) { Edt_PesquisaChange(); });

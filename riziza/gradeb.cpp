@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/guard.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gradelinhas.h"
 #include "riziza/vendariziza.h"
@@ -36,22 +37,10 @@ TFGradeB::TFGradeB(TFVendaRiziza& venda) : vd::SuiteDialog(&venda), venda_(venda
                                      "PTA_PRODUTO, PTA_SEQUENCIA"),
                       {{QStringLiteral("E"), venda.sessao().Empresa}, {QStringLiteral("P"), venda.sale.NumeroPedido}});
   PreencheGrade(*DBGrid1, colunas, linhas_);
-  auto* botoes = new QHBoxLayout;
-  Sair = new QPushButton(QStringLiteral("Sair"), this);
-  Sair->setObjectName(QStringLiteral("Sair"));
-  Sair->setToolTip(QStringLiteral("Sair"));
-  // The help file is not part of this system.
-  Ajuda = new QPushButton(QStringLiteral("Ajuda"), this);
-  Ajuda->setObjectName(QStringLiteral("Ajuda"));
-  Ajuda->setToolTip(QStringLiteral("Ajuda"));
-  Ajuda->setEnabled(false);
-  for (QPushButton* b : {Sair, Ajuda}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
-  topo->addLayout(botoes);
+  const auto botoes = LinhaSairAjuda(*this, *topo);
+  Sair = botoes.Sair;
+  Ajuda = botoes.Ajuda;
   closeResult = vd::mrCancel;
-  vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { done(vd::mrOk); });
   DBGrid1->installEventFilter(this);
 }
 

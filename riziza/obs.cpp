@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/guard.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/vendariziza.h"
 
@@ -32,16 +33,12 @@ TFObs::TFObs(TFVendaRiziza& venda) : vd::SuiteDialog(&venda) {
   g->addWidget(MemObs);
   topo->addWidget(grupo);
   auto* botoes = new QHBoxLayout;
-  btnAplicar = new QPushButton(QStringLiteral("Aplicar"), this);
-  btnAplicar->setObjectName(QStringLiteral("btnAplicar"));
-  btnAplicar->setToolTip(QStringLiteral("Clique para imprimir o relatório com a Mensagem"));
-  btnSair = new QPushButton(QStringLiteral("Sair"), this);
-  btnSair->setObjectName(QStringLiteral("btnSair"));
-  btnSair->setToolTip(QStringLiteral("Clique para imprimir o relatório sem a Mensagem"));
-  for (QPushButton* b : {btnAplicar, btnSair}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
+  btnAplicar = BotaoDialogo(this, QStringLiteral("Aplicar"), "btnAplicar",
+                            QStringLiteral("Clique para imprimir o relatório com a Mensagem"));
+  btnSair = BotaoDialogo(this, QStringLiteral("Sair"), "btnSair",
+                         QStringLiteral("Clique para imprimir o relatório sem a Mensagem"));
+  botoes->addWidget(btnAplicar);
+  botoes->addWidget(btnSair);
   topo->addLayout(botoes);
   closeResult = vd::mrCancel;
   const auto empresa =

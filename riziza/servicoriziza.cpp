@@ -17,6 +17,7 @@
 #include "platform/ui/focuscontroller.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keys.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/consultas.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gravacaovenda.h"
@@ -35,13 +36,6 @@ template <typename W>
 W* nomeado(W* w, const char* nome) {
   w->setObjectName(QString::fromLatin1(nome));
   return w;
-}
-
-QPushButton* botao(QWidget* pai, const QString& rotulo, const char* nome, const QString& dica) {
-  auto* b = nomeado(new QPushButton(rotulo, pai), nome);
-  b->setToolTip(dica);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
@@ -64,15 +58,15 @@ TFServicoRiziza::TFServicoRiziza(TFVendaRiziza& venda, const QString& produto, c
   Edt_Produto = nomeado(new QLineEdit(grupoMateriais), "Edt_Produto");
   Edt_Produto->setMaxLength(7);
   Edt_Produto->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edt_Produto));
-  BCodigo = botao(grupoMateriais, QStringLiteral("..."), "BCodigo", QString());
+  BCodigo = BotaoDialogo(grupoMateriais, QStringLiteral("..."), "BCodigo", QString());
   PDescricao = nomeado(new QLabel(grupoMateriais), "PDescricao");
   Edt_Quantidade = nomeado(new vd::NumericEdit(grupoMateriais), "Edt_Quantidade");
   Edt_Quantidade->setDecimals(4);
   Edt_Valor = nomeado(new vd::NumericEdit(grupoMateriais), "Edt_Valor");
   Edt_Valor->setDecimals(3);
   PTotal = nomeado(new QLabel(grupoMateriais), "PTotal");
-  Gravar = botao(grupoMateriais, QStringLiteral("Gravar"), "Gravar", QStringLiteral("Gravar serviço"));
-  Excluir = botao(grupoMateriais, QStringLiteral("Excluir"), "Excluir", QStringLiteral("Excluir serviço"));
+  Gravar = BotaoDialogo(grupoMateriais, QStringLiteral("Gravar"), "Gravar", QStringLiteral("Gravar serviço"));
+  Excluir = BotaoDialogo(grupoMateriais, QStringLiteral("Excluir"), "Excluir", QStringLiteral("Excluir serviço"));
   DBGrid1 = nomeado(new QTableWidget(0, 5, grupoMateriais), "DBGrid1");
   DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Produto"), QStringLiteral("Descrição"),
                                       QStringLiteral("Quantidade"), QStringLiteral("Vlr. Unitário"),
@@ -98,8 +92,8 @@ TFServicoRiziza::TFServicoRiziza(TFVendaRiziza& venda, const QString& produto, c
   topo->addWidget(grupoMateriais);
 
   auto* botoes = new QHBoxLayout;
-  BOk = botao(this, QStringLiteral("&Ok"), "BOk", QStringLiteral("OK"));
-  BCancelar = botao(this, QStringLiteral("&Cancelar"), "BCancelar", QStringLiteral("Cancelar"));
+  BOk = BotaoDialogo(this, QStringLiteral("&Ok"), "BOk", QStringLiteral("OK"));
+  BCancelar = BotaoDialogo(this, QStringLiteral("&Cancelar"), "BCancelar", QStringLiteral("Cancelar"));
   botoes->addWidget(BOk);
   botoes->addWidget(BCancelar);
   topo->addLayout(botoes);

@@ -1,0 +1,28 @@
+#include "riziza/botoesdialogo.h"
+
+#include "platform/ui/guard.h"
+
+namespace riziza {
+
+QPushButton* BotaoDialogo(QWidget* pai, const QString& rotulo, const char* nome, const QString& dica) {
+  auto* b = new QPushButton(rotulo, pai);
+  b->setObjectName(QString::fromLatin1(nome));
+  if (!dica.isEmpty()) b->setToolTip(dica);
+  b->setAutoDefault(false);
+  return b;
+}
+
+SairAjuda LinhaSairAjuda(QDialog& dialogo, QBoxLayout& onde) {
+  auto* linha = new QHBoxLayout;
+  SairAjuda b{BotaoDialogo(&dialogo, QStringLiteral("Sair"), "Sair", QStringLiteral("Sair")),
+              BotaoDialogo(&dialogo, QStringLiteral("Ajuda"), "Ajuda", QStringLiteral("Ajuda"))};
+  b.Ajuda->setEnabled(false);
+  linha->addWidget(b.Sair);
+  linha->addWidget(b.Ajuda);
+  onde.addLayout(linha);
+  vd::connectGuarded(b.Sair, &QPushButton::clicked, &dialogo,
+                     [&dialogo](auto&&...) { dialogo.done(QDialog::Accepted); });
+  return b;
+}
+
+}  // namespace riziza
