@@ -133,7 +133,7 @@ QString LinhaVendedor(const TFVendaRiziza& v) {
 }
 
 void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoECF& vinculado,
-                     const DocumentoECF& relatorio) {
+                     const DocumentoECF& relatorio, const QStringList& linhasDoModelo) {
   const QString modelo = Parametro("4.18.327").trimmed();
   if (modelo != u"CDC" && modelo != u"REL. GERENCIAL") return;
   const auto cliente =
@@ -147,6 +147,7 @@ void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoE
          << QStringLiteral("Cliente...: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
                 (cliente ? Texto(*cliente, "CLI_RAZAO") : QString())
          << QStringLiteral("CPF/CNPJ..: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString());
+  if (!linhasDoModelo.isEmpty()) linhas = linhasDoModelo;
   bool emRelatorio = modelo == u"REL. GERENCIAL";
   for (;;) {
     const DocumentoECF& doc = emRelatorio ? relatorio : vinculado;

@@ -61,6 +61,7 @@ extern const ModeloECF kTermoprinter;
 extern const ModeloECF kEpson;
 extern const ModeloECF kQuattro;
 extern const ModeloECF kDigiarte;
+extern const ModeloECF kDaruma;
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador);
@@ -167,9 +168,10 @@ struct DocumentosECF {
 };
 // The debt acknowledgement of a credit sale after the coupon closed, in a linked voucher ("CDC") or a
 // managerial report ("REL. GERENCIAL") as "4.18.327" says. A refusal asks whether to try again, and from the
-// second attempt on the text goes into a managerial report; nothing here aborts the payment.
+// second attempt on the text goes into a managerial report; nothing here aborts the payment. A model with lines
+// of its own gives them in `linhasDoModelo`.
 void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoECF& vinculado,
-                     const DocumentoECF& relatorio);
+                     const DocumentoECF& relatorio, const QStringList& linhasDoModelo = {});
 
 // The text of a Urano 2EFC return code or printer state; empty for the codes that show nothing.
 QString TextoRetornoUrano(int codigo);
@@ -191,6 +193,43 @@ bool ComRetentativas(const std::function<bool()>& envia);
 
 // The text of a Quattro error code of its reply file; empty for the codes that show nothing.
 QString TextoErroQuattro(const QString& codigo);
+
+// The Daruma library's coupon steps and the check every call's result goes through: a result other than 1 is
+// "Erro de comunicação com a impressora"; otherwise the printer's extended error, when there is one, shows its
+// text in a box titled "Erro Daruma" (a code without a text shows nothing) and the step aborts silently.
+void TrataRetornoDaruma(TFVendaRiziza& v, int resultado);
+// The text of a Daruma extended error code; empty for a code the table does not hold.
+QString TextoErroDaruma(int codigo);
+ItemCupom ImprimeItemDaruma(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
+                            const CompradorCupom& comprador);
+FechamentoCupom ImprimeFinalDaruma(TFVendaRiziza& v, const PagamentoCupom& pagamento, const Row& cobranca);
+// The coupon counter the printer reports; 0 when it cannot be read.
+int CCFDaruma(TFVendaRiziza& v);
+
+// What the Elgin branch takes from the Daruma one.
+// The printer's tax index of the item's rate (`aliquota`, the department or its reduced rate): the department's
+// DFIS_INDICE, or the code itself when the department has no row. A blank index, or a missing reduced-rate row
+// (`semReduzida` the text), refuses the item.
+QString IndiceDepartamento(TFVendaRiziza& v, const ItemEntregue& item, const QString& aliquota,
+                           const QString& semReduzida);
+// The closing message: with the customer's block (when the customer takes it; the address with its district when
+// `comBairro`, `rgIe` before the RG/IE), the shop's message, the order's notes and the seller line, in 48-column
+// lines joined into one text.
+struct MensagemFechamento {
+  QString texto;
+  bool comCliente = false;
+};
+MensagemFechamento MensagemFechamentoDaruma(TFVendaRiziza& v, bool comBairro, const QString& rgIe);
+// The statement's managerial report of the printers that send every line whatever the one before answered
+// (after `pausaLinhaMs`), then four blank lines and the close only while the last result was not 0 and the
+// status byte ST1 is below 128. Each result goes into `retorno`.
+struct RelatorioPorLinhas {
+  std::function<int(const QString&)> linha;
+  std::function<int()> st1;
+  std::function<int()> fecha;
+  int pausaLinhaMs = 0;
+};
+void RelatorioTodasAsLinhas(const QStringList& linhas, const RelatorioPorLinhas& relatorio, int& retorno);
 
 // The card undo of a printer that stopped answering while a card payment of this sale awaits confirmation.
 void DesfazCartaoPendente(TFVendaRiziza& v);

@@ -154,7 +154,8 @@ struct CurrentItem {
 
 // What the devices and the card manager last answered.
 struct DeviceAnswers {
-  int RetornoBematech = 0, RetornoEpson = 0, CanalDLLG2 = 0, RetornoDLLG2 = 0, RetornoUrano = 0, RetornoElgin = 0;
+  int RetornoBematech = 0, RetornoEpson = 0, CanalDLLG2 = 0, RetornoDLLG2 = 0, RetornoUrano = 0, RetornoElgin = 0,
+      RetornoDaruma = 0;
   QString RetornoSweda, BufferSweda;
   bool FinalizandoTEFSweda = false;
   QString MensagemCupom1, MensagemCupom2, MensagemCupom3, MensagemCupom4;

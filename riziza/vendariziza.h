@@ -20,6 +20,7 @@
 
 #include "platform/data/table.h"
 #include "platform/devices/bematech.h"
+#include "platform/devices/daruma.h"
 #include "platform/devices/dataregis.h"
 #include "platform/devices/dataregismfd.h"
 #include "platform/devices/digiarte.h"
@@ -59,6 +60,7 @@ struct DeviceSet {
   // The Bematech library: the emulated printer of the installation folder, opened at its first call.
   std::shared_ptr<vd::devices::BematechLibrary> bematech = std::make_shared<vd::devices::EmulatedBematech>();
   std::shared_ptr<vd::devices::EpsonLibrary> epson = std::make_shared<vd::devices::EmulatedEpson>();
+  std::shared_ptr<vd::devices::DarumaLibrary> daruma = std::make_shared<vd::devices::EmulatedDaruma>();
   std::shared_ptr<vd::devices::PrinterPresence> impressoras = std::make_shared<vd::devices::EmulatedPrinterPresence>();
   std::shared_ptr<vd::devices::ScaleLibrary> balanca = std::make_shared<vd::devices::EmulatedScale>();
   std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();

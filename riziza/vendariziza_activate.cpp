@@ -172,7 +172,7 @@ void TFVendaRiziza::verificaImpressora() {
     // form again and must not wipe the sale.
     if (sale.NumeroPedido.trimmed().isEmpty()) VPedv_ClienteEnter();
   } else if (m == u"DARUMA") {
-    if (p.Daruma_FI_VerificaImpressoraLigada() == 0) {
+    if (devices.daruma->Daruma_FI_VerificaImpressoraLigada() == 0) {
       erro(QStringLiteral("A impressora não está conectada ao computador ou está desligada!"));
     }
   } else if (m == u"ELGIN") {

@@ -354,6 +354,12 @@ void TFVendaRiziza::preparaImpressoraFiscal() {
     }
     // The port is left closed (a state other than 0 is an open port), as the login expects it.
     if (ep.EPSON_Serial_Obter_Estado_Com() != 0) ep.EPSON_Serial_Fechar_Porta();
+  } else if (estacao().ModeloImpressora == u"DARUMA") {
+    // The library finds and controls the printer's port itself.
+    auto& d = *devices.daruma;
+    d.Daruma_Registry_AlteraRegistry(QStringLiteral("BuscarPorta"), QStringLiteral("1"));
+    d.Daruma_Registry_AlteraRegistry(QStringLiteral("ControlaPorta"), QStringLiteral("1"));
+    d.Daruma_Registry_AlteraRegistry(QStringLiteral("Porta"), QStringLiteral("Default"));
   }
   // A shop training on the emulated printer is told so, and where its coupons are.
   if (const QString emulada = DescricaoImpressoraFiscal(*this); !emulada.isEmpty()) {

@@ -2,11 +2,6 @@
 
 namespace vd::devices {
 
-int EmulatedPrinterPresence::Daruma_FI_VerificaImpressoraLigada() {
-  log_->add(QStringLiteral("Daruma_FI_VerificaImpressoraLigada"));
-  return 1;
-}
-
 int EmulatedPrinterPresence::Elgin_VerificaImpressoraLigada() {
   log_->add(QStringLiteral("Elgin_VerificaImpressoraLigada"));
   return 1;

@@ -14,19 +14,17 @@ namespace vd::devices {
 class PrinterPresence {
  public:
   virtual ~PrinterPresence() = default;
-  virtual int Daruma_FI_VerificaImpressoraLigada() = 0;  // 1: on
-  virtual int Elgin_VerificaImpressoraLigada() = 0;      // 1: on
-  virtual int InicializaDLL(const QString& porta) = 0;   // Urano 2EFC: 0 ok
-  virtual int EstadoImpressora() = 0;                    // Urano 2EFC: 0 ok
-  virtual int FinalizaDLL() = 0;                         // Urano 2EFC: 0 ok
-  virtual int OpenCif() = 0;                             // Digiarte: 0 ok
-  virtual int CloseCif() = 0;                            // Digiarte: 0 ok
+  virtual int Elgin_VerificaImpressoraLigada() = 0;     // 1: on
+  virtual int InicializaDLL(const QString& porta) = 0;  // Urano 2EFC: 0 ok
+  virtual int EstadoImpressora() = 0;                   // Urano 2EFC: 0 ok
+  virtual int FinalizaDLL() = 0;                        // Urano 2EFC: 0 ok
+  virtual int OpenCif() = 0;                            // Digiarte: 0 ok
+  virtual int CloseCif() = 0;                           // Digiarte: 0 ok
 };
 
 class EmulatedPrinterPresence final : public PrinterPresence {
  public:
   explicit EmulatedPrinterPresence(std::shared_ptr<CallLog> log = std::make_shared<CallLog>()) : log_(std::move(log)) {}
-  int Daruma_FI_VerificaImpressoraLigada() override;
   int Elgin_VerificaImpressoraLigada() override;
   int InicializaDLL(const QString& porta) override;
   int EstadoImpressora() override;

@@ -18,8 +18,10 @@ struct Impressoras {
   std::shared_ptr<EmulatedSweda> sweda = std::make_shared<EmulatedSweda>();
   std::shared_ptr<EmulatedDLLG2> dllg2 = std::make_shared<EmulatedDLLG2>();
   std::shared_ptr<EmulatedPrinterPresence> presenca = std::make_shared<EmulatedPrinterPresence>();
+  std::shared_ptr<EmulatedDaruma> daruma = std::make_shared<EmulatedDaruma>();
   DeviceSet conjunto() const {
     DeviceSet d;
+    d.daruma = daruma;
     d.impressoras = presenca;
     d.dataregis = dataregis;
     d.sweda = sweda;
@@ -281,6 +283,24 @@ const Caso kCasos[] = {
        EXPECT_EQ(v.sale.EtapaEntrada, "CLIENTE");
        EXPECT_TRUE(v.PMensagem->isHidden());
      }},
+    // The Daruma library asks its printer whether it is on: one that answers says nothing, one that does not is
+    // named as switched off.
+    {"DarumaLigada",
+     "DARUMA",
+     "COM1",
+     nullptr,
+     {},
+     [](Impressoras& i, TFVendaRiziza&) {
+       EXPECT_TRUE(i.daruma->log().contains("Daruma_FI_VerificaImpressoraLigada"));
+     }},
+    {"DarumaSemResposta",
+     "DARUMA",
+     "COM1",
+     [](Impressoras& i, TFVendaRiziza&) {
+       i.daruma->core().setFaults({0, 0, true});
+     },
+     {kVenda + QStringLiteral("|A impressora não está conectada ao computador ou está desligada!")},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modelos, Ativacao, ::testing::ValuesIn(kCasos),

@@ -85,7 +85,6 @@ TEST(EmulatedDevices, UranoStateFollowsInitialisation) {
   EXPECT_EQ(p.InicializaDLL("COM1"), 0);
   EXPECT_EQ(p.EstadoImpressora(), 0);
   EXPECT_EQ(p.FinalizaDLL(), 0);
-  EXPECT_EQ(p.Daruma_FI_VerificaImpressoraLigada(), 1);
 }
 
 TEST(EmulatedDataregis, StatusAndMessageLinesNeedAnOpenPort) {
