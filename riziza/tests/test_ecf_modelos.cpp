@@ -85,7 +85,12 @@ const std::vector<ModeloTeste>& modelos() {
        "DARUMA",
        {{"sem resposta", semResposta, QString::fromUtf8("Erro de comunicação com a impressora")},
         {"sem papel", semPapel, QStringLiteral("Fim da bobina de papel")},
-        {"recusa", recusa, QString::fromUtf8("Falha mecânica na IF")}}},
+        // The sale window, active again after the last message, first asks the library whether the printer is on.
+        {"recusa",
+         [](FiscalPrinterCore& e) {
+           e.setFaults({2, 0, false});
+         },
+         QString::fromUtf8("Falha mecânica na IF")}}},
       {"Epson pela biblioteca",
        "EPSON",
        {{"sem resposta", semResposta, QString::fromUtf8("Impressora Não Responde.")},
