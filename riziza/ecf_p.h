@@ -62,6 +62,7 @@ extern const ModeloECF kEpson;
 extern const ModeloECF kQuattro;
 extern const ModeloECF kDigiarte;
 extern const ModeloECF kDaruma;
+extern const ModeloECF kElgin;
 
 ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                               const CompradorCupom& comprador);
@@ -230,6 +231,13 @@ struct RelatorioPorLinhas {
   int pausaLinhaMs = 0;
 };
 void RelatorioTodasAsLinhas(const QStringList& linhas, const RelatorioPorLinhas& relatorio, int& retorno);
+
+// The Elgin check of a call's result: true for 1; otherwise the printer's error number and text ("Erro Nº " +
+// number, CR LF, text) in a box titled "Erro Elgin", keyboard and mouse free, and false. It never aborts: the
+// caller decides.
+bool TrataRetornoElgin(TFVendaRiziza& v, int resultado);
+// The coupon counter the printer reports; 0 when it cannot be read.
+int CCFElgin(TFVendaRiziza& v);
 
 // The card undo of a printer that stopped answering while a card payment of this sale awaits confirmation.
 void DesfazCartaoPendente(TFVendaRiziza& v);

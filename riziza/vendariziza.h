@@ -25,6 +25,7 @@
 #include "platform/devices/dataregismfd.h"
 #include "platform/devices/digiarte.h"
 #include "platform/devices/drawer.h"
+#include "platform/devices/elgin.h"
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/mp2032.h"
 #include "platform/devices/orbeecf.h"
@@ -61,6 +62,7 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::BematechLibrary> bematech = std::make_shared<vd::devices::EmulatedBematech>();
   std::shared_ptr<vd::devices::EpsonLibrary> epson = std::make_shared<vd::devices::EmulatedEpson>();
   std::shared_ptr<vd::devices::DarumaLibrary> daruma = std::make_shared<vd::devices::EmulatedDaruma>();
+  std::shared_ptr<vd::devices::ElginLibrary> elgin = std::make_shared<vd::devices::EmulatedElgin>();
   std::shared_ptr<vd::devices::PrinterPresence> impressoras = std::make_shared<vd::devices::EmulatedPrinterPresence>();
   std::shared_ptr<vd::devices::ScaleLibrary> balanca = std::make_shared<vd::devices::EmulatedScale>();
   std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();

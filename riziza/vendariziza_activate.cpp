@@ -176,7 +176,7 @@ void TFVendaRiziza::verificaImpressora() {
       erro(QStringLiteral("A impressora não está conectada ao computador ou está desligada!"));
     }
   } else if (m == u"ELGIN") {
-    dev.RetornoElgin = p.Elgin_VerificaImpressoraLigada();
+    dev.RetornoElgin = devices.elgin->Elgin_VerificaImpressoraLigada();
     switch (dev.RetornoElgin) {
       case 1:
         break;

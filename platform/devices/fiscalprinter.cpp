@@ -2,11 +2,6 @@
 
 namespace vd::devices {
 
-int EmulatedPrinterPresence::Elgin_VerificaImpressoraLigada() {
-  log_->add(QStringLiteral("Elgin_VerificaImpressoraLigada"));
-  return 1;
-}
-
 int EmulatedPrinterPresence::InicializaDLL(const QString& porta) {
   log_->add(QStringLiteral("InicializaDLL(%1)").arg(porta));
   uranoOpen_ = true;

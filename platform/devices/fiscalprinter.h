@@ -14,7 +14,6 @@ namespace vd::devices {
 class PrinterPresence {
  public:
   virtual ~PrinterPresence() = default;
-  virtual int Elgin_VerificaImpressoraLigada() = 0;     // 1: on
   virtual int InicializaDLL(const QString& porta) = 0;  // Urano 2EFC: 0 ok
   virtual int EstadoImpressora() = 0;                   // Urano 2EFC: 0 ok
   virtual int FinalizaDLL() = 0;                        // Urano 2EFC: 0 ok
@@ -25,7 +24,6 @@ class PrinterPresence {
 class EmulatedPrinterPresence final : public PrinterPresence {
  public:
   explicit EmulatedPrinterPresence(std::shared_ptr<CallLog> log = std::make_shared<CallLog>()) : log_(std::move(log)) {}
-  int Elgin_VerificaImpressoraLigada() override;
   int InicializaDLL(const QString& porta) override;
   int EstadoImpressora() override;
   int FinalizaDLL() override;

@@ -230,8 +230,8 @@ TEST(CupomFiscal, CancelamentoDeItemECupom) {
   EXPECT_FALSE(c.ecf().couponOpen());
 }
 
-// Models: Bematech, Epson and Daruma print; the makers still to come refuse a fiscal sale plainly before anything is
-// printed; "SAT", "NFC-e" and a non-fiscal sale print nothing.
+// Models: Bematech, Epson, Daruma and Elgin print; the makers still to come refuse a fiscal sale plainly before
+// anything is printed; "SAT", "NFC-e" and a non-fiscal sale print nothing.
 TEST(CupomFiscal, DespachoPorModelo) {
   struct Caso {
     const char* modelo;
@@ -244,10 +244,11 @@ TEST(CupomFiscal, DespachoPorModelo) {
       {"BEMATECH", false, false, {}},
       {"EPSON", true, true, {}},
       {"DARUMA", true, true, {}},
-      {"ELGIN",
+      {"ELGIN", true, true, {}},
+      {"DIGIARTE",
        true,
        false,
-       {QString::fromUtf8("A impressora fiscal modelo ELGIN ainda não está disponível nesta versão. Use o modelo "
+       {QString::fromUtf8("A impressora fiscal modelo DIGIARTE ainda não está disponível nesta versão. Use o modelo "
                           "BEMATECH.")}},
       {"SAT", true, false, {}},
       {"NFC-e", true, false, {}},

@@ -91,6 +91,11 @@ const std::vector<ModeloTeste>& modelos() {
            e.setFaults({2, 0, false});
          },
          QString::fromUtf8("Falha mecânica na IF")}}},
+      {"Elgin",
+       "ELGIN",
+       {{"sem resposta", semResposta, QString::fromUtf8("Erro Nº 1\r\nImpressora não responde")},
+        {"sem papel", semPapel, QString::fromUtf8("Erro Nº 2\r\nFim de papel")},
+        {"recusa", recusa, QString::fromUtf8("Erro Nº 10\r\nComando recusado")}}},
       {"Epson pela biblioteca",
        "EPSON",
        {{"sem resposta", semResposta, QString::fromUtf8("Impressora Não Responde.")},

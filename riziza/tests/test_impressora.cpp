@@ -19,9 +19,11 @@ struct Impressoras {
   std::shared_ptr<EmulatedDLLG2> dllg2 = std::make_shared<EmulatedDLLG2>();
   std::shared_ptr<EmulatedPrinterPresence> presenca = std::make_shared<EmulatedPrinterPresence>();
   std::shared_ptr<EmulatedDaruma> daruma = std::make_shared<EmulatedDaruma>();
+  std::shared_ptr<EmulatedElgin> elgin = std::make_shared<EmulatedElgin>();
   DeviceSet conjunto() const {
     DeviceSet d;
     d.daruma = daruma;
+    d.elgin = elgin;
     d.impressoras = presenca;
     d.dataregis = dataregis;
     d.sweda = sweda;
@@ -301,6 +303,23 @@ const Caso kCasos[] = {
      },
      {kVenda + QStringLiteral("|A impressora não está conectada ao computador ou está desligada!")},
      nullptr},
+    {"ElginLigada",
+     "ELGIN",
+     "COM1",
+     nullptr,
+     {},
+     [](Impressoras& i, TFVendaRiziza& v) {
+       EXPECT_TRUE(i.elgin->log().contains("Elgin_VerificaImpressoraLigada"));
+       EXPECT_EQ(v.dev.RetornoElgin, 1);
+     }},
+    {"ElginDesligada",
+     "ELGIN",
+     "COM1",
+     [](Impressoras& i, TFVendaRiziza&) {
+       i.elgin->core().setFaults({0, 0, true});
+     },
+     {kVenda + QStringLiteral("|Impressora desligada ou cabo de comunicação desconectado!")},
+     [](Impressoras&, TFVendaRiziza& v) { EXPECT_EQ(v.dev.RetornoElgin, -6); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modelos, Ativacao, ::testing::ValuesIn(kCasos),

@@ -387,9 +387,10 @@ TEST(ExtratoCliente, ManagerialReportByPrinterModel) {
     int colunas = 0;
   };
   const QStringList linhas = {"LOJA CENTRO", "TOTAL ................: 50,00", QString(60, u'Y')};
-  for (const Caso& c : {Caso{"BEMATECH", true, 48}, Caso{"EPSON", true, 56}, Caso{"DARUMA", true, 48},
-                        Caso{"ORBE", false}, Caso{"SWEDA", false}, Caso{"URANO 2EFC", false}, Caso{"DATAREGIS", false},
-                        Caso{"DATAREGIS MFD", false}, Caso{"TERMOPRINTER", false}}) {
+  for (const Caso& c :
+       {Caso{"BEMATECH", true, 48}, Caso{"EPSON", true, 56}, Caso{"DARUMA", true, 48}, Caso{"ELGIN", true, 48},
+        Caso{"ORBE", false}, Caso{"SWEDA", false}, Caso{"URANO 2EFC", false}, Caso{"DATAREGIS", false},
+        Caso{"DATAREGIS MFD", false}, Caso{"TERMOPRINTER", false}, Caso{"QUATTRO", false}}) {
     SCOPED_TRACE(c.modelo);
     Extrato x;
     VendaDoExtrato v(x);
