@@ -132,6 +132,23 @@ QString LinhaVendedor(const TFVendaRiziza& v) {
       .left(48);
 }
 
+DadosMensagem DadosMensagemCupom(TFVendaRiziza& v) {
+  Database& db = v.db();
+  DadosMensagem d;
+  if (const auto inf = db.selectFirst(QStringLiteral("MENSAGEM"), QStringLiteral("FROM INF_CLIENTE")))
+    d.mensagem = asText(inf->value(QStringLiteral("MENSAGEM")));
+  if (const auto pedido = db.selectFirst(
+          QStringLiteral("PEDV_OBS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+          {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}}))
+    d.obs = asText(pedido->value(QStringLiteral("PEDV_OBS")));
+  const auto cli = db.selectFirst(
+      QStringLiteral(
+          "CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO, CLI_BAIRRO, CLI_CIDADE, CLI_CGCCPF, CLI_IE, CLI_DADOSCLICUPOM"),
+      QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  if (cli && Texto(*cli, "CLI_DADOSCLICUPOM") != u"False") d.cliente = cli;
+  return d;
+}
+
 void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoECF& vinculado,
                      const DocumentoECF& relatorio, const QStringList& linhasDoModelo) {
   const QString modelo = Parametro("4.18.327").trimmed();

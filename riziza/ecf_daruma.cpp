@@ -93,21 +93,14 @@ QString IndiceDepartamento(TFVendaRiziza& v, const ItemEntregue& item, const QSt
 }
 
 MensagemFechamento MensagemFechamentoDaruma(TFVendaRiziza& v, bool comBairro, const QString& rgIe) {
-  Database& db = v.db();
-  const auto inf = db.selectFirst(QStringLiteral("MENSAGEM"), QStringLiteral("FROM INF_CLIENTE"), {});
-  const QString mensagem = inf ? asText(inf->value(QStringLiteral("MENSAGEM"))) : QString();
-  const auto pedido = db.selectFirst(
-      QStringLiteral("PEDV_OBS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-      {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}});
-  const QString obs = pedido ? asText(pedido->value(QStringLiteral("PEDV_OBS"))) : QString();
-  const auto cli = db.selectFirst(
-      QStringLiteral(
-          "CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO, CLI_BAIRRO, CLI_CIDADE, CLI_CGCCPF, CLI_IE, CLI_DADOSCLICUPOM"),
-      QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  const DadosMensagem d = DadosMensagemCupom(v);
+  const QString& mensagem = d.mensagem;
+  const QString& obs = d.obs;
+  const auto& cli = d.cliente;
   const QString vendedor = LinhaVendedor(v).left(48);
   auto de48 = [](const QString& s) { return Cortado(s, 48); };
   MensagemFechamento r;
-  r.comCliente = cli && Texto(*cli, "CLI_DADOSCLICUPOM") != u"False";
+  r.comCliente = cli.has_value();
   QStringList l;
   if (r.comCliente) {
     const Row& c = *cli;

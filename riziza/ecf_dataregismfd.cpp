@@ -225,19 +225,13 @@ ItemCupom ImprimeItemDataregisMFD(TFVendaRiziza& v, const ItemEntregue& item, bo
 namespace {
 
 QString mensagemFechamento(TFVendaRiziza& v) {
-  const auto inf = v.db().selectFirst(QStringLiteral("MENSAGEM"), QStringLiteral("FROM INF_CLIENTE"));
-  const QString mensagem = inf ? asText(inf->value(QStringLiteral("MENSAGEM"))) : QString();
-  const auto ped = v.db().selectFirst(
-      QStringLiteral("PEDV_OBS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-      {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}});
-  const QString obs = ped ? asText(ped->value(QStringLiteral("PEDV_OBS"))) : QString();
-  const auto c = v.db().selectFirst(
-      QStringLiteral("CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO, CLI_BAIRRO, CLI_CIDADE, CLI_CGCCPF, CLI_IE, "
-                     "CLI_DADOSCLICUPOM"),
-      QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  const DadosMensagem d = DadosMensagemCupom(v);
+  const QString& mensagem = d.mensagem;
+  const QString& obs = d.obs;
+  const auto& c = d.cliente;
   auto vazia = [](const QString& l) { return l.trimmed().isEmpty() ? QString() : l; };
   QString texto = LinhaVendedor(v);
-  if (c && Texto(*c, "CLI_DADOSCLICUPOM") != u"False") {
+  if (c) {
     auto linha = [](const QString& l) { return Cortado(l, 48); };
     const QString l1 = linha(QStringLiteral("Nome: ") + Texto(*c, "CLI_RAZAO"));
     const QString l2 = linha(QStringLiteral("Endereco: ") + Texto(*c, "CLI_ENDERECO") + u' ' + Texto(*c, "CLI_NUMERO") +

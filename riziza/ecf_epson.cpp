@@ -330,20 +330,13 @@ namespace {
 // The eight lines under the coupon: the customer's data when the customer takes them, the shop's message,
 // the seller line and the order's notes.
 QStringList linhasMensagem(TFVendaRiziza& v) {
-  Database& db = v.db();
-  const auto inf = db.selectFirst(QStringLiteral("MENSAGEM"), QStringLiteral("FROM INF_CLIENTE"), {});
-  const QString mensagem = inf ? asText(inf->value(QStringLiteral("MENSAGEM"))) : QString();
-  const auto pedido = db.selectFirst(
-      QStringLiteral("PEDV_OBS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-      {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}});
-  const QString obs = pedido ? asText(pedido->value(QStringLiteral("PEDV_OBS"))) : QString();
-  const auto cli = db.selectFirst(
-      QStringLiteral(
-          "CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO, CLI_BAIRRO, CLI_CIDADE, CLI_CGCCPF, CLI_IE, CLI_DADOSCLICUPOM"),
-      QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  const DadosMensagem d = DadosMensagemCupom(v);
+  const QString& mensagem = d.mensagem;
+  const QString& obs = d.obs;
+  const auto& cli = d.cliente;
   auto parte = [](const QString& s, int de) { return s.mid(de, 56).trimmed(); };
   QStringList l;
-  if (cli && Texto(*cli, "CLI_DADOSCLICUPOM") != u"False") {
+  if (cli) {
     l << QStringLiteral("Nome: ") + Texto(*cli, "CLI_RAZAO")
       << QStringLiteral("Endereco: ") + Texto(*cli, "CLI_ENDERECO") + u' ' + Texto(*cli, "CLI_NUMERO") + u' ' +
              Texto(*cli, "CLI_BAIRRO")

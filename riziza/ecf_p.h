@@ -156,6 +156,14 @@ vd::devices::FiscalPrinterCore* Emulador(const Venda& v) {
 
 // The seller line every closing message starts with.
 QString LinhaVendedor(const TFVendaRiziza& v);
+// What the closing messages are made of: the shop's message (INF_CLIENTE), the order's notes and the sale's
+// customer (name, address, number, district, city, CPF/CNPJ, IE), empty when the customer is not found or does
+// not take its data on the coupon (CLI_DADOSCLICUPOM "False").
+struct DadosMensagem {
+  QString mensagem, obs;
+  std::optional<Row> cliente;
+};
+DadosMensagem DadosMensagemCupom(TFVendaRiziza& v);
 
 // The calls of one non-fiscal document of a maker (a linked voucher or a managerial report): each true when
 // the printer accepted it.
