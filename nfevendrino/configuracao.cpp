@@ -155,6 +155,34 @@ ResultadoCarga CarregaINI(const QString& pasta, const QString& empresa, const QS
   return r;
 }
 
+void GravaDanfeINI(const QString& pasta, const QString& empresa, const QString& tipoNota, const TextosDanfe& t,
+                   bool producao) {
+  vd::IniFile ini(arquivo(pasta, NomeArquivoINI(empresa)));
+  const auto simNao = [](bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
+  const std::pair<const char*, QString> danfe[] = {
+      {"Email", t.email},
+      {"Fax", t.fax},
+      {"Tamanho Fonte", t.tamanhoFonte},
+      {"Casas Decimais Produto", t.casasDecimaisProduto},
+      {"Casas Decimais Valor Unitario", t.casasDecimaisValorUnitario},
+      {"Numero Cópias", t.copias},
+      {"Caminho Logo Marca", t.caminhoLogo},
+      {"Formulário Contínuo", simNao(t.formularioContinuo)},
+      {"Imprimir Desc. Porcentagem", simNao(t.imprimeDescPorcentagem)},
+      {"Imprimir Detalhamento Específico", simNao(t.imprimeDetalhamento)},
+      {"Imprimir Total Líquido", simNao(t.imprimeTotalLiquido)},
+      {"Site", t.site},
+      {"Margem Direita", t.margemDireita},
+      {"Margem Esquerda", t.margemEsquerda},
+      {"Margem Inferior", t.margemInferior},
+      {"Margem Superior", t.margemSuperior},
+      {tipoNota == u"NC" ? "Tipo Danfe NFCe" : "Tipo Danfe NFe", t.tipoDanfe},
+  };
+  ini.writeString(kAmbiente, QStringLiteral("Homologação"), simNao(!producao));
+  ini.writeString(kAmbiente, QStringLiteral("Produção"), simNao(producao));
+  for (const auto& [chave, valor] : danfe) ini.writeString(kDanfe, QString::fromUtf8(chave), valor);
+}
+
 bool CriaPastasEmissorNFe(const QString& pasta) {
   bool ok = QDir().mkpath(pasta);
   for (const char* sub : {"PathCan", "PathDPEC", "PathInu", "PathEvento", "XMLs", "XML_PDF"})

@@ -49,6 +49,18 @@ struct ResultadoCarga {
 ResultadoCarga CarregaINI(const QString& pasta, const QString& empresa, const QString& tipoNota,
                           const DadosEmpresaINI& dados, bool comAmbiente = true, bool producaoAtual = true);
 
+// The DANFE settings group's values as the operator left them (numbers and margins as typed).
+struct TextosDanfe {
+  QString email, fax, tamanhoFonte, casasDecimaisProduto, casasDecimaisValorUnitario, copias, caminhoLogo, site;
+  bool formularioContinuo = false, imprimeDescPorcentagem = false, imprimeDetalhamento = true,
+       imprimeTotalLiquido = false;
+  QString margemDireita, margemEsquerda, margemInferior, margemSuperior;
+  QString tipoDanfe;  // under the type's own key
+};
+// Writes the company's "Danfe" section and the environment into its settings file; the other keys stay.
+void GravaDanfeINI(const QString& pasta, const QString& empresa, const QString& tipoNota, const TextosDanfe& t,
+                   bool producao);
+
 // The issuer folder with its subfolders; false when one could not be made (after the notice).
 bool CriaPastasEmissorNFe(const QString& pasta);
 // "WebServSt.ini" [WebServSt] ServerOn "1"/"0" in the program folder.

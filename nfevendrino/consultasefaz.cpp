@@ -124,3 +124,15 @@ void ConsultaSEFAZ::ConsultarPorChave(const QString& numero) {
 }
 
 }  // namespace nfevendrino
+
+namespace nfevendrino {
+
+void ConsultaSEFAZ::ConsultarCarta(const QString& chave) {
+  PreparaComponente(e_, nfe_);
+  nfe_.NotasFiscais().Clear();  // the reply is not written into a document loaded before
+  consulta(chave);
+  mostraMotivo();
+  ofereceRetorno();
+}
+
+}  // namespace nfevendrino

@@ -19,6 +19,10 @@ class ConsultaSEFAZ {
   // "Consultar NFe por Chave Acesso": the selected invoice's key, or one the operator types.
   void ConsultarPorChave(const QString& numero);
 
+  // "Consultar Carta de Correção" of a letter of the history: the situation of its invoice's key at SEFAZ told,
+  // then the reply window when asked. Nothing is recorded.
+  void ConsultarCarta(const QString& chave);
+
   // The log text of the last reply, which the reply window shows.
   QString UltimoRetorno;
 

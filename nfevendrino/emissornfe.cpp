@@ -88,6 +88,16 @@ bool EmissorNFe::prepara() {
   for (const QVariantList& r : conexao_->select(QStringLiteral("SELECT EMP_CODIGO FROM EMPRESA")).rows)
     empresas << r.value(0).toString();
   CorrigeNFeVendrinoINI(pasta_, empresas);
+  if (!carregaConfiguracao(true)) return false;
+  leCaminhoNFe();
+  opcoes.pastaTXT = argumentos.TipoNota == u"NC" && !caminhoNFCe.isEmpty() ? caminhoNFCe : caminhoNFe;
+  opcoes.versao = versao;
+  opcoes.decimais = config.casasDecimaisValorUnitario;
+  opcoes.producao = config.producao;
+  return true;
+}
+
+bool EmissorNFe::carregaConfiguracao(bool comAmbiente) {
   DadosEmpresaINI dados;
   if (const auto e = conexao_->select(QStringLiteral("SELECT EMP_EMAIL, EMP_FAX, EMP_CAMINHOLOGO, EMP_SITE FROM "
                                                      "EMPRESA WHERE EMP_CODIGO = :C"),
@@ -98,14 +108,10 @@ bool EmissorNFe::prepara() {
   const QVariant masc = conexao_->selectValue(
       conexao_->selectFirst(1, QStringLiteral("MASCVALORPRO"), QStringLiteral("FROM INF_CLIENTE")));
   dados.casasDecimais = masc.isNull() ? QString() : QString::number(masc.toInt());
-  const ResultadoCarga carga = CarregaINI(pasta_, argumentos.Empresa, argumentos.TipoNota, dados);
+  const ResultadoCarga carga =
+      CarregaINI(pasta_, argumentos.Empresa, argumentos.TipoNota, dados, comAmbiente, opcoes.producao);
   if (!carga.encontrado) return false;
   config = carga.config;
-  leCaminhoNFe();
-  opcoes.pastaTXT = argumentos.TipoNota == u"NC" && !caminhoNFCe.isEmpty() ? caminhoNFCe : caminhoNFe;
-  opcoes.versao = versao;
-  opcoes.decimais = config.casasDecimaisValorUnitario;
-  opcoes.producao = config.producao;
   return true;
 }
 

@@ -38,6 +38,9 @@ class EmissorNFe {
   // The first showing: defaults, the refusal of a start it cannot serve (notice, false), the settings files
   // repaired and loaded, "CAMINHONFE.TXT" read. False: the program ends.
   bool prepara();
+  // The company's settings file loaded into `config` (made with the defaults when missing); without
+  // `comAmbiente` the environment chosen stays. False when there is no file to be had (after the notice).
+  bool carregaConfiguracao(bool comAmbiente);
   bool modoGestao() const { return !argumentos.temNumeroNota(); }
   // "[001138] VENDRINO - Nota Fiscal Eletrônica [3.10]" (or the NFC-e form) with the environment.
   QString titulo() const;

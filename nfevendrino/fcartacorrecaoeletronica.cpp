@@ -68,7 +68,8 @@ TFCartaCorrecaoEletronica::TFCartaCorrecaoEletronica(EmissorNFe& emissor, CartaC
   GridHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridHistorico->setContextMenuPolicy(Qt::ActionsContextMenu);
   for (const auto& [texto, f] :
-       {std::pair{"Imprimir Carta de Correção", &TFCartaCorrecaoEletronica::ImprimirCartadeCorreo1Click},
+       {std::pair{"Consultar Carta de Correção", &TFCartaCorrecaoEletronica::ConsultarCartadeCorreo1Click},
+        std::pair{"Imprimir Carta de Correção", &TFCartaCorrecaoEletronica::ImprimirCartadeCorreo1Click},
         std::pair{"Enviar Email", &TFCartaCorrecaoEletronica::EnviarEmail1Click}}) {
     auto* a = new QAction(QString::fromUtf8(texto), GridHistorico);
     GridHistorico->addAction(a);
@@ -156,6 +157,10 @@ std::optional<CartaCorrecaoNFe> TFCartaCorrecaoEletronica::selecionada() const {
   const int linha = GridHistorico->currentRow();
   if (linha < 0 || linha >= cartas_.size() || cartas_[linha].chaveAcesso.trimmed().isEmpty()) return std::nullopt;
   return cartas_[linha];
+}
+
+void TFCartaCorrecaoEletronica::ConsultarCartadeCorreo1Click() {
+  if (const auto c = selecionada(); c && consulta) consulta(*c);
 }
 
 void TFCartaCorrecaoEletronica::ImprimirCartadeCorreo1Click() {

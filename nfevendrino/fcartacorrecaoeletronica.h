@@ -23,11 +23,12 @@ class TFCartaCorrecaoEletronica : public QDialog {
   void btnEnviarClick();
   void LimpaMemo();
   // The history's pop-up entries, on its selected letter.
+  void ConsultarCartadeCorreo1Click();
   void ImprimirCartadeCorreo1Click();
   void EnviarEmail1Click();
 
-  // How a letter is printed (its preview and PDF) and offered by e-mail; the form sets both.
-  std::function<void(const CartaCorrecaoNFe&)> imprime, enviaEmail;
+  // How a letter is queried at SEFAZ, printed (its preview and PDF) and offered by e-mail; the form sets them.
+  std::function<void(const CartaCorrecaoNFe&)> consulta, imprime, enviaEmail;
 
   QTabWidget* PageControl = nullptr;
   QLabel* pnlSequencia = nullptr;

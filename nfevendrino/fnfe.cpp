@@ -1,5 +1,8 @@
 #include "nfevendrino/fnfe.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,40 +12,32 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/consultasefaz.h"
+#include "nfevendrino/danfe.h"
 #include "nfevendrino/fcancelamentonfe.h"
 #include "nfevendrino/fcartacorrecaoeletronica.h"
 #include "nfevendrino/fenvianfe.h"
 #include "nfevendrino/fexportaxml.h"
+#include "nfevendrino/filial.h"
 #include "nfevendrino/finutilizar.h"
+#include "nfevendrino/grupodanfe.h"
 #include "nfevendrino/pagcertificado.h"
+#include "nfevendrino/paginaemail.h"
 #include "nfevendrino/paginaoperacoes.h"
 #include "nfevendrino/paginarelatorio.h"
 #include "nfevendrino/utilitarios.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
 #include "shared/dialogos.h"
+#include "shared/parametros.h"
 
 namespace nfevendrino {
-
-namespace {
-
-// A page whose work is not part of this program yet says so.
-QWidget* paginaPendente(const QString& nome, const QString& texto) {
-  auto* w = new QWidget;
-  w->setObjectName(nome);
-  auto* l = new QVBoxLayout(w);
-  auto* rotulo = new QLabel(texto, w);
-  rotulo->setWordWrap(true);
-  l->addWidget(rotulo);
-  l->addStretch();
-  return w;
-}
-
-}  // namespace
 
 TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressoras(emissor.componente), e_(emissor) {
   setObjectName(QStringLiteral("FNFe"));
@@ -92,11 +87,21 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   connect(BtnValidarAssinar, &QPushButton::clicked, this,
           [this] { vd::runGuarded([this] { BtnValidarAssinarClick(); }); });
   connect(BtnTransmitir, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnTransmitirClick(); }); });
+  BtnGerarxml->installEventFilter(this);
+  Timer1 = nomeado(new QTimer(this), "Timer1");
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, [this] { encerra(); });
   TCertificado = new PaginaCertificado(e_, e_.componente);
   TCertificado->irParaOperacoes = [this] {
     for (int i = 0; i < PageControl->count(); ++i)
       if (PageControl->tabText(i) == u"&Operações") PageControl->setCurrentIndex(i);
   };
+  TCertificado->aoMudarAmbiente = [this](bool producao) {
+    (producao ? Rdb_ambproduc : Rdb_ambhomol)->setChecked(true);
+    aplicaAmbiente(producao);
+  };
+  TEmail = new PaginaEmail(e_);
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { vd::runGuarded([this] { PageControlChange(); }); });
   connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
@@ -104,6 +109,7 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
 
 void TFNFe::aplicaAmbiente(bool producao) {
   e_.opcoes.producao = producao;
+  TCertificado->MostraAmbiente(producao);
   setWindowTitle(e_.titulo());
 }
 
@@ -113,11 +119,11 @@ bool TFNFe::FormShow() {
   NFe_caminho->setText(e_.opcoes.pastaTXT);
   Edt_versao->setText(e_.opcoes.versao);
   (e_.opcoes.producao ? Rdb_ambproduc : Rdb_ambhomol)->setChecked(true);
+  TCertificado->MostraAmbiente(e_.opcoes.producao);
   setWindowTitle(e_.titulo());
   montando_ = true;
   PageControl->clear();
   if (!e_.modoGestao()) PageControl->addTab(TGeracao, QStringLiteral("Geração"));
-  const QString pendente = QStringLiteral("Esta página ainda não faz parte do programa.");
   if (!Operacoes) {
     Operacoes = new PaginaOperacoes(e_, e_.componente, this);
     Operacoes->aoCancelar = [this](const QString& numero) { BtnCancelamentoClick(numero); };
@@ -126,6 +132,7 @@ bool TFNFe::FormShow() {
     Operacoes->aoReimprimir = [this](const QString& numero) { Reimprimir(e_, Impressoras, numero); };
     Operacoes->aoEnviarEmail = [this](const QString& numero) { BtnEmailClick(numero); };
     Operacoes->aoExportarXML = [this](const QString&) { BTExportarXMLClick(); };
+    Operacoes->aoExportarFilial = [this](const QString& numero) { ExportarFilialClick(numero); };
   }
   PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
   if (e_.argumentos.TipoNota == u"NF") {
@@ -133,7 +140,7 @@ bool TFNFe::FormShow() {
     PageControl->addTab(RelGerencial, QStringLiteral("Relatório Gerencial"));
   }
   PageControl->addTab(TCertificado, QStringLiteral("Conf. &Certificado / Danfe"));
-  PageControl->addTab(paginaPendente(QStringLiteral("TEmail"), pendente), QStringLiteral("Email"));
+  PageControl->addTab(TEmail, QStringLiteral("Conf. &Email"));
   AjustaTextosNFCe(this, e_.argumentos.TipoNota);
   setWindowTitle(e_.titulo());
   montando_ = false;
@@ -151,7 +158,19 @@ void TFNFe::PageControlChange() {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.05"))) return;
     RelGerencial->Entra();
   } else if (pagina == TCertificado) {
+    if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.03"))) return;
     TCertificado->TCertificadoEnter();
+    // The DANFE settings as the company's file holds them now, for the group and the next print.
+    if (!e_.carregaConfiguracao(false)) {
+      encerra();  // no settings file to be had: the program ends after the notice
+      return;
+    }
+    TCertificado->Danfe->Carrega(
+        e_.config, CarregaRelatoriosDANFE(e_.argumentos.TipoNota,
+                                          QDir(e_.pastaPrograma()).filePath(QStringLiteral("Report"))));
+  } else if (pagina == TEmail) {
+    if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.04"))) return;
+    TEmail->Carrega();
   }
 }
 
@@ -165,15 +184,59 @@ void TFNFe::BtnGerarClick() {
   }
   Edt_versao->setText(g->opcoes.versao);
   Merros->setPlainText(g->Merros.join(u'\n'));
+  PerguntaVisualizarDANFE = true;
   BtnGerarxml->setEnabled(g->QtdeErrosValidacao == 0);
   BtnValidarAssinar->setEnabled(false);
   BtnTransmitir->setEnabled(false);
+  if (BtnGerarxml->isEnabled()) BtnGerarxml->setFocus();
+}
+
+bool TFNFe::simplificado() const {
+  return funcoes::ParametroIgual(QStringLiteral("4.18.462"), QStringLiteral("Sim"));
+}
+
+bool TFNFe::eventFilter(QObject* o, QEvent* ev) {
+  if (o == BtnGerarxml && ev->type() == QEvent::FocusIn) vd::runGuarded([this] { BtnGerarxmlEnter(); });
+  return QWidget::eventFilter(o, ev);
+}
+
+void TFNFe::BtnGerarxmlEnter() {
+  if (BtnGerarxml->isEnabled() && !BtnValidarAssinar->isEnabled() && simplificado()) BtnGerarxml->click();
 }
 
 void TFNFe::BtnGerarxmlClick() {
   if (!e_.GerarXML()) return;
   Merros->appendPlainText(e_.fluxo->ArquivoXML);
+  const QString status =
+      e_.conexao()
+          .selectValue(QStringLiteral("SELECT NF_STATUSNFE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
+                                      "NF_TIPO = :T"),
+                       {{"E", e_.argumentos.Empresa.trimmed()},
+                        {"N", e_.argumentos.NumeroNota.trimmed()},
+                        {"T", e_.argumentos.TipoNota}})
+          .toString()
+          .trimmed();
+  if (status == u"T" || status == u"I" || status == u"C") {
+    if (funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                                QStringLiteral("Nota Fiscal Eletronica Já Transmitita, Deseja Efetuar Manutenção "
+                                               "Dessa NFe?!"))) {
+      PageControl->setCurrentWidget(Operacoes);
+    } else {
+      e_.componente.NotasFiscais().Clear();
+      encerra();
+    }
+    return;
+  }
+  if (simplificado()) {
+    BtnValidarAssinar->setEnabled(true);
+    BtnValidarAssinar->click();
+    return;
+  }
+  if (!funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                               QStringLiteral("XML Criado Com Sucesso. Deseja Validar e Assinar o Arquivo Gerado?")))
+    return;
   BtnValidarAssinar->setEnabled(true);
+  BtnValidarAssinar->setFocus();
 }
 
 // A failure of the component (certificate, signature, schema) is its message; the invoice row stays as it was.
@@ -186,13 +249,59 @@ void TFNFe::BtnValidarAssinarClick() {
     return;
   }
   BtnValidarAssinar->setEnabled(false);
+  const bool nfce = e_.argumentos.TipoNota == u"NC";
+  const QString previa = QStringLiteral("Deseja visualizar o DANFE antes da transmissão?");
+  if (e_.opcoes.modo == ModoEmissao::Contingencia || e_.opcoes.modo == ModoEmissao::OffLine) {
+    // No transmission: the document is printed now; an NFC-e waits, printed, to be sent later.
+    imprimeDanfe(nfce, nfce);
+    if (nfce) Timer1->start();
+    return;
+  }
+  if (simplificado()) {
+    if (PerguntaVisualizarDANFE) {
+      PerguntaVisualizarDANFE = false;
+      if (!nfce && funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), previa)) imprimeDanfe(false, false);
+    }
+    BtnTransmitir->setEnabled(true);
+    if (nfce)
+      BtnTransmitir->click();
+    else
+      BtnTransmitir->setFocus();  // the operator confirms an NF-e's transmission
+    return;
+  }
+  if (!funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                               nfce ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica validada com sucesso. "
+                                                     "Deseja transmiti-la?")
+                                    : QStringLiteral("Nota fiscal eletrônica validada com sucesso. Deseja "
+                                                     "transmiti-la?")))
+    return;
+  if (funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), previa)) imprimeDanfe(false, false);
   BtnTransmitir->setEnabled(true);
+  BtnTransmitir->setFocus();
+}
+
+// The document loaded in the component on the type's printers; a failed print is told and changes nothing.
+void TFNFe::imprimeDanfe(bool gravaPDF, bool perguntaVia) {
+  if (!PreparaImpressoras(e_, Impressoras)) return;
+  try {
+    if (e_.argumentos.TipoNota == u"NC")
+      ImprimirNFCe(Impressoras, gravaPDF, perguntaVia);
+    else
+      ImprimirNF(Impressoras.Relatorio, gravaPDF);
+  } catch (const std::exception& ex) {
+    funcoes::MensagemSistema(QString::fromUtf8(ex.what()));
+  }
 }
 
 void TFNFe::BtnTransmitirClick() {
   BtnTransmitir->setEnabled(false);
-  // An authorised NFC-e is printed right away on the printers its settings name.
-  if (e_.argumentos.TipoNota == u"NC" && PreparaImpressoras(e_, Impressoras)) e_.fluxo->ImpressorasNFCe = &Impressoras;
+  // An authorised invoice is printed right away on the printers its settings name.
+  if (PreparaImpressoras(e_, Impressoras)) {
+    if (e_.argumentos.TipoNota == u"NC")
+      e_.fluxo->ImpressorasNFCe = &Impressoras;
+    else
+      e_.fluxo->Danfe = &Impressoras.Relatorio;
+  }
   if (!e_.fluxo->Transmitir()) {
     funcoes::MensagemSistema(e_.fluxo->Mensagem);
     BtnTransmitir->setEnabled(true);
@@ -201,6 +310,61 @@ void TFNFe::BtnTransmitirClick() {
   Merros->appendPlainText(e_.argumentos.TipoNota == u"NC"
                               ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica Transmitida com Sucesso...")
                               : QStringLiteral("Nota Fiscal Eletrônica Transmitida com Sucesso..."));
+  if (!e_.fluxo->Mensagem.isEmpty()) funcoes::MensagemSistema(e_.fluxo->Mensagem);  // the print failed
+  EnviaEmailAposAutorizacao();
+  BtnGerarxml->setEnabled(false);
+  if (e_.argumentos.TipoNota == u"NF") PageControl->setCurrentWidget(Operacoes);
+  Timer1->start();
+}
+
+void TFNFe::EnviaEmailAposAutorizacao() {
+  const bool nfce = e_.argumentos.TipoNota == u"NC";
+  const QString numero = e_.argumentos.NumeroNota.trimmed();
+  const auto r = e_.conexao().select(
+      QStringLiteral("SELECT NF_EMPRESA, NF_TIPO, NF_NUMERO, NF_CLICGC FROM NFISCAL WHERE NF_EMPRESA = :E AND "
+                     "NF_NUMERO = :N AND NF_TIPO = :T"),
+      {{"E", e_.argumentos.Empresa.trimmed()}, {"N", numero}, {"T", e_.argumentos.TipoNota}});
+  const auto filial = [&] {
+    if (r.rows.isEmpty()) return;
+    const QVariantList& l = r.rows[0];
+    const NotaFilial nota{l[0].toString().trimmed(), e_.banco.TipoBanco, e_.argumentos.Usuario,
+                          l[1].toString().trimmed(), l[2].toString().trimmed(), l[3].toString().trimmed()};
+    if (ImportaNotaFilial(e_.conexao(), e_.pastaPrograma(), nota)) encerra();
+  };
+  const bool automatico = nfce && simplificado();
+  if (!automatico &&
+      !funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), QStringLiteral("Deseja Enviar Email Para o Destinatário?"))) {
+    filial();
+    return;
+  }
+  if (r.rows.isEmpty()) {
+    funcoes::MensagemSistema(QStringLiteral("Nota Fiscal não localizada!"));
+    return;
+  }
+  if (EscolheDestinatario(e_, numero, EmailDestinatario) != EscolhaDestinatario::Escolhido)
+    funcoes::MensagemSistema(QStringLiteral("EMAIL NÃO CADASTRADO!"));
+  if (!EmailDestinatario.trimmed().isEmpty()) {
+    if (automatico) {
+      // The simplified NFC-e is mailed as the dialog would send it by itself, without the operator.
+      EmailNFe email(e_);
+      email.Enviar(numero, EmailDestinatario.trimmed(), email.PDFdaNota(numero), email.XMLdaNota(numero));
+    } else {
+      TFEnviaNFe d(e_, numero, EmailDestinatario, this);
+      vd::dialogHost().exec(d);
+    }
+    if (!nfce || funcoes::ParametroIgual(QStringLiteral("4.18.462"), QStringLiteral("Não")))
+      vd::messageBox(QStringLiteral("EMAIL ENVIADO COM SUCESSO!"), QStringLiteral("VENDRINO"),
+                     vd::BoxIcon::Information);
+  }
+  if (automatico) {
+    BtnGerarxml->setEnabled(false);
+    return;
+  }
+  if (Operacoes) {
+    PageControl->setCurrentWidget(Operacoes);
+    Operacoes->EscolheOpcao(OpcaoBusca::CodigoNFe);
+  }
+  filial();
 }
 
 void TFNFe::Spd_IniciaEmissorClick() {
@@ -238,6 +402,7 @@ void TFNFe::CartaCorrecaoClick(const QString& numeroNota) {
   CartaCorrecao carta(e_, e_.componente, numeroNota);
   if (!carta.PodeAbrir()) return;
   TFCartaCorrecaoEletronica d(e_, carta, this);
+  d.consulta = [this](const CartaCorrecaoNFe& c) { ConsultaSEFAZ(e_, e_.componente).ConsultarCarta(c.chaveAcesso); };
   d.imprime = [&carta](const CartaCorrecaoNFe& c) { carta.Imprime(c); };
   d.enviaEmail = [this, &carta, numeroNota](const CartaCorrecaoNFe& c) {
     if (!funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
@@ -264,6 +429,24 @@ void TFNFe::BtnEmailClick(const QString& numeroNota) {
   }
   TFEnviaNFe d(e_, numeroNota, EmailDestinatario, this);
   vd::dialogHost().exec(d);
+}
+
+void TFNFe::ExportarFilialClick(const QString& numeroNota) {
+  if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02.011"))) return;
+  const auto r = e_.conexao().select(
+      QStringLiteral("SELECT NF_EMPRESA, NF_TIPO, NF_NUMERO, NF_CLICGC FROM NFISCAL WHERE NF_EMPRESA = :E AND "
+                     "NF_NUMERO = :N AND NF_TIPO = :T"),
+      {{"E", e_.argumentos.Empresa}, {"N", numeroNota}, {"T", e_.argumentos.TipoNota}});
+  if (r.rows.isEmpty()) return;
+  const QVariantList& l = r.rows[0];
+  const NotaFilial nota{l[0].toString().trimmed(), e_.banco.TipoBanco, e_.argumentos.Usuario,
+                        l[1].toString().trimmed(), l[2].toString().trimmed(), l[3].toString().trimmed()};
+  if (ImportaNotaFilial(e_.conexao(), e_.pastaPrograma(), nota)) encerra();
+}
+
+void TFNFe::encerra() {
+  close();
+  QCoreApplication::quit();
 }
 
 void TFNFe::BTExportarXMLClick() {

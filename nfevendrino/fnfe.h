@@ -13,10 +13,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 
 namespace nfevendrino {
 
 class PaginaCertificado;
+class PaginaEmail;
 class PaginaOperacoes;
 class PaginaRelatorio;
 
@@ -31,6 +33,12 @@ class TFNFe : public QWidget {
   void BtnGerarxmlClick();
   void BtnValidarAssinarClick();
   void BtnTransmitirClick();
+  // "Gerar XML" receiving the focus: pressed at once in the simplified mode (4.18.462 "Sim") while it is
+  // enabled and "Validar / Assinar" is not.
+  void BtnGerarxmlEnter();
+  // After an authorisation: the e-mail to the recipient offered (sent without asking for an NFC-e in the
+  // simplified mode), else the invoice handed to a branch when its customer is one.
+  void EnviaEmailAposAutorizacao();
 
   // The operations of the management page on the invoice selected in its list (NF_NUMERO).
   // "Inutilização de Faixas": the right and the service status, then the voiding dialog for the operator.
@@ -43,8 +51,15 @@ class TFNFe : public QWidget {
   void CartaCorrecaoClick(const QString& numeroNota);
   // "Enviar NFe por Email": the recipient chosen (asked for when missing), then the e-mail dialog.
   void BtnEmailClick(const QString& numeroNota);
+  // "Exportar Nota Fiscal Eletrônica para Filial": the invoice handed to the branch whose CNPJ is its
+  // customer's; the program ends once the import program started.
+  void ExportarFilialClick(const QString& numeroNota);
   // "Exportar Arquivos XML": the listed invoices' XML files copied by the export dialog.
   void BTExportarXMLClick();
+  // The DANFE preview is offered once per generation in the simplified mode.
+  bool PerguntaVisualizarDANFE = false;
+  // Ends the program 100 ms after it is started (the runs that end by themselves).
+  QTimer* Timer1 = nullptr;
   // The recipient address of the last sending.
   QString EmailDestinatario;
   // The options of the last cancellation, kept until the next one.
@@ -65,14 +80,22 @@ class TFNFe : public QWidget {
   QPushButton* BtnTransmitir = nullptr;
   QPlainTextEdit* Merros = nullptr;
   PaginaCertificado* TCertificado = nullptr;
+  PaginaEmail* TEmail = nullptr;
   // The management pages "&Operações" and "Relatório Gerencial" (NF-e only).
   PaginaOperacoes* Operacoes = nullptr;
   PaginaRelatorio* RelGerencial = nullptr;
   // The DANFE printers of the component (the reprint, the NFC-e's print).
   ImpressorasDANFE Impressoras;
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* ev) override;
+
  private:
+  bool simplificado() const;
+  void imprimeDanfe(bool gravaPDF, bool perguntaVia);
   void aplicaAmbiente(bool producao);
+  // The program's end (the caller's wait returns).
+  void encerra();
   void Spd_IniciaEmissorClick();
   void PageControlChange();
   bool montando_ = false;

@@ -101,10 +101,61 @@ ConsultaNotas MontaConsultaNotas(const QString& empresa, const QString& tipoNota
   return q;
 }
 
+ConsultaNotas MontaConsultaNotasLocal(const QString& empresa, const CriterioBusca& k, int* dataInvalida) {
+  if (dataInvalida) *dataInvalida = 0;
+  ConsultaNotas q;
+  q.sql = QStringLiteral("SELECT * FROM NFISCAL WHERE NF_EMPRESA = :EMPRESA AND NF_STATUSNFE <> '' ");
+  q.parametros.set(QStringLiteral("EMPRESA"), empresa);
+  const auto igual = [&q](const char* coluna, const QVariant& valor) {
+    q.sql += QStringLiteral(" AND %1 = :VALOR ").arg(QLatin1String(coluna));
+    q.parametros.set(QStringLiteral("VALOR"), valor);
+  };
+  QString ordem = QStringLiteral("NF_EMPRESA, NF_NUMNFE, NF_CHAVEACESSONFE, NF_STATUSNFE");
+  switch (k.opcao) {
+    case OpcaoBusca::DataEmissao: {
+      const QDate i = converteData(k.dataInicial), f = converteData(k.dataFinal);
+      if (dataInvalida && !i.isValid())
+        *dataInvalida = 1;
+      else if (dataInvalida && !f.isValid())
+        *dataInvalida = 2;
+      q.sql += QStringLiteral(" AND NF_EMISSAO BETWEEN :DATAI AND :DATAF ");
+      q.parametros.set(QStringLiteral("DATAI"), i);
+      q.parametros.set(QStringLiteral("DATAF"), f);
+      ordem = QStringLiteral("NF_EMPRESA, NF_EMISSAO");
+      break;
+    }
+    case OpcaoBusca::CodigoNFe:
+      if (!k.codigoNFe.trimmed().isEmpty()) igual("NF_NUMNFE", k.codigoNFe.trimmed().toLongLong());
+      break;
+    case OpcaoBusca::Status:
+      if (!LetraStatusNFe(k.status).isEmpty()) igual("NF_STATUSNFE", LetraStatusNFe(k.status));
+      ordem = QStringLiteral("NF_EMPRESA, NF_STATUSNFE");
+      break;
+    case OpcaoBusca::ChaveAcesso:
+      igual("NF_CHAVEACESSONFE", k.chaveAcesso);
+      ordem = QStringLiteral("NF_EMPRESA, NF_CHAVEACESSONFE");
+      break;
+    case OpcaoBusca::Cnpj:
+      igual("NF_CLICGC", k.cnpj);
+      ordem = QStringLiteral("NF_EMPRESA, NF_CLICGC");
+      break;
+    case OpcaoBusca::RazaoSocial:
+      igual("NF_CLIRAZAO", k.razaoSocial);
+      ordem = QStringLiteral("NF_EMPRESA, NF_CLIRAZAO");
+      break;
+    case OpcaoBusca::Geral:
+      break;
+  }
+  // Rows alike on the index come in the order they were stored: by their key.
+  q.sql += QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(", NF_NUMERO, NF_TIPO");
+  return q;
+}
+
 std::optional<vd::ResultSet> BuscaNotas(vd::Connection& c, const QString& empresa, const QString& tipoNota,
-                                        const CriterioBusca& criterio) {
+                                        const CriterioBusca& criterio, bool local) {
   int dataInvalida = 0;
-  const ConsultaNotas q = MontaConsultaNotas(empresa, tipoNota, criterio, &dataInvalida);
+  const ConsultaNotas q = local ? MontaConsultaNotasLocal(empresa, criterio, &dataInvalida)
+                                : MontaConsultaNotas(empresa, tipoNota, criterio, &dataInvalida);
   if (dataInvalida) {
     funcoes::MensagemSistema(QStringLiteral("Data Inválida,\rFavor informar uma data válida."));
     return std::nullopt;

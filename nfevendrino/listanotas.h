@@ -29,10 +29,13 @@ struct ConsultaNotas {
 // convert (1: the first, 2: the second) in `dataInvalida`.
 ConsultaNotas MontaConsultaNotas(const QString& empresa, const QString& tipoNota, const CriterioBusca& criterio,
                                  int* dataInvalida = nullptr);
-// Runs the search: a date that does not convert is the notice "Data Inválida,..." and nullopt (nothing
+// The local engine's list: the company's invoices with a status letter, of any type, narrowed as its index by
+// the option (exact key values, no pattern) and in that index's order.
+ConsultaNotas MontaConsultaNotasLocal(const QString& empresa, const CriterioBusca& criterio, int* dataInvalida = nullptr);
+// Runs the search (`local`: on the local engine): a date that does not convert is the notice "Data Inválida,..." and nullopt (nothing
 // searched).
 std::optional<vd::ResultSet> BuscaNotas(vd::Connection& c, const QString& empresa, const QString& tipoNota,
-                                        const CriterioBusca& criterio);
+                                        const CriterioBusca& criterio, bool local = false);
 
 // "%key%" below `largura` - 1 characters, "key%" at `largura` - 1, the key itself at `largura`.
 QString PadraoContem(const QString& texto, int largura);

@@ -18,6 +18,7 @@
 
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/grupodanfe.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
@@ -92,15 +93,28 @@ PaginaCertificado::PaginaCertificado(EmissorNFe& emissor, vd::nfe::TOrbeNFe& com
   Btn_GravarCertificado =
       nomeado(new QPushButton(QStringLiteral("Gravar Certificado Digital"), this), "Btn_GravarCertificado");
 
+  RDProducao = nomeado(new QRadioButton(QStringLiteral("Produção"), this), "RDProducao");
+  RdHomologacao = nomeado(new QRadioButton(QStringLiteral("Homologação"), this), "RdHomologacao");
+  auto* ambiente = nomeado(new QGroupBox(QStringLiteral("Ambiente"), this), "GbAmbiente");
+  auto* la = new QHBoxLayout(ambiente);
+  la->addWidget(RDProducao);
+  la->addWidget(RdHomologacao);
+  Danfe = new GrupoDanfe(e_, this);
+  Danfe->producao = [this] { return !RdHomologacao->isChecked(); };
+
   auto* tipo = new QHBoxLayout;
   tipo->addWidget(RbA1);
   tipo->addWidget(RbA3);
   tipo->addStretch();
-  auto* pagina = new QVBoxLayout(this);
-  pagina->addLayout(tipo);
-  pagina->addWidget(PCertificado);
-  pagina->addWidget(Btn_GravarCertificado);
-  pagina->addStretch();
+  auto* certificado = new QVBoxLayout;
+  certificado->addLayout(tipo);
+  certificado->addWidget(PCertificado);
+  certificado->addWidget(ambiente);
+  certificado->addWidget(Btn_GravarCertificado);
+  certificado->addStretch();
+  auto* pagina = new QHBoxLayout(this);
+  pagina->addLayout(certificado);
+  pagina->addWidget(Danfe);
 
   const auto guardado = [this](void (PaginaCertificado::*f)()) {
     return [this, f] { vd::runGuarded([this, f] { (this->*f)(); }); };
@@ -111,6 +125,10 @@ PaginaCertificado::PaginaCertificado(EmissorNFe& emissor, vd::nfe::TOrbeNFe& com
   connect(Btn_ConSerieA1, &QPushButton::clicked, this, guardado(&PaginaCertificado::Btn_ConSerieA1Click));
   connect(Btn_ConsSerieA3, &QPushButton::clicked, this, guardado(&PaginaCertificado::Btn_ConsSerieA3Click));
   connect(Btn_GravarCertificado, &QPushButton::clicked, this, guardado(&PaginaCertificado::Btn_GravarCertificadoClick));
+  for (QRadioButton* r : {RDProducao, RdHomologacao})
+    connect(r, &QRadioButton::clicked, this, [this, r] {
+      if (aoMudarAmbiente) aoMudarAmbiente(r == RDProducao);
+    });
   connect(PCertificado, &QTabWidget::currentChanged, this, [this] { mostraCSC(); });
   for (QWidget* w :
        std::initializer_list<QWidget*>{EdtCaminho, EdtSenha, EdtNumSerieA1, VCert_NumeroTokenA1, VCert_CSCTokenA1,
@@ -141,6 +159,10 @@ bool PaginaCertificado::eventFilter(QObject* o, QEvent* ev) {
     }
   }
   return QWidget::eventFilter(o, ev);
+}
+
+void PaginaCertificado::MostraAmbiente(bool producao) {
+  (producao ? RDProducao : RdHomologacao)->setChecked(true);
 }
 
 void PaginaCertificado::mostraCSC() {

@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace nfevendrino {
 
+class GrupoDanfe;
+
 class PaginaCertificado : public QWidget {
   Q_OBJECT
  public:
@@ -29,6 +31,10 @@ class PaginaCertificado : public QWidget {
   void Btn_GravarCertificadoClick();
   // "Não" to the DANFE question: the form shows its operations page.
   std::function<void()> irParaOperacoes;
+  // The environment chosen on the page (true: production); the form follows it.
+  std::function<void(bool)> aoMudarAmbiente;
+  // Both environment buttons set without a click.
+  void MostraAmbiente(bool producao);
 
   QRadioButton* RbA1 = nullptr;
   QRadioButton* RbA3 = nullptr;
@@ -49,6 +55,9 @@ class PaginaCertificado : public QWidget {
   QLineEdit* VCert_NumeroTokenA3 = nullptr;
   QLineEdit* VCert_CSCTokenA3 = nullptr;
   QPushButton* Btn_GravarCertificado = nullptr;
+  QRadioButton* RDProducao = nullptr;
+  QRadioButton* RdHomologacao = nullptr;
+  GrupoDanfe* Danfe = nullptr;
 
  protected:
   bool eventFilter(QObject* o, QEvent* ev) override;

@@ -21,6 +21,7 @@
 #include "platform/core/format.h"
 #include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
+#include "shared/contexto.h"
 
 namespace nfevendrino {
 
@@ -155,6 +156,13 @@ PaginaOperacoes::PaginaOperacoes(EmissorNFe& emissor, vd::nfe::TOrbeNFe& compone
   vd::connectGuarded(cartaCorrecao, &QAction::triggered, this, [this](auto&&...) {
     if (aoCartaCorrecao) aoCartaCorrecao(LinhaAtual() < 0 ? QString() : NumeroSelecionado());
   });
+  ExportarFilial = new QAction(QStringLiteral("Exportar Nota Fiscal Eletrônica para Filial"), DBGrid2);
+  ExportarFilial->setObjectName(QStringLiteral("ExportarNotaFilial1"));
+  ExportarFilial->setToolTip(QStringLiteral("Exportar Nota Fiscal Eletrônica selecionada para Filial"));
+  DBGrid2->addAction(ExportarFilial);
+  vd::connectGuarded(ExportarFilial, &QAction::triggered, this, [this](auto&&...) {
+    if (aoExportarFilial && LinhaAtual() >= 0) aoExportarFilial(NumeroSelecionado());
+  });
   EscolheOpcao(OpcaoBusca::CodigoNFe);
   botoes();
 }
@@ -192,7 +200,8 @@ CriterioBusca PaginaOperacoes::criterio() const {
 }
 
 void PaginaOperacoes::Btn_ConsultarClick() {
-  auto r = BuscaNotas(e_.conexao(), e_.argumentos.Empresa, e_.argumentos.TipoNota, criterio());
+  auto r = BuscaNotas(e_.conexao(), e_.argumentos.Empresa, e_.argumentos.TipoNota, criterio(),
+                      e_.banco.TipoBanco != funcoes::kBancoFirebird);
   if (!r) {
     (opcao_ == OpcaoBusca::DataEmissao ? Edt_DataEmissao : Edt_DataAutorizacao)->setFocus();
     return;
@@ -255,6 +264,7 @@ void PaginaOperacoes::botoes() {
   BtnInutilizacao->setEnabled(e.Inutilizacao);
   Btn_ConsNFe->setEnabled(e.Consultar);
   Btn_ConsultarPorChave->setEnabled(e.ConsultarPorChave);
+  if (ExportarFilial) ExportarFilial->setEnabled(e.ExportarFilial);
 }
 
 void PaginaOperacoes::opera(const std::function<void(const QString&)>& operacao) {

@@ -8,6 +8,7 @@
 #include "nfevendrino/listanotas.h"
 #include "platform/data/types.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,9 @@ class PaginaOperacoes : public QWidget {
   std::function<void(const QString&)> aoCancelar, aoReimprimir, aoEnviarEmail, aoExportarXML, aoInutilizar;
   // The list's pop-up "Carta de Correção Eletrônica", given the selected NF_NUMERO (empty without a row).
   std::function<void(const QString&)> aoCartaCorrecao;
+  // The pop-up "Exportar Nota Fiscal Eletrônica para Filial" (an authorised invoice only), given its NF_NUMERO.
+  std::function<void(const QString&)> aoExportarFilial;
+  QAction* ExportarFilial = nullptr;
 
   QRadioButton *RDData, *RDNumNFe, *RDStatus, *RDChaveAcesso, *RD_GERAL, *RDCnpj, *RdRazSocial;
   vd::MaskEdit *Edt_DataEmissao, *Edt_DataAutorizacao;

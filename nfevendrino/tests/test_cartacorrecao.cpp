@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "nfevendrino/cartacorrecao.h"
 #include "nfevendrino/fcartacorrecaoeletronica.h"
@@ -165,6 +166,46 @@ TEST_F(CartaCorrecaoTeste, TheLetterIsPrintedThroughTheTemplateAndKeptAsPDF) {
   QFile dados(pasta.filePath("Arquivos Emissor NFe/CartaCorrecao/") + chave + u("_2.xml"));
   ASSERT_TRUE(dados.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(dados.readAll()).contains(u("<CC_CORRECAO>Onde se lê X leia-se Y</CC_CORRECAO>")));
+}
+
+}  // namespace
+
+namespace {
+
+// "Consultar Carta de Correção" of the history asks SEFAZ for the situation of the letter's key, tells its answer
+// and shows the reply when asked; a letter without a key is not queried.
+TEST_F(CartaCorrecaoTeste, ALetterOfTheHistoryIsQueriedByItsKey) {
+  const QString insere =
+      u("INSERT INTO NFCARTACORRECAO (NFCC_EMPRESA, NFCC_CODIGO, NFCC_TIPO, NFCC_SEQUENCIA, NFCC_DATA, NFCC_HORA, "
+        "NFCC_CORRECAO1, NFCC_PROTOCOLO, NFCC_CHAVEACESSO) VALUES ('01', '000050', 'NF', :S, '2026-12-16', :H, :C, "
+        ":P, :K)");
+  c->execSQL(insere, {{"S", 1}, {"H", u("11:00:00")}, {"C", u("Endereco de entrega corrigido")},
+                      {"P", u("135260000000050")}, {"K", chave}});
+  c->execSQL(insere, {{"S", 2}, {"H", u("11:30:00")}, {"C", u("Sem chave de acesso gravada")}, {"P", u("")},
+                      {"K", u("")}});
+  const QString k = chave;
+  sefaz->roteiro(u("consSitNFe"), {[=](const fixtures::Chamada&) {
+                   return nfetest::situacao(100, u("Autorizado o uso da NF-e"), k, u("135260000000001"));
+                 }});
+  TFNFe f(*emissor);
+  sharedtest::ScriptedDialogs s;
+  s->expect(u("[001243] VENDRINO - Carta de Correção Eletrônica"), std::nullopt).act([&](QDialog& d) {
+    auto& cc = static_cast<TFCartaCorrecaoEletronica&>(d);
+    cc.GridHistorico->setCurrentCell(1, 0);
+    cc.ConsultarCartadeCorreo1Click();
+    EXPECT_TRUE(sefaz->chamadas(u("consSitNFe")).isEmpty());
+    cc.GridHistorico->setCurrentCell(0, 0);
+    cc.ConsultarCartadeCorreo1Click();
+    d.reject();
+  });
+  s->expect(u("VENDRINO"), u("Autorizado o uso da NF-e")).answer(vd::MsgDlgBtn::OK);
+  s->expect(u("VENDRINO"), u("Deseja Visualizar o Retorno?")).answer(vd::MsgDlgBtn::Yes);
+  s->expect(u("Vendrino - Nota Fiscal Eletrônica - Retorno NFe"), std::nullopt).act([](QDialog& d) { d.accept(); });
+  f.CartaCorrecaoClick(u("000050"));
+  const auto consultas = sefaz->chamadas(u("consSitNFe"));
+  ASSERT_EQ(consultas.size(), 1);
+  EXPECT_TRUE(consultas[0].mensagem.contains(u("<chNFe>") + chave + u("</chNFe>")));
+  EXPECT_TRUE(auditoria().isEmpty());
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimeZone>
+#include <QTimer>
 
 #include "nfe/document/signing/dferepositorio.h"
 #include "nfe/document/signing/tests/fixtures.h"
@@ -14,6 +17,8 @@
 #include "nfe/document/xml/auxiliar.h"
 #include "nfevendrino/danfe.h"
 #include "nfevendrino/fluxonfe.h"
+#include "nfevendrino/fnfe.h"
+#include "nfevendrino/paginaoperacoes.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/sefaznfe.h"
 #include "platform/core/clock.h"
@@ -377,6 +382,53 @@ TEST_F(Fluxo, TheXMLNeedsTheUsersRight) {
   EXPECT_FALSE(f.GerarXML(caminhoTXT, contexto));
   EXPECT_TRUE(f.ArquivoXML.isEmpty());
   EXPECT_FALSE(QDir(f.PastaArquivos).exists() && !QDir(f.PastaArquivos).isEmpty());
+}
+
+// The simplified mode on the form: "Gerar XML" entered presses itself and the XML is signed at once; an NF-e
+// then waits for the operator's "Transmitir/Impressão", after which the e-mail is offered and the program ends by
+// its timer.
+TEST_F(Fluxo, TheSimplifiedModeRunsTheChainUpToTheOperatorsTransmission) {
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.02')"));  // the operations page
+  EmissorNFe e(pasta.path());
+  e.argumentos = argumentos;
+  e.usaConexao(c, funcoes::kBancoFirebird);
+  nfetest::ligaSefaz(e.componente, *sefaz, pasta.path(), pki);
+  e.componente.Configuracoes().WebServices().SetUF(u("SP"));
+  e.componente.Configuracoes().WebServices().SetAmbiente(taHomologacao);
+  TFNFe f(e);
+  ASSERT_TRUE(f.FormShow());
+  e.caminhoArquivoTXT = caminhoTXT;  // as "Gerar NFe" leaves it
+  f.BtnGerarxml->setEnabled(true);
+  {
+    sharedtest::ScriptedDialogs s;  // no question on the way
+    f.BtnGerarxmlEnter();
+  }
+  EXPECT_EQ(nota()->s("NF_STATUSNFE"), u("A"));
+  EXPECT_FALSE(f.BtnValidarAssinar->isEnabled());
+  EXPECT_TRUE(f.BtnTransmitir->isEnabled());
+  EXPECT_FALSE(f.Timer1->isActive());
+  // Entered again once signed, "Gerar XML" does nothing.
+  f.BtnGerarxmlEnter();
+  EXPECT_EQ(sefaz->chamadas(u("enviNFe")).size(), 0);
+
+  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+  fixtures::Sefaz* sf = sefaz.get();
+  sefaz->roteiro(u("consReciNFe"), {[sf](const Chamada&) {
+                   return recibo(sf->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
+                 }});
+  {
+    sharedtest::ScriptedDialogs s;
+    // No "Report" folder: told, and the authorisation goes on without the print.
+    s->expect(std::nullopt, std::nullopt).press(u("OK"));
+    s->expect(u("VENDRINO"), u("Deseja Enviar Email Para o Destinatário?")).answer(vd::MsgDlgBtn::No);
+    f.BtnTransmitir->click();
+  }
+  const auto n = nota();
+  EXPECT_EQ(n->s("NF_STATUSNFE"), u("I"));
+  EXPECT_EQ(n->s("NF_PROTOCOLOENVIO"), u("135260000000777"));
+  EXPECT_EQ(f.PageControl->currentWidget(), f.Operacoes);
+  EXPECT_FALSE(f.BtnGerarxml->isEnabled());
+  EXPECT_TRUE(f.Timer1->isActive());
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   ASSERT_TRUE(f.FormShow());
   EXPECT_EQ(f.windowTitle(),
             u("[001138] VENDRINO - Nota Fiscal do Consumidor Eletrônica [3.10]. (Ambiente - Produção)."));
-  EXPECT_EQ(abas(f), QStringList({u("Geração"), u("&Operações"), u("Conf. &Certificado / Danfe"), u("Email")}));
+  EXPECT_EQ(abas(f), QStringList({u("Geração"), u("&Operações"), u("Conf. &Certificado / Danfe"), u("Conf. &Email")}));
   EXPECT_EQ(f.PNumNota->text(), u("000010"));
   EXPECT_EQ(f.NFe_caminho->text(), pastaTXT);
   f.BtnGerar->click();
@@ -83,6 +83,11 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   EXPECT_TRUE(f.BtnGerarxml->isEnabled());
   EXPECT_FALSE(f.BtnValidarAssinar->isEnabled());
   c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')"));
+  // Outside the simplified mode the operator is asked before the signing.
+  param("4.18.462", "Não");
+  sharedtest::ScriptedDialogs s;
+  s->expect(u("VENDRINO"), u("XML Criado Com Sucesso. Deseja Validar e Assinar o Arquivo Gerado?"))
+      .answer(vd::MsgDlgBtn::Yes);
   f.BtnGerarxml->click();
   ASSERT_TRUE(e.fluxo);
   EXPECT_EQ(QFileInfo(e.fluxo->ArquivoXML).dir().dirName(), u("Arquivos Emissor NFCe"));
@@ -100,7 +105,7 @@ TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRef
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
     EXPECT_EQ(abas(f),
-              QStringList({u("&Operações"), u("Relatório Gerencial"), u("Conf. &Certificado / Danfe"), u("Email")}));
+              QStringList({u("&Operações"), u("Relatório Gerencial"), u("Conf. &Certificado / Danfe"), u("Conf. &Email")}));
   }
   EmissorNFe e(pasta.path());
   e.argumentos = Argumentos::deLista({"", "000010", "NC"});

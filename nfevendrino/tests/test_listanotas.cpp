@@ -17,22 +17,29 @@ using sharedtest::u;
 
 namespace {
 
+// One listed invoice's row.
+void insereNota(vd::Connection& c, const char* numero, int numNFe, const char* status, const char* emissao,
+                const char* chave, const char* cnpj, const char* razao, const char* tipoNota = "NF",
+                const char* empresa = "01") {
+  c.execSQL(u("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_NUMNFE, NF_STATUSNFE, "
+              "NF_CHAVEACESSONFE, NF_CLICGC, NF_CLIRAZAO, NF_VALOR) VALUES (:E, :N, :T, :D, :NN, :S, :K, :C, :R, "
+              "1234.5)"),
+            {{"E", u(empresa)},
+             {"N", u(numero)},
+             {"T", u(tipoNota)},
+             {"D", QDate::fromString(u(emissao), u("yyyy-MM-dd"))},
+             {"NN", numNFe},
+             {"S", u(status)},
+             {"K", u(chave)},
+             {"C", u(cnpj)},
+             {"R", u(razao)}});
+}
+
 class ListaDeNotas : public nfetest::OperacaoSEFAZ {
  protected:
-  void nota(const char* numero, int numNFe, const char* status, const char* emissao, const char* chave,
-            const char* cnpj, const char* razao, const char* tipoNota = "NF", const char* empresa = "01") {
-    c->execSQL(u("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_NUMNFE, NF_STATUSNFE, "
-                 "NF_CHAVEACESSONFE, NF_CLICGC, NF_CLIRAZAO, NF_VALOR) VALUES (:E, :N, :T, :D, :NN, :S, :K, :C, :R, "
-                 "1234.5)"),
-               {{"E", u(empresa)},
-                {"N", u(numero)},
-                {"T", u(tipoNota)},
-                {"D", QDate::fromString(u(emissao), u("yyyy-MM-dd"))},
-                {"NN", numNFe},
-                {"S", u(status)},
-                {"K", u(chave)},
-                {"C", u(cnpj)},
-                {"R", u(razao)}});
+  template <typename... A>
+  void nota(A... a) {
+    insereNota(*c, a...);
   }
   QStringList numeros(const CriterioBusca& k, const char* tipoNota = "NF") {
     const auto r = BuscaNotas(*c, u("01"), u(tipoNota), k);
@@ -136,6 +143,57 @@ TEST_F(ListaDeNotas, TheDetailsOfAListedInvoice) {
   EXPECT_EQ(d.RotuloCNPJ, u("CPF"));
   EXPECT_EQ(d.CNPJ, u("123.456.789-01"));
   EXPECT_EQ(d.Status, u("Impressa"));  // any other letter
+}
+
+// The local engine's list: every type of the company with a status letter, each option an exact key of its
+// index and the rows in that index's order.
+TEST(ListaLocal, EachOptionNarrowsTheCompanysInvoicesAsItsIndex) {
+  vd::test::TempLocalDataFolder pasta;
+  const auto db = pasta.connect();
+  db->execSQL(u("CREATE TABLE NFISCAL (NF_EMPRESA VARCHAR(2) NOT NULL, NF_NUMERO VARCHAR(6) NOT NULL, NF_TIPO "
+                "VARCHAR(2) NOT NULL, NF_EMISSAO DATE, NF_NUMNFE INTEGER, NF_STATUSNFE VARCHAR(1), NF_CHAVEACESSONFE "
+                "VARCHAR(100), NF_CLICGC VARCHAR(18), NF_CLIRAZAO VARCHAR(50), NF_VALOR DOUBLE PRECISION, CONSTRAINT "
+                "NFISCAL PRIMARY KEY (NF_EMPRESA, NF_NUMERO, NF_TIPO))"));
+  const QString chave1 = fixtures::chave(55, 1);
+  insereNota(*db, "000001", 9, "I", "2026-12-01", chave1.toLatin1(), "12345678000195", "PADARIA D'AVILA LTDA");
+  insereNota(*db, "000002", 2, "C", "2026-12-10", "", "12345678901", "MERCADO BOM PRECO");
+  insereNota(*db, "000003", 3, "A", "2026-11-20", "", "12345678000195", "PADARIA CENTRAL");
+  insereNota(*db, "000004", 4, "", "2026-12-10", "", "", "SEM STATUS");
+  insereNota(*db, "000005", 5, "I", "2026-12-10", "", "", "", "CP");
+  insereNota(*db, "000006", 6, "I", "2026-12-10", "", "12345678000195", "PADARIA D'AVILA LTDA", "NF", "02");
+  const auto k = [](OpcaoBusca o, QString dado = {}) {
+    CriterioBusca c;
+    c.opcao = o;
+    c.codigoNFe = c.status = c.chaveAcesso = c.cnpj = c.razaoSocial = dado;
+    c.dataInicial = u("01/12/2026");
+    c.dataFinal = u("10/12/2026");
+    return c;
+  };
+  const struct {
+    const char* caso;
+    CriterioBusca criterio;
+    QStringList esperado;
+  } casos[] = {
+      {"general: by number", k(OpcaoBusca::Geral), {"000002", "000003", "000005", "000001"}},
+      {"empty code: the company", k(OpcaoBusca::CodigoNFe), {"000002", "000003", "000005", "000001"}},
+      {"code", k(OpcaoBusca::CodigoNFe, u("9")), {"000001"}},
+      {"period: by date", k(OpcaoBusca::DataEmissao), {"000001", "000002", "000005"}},
+      {"status", k(OpcaoBusca::Status, u("IMPRESSA")), {"000001", "000005"}},
+      {"status with nothing chosen: the company", k(OpcaoBusca::Status), {"000003", "000002", "000001", "000005"}},
+      {"whole key", k(OpcaoBusca::ChaveAcesso, chave1), {"000001"}},
+      {"part of a key finds nothing", k(OpcaoBusca::ChaveAcesso, chave1.left(20)), {}},
+      {"CNPJ", k(OpcaoBusca::Cnpj, u("12345678000195")), {"000001", "000003"}},
+      {"whole name", k(OpcaoBusca::RazaoSocial, u("PADARIA D'AVILA LTDA")), {"000001"}},
+      {"part of a name finds nothing", k(OpcaoBusca::RazaoSocial, u("D'AVILA")), {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const auto r = BuscaNotas(*db, u("01"), u("NF"), caso.criterio, true);
+    ASSERT_TRUE(r);
+    QStringList n;
+    for (const QVariantList& l : r->rows) n << l[r->columnIndex(u("NF_NUMERO"))].toString();
+    EXPECT_EQ(n, caso.esperado);
+  }
 }
 
 TEST(OperacoesDaLista, TheStatusDecidesTheOperations) {
