@@ -1,45 +1,30 @@
 #include "nfevendrino/senhas.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
-#include <QFile>
 #include <memory>
 #include <stdexcept>
+
+#include "platform/core/keyfile.h"
 
 namespace nfevendrino {
 
 namespace {
 
 const QString kMarca = QStringLiteral("ENC1:");
-constexpr int kChave = 32, kNonce = 12, kTag = 16;
+constexpr int kNonce = 12, kTag = 16;
 
 // The installation's key, made on first use with the owner's rights only.
 QByteArray chave(const QString& pasta, bool cria) {
-  const QString arquivo = QDir(pasta).filePath(QStringLiteral("Vendrino.key"));
-  QFile f(arquivo);
-  if (f.open(QIODevice::ReadOnly)) {
-    const QByteArray k = f.readAll();
-    if (k.size() != kChave) throw std::runtime_error("A chave de senhas da instalação está danificada.");
-    return k;
+  try {
+    return vd::readKeyFile(QDir(pasta).filePath(QStringLiteral("Vendrino.key")), cria);
+  } catch (const vd::KeyFileError& e) {
+    if (e.reason == vd::KeyFileError::Reason::Damaged)
+      throw std::runtime_error("A chave de senhas da instalação está danificada.");
+    throw std::runtime_error("Não foi possível criar a chave de senhas da instalação.");
   }
-  if (!cria) return {};
-  QByteArray k(kChave, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(k.data()), kChave) != 1)
-    throw std::runtime_error("Não foi possível gerar a chave de senhas da instalação.");
-  const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0) throw std::runtime_error("Não foi possível criar a chave de senhas da instalação.");
-  const bool ok = ::write(fd, k.constData(), size_t(k.size())) == k.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok) {
-    QFile::remove(arquivo);
-    throw std::runtime_error("Não foi possível gravar a chave de senhas da instalação.");
-  }
-  return k;
 }
 
 using Ctx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;

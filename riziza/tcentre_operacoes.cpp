@@ -6,10 +6,11 @@
 #include <QHash>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
+#include <stdexcept>
 #include <functional>
 
 #include "platform/core/clock.h"
+#include "platform/core/keyfile.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
@@ -265,17 +266,15 @@ QString statusPorExtenso(const QString& status, bool& aprovado, bool& mostra) {
 }  // namespace
 
 QString ChaveCartao(const QString& cartao) {
-  // The installation's own key, made once; without it a stored hash tells nothing about the card.
-  const QString arquivo = vd::programFile(QStringLiteral("TrnCentre.key"));
-  QFile f(arquivo);
+  // The installation's own key, made once; without it a stored hash tells nothing about the card. A damaged
+  // key is not replaced: the transactions stored under it could no longer be found.
   QByteArray chave;
-  if (f.open(QIODevice::ReadOnly)) chave = f.readAll();
-  f.close();
-  if (chave.size() != 32) {
-    chave.resize(32);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(chave.data()), 8);
-    vd::writeFileAtomic(arquivo, chave);
-    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
+  try {
+    chave = vd::readKeyFile(vd::programFile(QStringLiteral("TrnCentre.key")), true);
+  } catch (const vd::KeyFileError& e) {
+    throw std::runtime_error(e.reason == vd::KeyFileError::Reason::Damaged
+                                 ? "A chave de cartões da instalação (TrnCentre.key) está danificada."
+                                 : "Não foi possível criar a chave de cartões da instalação (TrnCentre.key).");
   }
   return QString::fromLatin1(
       QMessageAuthenticationCode::hash(cartao.trimmed().toUtf8(), chave, QCryptographicHash::Sha256).toHex());

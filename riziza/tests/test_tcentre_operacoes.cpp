@@ -2,6 +2,8 @@
 // client takes them, the TRNPREAUT and TRNPREAUTITEM rows each reply leaves, and what the operator is told.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "platform/core/paths.h"
 #include "platform/devices/tcentre.h"
 #include "platform/devices/tcentreemulado.h"
@@ -141,6 +143,27 @@ TEST(TrnCentreOperacoes, EligibilityRequestRowAndReply) {
   caixa(*f.inst.dialogos, DialogKind::Warning, kTitulo, std::nullopt);
   EXPECT_FALSE(trncentre::EnviaElegibilidade(*f.venda, f.canal, "VIDALINK", kCartao, "", "000007", "7"));
   EXPECT_TRUE(f.inst.db().select("SELECT * FROM TRNPREAUT").empty());
+}
+
+// A damaged card key is not replaced by a new one (the stored transactions could no longer be found by their
+// card): the request is refused with the reason and neither a row nor a request is left.
+TEST(TrnCentreOperacoes, ADamagedCardKeyRefusesTheRequestAndLeavesNothing) {
+  Operacoes f;
+  const QString arquivo = vd::programFile("TrnCentre.key");
+  QFile k(arquivo);
+  ASSERT_TRUE(k.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  k.write("danificada");
+  k.close();
+  try {
+    trncentre::EnviaElegibilidade(*f.venda, f.canal, "VIDALINK", kCartao, "DADO1", "000007", "7");
+    ADD_FAILURE() << "request sent with a damaged key";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "A chave de cartões da instalação (TrnCentre.key) está danificada.");
+  }
+  EXPECT_FALSE(f.inst.db().selectFirst("TRN_NSU", "FROM TRNPREAUT"));
+  EXPECT_TRUE(f.tc->requisicoes().empty());
+  ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+  EXPECT_EQ(k.readAll(), QByteArray("danificada"));
 }
 
 // Two products pre-authorised: the request lists both; the second, without benefit and not kept, leaves.
