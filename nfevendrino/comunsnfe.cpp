@@ -10,7 +10,9 @@
 #include <QTabWidget>
 
 #include "nfevendrino/registro.h"
+#include "shared/contexto.h"
 #include "shared/dialogos.h"
+#include "shared/parametros.h"
 
 namespace nfevendrino {
 
@@ -198,6 +200,25 @@ QString RetornaTabGenericaI(vd::Connection& c, int tabela, int entrada) {
   const int largura = tabela == 1 || tabela == 2 ? 1 : 2;
   return QString::number(l->v("TGI_CODIGO").toInt()).rightJustified(largura, u'0') + QStringLiteral(" - ") +
          l->s("TGI_DESCRICAO");
+}
+
+std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo) {
+  // The same key as the common routines' reader, so both see one remembered value.
+  const QVariant v = funcoes::Lembrado(QStringLiteral("PARAMG:") + codigo, [&] {
+    const auto rs =
+        c.select(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"), {{"C", codigo}});
+    return rs.rows.isEmpty() ? QVariant() : rs.rows.first().value(0);
+  });
+  if (!v.isValid()) return std::nullopt;
+  return v.toString();
+}
+
+LembraParametros::LembraParametros() : antes_(funcoes::contexto().parametros.ligado) {
+  funcoes::GuardaParametros(true);
+}
+
+LembraParametros::~LembraParametros() {
+  funcoes::GuardaParametros(antes_);
 }
 
 }  // namespace nfevendrino

@@ -68,6 +68,21 @@ struct DadosNFeItem {
 };
 // The item's row, nullopt when it has none or on Paradox; a read error is shown and reads as no row.
 std::optional<DadosNFeItem> retornaNFItensDadosNFe(vd::Connection& c, bool firebird, const TNFItensDadosNFe& chave);
+// The status of general parameter `codigo` read through `c`, nullopt without a row. While the common routines
+// remember the parameters (a generation turns that on) each is read once.
+std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo);
+// Turns the remembering of the parameters on for its lifetime; the earlier state comes back afterwards.
+class LembraParametros {
+ public:
+  LembraParametros();
+  ~LembraParametros();
+  LembraParametros(const LembraParametros&) = delete;
+  LembraParametros& operator=(const LembraParametros&) = delete;
+
+ private:
+  bool antes_;
+};
+
 // "<code> - <description>" of an entry of a generic code table (one digit for tables 1 and 2, two for the
 // others), empty when the table has no such entry.
 QString RetornaTabGenericaI(vd::Connection& c, int tabela, int entrada);

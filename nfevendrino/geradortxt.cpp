@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/registro.h"
 #include "nfevendrino/textotxt.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -59,15 +61,11 @@ std::optional<Linha> GeradorTXT::fornecedor(const QString& codigo) const {
 }
 
 bool GeradorTXT::parametroSim(const char* codigo) const {
-  return c_.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),
-                        {{"C", QString::fromLatin1(codigo)}})
-             .toString() == u"Sim";
+  return ParametroNFe(c_, QString::fromLatin1(codigo)) == u"Sim";
 }
 
 bool GeradorTXT::parametroNao(const char* codigo) const {
-  return c_.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),
-                        {{"C", QString::fromLatin1(codigo)}})
-             .toString() == QString::fromUtf8("Não");
+  return ParametroNFe(c_, QString::fromLatin1(codigo)) == QString::fromUtf8("Não");
 }
 
 bool GeradorTXT::tipoEmpresaP() const {
@@ -106,6 +104,9 @@ void GeradorTXT::escreveArquivo(const QStringList& linhas) {
 }
 
 void GeradorTXT::GerarNFe() {
+  // The parameters and registers do not change while one invoice is written: each is read once.
+  const LembraParametros lembraParametros;
+  const LembraCadastros lembraCadastros;
   const bool nfce = a_.TipoNota == u"NC";
   if (parametroNao("4.18.462") &&
       funcoes::CaixaDialogo(

@@ -36,10 +36,7 @@ ICMSParametros::ICMSParametros(vd::Connection& c, QString empresa, int decimais,
 }
 
 std::optional<QString> ICMSParametros::parametro(const char* codigo) const {
-  const auto l = linha(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),
-                       {{"C", QString::fromLatin1(codigo)}});
-  if (!l) return std::nullopt;
-  return l->s("PARG_STATUS");
+  return ParametroNFe(c_, QString::fromLatin1(codigo));
 }
 
 std::optional<int> ICMSParametros::percentualDeducao() const {

@@ -1,6 +1,7 @@
 #include "nfevendrino/referenciasnota.h"
 
 #include "nfe/document/sat/cfe.h"
+#include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/registro.h"
 #include "nfevendrino/textotxt.h"
 
@@ -11,9 +12,7 @@ using namespace vd::nfe;
 namespace {
 
 bool parametroSim(vd::Connection& c, const char* codigo) {
-  return c.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),
-                       {{"C", QString::fromLatin1(codigo)}})
-             .toString() == u"Sim";
+  return ParametroNFe(c, QString::fromLatin1(codigo)) == u"Sim";
 }
 
 // The coupon, CF-e or NFC-e of each order the invoice bills.

@@ -1,15 +1,58 @@
 #include "nfevendrino/registro.h"
 
+#include <QStringList>
+
 namespace nfevendrino {
+
+namespace {
+
+// Rows remembered by connection, statement and values; null while no LembraCadastros lives.
+QHash<QString, std::optional<Linha>>* lembradas = nullptr;
+
+bool deCadastro(const QString& sql) {
+  static const QStringList tabelas{"PRODUTO", "NATOPER", "CLIENTE",  "FORNECE", "EMPRESA", "SITTRIB",
+                                   "CLASFIS", "ESTADOS", "CIDADE",   "TRANSP",  "PAIS"};
+  if (!sql.startsWith(u"SELECT * FROM ")) return false;
+  const QString tabela = sql.mid(14).section(u' ', 0, 0);
+  return tabelas.contains(tabela);
+}
+
+QString chave(const vd::Connection& c, const QString& sql, const vd::Params& params) {
+  QString k = QString::number(reinterpret_cast<quintptr>(&c)) + u'\n' + sql;
+  for (const auto& [nome, valor] : params.items())
+    k += u'\n' + nome + u'=' + QString::number(valor.typeId()) + u':' + valor.toString();
+  return k;
+}
+
+}  // namespace
 
 Linha::Linha(const vd::ResultSet& rs, int linha) {
   for (int i = 0; i < rs.columns.size(); ++i) valores_.insert(rs.columns[i].name.toUpper(), rs.rows[linha][i]);
 }
 
 std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::Params& params) {
+  const bool lembra = lembradas && deCadastro(sql);
+  const QString k = lembra ? chave(c, sql, params) : QString();
+  if (lembra) {
+    if (const auto it = lembradas->constFind(k); it != lembradas->constEnd()) return *it;
+  }
   const vd::ResultSet rs = c.select(sql, params);
-  if (rs.rows.isEmpty()) return std::nullopt;
-  return Linha(rs, 0);
+  std::optional<Linha> r;
+  if (!rs.rows.isEmpty()) r = Linha(rs, 0);
+  if (lembra) lembradas->insert(k, r);
+  return r;
+}
+
+LembraCadastros::LembraCadastros() {
+  if (lembradas) return;
+  lembradas = new QHash<QString, std::optional<Linha>>;
+  dono_ = true;
+}
+
+LembraCadastros::~LembraCadastros() {
+  if (!dono_) return;
+  delete lembradas;
+  lembradas = nullptr;
 }
 
 }  // namespace nfevendrino

@@ -26,4 +26,18 @@ class Linha {
 // The first row of a statement, nullopt when there is none.
 std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::Params& params = {});
 
+// While one lives, a whole row of a register (products, CFOPs, customers, suppliers, companies, situations,
+// classifications, states, cities, carriers) read again by the same statement comes from memory: one invoice
+// is written without its registers changing. Nested ones share the outermost.
+class LembraCadastros {
+ public:
+  LembraCadastros();
+  ~LembraCadastros();
+  LembraCadastros(const LembraCadastros&) = delete;
+  LembraCadastros& operator=(const LembraCadastros&) = delete;
+
+ private:
+  bool dono_ = false;
+};
+
 }  // namespace nfevendrino

@@ -99,9 +99,7 @@ void carregaTaxas(TES& t, const Linha& f, const QString& p) {
 
 bool UsaTributacaoES(vd::Connection& c, const QString& tipoBanco) {
   if (tipoBanco != funcoes::kBancoFirebird) return false;
-  const QString v = c.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"),
-                                  {{"C", QStringLiteral("4.18.465")}})
-                        .toString();
+  const QString v = ParametroNFe(c, QStringLiteral("4.18.465")).value_or(QString());
   return v == u"Sim" || v == QString::fromUtf8("Somente saídas");
 }
 
