@@ -25,6 +25,7 @@
 #include "nfe/document/xml/nfew.h"
 #include "nfevendrino/geracaoxml.h"
 #include "nfevendrino/geradortxt.h"
+#include "nfevendrino/tests/notanfe.h"
 #include "platform/core/paths.h"
 #include "platform/net/testing/testpki.h"
 #include "shared/contexto.h"
@@ -36,41 +37,6 @@ namespace {
 
 QString u(const char* s) {
   return QString::fromUtf8(s);
-}
-
-// The company, its registers and one invoice of 50 items, as the issuing program's tests store them.
-void notaDe50Itens(vd::Connection& c) {
-  for (const char* sql :
-       {"UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.462', 'Sim') MATCHING (PARG_CODIGO)",
-        "UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.381', 'Não') MATCHING (PARG_CODIGO)",
-        "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_RAZAO, EMP_ENDERECO, EMP_NUMERO, EMP_BAIRRO, "
-        "EMP_CIDADE, EMP_ESTADO, EMP_CEP, EMP_CGC, EMP_INSCRICAO, EMP_CNAE, EMP_CRT, EMP_TELEFONE, EMP_SERIENF, "
-        "EMP_OCULTARICMS) VALUES ('01', 'EMPRESA TESTE', 'Empresa Teste Ltda', 'Rua das Flores', '10', 'Centro', "
-        "'SAO PAULO', 'SP', '01310100', '12345678000195', '110042490114', '4711302', '3', '1132845566', '1', "
-        "'False')",
-        "INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA, CID_CODMUNIBGE) VALUES ('SAO PAULO', '35', '3550308')",
-        "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO, NAT_UTILCFOP_PRODUTO) VALUES ('5102', "
-        "'VENDA DE MERCADORIA', 'S', 'True')",
-        "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_NUMERO, CLI_ESTADO, CLI_TIPOCGCCPF, CLI_INDIEDEST) VALUES "
-        "('000321', 'Padaria Trigo Bom Ltda', '45', 'SP', 'J', 1)",
-        "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL, PRO_CODIGOFABRICA, PRO_STPIS, "
-        "PRO_STCOFINS, PRO_MODBCICMS) VALUES ('01', '0000001', 'ARROZ TIPO 1', 'False', 'ARZ-1', '07', '07', '3')",
-        "UPDATE OR INSERT INTO SITTRIB (STRI_CODIGO) VALUES ('000') MATCHING (STRI_CODIGO)",
-        "UPDATE OR INSERT INTO CLASFIS (CFIS_CODIGO, CFIS_NUMERO) VALUES ('A1', '10063021') MATCHING (CFIS_CODIGO)",
-        "UPDATE OR INSERT INTO NCMIMPOSTOMETRO (NCM_ID, NCM_CODIGO) VALUES (9001, '10063021') MATCHING (NCM_ID)",
-        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_EMISSAO, NF_DATASAIDA, NF_HORAEMISSAO, "
-        "NF_NATUREZA, NF_CLIENTE, NF_CLIRAZAO, NF_CLIENDERECO, NF_CLIBAIRRO, NF_CLICEP, NF_CLICIDADE, NF_CLIUF, "
-        "NF_CLIIE, NF_CLICGC, NF_CLITELEFONE, NF_NUMNFE, NF_INDPAG, NF_INDPRES, NF_VALOR, NF_TIPOFRETE) VALUES "
-        "('01', '000088', 'NF', '2026-12-16', '2026-12-16', '11:45:00', '5102', '000321', 'Padaria Trigo Bom "
-        "Ltda', 'Rua Barao de Jaguara, 45', 'Centro', '01310100', 'SAO PAULO', 'SP', '244009180116', "
-        "'98765432000110', '1932334455', 88, '0', 'Operação presencial', 1855.00, '9')"})
-    c.execSQL(u(sql));
-  for (int i = 1; i <= 50; ++i)
-    c.execSQL(u("INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
-                "NFI_QTDE, NFI_VLRUNIT, NFI_VLRTOTAL, NFI_NATUREZAOPERACAO, NFI_PRODUTOSERVICO, NFI_UNIDADE, "
-                "NFI_CODIGOBARRA, NFI_SITUACAO, NFI_ALIQUOTAICMS, NFI_CLASFIS) VALUES ('01', '000088', 'NF', :S, "
-                "'0000001', 'ARROZ TIPO 1', 2, 18.55, 37.10, '5102', 'P', 'PC', '7891000100103', '000', 18, 'A1')"),
-              {{"S", i}});
 }
 
 }  // namespace
@@ -90,7 +56,11 @@ int main(int argc, char** argv) {
   vd::test::TempFirebirdDatabase banco(vd::test::fullSchemaTemplate());
   const auto c = banco.connect();
   funcoes::contexto().conexao = c;
-  notaDe50Itens(*c);
+  c->execSQL(u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.462', 'Sim') MATCHING "
+               "(PARG_CODIGO)"));
+  c->execSQL(u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.381', 'Não') MATCHING "
+               "(PARG_CODIGO)"));
+  nfetest::InsereNotaNFe(*c, 50);
   const auto argumentos = nfevendrino::Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"});
 
   // The component as a running program holds it: the company's certificate in its store, the schemas.

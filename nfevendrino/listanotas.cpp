@@ -24,6 +24,19 @@ QString dataDaColuna(const vd::ResultSet& r, int linha, const char* nome) {
   return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The period of the option "Data Emissão ": both ends inside; the first end that is no date is told by its
+// number (1 or 2).
+void periodo(const CriterioBusca& k, ConsultaNotas& q, int* dataInvalida) {
+  const QDate i = converteData(k.dataInicial), f = converteData(k.dataFinal);
+  if (dataInvalida && !i.isValid())
+    *dataInvalida = 1;
+  else if (dataInvalida && !f.isValid())
+    *dataInvalida = 2;
+  q.sql += QStringLiteral(" AND NF_EMISSAO BETWEEN :DATAI AND :DATAF ");
+  q.parametros.set(QStringLiteral("DATAI"), i);
+  q.parametros.set(QStringLiteral("DATAF"), f);
+}
+
 }  // namespace
 
 QString PadraoContem(const QString& texto, int largura) {
@@ -64,17 +77,9 @@ ConsultaNotas MontaConsultaNotas(const QString& empresa, const QString& tipoNota
   }
   q.parametros.set(QStringLiteral("TIPO"), tipoNota);
   switch (k.opcao) {
-    case OpcaoBusca::DataEmissao: {
-      const QDate i = converteData(k.dataInicial), f = converteData(k.dataFinal);
-      if (dataInvalida && !i.isValid())
-        *dataInvalida = 1;
-      else if (dataInvalida && !f.isValid())
-        *dataInvalida = 2;
-      q.sql += QStringLiteral(" AND NF_EMISSAO BETWEEN :DATAI AND :DATAF ");
-      q.parametros.set(QStringLiteral("DATAI"), i);
-      q.parametros.set(QStringLiteral("DATAF"), f);
+    case OpcaoBusca::DataEmissao:
+      periodo(k, q, dataInvalida);
       break;
-    }
     case OpcaoBusca::CodigoNFe:
       if (!k.codigoNFe.trimmed().isEmpty()) {
         q.sql += QStringLiteral(" AND NF_NUMNFE =:NUMERO ");
@@ -112,18 +117,10 @@ ConsultaNotas MontaConsultaNotasLocal(const QString& empresa, const CriterioBusc
   };
   QString ordem = QStringLiteral("NF_EMPRESA, NF_NUMNFE, NF_CHAVEACESSONFE, NF_STATUSNFE");
   switch (k.opcao) {
-    case OpcaoBusca::DataEmissao: {
-      const QDate i = converteData(k.dataInicial), f = converteData(k.dataFinal);
-      if (dataInvalida && !i.isValid())
-        *dataInvalida = 1;
-      else if (dataInvalida && !f.isValid())
-        *dataInvalida = 2;
-      q.sql += QStringLiteral(" AND NF_EMISSAO BETWEEN :DATAI AND :DATAF ");
-      q.parametros.set(QStringLiteral("DATAI"), i);
-      q.parametros.set(QStringLiteral("DATAF"), f);
+    case OpcaoBusca::DataEmissao:
+      periodo(k, q, dataInvalida);
       ordem = QStringLiteral("NF_EMPRESA, NF_EMISSAO");
       break;
-    }
     case OpcaoBusca::CodigoNFe:
       if (!k.codigoNFe.trimmed().isEmpty()) igual("NF_NUMNFE", k.codigoNFe.trimmed().toLongLong());
       break;
