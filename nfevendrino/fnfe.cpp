@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "nfevendrino/certificado.h"
 #include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/consultasefaz.h"
@@ -185,10 +187,28 @@ void TFNFe::BtnGerarClick() {
   Edt_versao->setText(g->opcoes.versao);
   Merros->setPlainText(g->Merros.join(u'\n'));
   PerguntaVisualizarDANFE = true;
-  BtnGerarxml->setEnabled(g->QtdeErrosValidacao == 0);
   BtnValidarAssinar->setEnabled(false);
   BtnTransmitir->setEnabled(false);
+  BtnGerarxml->setEnabled(g->QtdeErrosValidacao == 0 && PageControl1Enter());
   if (BtnGerarxml->isEnabled()) BtnGerarxml->setFocus();
+}
+
+bool TFNFe::PageControl1Enter() {
+  if (!QFile::exists(QDir(e_.pastaPrograma()).filePath(QStringLiteral("CONFIGEMAIL.TXT")))) {
+    if (!e_.modoGestao())
+      funcoes::MensagemSistema(QStringLiteral("Configuração de e-mail para envio da NFe não encontrado, você foi "
+                                              "redirecionado para a tela de configuração.\rConfigure antes de "
+                                              "continuar!"));
+    PageControl->setCurrentWidget(TEmail);
+    TEmail->PedeConfiguracao();
+    return false;
+  }
+  if (!LeCertificado(e_)) {
+    PageControl->setCurrentWidget(TCertificado);
+    TCertificado->RbA1->setFocus();
+    return false;
+  }
+  return true;
 }
 
 bool TFNFe::simplificado() const {

@@ -33,6 +33,9 @@ class TFNFe : public QWidget {
   void BtnGerarxmlClick();
   void BtnValidarAssinarClick();
   void BtnTransmitirClick();
+  // Entering the invoice's issuing steps: without the e-mail settings the operator is sent to "Conf. &Email"
+  // (told when an invoice is being issued), without the company's certificate to its page; false then.
+  bool PageControl1Enter();
   // "Gerar XML" receiving the focus: pressed at once in the simplified mode (4.18.462 "Sim") while it is
   // enabled and "Validar / Assinar" is not.
   void BtnGerarxmlEnter();

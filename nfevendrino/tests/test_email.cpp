@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include "nfevendrino/email.h"
+#include "nfevendrino/fnfe.h"
 #include "nfevendrino/senhas.h"
 #include "nfevendrino/tests/sefaznfe.h"
 #include "platform/net/testing/smtpserver.h"
@@ -127,6 +130,39 @@ TEST_F(Email, NothingIsSentWithoutItsFilesOrSettings) {
   aviso(s, u("Não foi possível localizar configurações para envio do email"));
   EXPECT_FALSE(email.Enviar(u("000050"), u("c@exemplo.com.br"), pdf, xml));
   EXPECT_TRUE(auditoria().isEmpty());
+}
+
+// After an authorisation: an NFC-e of the simplified mode goes to its customer without a question; an NF-e asks,
+// and declined it sends nothing.
+TEST_F(Email, AfterAnAuthorisationTheSimplifiedNFCeIsMailedWithoutAsking) {
+  param("4.18.462", "Sim");
+  c->execSQL(u("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_EMAIL) VALUES ('000001', 'Cliente', "
+               "'cliente@exemplo.com.br')"));
+  LoopbackSmtpServer srv(LoopbackSmtpServer::Mode::Plain, pki.serverCert, pki.serverKey);
+  srv.setPassword(u("s3gr3do-do-email"));
+  ASSERT_TRUE(srv.start());
+  GravaConfigEmail(pasta.path(), config(u("Não"), srv.port()));
+  for (const char* tipoNota : {"NC", "NF"}) {
+    SCOPED_TRACE(tipoNota);
+    const QString numero = tipoNota == QByteArray("NC") ? u("000060") : u("000061");
+    notaAutorizada(numero, numero.toInt(), u(tipoNota));
+    emissor->argumentos = Argumentos::deLista({"01", numero, u(tipoNota), "1", "CAIXA01"});
+    EmailNFe email(*emissor);
+    const QString pdf = email.PDFdaNota(numero);
+    QDir().mkpath(QFileInfo(pdf).path());
+    pasta.write(QDir(pasta.path()).relativeFilePath(pdf), "%PDF-1.4 danfe");
+    TFNFe f(*emissor);
+    f.BtnGerarxml->setEnabled(true);
+    sharedtest::ScriptedDialogs s;
+    if (tipoNota == QByteArray("NF"))
+      s->expect(u("VENDRINO"), u("Deseja Enviar Email Para o Destinatário?")).answer(vd::MsgDlgBtn::No);
+    f.EnviaEmailAposAutorizacao();
+    EXPECT_EQ(f.BtnGerarxml->isEnabled(), tipoNota == QByteArray("NF"));
+  }
+  const auto rec = srv.received();
+  ASSERT_EQ(rec.size(), 1);
+  EXPECT_EQ(rec[0].recipients.value(0), u("cliente@exemplo.com.br"));
+  EXPECT_TRUE(rec[0].data.contains("filename=\"nota60.xml\""));
 }
 
 }  // namespace

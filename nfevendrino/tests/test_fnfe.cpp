@@ -59,6 +59,13 @@ class Formulario : public nfetest::BancoNFe {
     for (int i = 0; i < f.PageControl->count(); ++i) t << f.PageControl->tabText(i);
     return t;
   }
+  // The e-mail settings and the company's certificate, without which the issuing steps are not entered.
+  void configura(bool email = true, bool certificado = true) {
+    if (email) pasta.write(u("CONFIGEMAIL.TXT"), "SERVIDOR SMTP       = smtp.exemplo.com.br\r\n");
+    if (certificado)
+      c->execSQL(u("INSERT INTO CERTIFICADONFE (CERT_EMPRESA, CERT_TIPO, CERT_SERIE, CERT_SENHA, CERT_CAMINHO, "
+                   "CERT_STATUS) VALUES ('01', 'A3', '5A0B', '', '', 'True')"));
+  }
   vd::test::TempProgramFolder pasta;
   QString pastaTXT;
 };
@@ -74,6 +81,7 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   EXPECT_EQ(abas(f), QStringList({u("Geração"), u("&Operações"), u("Conf. &Certificado / Danfe"), u("Conf. &Email")}));
   EXPECT_EQ(f.PNumNota->text(), u("000010"));
   EXPECT_EQ(f.NFe_caminho->text(), pastaTXT);
+  configura();
   f.BtnGerar->click();
   EXPECT_EQ(f.Merros->toPlainText(),
             u("Nota Fiscal validada com sucesso!\nGerando arquivos da NFCe...\nProcesso concluído com sucesso!"));
@@ -116,6 +124,41 @@ TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRef
                             "o tipo do banco de dados no Util. O aplicativo será finalizado!\r\r"))
       .press(u("OK"));
   EXPECT_FALSE(f.FormShow());
+}
+
+// A generated invoice goes on to its issuing steps only once the e-mail settings and the company's certificate
+// exist; otherwise the operator lands on the page that asks for them.
+TEST_F(Formulario, TheIssuingStepsWaitForTheEmailSettingsAndTheCertificate) {
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.03')"));
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.04')"));
+  const struct {
+    const char* caso;
+    bool email, certificado;
+    const char* pagina;
+    const char* aviso;
+  } casos[] = {
+      {"no e-mail settings", false, true, "TEmail",
+       "Configuração de e-mail para envio da NFe não encontrado, você foi redirecionado para a tela de "
+       "configuração.\rConfigure antes de continuar!"},
+      {"no certificate", true, false, "TCertificado", nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QFile::remove(pasta.filePath(u("CONFIGEMAIL.TXT")));
+    c->execSQL(u("DELETE FROM CERTIFICADONFE"));
+    configura(caso.email, caso.certificado);
+    EmissorNFe e(pasta.path());
+    e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
+    e.usaConexao(c, funcoes::kBancoFirebird);
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    sharedtest::ScriptedDialogs s;
+    if (caso.aviso) s->expect(std::nullopt, u(caso.aviso) + u("\r\r")).press(u("OK"));
+    f.BtnGerar->click();
+    EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
+    EXPECT_EQ(f.PageControl->currentWidget()->objectName(), u(caso.pagina));
+    EXPECT_FALSE(f.BtnGerarxml->isEnabled());
+  }
 }
 
 }  // namespace
