@@ -1,5 +1,7 @@
 #include "riziza/botoesdialogo.h"
 
+#include <QPlainTextEdit>
+
 #include "platform/ui/guard.h"
 
 namespace riziza {
@@ -10,6 +12,17 @@ QPushButton* BotaoDialogo(QWidget* pai, const QString& rotulo, const char* nome,
   if (!dica.isEmpty()) b->setToolTip(dica);
   b->setAutoDefault(false);
   return b;
+}
+
+QPlainTextEdit* MemoDialogo(QWidget* pai, const char* nome, int maximo) {
+  auto* m = new QPlainTextEdit(pai);
+  m->setObjectName(QString::fromLatin1(nome));
+  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, maximo] {
+    const QString t = m->toPlainText();
+    if (t.size() > maximo) m->setPlainText(t.left(maximo));
+  });
+  return m;
 }
 
 SairAjuda LinhaSairAjuda(QDialog& dialogo, QBoxLayout& onde) {

@@ -6,9 +6,15 @@
 #include <QPushButton>
 #include <QString>
 
+class QPlainTextEdit;
+
 namespace riziza {
 
 QPushButton* BotaoDialogo(QWidget* pai, const QString& rotulo, const char* nome, const QString& dica = {});
+
+// A memo of a dialog with its vertical scroll bar, taking no more than `maximo` characters (the column it
+// fills is that wide).
+QPlainTextEdit* MemoDialogo(QWidget* pai, const char* nome, int maximo);
 
 // The "Sair" and "Ajuda" row of a dialog: "Sair" closes it (accepted); "Ajuda" stays disabled, as the help file
 // is not part of this system.

@@ -10,6 +10,7 @@
 
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/botoesdialogo.h"
 #include "riziza/consultas.h"
 #include "riziza/vendariziza.h"
 
@@ -28,15 +29,11 @@ QString linhaEndereco(const QString& rua, const QString& numero, const QString& 
          QStringLiteral(" - ") + uf;
 }
 
-// A memo that takes no more than `maximo` characters.
+// A read-only memo that takes no more than `maximo` characters.
 QPlainTextEdit* memo(QWidget* pai, const char* nome, int maximo) {
-  auto* m = new QPlainTextEdit(pai);
-  m->setObjectName(QString::fromLatin1(nome));
+  auto* m = MemoDialogo(pai, nome, maximo);
+  m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m->setReadOnly(true);
-  QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, maximo] {
-    const QString t = m->toPlainText();
-    if (t.size() > maximo) m->setPlainText(t.left(maximo));
-  });
   return m;
 }
 

@@ -6,17 +6,26 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/caixa_vales.h"
 #include "riziza/ecf_cupom.h"
+#include "riziza/funcoesnfce.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/opcoesnota.h"
+#include "riziza/printouts/impressaopedido.h"
+#include "riziza/printouts/notafiscalimpressao.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/lancadores.h"
 
 namespace riziza {
 
@@ -79,13 +88,27 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   BitBtn3 = botao("BitBtn3", "Sem Impressão");
   BitBtn4 = botao("BitBtn4", "Finalizado (OK)");
   BitBtn5 = botao("BitBtn5", "Gerar NFC-e");
+  BitBtn6 = botao("BitBtn6", "Reimprimir CF-e");
   Sair = botao("Sair", "&Sair");
   topo->addWidget(status);
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  const std::pair<const char*, void (TFCons_PedidoB::*)()> itensMenu[] = {
+      {"&Em Venda", &TFCons_PedidoB::EmVenda1Click},
+      {"&Cancelamento", &TFCons_PedidoB::EmFinalizao1Click},
+      {"&Sem Impressão", &TFCons_PedidoB::SemImpresso1Click},
+      {"&Finalizado (OK)", &TFCons_PedidoB::FinalizadoOK1Click},
+      {"Emitir Nota Fiscal", &TFCons_PedidoB::EmitirNotaFiscal1Click}};
+  for (const auto& [legenda, acao] : itensMenu) {
+    QAction* a = PopupMenu1->addAction(QString::fromUtf8(legenda));
+    connect(a, &QAction::triggered, this, [this, acao] { vd::runGuarded([this, acao] { (this->*acao)(); }); });
+  }
   vd::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this](auto&&...) { EmVenda1Click(); });
   vd::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this](auto&&...) { EmFinalizao1Click(); });
   vd::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this](auto&&...) { SemImpresso1Click(); });
   vd::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this](auto&&...) { FinalizadoOK1Click(); });
   vd::connectGuarded(BitBtn5, &QPushButton::clicked, this, [this](auto&&...) { BitBtn5Click(); });
+  vd::connectGuarded(BitBtn6, &QPushButton::clicked, this, [this](auto&&...) { BitBtn6Click(); });
   vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { SairClick(); });
   DBGrid1->viewport()->installEventFilter(this);
   connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { vd::runGuarded([this] { linhaMudou(); }); });
@@ -94,7 +117,15 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   venda_.sale.OrcamentoConsultado = true;
   // In quote mode the order is not changed from here.
   for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn4}) b->setEnabled(!modoOrcamento());
+  for (QAction* a : PopupMenu1->actions().mid(1, 3)) a->setEnabled(!modoOrcamento());
   BitBtn5->setEnabled(modo == u"NFC-e");
+  BitBtn6->setVisible(modo == u"SAT");
+  // The pop-up menu (with "Emitir Nota Fiscal") belongs to the fiscal printer's list only.
+  if (modo.isEmpty()) {
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ponto) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(ponto)); });
+  }
   Cod_Cliente->setText(venda_.VPedv_Cliente->text());
   Cod_ClienteExit();
 }
@@ -227,17 +258,20 @@ void TFCons_PedidoB::estadoBotoes() {
   if (modo.isEmpty()) return;
   const Row* p = pedido();
   if (!p) {
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) b->setEnabled(false);
     return;
   }
   const QString cupom = textoCupom(*p);
   const bool semNumero = texto(*p, "PEDV_NOTAFISCAL").isEmpty();
-  auto poe = [&](bool v, bool c, bool g) {
+  // g: "Gerar NFC-e" in NFC-e mode, the CF-e button in SAT mode (with its caption).
+  auto poe = [&](bool v, bool c, bool g, const char* legendaCFe = nullptr) {
     BitBtn1->setEnabled(v);
     BitBtn2->setEnabled(c);
     BitBtn3->setEnabled(false);
     BitBtn4->setEnabled(false);
     BitBtn5->setEnabled(g && modo == u"NFC-e");
+    BitBtn6->setEnabled(g && modo == u"SAT");
+    if (legendaCFe) BitBtn6->setText(QString::fromUtf8(legendaCFe));
   };
   if (modo == u"NFC-e") {
     if (semNumero)
@@ -250,11 +284,13 @@ void TFCons_PedidoB::estadoBotoes() {
       poe(false, false, false);
   } else {
     if (semNumero && cupom == u"Pendente")
-      poe(false, true, false);
+      poe(false, true, true, "Finalizar CF-e");
+    else if (cupom == u"Sem Status" || cupom == u"Em Digitação" || cupom == u"Assinada")
+      poe(false, cupom == u"Sem Status", false);
     else if (cupom == u"Impressa")
-      poe(false, true, false);
-    else if (cupom == u"Em Digitação" || cupom == u"Assinada" || cupom == u"Cancelada")
-      poe(false, false, false);
+      poe(false, true, true, "Reimprimir CF-e");
+    else if (cupom == u"Cancelada")
+      poe(false, false, true, "Reimprimir CF-e");
   }
 }
 
@@ -276,9 +312,7 @@ void TFCons_PedidoB::gravaStatus(const QString& letra, const QString& auditoria)
              {QStringLiteral("P"), numero}});
   });
   venda_.gravacao->LogOperacao(venda_, numero, cliente, auditoria, kModulo);
-  const int linha = linhaAtual();
-  Cod_ClienteExit();
-  defineLinhaAtual(linha);
+  recarrega();
 }
 
 void TFCons_PedidoB::EmVenda1Click() {
@@ -320,19 +354,6 @@ bool TFCons_PedidoB::cancelamentoPermitido(const Row& p) {
     ::funcoes::MensagemSistema(QStringLiteral("O pedido ") + numero + QStringLiteral(" já está cancelado."));
     return false;
   }
-  const QString modo = modoFiscal();
-  if (modo == u"NFC-e" && !texto(p, "PEDV_NOTAFISCAL").isEmpty()) {
-    ::funcoes::MensagemSistema(QStringLiteral("O cancelamento de NFC-e ainda não está disponível nesta versão; o "
-                                              "pedido ") +
-                               numero + QStringLiteral(" não foi cancelado."));
-    return false;
-  }
-  if (modo == u"SAT" && !texto(p, "PEDV_NOTAFISCAL").isEmpty()) {
-    ::funcoes::MensagemSistema(QStringLiteral("O cancelamento de CF-e ainda não está disponível nesta versão; o "
-                                              "pedido ") +
-                               numero + QStringLiteral(" não foi cancelado."));
-    return false;
-  }
   const QString caixa = texto(p, "PEDV_CAIXA");
   if (!caixa.isEmpty() && caixa != venda_.panel(1).trimmed()) {
     ::funcoes::MensagemSistema(QStringLiteral("O pedido ") + numero + QStringLiteral(" é do caixa ") + caixa +
@@ -355,39 +376,65 @@ void TFCons_PedidoB::EmFinalizao1Click() {
       QStringLiteral("4.19.02.022"),
       QStringLiteral(
           "Usuário sem permissão para cancelar pedido - (4.19.02.022 - Permitir cancelar o Pedido de Venda)"));
-  if (!cancelamentoPermitido(p)) return;
+  if (!cancelamentoPermitido(p) || !cancelaDocumentoFiscal(p)) return;
   const QString numero = texto(p, "PEDV_NUMERO");
-  // The coupon leaves the printer first: a printer that refuses leaves the order as it was. The printer can
-  // still cancel only its last coupon; an order whose coupon is an earlier one is not cancelled here.
-  const QString coo = texto(p, "PEDV_COO");
-  if (modo.isEmpty() && !coo.isEmpty()) {
-    if (const auto ultimo = UltimoCooImpressora(venda_)) {
-      if (ultimo->toInt() != coo.toInt()) {
-        ::funcoes::MensagemSistema(QStringLiteral("O cupom fiscal COO ") + coo + QStringLiteral(" do pedido ") +
-                                   numero +
-                                   QStringLiteral(" não é o último da impressora fiscal e não pode mais ser cancelado "
-                                                  "nela; o pedido não foi cancelado."));
-        return;
-      }
-      CancelaCupomImpressora(venda_);
-    } else {
-      ::funcoes::MensagemSistema(QStringLiteral("Cancelamento não será executado no ECF !"));
-    }
-  }
-  // The order's rows in one transaction: the SAT document not yet sent, the order's own document, status,
-  // payments, commission, raw materials, stock.
+  // The order's rows in one transaction: its NFC-e not yet authorised or its SAT document not yet sent, the
+  // order's own document, status, payments, commission, raw materials, stock. An NFC-e already authorised
+  // refuses the whole cancellation.
   Database& db = venda_.db();
   db.transaction([&] {
-    if (modo == u"SAT" && gravacao::fiscal(venda_))
+    if (modo == u"NFC-e") CancelaNFCePedido(db, venda_.sessao().Empresa, numero, venda_.sessao().UsuarioLogado);
+    if (modo == u"SAT" && gravacao::fiscal(venda_) && texto(p, "PEDV_NOTAFISCAL").isEmpty())
       db.exec(QStringLiteral("DELETE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_PEDIDO = :P AND NF_TIPO = 'SA'"),
               {{QStringLiteral("E"), texto(p, "PEDV_EMPRESA")}, {QStringLiteral("P"), numero}});
     venda_.CancelaPedido(numero);
   });
   venda_.gravacao->LogOperacao(venda_, numero, texto(p, "PEDV_CLIENTE"),
                                QStringLiteral("Alteração do status do pedido para Cancelado"), kModulo);
+  recarrega();
+}
+
+// The order's fiscal document before its rows: the fiscal printer's coupon, the CF-e on the SAT. A device
+// that refuses leaves the order as it was.
+bool TFCons_PedidoB::cancelaDocumentoFiscal(const Row& p) {
+  const QString modo = modoFiscal();
+  const QString numero = texto(p, "PEDV_NUMERO");
+  if (modo.isEmpty()) {
+    // The printer can still cancel only its last coupon; an order whose coupon is an earlier one is not
+    // cancelled here.
+    const QString coo = texto(p, "PEDV_COO");
+    if (coo.isEmpty()) return true;
+    const auto ultimo = UltimoCooImpressora(venda_);
+    if (!ultimo) {
+      ::funcoes::MensagemSistema(QStringLiteral("Cancelamento não será executado no ECF !"));
+      return true;
+    }
+    if (ultimo->toInt() != coo.toInt()) {
+      ::funcoes::MensagemSistema(QStringLiteral("O cupom fiscal COO ") + coo + QStringLiteral(" do pedido ") + numero +
+                                 QStringLiteral(" não é o último da impressora fiscal e não pode mais ser cancelado "
+                                                "nela; o pedido não foi cancelado."));
+      return false;
+    }
+    CancelaCupomImpressora(venda_);
+    return true;
+  }
+  if (modo != u"SAT" || texto(p, "PEDV_NOTAFISCAL").isEmpty()) return true;
+  // A CF-e already sent stays valid at the tax authority until the SAT cancels it: without the SAT the
+  // order is not cancelled.
+  if (!gravacao::fiscal(venda_)) {
+    ::funcoes::MensagemSistema(QStringLiteral("O CF-e do pedido ") + numero +
+                               QStringLiteral(" só pode ser cancelado com o SAT em uso; o pedido não foi cancelado."));
+    return false;
+  }
+  const bool cancelado = ::funcoes::CarregaBPL(::funcoes::kPacoteSat, numero, {}, {}, QStringLiteral("C"), false);
+  vd::inputGate().unblock();
+  return cancelado;
+}
+
+void TFCons_PedidoB::recarrega() {
   const int linha = linhaAtual();
   Cod_ClienteExit();
-  defineLinhaAtual(linha);
+  defineLinhaAtual(std::min(linha, int(pedidos_.size()) - 1));
 }
 
 void TFCons_PedidoB::BitBtn5Click() {
@@ -397,6 +444,61 @@ void TFCons_PedidoB::BitBtn5Click() {
       QStringLiteral("Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
                      "Fiscal para o Pedido)"));
   ::funcoes::MensagemSistema(QStringLiteral("A emissão de NFC-e ainda não está disponível nesta versão."));
+}
+
+void TFCons_PedidoB::BitBtn6Click() {
+  ::funcoes::ExigePermissao(QStringLiteral("4.19.02.030"));
+  const Row* atual = pedido();
+  if (!atual) return;
+  const Row p = *atual;
+  const QString numero = texto(p, "PEDV_NUMERO"), empresa = texto(p, "PEDV_EMPRESA");
+  struct Libera {
+    ~Libera() { vd::inputGate().unblock(); }
+  } libera;
+  const QString cupom = textoCupom(p);
+  if (cupom == u"Impressa" || cupom == u"Cancelada") {
+    ::funcoes::CarregaBPL(::funcoes::kPacoteSat, numero, {}, {}, QStringLiteral("I"), false);
+    return;
+  }
+  if (!::funcoes::CarregaBPL(::funcoes::kPacoteSat, numero, {}, {}, QStringLiteral("G"), false)) return;
+  // The CF-e is out: a voucher the printer fails to print does not keep the drawer shut.
+  try {
+    if (venda_.db().isFirebird()) ImprimeComprovanteDebito(venda_.db(), true, empresa, numero);
+    if (venda_.sale.pagamento.EmiteContraVale) ImprimeContraVale(venda_.db(), true, empresa, numero);
+  } catch (const std::exception& e) {
+    ::funcoes::MensagemSistema(QString::fromUtf8(e.what()));
+  }
+  venda_.Panel8Click();
+  recarrega();
+}
+
+void TFCons_PedidoB::EmitirNotaFiscal1Click() {
+  ::funcoes::VerificaPermissaoSupervisor(
+      QStringLiteral("4.19.02.025"),
+      QStringLiteral("Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
+                     "Fiscal para o Pedido)"));
+  const Row* atual = pedido();
+  if (!atual) return;
+  const Row p = *atual;
+  const QString numero = texto(p, "PEDV_NUMERO"), nota = texto(p, "PEDV_NOTAFISCAL");
+  const bool temNota =
+      !nota.isEmpty() &&
+      venda_.db()
+          .selectFirst(QStringLiteral("NF_NUMERO"),
+                       QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = 'NF'"),
+                       {{QStringLiteral("E"), venda_.sessao().Empresa}, {QStringLiteral("N"), nota}})
+          .has_value();
+  if (temNota) {
+    venda_.sale.NotaPelaConsultaPedido = false;
+    impressao::ImprimeNotaFiscal(impressao::ContextoDaVenda(venda_), nota, QStringLiteral("NF"));
+  } else {
+    venda_.sale.NotaPelaConsultaPedido = true;
+    TFOpcoesNota opcoes(venda_, numero);
+    vd::dialogHost().exec(opcoes);
+  }
+  venda_.gravacao->LogOperacao(venda_, numero, texto(p, "PEDV_CLIENTE"),
+                               QStringLiteral("Emissão de Nota Fiscal pela tela de Consulta de Pedido de Vendas"),
+                               kModulo);
 }
 
 bool TFCons_PedidoB::modoOrcamento() const {

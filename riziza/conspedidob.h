@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 
@@ -26,7 +27,9 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   QLabel* PNome;
   QTableWidget* DBGrid1;
   QTableWidget* DBGrid2;
-  QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *Sair;
+  QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *Sair;
+  // The order grid's pop-up menu (fiscal-printer mode only): the four status changes and "Emitir Nota Fiscal".
+  QMenu* PopupMenu1;
 
   // "NFC-e", "SAT" or empty (the fiscal printer).
   QString modoFiscal() const;
@@ -41,6 +44,8 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   void SemImpresso1Click();
   void FinalizadoOK1Click();
   void BitBtn5Click();  // Gerar NFC-e
+  void BitBtn6Click();  // Finalizar / Reimprimir CF-e
+  void EmitirNotaFiscal1Click();
   // Hand the current order back to the sale screen and close the list.
   void DBGrid1DblClick();
   void SairClick();  // "&Sair"
@@ -58,6 +63,8 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   bool modoOrcamento() const;
   void reabre(const Row& p);
   void escolheOrcamento(const Row& p);
+  void recarrega();
+  bool cancelaDocumentoFiscal(const Row& p);
 
   TFVendaRiziza& venda_;
   QList<Row> pedidos_;

@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/botoesdialogo.h"
+#include "riziza/printouts/impressaopedido.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/vendariziza.h"
 
@@ -23,13 +25,7 @@ TFObs::TFObs(TFVendaRiziza& venda) : vd::SuiteDialog(&venda) {
   auto* topo = new QVBoxLayout(this);
   auto* grupo = new QGroupBox(QStringLiteral("Observação"), this);
   auto* g = new QVBoxLayout(grupo);
-  MemObs = new QPlainTextEdit(grupo);
-  MemObs->setObjectName(QStringLiteral("MemObs"));
-  MemObs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  connect(MemObs, &QPlainTextEdit::textChanged, this, [this] {
-    const QString t = MemObs->toPlainText();
-    if (t.size() > kTamanhoObservacao) MemObs->setPlainText(t.left(kTamanhoObservacao));
-  });
+  MemObs = MemoDialogo(grupo, "MemObs", kTamanhoObservacao);
   g->addWidget(MemObs);
   topo->addWidget(grupo);
   auto* botoes = new QHBoxLayout;
@@ -60,6 +56,15 @@ QString PedeObservacaoImpressao(TFVendaRiziza& venda) {
   TFObs d(venda);
   vd::dialogHost().exec(d);
   return d.Observacao;
+}
+
+void ImprimePedidoPetShop(TFVendaRiziza& venda, const QString& pedido, int copias,
+                          const impressao::SaidaRelatorio& saida) {
+  vd::inputGate().unblock();
+  const QString observacao = PedeObservacaoImpressao(venda);
+  impressao::ContextoImpressao ctx = impressao::ContextoDaVenda(venda);
+  ctx.saida = saida;
+  impressao::ImprimePedidoPetShop(ctx, pedido, copias, observacao);
 }
 
 }  // namespace riziza

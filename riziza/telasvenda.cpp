@@ -35,6 +35,7 @@ const std::pair<const char*, const char*> kDescricoes[] = {
     {"RecargaCelular", "A recarga de celular pelo gerenciador de cartões"},
     {"TFRNotaFiscalRB", "A impressão da nota fiscal"},
     {"TFNotaB", "A tela de Emissão de Nota Fiscal"},
+    {"TFGeraNFB", "A tela de Geração de Notas Fiscais"},
     {"TFDescargaPDV", "A descarga do PDV"},
     {"TEFAdministrativo", "O gerenciamento do TEF"},
     {"GerenciarNFCeSAT", "O gerenciamento de NFC-e e CF-e SAT"},

@@ -2,16 +2,24 @@
 // the cancellation from the list with every row it undoes, its status guard and its rights.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "platform/devices/bematech.h"
 #include "platform/ui/guard.h"
+#include "riziza/adicionaisnf.h"
 #include "riziza/conspedidob.h"
 #include "riziza/gravacao.h"
 #include "riziza/tests/vendateste.h"
+#include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/lancadores.h"
 
 namespace riziza::teste {
 namespace {
@@ -167,25 +175,72 @@ TEST_F(ListaPedidos, CancellationFromTheListUndoesTheOrderInOneGoAndIsNotRepeate
   EXPECT_EQ(status("000099"), "F");
 }
 
-TEST_F(ListaPedidos, AnIssuedNfceIsNotCancelledFromTheListAndGeneratingOneChecksItsRight) {
-  direito("4.19.02.022");
-  direito("4.19.02.025");
+// In NFC-e mode the order's NFC-e goes with the order while the tax authority has not authorised it; an
+// authorised one is cancelled where it was issued and the order stays whole.
+TEST(ListaPedidosNfce, AnOrdersNfceIsReleasedWithItsCancellationUnlessAlreadyAuthorised) {
+  struct Caso {
+    const char* nome;
+    const char* status;
+    const char* protocolo;
+    bool cancela;
+    const char* tipoEmpresa = "NC";  // the company's NFC-e type
+  };
+  const Caso casos[] = {
+      {"in typing", "T", "", true},
+      {"signed, not sent", "A", "", true},
+      {"printed without a protocol", "I", "", true},
+      {"authorised", "I", "135260000123456", false},
+      {"cancelled at the tax authority", "C", "135260000123456", false},
+      {"authorised, the company without a type", "I", "135260000123456", false, ""},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Pedidos f;
+    f.direito("4.19.02.022");
+    f.v.venda->estacao().ModeloImpressora = "NFC-e";
+    f.v.inst.parametro("4.18.270", "Não");
+    f.db().exec("UPDATE EMPRESA SET EMP_TIPONFCE = :T WHERE EMP_CODIGO = '01'", {{"T", k.tipoEmpresa}});
+    f.db().exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUS, NF_STATUSNFE, NF_PROTOCOLOENVIO) "
+        "VALUES ('01', '000321', 'NC', '000100', 'I', :S, :P)",
+        {{"S", k.status}, {"P", k.protocolo}});
+    TFCons_PedidoB d(*f.v.venda);
+    ASSERT_EQ(d.pedidos().size(), 1);  // only the order with an NFC-e
+    pergunta(f.dialogos(), ::funcoes::kTituloVendaBalcao,
+             QStringLiteral("Você tem certeza de que deseja cancelar esta NFC-e ?"), true);
+    if (!k.cancela)
+      mensagem(f.dialogos(),
+               "Atenção!\rPedido de Venda vinculado a uma NFC-e já autorizada pelo SEFAZ\r\nPara efetuar o "
+               "cancelamento desse pedido entre em: [F8] Operações--> Gerenciar NFC-e.\r\nLocalize a NFC-e desejada "
+               "e efetue o cancelamento.");
+    vd::runGuarded([&] { d.EmFinalizao1Click(); });  // as the button runs it
+    f.dialogos().verifyDone();
+    EXPECT_EQ(f.status("000100"), k.cancela ? "C" : "F");
+    EXPECT_EQ(f.conta("FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000100'"), k.cancela ? 0 : 1);
+    EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), k.cancela ? 2 : 0);
+    const auto nf = f.db().selectFirst("NF_STATUS, NF_STATUSNFE", "FROM NFISCAL WHERE NF_NUMERO = '000321'");
+    ASSERT_TRUE(nf);
+    EXPECT_EQ(asText(nf->value("NF_STATUS")), k.cancela ? "C" : "I");
+    EXPECT_EQ(asText(nf->value("NF_STATUSNFE")), k.cancela ? "C" : k.status);
+  }
+}
+
+TEST_F(ListaPedidos, GeneratingAnNfceChecksItsRightAndSaysItIsNotThere) {
   v.venda->estacao().ModeloImpressora = "NFC-e";
-  db().exec("UPDATE PEDIVE SET PEDV_NOTAFISCAL = '000321' WHERE PEDV_NUMERO = '000100'");
   db().exec(
-      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE) VALUES ('01', '000321', 'NC', "
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE) VALUES ('01', '000321', 'CE', "
       "'000100', 'T')");
   TFCons_PedidoB d(*v.venda);
-  ASSERT_EQ(d.pedidos().size(), 1);  // only the order with an NFC-e
+  ASSERT_EQ(d.pedidos().size(), 1);
   EXPECT_EQ(d.DBGrid1->item(0, 7)->text(), "Em Digitação");
-  EXPECT_FALSE(d.BitBtn2->isEnabled());
-  pergunta(dialogos(), ::funcoes::kTituloVendaBalcao,
-           QStringLiteral("Você tem certeza de que deseja cancelar esta NFC-e ?"), true);
-  aviso(dialogos(),
-        "O cancelamento de NFC-e ainda não está disponível nesta versão; o pedido 000100 não foi cancelado.");
-  d.EmFinalizao1Click();
-  EXPECT_EQ(status("000100"), "F");
-  EXPECT_EQ(conta("FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000100'"), 1);
+  EXPECT_TRUE(d.BitBtn5->isEnabled());
+  EXPECT_FALSE(d.BitBtn6->isVisibleTo(&d));
+  ::funcoes::DefineDialogoSupervisor([](const QString&, const QString&) { return ::funcoes::Liberacao{}; });
+  mensagem(dialogos(),
+           "Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
+           "Fiscal para o Pedido)");
+  EXPECT_THROW(d.BitBtn5Click(), vd::SilentAbort);
+  direito("4.19.02.025");
   aviso(dialogos(), "A emissão de NFC-e ainda não está disponível nesta versão.");
   d.BitBtn5Click();
   dialogos().verifyDone();
@@ -437,5 +492,209 @@ TEST_F(OrcamentoDaLista, ARowNoLongerRegisteredRefusesTheWholeQuote) {
   EXPECT_EQ(conta("FROM PEDIVEI WHERE PEDVI_NUMEROPED <> '000100'"), 0);
 }
 
+// A SAT workstation's list: order 000100 finished with its CF-e still to send, the SAT package of the
+// installation answering as the test says and noting each call.
+struct ListaSat : ListaPedidos {
+  QString log;
+  int gavetas = 0;
+  void SetUp() override {
+    v.venda->estacao().ModeloImpressora = "SAT";
+    v.venda->estacao().ImpressoraConectada = true;  // a fiscal sale
+    db().exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO) VALUES ('01', '000500', 'SA', '000100')");
+    QFile::remove(v.inst.arquivo(::funcoes::kPacoteSat));
+    ASSERT_TRUE(QFile::copy(VD_STUB_SAT, v.inst.arquivo(::funcoes::kPacoteSat)));
+    log = v.inst.arquivo("sat.log");
+    qputenv("VD_STUB_LOG", QFile::encodeName(log));
+    responde(true);
+    for (const char* gaveta : {"GavetaPosPrinter", "GavetaImpressora"})
+      v.venda->telas.registra(gaveta, [this] { ++gavetas; });
+    direito("4.19.02.019");  // the drawer
+  }
+  void TearDown() override {
+    qunsetenv("VD_STUB_LOG");
+    qunsetenv("VD_STUB_MODO");
+  }
+  static void responde(bool ok) { qputenv("VD_STUB_MODO", ok ? "true" : "false"); }
+  // The operations asked of the SAT package, in order.
+  QStringList operacoes() const {
+    QFile f(log);
+    QStringList ops;
+    if (!f.open(QIODevice::ReadOnly)) return ops;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+      ops << l.section(u'|', 2, 2) + u':' + l.section(u'|', 7, 7);
+    QFile::remove(log);
+    return ops;
+  }
+  void cfeEmitido() { db().exec("UPDATE PEDIVE SET PEDV_NOTAFISCAL = '000500' WHERE PEDV_NUMERO = '000100'"); }
+};
+
+// "Finalizar CF-e" sends a CF-e still pending; once the SAT took it the drawer opens and the list shows the
+// order again. "Reimprimir CF-e" on one already out only prints it. The CF-e right has no supervisor.
+TEST_F(ListaSat, TheCfeButtonSendsOrReprintsThroughTheSat) {
+  struct Caso {
+    const char* nome;
+    bool emitido;
+    bool satAceita;
+    const char* legenda;
+    QStringList operacoes;
+    int gavetas;
+  };
+  const Caso casos[] = {
+      {"pending, sent", false, true, "Finalizar CF-e", {"000100:G"}, 1},
+      {"pending, the SAT refuses", false, false, "Finalizar CF-e", {"000100:G"}, 0},
+      {"already out", true, true, "Reimprimir CF-e", {"000100:I"}, 0},
+  };
+  direito("4.19.02.030");
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    if (k.emitido) cfeEmitido();
+    responde(k.satAceita);
+    gavetas = 0;
+    TFCons_PedidoB d(*v.venda);
+    ASSERT_EQ(d.pedidos().size(), 1);
+    EXPECT_TRUE(d.BitBtn6->isVisibleTo(&d));
+    EXPECT_FALSE(d.BitBtn5->isEnabled());
+    EXPECT_TRUE(d.BitBtn6->isEnabled());
+    EXPECT_EQ(d.BitBtn6->text(), k.legenda);
+    d.BitBtn6->click();
+    dialogos().verifyDone();
+    EXPECT_EQ(operacoes(), k.operacoes);
+    EXPECT_EQ(gavetas, k.gavetas);
+    EXPECT_EQ(status("000100"), "F");
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+  }
+  db().exec("DELETE FROM LOG WHERE LOG_NIVEL = '4.19.02.030'");
+  TFCons_PedidoB d(*v.venda);
+  aviso(dialogos(), "Operação Bloqueada.");
+  d.BitBtn6->click();
+  dialogos().verifyDone();
+  EXPECT_TRUE(operacoes().isEmpty());
+}
+
+// An order whose CF-e is out is cancelled only when the SAT cancels its CF-e: a refusal, or a workstation not
+// selling on the SAT, leaves the order whole.
+TEST_F(ListaSat, AnOrderWithItsCfeIsCancelledOnlyWithItsCfe) {
+  direito("4.19.02.022");
+  cfeEmitido();
+  struct Caso {
+    const char* nome;
+    bool satEmUso;
+    bool satAceita;
+    QStringList operacoes;
+    bool cancela;
+  };
+  const Caso casos[] = {
+      {"the SAT refuses", true, false, {"000100:C"}, false},
+      {"the SAT is not in use", false, true, {}, false},
+      {"the SAT cancels", true, true, {"000100:C"}, true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    v.venda->estacao().ImpressoraConectada = k.satEmUso;
+    responde(k.satAceita);
+    TFCons_PedidoB d(*v.venda);
+    ASSERT_EQ(d.pedidos().size(), 1);
+    EXPECT_TRUE(d.BitBtn2->isEnabled());
+    pergunta(dialogos(), ::funcoes::kTituloVendaBalcao,
+             QStringLiteral("Você tem certeza de que deseja cancelar este CFe SAT ?"), true);
+    if (!k.satEmUso)
+      aviso(dialogos(), "O CF-e do pedido 000100 só pode ser cancelado com o SAT em uso; o pedido não foi cancelado.");
+    d.BitBtn2->click();
+    dialogos().verifyDone();
+    EXPECT_EQ(operacoes(), k.operacoes);
+    EXPECT_EQ(status("000100"), k.cancela ? "C" : "F");
+    EXPECT_EQ(conta("FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000100'"), k.cancela ? 0 : 1);
+    EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), k.cancela ? 2 : 0);
+    // The CF-e's own row stays: it is the cancelled CF-e's record.
+    EXPECT_EQ(conta("FROM NFISCAL WHERE NF_PEDIDO = '000100' AND NF_TIPO = 'SA'"), 1);
+  }
+  TFCons_PedidoB d(*v.venda);
+  EXPECT_EQ(d.DBGrid1->item(0, 7)->text(), "Cancelada");
+  EXPECT_FALSE(d.BitBtn2->isEnabled());
+  EXPECT_EQ(d.BitBtn6->text(), "Reimprimir CF-e");
+}
+
+// "Emitir Nota Fiscal" (the fiscal printer's pop-up menu): the order's invoice shown when it has one, the
+// invoice options otherwise; audited either way.
+TEST_F(ListaPedidos, IssuingTheInvoiceShowsItOrOffersTheInvoiceOptions) {
+  TFCons_PedidoB d(*v.venda);
+  d.defineLinhaAtual(linhaDe(d, "000100"));
+  QStringList menu;
+  for (QAction* a : d.PopupMenu1->actions()) menu << a->text();
+  EXPECT_EQ(menu,
+            (QStringList{"&Em Venda", "&Cancelamento", "&Sem Impressão", "&Finalizado (OK)", "Emitir Nota Fiscal"}));
+  ::funcoes::DefineDialogoSupervisor([](const QString&, const QString&) { return ::funcoes::Liberacao{}; });
+  mensagem(dialogos(),
+           "Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
+           "Fiscal para o Pedido)");
+  d.PopupMenu1->actions().last()->trigger();
+  dialogos().verifyDone();
+  EXPECT_TRUE(auditoria().isEmpty());
+  direito("4.19.02.025");
+
+  // No invoice yet: the options; "NF Outros" leads to the invoice generation screen, not in this version.
+  dialogos().expect("VENDRINO - Opções de Notas Fiscais", std::nullopt).press("NF Outros");
+  mensagem(dialogos(), "A tela de Geração de Notas Fiscais ainda não está disponível nesta versão.");
+  d.PopupMenu1->actions().last()->trigger();
+  dialogos().verifyDone();
+  EXPECT_TRUE(v.venda->sale.NotaPelaConsultaPedido);
+
+  // An invoice of the company still waiting to be printed holds both choices back; "Sair" leaves.
+  v.inst.parametro("4.18.253", "Sim");
+  db().exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_CLIENTE, NF_CLIRAZAO, NF_USUARIO) VALUES ('01', "
+      "'000077', 'NF', '000001', 'CONSUMIDOR', 'BIA')");
+  const QString pendente = QStringLiteral(
+      " Nota Fiscal sendo gerada por outro usuário Nº: 000077 - Cliente: 000001-CONSUMIDOR - Usuário: BIA, não é "
+      "possível continuar antes de imprimi-la! \r");
+  dialogos()
+      .expect("VENDRINO - Opções de Notas Fiscais", std::nullopt)
+      .press("NF Integral")
+      .check([](QDialog& o) {
+        EXPECT_TRUE(o.findChild<QPushButton*>("BtnNFOutros")->isEnabled());
+        EXPECT_EQ(o.result(), vd::mrNone);
+      })
+      .press("NF Outros")
+      .press("Sair");
+  caixa(dialogos(), DialogKind::Warning, std::nullopt, pendente);
+  caixa(dialogos(), DialogKind::Warning, std::nullopt, pendente);
+  d.PopupMenu1->actions().last()->trigger();
+  dialogos().verifyDone();
+
+  // The order's invoice exists: it is shown for printing, and then counts as printed.
+  db().exec("UPDATE PEDIVE SET PEDV_NOTAFISCAL = '000077' WHERE PEDV_NUMERO = '000100'");
+  d.Cod_ClienteExit();
+  d.defineLinhaAtual(linhaDe(d, "000100"));
+  dialogos().expect(std::nullopt, QStringLiteral("Página 1 de 1")).act([](QDialog& previa) {
+    EXPECT_TRUE(previa.windowTitle().endsWith("NotaFiscalRB.fr3")) << previa.windowTitle().toStdString();
+    previa.accept();
+  });
+  d.PopupMenu1->actions().last()->trigger();
+  dialogos().verifyDone();
+  EXPECT_FALSE(v.venda->sale.NotaPelaConsultaPedido);
+  const auto nf = db().selectFirst("NF_STATUS", "FROM NFISCAL WHERE NF_NUMERO = '000077'");
+  EXPECT_EQ(asText(nf->value("NF_STATUS")), "I");
+  EXPECT_EQ(auditoria(), QStringList(3, "Emissão de Nota Fiscal pela tela de Consulta de Pedido de Vendas"));
+}
+
+// The invoice's additional texts: the footer starts with the company's invoice message; each text keeps to the
+// width the invoice stores; Esc closes with the texts as they stand.
+TEST(AdicionaisNota, FooterStartsWithTheCompanysMessageAndEachTextKeepsItsWidth) {
+  Venda v;
+  v.inst.db().exec("UPDATE EMPRESA SET EMP_MENSNF = 'DOCUMENTO EMITIDO POR ME' WHERE EMP_CODIGO = '01'");
+  TFAdicionaisNF d(*v.venda);
+  EXPECT_EQ(d.windowTitle(), "[1019] VENDRINO - Adicionais da NF");
+  EXPECT_EQ(d.Mem_RodapeNF->toPlainText(), "DOCUMENTO EMITIDO POR ME");
+  EXPECT_TRUE(d.Mem_AdiCorpo->toPlainText().isEmpty());
+  d.Mem_AdiCorpo->setPlainText(QString(800, u'c'));
+  d.Mem_RodapeNF->setPlainText(QString(700, u'r'));
+  const auto t = d.textos();
+  EXPECT_EQ(t.corpo.size(), 720);
+  EXPECT_EQ(t.rodape.size(), 600);
+  d.show();
+  QTest::keyClick(&d, Qt::Key_Escape);
+  EXPECT_EQ(d.result(), vd::mrOk);
+}
 }  // namespace
 }  // namespace riziza::teste
