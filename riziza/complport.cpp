@@ -54,9 +54,11 @@ void poeComplemento(QFormLayout* campos, QLabel*& legenda, QLineEdit*& edit, con
 }  // namespace
 
 TFComplPort::TFComplPort(TFVendaRiziza& venda, const QString& linhaOperador)
-    : vd::SuiteDialog(&venda),
-      c1_(ComplementoOperador::daLinha(linhaOperador, 30)),
-      c2_(ComplementoOperador::daLinha(linhaOperador, 55)) {
+    : TFComplPort(venda, ComplementoOperador::daLinha(linhaOperador, 30),
+                  ComplementoOperador::daLinha(linhaOperador, 55)) {}
+
+TFComplPort::TFComplPort(TFVendaRiziza& venda, const ComplementoOperador& c1, const ComplementoOperador& c2)
+    : vd::SuiteDialog(&venda), c1_(c1), c2_(c2) {
   setObjectName(QStringLiteral("FComplPort"));
   setWindowTitle(QStringLiteral("[1022] VENDRINO - Dados Complementares"));
   setWindowFlag(Qt::WindowCloseButtonHint, false);

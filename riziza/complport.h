@@ -33,6 +33,7 @@ class TFComplPort : public vd::SuiteDialog {
   Q_OBJECT
  public:
   TFComplPort(TFVendaRiziza& venda, const QString& linhaOperador);
+  TFComplPort(TFVendaRiziza& venda, const ComplementoOperador& c1, const ComplementoOperador& c2);
 
   QLabel *LblComp1, *LblComp2;
   QLineEdit *Edt_Compl1, *Edt_Compl2;

@@ -16,7 +16,10 @@
 namespace riziza {
 
 TFComplProduto::TFComplProduto(TFVendaRiziza& venda, const QString& linhaOperador)
-    : vd::SuiteDialog(&venda), c_(ComplementoOperador::daLinha(linhaOperador, 80)) {
+    : TFComplProduto(venda, ComplementoOperador::daLinha(linhaOperador, 80)) {}
+
+TFComplProduto::TFComplProduto(TFVendaRiziza& venda, const ComplementoOperador& c)
+    : vd::SuiteDialog(&venda), c_(c) {
   setObjectName(QStringLiteral("FComplProduto"));
   setWindowTitle(QStringLiteral("[1023] VENDRINO - Dados Complementares Prod."));
   auto* topo = new QVBoxLayout(this);

@@ -12,6 +12,7 @@ class TFComplProduto : public vd::SuiteDialog {
   Q_OBJECT
  public:
   TFComplProduto(TFVendaRiziza& venda, const QString& linhaOperador);
+  TFComplProduto(TFVendaRiziza& venda, const ComplementoOperador& c);
 
   QLabel* Label1;
   QLineEdit* Edt_Compl;

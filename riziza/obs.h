@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/ui/dialogs.h"
+#include "riziza/printouts/impressaomodelo.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -25,5 +26,10 @@ class TFObs : public vd::SuiteDialog {
 
 // Asks for the note of the order statement's print.
 QString PedeObservacaoImpressao(TFVendaRiziza& venda);
+
+// The sale's pet-shop statement of an order ("Exp_PetShop"): the note asked, then the statement in `copias`
+// copies, shown or sent where `saida` says.
+void ImprimePedidoPetShop(TFVendaRiziza& venda, const QString& pedido, int copias,
+                          const impressao::SaidaRelatorio& saida = {});
 
 }  // namespace riziza

@@ -12,6 +12,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/complproduto.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/tcentre_venda.h"
 #include "riziza/vendariziza.h"
@@ -268,18 +269,20 @@ void TFTrnCentre::pedeDadosPortador() {
   const auto& o = *registroOperadora;
   if (o.SolicitaPortador1.trimmed().isEmpty() && o.SolicitaPortador2.trimmed().isEmpty()) return;
   vd::inputGate().unblock();
-  // The cardholder's data as typed, datum 1 followed by datum 2.
-  if (!o.RotuloPortador1.isEmpty())
-    DadosPortador += ::funcoes::CaixaEntrada(QStringLiteral("Dados do Portador"), o.RotuloPortador1);
-  if (!o.RotuloPortador2.isEmpty())
-    DadosPortador += ::funcoes::CaixaEntrada(QStringLiteral("Dados do Portador"), o.RotuloPortador2);
+  // The cardholder's data as typed, datum 1 followed by datum 2, each within the operator's lengths.
+  TFComplPort d(venda_, {o.RotuloPortador1, o.TamMinPortador1, o.TamMaxPortador1},
+                {o.RotuloPortador2, o.TamMinPortador2, o.TamMaxPortador2});
+  vd::dialogHost().exec(d);
+  DadosPortador = d.Complemento;
 }
 
 void TFTrnCentre::pedeComplementoProduto() {
   if (!registroOperadora) return;
   vd::inputGate().unblock();
-  ComplementoProduto =
-      ::funcoes::CaixaEntrada(QStringLiteral("Dados do Produto"), registroOperadora->RotuloProduto).left(16);
+  const auto& o = *registroOperadora;
+  TFComplProduto d(venda_, {o.RotuloProduto, o.TamMinProduto, o.TamMaxProduto});
+  vd::dialogHost().exec(d);
+  ComplementoProduto = d.Complemento.left(16);
 }
 
 void TFTrnCentre::Btn_OkClick() {

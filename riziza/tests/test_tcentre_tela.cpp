@@ -3,6 +3,9 @@
 // reply timers and the maintenance of a day's transactions with and without the rights.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
+
 #include "platform/core/paths.h"
 #include "platform/devices/tcentreemulado.h"
 #include "riziza/tcentre_tela.h"
@@ -212,8 +215,14 @@ TEST(TrnCentreTela, RetrievalFindsTheStoredPreAuthorisation) {
 
   // Another operator: not found.
   auto t = f.abre(TFTrnCentre::Modo::Recuperacao);
-  // This operator asks the cardholder's registration when chosen.
-  f.inst.dialogos->expect("Dados do Portador", std::nullopt).type("Valor", "123").press("OK");
+  // This operator asks the cardholder's registration when chosen, within its lengths (1 to 10).
+  f.inst.dialogos->expect("[1022] VENDRINO - Dados Complementares", std::nullopt)
+      .check([](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>("LblComp1")->text(), "MATRICULA");
+        EXPECT_FALSE(d.findChild<QLineEdit*>("Edt_Compl2")->isEnabled());
+      })
+      .type("Edt_Compl1", "123")
+      .press("Sair");
   f.cartao(*t, "FUNCIONAL");
   EXPECT_EQ(t->DadosPortador, "123");
   questao(*f.inst.dialogos, "Deseja recuperar os dados da Pré-Autorização?");
