@@ -17,6 +17,7 @@
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/familiaproduto.h"
 #include "shared/parametros.h"
 #include "shared/texto.h"
 
@@ -214,6 +215,10 @@ void TFProdutoRapido::GravarClick() {
     ::funcoes::MensagemSistema(QStringLiteral("O código ") + codigo +
                                QStringLiteral(" foi usado por outra estação; o produto foi gravado com o código ") +
                                gravado + QStringLiteral("."));
+  // The product's family may take its new prices and promotion.
+  ::funcoes::AtualizaPrecosFamilia(gravado, [this](const QString& texto) {
+    venda_.gravacao->LogOperacao(venda_, QString(), QString(), texto, QStringLiteral("Ruvirozor"));
+  });
   VCodProduto->setFocus(Qt::OtherFocusReason);
   VCodProdutoEnter();
 }

@@ -544,5 +544,92 @@ TEST_F(ProdutoRapido, ABlankCodeIsRefused) {
   EXPECT_FALSE(d.Gravar->isEnabled());
 }
 
+// A saved product of a family offers its prices, then its promotion, to the family: the products of every
+// company, or of the current one only with 4.18.455 "Não"; another family is never touched. A product on
+// promotion switches the family's on; one off promotion switches off the family members still on it.
+TEST_F(ProdutoRapido, ASavedProductOffersItsPricesAndPromotionToItsFamily) {
+  direito("1.10.08.006");
+  db().exec("DELETE FROM PRODUTOFAMILIA");
+  db().exec("INSERT INTO PRODUTOFAMILIA (PROFA_EMPRESA, PROFA_ID, PROFA_DESCRICAO) VALUES ('01', 7, 'RAÇÕES')");
+  const QString precos = "Você deseja atualizar os preços todos os produtos relacionados a Família: \r000007 - RAÇÕES?";
+  const QString liga =
+      "Você deseja habilitar promoção para todos os produtos relacionados a \rFamília: 000007 - RAÇÕES?";
+  const QString desliga =
+      "Existem produtos com promoção habilitado relacionados a \rFamília: 000007 - RAÇÕES\rDeseja desativar a "
+      "promoção para esses produtos?";
+  struct Caso {
+    const char* nome;
+    const char* soEstaEmpresa;  // 4.18.455
+    bool promocao;              // the saved product is on promotion
+    bool simPrecos, simPromocao;
+    QString segunda;    // the promotion question, empty when none is asked
+    bool outraEmpresa;  // the family's product of company 02 takes the values
+  };
+  const Caso casos[] = {
+      {"every company, promotion on", "Sim", true, true, true, liga, true},
+      {"this company only", "Não", true, true, true, liga, false},
+      {"prices declined, promotion on", "Sim", true, false, true, liga, true},
+      {"off promotion, members on it", "Sim", false, true, true, desliga, true},
+      {"both declined", "Sim", false, false, false, desliga, false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    db().exec("DELETE FROM PRODUTO");
+    db().exec("DELETE FROM LOGOPERACAO");
+    v.inst.parametro("4.18.455", k.soEstaEmpresa);
+    const struct {
+      const char *empresa, *codigo;
+      int familia;
+    } membros[] = {{"01", "0000040", 7}, {"01", "0000041", 7}, {"02", "0000042", 7}, {"01", "0000043", 8}};
+    for (const auto& m : membros)
+      db().exec(
+          "INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_CODNUM, PRO_DESCRICAO, PRO_VALORVISTA, "
+          "PRO_VALORCOMPRA, PRO_MARGEMV, PRO_IDPRODUTOFAMILIA, PRO_PROMOCAO, PRO_VALORPROMOCAO, PRO_DATAPROMOCAO) "
+          "VALUES (:E, :C, :N, 'RACAO', 10, 5, 100, :F, :P, 8, '2026-01-01')",
+          {{"E", m.empresa},
+           {"C", m.codigo},
+           {"N", QString(m.codigo).toInt()},
+           {"F", m.familia},
+           {"P", k.promocao ? "False" : "True"}});
+    db().exec(
+        "UPDATE PRODUTO SET PRO_VALORCOMPRA = 12, PRO_MARGEMV = 50, PRO_PROMOCAO = :P, PRO_VALORPROMOCAO = 15.5, "
+        "PRO_DATAPROMOCAO = '2026-03-10', PRO_DATAFINAL = '2026-03-31', PRO_CODIGOBARRA = '7891000100103', "
+        "PRO_DEPTOFIS = '01', PRO_GRUPO = '02', PRO_SUBGRUPO = '03', PRO_UNIDADE = 'CX' WHERE PRO_CODIGO = '0000040'",
+        {{"P", k.promocao ? "True" : "False"}});
+    TFProdutoRapido d(*v.venda);
+    d.VCodProduto->setText("40");
+    d.VCodProdutoExit();
+    ASSERT_TRUE(d.VDescProdutoEnter());
+    d.VValorVenda->setValue(18);
+    pergunta(dialogos(), std::nullopt, precos, k.simPrecos);
+    pergunta(dialogos(), std::nullopt, k.segunda, k.simPromocao);
+    d.GravarClick();
+    dialogos().verifyDone();
+    const auto valor = [&](const char* empresa, const char* codigo, const char* coluna) {
+      return db()
+          .selectFirst(coluna, "FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C",
+                       {{"E", empresa}, {"C", codigo}})
+          ->value(coluna);
+    };
+    const bool precosNaOutra = k.simPrecos && k.outraEmpresa;
+    EXPECT_DOUBLE_EQ(valor("01", "0000041", "PRO_VALORVISTA").toDouble(), k.simPrecos ? 18 : 10);
+    EXPECT_DOUBLE_EQ(valor("01", "0000041", "PRO_VALORCOMPRA").toDouble(), k.simPrecos ? 12 : 5);
+    EXPECT_DOUBLE_EQ(valor("02", "0000042", "PRO_VALORVISTA").toDouble(), precosNaOutra ? 18 : 10);
+    EXPECT_DOUBLE_EQ(valor("01", "0000043", "PRO_VALORVISTA").toDouble(), 10);
+    const QString promocaoMembro = k.simPromocao ? (k.promocao ? "True" : "False") : (k.promocao ? "False" : "True");
+    EXPECT_EQ(asText(valor("01", "0000041", "PRO_PROMOCAO")), promocaoMembro);
+    if (k.simPromocao) {
+      EXPECT_DOUBLE_EQ(valor("01", "0000041", "PRO_VALORPROMOCAO").toDouble(), 15.5);
+      EXPECT_EQ(asDate(valor("01", "0000041", "PRO_DATAFINAL")), QDate(2026, 3, 31));
+    }
+    EXPECT_EQ(asText(valor("02", "0000042", "PRO_PROMOCAO")),
+              k.simPromocao && k.outraEmpresa ? promocaoMembro : (k.promocao ? "False" : "True"));
+    EXPECT_EQ(asText(valor("01", "0000043", "PRO_PROMOCAO")), k.promocao ? "False" : "True");
+    const QStringList log = auditoria();
+    EXPECT_EQ(log.contains("Usuário confirmou a atualização de preços todos os produtos relacionados a Família: "
+                           "000007 - RAÇÕES"),
+              k.simPrecos);
+  }
+}
 }  // namespace
 }  // namespace riziza::teste
