@@ -13,8 +13,10 @@
 #include <algorithm>
 
 #include "platform/core/format.h"
+#include "platform/ui/focuscontroller.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "platform/ui/keys.h"
 #include "riziza/caixa_vales.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/funcoesnfce.h"
@@ -22,6 +24,7 @@
 #include "riziza/opcoesnota.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/printouts/notafiscalimpressao.h"
+#include "riziza/teclasdialogo.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -128,6 +131,52 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   }
   Cod_Cliente->setText(venda_.VPedv_Cliente->text());
   Cod_ClienteExit();
+  ligaTeclas();
+}
+
+// The form sees the keys first: Enter moves on (as the installation says) and never presses a button; the mini
+// keyboard's exit key leaves by "&Sair", its arrows move the list on the order grid and the focus between the
+// buttons.
+void TFCons_PedidoB::ligaTeclas() {
+  auto* teclas = new vd::FocusController(this);
+  const bool muda = EnterMudaCampo(venda_);
+  teclas->onKeyDown = [this, teclas, muda](int& key, Qt::KeyboardModifiers mods) {
+    if (key == vd::vk::Return) {
+      if (muda) teclas->selectNext(!(mods & Qt::ShiftModifier));
+      key = 0;
+      return;
+    }
+    if (venda_.TeclaMini(key, venda_.mini.TeclaSairSistema)) {
+      key = 0;
+      Sair->click();
+      return;
+    }
+    const bool esquerda = venda_.TeclaMini(key, venda_.mini.TeclaSetaEsquerda);
+    const bool direita = venda_.TeclaMini(key, venda_.mini.TeclaSetaDireita);
+    if (!esquerda && !direita) return;
+    key = 0;
+    QWidget* foco = focusWidget();
+    if (foco == DBGrid1) {
+      const int linha = linhaAtual() + (direita ? 1 : -1);
+      if (linha >= 0 && linha < pedidos_.size()) defineLinhaAtual(linha);
+    } else if (auto* botao = qobject_cast<QPushButton*>(foco)) {
+      if (QPushButton* alvo = vizinho(botao, direita)) alvo->setFocus(Qt::TabFocusReason);
+    }
+  };
+}
+
+QPushButton* TFCons_PedidoB::vizinho(QPushButton* botao, bool direita) const {
+  const QString modo = modoFiscal();
+  if (botao == BitBtn1) return direita ? BitBtn2 : nullptr;
+  if (botao == BitBtn2) return direita ? BitBtn3 : BitBtn1;
+  if (botao == BitBtn3) return direita ? BitBtn4 : BitBtn2;
+  if (botao == BitBtn4) {
+    if (!direita) return modo.isEmpty() ? nullptr : BitBtn3;
+    return modo == u"NFC-e" ? BitBtn5 : modo == u"SAT" ? BitBtn6 : nullptr;
+  }
+  if (botao == BitBtn5 || botao == BitBtn6) return direita ? Sair : BitBtn4;
+  if (botao == Sair) return direita ? nullptr : BitBtn4;
+  return nullptr;
 }
 
 QString TFCons_PedidoB::modoFiscal() const {

@@ -64,6 +64,8 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   void reabre(const Row& p);
   void escolheOrcamento(const Row& p);
   void recarrega();
+  void ligaTeclas();
+  QPushButton* vizinho(QPushButton* botao, bool direita) const;
   bool cancelaDocumentoFiscal(const Row& p);
 
   TFVendaRiziza& venda_;

@@ -492,6 +492,60 @@ TEST_F(OrcamentoDaLista, ARowNoLongerRegisteredRefusesTheWholeQuote) {
   EXPECT_EQ(conta("FROM PEDIVEI WHERE PEDVI_NUMEROPED <> '000100'"), 0);
 }
 
+// With the mini keyboard on: its arrows move the list on the order grid and the focus between the status
+// buttons as the buttons stand (in NFC-e mode on to "Gerar NFC-e"), its exit key leaves by "&Sair"; Enter
+// never presses a button.
+TEST_F(ListaPedidos, TheMiniKeyboardMovesTheListAndTheButtonsAndLeaves) {
+  v.venda->estacao().MiniTeclado = true;
+  v.venda->mini.TeclaSetaEsquerda = "4";
+  v.venda->mini.TeclaSetaDireita = "6";
+  v.venda->mini.TeclaSairSistema = "q";
+  v.inst.ajusta("UPDATE INF_CLIENTE SET MUDARCAMPO = 'True'");
+  TFCons_PedidoB d(*v.venda);
+  d.show();
+  QApplication::setActiveWindow(&d);  // the list is the active window, as when shown modally
+  d.DBGrid1->setFocus();
+  ASSERT_EQ(d.linhaAtual(), 1);
+  QTest::keyClick(d.DBGrid1, Qt::Key_4);
+  EXPECT_EQ(d.linhaAtual(), 0);
+  QTest::keyClick(d.DBGrid1, Qt::Key_4);  // already on the first order
+  EXPECT_EQ(d.linhaAtual(), 0);
+  QTest::keyClick(d.DBGrid1, Qt::Key_6);
+  EXPECT_EQ(d.linhaAtual(), 1);
+  struct Passo {
+    QPushButton* de;
+    Qt::Key tecla;
+    QPushButton* para;
+  };
+  // Fiscal printer mode: "Finalizado (OK)" is the end of the row both ways.
+  const Passo passos[] = {{d.BitBtn1, Qt::Key_6, d.BitBtn2}, {d.BitBtn2, Qt::Key_4, d.BitBtn1},
+                          {d.BitBtn3, Qt::Key_6, d.BitBtn4}, {d.BitBtn4, Qt::Key_6, d.BitBtn4},
+                          {d.BitBtn4, Qt::Key_4, d.BitBtn4}, {d.Sair, Qt::Key_4, d.BitBtn4}};
+  for (const Passo& p : passos) {
+    p.de->setFocus();
+    QTest::keyClick(p.de, p.tecla);
+    EXPECT_EQ(d.focusWidget(), p.para) << p.de->objectName().toStdString();
+  }
+  d.BitBtn3->setFocus();
+  QTest::keyClick(d.BitBtn3, Qt::Key_Return);  // no status is changed by Enter
+  dialogos().verifyDone();
+  EXPECT_EQ(status("000100"), "F");
+  QTest::keyClick(d.BitBtn3, Qt::Key_Q);
+  EXPECT_EQ(d.result(), vd::mrOk);  // left as "&Sair" leaves
+  EXPECT_EQ(v.venda->LbClienteProd->text(), "Cliente");
+
+  v.venda->estacao().ModeloImpressora = "NFC-e";
+  db().exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE) VALUES ('01', '000321', 'CE', "
+      "'000100', 'T')");
+  TFCons_PedidoB n(*v.venda);
+  n.show();
+  QApplication::setActiveWindow(&n);
+  n.BitBtn5->setFocus();
+  QTest::keyClick(n.BitBtn5, Qt::Key_6);
+  EXPECT_EQ(n.focusWidget(), n.Sair);
+}
+
 // A SAT workstation's list: order 000100 finished with its CF-e still to send, the SAT package of the
 // installation answering as the test says and noting each call.
 struct ListaSat : ListaPedidos {
