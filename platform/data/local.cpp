@@ -15,6 +15,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
+#include <memory>
 
 #include "platform/core/cp1252.h"
 #include "platform/data/catalog.h"
@@ -274,6 +276,9 @@ class LocalConnection final : public Connection {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, gBusyTimeoutMs);
+    // As many table files as the library lets one session attach (its build sets the ceiling, 10 by default).
+    sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 125);
+    maxAttached_ = qMax(1, sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1));
     raw(QStringLiteral("PRAGMA journal_mode=DELETE"));
     // LIKE compares case and all as on Firebird; case-blind searches say UPPER() themselves.
     raw(QStringLiteral("PRAGMA case_sensitive_like=ON"));
@@ -319,8 +324,22 @@ class LocalConnection final : public Connection {
   }
 
   QString schemaFor(const QString& table) const { return memory_ ? QStringLiteral("main") : table.toUpper(); }
-  void ensureTable(const QString& table) {
-    if (!memory_) attach(table);
+
+  // The session a statement naming these tables (upper case) runs on, with them attached. A session attaches
+  // only so many table files, and inside a transaction it keeps every file the transaction read or wrote until
+  // the end. So inside a transaction a query that names nothing the transaction wrote runs on a second session
+  // of this folder and sees the committed rows, as a read-committed transaction of the server engine does: the
+  // transaction's own room is left for what it writes (too many of those is an error).
+  LocalConnection& sessionFor(const QStringList& names, bool readOnly) {
+    if (memory_) return *this;
+    LocalConnection* s = this;
+    if (inTx_ && readOnly &&
+        std::none_of(names.begin(), names.end(), [&](const QString& n) { return writtenInTransaction(n); })) {
+      if (!reader_) reader_ = std::make_unique<LocalConnection>(folder_);
+      s = reader_.get();
+    }
+    for (const QString& n : names) s->attach(n);
+    return *s;
   }
 
   ResultSet selectPositional(const QString& sql, const QVariantList& args) override {
@@ -377,10 +396,13 @@ class LocalConnection final : public Connection {
       return;
     }
     if (!create && !QFileInfo::exists(tableFile(name))) return;
-    // SQLite holds a handful of attachments; drop the least recently used outside a transaction.
-    while (attached_.size() >= kMaxAttached) {
-      if (inTx_) throw DbError(DbErrorCode::Other, QStringLiteral("Too many tables in one local transaction"));
-      detach(attached_.first());
+    // SQLite holds a handful of attachments; drop the least recently used one the transaction has not touched.
+    while (attached_.size() >= maxAttached_) {
+      const auto idle =
+          std::find_if(attached_.cbegin(), attached_.cend(), [&](const QString& a) { return !usedInTransaction(a); });
+      if (idle == attached_.cend())
+        throw DbError(DbErrorCode::Other, QStringLiteral("Too many tables in one local transaction"));
+      detach(*idle);
     }
     sqlite3_stmt* st = nullptr;
     QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(name)).toUtf8();
@@ -400,6 +422,14 @@ class LocalConnection final : public Connection {
     attached_.removeAll(name);
   }
 
+  // Whether the open transaction read or wrote the attached table file (then it stays attached until it ends).
+  bool usedInTransaction(const QString& name) const {
+    return inTx_ && sqlite3_txn_state(db_, name.toUtf8().constData()) > SQLITE_TXN_NONE;
+  }
+  bool writtenInTransaction(const QString& name) const {
+    return inTx_ && attached_.contains(name) && sqlite3_txn_state(db_, name.toUtf8().constData()) == SQLITE_TXN_WRITE;
+  }
+
   ResultSet rawSelect(const QString& sql, const QVariantList& args = {}) {
     ResultSet rs;
     execute(sql, args, &rs);
@@ -410,8 +440,6 @@ class LocalConnection final : public Connection {
   std::unique_ptr<Catalog> createCatalog() override { return std::make_unique<LocalCatalog>(*this); }
 
  private:
-  static constexpr int kMaxAttached = 9;
-
   void raw(const QString& sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
@@ -509,9 +537,19 @@ class LocalConnection final : public Connection {
       throw DbError(DbErrorCode::NotSupported,
                     QStringLiteral("The local engine cannot run this table change: %1").arg(sqlIn.simplified()));
     }
+    QStringList names;
     for (const Token& tok : t)
-      if (tok.ident && tableFileExists(tok.text)) attach(tok.text);
-    return execute(sqlIn, args, out);
+      if (tok.ident && !names.contains(tok.text.toUpper()) && tableFileExists(tok.text)) names << tok.text.toUpper();
+    return sessionFor(names, readsOnly(t)).execute(sqlIn, args, out);
+  }
+
+  // A query, which changes no row.
+  static bool readsOnly(const QList<Token>& t) {
+    if (is(t, 0, "SELECT")) return true;
+    if (!is(t, 0, "WITH")) return false;
+    for (int i = 0; i < t.size(); ++i)
+      if (is(t, i, "INSERT") || is(t, i, "UPDATE") || is(t, i, "DELETE") || is(t, i, "REPLACE")) return false;
+    return true;
   }
 
   QString qualified(const QString& table) const {
@@ -544,7 +582,7 @@ class LocalConnection final : public Connection {
     const QString index = t[i].text;
     const QString table = t[i + 2].text;
     if (!hasTable(table)) throw DbError(DbErrorCode::TableNotFound, QStringLiteral("no such table: %1").arg(table));
-    ensureTable(table);
+    if (!memory_) attach(table);
     QStringList cols;
     for (int j = i + 3; j < t.size(); ++j) {
       if (!t[j].ident) continue;
@@ -578,6 +616,7 @@ class LocalConnection final : public Connection {
       }
     } unlock{lockFd};
     detach(name);
+    if (reader_) reader_->detach(name);
     removeIndexMarkers(name);
     QFile::remove(QDir(folder_).filePath(name + QStringLiteral(".PX")));
     QFile::remove(file + QStringLiteral("-journal"));
@@ -951,6 +990,8 @@ class LocalConnection final : public Connection {
   sqlite3* db_ = nullptr;
   bool inTx_ = false;
   QStringList attached_;
+  int maxAttached_ = 10;
+  std::unique_ptr<LocalConnection> reader_;  // see sessionFor
   friend class LocalCatalog;
 };
 
@@ -973,10 +1014,10 @@ QStringList LocalCatalog::tables() {
 QList<ColumnDef> LocalCatalog::columns(const QString& table) {
   if (!c_.hasTable(table)) return {};
   const QString t = table.toUpper();
-  c_.ensureTable(t);
-  const QString schema = c_.schemaFor(t);
-  ResultSet r = c_.rawSelect(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?)"),
-                             {t, schema});
+  LocalConnection& s = c_.sessionFor({t}, true);
+  const QString schema = s.schemaFor(t);
+  ResultSet r = s.rawSelect(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?, ?)"),
+                            {t, schema});
   QList<ColumnDef> out;
   int pos = 0;
   for (const QVariantList& row : r.rows) {
@@ -992,10 +1033,10 @@ QList<ColumnDef> LocalCatalog::columns(const QString& table) {
 QList<IndexDef> LocalCatalog::indices(const QString& table) {
   if (!c_.hasTable(table)) return {};
   const QString t = table.toUpper();
-  c_.ensureTable(t);
-  const QString schema = c_.schemaFor(t);
+  LocalConnection& s = c_.sessionFor({t}, true);
+  const QString schema = s.schemaFor(t);
   QList<IndexDef> out;
-  ResultSet list = c_.rawSelect(
+  ResultSet list = s.rawSelect(
       QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?, ?) ORDER BY name"), {t, schema});
   bool hasPk = false;
   for (const QVariantList& row : list.rows) {
@@ -1007,8 +1048,8 @@ QList<IndexDef> LocalCatalog::indices(const QString& table) {
     d.name = d.primary ? t : sqliteName;
     hasPk = hasPk || d.primary;
     ResultSet cols =
-        c_.rawSelect(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"),
-                     {sqliteName, schema});
+        s.rawSelect(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"),
+                    {sqliteName, schema});
     bool allDesc = !cols.rows.isEmpty();
     for (const QVariantList& cr : cols.rows) {
       d.fields << cr[0].toString();
@@ -1019,7 +1060,7 @@ QList<IndexDef> LocalCatalog::indices(const QString& table) {
   }
   if (!hasPk) {  // an INTEGER PRIMARY KEY lives in the row id and has no index of its own
     ResultSet pk =
-        c_.rawSelect(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {t, schema});
+        s.rawSelect(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 ORDER BY pk"), {t, schema});
     if (!pk.rows.isEmpty()) {
       IndexDef d;
       d.name = t;

@@ -1,6 +1,7 @@
 // Whole counter sales on the sale screen, printed on the emulated fiscal printer: the walk-in customer and a
 // registered one, plain, weighed and composed products, four payment forms with change and credit due
-// dates. Every row the sales leave is checked, and the printer's journal against the database.
+// dates, on the Firebird database and on the local tables. Every row the sales leave is checked, and the
+// printer's journal against the database.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,65 +16,68 @@ using namespace riziza::teste;
 using vd::Currency;
 
 TEST(VendaCompleta, TwoSalesOnTheEmulatedPrinterLeaveTheirRowsAndAJournalThatAgrees) {
-  VendaFiscal v;
-  Database& db = v.inst.db();
-  const int cooAntes = v.ecf->counters().coo;
+  for (const Motor motor : {Motor::Firebird, Motor::Local}) {
+    SCOPED_TRACE(motor == Motor::Firebird ? "Firebird" : "local tables");
+    VendaFiscal v{motor};
+    Database& db = v.inst.db();
+    const int cooAntes = v.ecf->counters().coo;
 
-  // The walk-in customer: a plain product, a weighed-item label and a composed product; cash forms with change.
-  const QString p1 = v.vendeAVista();
-  ASSERT_EQ(p1, "000001");
-  EXPECT_EQ(v.venda->sale.pagamento.PedidoFechado, p1);
-  v.confereCupom(p1, cooAntes + 1);
+    // The walk-in customer: a plain product, a weighed-item label and a composed product; cash forms with change.
+    const QString p1 = v.vendeAVista();
+    ASSERT_EQ(p1, "000001");
+    EXPECT_EQ(v.venda->sale.pagamento.PedidoFechado, p1);
+    v.confereCupom(p1, cooAntes + 1);
 
-  // A registered customer: credit forms with their due dates.
-  const QString p2 = v.vendeAPrazo();
-  ASSERT_EQ(p2, "000002");
-  v.confereCupom(p2, cooAntes + 2);
+    // A registered customer: credit forms with their due dates.
+    const QString p2 = v.vendeAPrazo();
+    ASSERT_EQ(p2, "000002");
+    v.confereCupom(p2, cooAntes + 2);
 
-  const auto itens = db.select(
-      "SELECT PEDVI_NUMEROPED, PEDVI_SEQUENCIA, PEDVI_PRODUTO FROM PEDIVEI ORDER BY "
-      "PEDVI_NUMEROPED, PEDVI_SEQUENCIA");
-  ASSERT_EQ(itens.size(), 5u);
-  const char* esperados[][3] = {{"000001", "1", "0000001"},
-                                {"000001", "2", "0000012"},
-                                {"000001", "3", "0000002"},
-                                {"000002", "1", "0000001"},
-                                {"000002", "2", "0000002"}};
-  for (size_t i = 0; i < itens.size(); ++i) {
-    EXPECT_EQ(s(itens[i], "PEDVI_NUMEROPED"), esperados[i][0]);
-    EXPECT_EQ(s(itens[i], "PEDVI_SEQUENCIA"), esperados[i][1]);
-    EXPECT_EQ(s(itens[i], "PEDVI_PRODUTO"), esperados[i][2]);
+    const auto itens = db.select(
+        "SELECT PEDVI_NUMEROPED, PEDVI_SEQUENCIA, PEDVI_PRODUTO FROM PEDIVEI ORDER BY "
+        "PEDVI_NUMEROPED, PEDVI_SEQUENCIA");
+    ASSERT_EQ(itens.size(), 5u);
+    const char* esperados[][3] = {{"000001", "1", "0000001"},
+                                  {"000001", "2", "0000012"},
+                                  {"000001", "3", "0000002"},
+                                  {"000002", "1", "0000001"},
+                                  {"000002", "2", "0000002"}};
+    for (size_t i = 0; i < itens.size(); ++i) {
+      EXPECT_EQ(s(itens[i], "PEDVI_NUMEROPED"), esperados[i][0]);
+      EXPECT_EQ(s(itens[i], "PEDVI_SEQUENCIA"), esperados[i][1]);
+      EXPECT_EQ(s(itens[i], "PEDVI_PRODUTO"), esperados[i][2]);
+    }
+    // The composed product's raw materials left stock twice (once per sale); every line has its attendance.
+    EXPECT_EQ(db.select("SELECT * FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'").size(), 4u);
+    EXPECT_EQ(db.select("SELECT * FROM ATENDIM").size(), 5u);
+
+    const auto pagos = db.select(
+        "SELECT PEDVV_NUMEROPED, PEDVV_DOCTO, PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_TROCO, PEDVV_BAIXADOSN, "
+        "PEDVV_VENCDATA FROM PEDIVEV ORDER BY PEDVV_NUMEROPED, PEDVV_DOCTO");
+    ASSERT_EQ(pagos.size(), 4u);
+    EXPECT_EQ(s(pagos[0], "PEDVV_DOCTO"), "000001/1");
+    EXPECT_DOUBLE_EQ(n(pagos[0], "PEDVV_VALOR"), 57.35);
+    EXPECT_EQ(s(pagos[0], "PEDVV_BAIXADOSN"), "S");
+    EXPECT_EQ(s(pagos[1], "PEDVV_DOCTO"), "000001/2");
+    EXPECT_DOUBLE_EQ(n(pagos[1], "PEDVV_VALOR"), 100.00);
+    EXPECT_DOUBLE_EQ(n(pagos[1], "PEDVV_TROCO"), 50.00);
+    EXPECT_EQ(s(pagos[1], "PEDVV_BAIXADOSN"), "S");
+    EXPECT_EQ(s(pagos[2], "PEDVV_COBRANCA"), "CHEQUE PRE");
+    EXPECT_EQ(s(pagos[2], "PEDVV_BAIXADOSN"), "N");
+    EXPECT_EQ(asDate(pagos[2].value("PEDVV_VENCDATA")), QDate(2026, 4, 9));
+    EXPECT_EQ(s(pagos[3], "PEDVV_COBRANCA"), "CONVENIO");
+    EXPECT_EQ(s(pagos[3], "PEDVV_BAIXADOSN"), "N");
+    EXPECT_EQ(asDate(pagos[3].value("PEDVV_VENCDATA")), QDate(2026, 4, 10));  // the form's fixed day
+
+    const QStringList audit = v.auditoria();
+    const QStringList doPedido1 = audit.filter("no pedido 000001").replaceInStrings(QRegularExpression(" com .*"), "");
+    EXPECT_EQ(doPedido1,
+              QStringList({"Inclusão do produto 0000001 - ARROZ 5KG", "Inclusão do produto 0000012 - QUEIJO PRATO",
+                           "Inclusão do produto 0000002 - SANDUICHE", "Inclusão do documento a vista 000001/1",
+                           "Inclusão do documento a vista 000001/2"}));
+    EXPECT_EQ(audit.filter("NFISCAL"), QStringList({"Inclusão na tabela NFISCAL nf_numero: 000001 nf_tipo: CP",
+                                                    "Inclusão na tabela NFISCAL nf_numero: 000002 nf_tipo: CP"}));
   }
-  // The composed product's raw materials left stock twice (once per sale); every line has its attendance.
-  EXPECT_EQ(db.select("SELECT * FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'").size(), 4u);
-  EXPECT_EQ(db.select("SELECT * FROM ATENDIM").size(), 5u);
-
-  const auto pagos = db.select(
-      "SELECT PEDVV_NUMEROPED, PEDVV_DOCTO, PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_TROCO, PEDVV_BAIXADOSN, "
-      "PEDVV_VENCDATA FROM PEDIVEV ORDER BY PEDVV_NUMEROPED, PEDVV_DOCTO");
-  ASSERT_EQ(pagos.size(), 4u);
-  EXPECT_EQ(s(pagos[0], "PEDVV_DOCTO"), "000001/1");
-  EXPECT_DOUBLE_EQ(n(pagos[0], "PEDVV_VALOR"), 57.35);
-  EXPECT_EQ(s(pagos[0], "PEDVV_BAIXADOSN"), "S");
-  EXPECT_EQ(s(pagos[1], "PEDVV_DOCTO"), "000001/2");
-  EXPECT_DOUBLE_EQ(n(pagos[1], "PEDVV_VALOR"), 100.00);
-  EXPECT_DOUBLE_EQ(n(pagos[1], "PEDVV_TROCO"), 50.00);
-  EXPECT_EQ(s(pagos[1], "PEDVV_BAIXADOSN"), "S");
-  EXPECT_EQ(s(pagos[2], "PEDVV_COBRANCA"), "CHEQUE PRE");
-  EXPECT_EQ(s(pagos[2], "PEDVV_BAIXADOSN"), "N");
-  EXPECT_EQ(asDate(pagos[2].value("PEDVV_VENCDATA")), QDate(2026, 4, 9));
-  EXPECT_EQ(s(pagos[3], "PEDVV_COBRANCA"), "CONVENIO");
-  EXPECT_EQ(s(pagos[3], "PEDVV_BAIXADOSN"), "N");
-  EXPECT_EQ(asDate(pagos[3].value("PEDVV_VENCDATA")), QDate(2026, 4, 10));  // the form's fixed day
-
-  const QStringList audit = v.auditoria();
-  const QStringList doPedido1 = audit.filter("no pedido 000001").replaceInStrings(QRegularExpression(" com .*"), "");
-  EXPECT_EQ(doPedido1,
-            QStringList({"Inclusão do produto 0000001 - ARROZ 5KG", "Inclusão do produto 0000012 - QUEIJO PRATO",
-                         "Inclusão do produto 0000002 - SANDUICHE", "Inclusão do documento a vista 000001/1",
-                         "Inclusão do documento a vista 000001/2"}));
-  EXPECT_EQ(audit.filter("NFISCAL"), QStringList({"Inclusão na tabela NFISCAL nf_numero: 000001 nf_tipo: CP",
-                                                  "Inclusão na tabela NFISCAL nf_numero: 000002 nf_tipo: CP"}));
 }
 
 // Printer faults at the subtotal, at each payment and at the coupon's close: the maker's text, no payment row

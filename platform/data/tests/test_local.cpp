@@ -107,6 +107,66 @@ TEST_F(LocalTest, ManyTablesInOneSession) {
   EXPECT_EQ(c->catalog().tables().size(), 14);
 }
 
+// A session attaches only so many table files (ten with the library of the distribution). Inside a transaction
+// that room is kept for what it writes: queries of other tables see their committed rows, queries of what it
+// wrote see its own rows, and only writing more tables than the room is refused, leaving the transaction whole.
+TEST_F(LocalTest, ATransactionOverMoreTablesThanOneSessionAttaches) {
+  const int n = 14;
+  for (int i = 0; i < n; ++i) {
+    c->execSQL(QString("CREATE TABLE T%1 (K INTEGER NOT NULL, V VARCHAR(5), CONSTRAINT T%1 PRIMARY KEY (K))").arg(i));
+    c->execSQL(QString("INSERT INTO T%1 VALUES (1, 'v%1')").arg(i));
+  }
+  auto soma = [&](int de, int ate) {
+    int total = 0;
+    for (int i = de; i < ate; ++i) total += c->selectValue(QString("SELECT SUM(K) FROM T%1").arg(i)).toInt();
+    return total;
+  };
+  EXPECT_EQ(soma(0, n), n);  // every file attached in turn before the transaction
+  {
+    Transaction t(*c);
+    // Reads first, then writes: the writes still find room.
+    EXPECT_EQ(soma(5, n), n - 5);
+    for (int i = 0; i < 5; ++i) c->execSQL(QString("INSERT INTO T%1 VALUES (2, 'w')").arg(i));
+    EXPECT_EQ(soma(0, 5), 15);  // its own rows
+    EXPECT_EQ(c->selectValue("SELECT T0.V || T13.V FROM T0, T13 WHERE T0.K = 2").toString(), "wv13");
+    EXPECT_EQ(c->catalog().columns("T12").size(), 2);
+    // Another session sees nothing of it yet; a read on the committed rows meanwhile does not wait for it.
+    auto other = folder.connect();
+    EXPECT_EQ(other->selectValue("SELECT COUNT(*) FROM T0").toInt(), 1);
+    t.commit();
+  }
+  EXPECT_EQ(soma(0, n), n + 5 * 2);
+
+  {
+    Transaction t(*c);
+    for (int i = 0; i < 10; ++i) c->execSQL(QString("UPDATE T%1 SET V = 'x' WHERE K = 1").arg(i));
+    EXPECT_EQ(soma(10, n), n - 10);  // no room left for them, nor needed
+    EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM T9 WHERE V = 'x'").toInt(), 1);
+    // A write, or a read that joins written rows, needs room the transaction does not have.
+    EXPECT_EQ(codeOf([&] { c->execSQL("UPDATE T10 SET V = 'x'"); }), DbErrorCode::Other);
+    EXPECT_EQ(codeOf([&] { c->selectValue("SELECT T0.V FROM T0, T11"); }), DbErrorCode::Other);
+    t.rollback();
+  }
+  EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM T0 WHERE V = 'x'").toInt(), 0);
+  EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM T10 WHERE V = 'x'").toInt(), 0);
+  // A table dropped and made again is read afresh by the second session as well.
+  {
+    Transaction t(*c);
+    for (int i = 0; i < 10; ++i) c->execSQL(QString("UPDATE T%1 SET V = 'y' WHERE K = 1").arg(i));
+    EXPECT_EQ(c->selectValue("SELECT V FROM T13").toString(), "v13");
+    t.commit();
+  }
+  c->execSQL("DROP TABLE T13");
+  c->execSQL("CREATE TABLE T13 (K INTEGER NOT NULL, V VARCHAR(5), CONSTRAINT T13 PRIMARY KEY (K))");
+  c->execSQL("INSERT INTO T13 VALUES (7, 'novo')");
+  {
+    Transaction t(*c);
+    for (int i = 0; i < 10; ++i) c->execSQL(QString("UPDATE T%1 SET V = 'z' WHERE K = 1").arg(i));
+    EXPECT_EQ(c->selectValue("SELECT V FROM T13").toString(), "novo");
+    t.commit();
+  }
+}
+
 TEST_F(LocalTest, LocksAndTablesInUse) {
   c->execSQL("CREATE TABLE CAIXA (K INTEGER NOT NULL, V DOUBLE PRECISION, CONSTRAINT CAIXA PRIMARY KEY (K))");
   c->execSQL("INSERT INTO CAIXA VALUES (1, 10)");
