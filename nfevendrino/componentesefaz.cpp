@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "nfe/document/ws/nfewebservices.h"
 #include "nfevendrino/certificado.h"
 #include "nfevendrino/configuracao.h"
 #include "platform/core/paths.h"
@@ -33,6 +34,18 @@ void PreparaComponente(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente) {
   cfg.Geral().VersaoDF = vd::nfe::ve310;
   cfg.Geral().SetModeloDF(e.argumentos.TipoNota == u"NC" ? vd::nfe::moNFCe : vd::nfe::moNFe);
   CarregaCertificado(e, componente);
+}
+
+bool StatusServicoWeb(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente) {
+  bool respondeu = false;
+  try {
+    PreparaComponente(e, componente);
+    componente.WebServices().StatusServico.Processar();
+    respondeu = true;  // a paused service answers too: the reply is what counts
+  } catch (const std::exception&) {
+  }
+  GravaStatusServico(e.pastaPrograma(), respondeu);
+  return respondeu;
 }
 
 QString PastaEmissor(const EmissorNFe& e) {

@@ -20,6 +20,10 @@ QString CNPJEmpresa(vd::Connection& c, const QString& empresa);
 // company's certificate.
 void PreparaComponente(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente);
 
+// The "WebStatus" run of the counter sale: SEFAZ's service status asked with the company's state, certificate and
+// the form's environment, and whether it answered written to "WebServSt.ini"; nothing is shown.
+bool StatusServicoWeb(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente);
+
 // "Arquivos Emissor NFe" (type "NF") or "Arquivos Emissor NFCe" under the installation's data folder (the
 // application-server folder when set, else the program folder), created with its subfolders.
 QString PastaEmissor(const EmissorNFe& e);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "nfe/ui/telasnfe.h"
+#include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/emissornfe.h"
 #include "nfevendrino/fnfe.h"
 #include "platform/core/paths.h"
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
   if (!form.FormShow()) return 0;
   if (emissor.argumentos.numeroInutilizar()) {
     form.pcdInutNFe();
+    return 0;
+  }
+  // The counter sale's service-status query: its answer in "WebServSt.ini", then the program ends.
+  if (emissor.argumentos.modoWebStatus()) {
+    nfevendrino::StatusServicoWeb(emissor, emissor.componente);
     return 0;
   }
   form.show();

@@ -2,8 +2,10 @@
 // send nothing, the authority's refusal that records nothing, and the right.
 #include <gtest/gtest.h>
 
+#include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/inutilizacao.h"
 #include "nfevendrino/tests/sefaznfe.h"
+#include "platform/core/inifile.h"
 
 using namespace nfevendrino;
 using fixtures::Chamada;
@@ -145,6 +147,27 @@ TEST_F(Inutilizar, TheDialogOpensOnlyWithTheRightAndTheServiceAnswering) {
       })
       .press(u("OK"));
   EXPECT_FALSE(inut.PodeAbrir());
+}
+
+using StatusWeb = nfetest::OperacaoSEFAZ;
+
+// The counter sale's "WebStatus" run: whether SEFAZ answered is written for it, and nothing is shown.
+TEST_F(StatusWeb, WhetherSefazAnsweredIsWrittenForTheCounterSale) {
+  const struct {
+    const char* caso;
+    bool responde;
+  } casos[] = {{"answered", true}, {"unreachable", false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    const bool responde = caso.responde;
+    sefaz->roteiro("consStatServ", {[responde](const fixtures::Chamada&) {
+                     return responde ? nfetest::statusServico() : fixtures::Resposta{500, fixtures::soapFault(u("x"))};
+                   }});
+    sharedtest::ScriptedDialogs s;
+    EXPECT_EQ(StatusServicoWeb(*emissor, nfe), responde);
+    EXPECT_EQ(vd::IniFile(pasta.filePath(u("WebServSt.ini"))).readString(u("WebServSt"), u("ServerOn")),
+              responde ? u("1") : u("0"));
+  }
 }
 
 }  // namespace
