@@ -1,6 +1,7 @@
 // The sale's recording on a real database: the order header at the first item, the rows of each item
 // (PEDIVEI, raw materials, stock movements, attendance, commission) and its audit rows in order, an item
-// whose rows fail leaving nothing of itself, the cancellation of an item and of a whole order.
+// whose rows fail leaving nothing of itself, the cancellation of an item and of a whole order (on Firebird and
+// on the local tables).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -115,87 +116,94 @@ TEST(Gravacao, AHeaderRefusedForAnotherReasonSaysWhy) {
 }
 
 TEST(Gravacao, ItemCancelFlagsTheLineWritesItsReversalAndUndoesAttendanceAndCommission) {
-  Venda v;
-  v.vende("7891000100103");
-  v.vende("7891000100202");
-  v.venda->screen.ModoCancelamento = true;
-  v.vende("7891000100202");
-  EXPECT_FALSE(v.venda->screen.ModoCancelamento);
+  for (const Motor motor : {Motor::Firebird, Motor::Local}) {
+    SCOPED_TRACE(motor == Motor::Firebird ? "Firebird" : "local tables");
+    Venda v{motor};
+    v.vende("7891000100103");
+    v.vende("7891000100202");
+    v.venda->screen.ModoCancelamento = true;
+    v.vende("7891000100202");
+    EXPECT_FALSE(v.venda->screen.ModoCancelamento);
 
-  const auto itens = v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P ORDER BY PEDVI_SEQUENCIA");
-  ASSERT_EQ(itens.size(), 3u);
-  EXPECT_EQ(s(itens[1], "PEDVI_CANCELADOIF"), "True");
-  EXPECT_EQ(s(itens[2], "PEDVI_PRODUTO"), "0000002");
-  EXPECT_EQ(n(itens[2], "PEDVI_QTDE"), -1);
-  EXPECT_DOUBLE_EQ(n(itens[2], "PEDVI_VALORTOTAL"), -12.00);
-  EXPECT_EQ(n(itens[2], "PEDVI_ORDEM"), -1);
-  // The attendance of the cancelled line reached zero and is gone; the raw materials went back.
-  EXPECT_EQ(v.linhas("SELECT * FROM ATENDIM WHERE ATEND_PEDIDO = :P AND ATEND_PRODUTO = '0000002'").size(), 0u);
-  const auto mp = v.inst.db().select("SELECT SUM(TRA_QTDE) AS Q FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'");
-  EXPECT_NEAR(n(mp[0], "Q"), 0, 1e-9);
-  const auto con = v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P AND CON_DOCTO = '0000002'");
-  ASSERT_EQ(con.size(), 1u);
-  EXPECT_DOUBLE_EQ(n(con[0], "CON_VALORVENCIDO"), 0);
-  EXPECT_EQ(v.auditoria().last(),
-            "Cancelamento do produto 0000002 - SANDUICHE com valor unitário de R$12,00 no pedido 000001");
-  // A code the order does not hold cancels nothing.
-  v.venda->screen.ModoCancelamento = true;
-  v.dialogos->expect(std::nullopt, "Este produto não pode ser cancelado nesta venda!\r\r").press("OK");
-  v.vende("7891000100202");
-  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 3u);
+    const auto itens = v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P ORDER BY PEDVI_SEQUENCIA");
+    ASSERT_EQ(itens.size(), 3u);
+    EXPECT_EQ(s(itens[1], "PEDVI_CANCELADOIF"), "True");
+    EXPECT_EQ(s(itens[2], "PEDVI_PRODUTO"), "0000002");
+    EXPECT_EQ(n(itens[2], "PEDVI_QTDE"), -1);
+    EXPECT_DOUBLE_EQ(n(itens[2], "PEDVI_VALORTOTAL"), -12.00);
+    EXPECT_EQ(n(itens[2], "PEDVI_ORDEM"), -1);
+    // The attendance of the cancelled line reached zero and is gone; the raw materials went back.
+    EXPECT_EQ(v.linhas("SELECT * FROM ATENDIM WHERE ATEND_PEDIDO = :P AND ATEND_PRODUTO = '0000002'").size(), 0u);
+    const auto mp = v.inst.db().select("SELECT SUM(TRA_QTDE) AS Q FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'");
+    EXPECT_NEAR(n(mp[0], "Q"), 0, 1e-9);
+    const auto con = v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P AND CON_DOCTO = '0000002'");
+    ASSERT_EQ(con.size(), 1u);
+    EXPECT_DOUBLE_EQ(n(con[0], "CON_VALORVENCIDO"), 0);
+    EXPECT_EQ(v.auditoria().last(),
+              "Cancelamento do produto 0000002 - SANDUICHE com valor unitário de R$12,00 no pedido 000001");
+    // A code the order does not hold cancels nothing.
+    v.venda->screen.ModoCancelamento = true;
+    v.dialogos->expect(std::nullopt, "Este produto não pode ser cancelado nesta venda!\r\r").press("OK");
+    v.vende("7891000100202");
+    EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 3u);
+  }
 }
 
 TEST(Gravacao, OrderCancellationReversesEverythingInOneStepAndOnlyForItsOwnRegister) {
-  Venda v;
-  v.inst.parametro("4.18.258", "Sim");
-  v.vende("7891000100103");
-  v.vende("7891000100202");
-  const QString pedido = v.venda->sale.NumeroPedido;
-  Database& db = v.inst.db();
-  db.exec("INSERT INTO COBRA (COB_CODIGO, COB_DESCRICAO, COB_TIPOCOB) VALUES ('99', 'TESTE DINHEIRO', 'AV')");
-  db.exec(
-      "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
-      "PEDVV_COBRANCA, PEDVV_VALOR) VALUES ('01', :P, '000001', '2026-03-10', '000001/1', 'TESTE DINHEIRO', 33.90)",
-      {{"P", pedido}});
-  db.exec(
-      "INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_DESCRICAO, CXLA_FUNCIONARIO) "
-      "VALUES ('01', '001', '2026-03-10', 1, 'ABERTURA DE CAIXA', '0007')");
-  db.exec(
-      "INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_DESCRICAO, CXLA_VALOR) VALUES "
-      "('01', '001', '2026-03-10', 2, :D, 33.90)",
-      {{"D", "Venda " + pedido + " DINHEIRO"}});
+  for (const Motor motor : {Motor::Firebird, Motor::Local}) {
+    SCOPED_TRACE(motor == Motor::Firebird ? "Firebird" : "local tables");
+    Venda v{motor};
+    v.inst.parametro("4.18.258", "Sim");
+    v.vende("7891000100103");
+    v.vende("7891000100202");
+    const QString pedido = v.venda->sale.NumeroPedido;
+    Database& db = v.inst.db();
+    db.exec("INSERT INTO COBRA (COB_CODIGO, COB_DESCRICAO, COB_TIPOCOB) VALUES ('99', 'TESTE DINHEIRO', 'AV')");
+    db.exec(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+        "PEDVV_COBRANCA, PEDVV_VALOR) VALUES ('01', :P, '000001', '2026-03-10', '000001/1', 'TESTE DINHEIRO', 33.90)",
+        {{"P", pedido}});
+    db.exec(
+        "INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_DESCRICAO, CXLA_FUNCIONARIO) "
+        "VALUES ('01', '001', '2026-03-10', 1, 'ABERTURA DE CAIXA', '0007')");
+    db.exec(
+        "INSERT INTO CAIXALA (CXLA_EMPRESA, CXLA_CAIXA, CXLA_DATA, CXLA_ORDEM, CXLA_DESCRICAO, CXLA_VALOR) VALUES "
+        "('01', '001', '2026-03-10', 2, :D, 33.90)",
+        {{"D", "Venda " + pedido + " DINHEIRO"}});
 
-  // An order of another register is left as it is.
-  db.exec("UPDATE PEDIVE SET PEDV_CAIXA = '002' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
-  v.dialogos->expect(std::nullopt, "O pedido 000001 é do caixa 002 e não pode ser cancelado neste caixa.\r\r")
-      .press("OK");
-  v.venda->CancelaPedido(pedido);
-  EXPECT_EQ(s(v.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "V");
-  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), 1u);
-  db.exec("UPDATE PEDIVE SET PEDV_CAIXA = '001' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+    // An order of another register is left as it is.
+    db.exec("UPDATE PEDIVE SET PEDV_CAIXA = '002' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+    v.dialogos->expect(std::nullopt, "O pedido 000001 é do caixa 002 e não pode ser cancelado neste caixa.\r\r")
+        .press("OK");
+    v.venda->CancelaPedido(pedido);
+    EXPECT_EQ(s(v.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "V");
+    EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), 1u);
+    db.exec("UPDATE PEDIVE SET PEDV_CAIXA = '001' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
 
-  v.venda->CancelaPedido(pedido);
-  EXPECT_EQ(s(v.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "C");
-  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), 0u);
-  EXPECT_EQ(v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P").size(), 0u);
-  EXPECT_EQ(v.linhas("SELECT * FROM PEDIVMP WHERE PMP_PEDIDO = :P").size(), 0u);
-  const auto caixa = db.select("SELECT * FROM CAIXALA WHERE CXLA_TIPO = 'D'");
-  ASSERT_EQ(caixa.size(), 1u);
-  EXPECT_DOUBLE_EQ(n(caixa[0], "CXLA_VALOR"), 33.90);
-  EXPECT_EQ(n(caixa[0], "CXLA_ORDEM"), 3);
-  EXPECT_EQ(s(caixa[0], "CXLA_DESCRICAO"), "Cancel. 000001/1 000001 - CONSUMIDOR");
-  const auto ob = db.select("SELECT TRA_PRODUTO, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM = 'OB' ORDER BY TRA_PRODUTO");
-  ASSERT_EQ(ob.size(), 2u);
-  EXPECT_EQ(n(ob[0], "TRA_QTDE"), 1);
-  const auto mp = db.select("SELECT SUM(TRA_QTDE) AS Q FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'");
-  EXPECT_NEAR(n(mp[0], "Q"), 0, 1e-9);
-  const QStringList log = v.auditoria();
-  ASSERT_GE(log.size(), 2);
-  EXPECT_EQ(log[log.size() - 2], "Cancelamento de pedido pelo venda balcão/ Caixa: 001/Repres. :0001");
-  EXPECT_EQ(log.last(), "Cancelamento do Documento 000001/1 - R$ 33,90 Vencto.: 10/03/2026");
-  // A second cancellation changes nothing.
-  v.venda->CancelaPedido(pedido);
-  EXPECT_EQ(db.select("SELECT * FROM CAIXALA WHERE CXLA_TIPO = 'D'").size(), 1u);
+    v.venda->CancelaPedido(pedido);
+    EXPECT_EQ(s(v.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "C");
+    EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size(), 0u);
+    EXPECT_EQ(v.linhas("SELECT * FROM CONTAS WHERE CON_PEDIDO = :P").size(), 0u);
+    EXPECT_EQ(v.linhas("SELECT * FROM PEDIVMP WHERE PMP_PEDIDO = :P").size(), 0u);
+    const auto caixa = db.select("SELECT * FROM CAIXALA WHERE CXLA_TIPO = 'D'");
+    ASSERT_EQ(caixa.size(), 1u);
+    EXPECT_DOUBLE_EQ(n(caixa[0], "CXLA_VALOR"), 33.90);
+    EXPECT_EQ(n(caixa[0], "CXLA_ORDEM"), 3);
+    EXPECT_EQ(s(caixa[0], "CXLA_DESCRICAO"), "Cancel. 000001/1 000001 - CONSUMIDOR");
+    const auto ob =
+        db.select("SELECT TRA_PRODUTO, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM = 'OB' ORDER BY TRA_PRODUTO");
+    ASSERT_EQ(ob.size(), 2u);
+    EXPECT_EQ(n(ob[0], "TRA_QTDE"), 1);
+    const auto mp = db.select("SELECT SUM(TRA_QTDE) AS Q FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'");
+    EXPECT_NEAR(n(mp[0], "Q"), 0, 1e-9);
+    const QStringList log = v.auditoria();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], "Cancelamento de pedido pelo venda balcão/ Caixa: 001/Repres. :0001");
+    EXPECT_EQ(log.last(), "Cancelamento do Documento 000001/1 - R$ 33,90 Vencto.: 10/03/2026");
+    // A second cancellation changes nothing.
+    v.venda->CancelaPedido(pedido);
+    EXPECT_EQ(db.select("SELECT * FROM CAIXALA WHERE CXLA_TIPO = 'D'").size(), 1u);
+  }
 }
 
 TEST(Gravacao, AuditCodesAreTakenFromTheGeneratorAndTheModuleIsCutToTen) {
