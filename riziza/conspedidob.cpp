@@ -92,7 +92,11 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   BitBtn4 = botao("BitBtn4", "Finalizado (OK)");
   BitBtn5 = botao("BitBtn5", "Gerar NFC-e");
   BitBtn6 = botao("BitBtn6", "Reimprimir CF-e");
+  BCancelar = botao("BCancelar", "&Cancelar");
   Sair = botao("Sair", "&Sair");
+  // The cash closing leaves the list by "&Cancelar"; both leave the same way.
+  BCancelar->setVisible(pelaCaixa());
+  Sair->setVisible(!pelaCaixa());
   topo->addWidget(status);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -113,6 +117,7 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   vd::connectGuarded(BitBtn5, &QPushButton::clicked, this, [this](auto&&...) { BitBtn5Click(); });
   vd::connectGuarded(BitBtn6, &QPushButton::clicked, this, [this](auto&&...) { BitBtn6Click(); });
   vd::connectGuarded(Sair, &QPushButton::clicked, this, [this](auto&&...) { SairClick(); });
+  vd::connectGuarded(BCancelar, &QPushButton::clicked, this, [this](auto&&...) { SairClick(); });
   DBGrid1->viewport()->installEventFilter(this);
   connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { vd::runGuarded([this] { linhaMudou(); }); });
   // A quote chosen here is sold by the sale form once, at the product field.
@@ -131,7 +136,14 @@ TFCons_PedidoB::TFCons_PedidoB(TFVendaRiziza& venda, QWidget* parent) : vd::Suit
   }
   Cod_Cliente->setText(venda_.VPedv_Cliente->text());
   Cod_ClienteExit();
+  // The NFC-e left in typing are only re-sent from here until another order is chosen.
+  if (pelaCaixa())
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) b->setEnabled(false);
   ligaTeclas();
+}
+
+bool TFCons_PedidoB::pelaCaixa() const {
+  return venda_.sale.ChamadorConsultaPedido == u"FMovimentoCaixaRiziza";
 }
 
 // The form sees the keys first: Enter moves on (as the installation says) and never presses a button; the mini
@@ -187,23 +199,31 @@ QString TFCons_PedidoB::modoFiscal() const {
 void TFCons_PedidoB::Cod_ClienteExit() {
   Database& db = venda_.db();
   const QDate data = gravacao::dataTrabalho(venda_);
-  QString condicao;
-  if (modoFiscal() == u"NFC-e")
+  QString condicao = QStringLiteral(" AND PEDV_CAIXA = :X");
+  QVariantMap parametros{{QStringLiteral("E"), venda_.sessao().Empresa},
+                         {QStringLiteral("D1"), data.addDays(-1)},
+                         {QStringLiteral("D2"), data},
+                         {QStringLiteral("X"), venda_.panel(1).trimmed()}};
+  if (pelaCaixa()) {
+    // The company's NFC-e issued on those days and still in typing, whichever register sold them.
     condicao = QStringLiteral(
+        " AND EXISTS (SELECT 1 FROM NFISCAL WHERE NF_EMPRESA = PEDV_EMPRESA AND NF_PEDIDO = PEDV_NUMERO AND NF_TIPO = "
+        ":T AND NF_TIPO IN ('NC', 'CE') AND NF_EMISSAO BETWEEN :D1 AND :D2 AND (NF_STATUSNFE = 'T' OR NF_STATUSNFE = "
+        "''))");
+    parametros.remove(QStringLiteral("X"));
+    parametros.insert(QStringLiteral("T"), TipoNFCeEmpresa(db, venda_.sessao().Empresa, venda_.sessao().UsuarioLogado));
+  } else if (modoFiscal() == u"NFC-e")
+    condicao += QStringLiteral(
         " AND EXISTS (SELECT 1 FROM NFISCAL WHERE NF_EMPRESA = PEDV_EMPRESA AND NF_PEDIDO = PEDV_NUMERO AND NF_TIPO "
         "IN ('NC', 'CE'))");
   else if (modoFiscal() == u"SAT")
-    condicao = QStringLiteral(
+    condicao += QStringLiteral(
         " AND EXISTS (SELECT 1 FROM NFISCAL WHERE NF_EMPRESA = PEDV_EMPRESA AND NF_PEDIDO = PEDV_NUMERO AND NF_TIPO "
         "LIKE 'S%')");
-  const auto lidos = db.select(
-      QStringLiteral("SELECT * FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_DATA BETWEEN :D1 AND :D2 AND PEDV_CAIXA = "
-                     ":X AND PEDV_NF = 'True'") +
-          condicao + QStringLiteral(" ORDER BY PEDV_DATA, PEDV_NUMERO"),
-      {{QStringLiteral("E"), venda_.sessao().Empresa},
-       {QStringLiteral("D1"), data.addDays(-1)},
-       {QStringLiteral("D2"), data},
-       {QStringLiteral("X"), venda_.panel(1).trimmed()}});
+  const QString datas = pelaCaixa() ? QString() : QStringLiteral(" AND PEDV_DATA BETWEEN :D1 AND :D2");
+  const auto lidos = db.select(QStringLiteral("SELECT * FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NF = 'True'") +
+                                   datas + condicao + QStringLiteral(" ORDER BY PEDV_DATA, PEDV_NUMERO"),
+                               parametros);
   pedidos_ = QList<Row>(lidos.begin(), lidos.end());
   const QSignalBlocker bloqueio(DBGrid1);
   DBGrid1->setRowCount(int(pedidos_.size()));

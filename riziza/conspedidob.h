@@ -27,12 +27,15 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   QLabel* PNome;
   QTableWidget* DBGrid1;
   QTableWidget* DBGrid2;
-  QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *Sair;
+  QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BCancelar, *Sair;
   // The order grid's pop-up menu (fiscal-printer mode only): the four status changes and "Emitir Nota Fiscal".
   QMenu* PopupMenu1;
 
   // "NFC-e", "SAT" or empty (the fiscal printer).
   QString modoFiscal() const;
+  // Opened by the cash closing: the company's NFC-e still in typing of the sale date and the day before, of
+  // every register, in place of this register's orders.
+  bool pelaCaixa() const;
   // Loads the list (the sale date and the day before, this register, fiscal orders).
   void Cod_ClienteExit();
   const QList<Row>& pedidos() const { return pedidos_; }

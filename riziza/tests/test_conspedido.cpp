@@ -546,6 +546,48 @@ TEST_F(ListaPedidos, TheMiniKeyboardMovesTheListAndTheButtonsAndLeaves) {
   EXPECT_EQ(n.focusWidget(), n.Sair);
 }
 
+// Opened by the cash closing: the company's NFC-e still in typing of the sale date and the day before, whichever
+// register sold them; left by "&Cancelar".
+TEST_F(ListaPedidos, TheCashClosingListsTheNfceStillInTyping) {
+  v.venda->estacao().ModeloImpressora = "NFC-e";
+  v.inst.parametro("4.18.270", "Não");
+  db().exec("UPDATE EMPRESA SET EMP_TIPONFCE = 'NC' WHERE EMP_CODIGO = '01'");
+  const struct {
+    const char *pedido, *numero, *status;
+    QDate emissao;
+  } notas[] = {
+      {"000100", "000321", "T", QDate(2026, 3, 10)},
+      {"000101", "000322", "T", QDate(2026, 3, 9)},  // another register's
+      {"000099", "000320", "I", QDate(2026, 3, 9)},  // authorised
+      {"000098", "000319", "T", QDate(2026, 3, 8)},  // two days before
+  };
+  for (const auto& n : notas)
+    db().exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE, NF_EMISSAO) VALUES ('01', :N, "
+        "'NC', :P, :S, :E)",
+        {{"N", n.numero}, {"P", n.pedido}, {"S", n.status}, {"E", n.emissao}});
+  v.venda->sale.ChamadorConsultaPedido = "FMovimentoCaixaRiziza";
+  TFCons_PedidoB d(*v.venda);
+  QStringList numeros;
+  for (const Row& p : d.pedidos()) numeros << asText(p.value("PEDV_NUMERO"));
+  EXPECT_EQ(numeros, (QStringList{"000100", "000101"}));
+  EXPECT_TRUE(d.BCancelar->isVisibleTo(&d));
+  EXPECT_FALSE(d.Sair->isVisibleTo(&d));
+  for (QPushButton* b : {d.BitBtn1, d.BitBtn2, d.BitBtn3, d.BitBtn4}) EXPECT_FALSE(b->isEnabled());
+  EXPECT_TRUE(d.BitBtn5->isEnabled());
+  EXPECT_EQ(d.DBGrid1->item(d.linhaAtual(), 7)->text(), "Em Digitação");
+  d.BCancelar->click();
+  EXPECT_EQ(d.result(), vd::mrOk);
+
+  // From the sale screen the same day lists only this register's orders.
+  v.venda->sale.ChamadorConsultaPedido = "FCons_PedidoB";
+  TFCons_PedidoB doCaixa(*v.venda);
+  numeros.clear();
+  for (const Row& p : doCaixa.pedidos()) numeros << asText(p.value("PEDV_NUMERO"));
+  EXPECT_EQ(numeros, (QStringList{"000099", "000100"}));
+  EXPECT_FALSE(doCaixa.BCancelar->isVisibleTo(&doCaixa));
+}
+
 // A SAT workstation's list: order 000100 finished with its CF-e still to send, the SAT package of the
 // installation answering as the test says and noting each call.
 struct ListaSat : ListaPedidos {
