@@ -39,25 +39,6 @@ QString descricaoDaruma(TFVendaRiziza& v, const ItemEntregue& item) {
   return nome.left(29).trimmed();
 }
 
-// The debt acknowledgement's lines on this printer: the coupon's number and four blank lines before the
-// signature.
-QStringList linhasConfissao(TFVendaRiziza& v, const PagamentoCupom& p) {
-  const auto cliente =
-      v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_CGCCPF"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                         {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
-  QStringList l{QStringLiteral("Reconheco a exatidao do debito abaixo e "),
-                QStringLiteral("comprometo me a liquida-lo no vencimento"),
-                QStringLiteral("Cupom Fiscal N: ") +
-                    QStringLiteral("%1").arg(v.dev.NumeroCupomFiscal.trimmed().toInt(), 6, 10, QLatin1Char('0')),
-                QStringLiteral("Valor Pendente: ") + vd::formatFloat(u",0.00", p.ValorPendenteVinculado)};
-  for (int i = 0; i < 4; ++i) l << QStringLiteral("   ");
-  l << QStringLiteral("Assinatura:_______________________________")
-    << QStringLiteral("Cliente: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
-           (cliente ? Texto(*cliente, "CLI_RAZAO") : QString())
-    << QStringLiteral("CPF/CNPJ: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString());
-  return l;
-}
-
 void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& forma) {
   auto& lib = daruma(v);
   const QString valor = dinheiro(p.ValorPendenteVinculado);
@@ -69,10 +50,28 @@ void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& f
   const DocumentoECF relatorio{[&] { return aceito(lib.Daruma_FI_AbreRelatorioGerencial()); },
                                [&](const QString& l) { return aceito(lib.Daruma_FI_RelatorioGerencial(l)); },
                                [&] { return aceito(lib.Daruma_FI_FechaRelatorioGerencial()); }};
-  ConfissaoDivida(v, p, vinculado, relatorio, linhasConfissao(v, p));
+  ConfissaoDivida(v, p, vinculado, relatorio, LinhasConfissaoDaruma(v, p, true));
 }
 
 }  // namespace
+
+QStringList LinhasConfissaoDaruma(TFVendaRiziza& v, const PagamentoCupom& p, bool comCupom) {
+  const auto cliente =
+      v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_CGCCPF"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                         {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+  QStringList l{QStringLiteral("Reconheco a exatidao do debito abaixo e "),
+                QStringLiteral("comprometo me a liquida-lo no vencimento")};
+  if (comCupom)
+    l << QStringLiteral("Cupom Fiscal N: ") +
+             QStringLiteral("%1").arg(v.dev.NumeroCupomFiscal.trimmed().toInt(), 6, 10, QLatin1Char('0'));
+  l << QStringLiteral("Valor Pendente: ") + vd::formatFloat(u",0.00", p.ValorPendenteVinculado);
+  for (int i = 0; i < 4; ++i) l << QStringLiteral("   ");
+  l << QStringLiteral("Assinatura:_______________________________")
+    << QStringLiteral("Cliente: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
+           (cliente ? Texto(*cliente, "CLI_RAZAO") : QString())
+    << QStringLiteral("CPF/CNPJ: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString());
+  return l;
+}
 
 QString IndiceDepartamento(TFVendaRiziza& v, const ItemEntregue& item, const QString& aliquota,
                            const QString& semReduzida) {

@@ -92,18 +92,8 @@ void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& f
   if (!TrataRetornoElgin(
           v, lib.Elgin_AbreComprovanteNaoFiscalVinculado(forma, dinheiro(Centavos(p.ValorPendenteVinculado)), {})))
     return;
-  const auto cliente =
-      v.db().selectFirst(QStringLiteral("CLI_RAZAO, CLI_CGCCPF"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                         {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
-  QStringList linhas{QStringLiteral("Reconheco a exatidao do debito abaixo e "),
-                     QStringLiteral("comprometo me a liquida-lo no vencimento"),
-                     QStringLiteral("Valor Pendente: ") + vd::formatFloat(u",0.00", p.ValorPendenteVinculado)};
-  for (int i = 0; i < 4; ++i) linhas << QStringLiteral("   ");
-  linhas << QStringLiteral("Assinatura:_______________________________")
-         << QStringLiteral("Cliente: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
-                (cliente ? Texto(*cliente, "CLI_RAZAO") : QString())
-         << QStringLiteral("CPF/CNPJ: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString());
-  for (const QString& l : linhas) TrataRetornoElgin(v, lib.Elgin_UsaComprovanteNaoFiscalVinculado(l));
+  for (const QString& l : LinhasConfissaoDaruma(v, p, false))
+    TrataRetornoElgin(v, lib.Elgin_UsaComprovanteNaoFiscalVinculado(l));
   TrataRetornoElgin(v, lib.Elgin_FechaComprovanteNaoFiscalVinculado());
 }
 

@@ -229,6 +229,9 @@ struct MensagemFechamento {
   bool comCliente = false;
 };
 MensagemFechamento MensagemFechamentoDaruma(TFVendaRiziza& v, bool comBairro, const QString& rgIe);
+// The debt acknowledgement's lines: the text, the coupon's number when `comCupom`, the amount still due, four
+// blank lines, the signature and the customer.
+QStringList LinhasConfissaoDaruma(TFVendaRiziza& v, const PagamentoCupom& p, bool comCupom);
 // The statement's managerial report of the printers that send every line whatever the one before answered
 // (after `pausaLinhaMs`), then four blank lines and the close only while the last result was not 0 and the
 // status byte ST1 is below 128. Each result goes into `retorno`.

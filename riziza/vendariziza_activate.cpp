@@ -169,8 +169,8 @@ void TFVendaRiziza::verificaImpressora() {
     PainelAviso aviso(PMensagem, QStringLiteral("Aguarde... Abrindo IF..."));
     if (p.OpenCif() != 0) erro(QStringLiteral("Erro na abertura da Porta."));
     // A new sale is prepared only when none is under way: a message box in the middle of a sale activates the
-    // form again and must not wipe the sale.
-    if (sale.NumeroPedido.trimmed().isEmpty()) VPedv_ClienteEnter();
+    // form again and must not wipe the sale, nor the customer the operator chose before the first item.
+    if (sale.NumeroPedido.trimmed().isEmpty() && VPedv_Cliente->isVisibleTo(this)) VPedv_ClienteEnter();
   } else if (m == u"DARUMA") {
     if (devices.daruma->Daruma_FI_VerificaImpressoraLigada() == 0) {
       erro(QStringLiteral("A impressora não está conectada ao computador ou está desligada!"));

@@ -132,3 +132,32 @@ TEST(Elgin, RelatorioGerencialDoExtrato) {
     EXPECT_EQ(f.chamadas("Elgin_VerificaEstadoImpressora").size(), papel ? 6 : 2);
   }
 }
+
+// The debt acknowledgement of a credit sale, in its linked voucher after the coupon, as the Daruma and Elgin
+// printers print it: the same lines, the coupon's number only on the Daruma.
+TEST(Elgin, ConfissaoDeDividaComoNaDaruma) {
+  struct Caso {
+    const char* modelo;
+    bool comCupom;
+  };
+  for (const Caso& k : {Caso{"DARUMA", true}, Caso{"ELGIN", false}}) {
+    SCOPED_TRACE(k.modelo);
+    VendaFiscal f(QString::fromLatin1(k.modelo));
+    f.novaVenda("000002", "MARIA DA SILVA");
+    f.vende("7891000100103");  // 21,90
+    PagamentoCupom p;
+    p.Cobranca = QStringLiteral("CONVENIO");
+    p.Valor = 21.90;
+    p.PrimeiroPagamento = true;
+    p.ValorPendenteVinculado = 21.90;
+    ASSERT_TRUE(ImprimeFinal(*f.venda, p).Fechou);
+    const QStringList fita = f.ecf->journalLines(f.ecf->counters().coo);
+    const QString texto = fita.join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Reconheco a exatidao do debito abaixo e"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor Pendente: 21,90")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Assinatura:____")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cliente: 000002/MARIA DA SILVA")));
+    EXPECT_EQ(texto.contains(QStringLiteral("Cupom Fiscal N: ") + f.venda->dev.NumeroCupomFiscal.trimmed()),
+              k.comCupom);
+  }
+}

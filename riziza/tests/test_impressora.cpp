@@ -273,6 +273,20 @@ const Caso kCasos[] = {
        EXPECT_TRUE(v.PMensagem->isHidden());
        EXPECT_TRUE(v.PMensagem->text().isEmpty());
      }},
+    // The customer chosen, the first item not yet recorded: a message box closing activates the form again, and
+    // the sale the operator started stays as it is.
+    {"DigiarteNaoApagaAVendaIniciada",
+     "DIGIARTE",
+     "COM1",
+     [](Impressoras&, TFVendaRiziza& v) {
+       v.TrataCabecalho(QStringLiteral("PRODUTO"));
+       v.sale.EtapaEntrada = QStringLiteral("PRODUTO");
+     },
+     {},
+     [](Impressoras& i, TFVendaRiziza& v) {
+       EXPECT_EQ(i.presenca->log().calls(), QStringList{"OpenCif"});
+       EXPECT_EQ(v.sale.EtapaEntrada, "PRODUTO");
+     }},
     {"DigiartePortaRecusada",
      "DIGIARTE",
      "COM1",
