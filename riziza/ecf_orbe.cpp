@@ -172,23 +172,28 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
   }
   UOrbeFuncoes::AcionaGuilhotina(v);
   if (p.ValorPendenteVinculado > 0) {
-    auto aceito = [](auto&& f) {
-      try {
-        f();
-        return true;
-      } catch (const vd::devices::FiscalPrinterError&) {
-        return false;
-      }
-    };
-    const DocumentoECF vinculado{[&] { return aceito([&] { ecf.AbreCupomVinculado(forma); }); },
-                                 [&](const QString& l) { return aceito([&] { ecf.LinhaCupomVinculado(l); }); },
-                                 [&] { return aceito([&] { ecf.FechaCupomVinculado(); }); }};
-    const DocumentoECF relatorio{{},
-                                 [&](const QString& l) { return aceito([&] { ecf.LinhaRelatorioGerencial(l); }); },
-                                 [&] { return aceito([&] { ecf.FechaRelatorio(); }); }};
-    ConfissaoDivida(v, p, vinculado, relatorio);
+    const DocumentosECF docs = DocumentosOrbe(v, forma);
+    ConfissaoDivida(v, p, docs.vinculado, docs.relatorio);
   }
   return r;
+}
+
+DocumentosECF DocumentosOrbe(TFVendaRiziza& v, const QString& forma) {
+  auto aceito = [](auto&& f) {
+    try {
+      f();
+      return true;
+    } catch (const vd::devices::FiscalPrinterError&) {
+      return false;
+    }
+  };
+  auto* ecf = &orbe(v);
+  return {{[=] { return aceito([&] { ecf->AbreCupomVinculado(forma); }); },
+           [=](const QString& l) { return aceito([&] { ecf->LinhaCupomVinculado(l); }); },
+           [=] { return aceito([&] { ecf->FechaCupomVinculado(); }); }},
+          {{},  // the first line opens the report
+           [=](const QString& l) { return aceito([&] { ecf->LinhaRelatorioGerencial(l); }); },
+           [=] { return aceito([&] { ecf->FechaRelatorio(); }); }}};
 }
 
 void CancelaItemOrbe(TFVendaRiziza& v, int numeroItem) {
@@ -275,7 +280,7 @@ vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
 
 const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
                       AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe,
-                      nullptr,        nullptr,         leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe};
+                      nullptr,        DocumentosOrbe,  leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe};
 
 }  // namespace ecf
 }  // namespace riziza

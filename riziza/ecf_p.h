@@ -74,6 +74,7 @@ void AbreGavetaBematech(TFVendaRiziza& v);
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 void RelatorioGerencialBematech(TFVendaRiziza& v, const QStringList& linhas);
 DocumentosECF DocumentosBematech(TFVendaRiziza& v, const QString& forma);
+DocumentosECF DocumentosOrbe(TFVendaRiziza& v, const QString& forma);
 
 ItemCupom ImprimeItemEpson(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                            const CompradorCupom& comprador);

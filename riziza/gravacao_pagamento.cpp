@@ -11,6 +11,8 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/tcentre_venda.h"
+#include "riziza/tef_sitef.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
@@ -44,6 +46,9 @@ struct Pagamento {
   Currency valor;  // the typed amount, to the cent
   gravacao::TotaisPedido totais;
   gravacao::Vencimentos venc;
+  // A card paid through the Transaction Centre, or through SiTef with the network and NSU of its card.
+  bool trnCentre = false;
+  QString bandeiraTEF, codigoTEF;
 };
 
 // Refusal with the amount field set to the balance and focused.
@@ -81,6 +86,10 @@ void confereRegras(TFVendaRiziza& v, Pagamento& p) {
                                  "cobranças vinculadas!"));
   }
   const bool parciais = ::funcoes::ParametroIgual(QStringLiteral("4.18.436"), QStringLiteral("Sim"));
+  const bool sitef = v.ws.TipoTEF == u"SiTEF";
+  const QString vinculadoInferior = QStringLiteral(
+      "Não é permitido finalizar com valor inferior ao Saldo em Aberto para finalizadoras com cupom vinculado! "
+      "Verifique!");
   // Card and linked-voucher forms give no change and, but for linked vouchers with 4.18.436, pay it all.
   auto valorExato = [&](bool cartao, const QString& nome) {
     if (saldo < valor)
@@ -92,11 +101,29 @@ void confereRegras(TFVendaRiziza& v, Pagamento& p) {
                   cartao ? QStringLiteral("Não é permitido finalizar com valor inferior ao Saldo em Aberto para "
                                           "finalizadoras com ") +
                                nome + QStringLiteral("! A aplicação não trabalha com múltiplos cartões! Verifique!")
-                         : QStringLiteral("Não é permitido finalizar com valor inferior ao Saldo em Aberto para "
-                                          "finalizadoras com cupom vinculado! Verifique!"));
+                         : vinculadoInferior);
   };
-  if (tef || vinculado) valorExato(tef, QStringLiteral("TEF"));
-  if ((tef || trn) && p.totais.cartoes > 0)
+  // SiTef takes several cards when its component is set for them; 4.18.436 "Não" still asks for the whole.
+  auto valorSiTef = [&] {
+    if (saldo < valor)
+      recusaSaldo(v, p,
+                  QStringLiteral("Não é permitido voltar troco para finalizadoras com ") +
+                      (tef ? QStringLiteral("TEF") : QStringLiteral("cupom vinculado")) +
+                      QStringLiteral("! Verifique!"));
+    if (saldo <= valor) return;
+    if (v.orbeSetup.sitef.MultiplosCartoes) {
+      if (::funcoes::ParametroIgual(QStringLiteral("4.18.436"), QStringLiteral("Não")))
+        recusaSaldo(v, p, vinculadoInferior);
+      return;
+    }
+    if (tef)
+      recusaSaldo(v, p,
+                  QStringLiteral("Não é permitido finalizar com valor inferior ao Saldo em Aberto para finalizadoras "
+                                 "com TEF! A aplicação não está habilitada para múltiplos cartões! Verifique!"));
+    if (!parciais) recusaSaldo(v, p, vinculadoInferior);
+  };
+  if (tef || vinculado) sitef ? valorSiTef() : valorExato(tef, QStringLiteral("TEF"));
+  if (((tef && !sitef) || trn) && p.totais.cartoes > 0)
     recusaForma(v, p, QStringLiteral("Não é possível efetuar venda com mais de um cartão!"), true);
   if (trn || vinculado) valorExato(trn, QStringLiteral("TRNCENTRE"));
   if (tef && texto(c, "COB_HABILITACONTRAVALE") == u"True")
@@ -218,13 +245,6 @@ void confereFinalizadora(TFVendaRiziza& v, const Pagamento& p) {
     gravacao::recusaPagamento(v, QStringLiteral("Índice da Finalizadora está em branco."), v.VPedvv_Cobranca, {});
   if (p.valor == Currency())
     gravacao::recusaPagamento(v, QStringLiteral("Valor da Finalizadora é igual a zero."), v.VPedvv_Cobranca, {});
-  // The dial-up managers' card payments are taken (cartaoTEF); the other managers' not yet.
-  const bool cartao = (sim(p.cobra, "COB_HABILITATEF") && v.estacao().TEFConectado && v.ws.TipoTEF == u"SiTEF") ||
-                      sim(p.cobra, "COB_TRNCENTRE");
-  if (cartao)
-    gravacao::recusaPagamento(
-        v, QStringLiteral("O pagamento com cartão por gerenciador ainda não está disponível nesta versão."),
-        v.VPedvv_Cobranca, {});
 }
 
 // A card payment through the workstation's dial-up card manager.
@@ -232,16 +252,30 @@ bool cartaoTEF(TFVendaRiziza& v, const Pagamento& p) {
   return sim(p.cobra, "COB_HABILITATEF") && !sim(p.cobra, "COB_TRNCENTRE") && v.estacao().TEFConectado &&
          v.ws.TipoTEF != u"SiTEF";
 }
+// A card or cheque payment through the SiTef client of the workstation.
+bool cartaoSiTef(TFVendaRiziza& v, const Pagamento& p) {
+  return sim(p.cobra, "COB_HABILITATEF") && !sim(p.cobra, "COB_TRNCENTRE") && v.estacao().TEFConectado &&
+         v.ws.TipoTEF == u"SiTEF";
+}
 
-// The payment registered on the fiscal printer before its row is written. A payment the printer took
-// but whose rows then failed is not registered again when the operator confirms it once more.
-void registraNaImpressora(TFVendaRiziza& v, const Pagamento& p) {
+// The payment registered on the fiscal printer (by `registra`) before its row is written. A payment the printer
+// took but whose rows then failed is not registered again when the operator confirms it once more.
+template <class F>
+void registraUmaVez(TFVendaRiziza& v, const Pagamento& p, F registra) {
   auto& pg = v.sale.pagamento;
   const QString registro = p.pedido + u'|' + p.forma + u'|' + QString::number(p.valor.raw());
   if (pg.ImpressoSemGravar == registro) return;
   // The payment that closes the coupon is kept until the close commits, so a run ending in between loses it not.
   if (ImprimeCupomFiscal(v) && p.valor >= p.totais.saldo)
     gravacao::guardaPagamentoPendente(v, registro, p.forma, p.valor);
+  registra();
+  pg.ImpressoSemGravar = registro;
+}
+
+// False when the close was followed by SiTef card vouchers the operator gave up: those cards were undone and the
+// coupon cancelled.
+bool registraNaImpressora(TFVendaRiziza& v, const Pagamento& p) {
+  auto& pg = v.sale.pagamento;
   PagamentoCupom c;
   c.Cobranca = p.forma;
   c.Valor = p.valor.toDouble();
@@ -249,9 +283,10 @@ void registraNaImpressora(TFVendaRiziza& v, const Pagamento& p) {
   c.AcrescimoDesconto = v.sale.AcrescimoDescontoVenda.rounded(2).toDouble();
   c.Restante = (p.totais.saldo - p.valor).toDouble();
   c.ValorPendenteVinculado = pg.ValorPendenteVinculado.toDouble();
-  ImprimeFinal(v, c);
+  const FechamentoCupom f = ImprimeFinal(v, c);
   if (c.ValorPendenteVinculado > 0 && c.Restante <= 0) pg.ValorPendenteVinculado = Currency();
-  pg.ImpressoSemGravar = registro;
+  // The SiTef cards that paid part of the coupon are confirmed once their vouchers follow its close.
+  return !f.Fechou || ImprimeCartoesPendentesSiTef(v);
 }
 
 QString proximoDocumento(Database& db, const Pagamento& p) {
@@ -300,7 +335,7 @@ std::vector<LinhaGravada> gravaLinhas(TFVendaRiziza& v, const Pagamento& p) {
     l.principal = true;
     l.docto = proximoDocumento(db, p);
     l.forma = p.forma;
-    l.vencimento = p.venc.porTabela ? p.venc.tabela : p.venc.geral;
+    l.vencimento = p.trnCentre ? venda : p.venc.porTabela ? p.venc.tabela : p.venc.geral;
     const bool credito = !aVista;
     if (!contraVale && !trocoCobranca && credito &&
         ::funcoes::ParametroIgual(QStringLiteral("4.18.388"), QStringLiteral("Sim")))
@@ -325,14 +360,17 @@ std::vector<LinhaGravada> gravaLinhas(TFVendaRiziza& v, const Pagamento& p) {
         l.valor = baseComissao = valor;
         pg.ValorTroco = Currency();
       }
-      l.baixado = aVista;
+      // The Transaction Centre settled the card on the sale's day.
+      l.baixado = aVista || p.trnCentre;
+      if (p.trnCentre) original = l.valor.toDouble();
     }
     const bool baixadoPorTroco = contraVale || trocoCobranca;
-    const QVariant dataBaixa = l.baixado ? QVariant(pg.DataVencimento) : QVariant(QDate(1900, 1, 1));
+    const QVariant dataBaixa =
+        l.baixado ? QVariant(p.trnCentre ? venda : pg.DataVencimento) : QVariant(QDate(1900, 1, 1));
     const QVariant horaBaixa = l.baixado ? QVariant(agora) : QVariant(QTime(23, 59, 59));
     const double valorBaixado = l.baixado ? (baixadoPorTroco ? l.valor : std::min(saldo, valor)).toDouble() : 0.0;
-    db.insere(QStringLiteral("PEDIVEV"),
-              {{QStringLiteral("PEDVV_EMPRESA"), p.empresa},
+    std::vector<std::pair<QString, QVariant>> colunas{
+               {QStringLiteral("PEDVV_EMPRESA"), p.empresa},
                {QStringLiteral("PEDVV_NUMEROPED"), p.pedido},
                {QStringLiteral("PEDVV_CLIENTE"), p.cliente},
                {QStringLiteral("PEDVV_VENCDATA"), l.vencimento},
@@ -348,10 +386,19 @@ std::vector<LinhaGravada> gravaLinhas(TFVendaRiziza& v, const Pagamento& p) {
                {QStringLiteral("PEDVV_VALORBAIXADO"), valorBaixado},
                {QStringLiteral("PEDVV_COMISSAOREP"), comissao},
                {QStringLiteral("PEDVV_DATALANCTO"), venda},
-               {QStringLiteral("PEDVV_PORTADOR"), portador.left(20)},
+               {QStringLiteral("PEDVV_PORTADOR"), p.trnCentre ? QStringLiteral("TRNCENTRE") : portador.left(20)},
                {QStringLiteral("PEDVV_CONTA"), conta},
                {QStringLiteral("PEDVV_CLIDEPENDENTE"), dependente ? v.sale.CodigoDependente : QString()},
-               {QStringLiteral("PEDVV_TROCO"), pg.ValorTroco.toDouble()}});
+               {QStringLiteral("PEDVV_TROCO"), pg.ValorTroco.toDouble()}};
+    if (p.trnCentre) {
+      colunas.emplace_back(QStringLiteral("PEDVV_GERACAO"), venda);
+      colunas.emplace_back(QStringLiteral("PEDVV_VENCDIAS"), 0);
+    }
+    if (!p.bandeiraTEF.isEmpty() || !p.codigoTEF.isEmpty()) {
+      colunas.emplace_back(QStringLiteral("PEDVV_BANDEIRATEF"), p.bandeiraTEF.left(30));
+      colunas.emplace_back(QStringLiteral("PEDVV_CODIGOTEF"), p.codigoTEF);
+    }
+    db.insere(QStringLiteral("PEDIVEV"), colunas);
     linhas.push_back(l);
     // The change given back as a negative row under the contra-vale form or the form's change form.
     auto linhaTroco = [&](const QString& forma, Currency quanto, const QString& observa, bool comOriginal) {
@@ -467,21 +514,72 @@ void GravacaoRiziza::GravaPagamento(TFVendaRiziza& v) {
   // The change of a form with a change form is recorded under that form, whatever printer is in use.
   if (!pg.CobrancaTroco.isEmpty()) pg.ValorTrocoCobranca = p.valor - p.totais.saldo;
   const bool tef = cartaoTEF(v, p);
+  const bool sitef = cartaoSiTef(v, p);
+  p.trnCentre = sim(p.cobra, "COB_TRNCENTRE");
+  const QString operacao = p.cobra ? texto(*p.cobra, "COB_TIPOOPERACAO") : QString();
+  if (sitef) {
+    // Only card and cheque operations go to the client; a form set for neither records nothing.
+    if (operacao != u"0" && operacao != u"1") {
+      v.VPedvv_Cobranca->setFocus();
+      return;
+    }
+    if (sim(p.cobra, "COB_IMPRIMEVINCULADO")) pg.ValorPendenteVinculado += p.valor;
+  }
   if (tef && !AutorizaPagamentoTEF(v, *p.cobra, p.valor)) {
     v.VPedvv_Cobranca->setFocus();
     return;
   }
+  if (p.trnCentre) AutorizaPagamentoTrnCentre(v, p.forma, p.valor);
+  // Cards undone with the coupon they paid, which the printer cancelled: the order goes with them.
+  auto cancelaComOsCartoes = [&] {
+    CancelaPedido(v, p.pedido);
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(QStringLiteral("As transações TEF foram desfeitas e o cupom cancelado. O pedido ") +
+                               p.pedido + QStringLiteral(" foi cancelado."));
+    v.FocusEnter();
+    vd::abortSilently();
+  };
   std::vector<LinhaGravada> linhas;
   try {
-    if (gravacao::fiscal(v)) registraNaImpressora(v, p);
+    if (sitef) {
+      registraUmaVez(v, p, [&] {
+        const CartaoSiTef c = PagamentoSiTef(v, p.forma, operacao, p.valor, p.totais.saldo);
+        if (c.cupomCancelado) cancelaComOsCartoes();
+        if (c.resultado == ResultadoSiTef::Recusado) {
+          v.VPedvv_Cobranca->setFocus();
+          vd::abortSilently();
+        }
+        p.bandeiraTEF = c.rede;
+        p.codigoTEF = c.nsu;
+        // An order with a SiTef card is told apart by the start of the screen after an interrupted run.
+        db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_TRANSACAOSITEF = 'True' WHERE PEDV_EMPRESA = :E AND "
+                               "PEDV_NUMERO = :P"),
+                {{QStringLiteral("E"), p.empresa}, {QStringLiteral("P"), p.pedido}});
+      });
+      const auto status = db.selectFirst(
+          QStringLiteral("PEDV_STATUS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+          {{QStringLiteral("E"), p.empresa}, {QStringLiteral("P"), p.pedido}});
+      if (status && texto(*status, "PEDV_STATUS") == u"C") {
+        // The order was cancelled while the card ran: nothing is recorded on it.
+        pg.ImpressoSemGravar.clear();
+        v.VPedvv_Cobranca->setFocus();
+        return;
+      }
+    } else if (gravacao::fiscal(v)) {
+      bool cartoesConfirmados = true;
+      registraUmaVez(v, p, [&] { cartoesConfirmados = registraNaImpressora(v, p); });
+      if (!cartoesConfirmados) cancelaComOsCartoes();
+    }
     linhas = gravaLinhas(v, p);
   } catch (...) {
     // The card approved for a payment that was not recorded is undone, never left to be charged.
     if (tef && v.sale.TefEmAndamento) DesfazTransacaoTEF(v);
+    if (p.trnCentre) DesfazPagamentoTrnCentre(v);
     throw;
   }
   pg.ImpressoSemGravar.clear();
   for (const LinhaGravada& l : linhas) {
+    if (p.trnCentre) break;  // the Transaction Centre's card row has no audit row
     const QString cauda = l.docto + QStringLiteral(" com vencimento para ") + l.vencimento.toString("dd/MM/yyyy") +
                           QStringLiteral(" no valor de ") + dinheiro(l.valor) + QStringLiteral(" com Cobrança ") +
                           l.forma + QStringLiteral(" no pedido ") + p.pedido;

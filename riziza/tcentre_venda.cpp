@@ -8,7 +8,9 @@
 #include "platform/devices/tcentre.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
+#include "platform/ui/guard.h"
 #include "riziza/tcentre_operacoes.h"
+#include "riziza/tcentre_tela.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 
@@ -97,6 +99,36 @@ bool EnviaAnulacaoTransacao(TFVendaRiziza& v, const QString& nsu) {
   aviso(mensagem);
   if (!aprovado) situacao(v, nsu, QStringLiteral("F"));
   return aprovado;
+}
+
+void AutorizaPagamentoTrnCentre(TFVendaRiziza& v, const QString& forma, vd::Currency valor) {
+  auto& s = v.sale;
+  s.PagamentoTrnPendente = false;
+  s.TrnAnulada = false;
+  s.CupomPagamentoTrn.clear();
+  const trncentre::Pagamento pg = PagamentoTrnCentre(v, v.dev.NumeroCupomFiscal, valor);
+  if (!pg.aprovado || pg.cupom.isEmpty()) {
+    // An approval whose voucher never came cannot be finished: it is annulled rather than left to be charged.
+    if (pg.aprovado && !s.NsuTrnCentre.isEmpty()) EnviaAnulacaoTransacao(v, s.NsuTrnCentre);
+    vd::inputGate().unblock();
+    vd::messageBox(QStringLiteral("Não foi possivel finalizar com Cartão de Pagamento!"), vd::applicationTitle(),
+                   vd::BoxIcon::Error);
+    v.VPedvv_Cobranca->setFocus();
+    vd::abortSilently();
+  }
+  s.PagamentoTrnPendente = true;
+  s.CobrancaTrn = forma;
+  s.ValorPagamentoTrn = valor;
+  s.CupomPagamentoTrn = pg.cupom;
+}
+
+void DesfazPagamentoTrnCentre(TFVendaRiziza& v) {
+  auto& s = v.sale;
+  if (!s.PagamentoTrnPendente) return;
+  s.PagamentoTrnPendente = false;
+  s.TrnAnulada = true;
+  s.CupomPagamentoTrn.clear();
+  EnviaAnulacaoTransacao(v, s.NsuTrnCentre);
 }
 
 void FinalizaCartaoPagtoTrnCentre(TFVendaRiziza& v) {

@@ -3,6 +3,8 @@
 // printed, then the transaction confirmed, or annulled when the operator gives the print up.
 #include <QString>
 
+#include "platform/core/currency.h"
+
 namespace riziza {
 
 class TFVendaRiziza;
@@ -14,6 +16,15 @@ class TFVendaRiziza;
 // is told, the row goes back to "F" and false.
 bool EnviaConfirmacaoTransacao(TFVendaRiziza& v, const QString& nsu);
 bool EnviaAnulacaoTransacao(TFVendaRiziza& v, const QString& nsu);
+
+// The card payment of `valor` with the Transaction Centre payment form `forma`, from the payment step: the screen
+// in payment mode sends it for the coupon being paid. Approved with its voucher, the payment waits
+// (PagamentoTrnPendente) for the voucher and the confirmation after the coupon. Otherwise the operator is told
+// "Não foi possivel finalizar com Cartão de Pagamento!" and the step ends silently; a transaction approved
+// without a voucher is annulled, never left unconfirmed.
+void AutorizaPagamentoTrnCentre(TFVendaRiziza& v, const QString& forma, vd::Currency valor);
+// The approved payment whose rows could not be recorded: annulled, nothing left waiting.
+void DesfazPagamentoTrnCentre(TFVendaRiziza& v);
 
 // Run by the closing timer while PagamentoTrnPendente is set: prints the vouchers twice when the payment
 // form is a Transaction Centre one (a linked voucher, a managerial report on a retry), confirms the

@@ -6,6 +6,8 @@
 #include "platform/core/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
+#include "platform/ui/guard.h"
+#include "riziza/ecf_p.h"
 #include "riziza/tef_prompts.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -258,7 +260,8 @@ bool InicializaSiTef(TFVendaRiziza& v) {
   return SiTefVenda::de(v).tef().Inicializar();
 }
 
-ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valorPago, vd::Currency saldo) {
+ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valorPago, vd::Currency saldo,
+                             int funcao) {
   SiTefVenda& s = SiTefVenda::de(v);
   OrbeTEFD& tef = s.tef();
   OrbeECF& ecf = *v.devices.orbe;
@@ -282,10 +285,11 @@ ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Cur
   }
   s.SaldoCupom = saldo.toDouble();
   s.TEFEncerrado = false;
-  if (!tef.Transacao(0, indiceECF, valorPago.toDouble(), coo, vd::clock().now().date())) {
+  if (!tef.Transacao(funcao, indiceECF, valorPago.toDouble(), coo, vd::clock().now().date())) {
     vd::inputGate().unblock();
     return ResultadoSiTef::Recusado;
   }
+  s.UltimaResposta = *tef.RespostaAtual();
   if (!tef.AutoEfetuarPagamento) {
     const double saque = tef.RespostaAtual()->saque;
     s.SaqueTEF += saque;
@@ -301,13 +305,52 @@ ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Cur
     tef.CancelarTransacoesPendentes();
     return ResultadoSiTef::Recusado;
   }
-  s.IndiceVinculado = 0;
-  s.CupomFechado = true;
-  const bool impressos = tef.ImprimirTransacoesPendentes();
-  s.CupomFechado = false;
-  s.TotalPagoCartoes = 0;
+  const bool impressos = ImprimeCartoesPendentesSiTef(v);
   vd::inputGate().unblock();
   return impressos ? ResultadoSiTef::CupomFechado : ResultadoSiTef::Recusado;
+}
+
+bool ImprimeCartoesPendentesSiTef(TFVendaRiziza& v) {
+  // A form that never ran a SiTef card has none pending.
+  auto* sv = v.findChild<SiTefVenda*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!sv || sv->tef().Pendentes().empty()) return true;
+  SiTefVenda& s = *sv;
+  s.IndiceVinculado = 0;
+  // Cards undone now paid a closed coupon: that coupon is cancelled with them.
+  s.CupomFechado = true;
+  const bool impressos = s.tef().ImprimirTransacoesPendentes();
+  s.CupomFechado = false;
+  s.TotalPagoCartoes = 0;
+  return impressos;
+}
+
+CartaoSiTef PagamentoSiTef(TFVendaRiziza& v, const QString& forma, const QString& operacao, vd::Currency valor,
+                           vd::Currency saldo) {
+  if (!ImprimeCupomFiscal(v) || v.estacao().ModeloImpressora.trimmed() != u"ORBE" || !v.devices.orbe) {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(
+        QStringLiteral("O pagamento pelo SiTef só é feito em venda fiscal na impressora ORBE. Utilize outra forma de "
+                       "pagamento."));
+    v.VPedvv_Cobranca->setFocus();
+    vd::abortSilently();
+  }
+  SiTefVenda& s = SiTefVenda::de(v);
+  s.TEFEncerrado = false;
+  // The coupon a card closes ends with the seller line, as the printer's own close does.
+  s.ObservacaoCupom = ecf::Cortado(ecf::LinhaVendedor(v), 48).trimmed();
+  CartaoSiTef c;
+  c.resultado = FinalizaSiTef(v, forma, valor, saldo, operacao == u"1" ? 1 : 0);
+  if (c.resultado == ResultadoSiTef::Recusado) {
+    c.cupomCancelado = s.TEFEncerrado;
+    return c;
+  }
+  c.rede = s.UltimaResposta.rede;
+  c.nsu = s.UltimaResposta.nsu;
+  if (c.resultado == ResultadoSiTef::CupomFechado) {
+    ecf::CupomEncerrado(v);
+    v.dev.NumeroCCF = ContadorCupomImpressora(v);
+  }
+  return c;
 }
 
 }  // namespace riziza

@@ -31,6 +31,8 @@ class SiTefVenda : public QObject {
   bool CupomFechado = false;  // the coupon was closed by the card payment whose vouchers are printing
   double SaldoCupom = 0;
   QString ObservacaoCupom, MensagemOperador, MensagemCliente;
+  // The reply of the last card the client approved (its network and NSU go on the payment's row).
+  vd::devices::RespostaTEF UltimaResposta;
 
   // A new coupon: its card state cleared.
   void novoCupom();
@@ -50,8 +52,24 @@ enum class ResultadoSiTef {
   Parcial,      // the card was taken and more are expected for the coupon
   CupomFechado  // the coupon was closed and every card voucher printed and confirmed
 };
-// One card payment of `valor` of the open coupon with the printer's payment form `indiceECF`, whose amount left to
-// pay is `saldo`; with several cards the coupon closes when their total covers it.
-ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valor, vd::Currency saldo);
+// One card (`funcao` 0) or cheque (1) payment of `valor` of the open coupon with the printer's payment form
+// `indiceECF`, whose amount left to pay is `saldo`; with several cards the coupon closes when their total covers it.
+ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valor, vd::Currency saldo,
+                             int funcao = 0);
+
+// The vouchers of the cards still pending once another form closed the coupon: printed and confirmed. False
+// when the operator gave the print up: the cards were undone and the coupon they paid cancelled.
+bool ImprimeCartoesPendentesSiTef(TFVendaRiziza& v);
+
+// The payment step's SiTef card or cheque (`operacao` "0" or "1", the form's COB_TIPOOPERACAO) of `valor` with
+// the payment form `forma`, `saldo` left to pay. Only a fiscal sale on the ORBE printer has the component that
+// runs it; elsewhere the payment is refused (told, silent abort) rather than recorded uncharged.
+struct CartaoSiTef {
+  ResultadoSiTef resultado = ResultadoSiTef::Recusado;
+  bool cupomCancelado = false;  // refused after the cards were undone and their coupon cancelled
+  QString rede, nsu;            // of the card taken
+};
+CartaoSiTef PagamentoSiTef(TFVendaRiziza& v, const QString& forma, const QString& operacao, vd::Currency valor,
+                           vd::Currency saldo);
 
 }  // namespace riziza

@@ -32,15 +32,7 @@ struct Tela : Venda {
   std::shared_ptr<EmulatedTrnCentre> tc = cliente.tc;
 
   Tela() {
-    // The operator table: VIDALINK asks nothing more, FUNCIONAL the cardholder's registration.
-    QFile f(vd::mapWindowsPath("C:\\TRNCENTRE") + "/TCTB_OPR.TXT");
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QString("VIDALINK").leftJustified(103, ' ').toLatin1() + "\r\n");
-    f.write((QString("FUNCIONAL").leftJustified(28, ' ') + "S0110" + QString("MATRICULA").leftJustified(20, ' '))
-                .leftJustified(103, ' ')
-                .toLatin1() +
-            "\r\n");
-    f.close();
+    cliente.escreveOperadoras();
     venda->setPanel(1, "7");
     venda->setPanel(6, "10/03/2026");
   }

@@ -173,3 +173,149 @@ TEST(SiTefVenda, DeclinedCardLeavesTheCouponOpen) {
   EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::CupomFechado);
   EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Confirmada);
 }
+
+namespace {
+
+// The same workstation selling through the sale screen: its card form goes to the SiTef client from the payment
+// step, and every payment is recorded as the operator confirms it.
+struct SaleSiTef : VendaSiTef {
+  using VendaGravada::paga;
+  QString pedido;
+  SaleSiTef() {
+    inst.db().exec(
+        "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_TRNCENTRE, "
+        "COB_IMPRIMEVINCULADO, COB_HABILITACONTRAVALE, COB_TIPOTEF, COB_TIPOOPERACAO) VALUES ('CARTAO', '05', "
+        "'AV', 'True', 'False', 'False', 'False', '0', '0')");
+    ecf->programPaymentForm("CARTAO");
+    venda->estacao().TEFConectado = true;
+    venda->ws.TipoTEF = "SiTEF";
+    inst.parametro("4.18.436", "Sim");  // a card may pay part of the coupon
+    // The sale screen goes on to close the order as its payment field takes the focus back after the dialogs.
+    dialogos->setShowing(false);
+    pedido = venda->sale.NumeroPedido;
+  }
+  std::vector<Row> pagamentos() {
+    return inst.db().select(
+        "SELECT PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_BANDEIRATEF, PEDVV_CODIGOTEF FROM PEDIVEV WHERE PEDVV_NUMEROPED = "
+        ":P ORDER BY PEDVV_DOCTO",
+        {{"P", pedido}});
+  }
+  QString cabecalho(const char* coluna) {
+    const auto r = inst.db().selectFirst(coluna, "FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+    return r ? r->value(coluna).toString() : QString();
+  }
+  vd::devices::EmulatedOrbeECF& orbe() { return dynamic_cast<vd::devices::EmulatedOrbeECF&>(*venda->devices.orbe); }
+  int vias() {
+    int n = 0;
+    for (int c = coo + 1; c <= ecf->counters().coo; ++c) n += documento(c).count("COMPROVANTE TEF");
+    return n;
+  }
+};
+
+}  // namespace
+
+// Two cards from the payment step: the first leaves the coupon open, the second closes it with both vouchers and
+// confirmations; each card's row keeps its network and NSU and the order is closed on the coupon.
+TEST(SiTefVenda, TwoCardsFromThePaymentStepRecordedAndTheOrderClosed) {
+  SaleSiTef f;
+  f.cartao();
+  f.paga("CARTAO", "11,90", "VISTA");
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Pendente);
+  EXPECT_EQ(f.cabecalho("PEDV_TRANSACAOSITEF"), "True");
+  f.cartao();
+  f.paga("CARTAO", "10,00", "VISTA");
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  ASSERT_EQ(f.sitef->transacoes().size(), 2u);
+  for (const auto& t : f.sitef->transacoes()) EXPECT_EQ(t.estado, EmulatedSiTef::Estado::Confirmada);
+  const auto pagos = f.pagamentos();
+  ASSERT_EQ(pagos.size(), 2u);
+  EXPECT_DOUBLE_EQ(n(pagos[0], "PEDVV_VALOR"), 11.90);
+  EXPECT_DOUBLE_EQ(n(pagos[1], "PEDVV_VALOR"), 10.00);
+  for (size_t i = 0; i < pagos.size(); ++i) {
+    EXPECT_EQ(s(pagos[i], "PEDVV_COBRANCA"), "CARTAO");
+    EXPECT_EQ(s(pagos[i], "PEDVV_BANDEIRATEF"), "REDE");
+    EXPECT_EQ(s(pagos[i], "PEDVV_CODIGOTEF"), QStringLiteral("%1").arg(i + 1, 6, 10, QChar('0')));
+  }
+  f.confereCupom(f.pedido, f.coo);
+  EXPECT_EQ(f.vias(), 4);
+  EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+}
+
+// A card that pays part of the coupon and cash that closes it: the card's vouchers follow the close and the card is
+// confirmed. Given up at the voucher (the paper out right after the close), the card is undone, the coupon it paid
+// cancelled and the order cancelled with it.
+TEST(SiTefVenda, CardThenCashConfirmedOrGivenUpCancelsTheSale) {
+  for (const bool desiste : {false, true}) {
+    SCOPED_TRACE(desiste ? "given up" : "printed");
+    SaleSiTef f;
+    f.cartao();
+    f.paga("CARTAO", "10,00", "VISTA");
+    EXPECT_EQ(f.pagamentos().size(), 1u);
+    auto& tef = SiTefVenda::de(*f.venda).tef();
+    if (desiste) {
+      auto abre = tef.OnComandaECFAbreVinculado;
+      tef.OnComandaECFAbreVinculado = [&f, abre](const QString& c, const QString& i, double val, int& ret) {
+        f.ecf->setPaperOut(true);
+        abre(c, i, val, ret);
+      };
+      mensagem(*f.dialogos, [](const QString&) {});  // the printer's refusal
+      f.dialogos->expect(std::nullopt, "Impressora não responde. Tentar imprimir novamente?")
+          .check([&](QDialog&) { f.ecf->setPaperOut(false); })
+          .answer(vd::MsgDlgBtn::No);
+      aviso(*f.dialogos, "As transações TEF foram desfeitas e o cupom cancelado. O pedido " + f.pedido +
+                             " foi cancelado.");
+    }
+    f.paga("DINHEIRO", "11,90", "VISTA");
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+    EXPECT_EQ(f.sitef->transacoes()[0].estado,
+              desiste ? EmulatedSiTef::Estado::Desfeita : EmulatedSiTef::Estado::Confirmada);
+    EXPECT_EQ(f.orbe().cuponsCancelados(), desiste ? 1 : 0);
+    EXPECT_EQ(f.cabecalho("PEDV_STATUS"), desiste ? "C" : "F");
+    if (desiste) continue;
+    f.confereCupom(f.pedido, f.coo);
+    EXPECT_EQ(f.vias(), 2);
+  }
+}
+
+// A declined card records nothing and leaves the coupon to another form; a cheque form goes to the client as a
+// cheque. A workstation whose printer is not the ORBE one has no component to charge the card: refused, told,
+// nothing recorded.
+TEST(SiTefVenda, DeclinedCardChequeAndWorkstationWithoutTheComponent) {
+  {
+    SaleSiTef f;
+    f.cartao(0, EmulatedSiTef::Fim::Recusa);
+    f.paga("CARTAO", "21,90", "VISTA");
+    EXPECT_TRUE(f.pagamentos().empty());
+    EXPECT_EQ(f.orbe().Estado(), vd::devices::EstadoOrbe::Pagamento);
+    EXPECT_NE(f.cabecalho("PEDV_STATUS"), "F");
+    f.inst.db().exec("UPDATE COBRA SET COB_TIPOOPERACAO = '1' WHERE COB_DESCRICAO = 'CARTAO'");
+    f.cartao();
+    f.paga("CARTAO", "21,90", "VISTA");
+    EXPECT_TRUE(f.dialogos->done());
+    ASSERT_EQ(f.pagamentos().size(), 1u);
+    EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+    QFile log(f.inst.arquivo("CliSiTef.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Transacao funcao 1")) << "the cheque goes as a cheque";
+  }
+  VendaFiscal f;  // Bematech
+  f.inst.db().exec(
+      "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_TRNCENTRE, "
+      "COB_IMPRIMEVINCULADO, COB_HABILITACONTRAVALE, COB_TIPOTEF, COB_TIPOOPERACAO) VALUES ('CARTAO', '05', "
+      "'AV', 'True', 'False', 'False', 'False', '0', '0')");
+  f.venda->estacao().TEFConectado = true;
+  f.venda->ws.TipoTEF = "SiTEF";
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");
+  aviso(*f.dialogos, "O pagamento pelo SiTef só é feito em venda fiscal na impressora ORBE. Utilize outra forma de "
+                     "pagamento.");
+  f.paga("CARTAO", "21,90", "VISTA");
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  EXPECT_TRUE(f.inst.db().select("SELECT * FROM PEDIVEV").empty());
+  EXPECT_TRUE(f.ecf->coupon().payments.empty());
+}

@@ -2,6 +2,8 @@
 // The workstation's Transaction Centre folder with a client of ours answering in it: it stands in as the
 // sleeper while it lives (passing the pauses on to the installation's), and the company has the CNPJ its
 // requests carry.
+#include <QFile>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "platform/core/paths.h"
@@ -24,6 +26,17 @@ struct ClienteTrnCentre {
                    {{"E", venda.sessao().Empresa}});
   }
   ~ClienteTrnCentre() { vd::setSleeper(inst.sono); }
+
+  // The operator table: VIDALINK asks nothing more, FUNCIONAL the cardholder's registration.
+  void escreveOperadoras() {
+    QFile f(vd::mapWindowsPath("C:\\TRNCENTRE") + "/TCTB_OPR.TXT");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("VIDALINK").leftJustified(103, ' ').toLatin1() + "\r\n");
+    f.write((QString("FUNCIONAL").leftJustified(28, ' ') + "S0110" + QString("MATRICULA").leftJustified(20, ' '))
+                .leftJustified(103, ' ')
+                .toLatin1() +
+            "\r\n");
+  }
 };
 
 }  // namespace riziza::teste
