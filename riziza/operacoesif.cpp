@@ -14,6 +14,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_inicio.h"
 #include "riziza/operacoesfiscais.h"
+#include "riziza/tef_administrativo.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -454,7 +455,13 @@ void TFIF::BClienteClick() {
 }
 
 void TFIF::TEFClick() {
-  venda_.telas.abre(QStringLiteral("TEFAdministrativo"));
+  // The card managers' cancellations and reprints are the workstation maintenance right's, like its shutdown.
+  if (!permitido(venda_, "4.19.02.006")) return;
+  if (venda_.ws.TipoTEF == u"SiTEF") {
+    venda_.telas.abre(QStringLiteral("TEFAdministrativo"));
+    return;
+  }
+  AdministrativoTEF(venda_, this, RedeTEF);
 }
 
 void TFIF::btResumoVendasClick() {

@@ -32,6 +32,8 @@ class TFIF : public vd::SuiteDialog {
   // Set by the sale screen on an instance it does not show, before it clicks Cancela2: the cancellation of a
   // coupon left open runs without right or question.
   bool CancelaAutomatico = false;
+  // The card network of the administrative functions: 0 Visa / Redecard / Amex, 1 Tecban (TFTipoTEF).
+  int RedeTEF = 0;
 
   void FormShow();
   void FormActivate();

@@ -11,6 +11,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_p.h"
 #include "riziza/tef.h"
+#include "riziza/tef_dialogos.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -102,19 +103,37 @@ void FinalizaTEF(TFVendaRiziza& v) {
   vd::inputGate().unblock();
 }
 
+namespace {
+
+// The voucher in `primeiro`, then in `depois` at every retry the operator asks for after a failure.
+bool imprimeComRetentativas(const ecf::DocumentoECF& primeiro, const ecf::DocumentoECF& depois,
+                            const QStringList& linhas, const QString& titulo, const QString& pergunta) {
+  for (int tentativa = 0;; ++tentativa) {
+    QApplication::processEvents();
+    if (imprime(tentativa == 0 ? primeiro : depois, linhas)) return true;
+    vd::inputGate().unblock();
+    if (!::funcoes::PerguntaSimNao(titulo, pergunta)) return false;
+    vd::inputGate().block();
+  }
+}
+
+}  // namespace
+
 bool ImprimeComprovanteCartao(TFVendaRiziza& v, const QString& cobranca, const QStringList& linhas,
                               const QString& titulo, const QString& pergunta) {
   const ecf::ModeloECF* modelo = ecf::modeloECF(v);
   // A printer without documents after the coupon: the sale is paid, there is nothing to print.
   if (!modelo || !modelo->documentos) return true;
   const ecf::DocumentosECF docs = modelo->documentos(v, cobranca);
-  for (int tentativa = 0;; ++tentativa) {
-    QApplication::processEvents();
-    if (imprime(tentativa == 0 ? docs.vinculado : docs.relatorio, linhas)) return true;
-    vd::inputGate().unblock();
-    if (!::funcoes::PerguntaSimNao(titulo, pergunta)) return false;
-    vd::inputGate().block();
-  }
+  return imprimeComRetentativas(docs.vinculado, docs.relatorio, linhas, titulo, pergunta);
+}
+
+bool ImprimeRelatorioCartao(TFVendaRiziza& v, const QStringList& linhas, const QString& titulo,
+                            const QString& pergunta) {
+  const ecf::ModeloECF* modelo = ecf::modeloECF(v);
+  if (!modelo || !modelo->documentos) return false;
+  const ecf::DocumentosECF docs = modelo->documentos(v, QString());
+  return imprimeComRetentativas(docs.relatorio, docs.relatorio, linhas, titulo, pergunta);
 }
 
 void DesfazTransacaoTEF(TFVendaRiziza& v) {
@@ -135,12 +154,10 @@ void DesfazTransacaoTEF(TFVendaRiziza& v) {
 }
 
 void MostraResultadoTEF(TFVendaRiziza& v) {
-  QString texto = v.dev.MensagemTEF + u'\n' + QStringLiteral("Rede: ") + v.dev.RedeTEF + u'\n' +
-                  QStringLiteral("NSU: ") + v.dev.NSUTEF;
-  if (v.dev.ValorTEF != u"0.00" && v.dev.ValorTEF != u"0,00")
-    texto += u'\n' + QStringLiteral("Valor: ") + v.dev.ValorTEF;
   vd::inputGate().unblock();
-  vd::messageBox(texto, QStringLiteral("[1000] VENDRINO - Retorno TEF"), vd::BoxIcon::Information);
+  // The local engine's workstation keeps the result in front of the manager's own window.
+  TFRetornoTEF d(&v, v.dev.MensagemTEF, v.dev.RedeTEF, v.dev.NSUTEF, v.dev.ValorTEF, !v.db().isFirebird());
+  vd::dialogHost().exec(d);
 }
 
 }  // namespace riziza

@@ -10,6 +10,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/tef_dialogos.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -30,10 +31,9 @@ int esperaRespostaMs() {
   return (s > 0 ? s : 180) * 1000;
 }
 
-// The reply to the request numbered `identificacao`, read into TEF1. A reply to an earlier request is a
-// transaction nobody will finish: it is undone and removed, and the wait goes on. False when the operator
-// stopped waiting; the request the manager has not taken is then taken back.
-bool aguardaResposta(TFVendaRiziza& v, int identificacao) {
+}  // namespace
+
+bool AguardaRespostaTEF(TFVendaRiziza& v, int identificacao) {
   TTEF& tef = v.TEF1;
   const int limite = esperaRespostaMs();
   for (int esperado = 0;;) {
@@ -58,8 +58,6 @@ bool aguardaResposta(TFVendaRiziza& v, int identificacao) {
     return false;
   }
 }
-
-}  // namespace
 
 QString ProgramaGerenciadorTEF(const TFVendaRiziza& v) {
   return v.TEF1.Rede == 0   ? v.estacao().ExecutavelTEFDial
@@ -87,7 +85,7 @@ bool AutorizaPagamentoTEF(TFVendaRiziza& v, const QVariantMap& cobranca, vd::Cur
                               v.VPedvv_Cobranca, {});
   }
   const int identificacao = tef.Sequencia;
-  if (!aguardaResposta(v, identificacao)) {
+  if (!AguardaRespostaTEF(v, identificacao)) {
     v.VPedvv_Cobranca->setFocus();
     vd::abortSilently();
   }
@@ -116,7 +114,8 @@ void MostraRetornoTEF(TFVendaRiziza& v) {
   if (mensagem.isEmpty()) return;
   if (v.TEF1.QtdLinhas < 1) {
     vd::inputGate().unblock();
-    vd::messageBox(mensagem, QStringLiteral("[0999] VENDRINO - Mensagem TEF"), vd::BoxIcon::Information);
+    TFMensagemTEF d(&v, mensagem);
+    vd::dialogHost().exec(d);
     return;
   }
   v.PMensagem->setText(mensagem);

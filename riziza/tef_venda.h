@@ -17,6 +17,11 @@ class TFVendaRiziza;
 // A form without a network is refused (silent abort after the message).
 bool AutorizaPagamentoTEF(TFVendaRiziza& v, const QVariantMap& cobranca, vd::Currency valor);
 
+// The reply to the request numbered `identificacao`, read into TEF1. A reply to an earlier request is a
+// transaction nobody will finish: it is undone and removed, and the wait goes on. False when the operator
+// stopped waiting; the request the manager has not taken is then taken back.
+bool AguardaRespostaTEF(TFVendaRiziza& v, int identificacao);
+
 // After the coupon closed: the approved card payment's voucher printed twice on the fiscal printer (a linked
 // voucher, a managerial report on a retry), the payment rows stamped with the network and NSU, and the
 // transaction confirmed; the operator giving the print up undoes it. Nothing when no payment waits.
@@ -28,6 +33,10 @@ void FinalizaTEF(TFVendaRiziza& v);
 // operator gave the print up. Input is left blocked on success, unblocked when given up.
 bool ImprimeComprovanteCartao(TFVendaRiziza& v, const QString& cobranca, const QStringList& linhas,
                               const QString& titulo, const QString& pergunta);
+// The same voucher as a managerial report at every attempt (an administrative function has no payment to link it
+// to). False also when the printer has no managerial report.
+bool ImprimeRelatorioCartao(TFVendaRiziza& v, const QStringList& linhas, const QString& titulo,
+                            const QString& pergunta);
 
 // The manager's message of the last reply: in the message panel for a moment when the reply has a voucher,
 // in a box otherwise; nothing when there is none.

@@ -81,10 +81,12 @@ QByteArray EmulatedTefManager::resposta(const QString& comando, int identificaca
   if (aprovada) {
     l << QStringLiteral("012-000 = ") + nsu << QStringLiteral("018-000 = %1").arg(r.parcelas, 2, 10, QChar(u'0'))
       << QStringLiteral("022-000 = ") + clock().now().date().toString(QStringLiteral("ddMMyyyy"))
-      << QStringLiteral("027-000 = ") + finalizacao << QStringLiteral("028-000 = %1").arg(r.comprovante.size());
+      << QStringLiteral("027-000 = ") + finalizacao;
+    if (!r.nsuCancelada.isEmpty()) l << QStringLiteral("025-000 = ") + r.nsuCancelada;
+    l << QStringLiteral("028-000 = %1").arg(r.comprovante.size());
     for (int i = 0; i < r.comprovante.size(); ++i)
       l << QStringLiteral("029-%1 = ").arg(i + 1, 3, 10, QChar(u'0')) + r.comprovante[i];
-    l << QStringLiteral("030-000 = TRANSACAO APROVADA");
+    l << QStringLiteral("030-000 = ") + (r.mensagem.isEmpty() ? QStringLiteral("TRANSACAO APROVADA") : r.mensagem);
   } else {
     l << QStringLiteral("028-000 = 0")
       << (r.resultado == Resultado::Recusa ? QStringLiteral("030-000 = TRANSACAO NEGADA")

@@ -30,6 +30,9 @@ class EmulatedTefManager final : public Sleeper {
     int parcelas = 0;
     // A reply to an earlier request comes first (as a manager that kept one), then the right one.
     bool respostaAntiga = false;
+    // An administrative cancellation: the NSU of the transaction it cancelled (field 025).
+    QString nsuCancelada;
+    QString mensagem;  // the operator message of an approval, "TRANSACAO APROVADA" when empty
   };
   // The answer to the next card, cheque or administrative request (approval with its voucher when none).
   void roteiro(Roteiro r) { roteiros_.push_back(std::move(r)); }

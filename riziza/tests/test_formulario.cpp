@@ -604,7 +604,7 @@ TEST(Criacao, RefusedStartStillUndoesThePendingCardTransaction) {
                "000-000 = CRT\r\n001-000 = 7\r\n003-000 = 500\r\n010-000 = CIELO\r\n012-000 = 42\r\n999-999 = 0\r\n");
   mensagem(*inst.dialogos,
            [](const QString& t) { EXPECT_TRUE(t.contains("4.18.276 - HABILITA ORÇAMENTO")) << t.toStdString(); });
-  inst.dialogos->expect("[1000] VENDRINO - Retorno TEF", std::nullopt).press("OK");
+  inst.dialogos->expect("[1000] VENDRINO - Retorno TEF", std::nullopt).press("&Ok");
   auto i = RizizaInicia();
   inst.dialogos->verifyDone();
   EXPECT_EQ(i.resultado, riziza::Inicio::Resultado::Encerrado);

@@ -111,6 +111,14 @@ TEST(OperacoesIF, EachButtonBehindItsRight) {
        "Operação Bloqueada. Nível de usuário (Manutenção de usuários - (1.10) Cadastros - Produtos - Acabados)"},
       {"BCliente2", "4.19.03.003", [](TelaIF&) {},
        [](TelaIF& t) { EXPECT_EQ(t.alcancadas, QStringList{"TFClienteB"}); }},
+      // No manager answers here: the network is the one chosen and what is left for its manager is the undo.
+      {"TEF2", "4.19.02.006",
+       [](TelaIF& t) { t.dialogos->expect("[1001] VENDRINO - Tipo TEF", std::nullopt).press("[F3] - Tecban"); },
+       [](TelaIF& t) {
+         EXPECT_EQ(t.venda->TEF1.Rede, 1);
+         QFile pedido(t.venda->TEF1.arquivoRequisicao());
+         if (pedido.open(QIODevice::ReadOnly)) EXPECT_TRUE(pedido.readAll().contains("NCN"));
+       }},
   };
   for (const Caso& c : casos) {
     for (const bool comDireito : {true, false}) {
@@ -354,6 +362,8 @@ TEST(OperacoesIF, OtherScreensAreReachedOrToldMissing) {
   TFIF tela(*t.venda);
   tela.btResumoVendas->click();
   EXPECT_EQ(t.alcancadas, QStringList{"TFGerResumoVendas"});
+  t.direito("4.19.02.006");
+  t.venda->ws.TipoTEF = "SiTEF";
   mensagem(*t.dialogos, "O gerenciamento do TEF ainda não está disponível nesta versão.");
   tela.TEF->click();
   caixa(*t.dialogos, DialogKind::Error, "Venda Balcão",

@@ -215,7 +215,7 @@ TEST_P(RecuperacaoTEF, PendingReplyIsUndoneOnce) {
           EXPECT_TRUE(texto.startsWith("Última transação TEF foi cancelada!")) << texto.toStdString();
           EXPECT_TRUE(texto.contains("12,34")) << texto.toStdString();
         })
-        .press("OK");
+        .press("&Ok");
   auto i = RizizaInicia();
   inst.dialogos->verifyDone();
   ASSERT_EQ(i.resultado, riziza::Inicio::Resultado::Iniciado);

@@ -10,6 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/devices/tefdiscadoemulado.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/tef_administrativo.h"
 #include "riziza/tef_venda.h"
 #include "riziza/tests/vendafiscal.h"
 
@@ -174,10 +175,10 @@ TEST(TefVenda, VoucherPrintFailureRetriedOrGivenUp) {
           .check([](QDialog& d) {
             const QString t = vd::DialogScript::textOf(d);
             EXPECT_TRUE(t.startsWith("Última transação TEF foi cancelada!")) << t.toStdString();
-            EXPECT_TRUE(t.contains("NSU: 000001")) << t.toStdString();
+            EXPECT_TRUE(t.contains("NSU....: 000001")) << t.toStdString();
             EXPECT_TRUE(t.contains("21,90")) << t.toStdString();
           })
-          .press("OK");
+          .press("&Ok");
     f.depoisDoCupom();
     EXPECT_TRUE(f.dialogos->done());
     EXPECT_FALSE(vd::inputGate().isBlocked());
@@ -210,7 +211,7 @@ TEST(TefVenda, ApprovedCardWhosePaymentThePrinterRefusedIsUndone) {
       .check([](QDialog& d) {
         EXPECT_TRUE(vd::DialogScript::textOf(d).startsWith("Última transação TEF foi cancelada!"));
       })
-      .press("OK");
+      .press("&Ok");
   f.pagaNoCartao("21,90");
   EXPECT_TRUE(f.dialogos->done());
   EXPECT_FALSE(vd::inputGate().isBlocked());
@@ -258,10 +259,10 @@ TEST(TefVenda, TransactionLeftByAStoppedRunIsUndoneOnceAtTheNextStart) {
     vd::setSleeper(gp);
     f.dialogos->expect(kResultado, std::nullopt)
         .check([](QDialog& d) {
-          EXPECT_TRUE(vd::DialogScript::textOf(d).contains("Rede: REDECARD"))
+          EXPECT_TRUE(vd::DialogScript::textOf(d).contains("Rede...: REDECARD"))
               << vd::DialogScript::textOf(d).toStdString();
         })
-        .press("OK");
+        .press("&Ok");
     vd::runGuarded([&] { f.venda->RecuperaTransacaoTEF(); });
     EXPECT_TRUE(f.dialogos->done());
     ASSERT_EQ(gp->transacoes().size(), 1u);
@@ -274,6 +275,64 @@ TEST(TefVenda, TransactionLeftByAStoppedRunIsUndoneOnceAtTheNextStart) {
     vd::runGuarded([&] { f.venda->RecuperaTransacaoTEF(); });
     EXPECT_EQ(gp->transacoes()[0].desfeitas, 1);
     EXPECT_EQ(gp->comandos().count("NCN"), 1);
+  }
+}
+
+// The administrative functions of the dial-up manager from the fiscal operations screen: the network asked, the day's
+// card payment the manager reports cancelled flagged, the voucher printed twice as a managerial report and the
+// function confirmed; the print given up undoes it; a reply without a voucher is undone and removed, its message told.
+TEST(TefVenda, AdministrativeFunctionFlagsTheCancelledPaymentAndPrintsItsVoucher) {
+  const struct {
+    const char* nome;
+    bool comComprovante, desiste;
+  } casos[] = {{"printed", true, false}, {"given up", true, true}, {"no voucher", false, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaCartao f;
+    f.venda->setPanel(6, "10/03/2026");
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");
+    const QString pedido = f.venda->sale.NumeroPedido;
+    f.pagaNoCartao("21,90");
+    f.depoisDoCupom();
+    ASSERT_EQ(s(f.pagamentos(pedido)[0], "PEDVV_CODIGOTEF"), "000001");
+    const int gnf = f.ecf->counters().gnf;
+
+    EmulatedTefManager::Roteiro r;
+    r.nsuCancelada = "1";
+    r.mensagem = "CANCELAMENTO APROVADO";
+    if (!c.comComprovante) r.comprovante.clear();
+    f.gp->roteiro(r);
+    int rede = 1;
+    f.dialogos->expect("[1001] VENDRINO - Tipo TEF", std::nullopt).press("[F2] - Visa / Redecard / Amex");
+    if (!c.comComprovante) mensagem(*f.dialogos, "CANCELAMENTO APROVADO");
+    if (c.desiste) {
+      f.ecf->setPaperOut(true);
+      f.dialogos->expect("VENDRINO", kPergunta)
+          .check([&](QDialog&) { f.ecf->setPaperOut(false); })
+          .answer(vd::MsgDlgBtn::No);
+      f.dialogos->expect(kResultado, std::nullopt).press("&Ok");
+    }
+    vd::runGuarded([&] { AdministrativoTEF(*f.venda, nullptr, rede); });
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(rede, 0);
+    const auto flag = f.inst.db().selectFirst("PEDVV_TEFCANCELADO", "FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P",
+                                              {{"P", pedido}});
+    EXPECT_EQ(flag->value("PEDVV_TEFCANCELADO").toString(), "True");
+    ASSERT_EQ(f.gp->transacoes().size(), 2u);
+    const auto& adm = f.gp->transacoes()[1];
+    EXPECT_EQ(adm.comando, "ADM");
+    EXPECT_EQ(adm.estado, c.comComprovante && !c.desiste ? EmulatedTefManager::Estado::Confirmada
+                                                          : EmulatedTefManager::Estado::Desfeita);
+    EXPECT_EQ(f.ecf->counters().gnf, gnf + (c.comComprovante && !c.desiste ? 1 : 0));
+    if (c.comComprovante && !c.desiste) {
+      const QStringList jornal = f.ecf->journalLines(f.ecf->counters().coo);
+      EXPECT_EQ(jornal.filter("COMPROVANTE DE VENDA").size(), 2) << jornal.join('\n').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+    // The sale's own card stays as it was.
+    EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
   }
 }
 

@@ -1,0 +1,110 @@
+#include "riziza/tef_administrativo.h"
+
+#include <QApplication>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/ecf_cupom.h"
+#include "riziza/tef.h"
+#include "riziza/tef_dialogos.h"
+#include "riziza/tef_venda.h"
+#include "riziza/vendariziza.h"
+
+namespace riziza {
+
+namespace {
+
+// The day's card payments (the date of the sale screen's status bar) of the reply's network whose TEF code is the
+// one the reply reports cancelled get their flag; codes are compared as numbers, a blank one as 0.
+void marcaCancelados(TFVendaRiziza& v) {
+  const TTEF& tef = v.TEF1;
+  bool numero = false;
+  const qlonglong cancelada = tef.NSUCancelada.trimmed().toLongLong(&numero);
+  if (tef.NSUCancelada.trimmed().isEmpty() || !numero) return;
+  const QDate dia = QDate::fromString(v.panel(6).trimmed(), QStringLiteral("dd/MM/yyyy"));
+  Database& db = v.db();
+  db.transaction([&] {
+    const auto linhas = db.select(
+        QStringLiteral("SELECT PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, PEDVV_CODIGOTEF, "
+                       "PEDVV_TEFCANCELADO FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_DATALANCTO = :D AND "
+                       "PEDVV_BANDEIRATEF = :B"),
+        {{QStringLiteral("E"), v.sessao().Empresa},
+         {QStringLiteral("D"), dia},
+         {QStringLiteral("B"), tef.NomeRede.trimmed()}});
+    for (const Row& l : linhas) {
+      const QString codigo = l.value(QStringLiteral("PEDVV_CODIGOTEF")).toString().trimmed();
+      bool ok = codigo.isEmpty();
+      const qlonglong n = codigo.isEmpty() ? 0 : codigo.toLongLong(&ok);
+      if (!ok || n != cancelada || l.value(QStringLiteral("PEDVV_TEFCANCELADO")).toString() == u"True") continue;
+      db.exec(QStringLiteral("UPDATE PEDIVEV SET PEDVV_TEFCANCELADO = 'True' WHERE PEDVV_EMPRESA = :E AND "
+                             "PEDVV_NUMEROPED = :P AND PEDVV_CLIENTE = :C AND PEDVV_VENCDATA = :V AND PEDVV_DOCTO = :T"),
+              {{QStringLiteral("E"), v.sessao().Empresa},
+               {QStringLiteral("P"), l.value(QStringLiteral("PEDVV_NUMEROPED"))},
+               {QStringLiteral("C"), l.value(QStringLiteral("PEDVV_CLIENTE"))},
+               {QStringLiteral("V"), l.value(QStringLiteral("PEDVV_VENCDATA"))},
+               {QStringLiteral("T"), l.value(QStringLiteral("PEDVV_DOCTO"))}});
+    }
+  });
+}
+
+// The reply of an administrative request the manager took: flagged payments, the message, the voucher printed and
+// the transaction confirmed, or undone when the operator gives the print up.
+void trataResposta(TFVendaRiziza& v) {
+  TTEF& tef = v.TEF1;
+  if (!AguardaRespostaTEF(v, tef.Sequencia)) return;
+  marcaCancelados(v);
+  const QStringList linhas = tef.Linhas.mid(0, std::max(0, std::min<int>(tef.QtdLinhas, tef.Linhas.size())));
+  MostraRetornoTEF(v);
+  if (linhas.isEmpty()) {
+    // Nothing to print is nothing to confirm: what the manager approved without a voucher is undone, not left open.
+    if (tef.Status.trimmed() == u"0" && !tef.NSU.trimmed().isEmpty()) {
+      tef.AutoGP = true;
+      tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
+      tef.NaoConfirma();
+    }
+    tef.ApagaResposta();
+    return;
+  }
+  // Without a fiscal printer to print on, the reply stays for the manager: the next start undoes it.
+  if (!ImprimeCupomFiscal(v)) return;
+  vd::inputGate().block();
+  if (!ImprimeRelatorioCartao(v, linhas, QStringLiteral("VENDRINO"),
+                              QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
+    DesfazTransacaoTEF(v);
+    return;
+  }
+  tef.AutoGP = true;
+  vd::inputGate().unblock();
+  tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
+  tef.Confirma();
+  tef.ApagaResposta();
+}
+
+}  // namespace
+
+void AdministrativoTEF(TFVendaRiziza& v, QWidget* tela, int& rede) {
+  {
+    TFTipoTEF tipo(tela, rede);
+    vd::dialogHost().exec(tipo);
+  }
+  TTEF& tef = v.TEF1;
+  tef.AutoGP = true;
+  tef.Rede = rede;
+  vd::inputGate().unblock();
+  tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
+  // A manager that did not take the request is asked once more when it is active; then its answer is treated
+  // as the first one's, confirmed or undone, never left open.
+  const bool aceito = tef.Administrativo() || (tef.VerificaGerenciador(ProgramaGerenciadorTEF(v)) && tef.Administrativo());
+  if (aceito) {
+    trataResposta(v);
+  } else {
+    tef.AutoGP = true;
+    tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
+    tef.NaoConfirma();
+    tef.ApagaResposta();
+  }
+  vd::inputGate().unblock();
+  if (tela) tela->activateWindow();
+}
+
+}  // namespace riziza
