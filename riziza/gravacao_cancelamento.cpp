@@ -122,8 +122,17 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
     db.insere(QStringLiteral("PEDIVEI"), colunas);
     QVariantMap nova = cancelada;
     nova.insert(QStringLiteral("S"), sequencia);
-    if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda)
+    if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda) {
       gravacao::gravaMateriasPrimas(v, nova, -qtde, data);
+    } else {
+      // A tab item gives back the ingredients it consumed, the ones its tab kept in it.
+      QStringList consumidas;
+      for (const Row& r : db.select(QStringLiteral("SELECT PMP_MATERIA FROM PEDIVMP WHERE PMP_EMPRESA = :E AND "
+                                                   "PMP_PEDIDO = :P AND PMP_PRODUTO = :PR AND PMP_SEQUENCIA = :S"),
+                                    cancelada))
+        consumidas << texto(r, "PMP_MATERIA");
+      if (!consumidas.isEmpty()) gravacao::gravaMateriasPrimas(v, nova, -qtde, data, &consumidas);
+    }
     if (comissao)
       Comissao(db, empresa, QStringLiteral("AltP"), representante, pedido, produto, data, data, qtde * unit,
                cabecalho ? numero(*cabecalho, "PEDV_COMISSAO") : 0);

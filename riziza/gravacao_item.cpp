@@ -100,7 +100,24 @@ void gravaDescricaoServico(Database& db, const QVariantMap& chave, const QString
                                               {QStringLiteral("PEDVIC_DESCRICAO"), descricao.mid(i, 250)}});
 }
 
-void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde, const QDate& data) {
+QStringList materiasDaComanda(Database& db, const QVariantMap& itemComanda) {
+  QStringList materias;
+  for (const Row& r : db.select(
+           QStringLiteral("SELECT COMIMP_MATERIAPRIMA FROM COMANDAIMP WHERE COMIMP_EMPRESA = :E AND COMIMP_TIPOCOMANDA "
+                          "= :T AND COMIMP_COMANDA = :C AND COMIMP_SEQUENCIA = :S AND COMIMP_PRODUTO = :P AND "
+                          "COMIMP_SEQUENCIAITEM = :I"),
+           {{QStringLiteral("E"), itemComanda.value(QStringLiteral("COMI_EMPRESA"))},
+            {QStringLiteral("T"), itemComanda.value(QStringLiteral("COMI_TIPOCOMANDA"))},
+            {QStringLiteral("C"), itemComanda.value(QStringLiteral("COMI_COMANDA"))},
+            {QStringLiteral("S"), itemComanda.value(QStringLiteral("COMI_SEQUENCIA"))},
+            {QStringLiteral("P"), itemComanda.value(QStringLiteral("COMI_PRODUTO"))},
+            {QStringLiteral("I"), itemComanda.value(QStringLiteral("COMI_SEQUENCIAITEM"))}}))
+    materias << texto(r, "COMIMP_MATERIAPRIMA");
+  return materias;
+}
+
+void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde, const QDate& data,
+                         const QStringList* somente) {
   Database& db = v.db();
   const QString empresa = chave.value(QStringLiteral("E")).toString();
   for (const Row& ref :
@@ -108,6 +125,7 @@ void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde
                                 "AND REF_PRODUTO = :P"),
                  {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), chave.value(QStringLiteral("PR"))}})) {
     const QString materia = texto(ref, "REF_SUBITEM");
+    if (somente && !somente->contains(materia)) continue;
     const double consumo = numero(ref, "REF_CONSUMO") * qtde;
     QVariantMap k = chave;
     k.insert(QStringLiteral("M"), materia);
@@ -266,8 +284,13 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
              {QStringLiteral("PEDVI_NSUTRNCENTRE"), QString()},
              {QStringLiteral("PEDVI_PROMOCAO"), promocao ? QStringLiteral("True") : QStringLiteral("False")}});
         if (!it.DescricaoServico.trimmed().isEmpty()) gravaDescricaoServico(db, chave, it.DescricaoServico);
-        if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda)
+        if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda) {
           gravaMateriasPrimas(v, chave, x.qtde, data);
+        } else if (!it.ItemComanda.isEmpty()) {
+          // A tab item consumes the ingredients the tab kept in it, in the item's own transaction.
+          const QStringList mantidas = gravacao::materiasDaComanda(db, it.ItemComanda);
+          if (!mantidas.isEmpty()) gravaMateriasPrimas(v, chave, x.qtde, data, &mantidas);
+        }
       } else {
         QVariantMap p = chave;
         p.insert(QStringLiteral("Q"), x.qtde);

@@ -3,6 +3,7 @@
 // location, and plain readers of row values.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -41,7 +42,11 @@ double cortaCentavos(double valor);
 // The long description of a service line (key :E :P :PR :S), in pieces of 250 characters.
 void gravaDescricaoServico(Database& db, const QVariantMap& chave, const QString& descricao);
 // The raw materials of a composed product's line (key :E :P :PR :S) and their stock movements.
-void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde, const QDate& data);
+// The raw materials of a recipe item (PEDIVMP) and their stock movements; with `somente`, only those materials.
+void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde, const QDate& data,
+                         const QStringList* somente = nullptr);
+// The ingredients a tab kept in one of its items (COMANDAIMP), for its COMANDAI row.
+QStringList materiasDaComanda(Database& db, const QVariantMap& itemComanda);
 // Takes the company's next order number and writes its header through `grava`, in one transaction that holds
 // the order counter's row (ULTCODPED, written with the number when `contador`); a register that loses the race
 // to another tries again with the next number. Throws the database's error when it cannot.

@@ -22,6 +22,9 @@ struct ItemEntregue {
   double ValorServico = 0;
   QString FaseEntrada;
   bool ImportandoComanda = false;
+  // The tab item (its COMANDAI row) this item sells, when a tab is brought into the sale: its raw materials are
+  // the recipe's ingredients that the tab kept in it.
+  QVariantMap ItemComanda;
 };
 
 // The item row as posted: what the item line of the sale list is built from.

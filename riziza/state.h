@@ -96,6 +96,9 @@ struct CurrentSale {
   bool ClienteConfirmado = false, PreVendaAtiva = false, PreVendaFinalizada = false, GavetaLiberada = false;
   bool CupomTEFCancelado = false, CupomTEFPendente = false, RelatorioTEFPendente = false, PagamentoTEFNoECF = false;
   bool CobrancaOculta = false, ClientePorCobranca = false;
+  // The operator entered the payment box or the sale's discount field (the product field's keys clear it): an
+  // empty order is then refused with a notice, the first time only sent back to the customer.
+  bool EntrouFinalizacao = false;
   // The card payment approved by the dial-up manager (TefEmAndamento): its payment form and voucher lines,
   // printed, confirmed or undone after the coupon.
   QString CobrancaTEF;
@@ -150,6 +153,8 @@ struct CurrentItem {
   int SequenciaCancelar = 0;  // with ProdutoCancelar: the line the item-cancel dialog chose
   // The product and grade rows the resolution read for the item (column -> value).
   QVariantMap Produto, ProdutoGrade;
+  // The tab item being sold while a tab is brought into the sale.
+  QVariantMap ItemComanda;
 };
 
 // What the devices and the card manager last answered.

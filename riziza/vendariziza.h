@@ -50,6 +50,9 @@ class TFVendedor;
 class TFEntradaPersonalizada;
 class TFSenhaRiziza;
 class TFDescanso;
+namespace gravacao {
+struct TotaisPedido;
+}
 }  // namespace riziza
 namespace vd {
 class FocusController;
@@ -304,6 +307,25 @@ class TFVendaRiziza : public QWidget {
   // proposes what is left to pay, or closes the paid order; after the close Timer2 returns the screen to
   // the next sale (FocusEnter).
   void VPedvv_CobrancaEnter();
+  // Entering the payment box: an order without items goes back to the customer field.
+  void GroupBox3Enter();
+  // The enter event of the hidden field Edit1 in the payment phase ("Vencimentos" or "SemVencimentos"): the
+  // payment of the payment fields goes to the recording.
+  void Edit1Enter();
+  // The sale's discount-or-surcharge field (vendariziza_teclascampos.cpp, vendariziza_camposvalor.cpp):
+  // the mini keyboard's editing and payment keys, Ctrl+D / Ctrl+A / Ctrl+5 for its kind and unit while no
+  // payment is recorded, Enter turning the amount into the sale's adjustment.
+  void VPedv_PorDescontoKeyDown(int& key, Qt::KeyboardModifiers shift);
+  void CalculaAcrescimoDescontoVenda();
+  // The print-model popup (vendariziza_popupfast.cpp): one entry per model file of Memo1; a click prints the
+  // current order with it (PopClick: by ModoImpressaoFast the promissory note, the booklet or the order print
+  // ChamaFastPed; PopClicks: a script model).
+  QStringList Memo1;
+  void ListaPopUpFast();
+  void ListaPopUpFastPas();
+  void PopClick(const QString& arquivo);
+  void PopClicks(const QString& arquivo);
+  void ChamaFastPed(const QString& modelo);
   // The item total follows the unit price as it is typed (vendariziza_camposvalor.cpp).
   void VPedvi_ValorUnitChange();
   // The payment value and the discount-or-surcharge field take only Backspace, digits and the comma.
@@ -400,7 +422,6 @@ class TFVendaRiziza : public QWidget {
   void LiberacaoDescontoItem(const QString& supervisor, bool percentual);
   void AbreMovimentoCaixaDaComanda();
   bool pedePesoBalmak();
-  void IniciaPagamentoDaComanda();
   QString NumeroComandaDigitado();
   void ClienteDaComanda(const QString& codigo);
   void VendeItemComanda(const Row& item);
@@ -415,7 +436,20 @@ class TFVendaRiziza : public QWidget {
   vd::FocusController* teclas_ = nullptr;
   void LigaTeclas();
   // The sale screen's operations that the keys start (vendariziza_teclas.cpp).
+  // F10 and a handed-over tab: the payment phase with the installation's payment form, as named steps.
   void IniciaPagamento();
+  bool pagamentoSemItens();
+  void confereTotalParaPagamento();
+  void abreCaixaFinalizacao();
+  QString cobrancaPadraoDoPagamento();
+  void confirmaAcrescimoDescontoVenda();
+  void entraCobrancaPadrao(const QString& cobranca);
+  bool negociacaoFinalizaDireto();
+  void finalizaComCobrancaPadrao();
+  // The payment box's panels and proposed amount from the order's totals.
+  void mostraTotaisPagamento(const gravacao::TotaisPedido& t);
+  bool pedidoTemPagamentos();
+  QString cobrancaDaTeclaMini(int key);
   void CancelaItemTecla();
   void VoltaParaProduto();
   void SairSistema();
@@ -431,6 +465,7 @@ class TFVendaRiziza : public QWidget {
   // Leaving the customer field: its checks (vendariziza_saidacliente.cpp).
   bool TrataCaixaSaidaCliente();
   void LimiteCreditoSaidaCliente(const QString& cliente);
+  void confereSATSaidaCliente();
   void LigaSaidaClientePeloMouse();
   // The customer's restriction notice; a restricted customer goes on only with a supervisor holding the
   // restriction right (asked in the supervisor dialog's restriction mode). Shared by leaving the customer

@@ -1,10 +1,12 @@
 // The item total that follows the unit price as it is typed, the digit filters of the payment value and of
-// the discount-or-surcharge field, and the leaving of the payment-form field: the surcharge a payment form
-// carries (until the first payment is recorded) and the warning for the card-benefit form.
+// the discount-or-surcharge field, that field's amount made the sale's adjustment, and the leaving of the
+// payment-form field: the surcharge a payment form carries (until the first payment is recorded) and the
+// warning for the card-benefit form.
 #include <QApplication>
 #include <cmath>
 
 #include "platform/core/format.h"
+#include "riziza/gravacao_p.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
 #include "shared/dialogos.h"
@@ -61,6 +63,22 @@ void TFVendaRiziza::retiraAcrescimoCobranca() {
   sale.AcrescimoDescontoPercentual = ctx.DescontoPercentual;
   defineCampo(VPedv_PorDesconto, 0);
   sale.AcrescimoDescontoVenda = vd::Currency();
+}
+
+// The amount of the discount field as the sale's adjustment (a discount negative), a percentage of the items
+// less the order's discount or a value, shown with the payment box's totals. The field keeps what was typed,
+// so Enter pressed again gives the same adjustment.
+void TFVendaRiziza::CalculaAcrescimoDescontoVenda() {
+  double digitado = valorCampo(VPedv_PorDesconto);
+  if (ws.AcrescimoDesconto == u"D" || ws.UsaDesconto != u"True") digitado = -digitado;
+  sale.AcrescimoDescontoVenda = vd::Currency();
+  if (digitado != 0) {
+    const auto t = gravacao::totaisPedido(*this, sale.NumeroPedido);
+    const double liquido = (t.itens - t.descontoCabecalho).toDouble();
+    const double ajuste = sale.AcrescimoDescontoPercentual ? digitado * liquido / 100 : digitado;
+    sale.AcrescimoDescontoVenda = vd::Currency::fromDouble(ajuste).rounded(2);
+  }
+  mostraTotaisPagamento(gravacao::totaisPedido(*this, sale.NumeroPedido));
 }
 
 void TFVendaRiziza::VPedvv_CobrancaExit() {

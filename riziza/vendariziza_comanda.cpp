@@ -135,7 +135,7 @@ void TFVendaRiziza::Timer4Timer() {
     VPedv_Cliente->setFocus();
   }
   if (!db().isFirebird()) return;
-  IniciaPagamentoDaComanda();
+  IniciaPagamento();
 }
 
 void TFVendaRiziza::AbreMovimentoCaixaDaComanda() {
@@ -152,42 +152,6 @@ void TFVendaRiziza::AbreMovimentoCaixaDaComanda() {
                                            QStringLiteral("Usuário sem permissão para Abrir a tela de Movimento de "
                                                           "Caixa"));
   AbreTelaMovimentoCaixa();
-}
-
-void TFVendaRiziza::IniciaPagamentoDaComanda() {
-  const auto primeiro =
-      db().selectFirst(QStringLiteral("PEDVI_NUMEROPED"),
-                       QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
-                       {{"E", sessao().Empresa}, {"P", sale.NumeroPedido}});
-  auto para = [this](const QString& texto, const char* cabecalho, QLineEdit* campo) {
-    vd::inputGate().unblock();
-    ::funcoes::MensagemSistema(texto);
-    TrataCabecalho(QString::fromLatin1(cabecalho));
-    campo->setFocus();
-    campo->selectAll();
-  };
-  if (!primeiro) {
-    para(QStringLiteral("Não foi vendido nenhum produto,\rNão é possível finalizar."), "CLIENTE", VPedv_Cliente);
-    return;
-  }
-  const double total = ::funcoes::TotalItensPedido(sessao().Empresa, texto(*primeiro, "PEDVI_NUMEROPED"));
-  if (total <= 0 && estacao().ImpressoraConectada) {
-    para(QStringLiteral("O total da compra deve ser maior que zero!"), "PRODUTO", VPedvi_Produto);
-    return;
-  }
-  GroupBox3->setVisible(true);
-  GroupBox5->setVisible(false);
-  const auto inf = linhaParametros("INF_CLIENTE");
-  if (!inf || texto(*inf, "COBRANCA").isEmpty()) {
-    para(QStringLiteral("Não há nenhuma cobrança padrão selecionada!\rPor favor verifique no Retaguarda antes de "
-                        "continuar!"),
-         "PRODUTO", VPedvi_Produto);
-    return;
-  }
-  const int i = VPedvv_Cobranca->findText(texto(*inf, "COBRANCA"));
-  if (i >= 0) VPedvv_Cobranca->setCurrentIndex(i);
-  // The payment itself is the recording's: the payment field waits with the default payment form.
-  VPedvv_Valor->setFocus();
 }
 
 // The number of the tab typed or scanned into the product field, as six digits; refused with its
@@ -484,7 +448,14 @@ void TFVendaRiziza::VendeItemComanda(const Row& i) {
       " WHERE COMI_EMPRESA = :E AND COMI_TIPOCOMANDA = :T AND COMI_COMANDA = :C AND COMI_SEQUENCIA = :S AND "
       "COMI_PRODUTO = :P AND COMI_SEQUENCIAITEM = :I");
   db().exec(QStringLiteral("UPDATE COMANDAI SET COMI_PROMOCAO = 'False'") + ondeItem, chave);
-  VPedvi_ValorTotalExit();
+  {
+    // The recording takes the ingredients the tab kept in this item; the next item is no tab item.
+    struct ItemDaComanda {
+      QVariantMap& item;
+      ~ItemDaComanda() { item.clear(); }
+    } daComanda{item.ItemComanda = i};
+    VPedvi_ValorTotalExit();
+  }
   const QString observacao = texto(i, "COMI_OBSERVACAO");
   if (!observacao.isEmpty() && item.SequenciaGravada > 0)
     db().exec(QStringLiteral("UPDATE PEDIVEI SET PEDVI_OBS = :O WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :N AND "

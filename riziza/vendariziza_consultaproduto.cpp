@@ -8,6 +8,7 @@
 #include "riziza/servicoriziza.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
+#include "shared/lancadores.h"
 #include "shared/parametros.h"
 #include "shared/produtos.h"
 
@@ -154,6 +155,13 @@ void TFVendaRiziza::ConsultaProdutoVenda() {
                                {{"C", clasFis}}))
       ::funcoes::MensagemSistema(
           QStringLiteral("Classificação Fiscal que está relacionada a este produto não está cadastrada!") + semImposto);
+    // A CF-e item must pass the SAT validator, which tells the operator why it refuses.
+    if (estacao().ModeloImpressora == u"SAT" && estacao().ImpressoraConectada && !ehEtiqueta(texto) &&
+        !::funcoes::CarregaBPL(::funcoes::kPacoteValidador, QString(), itens::texto(p, "PRO_CODIGO"), item.CodigoBusca,
+                               QStringLiteral("G"), false)) {
+      VPedvi_Produto->setFocus();
+      vd::abortSilently();
+    }
     // A service is priced by its own dialog or at its registered price.
     item.DescricaoServico.clear();
     if (itens::texto(p, "PRO_TIPO") == u"S") {

@@ -171,6 +171,8 @@ bool TFVendaRiziza::FormCreate() {
     if (gravacao) gravacao->GravaPagamento(*this);
   });
   telas.registra(QStringLiteral("Cancela"), [this] { GravacaoRiziza().CancelaUltimoItem(*this); });
+  // The drawer on the fiscal printer, through the model's library.
+  telas.registra(QStringLiteral("GavetaImpressora"), [this] { AbreGavetaImpressora(*this); });
   connect(Timer2, &QTimer::timeout, this, [this] { vd::runGuarded([this] { Timer2Timer(); }); });
   RegistraConsultas(*this);
   RegistraTelasReceber(*this);

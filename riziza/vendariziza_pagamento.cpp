@@ -31,15 +31,8 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
     vd::abortSilently();
   }
   const auto t = gravacao::totaisPedido(*this, sale.NumeroPedido);
-  auto mostra = [](QLabel* painel, vd::Currency c) { painel->setText(vd::currToStrF(c, 2, true)); };
-  mostra(PTotal, t.totalTela(sale.AcrescimoDescontoVenda));
-  mostra(PVista, t.vista);
-  mostra(PPrazo, t.prazo);
-  mostra(PSaldo, t.saldo);
-  mostra(PTroco, sale.pagamento.ValorTroco);
-  mostra(PDesconto, sale.AcrescimoDescontoVenda);
+  mostraTotaisPagamento(t);
   vd::Currency saldo = t.saldo.rounded(2);
-  VPedvv_Valor->setText(vd::formatFloat(u"0.00", saldo.toDouble()));
   sale.pagamento.TotalFinalizacao = (t.itens - t.descontoCabecalho).toDouble();
   // A negotiation that blocks the payment closes a non-fiscal order whatever is left to pay.
   const auto neg = db().selectFirst(QStringLiteral("NEG_BLOQFINALIZACAO"),
@@ -55,6 +48,40 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
   impressao::ImprimeFechamento(*this, sale.NumeroPedido);
   const auto paramp = db().selectFirst(QStringLiteral("PAR_EMITENF"), QStringLiteral("FROM PARAMP"));
   if (!paramp || itens::texto(*paramp, "PAR_EMITENF") != u"True") Timer2->start();
+}
+
+void TFVendaRiziza::mostraTotaisPagamento(const gravacao::TotaisPedido& t) {
+  auto mostra = [](QLabel* painel, vd::Currency c) { painel->setText(vd::currToStrF(c, 2, true)); };
+  mostra(PTotal, t.totalTela(sale.AcrescimoDescontoVenda));
+  mostra(PVista, t.vista);
+  mostra(PPrazo, t.prazo);
+  mostra(PSaldo, t.saldo);
+  mostra(PTroco, sale.pagamento.ValorTroco);
+  mostra(PDesconto, sale.AcrescimoDescontoVenda);
+  VPedvv_Valor->setText(vd::formatFloat(u"0.00", t.saldo.rounded(2).toDouble()));
+}
+
+bool TFVendaRiziza::pedidoTemPagamentos() {
+  return db()
+      .selectFirst(QStringLiteral("PEDVV_EMPRESA"),
+                   QStringLiteral("FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"),
+                   {{"E", sessao().Empresa}, {"P", sale.NumeroPedido}})
+      .has_value();
+}
+
+void TFVendaRiziza::GroupBox3Enter() {
+  if (PedidoSemItens()) {
+    // The first entry of a sale without items goes back quietly; later ones say why.
+    if (sale.EntrouFinalizacao)
+      ::funcoes::MensagemSistema(QStringLiteral("Não foi vendido nenhum produto,\rNão é possível finalizar."));
+    FocaCliente();
+  }
+  sale.EntrouFinalizacao = true;
+}
+
+void TFVendaRiziza::Edit1Enter() {
+  if (sale.FaseEntrada == u"Vencimentos" || sale.FaseEntrada == u"SemVencimentos")
+    AbreTela(QStringLiteral("GravaPagamento"));
 }
 
 void TFVendaRiziza::VPedvv_CobrancaKeyDown(int& key, Qt::KeyboardModifiers shift) {

@@ -138,6 +138,7 @@ void TFVendaRiziza::VPedvi_ValorTotalExit() {
   entregue.ValorServico = item.ValorServico;
   entregue.FaseEntrada = sale.FaseEntrada;
   entregue.ImportandoComanda = sale.ImportandoComanda;
+  entregue.ItemComanda = item.ItemComanda;
   // The product's own columns the sale list reads.
   item.ProValorVista = numero(item.Produto, "PRO_VALORVISTA");
   item.ProBloqueiaDesconto = itens::texto(item.Produto, "PRO_BLOQUEIADESCONTO");

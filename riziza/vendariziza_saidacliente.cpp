@@ -20,6 +20,7 @@
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/lancadores.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
 
@@ -268,6 +269,8 @@ void TFVendaRiziza::VPedv_ClienteExit() {
       ::funcoes::MensagemSistema(QStringLiteral("Parabéns! Este mês é seu aniversário, você ganhará desconto!"));
   }
 
+  confereSATSaidaCliente();
+
   Timer2->stop();
   if (Timer2->interval() == 9999999) Timer2->setInterval(500);
   TrataCabecalho(QStringLiteral("PRODUTO"));
@@ -280,6 +283,23 @@ void TFVendaRiziza::VPedv_ClienteExit() {
   if (cli && ::funcoes::LeParametroG(QStringLiteral("4.18.565")) == u"Sim" && d.isFirebird())
     LimiteCreditoSaidaCliente(cliente);
   sale.ClienteConfirmado = true;
+}
+
+// A fiscal sale on the SAT device needs the device ready and no sale of this register pending on it.
+void TFVendaRiziza::confereSATSaidaCliente() {
+  if (estacao().ModeloImpressora != u"SAT" || !estacao().ImpressoraConectada) return;
+  if (const auto& mostra = sessao().exibeMensagemSAT) mostra(QStringLiteral("Validando SAT..."));
+  if (!::funcoes::CarregaBPL(::funcoes::kPacoteSat, QString(), QString(), QString(), QStringLiteral("S"), false)) {
+    ::funcoes::MensagemSistema(QStringLiteral("Não é possível fazer vendas com o equipamento SAT desconectado!"));
+    FocaCliente();
+    vd::abortSilently();
+  }
+  if (!::funcoes::CarregaBPL(::funcoes::kPacoteSat, panel(1), QString(), QString(), QStringLiteral("ValPed"), false)) {
+    ::funcoes::MensagemSistema(QStringLiteral("Não é possível inicializar uma nova operação com venda pendente!"));
+    FocaCliente();
+    Panel7Click();
+    vd::abortSilently();
+  }
 }
 
 // The open instalments of the customer in every company against its credit limit (0: no limit); beyond it

@@ -88,6 +88,7 @@ void TFVendaRiziza::LigaTeclas() {
     if (foco == VPedvi_ValorUnit) VPedvi_ValorUnitKeyDown(key);
     if (foco == VPedvi_ValorTotal) VPedvi_ValorTotalKeyDown(key);
     if (foco == VPedvv_Valor) VPedvv_ValorKeyDown(key, shift);
+    if (foco == VPedv_PorDesconto) VPedv_PorDescontoKeyDown(key, shift);
   };
   teclas_->onKeyPress = [this](QChar& key) {
     QWidget* foco = QApplication::focusWidget();
@@ -189,47 +190,98 @@ void TFVendaRiziza::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
     key = vk::Back;
 }
 
-// F10: the payment phase starts when the sale has items and a total (for a fiscal sale), with the
-// installation's payment form; a negotiation that does not block it enters the payment at once.
+// F10 (and a handed-over tab on Firebird): the payment phase starts when the sale has items and a total (for
+// a fiscal sale), with the installation's payment form; a negotiation that does not block it enters the payment
+// at once.
 void TFVendaRiziza::IniciaPagamento() {
-  if (PedidoSemItens()) {
-    vd::inputGate().unblock();
-    ::funcoes::MensagemSistema(QStringLiteral("Não foi vendido nenhum produto,\rNão é possível finalizar."));
-    FocaCliente();
-    return;
-  }
+  if (pagamentoSemItens()) return;
+  confereTotalParaPagamento();
+  abreCaixaFinalizacao();
+  const QString cobranca = cobrancaPadraoDoPagamento();
+  confirmaAcrescimoDescontoVenda();
+  entraCobrancaPadrao(cobranca);
+  if (negociacaoFinalizaDireto())
+    finalizaComCobrancaPadrao();
+  else
+    VPedvv_Valor->setFocus();  // the operator enters the payments
+}
+
+// An order without items has nothing to finish: back to the customer field.
+bool TFVendaRiziza::pagamentoSemItens() {
+  if (!PedidoSemItens()) return false;
+  vd::inputGate().unblock();
+  ::funcoes::MensagemSistema(QStringLiteral("Não foi vendido nenhum produto,\rNão é possível finalizar."));
+  FocaCliente();
+  return true;
+}
+
+namespace {
+
+[[noreturn]] void voltaAoProduto(TFVendaRiziza& v, const QString& texto) {
+  vd::inputGate().unblock();
+  ::funcoes::MensagemSistema(texto);
+  v.TrataCabecalho(QStringLiteral("PRODUTO"));
+  v.VPedvi_Produto->setFocus();
+  vd::abortSilently();
+}
+
+}  // namespace
+
+// A fiscal document needs a total above zero; a non-fiscal order may go on with none.
+void TFVendaRiziza::confereTotalParaPagamento() {
   const double total = ::funcoes::TotalItensPedido(sessao().Empresa, sale.NumeroPedido);
-  auto voltaProduto = [this](const QString& texto) {
-    vd::inputGate().unblock();
-    ::funcoes::MensagemSistema(texto);
-    TrataCabecalho(QStringLiteral("PRODUTO"));
-    VPedvi_Produto->setFocus();
-    vd::abortSilently();
-  };
   if (total <= 0 && estacao().ImpressoraConectada)
-    voltaProduto(QStringLiteral("O total da compra deve ser maior que zero!"));
+    voltaAoProduto(*this, QStringLiteral("O total da compra deve ser maior que zero!"));
+}
+
+void TFVendaRiziza::abreCaixaFinalizacao() {
   DefineModoCancelamento(false);
   GroupBox3->show();
   GroupBox5->hide();
+  QApplication::processEvents();
+}
+
+QString TFVendaRiziza::cobrancaPadraoDoPagamento() {
   const auto inf = linhaParametros("INF_CLIENTE");
   const QString cobranca = inf ? itens::texto(*inf, "COBRANCA") : QString();
   if (cobranca.isEmpty())
-    voltaProduto(
-        QStringLiteral("Não há nenhuma cobrança padrão selecionada!\rPor favor verifique no Retaguarda antes de "
-                       "continuar!"));
+    voltaAoProduto(*this,
+                   QStringLiteral("Não há nenhuma cobrança padrão selecionada!\rPor favor verifique no Retaguarda "
+                                  "antes de continuar!"));
+  return cobranca;
+}
+
+// What stands in the sale's discount field becomes the sale's adjustment.
+void TFVendaRiziza::confirmaAcrescimoDescontoVenda() {
+  if (!VPedv_PorDesconto->isVisible() || !VPedv_PorDesconto->isEnabled()) return;
+  int enter = vk::Return;
+  VPedv_PorDescontoKeyDown(enter, Qt::NoModifier);
+}
+
+void TFVendaRiziza::entraCobrancaPadrao(const QString& cobranca) {
   VPedvv_Cobranca->setCurrentIndex(VPedvv_Cobranca->findText(cobranca));
+  VPedvv_CobrancaEnter();
+}
+
+bool TFVendaRiziza::negociacaoFinalizaDireto() {
   const auto negocia =
       db().tableExists(QStringLiteral("NEGOCIA"))
           ? db().selectFirst(QStringLiteral("NEG_BLOQFINALIZACAO"),
                              QStringLiteral("FROM NEGOCIA WHERE NEG_DESCRICAO = :N"), {{"N", sale.Negociacao}})
           : std::nullopt;
-  if (!negocia || itens::texto(*negocia, "NEG_BLOQFINALIZACAO") == u"True") {
-    VPedvv_Cobranca->setFocus();
-    return;
-  }
+  return negocia && itens::texto(*negocia, "NEG_BLOQFINALIZACAO") != u"True";
+}
+
+// The payment with the default form, as the operator's own steps would enter it: the product field left and
+// its end of the item phase, the payment box entered, the value field focused, the payment recorded.
+void TFVendaRiziza::finalizaComCobrancaPadrao() {
+  VPedvi_ProdutoExit();
+  int f10 = vk::F(10);
+  VPedvi_ProdutoKeyDown(f10, Qt::NoModifier);
+  GroupBox3Enter();
   VPedvv_Valor->setFocus();
   sale.FaseEntrada = sale.CobrancaOculta ? QStringLiteral("SemVencimentos") : QStringLiteral("Vencimentos");
-  AbreTela(QStringLiteral("GravaPagamento"));
+  Edit1Enter();
 }
 
 // F7: the item-cancel mode (fiscal printers that cancel the next product entered) or the cancellation of

@@ -127,22 +127,62 @@ void TFVendaRiziza::VPedvv_ValorKeyDown(int& key, Qt::KeyboardModifiers shift) {
     }
     const Virgula v = editaMini(VPedvv_Valor, key, mini.TeclaVirgula);
     if (v == Virgula::CampoVazio || v == Virgula::Nao) {
-      const QChar c = key > 0 ? QChar(key & 0xFF).toUpper() : QChar();
-      if (!c.isNull() && ws.TeclasCobranca.toUpper().contains(c)) {
-        for (const Row& r : db().select(QStringLiteral("SELECT COB_DESCRICAO, COB_MINITECLADO FROM COBRA"))) {
-          if (itens::texto(r, "COB_MINITECLADO").toUpper() == QString(c)) {
-            VPedvv_Cobranca->setCurrentIndex(VPedvv_Cobranca->findText(itens::texto(r, "COB_DESCRICAO")));
-            VPedvv_Valor->setFocus();
-            enter = true;
-            break;
-          }
-        }
+      const QString cobranca = cobrancaDaTeclaMini(key);
+      if (!cobranca.isEmpty()) {
+        VPedvv_Cobranca->setCurrentIndex(VPedvv_Cobranca->findText(cobranca));
+        VPedvv_Valor->setFocus();
+        enter = true;
       }
     }
   }
   if (!enter) return;
   key = 0;
   ConfirmaPagamento();
+}
+
+// The payment form whose mini-keyboard character is the key's, empty when none.
+QString TFVendaRiziza::cobrancaDaTeclaMini(int key) {
+  const QChar c = key > 0 ? QChar(key & 0xFF).toUpper() : QChar();
+  if (c.isNull() || !ws.TeclasCobranca.toUpper().contains(c)) return {};
+  for (const Row& r : db().select(QStringLiteral("SELECT COB_DESCRICAO, COB_MINITECLADO FROM COBRA"))) {
+    if (itens::texto(r, "COB_MINITECLADO").toUpper() == QString(c)) return itens::texto(r, "COB_DESCRICAO");
+  }
+  return {};
+}
+
+void TFVendaRiziza::VPedv_PorDescontoKeyDown(int& key, Qt::KeyboardModifiers shift) {
+  if (!Conexao) return;
+  if (estacao().MiniTeclado) {
+    const Virgula v = editaMini(VPedv_PorDesconto, key, mini.TeclaVirgula);
+    if (v == Virgula::Nao || v == Virgula::CampoVazio) {
+      // A payment key pays the proposed amount with its payment form.
+      const QString cobranca = cobrancaDaTeclaMini(key);
+      if (!cobranca.isEmpty()) {
+        key = 0;
+        VPedvv_Cobranca->setCurrentIndex(VPedvv_Cobranca->findText(cobranca));
+        VPedvv_Valor->setFocus();
+        int enter = vk::Return;
+        VPedvv_ValorKeyDown(enter, Qt::NoModifier);
+        return;
+      }
+    }
+  }
+  const bool ctrl = shift & Qt::ControlModifier;
+  auto letra = [&](char c) { return (key & 0xFF) == c || (key & 0xFF) == c + 32; };
+  if (ctrl && (letra('D') || letra('A') || key == '5') && !pedidoTemPagamentos()) {
+    // Kind and unit change only before the first payment.
+    auto& ctx = sessao();
+    if (key != '5') ws.AcrescimoDesconto = letra('A') ? QStringLiteral("A") : QStringLiteral("D");
+    const QString palavra = ws.AcrescimoDesconto == u"A" ? QStringLiteral("Acréscimo") : QStringLiteral("Desconto");
+    if (key == '5') {
+      const bool paraValor = Label37->text() != palavra + QStringLiteral("(R$)");
+      sale.AcrescimoDescontoPercentual = !paraValor;
+      ctx.ParAcrDesValor = paraValor ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    Label37->setText(palavra + (ctx.ParAcrDesValor != u"False" ? QStringLiteral("(R$)") : QStringLiteral("(%)")));
+  }
+  if (key == vk::Return) CalculaAcrescimoDescontoVenda();
+  vd::inputGate().unblock();
 }
 
 // Enter in the payment value: the payment form must suit the customer and the value be above zero (or

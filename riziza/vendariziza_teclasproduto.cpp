@@ -121,17 +121,12 @@ void TFVendaRiziza::FimFaseItens(int key) {
     if (key == vk::F(10)) return;  // the form's F10 moves on itself
     GroupBox3->show();
     const bool desconto = VPedv_PorDesconto->isEnabled() && VPedv_PorDesconto->isVisible();
-    const bool temPagamentos =
-        db().selectFirst(QStringLiteral("PEDVV_EMPRESA"),
-                         QStringLiteral("FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"),
-                         {{"E", sessao().Empresa}, {"P", sale.NumeroPedido}})
-            .has_value();
-    if (desconto && !temPagamentos)
+    if (desconto && !pedidoTemPagamentos())
       VPedv_PorDesconto->setFocus();
     else
       VPedvv_Valor->setFocus();
   } else if (key != vk::F(10)) {
-    sale.RetornaPagamento = false;
+    sale.EntrouFinalizacao = false;
     ::funcoes::MensagemSistema(QStringLiteral("Não foi vendido nenhum produto,\rNão é possível finalizar."));
     FocaCliente();
   }

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/inifile.h"
@@ -13,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/popupfast.h"
 #include "riziza/printouts/dadosrelatorio.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/vendariziza.h"
@@ -106,26 +105,6 @@ void preparaScript(vd::script::Script& s, const ContextoScript& ctx, DadosRelato
   });
 }
 
-// The operator's pick among several scripts; nothing runs when the window is closed.
-QString escolheScript(const QStringList& nomes) {
-  vd::SuiteDialog d;
-  d.setWindowTitle(QStringLiteral("VENDRINO"));
-  d.setObjectName(QStringLiteral("ListaPopUpFastPas"));
-  auto* layout = new QVBoxLayout(&d);
-  QString escolhido;
-  for (const QString& nome : nomes) {
-    auto* b = new QPushButton(nome, &d);
-    layout->addWidget(b);
-    QObject::connect(b, &QPushButton::clicked, &d, [&d, &escolhido, nome] {
-      escolhido = nome;
-      d.accept();
-    });
-  }
-  vd::inputGate().unblock();
-  vd::dialogHost().exec(d);
-  return escolhido;
-}
-
 [[noreturn]] void cancela(const QString& mensagem) {
   vd::inputGate().unblock();
   ::funcoes::MensagemSistema(mensagem);
@@ -211,7 +190,11 @@ void ImprimePedidoScript(TFVendaRiziza& venda, const QString& pedido) {
   const QStringList scripts = ListaModelosScript(pasta);
   if (scripts.isEmpty())
     cancela(QStringLiteral("O arquivo necessário para a impressão desse modelo não foi encontrado"));
-  ExecutaScriptPedido(venda, pedido, scripts.size() == 1 ? scripts.front() : escolheScript(scripts));
+  if (scripts.size() == 1)
+    ExecutaScriptPedido(venda, pedido, scripts.front());
+  else  // the operator picks one; closing the list prints nothing
+    TFPopUpFast::Mostra(
+        scripts, [&](const QString& nome) { ExecutaScriptPedido(venda, pedido, nome); }, &venda);
 }
 
 }  // namespace riziza::impressao

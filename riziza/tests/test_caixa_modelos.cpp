@@ -154,14 +154,13 @@ TEST(CaixaModelos, TheClosingPrintsItsLinesDivergenceAndCount) {
     CaixaNaImpressora c(k.modelo);
     ASSERT_TRUE(c.grava("Abertura de Caixa", 100));
     ASSERT_TRUE(c.grava("Reforço", 10, "DINHEIRO", "TROCO"));
-    // The Dataregis MFD and Termoprinter printouts end with the sale screen's drawer key, whose drawer through
-    // the fiscal printer says it is not there yet.
+    // The Dataregis MFD and Termoprinter printouts end with the sale screen's drawer key, whose drawer hangs on
+    // the fiscal printer.
     c.venda->estacao().UsaGaveta = true;
-    if (QString(k.modelo) == "TERMOPRINTER")
-      mensagem(*c.dialogos, "A abertura da gaveta pela impressora fiscal ainda não está disponível nesta versão.");
     mensagem(*c.dialogos, "O processo de fechamento do caixa foi realizado com sucesso!");
     ASSERT_TRUE(c.fecha(kHoje, 115));
     EXPECT_TRUE(impresso(c.ultimo(), k.esperado));
+    if (QString(k.modelo) == "TERMOPRINTER") EXPECT_TRUE(c.ecf->drawerOpen());
     EXPECT_TRUE(c.dialogos->done());
   }
 }

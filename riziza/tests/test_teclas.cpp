@@ -252,6 +252,145 @@ TEST(Teclas, EachKeyReachesItsOperationOrItsRefusal) {
   }
 }
 
+// F10 with items: the payment box opens, the discount field's amount becomes the sale's adjustment, the
+// default payment form is entered with the totals and, when the negotiation lets it, the payment is recorded
+// at once through the value field; a hidden default form records no instalments.
+TEST(Teclas, F10StartsThePaymentThroughTheFieldsOwnSteps) {
+  const struct Caso {
+    const char* nome;
+    const char* negociacao;  // NEG_BLOQFINALIZACAO of the sale's negotiation ("" no row)
+    bool oculta;             // the payment form is hidden at the counter since the form listed it
+    const char* desconto;    // typed in the discount field (a percentage discount)
+    double total;            // the TOTAL and balance panels
+    const char* fase;        // FaseEntrada after F10
+    bool grava;              // the payment reached the recording
+    const char* aviso;
+  } casos[] = {
+      {"sem negociação", "", false, "0", 21.90, "", false, ""},
+      {"negociação bloqueia", "True", false, "10", 19.71, "", false, ""},
+      {"pagamento direto", "False", false, "10", 19.71, "Vencimentos", true, ""},
+      {"cobrança oculta", "False", true, "0", 21.90, "SemVencimentos", true,
+       "Não é permitido finalizar com esta forma de cobrança!\rPor favor, escolha outra para finalização!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Teclas t;
+    TFVendaRiziza& v = *t.v.venda;
+    t.vende("7891000100103");
+    if (c.oculta) t.v.inst.db().exec("UPDATE COBRA SET COB_OCULTARIZIZA = 'True' WHERE COB_DESCRICAO = 'DINHEIRO'");
+    if (*c.negociacao) {
+      t.v.inst.db().exec("INSERT INTO NEGOCIA (NEG_DESCRICAO, NEG_BLOQFINALIZACAO) VALUES ('A VISTA', :B)",
+                         {{"B", c.negociacao}});
+      v.sale.Negociacao = "A VISTA";
+    }
+    ASSERT_TRUE(v.VPedv_PorDesconto->isVisible() && v.VPedv_PorDesconto->isEnabled());
+    v.VPedv_PorDesconto->setText(c.desconto);
+    v.sale.FaseEntrada = "Itens";
+    v.DefineModoCancelamento(true);
+    if (*c.aviso) t.aviso();
+    t.tecla(v.VPedvi_Produto, Qt::Key_F10);
+    EXPECT_EQ(t.avisos.join(" / ").toStdString(), c.aviso);
+    EXPECT_TRUE(v.GroupBox3->isVisible());
+    EXPECT_FALSE(v.screen.ModoCancelamento);
+    EXPECT_EQ(v.VPedvv_Cobranca->currentText(), "DINHEIRO");
+    const QString total = vd::currToStrF(vd::Currency::fromDouble(c.total), 2, true);
+    EXPECT_EQ(v.PTotal->text(), total);
+    EXPECT_EQ(v.PSaldo->text(), total);
+    EXPECT_EQ(v.sale.FaseEntrada == "Itens" ? "" : v.sale.FaseEntrada.toStdString(), c.fase);
+    EXPECT_EQ(t.alcancadas.join(","), c.grava ? "GravaPagamento" : "");
+    // The discount field keeps what was typed; the box was entered.
+    EXPECT_EQ(v.VPedv_PorDesconto->text().toStdString(), c.desconto);
+    EXPECT_TRUE(v.sale.EntrouFinalizacao || !c.grava);
+    if (!*c.aviso) EXPECT_EQ(QApplication::focusWidget(), v.VPedvv_Valor);
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+  }
+}
+
+// The sale's discount field: Ctrl+D, Ctrl+A and Ctrl+5 choose the kind and the unit while no payment is
+// recorded; Enter makes the amount the sale's adjustment, the same however often it is pressed.
+TEST(Teclas, TheSalesDiscountFieldSetsTheAdjustmentFromItsKindAndUnit) {
+  Teclas t;
+  TFVendaRiziza& v = *t.v.venda;
+  t.vende("7891000100103");  // 21,90
+  v.GroupBox3->show();
+  QWidget* campo = v.VPedv_PorDesconto;
+  t.ativa();
+  campo->setFocus();
+  const struct {
+    const char* nome;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas;
+    const char* usaDesconto;  // PAR_USADESCONTO as read into the form
+    const char* valor;
+    const char* rotulo;
+    double ajuste;
+    double total;
+  } casos[] = {
+      {"desconto em %", {}, "True", "10", "Acr/Des(%)", -2.19, 19.71},
+      {"desconto em R$",
+       {{Qt::Key_D, Qt::ControlModifier}, {Qt::Key_5, Qt::ControlModifier}},
+       "True",
+       "1,5",
+       "Desconto(R$)",
+       -1.50,
+       20.40},
+      {"acréscimo em R$", {{Qt::Key_A, Qt::ControlModifier}}, "True", "5", "Acréscimo(R$)", 5.00, 26.90},
+      {"acréscimo em %", {{Qt::Key_5, Qt::ControlModifier}}, "True", "10", "Acréscimo(%)", 2.19, 24.09},
+      {"sem uso de desconto", {}, "False", "10", "Acréscimo(%)", -2.19, 19.71},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    v.ws.UsaDesconto = c.usaDesconto;
+    for (const auto& [k, m] : c.teclas) {
+      campo->setFocus();
+      t.tecla(campo, k, m);
+    }
+    if (!c.teclas.empty()) EXPECT_EQ(v.Label37->text().toStdString(), c.rotulo);
+    v.VPedv_PorDesconto->setText(c.valor);
+    // Pressed twice: the same adjustment, the amount as typed.
+    for (int vez = 0; vez < 2; ++vez) {
+      campo->setFocus();
+      t.tecla(campo, Qt::Key_Return);
+      EXPECT_EQ(v.sale.AcrescimoDescontoVenda, vd::Currency::fromDouble(c.ajuste)) << vez;
+      EXPECT_EQ(v.VPedv_PorDesconto->text().toStdString(), c.valor);
+    }
+    EXPECT_EQ(v.PTotal->text(), vd::currToStrF(vd::Currency::fromDouble(c.total), 2, true));
+    EXPECT_EQ(v.VPedvv_Valor->text(), vd::formatFloat(u"0.00", c.total));
+    EXPECT_EQ(v.PDesconto->text(), vd::currToStrF(vd::Currency::fromDouble(c.ajuste), 2, true));
+  }
+  // After a payment the kind and unit stay as they are.
+  t.v.inst.db().exec(
+      "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+      "PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_BAIXADOSN) VALUES (:E, :P, '000001', :D, '1', 'DINHEIRO', 5, 'S')",
+      {{"E", v.sessao().Empresa}, {"P", v.sale.NumeroPedido}, {"D", QDate(2026, 3, 10)}});
+  for (Qt::Key k : {Qt::Key_D, Qt::Key_5}) {
+    campo->setFocus();
+    t.tecla(campo, k, Qt::ControlModifier);
+  }
+  EXPECT_EQ(v.Label37->text(), "Acréscimo(%)");
+  EXPECT_EQ(v.ws.AcrescimoDesconto, "A");
+}
+
+// Entering the payment box of an order without items goes back to the customer field: quietly the first
+// time, with the notice once the box was entered before.
+TEST(Teclas, ThePaymentBoxOfAnOrderWithoutItemsGoesBackToTheCustomer) {
+  Teclas t;
+  TFVendaRiziza& v = *t.v.venda;
+  v.GroupBox3->show();
+  v.TrataCabecalho("PRODUTO");
+  t.ativa();
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    t.avisos.clear();
+    if (vez == 1) t.aviso();
+    v.VPedvi_Produto->setFocus();
+    EXPECT_TRUE(vd::runGuarded([&] { v.GroupBox3Enter(); }));
+    EXPECT_EQ(QApplication::focusWidget(), v.VPedv_Cliente);
+    EXPECT_TRUE(v.sale.EntrouFinalizacao);
+    EXPECT_EQ(t.avisos.join(" / "), vez == 0 ? "" : "Não foi vendido nenhum produto,\rNão é possível finalizar.");
+    v.TrataCabecalho("PRODUTO");
+  }
+}
+
 TEST(Teclas, TheItemCancelModeAndTheReleasesAreKeptWithTheSupervisorsName) {
   Teclas t;
   t.vende("7891000100103");

@@ -56,6 +56,8 @@ STUB_EXPORT bool fncExecutaBPL(const char* empresa, const char* pedido, const ch
            p(bancoLocal) + "|" + s(tipo) + "|" + s(operacao) + "|" + s(modulo) + "|" + s(usuario) + "|" + s(pasta) +
            "|" + std::to_string(valor));
   talvezFalhe();
+  // One operation may answer apart ("VD_STUB_MODO_ValPed=false"), the others as the mode says.
+  if (const char* m = std::getenv(("VD_STUB_MODO_" + s(operacao)).c_str())) return std::string(m) == "true";
   return modo() == "true";
 }
 
