@@ -145,6 +145,9 @@ bool TFNFe::FormShow() {
   PageControl->addTab(TEmail, QStringLiteral("Conf. &Email"));
   AjustaTextosNFCe(this, e_.argumentos.TipoNota);
   setWindowTitle(e_.titulo());
+  const bool emite = emitePeloPrograma();
+  Spd_IniciaEmissor->setVisible(!emite);
+  if (!e_.modoGestao()) mostraEtapasNFe(emite);
   montando_ = false;
   return true;
 }
@@ -189,8 +192,47 @@ void TFNFe::BtnGerarClick() {
   PerguntaVisualizarDANFE = true;
   BtnValidarAssinar->setEnabled(false);
   BtnTransmitir->setEnabled(false);
-  BtnGerarxml->setEnabled(g->QtdeErrosValidacao == 0 && PageControl1Enter());
+  BtnGerarxml->setEnabled(false);
+  if (g->QtdeErrosValidacao != 0) return;
+  // Said "Não" outright, the TXT is the end product, for the government's own issuer.
+  if (funcoes::ParametroIgual(QStringLiteral("4.18.286"), QStringLiteral("Não"))) {
+    PageControl->setCurrentWidget(TGeracao);
+    return;
+  }
+  mostraEtapasNFe(true);
+  BtnGerarxml->setEnabled(PageControl1Enter());
   if (BtnGerarxml->isEnabled()) BtnGerarxml->setFocus();
+}
+
+bool TFNFe::emitePeloPrograma() const {
+  return funcoes::ParametroIgual(QStringLiteral("4.18.286"), QStringLiteral("Sim"));
+}
+
+void TFNFe::mostraEtapasNFe(bool mostra) {
+  for (int i = 0; i < PageControl->count(); ++i)
+    if (PageControl->widget(i) != TGeracao) PageControl->setTabVisible(i, mostra);
+  for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setVisible(mostra);
+}
+
+QString TFNFe::statusNFe() const {
+  return e_.conexao()
+      .selectValue(QStringLiteral("SELECT NF_STATUSNFE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
+                                  "NF_TIPO = :T"),
+                   {{"E", e_.argumentos.Empresa.trimmed()},
+                    {"N", e_.argumentos.NumeroNota.trimmed()},
+                    {"T", e_.argumentos.TipoNota}})
+      .toString()
+      .trimmed();
+}
+
+bool TFNFe::notaJaTransmitida() {
+  const QString status = statusNFe();
+  if (status != u"T" && status != u"I" && status != u"C") return false;
+  funcoes::MensagemSistema(e_.argumentos.TipoNota == u"NC"
+                               ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica já Transmitida!")
+                               : QStringLiteral("Nota Fiscal Eletrônica já Transmitida!"));
+  PageControl->setCurrentWidget(Operacoes);
+  return true;
 }
 
 bool TFNFe::PageControl1Enter() {
@@ -208,7 +250,7 @@ bool TFNFe::PageControl1Enter() {
     TCertificado->RbA1->setFocus();
     return false;
   }
-  return true;
+  return e_.modoGestao() || !notaJaTransmitida();
 }
 
 bool TFNFe::simplificado() const {
@@ -227,15 +269,7 @@ void TFNFe::BtnGerarxmlEnter() {
 void TFNFe::BtnGerarxmlClick() {
   if (!e_.GerarXML()) return;
   Merros->appendPlainText(e_.fluxo->ArquivoXML);
-  const QString status =
-      e_.conexao()
-          .selectValue(QStringLiteral("SELECT NF_STATUSNFE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
-                                      "NF_TIPO = :T"),
-                       {{"E", e_.argumentos.Empresa.trimmed()},
-                        {"N", e_.argumentos.NumeroNota.trimmed()},
-                        {"T", e_.argumentos.TipoNota}})
-          .toString()
-          .trimmed();
+  const QString status = statusNFe();
   if (status == u"T" || status == u"I" || status == u"C") {
     if (funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
                                 QStringLiteral("Nota Fiscal Eletronica Já Transmitita, Deseja Efetuar Manutenção "

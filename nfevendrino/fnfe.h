@@ -95,6 +95,14 @@ class TFNFe : public QWidget {
 
  private:
   bool simplificado() const;
+  // 4.18.286 "Sim": this program builds, signs and sends the document; otherwise the TXT serves the
+  // government's own issuer, started from the generation page.
+  bool emitePeloPrograma() const;
+  // The pages and buttons of the issuing steps shown or hidden (only the generation page stays).
+  void mostraEtapasNFe(bool mostra);
+  // The invoice already transmitted, printed or cancelled cannot be issued again: told, sent to "&Operações".
+  bool notaJaTransmitida();
+  QString statusNFe() const;  // NF_STATUSNFE of the command line's invoice
   void imprimeDanfe(bool gravaPDF, bool perguntaVia);
   void aplicaAmbiente(bool producao);
   // The program's end (the caller's wait returns).

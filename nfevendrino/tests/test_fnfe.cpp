@@ -10,8 +10,10 @@
 #include <QTabWidget>
 
 #include "nfevendrino/fnfe.h"
+#include "nfevendrino/paginaoperacoes.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
+#include "shared/parametros.h"
 #include "shared/tests/sharedtest.h"
 
 using namespace nfevendrino;
@@ -23,6 +25,7 @@ class Formulario : public nfetest::BancoNFe {
  protected:
   void SetUp() override {
     BancoNFe::SetUp();
+    param("4.18.286", "Sim");  // this program issues the document
     param("4.18.462", "Sim");
     param("4.18.381", "Não");
     c->execSQL(
@@ -158,6 +161,75 @@ TEST_F(Formulario, TheIssuingStepsWaitForTheEmailSettingsAndTheCertificate) {
     EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
     EXPECT_EQ(f.PageControl->currentWidget()->objectName(), u(caso.pagina));
     EXPECT_FALSE(f.BtnGerarxml->isEnabled());
+  }
+}
+
+// 4.18.286 says who issues the document: "Sim" this program (the issuing steps, no issuer button); "Não" the
+// government's issuer (the TXT is the end product); without the row the steps are hidden until a TXT is written.
+TEST_F(Formulario, WhoIssuesTheDocumentDecidesTheStepsAfterTheTXT) {
+  configura();
+  const struct {
+    const char* valor;  // nullptr: no row
+    bool etapasAntes, emissor, gerarXMLDepois;
+  } casos[] = {
+      {"Sim", true, false, true},
+      {"Não", false, true, false},
+      {nullptr, false, true, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.valor ? caso.valor : "no row");
+    c->execSQL(u("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.286'"));
+    if (caso.valor) param("4.18.286", caso.valor);
+    funcoes::EsqueceParametros();
+    QFile::remove(QDir(pastaTXT).filePath(u("NFe000010.txt")));
+    EmissorNFe e(pasta.path());
+    e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
+    e.usaConexao(c, funcoes::kBancoFirebird);
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    const auto etapasVisiveis = [&f] {
+      return f.PageControl->isTabVisible(f.PageControl->indexOf(f.Operacoes)) && !f.BtnGerarxml->isHidden();
+    };
+    EXPECT_EQ(etapasVisiveis(), caso.etapasAntes);
+    EXPECT_EQ(!f.Spd_IniciaEmissor->isHidden(), caso.emissor);
+    EXPECT_EQ(f.PageControl->currentWidget(), f.TGeracao);
+    f.BtnGerar->click();
+    EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
+    EXPECT_EQ(etapasVisiveis(), caso.gerarXMLDepois);
+    EXPECT_EQ(f.BtnGerarxml->isEnabled(), caso.gerarXMLDepois);
+    EXPECT_EQ(f.PageControl->currentWidget(), f.TGeracao);
+  }
+}
+
+// An invoice already transmitted, printed or cancelled is not taken back into the issuing steps: the operator
+// is told and lands on the operations page with "Gerar XML" off.
+TEST_F(Formulario, AnInvoiceAlreadyTransmittedIsNotIssuedAgain) {
+  configura();
+  param("4.18.286", "Sim");
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.02')"));
+  const struct {
+    const char* status;
+    const char* aviso;
+  } casos[] = {
+      {"T", "Nota Fiscal do Consumidor Eletrônica já Transmitida!"},
+      {"I", "Nota Fiscal do Consumidor Eletrônica já Transmitida!"},
+      {"C", "Nota Fiscal do Consumidor Eletrônica já Transmitida!"},
+      {"A", nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.status);
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = :S"), {{"S", u(caso.status)}});
+    funcoes::EsqueceParametros();
+    EmissorNFe e(pasta.path());
+    e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
+    e.usaConexao(c, funcoes::kBancoFirebird);
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    sharedtest::ScriptedDialogs s;
+    if (caso.aviso) s->expect(std::nullopt, u(caso.aviso) + u("\r\r")).press(u("OK"));
+    f.BtnGerar->click();
+    EXPECT_EQ(f.BtnGerarxml->isEnabled(), caso.aviso == nullptr);
+    EXPECT_EQ(f.PageControl->currentWidget(), caso.aviso ? static_cast<QWidget*>(f.Operacoes) : f.TGeracao);
   }
 }
 
