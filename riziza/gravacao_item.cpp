@@ -178,9 +178,13 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   if (pedido.trimmed().isEmpty())
     recusa(v, QStringLiteral("ATENÇÃO! O número do pedido está em branco! Tente novamente!"));
   const QString codigoProduto = texto(it.ProdutoLinha, "PRO_CODIGO");
-  const auto achado =
-      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
-                     {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigoProduto}});
+  // Only the columns the item's rows take: the product row is wide and read again at every item.
+  const auto achado = db.selectFirst(
+      QStringLiteral("PRO_CALCULAQV, PRO_MEDCONTROLADO, PRO_VALORVISTA, PRO_VENDAATAC, PRO_VALORCOMPRA, PRO_DEPTOFIS, "
+                     "PRO_SITTRIB, PRO_NATUREZAOPERACAO, PRO_NATUREZAFORAESTADO, PRO_LOCALIZACAO, PRO_REDBASECALCULO, "
+                     "PRO_ALIQUOTAIVAST, PRO_ICMSSUBSTITUICAO, PRO_CODIGOBARRA, PRO_NOMEREDUZIDO"),
+      QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
+      {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigoProduto}});
   if (!achado) recusa(v, QStringLiteral("Produto não localizado!"));
   const QVariantMap& produto = *achado;
   const QString calcula =

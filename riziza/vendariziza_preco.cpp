@@ -74,9 +74,11 @@ void TFVendaRiziza::AplicaPrecoProduto(const QString& texto, bool caminhoBarra) 
     if (!indice) return preco;
     return vd::strToFloat(vd::formatFloat(ws.MascaraValorUnitario, *indice * preco)).value_or(preco);
   };
+  // The negotiation is read only when there is a discount it could give.
   auto negociaDesconto = [&](const QString& negociacao) {
+    if (desconto <= 0) return false;
     const auto n = negociacaoDoItem(negociacao);
-    return n && verdadeiro(*n, "NEG_DESCONTO") && desconto > 0;
+    return n && verdadeiro(*n, "NEG_DESCONTO");
   };
   // The covenant's percentage for the product: the cash discount of the covenant, else its group's.
   auto percentualConvenio = [&]() -> std::optional<double> {
