@@ -59,12 +59,8 @@ double custoMedio(Database& db, const QString& empresa, const QString& produto) 
 }
 
 // The list price: the grade's price, the wholesale price for a wholesale customer, else the cash price.
-double valorTabela(TFVendaRiziza& v, const QString& empresa, const QString& digitado, const QString& cliente,
-                   const QVariantMap& produto) {
-  Database& db = v.db();
-  const auto grade = db.selectFirst(QStringLiteral("PRG_VALORVENDA"),
-                                    QStringLiteral("FROM PRODUTOG WHERE PRG_EMPRESA = :E AND PRG_CODIGOBARRAS = :B"),
-                                    {{QStringLiteral("E"), empresa}, {QStringLiteral("B"), digitado}});
+double valorTabela(TFVendaRiziza& v, const QString& digitado, const QString& cliente, const QVariantMap& produto) {
+  const auto grade = v.gradeDoItem(digitado);  // as the item's entry read it
   if (grade && numero(*grade, "PRG_VALORVENDA") > 0) return numero(*grade, "PRG_VALORVENDA");
   const auto cli = v.clienteDoItem(cliente);
   if (cli && texto(*cli, "CLI_ATACADOVAREJO") == u"A" && numero(produto, "PRO_VENDAATAC") > 0)
@@ -276,7 +272,7 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
              {QStringLiteral("PEDVI_OBS"), it.DescricaoServico.left(255)},
              {QStringLiteral("PEDVI_VALORUNIT"), x.unit},
              {QStringLiteral("PEDVI_VALORTOTAL"), x.total},
-             {QStringLiteral("PEDVI_VALORTABELA"), valorTabela(v, empresa, digitado, cliente, produto)},
+             {QStringLiteral("PEDVI_VALORTABELA"), valorTabela(v, digitado, cliente, produto)},
              {QStringLiteral("PEDVI_VALORCOMPRA"), numero(produto, "PRO_VALORCOMPRA")},
              {QStringLiteral("PEDVI_LOCALIZACAO"), gravacao::localizacaoItem(v, texto(produto, "PRO_LOCALIZACAO"))},
              {QStringLiteral("PEDVI_ICMS"), icms},
