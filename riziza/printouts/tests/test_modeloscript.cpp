@@ -118,10 +118,10 @@ TEST(ModeloScript, OperatorPicksAmongSeveralScripts) {
   s.script("b.pas", "begin ImprimeLinha('B ' + VGPedido); end.");
   EXPECT_EQ(ListaModelosScript(s.pasta()), QStringList({"a.pas", "b.pas"}));
   auto& d = *s.inst.dialogos;
-  d.expect(QStringLiteral("VENDRINO"), std::nullopt).closeBox();
+  d.expect(QStringLiteral("Selecione um Relatório"), std::nullopt).closeBox();
   ImprimePedidoScript(*s.venda, "000042");
   EXPECT_FALSE(QFile::exists(s.porta));
-  d.expect(QStringLiteral("VENDRINO"), std::nullopt).press("b.pas");
+  d.expect(QStringLiteral("Selecione um Relatório"), std::nullopt).press("b.pas");
   ImprimePedidoScript(*s.venda, "000042");
   EXPECT_EQ(s.impresso(), QByteArray("B 000042\r\n"));
   d.verifyDone();
