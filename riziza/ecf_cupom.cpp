@@ -18,7 +18,7 @@ namespace {
 // The models whose branch is built; a new model is one line here and one file of its own.
 const ecf::ModeloECF* const kModelos[] = {&ecf::kBematech,  &ecf::kOrbe,         &ecf::kSweda,        &ecf::kUrano,
                                           &ecf::kDataregis, &ecf::kDataregisMFD, &ecf::kTermoprinter, &ecf::kEpson,
-                                          &ecf::kQuattro,   &ecf::kDaruma,       &ecf::kElgin};
+                                          &ecf::kQuattro,   &ecf::kDigiarte,     &ecf::kDaruma,       &ecf::kElgin};
 
 enum class Modelo { Imprime, SemImpressao, Indisponivel };
 

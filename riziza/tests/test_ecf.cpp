@@ -245,10 +245,12 @@ TEST(CupomFiscal, DespachoPorModelo) {
       {"EPSON", true, true, {}},
       {"DARUMA", true, true, {}},
       {"ELGIN", true, true, {}},
-      {"DIGIARTE",
+      {"DIGIARTE", true, true, {}},
+      // A model the program does not know is refused plainly.
+      {"XPTO",
        true,
        false,
-       {QString::fromUtf8("A impressora fiscal modelo DIGIARTE ainda não está disponível nesta versão. Use o modelo "
+       {QString::fromUtf8("A impressora fiscal modelo XPTO ainda não está disponível nesta versão. Use o modelo "
                           "BEMATECH.")}},
       {"SAT", true, false, {}},
       {"NFC-e", true, false, {}},

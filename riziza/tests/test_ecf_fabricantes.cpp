@@ -219,3 +219,27 @@ TEST(ECFQuattro, RetentativaRepeteOComandoEFechamentoSemCliente) {
   f.confereCupom(pedido, cooAntes + 1);
   EXPECT_TRUE(f.ecf->coupon().message.startsWith("VOLTE SEMPRE"));
 }
+
+// The Digiarte status string: every condition set is shown, in the string's order, and the item is not sold;
+// once the printer is well the item goes through and is counted.
+TEST(ECFDigiarte, CondicoesDoStatusParamOItem) {
+  VendaFiscal f(QStringLiteral("DIGIARTE"));
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");
+  ASSERT_EQ(f.ecf->coupon().items.size(), 1u);
+  f.ecf->setPaperLow(true);
+  f.ecf->setPaperOut(true);
+  mensagem(*f.dialogos, QStringLiteral("Pouco Papel."));
+  mensagem(*f.dialogos, QStringLiteral("Fim de Papel."));
+  f.vende("7891000100202");
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  EXPECT_EQ(f.ecf->coupon().items.size(), 1u);
+  EXPECT_EQ(f.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 1u);
+  EXPECT_EQ(f.venda->sale.ContadorItensDigiarte, 1);
+  f.ecf->setPaperLow(false);
+  f.ecf->setPaperOut(false);
+  f.vende("7891000100202");
+  EXPECT_EQ(f.ecf->coupon().items.size(), 2u);
+  EXPECT_EQ(f.venda->sale.ContadorItensDigiarte, 2);
+}

@@ -116,6 +116,20 @@ const std::vector<ModeloTeste>& modelos() {
          return std::make_shared<EmulatedEPAgente>(
              vd::mapWindowsPath("C:\\Arquivos de programas\\Epson\\EPAgente\\Custom"), f.venda->devices.epson);
        }},
+      // A refusal is sent again and goes through: the retries are these printers' own.
+      {"Quattro",
+       "QUATTRO",
+       {{"sem resposta", semResposta, QStringLiteral("Impressora Desligada.")},
+        {"sem papel", semPapel, QStringLiteral("Papel da Bobina acabou.")}},
+       [](VendaFiscal&) { return nullptr; },
+       true},
+      {"Digiarte",
+       "DIGIARTE",
+       {{"sem resposta", semResposta,
+         QString::fromUtf8("A impressora fiscal não aceitou o comando. Verifique a impressora e tente novamente.")},
+        {"sem papel", semPapel, QStringLiteral("Fim de Papel.")}},
+       [](VendaFiscal&) { return nullptr; },
+       true},
   };
   return tabela;
 }

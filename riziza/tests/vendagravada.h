@@ -15,8 +15,8 @@
 
 namespace riziza::teste {
 
-// A sale form on the Firebird template (or the local engine's tables), at the product field of a new sale of customer 000001, with a
-// negotiation that takes the goods out of stock at the sale and a salesperson earning 5 %.
+// A sale form on the Firebird template (or the local engine's tables), at the product field of a new sale of customer
+// 000001, with a negotiation that takes the goods out of stock at the sale and a salesperson earning 5 %.
 struct VendaGravada {
   Instalacao inst;
   std::shared_ptr<vd::DialogScript> dialogos =
@@ -91,6 +91,11 @@ struct VendaGravada {
   // The payment form and amount confirmed with Enter in the amount field, as the operator does.
   void paga(const QString& forma, const QString& valor, const QString& tipo) {
     TFVendaRiziza& f = *venda;
+    // As for an item: after a dialog the operator is back at the sale form, whose focus moves run again.
+    if (!f.isActiveWindow()) {
+      f.activateWindow();
+      QApplication::processEvents();
+    }
     if (f.VPedvv_Cobranca->findText(forma) < 0) f.VPedvv_Cobranca->addItem(forma);
     f.GroupBox3->show();
     f.VPedvv_Cobranca->setCurrentIndex(f.VPedvv_Cobranca->findText(forma));
