@@ -328,6 +328,20 @@ int EmulatedBematech::Bematech_FI_FechaRelatorioGerencial() {
   return run(QStringLiteral("Bematech_FI_FechaRelatorioGerencial"), [&] { return core().closeManagerialReport(); });
 }
 
+int EmulatedBematech::Bematech_FI_Suprimento(const QString& valor, const QString& forma) {
+  return run(QStringLiteral("Bematech_FI_Suprimento(%1|%2)").arg(valor, forma), [&] {
+    const auto v = libraryNumber(valor, 2);
+    return v ? core().cashMovement(FiscalPrinterCore::CashMovement::Supply, *v, forma) : FiscalAnswer::InvalidArgument;
+  });
+}
+
+int EmulatedBematech::Bematech_FI_Sangria(const QString& valor) {
+  return run(QStringLiteral("Bematech_FI_Sangria(%1)").arg(valor), [&] {
+    const auto v = libraryNumber(valor, 2);
+    return v ? core().cashMovement(FiscalPrinterCore::CashMovement::Bleed, *v) : FiscalAnswer::InvalidArgument;
+  });
+}
+
 int EmulatedBematech::Bematech_FI_LeituraX() {
   return run(QStringLiteral("Bematech_FI_LeituraX"), [&] { return core().xReport(); });
 }

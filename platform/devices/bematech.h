@@ -74,6 +74,9 @@ class BematechLibrary {
   virtual int Bematech_FI_FechaComprovanteNaoFiscalVinculado() = 0;
   virtual int Bematech_FI_RelatorioGerencial(const QString& texto) = 0;
   virtual int Bematech_FI_FechaRelatorioGerencial() = 0;
+  // Change fund and bleed: the amount with a decimal comma ("1234,56"), the change fund's payment form by name.
+  virtual int Bematech_FI_Suprimento(const QString& valor, const QString& forma) = 0;
+  virtual int Bematech_FI_Sangria(const QString& valor) = 0;
   virtual int Bematech_FI_LeituraX() = 0;
   virtual int Bematech_FI_ReducaoZ(const QString& data, const QString& hora) = 0;
   virtual int Bematech_FI_AcionaGaveta() = 0;
@@ -127,6 +130,8 @@ class EmulatedBematech final : public BematechLibrary {
   int Bematech_FI_FechaComprovanteNaoFiscalVinculado() override;
   int Bematech_FI_RelatorioGerencial(const QString& texto) override;
   int Bematech_FI_FechaRelatorioGerencial() override;
+  int Bematech_FI_Suprimento(const QString& valor, const QString& forma) override;
+  int Bematech_FI_Sangria(const QString& valor) override;
   int Bematech_FI_LeituraX() override;
   int Bematech_FI_ReducaoZ(const QString& data, const QString& hora) override;
   int Bematech_FI_AcionaGaveta() override;

@@ -281,6 +281,22 @@ int EmulatedDaruma::Daruma_FI_FechaRelatorioGerencial() {
   return run(QStringLiteral("Daruma_FI_FechaRelatorioGerencial"), [&](int&) { return core().closeManagerialReport(); });
 }
 
+int EmulatedDaruma::Daruma_FI_Suprimento(const QString& valor, const QString& forma) {
+  return run(QStringLiteral("Daruma_FI_Suprimento(%1|%2)").arg(valor, forma), [&](int& erro) {
+    const auto v = libraryNumber(valor, 2);
+    if (!v) return erro = 13, FiscalAnswer::InvalidArgument;
+    return core().cashMovement(FiscalPrinterCore::CashMovement::Supply, *v, forma);
+  });
+}
+
+int EmulatedDaruma::Daruma_FI_Sangria(const QString& valor) {
+  return run(QStringLiteral("Daruma_FI_Sangria(%1)").arg(valor), [&](int& erro) {
+    const auto v = libraryNumber(valor, 2);
+    if (!v) return erro = 13, FiscalAnswer::InvalidArgument;
+    return core().cashMovement(FiscalPrinterCore::CashMovement::Bleed, *v);
+  });
+}
+
 int EmulatedDaruma::Daruma_FI_LeituraX() {
   return run(QStringLiteral("Daruma_FI_LeituraX"), [&](int&) { return core().xReport(); });
 }

@@ -58,6 +58,9 @@ class DarumaLibrary {
   virtual int Daruma_FI_AbreRelatorioGerencial() = 0;
   virtual int Daruma_FI_RelatorioGerencial(const QString& texto) = 0;
   virtual int Daruma_FI_FechaRelatorioGerencial() = 0;
+  // Change fund and bleed: the amount with a decimal comma; the change fund's payment form by name (blank: cash).
+  virtual int Daruma_FI_Suprimento(const QString& valor, const QString& forma) = 0;
+  virtual int Daruma_FI_Sangria(const QString& valor) = 0;
   virtual int Daruma_FI_LeituraX() = 0;
   virtual int Daruma_FI_ReducaoZ(const QString& data, const QString& hora) = 0;
   virtual int Daruma_FIMFD_AcionarGuilhotina() = 0;
@@ -102,6 +105,8 @@ class EmulatedDaruma final : public DarumaLibrary, public EmulatedFiscalLibrary 
   int Daruma_FI_AbreRelatorioGerencial() override;
   int Daruma_FI_RelatorioGerencial(const QString& texto) override;
   int Daruma_FI_FechaRelatorioGerencial() override;
+  int Daruma_FI_Suprimento(const QString& valor, const QString& forma) override;
+  int Daruma_FI_Sangria(const QString& valor) override;
   int Daruma_FI_LeituraX() override;
   int Daruma_FI_ReducaoZ(const QString& data, const QString& hora) override;
   int Daruma_FIMFD_AcionarGuilhotina() override;

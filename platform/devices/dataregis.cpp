@@ -221,12 +221,20 @@ int EmulatedDataregis::IF_Imp_Comprovante(const QString& forma, const QString& t
 }
 
 int EmulatedDataregis::IF_Imp_Relatorio(const QString& forma, const QString& linha) {
-  return run(QStringLiteral("IF_Imp_Relatorio(%1|%2)").arg(forma, linha),
-             [&] { return core().printLinkedVoucher(linha); });
+  return run(QStringLiteral("IF_Imp_Relatorio(%1|%2)").arg(forma, linha), [&] {
+    FiscalPrinterCore& ecf = core();
+    if (ecf.openDocument() == OpenDocument::LinkedVoucher) return ecf.printLinkedVoucher(linha);
+    if (ecf.couponOpen()) return FiscalAnswer::WrongState;
+    return ecf.printManagerialReport(linha);
+  });
 }
 
 int EmulatedDataregis::IF_Vinculado_Termina() {
   return run(QStringLiteral("IF_Vinculado_Termina"), [&] { return core().closeLinkedVoucher(); });
+}
+
+int EmulatedDataregis::IF_Relatorio_Termina() {
+  return run(QStringLiteral("IF_Relatorio_Termina"), [&] { return core().closeManagerialReport(); });
 }
 
 }  // namespace vd::devices

@@ -45,8 +45,11 @@ class DataregisLibrary {
                                      const QString& tipo) = 0;
   virtual int IF_Abre_Gaveta() = 0;
   virtual int IF_Imp_Comprovante(const QString& forma, const QString& texto) = 0;
+  // One line of the linked voucher open, or of a managerial report (opened by the first line) when none is.
   virtual int IF_Imp_Relatorio(const QString& forma, const QString& linha) = 0;
   virtual int IF_Vinculado_Termina() = 0;
+  // Ends the report that IF_Imp_Relatorio opened with its first line when no voucher was open.
+  virtual int IF_Relatorio_Termina() = 0;
 };
 
 class EmulatedDataregis final : public DataregisLibrary, public EmulatedFiscalLibrary {
@@ -76,6 +79,7 @@ class EmulatedDataregis final : public DataregisLibrary, public EmulatedFiscalLi
   int IF_Imp_Comprovante(const QString& forma, const QString& texto) override;
   int IF_Imp_Relatorio(const QString& forma, const QString& linha) override;
   int IF_Vinculado_Termina() override;
+  int IF_Relatorio_Termina() override;
 
   // A status a test imposes in place of the printer's own (7 characters), until cleared.
   std::optional<QString> status;

@@ -149,4 +149,21 @@ int EmulatedDigiarte::AbrirGaveta(int a, int b, int c) {
   return run(QStringLiteral("AbrirGaveta(%1|%2|%3)").arg(a).arg(b).arg(c), [&] { return ecf.openDrawer(); });
 }
 
+int EmulatedDigiarte::LeituraX(int modo) {
+  return run(QStringLiteral("LeituraX(%1)").arg(modo), [&] { return core().xReport(); });
+}
+
+int EmulatedDigiarte::ImprimeLinhaNaoFiscal(int colunas, const QString& linha) {
+  return run(QStringLiteral("ImprimeLinhaNaoFiscal(%1|%2)").arg(colunas).arg(linha), [&] {
+    FiscalPrinterCore& ecf = core();
+    if (colunas <= 0) return FiscalAnswer::InvalidArgument;
+    if (ecf.couponOpen()) return FiscalAnswer::WrongState;
+    return ecf.printManagerialReport(linha.left(colunas));
+  });
+}
+
+int EmulatedDigiarte::EncerraCupomNaoFiscal() {
+  return run(QStringLiteral("EncerraCupomNaoFiscal"), [&] { return core().closeManagerialReport(); });
+}
+
 }  // namespace vd::devices

@@ -41,6 +41,11 @@ class DigiarteLibrary {
   virtual int FechaCupomFiscal(const QString& modo, const QString& mensagem) = 0;
   virtual int CancelaCupomFiscal() = 0;
   virtual int AbrirGaveta(int a, int b, int c) = 0;
+  // The X reading (`modo` 1 printed); a non-fiscal line of at most `colunas` characters, the first one opening
+  // the non-fiscal document; the end of that document.
+  virtual int LeituraX(int modo) = 0;
+  virtual int ImprimeLinhaNaoFiscal(int colunas, const QString& linha) = 0;
+  virtual int EncerraCupomNaoFiscal() = 0;
 };
 
 class EmulatedDigiarte final : public DigiarteLibrary, public EmulatedFiscalLibrary {
@@ -64,6 +69,9 @@ class EmulatedDigiarte final : public DigiarteLibrary, public EmulatedFiscalLibr
   int FechaCupomFiscal(const QString& modo, const QString& mensagem) override;
   int CancelaCupomFiscal() override;
   int AbrirGaveta(int a, int b, int c) override;
+  int LeituraX(int modo) override;
+  int ImprimeLinhaNaoFiscal(int colunas, const QString& linha) override;
+  int EncerraCupomNaoFiscal() override;
 
   // The code of a core answer.
   static int codigo(FiscalAnswer a);

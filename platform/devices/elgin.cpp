@@ -322,6 +322,20 @@ int EmulatedElgin::Elgin_LeituraX() {
   return run(QStringLiteral("Elgin_LeituraX"), [&](int&) { return core().xReport(); });
 }
 
+int EmulatedElgin::Elgin_Suprimento(const QString& valor, const QString& forma) {
+  return run(QStringLiteral("Elgin_Suprimento(%1|%2)").arg(valor, forma), [&](int&) {
+    const auto v = libraryNumber(valor, 2);
+    return v ? core().cashMovement(FiscalPrinterCore::CashMovement::Supply, *v, forma) : FiscalAnswer::InvalidArgument;
+  });
+}
+
+int EmulatedElgin::Elgin_Sangria(const QString& valor) {
+  return run(QStringLiteral("Elgin_Sangria(%1)").arg(valor), [&](int&) {
+    const auto v = libraryNumber(valor, 2);
+    return v ? core().cashMovement(FiscalPrinterCore::CashMovement::Bleed, *v) : FiscalAnswer::InvalidArgument;
+  });
+}
+
 int EmulatedElgin::Elgin_FechamentoDoDia() {
   return run(QStringLiteral("Elgin_FechamentoDoDia"), [&](int&) { return core().zReduction(); });
 }

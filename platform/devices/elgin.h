@@ -62,6 +62,9 @@ class ElginLibrary {
   virtual int Elgin_RelatorioGerencial(const QString& texto) = 0;
   virtual int Elgin_FechaRelatorioGerencial() = 0;
   virtual int Elgin_LeituraX() = 0;
+  // Change fund and bleed: the amount with a decimal comma; the change fund's payment form by name (empty: cash).
+  virtual int Elgin_Suprimento(const QString& valor, const QString& forma) = 0;
+  virtual int Elgin_Sangria(const QString& valor) = 0;
   virtual int Elgin_FechamentoDoDia() = 0;
 };
 
@@ -106,6 +109,8 @@ class EmulatedElgin final : public ElginLibrary, public EmulatedFiscalLibrary {
   int Elgin_RelatorioGerencial(const QString& texto) override;
   int Elgin_FechaRelatorioGerencial() override;
   int Elgin_LeituraX() override;
+  int Elgin_Suprimento(const QString& valor, const QString& forma) override;
+  int Elgin_Sangria(const QString& valor) override;
   int Elgin_FechamentoDoDia() override;
 
   // The error numbers of Elgin_RetornoImpressora; each has its text.

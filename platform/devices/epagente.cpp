@@ -112,6 +112,10 @@ std::pair<int, QString> EmulatedEPAgente::execute(const QString& line) {
     r = e.EPSON_NaoFiscal_Imprimir_Linha(field(0));
   } else if (c == u"EPSON_NAOFISCAL_FECHAR_RELATORIO_GERENCIAL") {
     r = e.EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(number(0));
+  } else if (c == u"EPSON_NAOFISCAL_FUNDO_TROCO") {
+    r = e.EPSON_NaoFiscal_Fundo_Troco(field(0), number(1));
+  } else if (c == u"EPSON_NAOFISCAL_SANGRIA") {
+    r = e.EPSON_NaoFiscal_Sangria(field(0), number(1));
   } else if (c == u"EPSON_IMPRESSORA_ABRIR_GAVETA") {
     r = e.EPSON_Impressora_Abrir_Gaveta();
   } else {

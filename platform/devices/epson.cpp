@@ -316,6 +316,20 @@ int EmulatedEpson::EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(int corta) {
              [&] { return core().closeManagerialReport(); });
 }
 
+int EmulatedEpson::EPSON_NaoFiscal_Fundo_Troco(const QString& valor, int casas) {
+  return run(QStringLiteral("EPSON_NaoFiscal_Fundo_Troco(%1|%2)").arg(valor).arg(casas), [&] {
+    const auto v = libraryNumber(valor, casas);
+    return v ? core().cashMovement(FiscalPrinterCore::CashMovement::Supply, *v) : FiscalAnswer::InvalidArgument;
+  });
+}
+
+int EmulatedEpson::EPSON_NaoFiscal_Sangria(const QString& valor, int casas) {
+  return run(QStringLiteral("EPSON_NaoFiscal_Sangria(%1|%2)").arg(valor).arg(casas), [&] {
+    const auto v = libraryNumber(valor, casas);
+    return v ? core().cashMovement(FiscalPrinterCore::CashMovement::Bleed, *v) : FiscalAnswer::InvalidArgument;
+  });
+}
+
 int EmulatedEpson::EPSON_Impressora_Cortar_Papel() {
   return run(QStringLiteral("EPSON_Impressora_Cortar_Papel"), [&] { return core().ask(); });
 }

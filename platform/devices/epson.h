@@ -62,6 +62,9 @@ class EpsonLibrary {
   virtual int EPSON_NaoFiscal_Imprimir_15Linhas(const QStringList& linhas) = 0;
   virtual int EPSON_NaoFiscal_Fechar_CCD(int corta) = 0;
   virtual int EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(int corta) = 0;
+  // Change fund and bleed: the amount as digits with `casas` implied decimals ("123456" with 2 is 1234,56).
+  virtual int EPSON_NaoFiscal_Fundo_Troco(const QString& valor, int casas) = 0;
+  virtual int EPSON_NaoFiscal_Sangria(const QString& valor, int casas) = 0;
   virtual int EPSON_Impressora_Cortar_Papel() = 0;
   virtual int EPSON_Impressora_Abrir_Gaveta() = 0;
 };
@@ -104,6 +107,8 @@ class EmulatedEpson final : public EpsonLibrary, public EmulatedFiscalLibrary {
   int EPSON_NaoFiscal_Imprimir_15Linhas(const QStringList& linhas) override;
   int EPSON_NaoFiscal_Fechar_CCD(int corta) override;
   int EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(int corta) override;
+  int EPSON_NaoFiscal_Fundo_Troco(const QString& valor, int casas) override;
+  int EPSON_NaoFiscal_Sangria(const QString& valor, int casas) override;
   int EPSON_Impressora_Cortar_Papel() override;
   int EPSON_Impressora_Abrir_Gaveta() override;
 

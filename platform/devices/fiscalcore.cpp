@@ -564,6 +564,24 @@ FiscalAnswer FiscalPrinterCore::closeManagerialReport() {
   return FiscalAnswer::Ok;
 }
 
+FiscalAnswer FiscalPrinterCore::cashMovement(CashMovement kind, Currency amount, const QString& form,
+                                             const QString& text) {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ != OpenDocument::None) return FiscalAnswer::WrongState;
+  if (amount <= Currency()) return FiscalAnswer::InvalidArgument;
+  if (FiscalAnswer a = dayCheck(); a != FiscalAnswer::Ok) return a;
+  ++counters_.gnf;
+  printedSinceCoupon_ = true;
+  const bool supply = kind == CashMovement::Supply;
+  beginDocument(supply ? QStringLiteral("SUPRIMENTO") : QStringLiteral("SANGRIA"), OpenDocument::ManagerialReport);
+  printLine(leftRight(supply ? QStringLiteral("Suprimento R$") : QStringLiteral("Sangria R$"), money(roundMoney(amount))));
+  if (!form.trimmed().isEmpty()) printLine(leftRight(QStringLiteral("Forma de pagamento"), form.trimmed()));
+  if (!text.trimmed().isEmpty()) printLine(text);
+  endDocument();
+  commit();
+  return FiscalAnswer::Ok;
+}
+
 FiscalAnswer FiscalPrinterCore::xReport() {
   if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
   if (doc_ != OpenDocument::None) return FiscalAnswer::WrongState;

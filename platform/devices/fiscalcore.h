@@ -145,6 +145,11 @@ class FiscalPrinterCore {
   FiscalAnswer printManagerialReport(const QString& text);
   FiscalAnswer closeManagerialReport();
 
+  // Money put into the drawer (change fund) or taken out of it outside a sale: a non-fiscal document of its
+  // own with the amount, the payment form and the operator's text.
+  enum class CashMovement { Supply, Bleed };
+  FiscalAnswer cashMovement(CashMovement kind, Currency amount, const QString& form = {}, const QString& text = {});
+
   // Day reports. The X report reads the day; the Z reduction closes it (one per date).
   FiscalAnswer xReport();
   FiscalAnswer zReduction();

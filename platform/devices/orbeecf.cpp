@@ -200,6 +200,36 @@ void EmulatedOrbeECF::FechaRelatorio() {
   if (estado_ == EstadoOrbe::Relatorio) estado_ = EstadoOrbe::Livre;
 }
 
+namespace {
+
+// The observation as the component sends it: without its trailing blanks and line feeds.
+QString semFinalEmBranco(QString s) {
+  while (!s.isEmpty() && (s.back().isSpace())) s.chop(1);
+  return s;
+}
+
+}  // namespace
+
+void EmulatedOrbeECF::Sangria(double v, const QString& observacao, const QString& descricaoRecibo,
+                              const QString& descricaoPagamento, int figura) {
+  FiscalPrinterCore& c = core(QStringLiteral("Sangria(%1,%2,%3,%4)")
+                                  .arg(v, 0, 'f', 2)
+                                  .arg(descricaoRecibo, descricaoPagamento)
+                                  .arg(figura));
+  exige(c.cashMovement(FiscalPrinterCore::CashMovement::Bleed, valor(v), descricaoPagamento,
+                       semFinalEmBranco(observacao)));
+}
+
+void EmulatedOrbeECF::Suprimento(double v, const QString& observacao, const QString& descricaoRecibo,
+                                 const QString& descricaoPagamento, int figura) {
+  FiscalPrinterCore& c = core(QStringLiteral("Suprimento(%1,%2,%3,%4)")
+                                  .arg(v, 0, 'f', 2)
+                                  .arg(descricaoRecibo, descricaoPagamento)
+                                  .arg(figura));
+  exige(c.cashMovement(FiscalPrinterCore::CashMovement::Supply, valor(v), descricaoPagamento,
+                       semFinalEmBranco(observacao)));
+}
+
 void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {
   log_->add(QStringLiteral("LinhasEntreCupons(%1)").arg(linhas));
   linhasEntreCupons_ = linhas;

@@ -134,6 +134,12 @@ class OrbeECF {
   virtual void FechaCupomVinculado() = 0;
   virtual void LinhaRelatorioGerencial(const QString& linha) = 0;
   virtual void FechaRelatorio() = 0;
+  // Money taken out of or put into the drawer: the amount, the operator's observation (its trailing blanks and
+  // line feeds dropped), the receipt's description (empty: "SANGRIA" or "SUPRIMENTO") and the payment form's.
+  virtual void Sangria(double valor, const QString& observacao, const QString& descricaoRecibo,
+                       const QString& descricaoPagamento, int figura) = 0;
+  virtual void Suprimento(double valor, const QString& observacao, const QString& descricaoRecibo,
+                          const QString& descricaoPagamento, int figura) = 0;
 
  protected:
   bool ativo_ = false;
@@ -192,6 +198,10 @@ class EmulatedOrbeECF final : public OrbeECF {
   void FechaCupomVinculado() override;
   void LinhaRelatorioGerencial(const QString& linha) override;
   void FechaRelatorio() override;
+  void Sangria(double valor, const QString& observacao, const QString& descricaoRecibo,
+               const QString& descricaoPagamento, int figura) override;
+  void Suprimento(double valor, const QString& observacao, const QString& descricaoRecibo,
+                  const QString& descricaoPagamento, int figura) override;
 
   // The printer behind the component; null when the emulator has none.
   FiscalPrinterCore* impressora();

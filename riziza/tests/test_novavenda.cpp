@@ -56,6 +56,12 @@ class OrbeObservado final : public vd::devices::OrbeECF {
   void FechaCupomVinculado() override { nota(), ecf.FechaCupomVinculado(); }
   void LinhaRelatorioGerencial(const QString& l) override { nota(), ecf.LinhaRelatorioGerencial(l); }
   void FechaRelatorio() override { nota(), ecf.FechaRelatorio(); }
+  void Sangria(double v, const QString& o, const QString& r, const QString& p, int f) override {
+    nota(), ecf.Sangria(v, o, r, p, f);
+  }
+  void Suprimento(double v, const QString& o, const QString& r, const QString& p, int f) override {
+    nota(), ecf.Suprimento(v, o, r, p, f);
+  }
 
  private:
   int nota() {

@@ -195,6 +195,33 @@ TEST(FiscalPrinterCore, VouchersReportsAndDay) {
   EXPECT_EQ(p.ecf->openCoupon(), A::Ok);
 }
 
+// Change fund and bleed: a document of their own with the amount, the form and the operator's lines; refused in
+// the middle of another document, for nothing, without paper and on a day closed by its Z.
+TEST(FiscalPrinterCore, ChangeFundAndBleedDocuments) {
+  using K = FiscalPrinterCore::CashMovement;
+  Printer p;
+  ASSERT_EQ(p.ecf->cashMovement(K::Supply, money("1234.56"), "DINHEIRO", "PDV: 0\nCaixa: 01"), A::Ok);
+  const QStringList suprimento = p.ecf->journalLines(1);
+  for (const QString& l : {QString(19, ' ') + "SUPRIMENTO",
+                           "Suprimento R$" + QString(27, ' ') + "1.234,56",
+                           "Forma de pagamento" + QString(22, ' ') + "DINHEIRO", QString("PDV: 0"), QString("Caixa: 01")})
+    EXPECT_TRUE(suprimento.contains(l)) << l.toStdString() << "\n" << suprimento.join('\n').toStdString();
+  ASSERT_EQ(p.ecf->cashMovement(K::Bleed, money("30")), A::Ok);
+  EXPECT_TRUE(p.ecf->journalLines(2).contains(QString(20, ' ') + "SANGRIA"));
+  EXPECT_EQ(p.ecf->counters().gnf, 2);
+  EXPECT_EQ(p.ecf->counters().ccf, 0);
+
+  EXPECT_EQ(p.ecf->cashMovement(K::Bleed, Currency()), A::InvalidArgument);
+  ASSERT_EQ(p.ecf->openCoupon(), A::Ok);
+  EXPECT_EQ(p.ecf->cashMovement(K::Supply, money("5")), A::WrongState);
+  ASSERT_EQ(p.ecf->cancelCoupon(), A::Ok);
+  p.ecf->setPaperOut(true);
+  EXPECT_EQ(p.ecf->cashMovement(K::Supply, money("5")), A::PaperOut);
+  p.ecf->setPaperOut(false);
+  ASSERT_EQ(p.ecf->zReduction(), A::Ok);
+  EXPECT_EQ(p.ecf->cashMovement(K::Bleed, money("5")), A::DayClosed);
+}
+
 // A process killed after any accepted command finds the printer as that command left it.
 TEST(FiscalPrinterCore, ReopensWhereTheLastCommandLeftIt) {
   Printer p;

@@ -1,14 +1,20 @@
 // The libraries of the Dataregis, Dataregis MFD, Sweda, Urano, Quattro and Digiarte printers over the emulated core:
-// a whole coupon in each maker's own formats, and the refusals each maker reports in its own codes.
+// a whole coupon in each maker's own formats, and the refusals each maker reports in its own codes; the change
+// fund and bleed of the makers that have them.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 
 #include "platform/core/clock.h"
 #include "platform/core/cp1252.h"
+#include "platform/devices/bematech.h"
+#include "platform/devices/daruma.h"
 #include "platform/devices/dataregis.h"
 #include "platform/devices/dataregismfd.h"
 #include "platform/devices/digiarte.h"
+#include "platform/devices/elgin.h"
+#include "platform/devices/epson.h"
 #include "platform/devices/quattro.h"
 #include "platform/devices/sweda.h"
 #include "platform/devices/urano.h"
@@ -320,6 +326,96 @@ TEST(EmulatedDataregis, CouponOpensWithItsFirstItemAndClosesWhenPaid) {
   EXPECT_FALSE(p.ecf->couponOpen());
   EXPECT_TRUE(p.ecf->coupon().cancelled);
   EXPECT_EQ(d.IF_Cancela_Cupom(), -3);
+}
+
+// The cash printouts' calls: the Dataregis report opened by its first line outside a voucher and ended on its
+// own; the Digiarte X reading and non-fiscal lines, a line refused while a coupon is open.
+TEST(EmulatedDataregis, ReportLinesOutsideAVoucher) {
+  Impressora p;
+  EmulatedDataregis d(p.ecf);
+  ASSERT_EQ(d.IF_Abre_Serial("COM1"), 0);
+  ASSERT_EQ(d.IF_Imp_Relatorio("00", "ABERTURA DE CAIXA"), 0);
+  ASSERT_EQ(d.IF_Imp_Relatorio("00", "PDV: 0"), 0);
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::ManagerialReport);
+  ASSERT_EQ(d.IF_Relatorio_Termina(), 0);
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::None);
+  const QStringList fita = p.ecf->journalLines(p.ecf->counters().coo);
+  EXPECT_TRUE(fita.contains("ABERTURA DE CAIXA") && fita.contains("PDV: 0")) << fita.join('\n').toStdString();
+  EXPECT_EQ(d.IF_Relatorio_Termina(), -3);  // nothing open
+}
+
+TEST(EmulatedDigiarte, XReadingAndNonFiscalLines) {
+  Impressora p;
+  EmulatedDigiarte d(p.ecf);
+  ASSERT_EQ(d.LeituraX(1), 0);
+  EXPECT_TRUE(p.ecf->journalLines(p.ecf->counters().coo).join('\n').contains("LEITURA X"));
+  ASSERT_EQ(d.ImprimeLinhaNaoFiscal(48, "SANGRIA DE CAIXA"), 0);
+  ASSERT_EQ(d.ImprimeLinhaNaoFiscal(10, "Valor da Operacao: R$ 30,00"), 0);
+  ASSERT_EQ(d.EncerraCupomNaoFiscal(), 0);
+  const QStringList fita = p.ecf->journalLines(p.ecf->counters().coo);
+  EXPECT_TRUE(fita.contains("SANGRIA DE CAIXA"));
+  EXPECT_TRUE(fita.contains("Valor da O"));  // cut at the columns asked
+  EXPECT_NE(d.EncerraCupomNaoFiscal(), 0);
+  ASSERT_EQ(d.AbreCupomFiscalCPF_CNPJ(QString(28, ' ')), 0);
+  EXPECT_EQ(d.ImprimeLinhaNaoFiscal(48, "x"), 3);
+}
+
+// Each maker's change fund and bleed in its own amount format: a document of its own with the amount; an amount
+// the library cannot read prints nothing.
+TEST(FiscalMakers, ChangeFundAndBleedInEachMakersTerms) {
+  struct Caso {
+    const char* maker;
+    std::function<int(FiscalPrinterCore&, const QString&)> suprimento, sangria;
+    const char* valor;  // 12,34 as the maker writes it
+  };
+  const auto epson = [](FiscalPrinterCore& e) {
+    auto l = std::make_shared<EmulatedEpson>(std::shared_ptr<FiscalPrinterCore>(&e, [](FiscalPrinterCore*) {}));
+    l->EPSON_Serial_Abrir_PortaEx();
+    return l;
+  };
+  const auto nao = [](FiscalPrinterCore*) {};
+  const Caso casos[] = {
+      {"Bematech",
+       [&](FiscalPrinterCore& e, const QString& v) {
+         return EmulatedBematech(std::shared_ptr<FiscalPrinterCore>(&e, nao)).Bematech_FI_Suprimento(v, "Dinheiro");
+       },
+       [&](FiscalPrinterCore& e, const QString& v) {
+         return EmulatedBematech(std::shared_ptr<FiscalPrinterCore>(&e, nao)).Bematech_FI_Sangria(v);
+       },
+       "12,34"},
+      {"Daruma",
+       [&](FiscalPrinterCore& e, const QString& v) {
+         return EmulatedDaruma(std::shared_ptr<FiscalPrinterCore>(&e, nao)).Daruma_FI_Suprimento(v, "   ");
+       },
+       [&](FiscalPrinterCore& e, const QString& v) {
+         return EmulatedDaruma(std::shared_ptr<FiscalPrinterCore>(&e, nao)).Daruma_FI_Sangria(v);
+       },
+       "12,34"},
+      {"Elgin",
+       [&](FiscalPrinterCore& e, const QString& v) {
+         return EmulatedElgin(std::shared_ptr<FiscalPrinterCore>(&e, nao)).Elgin_Suprimento(v, "");
+       },
+       [&](FiscalPrinterCore& e, const QString& v) {
+         return EmulatedElgin(std::shared_ptr<FiscalPrinterCore>(&e, nao)).Elgin_Sangria(v);
+       },
+       "12,34"},
+      {"Epson", [&](FiscalPrinterCore& e, const QString& v) { return epson(e)->EPSON_NaoFiscal_Fundo_Troco(v, 2); },
+       [&](FiscalPrinterCore& e, const QString& v) { return epson(e)->EPSON_NaoFiscal_Sangria(v, 2); }, "1234"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.maker);
+    Impressora p;
+    c.suprimento(*p.ecf, c.valor);
+    QStringList fita = p.ecf->journalLines(p.ecf->counters().coo);
+    EXPECT_TRUE(fita.join('\n').contains("SUPRIMENTO")) << fita.join('\n').toStdString();
+    EXPECT_TRUE(fita.filter("Suprimento R$").value(0).endsWith("12,34"));
+    c.sangria(*p.ecf, c.valor);
+    fita = p.ecf->journalLines(p.ecf->counters().coo);
+    EXPECT_TRUE(fita.filter("Sangria R$").value(0).endsWith("12,34"));
+    const int coo = p.ecf->counters().coo;
+    c.sangria(*p.ecf, "doze");
+    EXPECT_EQ(p.ecf->counters().coo, coo);
+  }
 }
 
 TEST(EmulatedDLLG2, CouponThroughNamedCommands) {
