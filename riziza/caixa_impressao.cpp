@@ -1,10 +1,14 @@
 #include "riziza/caixa_impressao.h"
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/clock.h"
 #include "platform/devices/dataregismfd.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_orbe.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
 #include "riziza/printouts/caixa_texto.h"
@@ -39,6 +43,14 @@ void imprimeTexto(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Dados
 
 void imprimeBematech(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
   auto& bema = *venda.devices.bematech;
+  if (op == OperacaoCaixa::Reforco) {
+    Ver(venda, bema.Bematech_FI_Suprimento(impressao::ValorSuprimentoSangria(d.valor), QStringLiteral("Dinheiro")));
+    return;
+  }
+  if (op == OperacaoCaixa::Sangria) {
+    Ver(venda, bema.Bematech_FI_Sangria(impressao::ValorSuprimentoSangria(d.valor)));
+    return;
+  }
   if (op == OperacaoCaixa::Abertura) {
     Ver(venda, bema.Bematech_FI_RelatorioGerencial(impressao::RelatorioAberturaBematech(d)));
   } else if (op == OperacaoCaixa::Fechamento) {
@@ -54,7 +66,7 @@ void imprimeBematech(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Da
 // the operator's code. A refused call shows the printer's text, then the finishing's, and the operation is not
 // recorded.
 void imprimeUrano(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
-  const auto passos = impressao::PassosCaixaUrano(op, d);
+  const auto passos = impressao::PassosCaixaLivres(op, d, impressao::LeiauteLivreCaixa::Urano);
   if (passos.empty()) return;
   auto& urano = *venda.devices.urano;
   const auto aceito = [](int r) { return r == 0 || r == 33; };
@@ -84,11 +96,14 @@ void imprimeUrano(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Dados
   mostra(urano.FinalizaDLL());
 }
 
-// The Epson managerial report, directly through the library or through EPAgente's folder. A report the
-// printer does not open stops the operation; the close is checked and shown without stopping.
+// The Epson managerial report (opening, closing) or the printer's change fund and bleed, directly through the
+// library or through EPAgente's folder. A report the printer does not open, or a change fund or bleed it
+// refuses, stops the operation; the report's close is checked and shown without stopping.
 void imprimeEpson(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
-  const QStringList linhas = impressao::RelatorioCaixaEpson(venda.db(), op, d);
-  if (linhas.isEmpty()) return;
+  const bool movimento = op == OperacaoCaixa::Reforco || op == OperacaoCaixa::Sangria;
+  const QStringList linhas = impressao::RelatorioCaixaPorLinhas(venda.db(), op, d, impressao::RelatorioLinhasCaixa::Epson);
+  if (linhas.isEmpty() && !movimento) return;
+  const QString centavos = impressao::ValorSuprimentoSangria(d.valor, true);
   const int corte = venda.estacao().GuilhotinaEpson ? 1 : 0;
   if (venda.ws.UsaEPAgente) {
     const auto envia = [&](const QString& comando) {
@@ -99,6 +114,12 @@ void imprimeEpson(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Dados
       ecf::VerEpson(venda, 4, true);
       vd::abortSilently();
     };
+    if (movimento) {
+      envia((op == OperacaoCaixa::Reforco ? QStringLiteral("EPSON_NaoFiscal_Fundo_Troco|")
+                                           : QStringLiteral("EPSON_NaoFiscal_Sangria|")) +
+            centavos + QStringLiteral("|2|"));
+      return;
+    }
     envia(QStringLiteral("EPSON_NaoFiscal_Abrir_Relatorio_Gerencial|01|"));
     for (const QString& l : linhas) envia(QStringLiteral("EPSON_NaoFiscal_Imprimir_Linha|") + l + u'|');
     envia(QStringLiteral("EPSON_NaoFiscal_Fechar_Relatorio_Gerencial|") + QString::number(corte) + u'|');
@@ -109,19 +130,122 @@ void imprimeEpson(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::Dados
   const auto fechaPorta = [&] {
     if (epson.EPSON_Serial_Obter_Estado_Com() != 0) epson.EPSON_Serial_Fechar_Porta();
   };
+  const auto exige = [&] {
+    if (ecf::VerEpson(venda, 4, true) == 0) return;
+    fechaPorta();
+    vd::abortSilently();
+  };
   if (epson.EPSON_Serial_Obter_Estado_Com() == 0) {
     epson.EPSON_Serial_Abrir_PortaEx();
     ecf::VerEpson(venda, 2, true);
   }
-  epson.EPSON_NaoFiscal_Abrir_Relatorio_Gerencial(QStringLiteral("1"));
-  if (ecf::VerEpson(venda, 4, true) != 0) {
+  if (movimento) {
+    if (op == OperacaoCaixa::Reforco)
+      epson.EPSON_NaoFiscal_Fundo_Troco(centavos, 2);
+    else
+      epson.EPSON_NaoFiscal_Sangria(centavos, 2);
+    exige();
     fechaPorta();
-    vd::abortSilently();
+    return;
   }
+  epson.EPSON_NaoFiscal_Abrir_Relatorio_Gerencial(QStringLiteral("1"));
+  exige();
   for (const QString& l : linhas) epson.EPSON_NaoFiscal_Imprimir_Linha(l);
   epson.EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(corte);
   ecf::VerEpson(venda, 4, true);
   fechaPorta();
+}
+
+// A maker's library as the cash printouts use it: the managerial report one line per call, the change fund and
+// the bleed, and the check every result goes through.
+struct BibliotecaCaixa {
+  impressao::RelatorioLinhasCaixa modelo;
+  std::function<void(int)> confere;
+  std::function<int()> abre, fecha;
+  std::function<int(const QString&)> linha, suprimento, sangria;
+};
+
+void imprimePorLinhas(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d,
+                      const BibliotecaCaixa& b) {
+  const QString valor = impressao::ValorSuprimentoSangria(d.valor);
+  if (op == OperacaoCaixa::Reforco) return b.confere(b.suprimento(valor));
+  if (op == OperacaoCaixa::Sangria) return b.confere(b.sangria(valor));
+  const QStringList linhas = impressao::RelatorioCaixaPorLinhas(venda.db(), op, d, b.modelo);
+  if (linhas.isEmpty()) return;
+  b.confere(b.abre());
+  for (const QString& l : linhas) b.confere(b.linha(l));
+  b.confere(b.fecha());
+}
+
+// Daruma: every result goes through the Daruma check, which stops the operation on a refusal.
+void imprimeDaruma(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  auto& lib = *venda.devices.daruma;
+  imprimePorLinhas(venda, op, d,
+                   {impressao::RelatorioLinhasCaixa::Daruma, [&](int r) { ecf::TrataRetornoDaruma(venda, r); },
+                    [&] { return lib.Daruma_FI_AbreRelatorioGerencial(); },
+                    [&] { return lib.Daruma_FI_FechaRelatorioGerencial(); },
+                    [&](const QString& l) { return lib.Daruma_FI_RelatorioGerencial(l); },
+                    [&](const QString& v) { return lib.Daruma_FI_Suprimento(v, QStringLiteral("   ")); },
+                    [&](const QString& v) { return lib.Daruma_FI_Sangria(v); }});
+}
+
+// Elgin: a refusal is shown and the operation goes on.
+void imprimeElgin(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  auto& lib = *venda.devices.elgin;
+  imprimePorLinhas(venda, op, d,
+                   {impressao::RelatorioLinhasCaixa::Elgin, [&](int r) { ecf::TrataRetornoElgin(venda, r); },
+                    [&] { return lib.Elgin_AbreRelatorioGerencial(); },
+                    [&] { return lib.Elgin_FechaRelatorioGerencial(); },
+                    [&](const QString& l) { return lib.Elgin_RelatorioGerencial(l); },
+                    [&](const QString& v) { return lib.Elgin_Suprimento(v, QString()); },
+                    [&](const QString& v) { return lib.Elgin_Sangria(v); }});
+}
+
+// The Dataregis printout as report lines, 200 ms apart. A line the printer refuses shows its reason and ends the
+// printout there (the report ended), as does a report the printer will not end; the operation is not recorded.
+void imprimeDataregis(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  const auto passos = impressao::PassosCaixaLivres(op, d, impressao::LeiauteLivreCaixa::Dataregis);
+  if (passos.empty()) return;
+  auto& lib = *venda.devices.dataregis;
+  const auto para = [&] {
+    vd::inputGate().unblock();
+    vd::abortSilently();
+  };
+  bool titulo = true;
+  for (const impressao::PassoCaixa& p : passos) {
+    const int r = venda.TrataRetornoDataRegis(lib.IF_Imp_Relatorio(QStringLiteral("00"), p.texto));
+    vd::sleeper().sleepMs(200);
+    if (r < 0) {
+      lib.IF_Relatorio_Termina();
+      para();
+    }
+    if (!std::exchange(titulo, false)) continue;
+    const QString versao = venda.estacao().VersaoEprom.trimmed();
+    if (versao == u"XX.03") {
+      vd::inputGate().unblock();
+      vd::messageBox(QStringLiteral("Aguarde a impressão da Leitura X e pressione OK para continuar"),
+                     QStringLiteral("Venda Balcão"), vd::BoxIcon::Information);
+    } else if (versao == u"XX.05") {
+      vd::sleeper().sleepMs(2000);
+    }
+  }
+  if (venda.TrataRetornoDataRegis(lib.IF_Relatorio_Termina()) < 0) para();
+}
+
+// The Digiarte bleed after its X reading, as non-fiscal lines of 48 columns. A refused call stops the operation.
+void imprimeDigiarte(TFVendaRiziza& venda, OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d) {
+  const auto passos = impressao::PassosCaixaLivres(op, d, impressao::LeiauteLivreCaixa::Digiarte);
+  if (passos.empty()) return;
+  auto& lib = *venda.devices.digiarte;
+  const auto exige = [&](int r) {
+    if (r == 0) return;
+    vd::inputGate().unblock();
+    ::funcoes::MensagemRiziza(QStringLiteral("A impressora fiscal não executou o comando (retorno %1).").arg(r), QStringLiteral("E"));
+    vd::abortSilently();
+  };
+  exige(lib.LeituraX(1));
+  for (const impressao::PassoCaixa& p : passos) exige(lib.ImprimeLinhaNaoFiscal(48, p.texto));
+  exige(lib.EncerraCupomNaoFiscal());
 }
 
 // A channel of the Dataregis MFD and Termoprinter command library for one printout, ended when the printout
@@ -250,6 +374,7 @@ impressao::DadosImpressaoCaixa DadosDaImpressao(const TFVendaRiziza& venda, cons
   d.funcionario = i.funcionario;
   d.nomeFuncionario = i.nomeFuncionario;
   d.nota = i.nota;
+  d.cobranca = i.cobranca;
   d.valor = i.valor;
   d.dataTrabalho = i.data;
   d.agora = vd::clock().now();
@@ -282,6 +407,16 @@ void ImprimeCaixa(TFVendaRiziza& venda, const ImpressaoCaixa& i) {
     imprimeSweda(venda, *op, d);
   else if (i.modelo == u"URANO 2EFC")
     imprimeUrano(venda, *op, d);
+  else if (i.modelo == u"DATAREGIS")
+    imprimeDataregis(venda, *op, d);
+  else if (i.modelo == u"DARUMA")
+    imprimeDaruma(venda, *op, d);
+  else if (i.modelo == u"ELGIN")
+    imprimeElgin(venda, *op, d);
+  else if (i.modelo == u"DIGIARTE")
+    imprimeDigiarte(venda, *op, d);
+  else if (i.modelo == u"ORBE")
+    UOrbeFuncoes::ImprimeMovimentoCaixa(venda, *op, d);
 }
 
 }  // namespace riziza

@@ -45,4 +45,11 @@ bool AcionaGuilhotina(TFVendaRiziza& venda) {
   }
 }
 
+void AvancaFiscNET(TFVendaRiziza& venda) {
+  vd::devices::OrbeECF& ecf = *venda.devices.orbe;
+  if (!ecf.FiscNET()) return;
+  ecf.PulaLinhas(venda.ws.LinhasEntreCupons);
+  ecf.SetLinhasEntreCupons(venda.ws.LinhasEntreCupons);
+}
+
 }  // namespace riziza::UOrbeFuncoes

@@ -16,6 +16,8 @@ bool VerificaPoucoPapel(TFVendaRiziza& venda);
 void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas);
 // A partial cut, or a full one with [ECF] AtivarGuilhotina=1. False when the printer refused.
 bool AcionaGuilhotina(TFVendaRiziza& venda);
+// The FiscNET printers feed the workstation's lines between documents themselves, when told to.
+void AvancaFiscNET(TFVendaRiziza& venda);
 
 }  // namespace UOrbeFuncoes
 }  // namespace riziza

@@ -29,21 +29,13 @@ void relatorioGerencial(OrbeECF& ecf, const QStringList& linhas, int copias, int
   ecf.FechaRelatorio();
 }
 
-// The FiscNET printers feed their own lines between documents.
-void avancaFiscNET(TFVendaRiziza& v) {
-  OrbeECF& ecf = *v.devices.orbe;
-  if (!ecf.FiscNET()) return;
-  ecf.PulaLinhas(v.ws.LinhasEntreCupons);
-  ecf.SetLinhasEntreCupons(v.ws.LinhasEntreCupons);
-}
-
 // A report left open (by an earlier step or a refused line) is closed; its errors are not the instalments'.
 void fechaRelatorioAberto(TFVendaRiziza& v) {
   OrbeECF& ecf = *v.devices.orbe;
   try {
     if (ecf.Estado() != vd::devices::EstadoOrbe::Relatorio) return;
     ecf.FechaRelatorio();
-    avancaFiscNET(v);
+    UOrbeFuncoes::AvancaFiscNET(v);
     UOrbeFuncoes::AcionaGuilhotina(v);
     ::funcoes::AtualizaMensagemECF();
   } catch (const FiscalPrinterError&) {
@@ -113,7 +105,7 @@ void ImprimeParcelasECF(TFVendaRiziza& v, const QString& empresa, const QString&
       UOrbeFuncoes::AguardaECFEmLinha(v, 3);
     }
   }
-  avancaFiscNET(v);
+  UOrbeFuncoes::AvancaFiscNET(v);
   UOrbeFuncoes::AcionaGuilhotina(v);
   ::funcoes::AtualizaMensagemECF();
 }

@@ -202,32 +202,35 @@ void EmulatedOrbeECF::FechaRelatorio() {
 
 namespace {
 
-// The observation as the component sends it: without its trailing blanks and line feeds.
-QString semFinalEmBranco(QString s) {
-  while (!s.isEmpty() && (s.back().isSpace())) s.chop(1);
-  return s;
+// The component's call as logged.
+QString chamadaMovimento(const char* nome, double v, const QString& descricaoRecibo, const QString& descricaoPagamento,
+                         int figura) {
+  return QStringLiteral("%1(%2,%3,%4,%5)")
+      .arg(QLatin1String(nome))
+      .arg(v, 0, 'f', 2)
+      .arg(descricaoRecibo, descricaoPagamento)
+      .arg(figura);
+}
+
+// The change fund or bleed; the observation goes without its trailing blanks and line feeds.
+void movimento(FiscalPrinterCore& c, FiscalPrinterCore::CashMovement tipo, double v, QString observacao,
+               const QString& descricaoPagamento) {
+  while (!observacao.isEmpty() && observacao.back().isSpace()) observacao.chop(1);
+  exige(c.cashMovement(tipo, valor(v), descricaoPagamento, observacao));
 }
 
 }  // namespace
 
 void EmulatedOrbeECF::Sangria(double v, const QString& observacao, const QString& descricaoRecibo,
                               const QString& descricaoPagamento, int figura) {
-  FiscalPrinterCore& c = core(QStringLiteral("Sangria(%1,%2,%3,%4)")
-                                  .arg(v, 0, 'f', 2)
-                                  .arg(descricaoRecibo, descricaoPagamento)
-                                  .arg(figura));
-  exige(c.cashMovement(FiscalPrinterCore::CashMovement::Bleed, valor(v), descricaoPagamento,
-                       semFinalEmBranco(observacao)));
+  movimento(core(chamadaMovimento("Sangria", v, descricaoRecibo, descricaoPagamento, figura)),
+            FiscalPrinterCore::CashMovement::Bleed, v, observacao, descricaoPagamento);
 }
 
 void EmulatedOrbeECF::Suprimento(double v, const QString& observacao, const QString& descricaoRecibo,
                                  const QString& descricaoPagamento, int figura) {
-  FiscalPrinterCore& c = core(QStringLiteral("Suprimento(%1,%2,%3,%4)")
-                                  .arg(v, 0, 'f', 2)
-                                  .arg(descricaoRecibo, descricaoPagamento)
-                                  .arg(figura));
-  exige(c.cashMovement(FiscalPrinterCore::CashMovement::Supply, valor(v), descricaoPagamento,
-                       semFinalEmBranco(observacao)));
+  movimento(core(chamadaMovimento("Suprimento", v, descricaoRecibo, descricaoPagamento, figura)),
+            FiscalPrinterCore::CashMovement::Supply, v, observacao, descricaoPagamento);
 }
 
 void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {

@@ -63,21 +63,13 @@ void assinatura(QStringList& l) {
 
 // The cash book's net amount of the day per payment form: credits minus debits.
 void resumoLivro(QStringList& l, const Database& db, const DadosImpressaoCaixa& d) {
-  const auto grupos =
-      db.select(QStringLiteral("SELECT CXLA_COBRANCA, "
-                               "SUM(CASE WHEN CXLA_TIPO <> 'D' THEN CXLA_VALOR ELSE 0 END) - "
-                               "SUM(CASE WHEN CXLA_TIPO <> 'C' THEN CXLA_VALOR ELSE 0 END) AS VALOR FROM CAIXALA "
-                               "WHERE CXLA_EMPRESA = :E AND CXLA_CAIXA = :C AND CXLA_DATA = :D AND CXLA_COBRANCA <> '' "
-                               "GROUP BY CXLA_COBRANCA ORDER BY CXLA_COBRANCA"),
-                {{QStringLiteral("E"), d.empresa}, {QStringLiteral("C"), d.caixa}, {QStringLiteral("D"), d.dataLivro}});
+  const auto grupos = LivroPorCobranca(db, d);
   if (grupos.empty()) return;
   l << QStringLiteral("</linha_dupla>") << QString() << negrito(QStringLiteral("RESUMO POR COBRANCA")) << QString();
   vd::Currency total;
-  for (const Row& g : grupos) {
-    const vd::Currency v = moedaDe(g.value(QStringLiteral("VALOR")));
+  for (const auto& [cobranca, v] : grupos) {
     total += v;
-    l << LinhaDuasColunas(rotuloFiltrado(asText(g.value(QStringLiteral("CXLA_COBRANCA")))),
-                          QStringLiteral("R$ ") + simples(v));
+    l << LinhaDuasColunas(rotuloFiltrado(cobranca), QStringLiteral("R$ ") + simples(v));
   }
   l << QString() << QStringLiteral("</linha_dupla>") << QString()
     << LinhaDuasColunas(QStringLiteral("TOTAL"), QStringLiteral("R$ ") + simples(total)) << QString();
@@ -169,6 +161,24 @@ QStringList ResumoCobrancasPedidos(const Database& db, const QString& empresa, c
   }
   l << separador << linha(QStringLiteral("TOTAL"), pedidos, total);
   return l;
+}
+
+std::vector<std::pair<QString, vd::Currency>> LivroPorCobranca(const Database& db, const DadosImpressaoCaixa& d,
+                                                               bool comInformativos) {
+  const QString debitos = comInformativos ? QStringLiteral("CXLA_TIPO NOT IN ('C', 'I')") : QStringLiteral("CXLA_TIPO <> 'C'");
+  const auto grupos =
+      db.select(QStringLiteral("SELECT CXLA_COBRANCA, "
+                               "SUM(CASE WHEN CXLA_TIPO <> 'D' THEN CXLA_VALOR ELSE 0 END) - "
+                               "SUM(CASE WHEN ") +
+                    debitos +
+                    QStringLiteral(" THEN CXLA_VALOR ELSE 0 END) AS VALOR FROM CAIXALA "
+                                   "WHERE CXLA_EMPRESA = :E AND CXLA_CAIXA = :C AND CXLA_DATA = :D AND "
+                                   "CXLA_COBRANCA <> '' GROUP BY CXLA_COBRANCA ORDER BY CXLA_COBRANCA"),
+                {{QStringLiteral("E"), d.empresa}, {QStringLiteral("C"), d.caixa}, {QStringLiteral("D"), d.dataLivro}});
+  std::vector<std::pair<QString, vd::Currency>> r;
+  for (const Row& g : grupos)
+    r.emplace_back(asText(g.value(QStringLiteral("CXLA_COBRANCA"))), moedaDe(g.value(QStringLiteral("VALOR"))));
+  return r;
 }
 
 QStringList LinhasImpressaoCaixa(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d) {

@@ -32,7 +32,8 @@ struct DadosImpressaoCaixa {
   QString empresa;
   QString caixa;  // the register code: point-of-sale digit and two-digit register number
   QString funcionario, nomeFuncionario;
-  QString nota;  // bleed and reinforcement
+  QString nota;      // bleed and reinforcement
+  QString cobranca;  // the payment form of a bleed or reinforcement
   vd::Currency valor;
   QDate dataTrabalho;  // the working date of the sale screen
   QDateTime agora;
@@ -59,6 +60,12 @@ QString LinhaDuasColunas(const QString& rotulo, const QString& valor);
 // payment form and, with general parameter 4.18.189 "Sim", the day's order payments per payment form
 // of the whole register code; then the day's cancelled coupons of the register.
 QStringList LinhasImpressaoCaixa(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d);
+
+// The cash book's net amount per payment form of the closed day, in the order of the forms: credits less debits,
+// informative rows added when `comInformativos` (else they count for nothing); rows without a form are not
+// counted.
+std::vector<std::pair<QString, vd::Currency>> LivroPorCobranca(const Database& db, const DadosImpressaoCaixa& d,
+                                                               bool comInformativos = false);
 
 // The day's order payments per payment form as the closing printouts show them: heading, one row per
 // form (name cut or filled to 12, orders in 7, amount in 12), and the total row after `separador`.

@@ -137,8 +137,10 @@ QStringList RelatorioFechamentoBematech(const Database& db, const DadosImpressao
   return c;
 }
 
-QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d) {
-  constexpr int kLargura = 44;
+QStringList RelatorioCaixaPorLinhas(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d,
+                                    RelatorioLinhasCaixa modelo) {
+  const bool epson = modelo == RelatorioLinhasCaixa::Epson;
+  const int largura = epson ? 44 : 48;
   const QStringList operador{QStringLiteral("Cod. Operador ") + d.funcionario,
                              QStringLiteral("Operador ") + d.nomeFuncionario};
   const QStringList caixa{QStringLiteral("Data ") + data(d), QStringLiteral("PDV ") + d.pdv(),
@@ -148,17 +150,28 @@ QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const Dado
            QStringList{QStringLiteral("Valor da Operacao R$ ") + simples(d.valor)} + operador;
   if (op != OperacaoCaixa::Fechamento) return {};
   QStringList l = QStringList{QStringLiteral("Fechamento de Caixa")} + caixa + operador;
-  l << LinhasFechamentoCaixa(d, kLargura);
-  const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, kLargura);
+  l << LinhasFechamentoCaixa(d, largura);
+  const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, largura);
   if (!divergencia.isEmpty()) l << divergencia;
-  l << LinhaValorCaixa(QStringLiteral("Valor da Operacao"), d.valorOperacao, kLargura);
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.189")) == u"Sim")
-    l << QStringLiteral(" ")
-      << ResumoCobrancasPedidos(db, d.empresa, d.caixa, d.dataVendas,
-                                QStringLiteral("-------------------------------"));
+  l << LinhaValorCaixa(QStringLiteral("Valor da Operacao"), d.valorOperacao, largura);
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.189")) == u"Sim") {
+    if (modelo == RelatorioLinhasCaixa::Epson) l << QStringLiteral(" ");
+    if (modelo == RelatorioLinhasCaixa::Daruma) l << QString();
+    l << ResumoCobrancasPedidos(db, d.empresa, d.caixa, d.dataVendas, QStringLiteral("-------------------------------"));
+  }
   const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
-  if (!cancelados.trimmed().isEmpty()) l << QString() << cancelados << QString();
+  if (!cancelados.trimmed().isEmpty()) {
+    // The Elgin printer takes no empty line: a blank holds the space.
+    const QString volta = modelo == RelatorioLinhasCaixa::Elgin ? QStringLiteral(" ") : QString();
+    l << volta << cancelados << volta;
+  }
   return l;
+}
+
+QString ValorSuprimentoSangria(vd::Currency valor, bool centavos) {
+  QString t = simples(valor);
+  if (centavos) t.remove(u',');
+  return t;
 }
 
 QStringList TextosCaixaDLLG2(OperacaoCaixa op, const DadosImpressaoCaixa& d) {
@@ -217,31 +230,33 @@ QStringList ComandosCaixaSweda(OperacaoCaixa op, const DadosImpressaoCaixa& d, i
   return c << QStringLiteral(".08}");
 }
 
-std::vector<PassoCaixa> PassosCaixaUrano(OperacaoCaixa op, const DadosImpressaoCaixa& d) {
-  constexpr int kLargura = 42;
+std::vector<PassoCaixa> PassosCaixaLivres(OperacaoCaixa op, const DadosImpressaoCaixa& d, LeiauteLivreCaixa modelo) {
   using Tipo = PassoCaixa::Tipo;
+  const bool dataregis = modelo == LeiauteLivreCaixa::Dataregis;
+  const bool digiarte = modelo == LeiauteLivreCaixa::Digiarte;
+  const int largura = dataregis ? 40 : 42;
+  if (op == OperacaoCaixa::Recebimento || (digiarte && op != OperacaoCaixa::Sangria)) return {};
   std::vector<PassoCaixa> p;
   auto linha = [&](const QString& t) { p.push_back({Tipo::Linha, t}); };
   const QString contagem = QStringLiteral("Valor da Operacao: ");
-  switch (op) {
-    case OperacaoCaixa::Recebimento:
-      return {};
-    case OperacaoCaixa::Fechamento: {
-      linha(QString(12, u' ') + QStringLiteral("FECHAMENTO DE CAIXA"));
-      for (const QString& l : LinhasFechamentoCaixa(d, kLargura)) linha(l);
-      const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, kLargura);
-      if (!divergencia.isEmpty()) linha(u'\n' + divergencia + QStringLiteral("\n\n"));
-      linha(LinhaValorCaixa(contagem, d.valorOperacao, kLargura));
-      break;
-    }
-    default:
-      linha(QString(op == OperacaoCaixa::Abertura ? 12 : 13, u' ') + TituloOperacaoCaixa(op));
-      linha(LinhaValorCaixa(contagem, QStringLiteral("R$ ") + vd::formatCurr(u"#,#0.00", d.valor), kLargura));
+  if (op == OperacaoCaixa::Fechamento) {
+    linha(QString(dataregis ? 10 : 12, u' ') + QStringLiteral("FECHAMENTO DE CAIXA"));
+    for (const QString& l : LinhasFechamentoCaixa(d, largura)) linha(l);
+    const QString divergencia = LinhaDivergenciaCaixa(d.divergencia, largura);
+    if (!divergencia.isEmpty()) linha(u'\n' + divergencia + QStringLiteral("\n\n"));
+    linha(LinhaValorCaixa(contagem, d.valorOperacao, largura));
+  } else {
+    const int recuo = dataregis || (!digiarte && op == OperacaoCaixa::Abertura) ? 12 : 13;
+    linha(QString(recuo, u' ') + TituloOperacaoCaixa(op));
+    linha(LinhaValorCaixa(contagem, QStringLiteral("R$ ") + vd::formatCurr(u"#,#0.00", d.valor), largura));
   }
-  p.push_back({Tipo::Avanco, QStringLiteral("03")});
-  linha(QString(kLargura, u'-'));
-  linha(QString(10, u' ') + QStringLiteral("ASSINATURA DO OPERADOR"));
-  if (op == OperacaoCaixa::Abertura || op == OperacaoCaixa::Fechamento)
+  if (dataregis)
+    for (int i = 0; i < 3; ++i) linha(QStringLiteral(" "));
+  else if (!digiarte)
+    p.push_back({Tipo::Avanco, QStringLiteral("03")});
+  linha(QString(42, u'-'));
+  linha(QString(dataregis ? 9 : 10, u' ') + QStringLiteral("ASSINATURA DO OPERADOR"));
+  if (!digiarte && (op == OperacaoCaixa::Abertura || op == OperacaoCaixa::Fechamento))
     linha(data(d) + u' ' + d.agora.time().toString(QStringLiteral("HH:mm:ss")));
   linha(QStringLiteral("PDV: ") + d.pdv());
   linha(QStringLiteral("Caixa: ") + d.numeroCaixa());
@@ -249,7 +264,11 @@ std::vector<PassoCaixa> PassosCaixaUrano(OperacaoCaixa op, const DadosImpressaoC
   linha(QStringLiteral("Nome Vend: ") + d.nomeFuncionario);
   if (op == OperacaoCaixa::Fechamento) {
     const QString cancelados = ::funcoes::ResumoCuponsCancelados(d.dataVendas, d.caixa);
-    if (!cancelados.trimmed().isEmpty()) linha(cancelados);
+    if (!cancelados.trimmed().isEmpty()) {
+      if (dataregis) linha(QStringLiteral(" "));
+      linha(cancelados);
+      if (dataregis) linha(QStringLiteral(" "));
+    }
   }
   return p;
 }

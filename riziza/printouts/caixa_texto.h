@@ -35,9 +35,15 @@ QString RelatorioAberturaBematech(const DadosImpressaoCaixa& d);
 // The closing's managerial report on a Bematech printer, one text per library call.
 QStringList RelatorioFechamentoBematech(const Database& db, const DadosImpressaoCaixa& d);
 
-// The Epson managerial report of an opening or a closing (44 columns), one line per library call; empty for
-// the other operations.
-QStringList RelatorioCaixaEpson(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d);
+// The fiscal printers whose cash managerial report is sent one line per library call.
+enum class RelatorioLinhasCaixa { Epson, Daruma, Elgin };
+// Their managerial report of an opening or a closing (44 columns on the Epson printer, 48 on the others), one
+// line per library call; empty for the other operations.
+QStringList RelatorioCaixaPorLinhas(const Database& db, OperacaoCaixa op, const DadosImpressaoCaixa& d,
+                                    RelatorioLinhasCaixa modelo);
+// The amount of a fiscal change fund or bleed as the libraries take it: "#0.00" ("1234,56"), or its digits alone
+// in cents ("123456") for the Epson printer.
+QString ValorSuprimentoSangria(vd::Currency valor, bool centavos = false);
 
 // The texts of the Dataregis MFD and Termoprinter managerial report of an opening, reinforcement, bleed or
 // closing, one per "ImprimeTexto" command; the driver's line breaks are the two characters "\n". Texts the
@@ -57,9 +63,11 @@ struct PassoCaixa {
   bool operator==(const PassoCaixa&) const = default;
 };
 
-// The Urano 2EFC printout of an opening, reinforcement, bleed or closing in 42 columns, up to the operator's
-// data (and, on the closing, the day's cancelled coupons); the report's end is the library's. A receipt has
-// none.
-std::vector<PassoCaixa> PassosCaixaUrano(OperacaoCaixa op, const DadosImpressaoCaixa& d);
+// The printers whose cash printout the screen lays out itself, line by line.
+enum class LeiauteLivreCaixa { Urano, Dataregis, Digiarte };
+// The printout of an opening, reinforcement, bleed or closing up to the operator's data (and, on the closing,
+// the day's cancelled coupons): Urano 2EFC in 42 columns, Dataregis in 40, Digiarte in 42 (bleeds only); the
+// report's end is the library's. Empty for what the model does not print.
+std::vector<PassoCaixa> PassosCaixaLivres(OperacaoCaixa op, const DadosImpressaoCaixa& d, LeiauteLivreCaixa modelo);
 
 }  // namespace riziza::impressao

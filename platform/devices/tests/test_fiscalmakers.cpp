@@ -336,11 +336,12 @@ TEST(EmulatedDataregis, ReportLinesOutsideAVoucher) {
   ASSERT_EQ(d.IF_Abre_Serial("COM1"), 0);
   ASSERT_EQ(d.IF_Imp_Relatorio("00", "ABERTURA DE CAIXA"), 0);
   ASSERT_EQ(d.IF_Imp_Relatorio("00", "PDV: 0"), 0);
+  ASSERT_EQ(d.IF_Imp_Relatorio("00", "\nDIVERGENCIA\n\n"), 0);
   EXPECT_EQ(p.ecf->openDocument(), OpenDocument::ManagerialReport);
   ASSERT_EQ(d.IF_Relatorio_Termina(), 0);
   EXPECT_EQ(p.ecf->openDocument(), OpenDocument::None);
   const QStringList fita = p.ecf->journalLines(p.ecf->counters().coo);
-  EXPECT_TRUE(fita.contains("ABERTURA DE CAIXA") && fita.contains("PDV: 0")) << fita.join('\n').toStdString();
+  EXPECT_TRUE(fita.join('\n').contains("ABERTURA DE CAIXA\nPDV: 0\n\nDIVERGENCIA\n")) << fita.join('\n').toStdString();
   EXPECT_EQ(d.IF_Relatorio_Termina(), -3);  // nothing open
 }
 
