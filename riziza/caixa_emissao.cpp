@@ -119,6 +119,19 @@ bool ImprimeRecibo(TFVendaRiziza& venda, double valor, const impressao::SaidaRel
   }
 }
 
+bool ImprimeCarneCompleto(TFVendaRiziza& venda, const QString& pedido, bool capa,
+                          const impressao::SaidaRelatorio& saida) {
+  impressao::ContextoImpressao ctx = impressao::ContextoDaVenda(venda);
+  ctx.saida = saida;
+  try {
+    return impressao::SaidaPreparada(
+        ctx, impressao::PreparaCarneCompleto(venda.db(), venda.sessao().Empresa, pedido, capa));
+  } catch (const vd::report::ReportError& e) {
+    ::funcoes::MensagemSistema(e.message());
+    return false;
+  }
+}
+
 void OfereceRecibos(TFVendaRiziza& venda, const QString& pedido, const QDate& dataVenda,
                     const impressao::SaidaRelatorio& saida) {
   const auto paramp = venda.db().selectFirst(QStringLiteral("PAR_EMITERECIBO"), QStringLiteral("FROM PARAMP"));

@@ -44,6 +44,11 @@ bool ImprimeRecibo(TFVendaRiziza& venda, double valor, const impressao::SaidaRel
 void OfereceRecibos(TFVendaRiziza& venda, const QString& pedido, const QDate& dataVenda,
                     const impressao::SaidaRelatorio& saida);
 
+// The complete payment booklet of the order (its open instalments, after a cover unless `capa` is false); a
+// missing template or a failed print is told. Answers whether it was printed.
+bool ImprimeCarneCompleto(TFVendaRiziza& venda, const QString& pedido, bool capa,
+                          const impressao::SaidaRelatorio& saida);
+
 // The folder of the database the sale works on, where the papers' logo files are looked for.
 QString PastaDoBanco(const Database& db);
 

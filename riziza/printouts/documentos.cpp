@@ -221,6 +221,93 @@ vd::report::PreparedReport PreparaDocumento(const Database& db, Documento doc, c
   return vd::report::prepare(m, ctx);
 }
 
+QString FoneCarneCompleto(const QString& fone) {
+  return QStringLiteral("( ") + fone.mid(0, 2) + QStringLiteral(" ) ") + fone.mid(2, 4) + QStringLiteral(" - ") +
+         fone.mid(6, 4);
+}
+
+namespace {
+
+const char* const kCarneEmpresa[] = {"EMP_DESCRICAO", "EMP_CGC", "EMP_CEP", "EMP_CIDADE", "EMP_ESTADO"};
+const char* const kCarneCliente[] = {"CLI_CODIGO", "CLI_RAZAO", "CLI_BAIRRO", "CLI_CEP", "CLI_CIDADE", "CLI_ESTADO"};
+
+QString enderecoEmpresa(const std::optional<Row>& emp) {
+  return t(emp, "EMP_ENDERECO") + QStringLiteral(" - ") + t(emp, "EMP_BAIRRO");
+}
+QString enderecoCliente(const std::optional<Row>& cli) {
+  return t(cli, "CLI_ENDERECO") + QStringLiteral(", ") + t(cli, "CLI_NUMERO");
+}
+// "12.345-678" from the eight digits of a postal code.
+QString cep(const QString& c) {
+  return c.size() == 8 ? c.left(2) + u'.' + c.mid(2, 3) + u'-' + c.mid(5) : c;
+}
+
+}  // namespace
+
+std::shared_ptr<vd::report::TableData> ParcelasCarneCompleto(const Database& db, const QString& empresa,
+                                                             const QString& pedido) {
+  const auto emp = empresaDe(db, empresa);
+  QStringList nomes{QStringLiteral("PARCELA"),          QStringLiteral("PEDVV_DOCTO"),
+                    QStringLiteral("PEDVV_DATALANCTO"), QStringLiteral("PEDVV_VENCDATA"),
+                    QStringLiteral("PEDVV_VALOR"),      QStringLiteral("PEDVV_OBSERVA"),
+                    QStringLiteral("FONE"),             QStringLiteral("FAX"),
+                    QStringLiteral("EMPENDERECO"),      QStringLiteral("CLIENDERECO"),
+                    QStringLiteral("CEP")};
+  colunas(nomes, kCarneEmpresa);
+  colunas(nomes, kCarneCliente);
+  auto tabela = std::make_shared<vd::report::TableData>(nomes);
+  std::vector<Row> abertas;
+  for (const Row& p : parcelas(db, empresa, pedido))
+    if (asText(p.value(QStringLiteral("PEDVV_BAIXADOSN"))) == u"N") abertas.push_back(p);
+  int n = 0;
+  for (const Row& p : abertas) {
+    const auto cli = cliente(db, asText(p.value(QStringLiteral("PEDVV_CLIENTE"))));
+    QVariantList v{QStringLiteral("%1/%2").arg(++n).arg(abertas.size()),
+                   asText(p.value(QStringLiteral("PEDVV_DOCTO"))),
+                   data(p.value(QStringLiteral("PEDVV_DATALANCTO"))),
+                   data(p.value(QStringLiteral("PEDVV_VENCDATA"))),
+                   p.value(QStringLiteral("PEDVV_VALOR")).toDouble(),
+                   asText(p.value(QStringLiteral("PEDVV_OBSERVA"))),
+                   FoneCarneCompleto(t(emp, "EMP_TELEFONE")),
+                   FoneCarneCompleto(t(emp, "EMP_FAX")),
+                   enderecoEmpresa(emp),
+                   enderecoCliente(cli),
+                   cep(t(cli, "CLI_CEP"))};
+    valores(v, emp, kCarneEmpresa);
+    valores(v, cli, kCarneCliente);
+    tabela->addRow(v);
+  }
+  return tabela;
+}
+
+vd::report::PreparedReport PreparaCarneCompleto(const Database& db, const QString& empresa, const QString& pedido,
+                                                bool capa) {
+  const auto emp = empresaDe(db, empresa);
+  // The cover shows the customer of the first open instalment (the order's when none is open).
+  const auto primeira = db.selectFirst(
+      QStringLiteral("PEDVV_CLIENTE"),
+      QStringLiteral("FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :N AND PEDVV_BAIXADOSN = 'N' "
+                     "ORDER BY PEDVV_VENCDATA, PEDVV_DOCTO"),
+      {{QStringLiteral("E"), empresa}, {QStringLiteral("N"), pedido}});
+  const auto cli = cliente(db, primeira ? t(primeira, "PEDVV_CLIENTE") : t(pedidoDe(db, empresa, pedido), "PEDV_CLIENTE"));
+  QStringList nomes{QStringLiteral("CLIENDERECO"), QStringLiteral("EMPENDERECO"), QStringLiteral("EMPFONECIDADE"),
+                    QStringLiteral("EMPDOCUMENTOS"), QStringLiteral("EMP_DESCRICAO")};
+  colunas(nomes, kCarneCliente);
+  QVariantList v{enderecoCliente(cli), enderecoEmpresa(emp),
+                 t(emp, "EMP_TELEFONE") + QStringLiteral(" - ") + t(emp, "EMP_CIDADE") + QStringLiteral(" - ") +
+                     t(emp, "EMP_ESTADO"),
+                 QStringLiteral("CNPJ: ") + t(emp, "EMP_CGC") + QStringLiteral("  -  IE: ") + t(emp, "EMP_INSCRICAO"),
+                 t(emp, "EMP_DESCRICAO")};
+  valores(v, cli, kCarneCliente);
+  auto capaDados = std::make_shared<vd::report::TableData>(nomes);
+  capaDados->addRow(v);
+  vd::report::ReportContext ctx;
+  ctx.addDataset(QStringLiteral("CAPA"), capaDados);
+  ctx.addDataset(QStringLiteral("CARNE"), ParcelasCarneCompleto(db, empresa, pedido));
+  ctx.setVariable(QStringLiteral("COMCAPA"), capa);
+  return vd::report::prepare(vd::report::loadTemplate(CaminhoModelo(QStringLiteral("CarneCompleto.fr3"))), ctx);
+}
+
 vd::report::PreparedReport PreparaRecibo(const Database& db, const QString& empresa, const QString& data,
                                          const QString& cliente, double valor, int copias) {
   const auto emp = empresaDe(db, empresa);

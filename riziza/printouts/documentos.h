@@ -36,6 +36,18 @@ enum class Documento { Carne, DuplicataPadrao, DuplicataBanco };
 vd::report::PreparedReport PreparaDocumento(const Database& db, Documento doc, const QString& empresa,
                                             const QString& pedido, const QString& pastaBanco, bool folhasNaDuplicata);
 
+// The phone of the complete booklet: "( 11 ) 3333 - 4444" from "1133334444"; a shorter text leaves the missing
+// parts empty.
+QString FoneCarneCompleto(const QString& fone);
+// The complete booklet's rows: the order's open instalments, each numbered "n/N" among them, with its
+// observation, the company's phone and fax as above and the instalment's customer.
+std::shared_ptr<vd::report::TableData> ParcelasCarneCompleto(const Database& db, const QString& empresa,
+                                                             const QString& pedido);
+// The complete booklet of the order: the cover (unless `capa` is false) and one band per open instalment.
+// Throws vd::report::ReportError for a missing template.
+vd::report::PreparedReport PreparaCarneCompleto(const Database& db, const QString& empresa, const QString& pedido,
+                                                bool capa);
+
 // The receipt: one per copy, the date and the customer as the sale screen shows them, the amount "0.00".
 vd::report::PreparedReport PreparaRecibo(const Database& db, const QString& empresa, const QString& data,
                                          const QString& cliente, double valor, int copias = 2);

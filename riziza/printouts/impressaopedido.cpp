@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_emissao.h"
 #include "riziza/printouts/cupomcompleto.h"
 #include "riziza/printouts/cupomcompletotermica.h"
 #include "riziza/printouts/cupompeso.h"
@@ -267,7 +268,9 @@ void ImpressaoCarne(TFVendaRiziza& venda, const QString& pedido) {
       auto porta = AbrePortaTexto(venda.ws.PortaImpressoraTexto);
       envia(*porta, CarneTermico(*dados, TelaDaVenda(venda), vias));
     }
-  } else if (modelo == u"Express" || modelo == u"Completo" || modelo == u"FastReport") {
+  } else if (modelo == u"Completo" || modelo == u"Completo sem capa") {
+    ImprimeCarneCompleto(venda, pedido, modelo == u"Completo", ContextoDaVenda(venda).saida);
+  } else if (modelo == u"Express" || modelo == u"FastReport") {
     // The other booklet models are printed elsewhere.
     venda.telas.abre(QStringLiteral("ImprimeCarne") + modelo);
   } else {

@@ -123,4 +123,35 @@ TEST(Documentos, ReceiptPrintsTwoCopiesSideBySide) {
   EXPECT_EQ(t.count("LOJA CENTRO LTDA"), 2);
 }
 
+// The complete booklet prints the open instalments only, numbered among themselves in both halves of a band,
+// after a cover unless the settings leave it out.
+TEST(Documentos, CompleteBookletOfTheOpenInstalments) {
+  Pedido p(3, 100);
+  Database& db = p.inst.db();
+  db.exec("UPDATE PEDIVEV SET PEDVV_BAIXADOSN = 'N', PEDVV_OBSERVA = 'PAGAR NA LOJA'");
+  db.exec("UPDATE PEDIVEV SET PEDVV_BAIXADOSN = 'S' WHERE PEDVV_DOCTO = '000077/1'");
+  db.exec("UPDATE EMPRESA SET EMP_TELEFONE = '1133334444', EMP_FAX = '113', EMP_INSCRICAO = '111222333'");
+  const QStringList t = PreparaCarneCompleto(db, "01", "000077", true).texts();
+  EXPECT_EQ(t.count("1/2"), 2);
+  EXPECT_EQ(t.count("2/2"), 2);
+  EXPECT_FALSE(t.contains("000077/1"));
+  EXPECT_EQ(t.count("000077/2"), 2);
+  EXPECT_EQ(t.count("PAGAR NA LOJA"), 4);
+  EXPECT_EQ(t.count("( 11 ) 3333 - 4444"), 4);
+  EXPECT_EQ(t.count("( 11 ) 3 - "), 4);  // a short fax leaves its missing parts empty
+  EXPECT_EQ(t.count("RUA C, 9"), 5);     // the cover's and each half's
+  EXPECT_TRUE(t.contains("Carnê de Pagamento"));
+  EXPECT_TRUE(t.contains("CNPJ: 12345678000190  -  IE: 111222333"));
+
+  const QStringList semCapa = PreparaCarneCompleto(db, "01", "000077", false).texts();
+  EXPECT_FALSE(semCapa.contains("Carnê de Pagamento"));
+  EXPECT_EQ(semCapa.count("RUA C, 9"), 4);
+}
+
+TEST(Documentos, CompleteBookletPhoneCells) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"1133334444", "( 11 ) 3333 - 4444"}, {"11333344", "( 11 ) 3333 - 44"}, {"", "(  )  - "}};
+  for (const auto& [fone, esperado] : casos) EXPECT_EQ(FoneCarneCompleto(fone), esperado) << fone;
+}
+
 }  // namespace

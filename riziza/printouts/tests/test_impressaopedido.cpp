@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "platform/devices/mp2032.h"
+#include "platform/report/preview.h"
 #include "platform/ui/dialogscript.h"
 #include "riziza/printouts/cupomtermico.h"
 #include "riziza/printouts/impressaopedido.h"
@@ -137,6 +138,32 @@ TEST(ImpressaoPedido, ThermalBookletOfferedOncePerSale) {
   ImpressaoCarne(*outro.venda, "000042");
   EXPECT_TRUE(outro.venda->sale.CarneImpresso);
   d2.verifyDone();
+}
+
+// The complete booklet model shows the order's open instalments after the cover in a preview; "Completo sem
+// capa" leaves the cover out.
+TEST(ImpressaoPedido, CompleteBookletIsPreviewed) {
+  for (const auto& [modelo, folhas] : {std::pair{"Completo", 2}, std::pair{"Completo sem capa", 1}}) {
+    SCOPED_TRACE(modelo);
+    Impressao imp("CupomTermBema");
+    imp.inst.parametro("4.18.145", "Sim");
+    imp.inst.parametro("4.18.205", modelo);
+    imp.inst.db().exec("UPDATE PEDIVEV SET PEDVV_BAIXADOSN = 'N'");
+    auto& d = *imp.inst.dialogos;
+    pergunta(d, QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?"), true);
+    int mostradas = 0;
+    d.expect(std::nullopt, std::nullopt).act([&](QDialog& dl) {
+      auto* previa = qobject_cast<vd::report::ReportPreview*>(&dl);
+      ASSERT_TRUE(previa);
+      mostradas = previa->sheetCount();
+      dl.reject();
+    });
+    ImpressaoCarne(*imp.venda, "000042");
+    EXPECT_TRUE(imp.venda->sale.CarneImpresso);
+    d.verifyDone();
+    // Two open instalments: after the cover the second one goes to a page of its own.
+    EXPECT_EQ(mostradas, folhas);
+  }
 }
 
 // The close prints the company's number of copies when the report manager is "QUICK", nothing otherwise.
