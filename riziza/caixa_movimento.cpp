@@ -18,6 +18,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/caixa_impressao.h"
+#include "riziza/funcoesnfce.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -448,8 +449,27 @@ void TFMovimentoCaixaRiziza::perguntaFechamento(const AberturaCaixa& aberta, con
   vd::abortSilently();
 }
 
+// NFC-e of the working day still being typed are transmitted from the order list before the register opens
+// or closes; those left need a supervisor, and a refusal closes the screen.
+void TFMovimentoCaixaRiziza::confereNFCeEmDigitacao(const QString& operacao, const QString& codigo,
+                                                    const QString& recusa) {
+  if (!venda_.db().isFirebird() || venda_.estacao().ModeloImpressora != u"NFC-e") return;
+  if (ContaNFCePendentes(venda_.db(), empresa(), dataTrabalho()) == 0) return;
+  vd::messageBox(QStringLiteral("Existem NFC-e com seu Status atual [Em Digitação].\r\nEfetua a transmissão de cada "
+                                "Nota Fiscal antes de ") +
+                     operacao + QStringLiteral(" o caixa."),
+                 QStringLiteral("Atenção- Venda Balcão"), vd::BoxIcon::Information);
+  venda_.sale.ChamadorConsultaPedido = QStringLiteral("FMovimentoCaixaRiziza");
+  venda_.telas.abre(QStringLiteral("TFCons_PedidoB"));
+  if (ContaNFCePendentes(venda_.db(), empresa(), dataTrabalho()) == 0) return;
+  direito(codigo, recusa, [this] { Timer1->start(); });
+}
+
 void TFMovimentoCaixaRiziza::gravaAbertura() {
   direito(QStringLiteral("4.19.02.008"), QStringLiteral("Usuário sem permissão para Abrir Caixa"));
+  confereNFCeEmDigitacao(QStringLiteral("abrir"), QStringLiteral("4.19.02.027"),
+                         QStringLiteral("Usuário sem permissão para efetuar a abertura de caixa com NFC-e com status "
+                                        "[Em Digitação].\r\nOperação será Cancelada."));
   const auto ultima = livro_.ultimaAberturaPdv(pdv(), variosCaixas() ? caixa() : QString());
   if (ultima && ultima->caixa.startsWith(pdv())) {
     if (!ultima->fechado) perguntaFechamento(*ultima, QStringLiteral("nova Abertura de Caixa"), false);
@@ -737,6 +757,9 @@ void TFMovimentoCaixaRiziza::gravaFechamento(bool automatico) {
     else
       edtDataLancto->setFocus();
   });
+  confereNFCeEmDigitacao(QStringLiteral("fechar"), QStringLiteral("4.19.02.026"),
+                         QStringLiteral("Usuário sem permissão para efetuar fechar o caixa com NFC-e com status [Em "
+                                        "Digitação].\r\nOperação será Cancelada."));
   btnCalculaClick();
   const QDate data = Calculo.data;
   const QString textoData = automatico ? venda_.panel(6) : edtDataLancto->maskedText();

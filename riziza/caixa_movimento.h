@@ -115,6 +115,7 @@ class TFMovimentoCaixaRiziza : public QDialog {
   void restauraModelo();
   bool confereOperador();
   void confereHoje(const QString& mensagem, const QString& mensagemGradeVazia, bool voltaPrimeira);
+  void confereNFCeEmDigitacao(const QString& operacao, const QString& codigo, const QString& recusa);
   void gravaAbertura();
   void gravaReabertura();
   void gravaSangriaReforco(bool sangria);

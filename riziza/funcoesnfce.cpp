@@ -23,6 +23,16 @@ QString EmpresaUsuarioNFCe(const Database& db, const QString& empresa, const QSt
   return r ? texto(*r, "USE_EMPRESA") : QString();
 }
 
+int ContaNFCePendentes(const Database& db, const QString& empresa, const QDate& data) {
+  const auto r = db.selectFirst(QStringLiteral("COUNT(*) AS N"),
+                                QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_TIPO = 'NC' AND "
+                                               "NF_STATUSNFE = 'T' AND NF_EMISSAO BETWEEN :D1 AND :D2"),
+                                {{QStringLiteral("E"), empresa},
+                                 {QStringLiteral("D1"), data.addDays(-1)},
+                                 {QStringLiteral("D2"), data}});
+  return r ? r->value(QStringLiteral("N")).toInt() : 0;
+}
+
 QString TipoNFCeEmpresa(const Database& db, const QString& empresa, const QString& usuario) {
   const auto r = db.selectFirst(QStringLiteral("EMP_TIPONFCE"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                                 {{QStringLiteral("E"), EmpresaUsuarioNFCe(db, empresa, usuario)}});

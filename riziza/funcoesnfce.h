@@ -1,6 +1,7 @@
 #pragma once
 // The counter's NFC-e rows of an order: the company and the document type they are kept under, and their
 // release when the order is cancelled before the tax authority authorised its NFC-e.
+#include <QDate>
 #include <QString>
 
 #include "riziza/db.h"
@@ -12,6 +13,10 @@ namespace riziza {
 QString EmpresaUsuarioNFCe(const Database& db, const QString& empresa, const QString& usuario);
 // EMP_TIPONFCE of that company: the NF_TIPO of its NFC-e rows; empty when the company is not found.
 QString TipoNFCeEmpresa(const Database& db, const QString& empresa, const QString& usuario);
+
+// The company's NFC-e still being typed (kept but never sent to the tax authority) issued on the day before
+// `data` or on `data`: a register is not opened or closed over them without a supervisor.
+int ContaNFCePendentes(const Database& db, const QString& empresa, const QDate& data);
 
 // Releases the order's NFC-e for the order's cancellation: both status columns of its row become "C" (nothing
 // to do when it has none). An NFC-e the tax authority already authorised (printed or cancelled, with its

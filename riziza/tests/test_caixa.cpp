@@ -8,6 +8,7 @@
 
 #include "platform/ui/guard.h"
 #include "riziza/caixa_movimento.h"
+#include "riziza/funcoesnfce.h"
 #include "riziza/gravacao.h"
 #include "riziza/senhariziza.h"
 #include "riziza/tests/fixture.h"
@@ -566,3 +567,69 @@ TEST(Caixa, LeavingTheCashScreenWithoutOpeningStopsTheSale) {
 }
 
 }  // namespace
+
+// On an NFC-e workstation the register is not opened or closed over the day's NFC-e still being typed: the
+// order list is opened to transmit them, and those left need right 4.19.02.027 (opening) or 4.19.02.026
+// (closing); a refusal writes nothing and closes the screen.
+TEST(Caixa, NFCeStillBeingTypedAreTransmittedFirstOrNeedARight) {
+  const struct {
+    const char* caso;
+    bool fechamento, transmite, direito, grava;
+  } casos[] = {
+      {"opening, left and refused", false, false, false, false},
+      {"opening, transmitted from the list", false, true, false, true},
+      {"opening, left with the right", false, false, true, true},
+      {"closing, left and refused", true, false, false, false},
+      {"closing, left with the right", true, false, true, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Caixa t;
+    if (c.fechamento) ASSERT_TRUE(t.grava("Abertura de Caixa", 100));
+    t.venda.estacao().ModeloImpressora = "NFC-e";
+    t.inst.db().exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE, NF_EMISSAO) VALUES ('01', "
+        "'000321', 'NC', '000100', 'T', :D)",
+        {{"D", kHoje}});
+    // Two days old and another company's: not counted.
+    t.inst.db().exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_STATUSNFE, NF_EMISSAO) VALUES ('01', '000300', 'NC', "
+        "'T', :D)",
+        {{"D", kHoje.addDays(-2)}});
+    t.inst.db().exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_STATUSNFE, NF_EMISSAO) VALUES ('02', '000301', 'NC', "
+        "'T', :D)",
+        {{"D", kHoje}});
+    EXPECT_EQ(ContaNFCePendentes(t.inst.db(), "01", kHoje), 1);
+    const QString codigo = c.fechamento ? "4.19.02.026" : "4.19.02.027";
+    if (c.direito) t.direito(codigo);
+    QStringList listas, senhas;
+    t.venda.telas.registra("TFCons_PedidoB", [&] {
+      listas << t.venda.sale.ChamadorConsultaPedido;
+      if (c.transmite) t.inst.db().exec("UPDATE NFISCAL SET NF_STATUSNFE = 'I' WHERE NF_NUMERO = '000321'");
+    });
+    t.venda.mostraSenha = [&](TFSenhaRiziza& d) { senhas << d.CodigoPermissao; };  // not released
+    caixa(*t.inst.dialogos, DialogKind::Information, "Atenção- Venda Balcão",
+          QString("Existem NFC-e com seu Status atual [Em Digitação].\r\nEfetua a transmissão de cada Nota Fiscal "
+                  "antes de ") +
+              (c.fechamento ? "fechar" : "abrir") + " o caixa.");
+    if (!c.transmite && !c.direito)
+      caixa(*t.inst.dialogos, DialogKind::Error, kTitulo,
+            c.fechamento ? "Usuário sem permissão para efetuar fechar o caixa com NFC-e com status [Em Digitação]."
+                           "\r\nOperação será Cancelada."
+                         : "Usuário sem permissão para efetuar a abertura de caixa com NFC-e com status [Em "
+                           "Digitação].\r\nOperação será Cancelada.");
+    if (c.fechamento && c.grava)
+      caixa(*t.inst.dialogos, DialogKind::Information, kTitulo,
+            "O processo de fechamento do caixa foi realizado com sucesso!");
+    const bool gravou = c.fechamento ? t.fecha(kHoje.toString("dd/MM/yyyy"), 100) : t.grava("Abertura de Caixa", 100);
+    t.inst.dialogos->verifyDone();
+    EXPECT_EQ(gravou, c.grava);
+    EXPECT_EQ(listas, QStringList{"FMovimentoCaixaRiziza"});
+    EXPECT_EQ(senhas, (!c.transmite && !c.direito) ? QStringList{codigo} : QStringList{});
+    EXPECT_EQ(t.tela->Timer1->isActive(), !c.grava);
+    const auto aberto = t.inst.db().selectFirst("CXLA_FECHADO", "FROM CAIXALA WHERE CXLA_DATA = :D", {{"D", kHoje}});
+    EXPECT_EQ(aberto.has_value(), c.fechamento || c.grava);
+    if (c.fechamento) EXPECT_EQ(asText((*aberto)["CXLA_FECHADO"]), c.grava ? "True" : "False");
+  }
+}
