@@ -51,6 +51,14 @@ std::optional<Row> itemACancelar(TFVendaRiziza& v, const QString& empresa, const
   return std::nullopt;
 }
 
+// The cancelled product's own description for the audit row: the screen's caption shows the last product
+// typed, which is not the one cancelled once an earlier line is taken off.
+QString descricaoProduto(Database& db, const QString& produto) {
+  const auto r = db.selectFirst(QStringLiteral("PRO_DESCRICAO"), QStringLiteral("FROM PRODUTO WHERE PRO_CODIGO = :P"),
+                                {{QStringLiteral("P"), produto}});
+  return r ? texto(*r, "PRO_DESCRICAO") : QString();
+}
+
 }  // namespace
 
 void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
@@ -146,9 +154,9 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
   // at its next step, so the coupon never charges a line the order no longer holds.
   if (gravacao::fiscal(v)) DesfazItemImpresso(v, int(numero(*linha, "PEDVI_ORDEM")));
   LogOperacao(v, pedido, cabecalho ? texto(*cabecalho, "PEDV_CLIENTE") : QString(),
-              QStringLiteral("Cancelamento do produto ") + produto + QStringLiteral(" - ") + v.PProduto->text() +
-                  QStringLiteral(" com valor unitário de R$") + vd::formatFloat(u",0.00", unit) +
-                  QStringLiteral(" no pedido ") + pedido,
+              QStringLiteral("Cancelamento do produto ") + produto + QStringLiteral(" - ") +
+                  descricaoProduto(db, produto) + QStringLiteral(" com valor unitário de R$") +
+                  vd::formatFloat(u",0.00", unit) + QStringLiteral(" no pedido ") + pedido,
               QStringLiteral("Venda Balcão "));
   v.sale.SequenciaItem = sequencia;
   v.item.UltimoProduto = produto;
@@ -212,8 +220,8 @@ void GravacaoRiziza::CancelaUltimoItem(TFVendaRiziza& v) {
   });
   LogOperacao(v, pedido, cliente,
               QStringLiteral("Exclusao via cancelamento do produto ") + produto + QStringLiteral(" - ") +
-                  v.PProduto->text() + QStringLiteral(" com valor unitário de R$") + vd::formatFloat(u",0.00", unit) +
-                  QStringLiteral(" no pedido ") + pedido,
+                  descricaoProduto(db, produto) + QStringLiteral(" com valor unitário de R$") +
+                  vd::formatFloat(u",0.00", unit) + QStringLiteral(" no pedido ") + pedido,
               QStringLiteral("Venda Balcão "));
   v.sale.SequenciaItem = sequencia - 1;
   v.AtualizaTotais();

@@ -256,3 +256,29 @@ TEST(Gravacao, TwoRegistersTakingOrderNumbersAtOnceNeverShareOne) {
   EXPECT_EQ(doPrimeiro, 15);
   EXPECT_EQ(n(inst.db().select("SELECT ULTIMOCODIGO FROM ULTCODPED")[0], "ULTIMOCODIGO"), 30);
 }
+
+// Taking off the last lines one after the other: each audit row names the product of the line taken off, not
+// the last product the screen showed.
+TEST(Gravacao, EachLastItemCancelledIsAuditedWithItsOwnProduct) {
+  Venda v;
+  v.vende("7891000100103");
+  v.vende("7891000100202");
+  const auto descricao = [&](const char* codigo) {
+    return asText(v.inst.db()
+                      .selectFirst("PRO_DESCRICAO", "FROM PRODUTO WHERE PRO_CODIGO = :P", {{"P", codigo}})
+                      ->value("PRO_DESCRICAO"))
+        .trimmed();
+  };
+  const QString mostrado = v.venda->PProduto->text();
+  GravacaoRiziza().CancelaUltimoItem(*v.venda);
+  GravacaoRiziza().CancelaUltimoItem(*v.venda);
+  const QStringList log = v.auditoria();
+  ASSERT_GE(log.size(), 2);
+  EXPECT_TRUE(log[log.size() - 2].startsWith("Exclusao via cancelamento do produto 0000002 - " + descricao("0000002") +
+                                             " com valor unitário de R$"))
+      << log[log.size() - 2].toStdString();
+  EXPECT_TRUE(log.last().startsWith("Exclusao via cancelamento do produto 0000001 - " + descricao("0000001") +
+                                    " com valor unitário de R$"))
+      << log.last().toStdString();
+  EXPECT_NE(descricao("0000001"), mostrado);
+}
