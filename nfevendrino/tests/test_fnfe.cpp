@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <memory>
 
 #include "nfevendrino/fnfe.h"
 #include "nfevendrino/paginaoperacoes.h"
@@ -69,14 +70,20 @@ class Formulario : public nfetest::BancoNFe {
       c->execSQL(u("INSERT INTO CERTIFICADONFE (CERT_EMPRESA, CERT_TIPO, CERT_SERIE, CERT_SENHA, CERT_CAMINHO, "
                    "CERT_STATUS) VALUES ('01', 'A3', '5A0B', '', '', 'True')"));
   }
+  // The issuing program of this installation started with the given command line, on the test database.
+  EmissorNFe& emissor(const QStringList& argumentos = {"01", "000010", "NC", "1", "CAIXA01", "2,50"}) {
+    emissor_ = std::make_unique<EmissorNFe>(pasta.path());
+    emissor_->argumentos = Argumentos::deLista(argumentos);
+    emissor_->usaConexao(c, funcoes::kBancoFirebird);
+    return *emissor_;
+  }
   vd::test::TempProgramFolder pasta;
   QString pastaTXT;
+  std::unique_ptr<EmissorNFe> emissor_;
 };
 
 TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
-  EmissorNFe e(pasta.path());
-  e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
-  e.usaConexao(c, funcoes::kBancoFirebird);
+  EmissorNFe& e = emissor();
   TFNFe f(e);
   ASSERT_TRUE(f.FormShow());
   EXPECT_EQ(f.windowTitle(),
@@ -110,17 +117,13 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
 
 TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRefused) {
   {
-    EmissorNFe e(pasta.path());
-    e.argumentos = Argumentos::deLista({"01"});
-    e.usaConexao(c, funcoes::kBancoFirebird);
+    EmissorNFe& e = emissor({"01"});
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
     EXPECT_EQ(abas(f),
               QStringList({u("&Operações"), u("Relatório Gerencial"), u("Conf. &Certificado / Danfe"), u("Conf. &Email")}));
   }
-  EmissorNFe e(pasta.path());
-  e.argumentos = Argumentos::deLista({"", "000010", "NC"});
-  e.usaConexao(c, funcoes::kBancoFirebird);
+  EmissorNFe& e = emissor({"", "000010", "NC"});
   TFNFe f(e);
   sharedtest::ScriptedDialogs s;
   s->expect(std::nullopt, u("Atenção!\rVerifique o parâmetro de Tipo da Nota Fiscal do cadastro de Empresa e verifique "
@@ -150,9 +153,7 @@ TEST_F(Formulario, TheIssuingStepsWaitForTheEmailSettingsAndTheCertificate) {
     QFile::remove(pasta.filePath(u("CONFIGEMAIL.TXT")));
     c->execSQL(u("DELETE FROM CERTIFICADONFE"));
     configura(caso.email, caso.certificado);
-    EmissorNFe e(pasta.path());
-    e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
-    e.usaConexao(c, funcoes::kBancoFirebird);
+    EmissorNFe& e = emissor();
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
     sharedtest::ScriptedDialogs s;
@@ -182,9 +183,7 @@ TEST_F(Formulario, WhoIssuesTheDocumentDecidesTheStepsAfterTheTXT) {
     if (caso.valor) param("4.18.286", caso.valor);
     funcoes::EsqueceParametros();
     QFile::remove(QDir(pastaTXT).filePath(u("NFe000010.txt")));
-    EmissorNFe e(pasta.path());
-    e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
-    e.usaConexao(c, funcoes::kBancoFirebird);
+    EmissorNFe& e = emissor();
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
     const auto etapasVisiveis = [&f] {
@@ -220,9 +219,7 @@ TEST_F(Formulario, AnInvoiceAlreadyTransmittedIsNotIssuedAgain) {
     SCOPED_TRACE(caso.status);
     c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = :S"), {{"S", u(caso.status)}});
     funcoes::EsqueceParametros();
-    EmissorNFe e(pasta.path());
-    e.argumentos = Argumentos::deLista({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
-    e.usaConexao(c, funcoes::kBancoFirebird);
+    EmissorNFe& e = emissor();
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
     sharedtest::ScriptedDialogs s;
