@@ -99,6 +99,7 @@ void TFVendaRiziza::LigaTeclas() {
     if (foco == VPedvv_Valor || foco == VPedv_PorDesconto) FiltraDigitosValor(key);
   };
   teclas_->onEnter(VPedvv_Valor, [this] { VPedvv_ValorEnter(); });
+  teclas_->onGroupEnter(GroupBox3, [this] { GroupBox3Enter(); });
   teclas_->onEnter(VPedvv_Cobranca, [this] { VPedvv_CobrancaEnter(); });
   teclas_->onExit(VPedvv_Cobranca, [this] { VPedvv_CobrancaExit(); });
   connect(VPedvi_ValorUnit, &QLineEdit::textEdited, this,

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+#include <vector>
 
 #include "platform/ui/guard.h"
 #include "platform/ui/keys.h"
@@ -38,7 +39,15 @@ bool FocusController::runExit(QWidget* w) {
   return runGuarded(it.value());
 }
 
-void FocusController::runEnter(QWidget* w) {
+void FocusController::runEnter(QWidget* w, QWidget* from) {
+  // The containers entered, outermost first; one that sends the focus elsewhere ends the entry.
+  std::vector<QWidget*> boxes;
+  for (QWidget* p = w->parentWidget(); p && p != form_; p = p->parentWidget())
+    if (groupEnter_.contains(p) && !(from && p->isAncestorOf(from))) boxes.insert(boxes.begin(), p);
+  for (QWidget* box : boxes) {
+    if (auto fn = groupEnter_.value(box)) runGuarded(fn);
+    if (QApplication::focusWidget() != w) return;
+  }
   auto it = enter_.find(w);
   if (it != enter_.end() && it.value()) runGuarded(it.value());
 }
@@ -55,7 +64,7 @@ void FocusController::focusChanged(QWidget* old, QWidget* now) {
     return;
   }
   last_ = now;
-  if (inForm(now) && now != old) runEnter(now);
+  if (inForm(now) && now != old) runEnter(now, inForm(old) ? old : nullptr);
 }
 
 bool FocusController::focusTo(QWidget* w) {

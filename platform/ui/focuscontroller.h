@@ -35,6 +35,9 @@ class FocusController : public QObject {
 
   void onEnter(QWidget* w, std::function<void()> fn) { enter_[w] = std::move(fn); }
   void onExit(QWidget* w, std::function<void()> fn) { exit_[w] = std::move(fn); }
+  // Enter of a container (a group box): runs when the focus comes to a control inside it from a control
+  // outside it, before that control's own Enter; when it moves the focus away, the control's Enter is skipped.
+  void onGroupEnter(QWidget* box, std::function<void()> fn) { groupEnter_[box] = std::move(fn); }
 
   // Moves the focus to the next (or previous) focusable control of the form, running Exit and Enter.
   void selectNext(bool forward = true);
@@ -50,7 +53,7 @@ class FocusController : public QObject {
   bool inForm(QObject* o) const;
   void focusChanged(QWidget* old, QWidget* now);
   bool runExit(QWidget* w);
-  void runEnter(QWidget* w);
+  void runEnter(QWidget* w, QWidget* from);
   QWidget* nextFocusable(QWidget* from, bool forward) const;
 
   QPointer<QWidget> form_;
@@ -59,6 +62,7 @@ class FocusController : public QObject {
   QPointer<QAbstractButton> cancelButton_;
   QHash<QWidget*, std::function<void()>> enter_;
   QHash<QWidget*, std::function<void()>> exit_;
+  QHash<QWidget*, std::function<void()>> groupEnter_;
   QPointer<QWidget> last_;
   bool redelivering_ = false;
   bool restoring_ = false;

@@ -251,6 +251,9 @@ TEST(NovaVenda, WithItemsOnTheOrderTheDiscountSetUpIsSkipped) {
 TEST(NovaVenda, ReturningToThePaymentKeepsTheSale) {
   Venda t;
   TFVendaRiziza& v = t.v();
+  // Only a sale with items is in its payment phase; the payment box sends an empty order back to the customer.
+  t.vendaEmAndamento();
+  v.sale.NumeroPedido = "000050";
   v.sale.RetornaPagamento = true;
   v.sale.EtapaEntrada = "PRODUTO";
   v.sale.NovoNumeroPedido = false;

@@ -370,8 +370,9 @@ TEST(Teclas, TheSalesDiscountFieldSetsTheAdjustmentFromItsKindAndUnit) {
   EXPECT_EQ(v.ws.AcrescimoDesconto, "A");
 }
 
-// Entering the payment box of an order without items goes back to the customer field: quietly the first
-// time, with the notice once the box was entered before.
+// Entering the payment box (Alt+F, its caption's key) with an order without items goes back to the customer
+// field: quietly the first time, with the notice once the box was entered before; the payment form's own
+// entry does not run then.
 TEST(Teclas, ThePaymentBoxOfAnOrderWithoutItemsGoesBackToTheCustomer) {
   Teclas t;
   TFVendaRiziza& v = *t.v.venda;
@@ -383,12 +384,34 @@ TEST(Teclas, ThePaymentBoxOfAnOrderWithoutItemsGoesBackToTheCustomer) {
     t.avisos.clear();
     if (vez == 1) t.aviso();
     v.VPedvi_Produto->setFocus();
-    EXPECT_TRUE(vd::runGuarded([&] { v.GroupBox3Enter(); }));
+    t.tecla(v.VPedvi_Produto, Qt::Key_F, Qt::AltModifier);
+    t.ativa();  // back from the notice
     EXPECT_EQ(QApplication::focusWidget(), v.VPedv_Cliente);
     EXPECT_TRUE(v.sale.EntrouFinalizacao);
     EXPECT_EQ(t.avisos.join(" / "), vez == 0 ? "" : "Não foi vendido nenhum produto,\rNão é possível finalizar.");
     v.TrataCabecalho("PRODUTO");
   }
+}
+
+// With items the box is entered through its payment form, which proposes the balance; moving inside the box
+// or coming back to it from a dialog of the sale keeps the sale as it is.
+TEST(Teclas, ThePaymentBoxWithItemsIsEnteredThroughItsPaymentForm) {
+  Teclas t;
+  TFVendaRiziza& v = *t.v.venda;
+  t.vende("7891000100103");  // 21,90
+  v.GroupBox3->show();
+  v.VPedvv_Cobranca->setCurrentText("DINHEIRO");
+  t.tecla(v.VPedvi_Produto, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), v.VPedvv_Cobranca);
+  EXPECT_TRUE(v.sale.EntrouFinalizacao);
+  EXPECT_EQ(v.VPedvv_Valor->text(), "21,90");
+  EXPECT_EQ(v.PSaldo->text(), vd::currToStrF(vd::Currency::fromDouble(21.90), 2, true));
+  // The operator types another amount and moves to the value field inside the box: nothing is recomputed.
+  v.VPedvv_Valor->setText("10,00");
+  t.tecla(v.VPedvv_Cobranca, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), v.VPedvv_Valor);
+  EXPECT_EQ(v.VPedvv_Valor->text(), "10,00");
+  EXPECT_TRUE(t.avisos.isEmpty());
 }
 
 TEST(Teclas, TheItemCancelModeAndTheReleasesAreKeptWithTheSupervisorsName) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +104,41 @@ TEST(FocusController, ExitThatAbortsKeepsTheFocusAndEnterRuns) {
   f.code->setFocus();
   f.code->clear();
   f.price->setFocus();
+  EXPECT_EQ(f.focus(), f.code);
+}
+
+// A group box's Enter runs when the focus comes into it from outside, before the control's own Enter; not
+// when the focus moves inside it. One that sends the focus elsewhere skips the control's Enter.
+TEST(FocusController, AGroupsEnterRunsOnlyWhenTheFocusComesFromOutside) {
+  EntryForm f;
+  auto* box = new QGroupBox("&Finalização", &f.form);
+  auto* forma = new QLineEdit(box);
+  auto* valor = new QLineEdit(box);
+  auto* lay = new QVBoxLayout(box);
+  lay->addWidget(forma);
+  lay->addWidget(valor);
+  f.form.layout()->addWidget(box);
+  QCoreApplication::processEvents();
+  QStringList log;
+  bool recusa = false;
+  f.fc->onGroupEnter(box, [&] {
+    log << "enter box";
+    if (recusa) f.code->setFocus();
+  });
+  f.fc->onEnter(forma, [&] { log << "enter forma"; });
+  f.fc->onEnter(valor, [&] { log << "enter valor"; });
+  forma->setFocus();
+  valor->setFocus();
+  EXPECT_EQ(log, (QStringList{"enter box", "enter forma", "enter valor"}));
+  log.clear();
+  f.qty->setFocus();
+  valor->setFocus();
+  EXPECT_EQ(log, (QStringList{"enter box", "enter valor"}));
+  log.clear();
+  f.qty->setFocus();
+  recusa = true;
+  forma->setFocus();
+  EXPECT_EQ(log, QStringList{"enter box"});
   EXPECT_EQ(f.focus(), f.code);
 }
 
