@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "platform/core/format.h"
 #include "riziza/consprodutocustb.h"
@@ -114,6 +115,8 @@ void consultaCliente(TFVendaRiziza& v, bool completa) {
   c.empresa = v.sessao().Empresa;
   c.ocultaIndisponiveis = ::funcoes::LeParametroG(QStringLiteral("4.18.168")) == u"Sim";
   c.restringeEmpresa = ::funcoes::LeParametroG(QStringLiteral("4.18.379")) == u"Sim";
+  c.modoPadrao = ::funcoes::LeParametroG(QStringLiteral("4.18.024"));
+  c.dependentes = v.ws.TipoBancoSessao == ::funcoes::kBancoFirebird;
   vd::LookupDescription descricao = completa ? consultas::Clientes(c) : consultas::ClientesB(c);
   if (!completa) descricao.initialSearch = buscaInicialCliente();
   const bool financeiro = ::funcoes::LeParametroG(QStringLiteral("4.18.095")) == u"Sim";
@@ -128,8 +131,10 @@ void consultaCliente(TFVendaRiziza& v, bool completa) {
     v.sale.ClienteConsultaComanda = codigo->toString().trimmed();
     return;
   }
-  v.sale.CodigoDependente.clear();
-  v.sale.NomeDependente.clear();
+  // A dependant's row names the customer it buys for and the dependant too.
+  const bool dependente = d->grid()->objectName() == u"DbgDependente";
+  v.sale.CodigoDependente = dependente ? d->value(QStringLiteral("CLID_CODIGO")).toString().trimmed() : QString();
+  v.sale.NomeDependente = dependente ? d->value(QStringLiteral("CLID_DESCRICAO")).toString().trimmed() : QString();
   v.VPedv_Cliente->setText(codigo->toString().trimmed());
   v.PCliente->setText(d->value(QStringLiteral("CLI_RAZAO")).toString().trimmed());
 }

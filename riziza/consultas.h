@@ -52,6 +52,10 @@ struct ContextoCliente {
   QString empresa;
   bool ocultaIndisponiveis = false;  // 4.18.168
   bool restringeEmpresa = false;     // 4.18.379
+  // The full lookup: the mode it opens in (4.18.024) and whether the dependant and student-registration
+  // modes are open (Firebird only).
+  QString modoPadrao;
+  bool dependentes = false;
 };
 vd::LookupDescription ClientesB(const ContextoCliente& contexto);
 vd::LookupDescription Clientes(const ContextoCliente& contexto);

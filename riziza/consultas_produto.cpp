@@ -93,6 +93,66 @@ vd::LookupDescription cliente(const ContextoCliente& c) {
   return d;
 }
 
+int indiceDe(const vd::LookupDescription& d, const char* opcao) {
+  for (int i = 0; i < d.searches.size(); ++i)
+    if (d.searches[i].optionName == QLatin1String(opcao)) return i;
+  return 0;
+}
+
+// The full lookup's dependant and student-registration modes: a query over the dependants joined with
+// their customers, shown in a grid of its own, run when the text is left. A dependant of an unavailable
+// customer is found too; with customers per company, only the company's.
+void dependentes(vd::LookupDescription& d, const ContextoCliente& c) {
+  vd::LookupGrid g;
+  g.objectName = QStringLiteral("DbgDependente");
+  g.from = QStringLiteral(
+      "CLIDEPENDENTE INNER JOIN CLIENTE ON CLI_CODIGO = CLID_CLIENTE "
+      "LEFT JOIN CURSO ON CUR_CODIGO = CLID_CURSO LEFT JOIN TURMA ON TUR_CODIGO = CLID_TURMA "
+      "LEFT JOIN TIPOBOLSAESTUDO ON TBOL_CODIGO = CLID_TIPOBOLSAESTUDO");
+  const std::pair<const char*, const char*> colunas[] = {
+      {"CLI_CODIGO", "Código"},    {"CLID_DESCRICAO", "Dependente"}, {"CLI_RAZAO", "Nome"},
+      {"CLID_RA", "RA"},           {"CUR_DESCRICAO", "Curso"},       {"TUR_DESCRICAO", "Turma"},
+      {"TBOL_DESCRICAO", "TP. Bolsa Estudo"}, {"CLID_CPF", "CPF"},   {"CLID_RG", "RG"},
+      {"CLI_ENDERECO", "Endereço"}, {"CLI_BAIRRO", "Bairro"},        {"CLI_NUMERO", "Número"},
+      {"CLI_CIDADE", "Cidade"},    {"CLI_ESTADO", "UF"},             {"CLID_CELULAR", "Celular"},
+      {"CLI_TELEFONE", "Telefone"}, {"CLID_EMAIL", "Email"}};
+  for (const auto& [campo, titulo] : colunas)
+    g.columns << vd::LookupColumn{QString::fromLatin1(campo), QString::fromUtf8(titulo), {}};
+  g.otherFields = {QStringLiteral("CLID_CODIGO")};
+  g.keyFields = {QStringLiteral("CLID_CLIENTE"), QStringLiteral("CLID_CODIGO")};
+  g.order = {QStringLiteral("CLID_DESCRICAO")};
+  if (c.restringeEmpresa) {
+    g.conditions << QStringLiteral("CLI_EMPRESA = ?");
+    g.conditionArgs << c.empresa;
+  }
+  d.otherGrids << g;
+  const std::tuple<const char*, const char*, const char*, int> modos[] = {
+      {"Registro Acadêmico", "rbRA", "CLID_RA", 20},
+      {"Autorizado/Dependente", "rbAutoDepen", "CLID_DESCRICAO", 50}};
+  for (const auto& [legenda, nome, campo, tamanho] : modos) {
+    vd::LookupSearch s = opcao(busca("Nome", "Nome", campo, Mode::Contains, tamanho), legenda, nome);
+    s.grid = g.objectName;
+    s.searchOnLeave = true;
+    s.enabled = c.dependentes;
+    d.searches << s;
+  }
+}
+
+// The mode 4.18.024 names; a closed dependant mode falls back to the code, any other name keeps the
+// name mode.
+int modoInicial(const vd::LookupDescription& d, const ContextoCliente& c) {
+  const std::pair<const char*, const char*> nomes[] = {
+      {"Código", "VCodigo"},     {"CPF/CNPJ", "VCGC"},      {"Razão", "VRazao"},
+      {"Fantasia", "VFantasia"}, {"Endereço", "VEndereco"}, {"Autorizado/Depen.", "rbAutoDepen"},
+      {"Registro Acadêmico", "rbRA"}};
+  for (const auto& [valor, opcao] : nomes) {
+    if (c.modoPadrao != QString::fromUtf8(valor)) continue;
+    const int i = indiceDe(d, opcao);
+    return d.searches[i].enabled ? i : indiceDe(d, "VCodigo");
+  }
+  return indiceDe(d, "VRazao");
+}
+
 }  // namespace
 
 vd::LookupDescription ClientesB(const ContextoCliente& c) {
@@ -138,8 +198,9 @@ vd::LookupDescription Clientes(const ContextoCliente& c) {
       {"Endereço", "VEndereco", "CLI_ENDERECO", 30, Mode::NearestOrContains}};
   for (const auto& [legenda, nome, campo, tamanho, modo] : modos)
     d.searches << opcao(busca("Nome", "Nome", campo, modo, tamanho), legenda, nome);
+  dependentes(d, c);
   d.optionsTitle = QStringLiteral("Tipo de Consulta");
-  d.initialSearch = 2;
+  d.initialSearch = modoInicial(d, c);
   return d;
 }
 

@@ -117,19 +117,19 @@ void LookupModel::reset(const std::function<void()>& change) {
 }
 
 LookupDialog::LookupDialog(Connection& connection, LookupDescription description, QWidget* parent)
-    : SuiteDialog(parent), desc_(std::move(description)), cursor_(connection, desc_.windowRows) {
+    : SuiteDialog(parent), desc_(std::move(description)) {
   setObjectName(desc_.objectName);
   setWindowTitle(desc_.caption);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  build();
+  build(connection);
   inUse_ = -1;
   useSearch(qBound(0, desc_.initialSearch, qMax(0, int(desc_.searches.size()) - 1)));
 }
 
 LookupDialog::~LookupDialog() = default;
 
-void LookupDialog::build() {
+void LookupDialog::build(Connection& connection) {
   auto* top = new QVBoxLayout(this);
   const bool switched = std::any_of(desc_.searches.cbegin(), desc_.searches.cend(),
                                     [](const LookupSearch& s) { return !s.option.isEmpty(); });
@@ -155,12 +155,19 @@ void LookupDialog::build() {
       form->addRow(new QLabel(s.label, this), e);
     configureEdit(*e, s);
     e->installEventFilter(this);
-    connect(e, &QLineEdit::textChanged, this,
-            [this, e](const QString& t) { runGuarded([&] { search(e->objectName(), t); }); });
+    connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) {
+      runGuarded([&] {
+        if (const LookupSearch* s = searchOf(e->objectName()); s && !s->searchOnLeave) runSearch(*s, t);
+      });
+    });
     connect(e, &QLineEdit::editingFinished, this, [this, e] {
-      const LookupSearch* s = searchOf(e->objectName());
-      if (!s || !s->onLeave) return;
-      if (const QString novo = s->onLeave(e->text()); novo != e->text()) e->setText(novo);
+      runGuarded([&] {
+        const LookupSearch* s = searchOf(e->objectName());
+        if (!s) return;
+        if (s->onLeave)
+          if (const QString novo = s->onLeave(e->text()); novo != e->text()) e->setText(novo);
+        if (s->searchOnLeave) runSearch(*s, e->text());
+      });
     });
   }
   if (form->rowCount() > 0) top->addLayout(form);
@@ -172,47 +179,19 @@ void LookupDialog::build() {
       if (s.option.isEmpty()) continue;
       auto* r = new QRadioButton(s.option, group);
       r->setObjectName(s.optionName);
+      r->setEnabled(s.enabled);
       options_ << r;
       gl->addWidget(r);
       connect(r, &QRadioButton::clicked, this, [this, i] { runGuarded([&] { useSearch(i); }); });
     }
     top->addWidget(group);
   }
-  grid_ = new QTableView(this);
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->hide();
-  model_ = new LookupModel(cursor_, desc_.columns, this);
-  grid_->setModel(model_);
-  model_->applyWidths(*grid_);
-  grid_->installEventFilter(this);
-  top->addWidget(grid_, 1);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-    runGuarded([&] {
-      if (onRowChanged) onRowChanged(*this);
-    });
-  });
-  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-    if (v == grid_->verticalScrollBar()->minimum() && !cursor_.atStart() && !fetchingBefore_)
-      runGuarded([&] {
-        fetchingBefore_ = true;
-        const int row = currentRow();
-        const int added = model_->fetchBefore();
-        if (added > 0) {
-          grid_->scrollTo(model_->index(added, 0), QAbstractItemView::PositionAtTop);
-          if (row >= 0) setCurrentRow(row + added);
-        }
-        fetchingBefore_ = false;
-      });
-  });
-  connect(grid_, &QTableView::doubleClicked, this, [this] {
-    runGuarded([&] {
-      if (onDoubleClick) onDoubleClick(*this);
-      pick();
-    });
-  });
+  top->addWidget(addPane(connection, QStringLiteral("DBGrid1"), desc_.columns), 1);
+  for (const LookupGrid& g : desc_.otherGrids) {
+    QTableView* view = addPane(connection, g.objectName, g.columns);
+    view->hide();
+    top->addWidget(view, 1);
+  }
   extra_ = new QVBoxLayout;
   top->addLayout(extra_);
   buttons_ = new QHBoxLayout;
@@ -224,6 +203,65 @@ void LookupDialog::build() {
   connect(sair, &QPushButton::clicked, this, [this] { runGuarded([&] { pick(); }); });
   buttons_->addWidget(sair);
   top->addLayout(buttons_);
+}
+
+QTableView* LookupDialog::addPane(Connection& connection, const QString& objectName,
+                                  const QList<LookupColumn>& columns) {
+  Pane p;
+  p.cursor = std::make_unique<KeysetCursor>(connection, desc_.windowRows);
+  KeysetCursor& cursor = *p.cursor;
+  p.view = new QTableView(this);
+  QTableView* view = p.view;
+  view->setObjectName(objectName);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->verticalHeader()->hide();
+  p.model = new LookupModel(cursor, columns, this);
+  LookupModel* model = p.model;
+  view->setModel(model);
+  model->applyWidths(*view);
+  view->installEventFilter(this);
+  panes_.push_back(std::move(p));
+  connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    runGuarded([&] {
+      if (onRowChanged) onRowChanged(*this);
+    });
+  });
+  connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view, model, &cursor](int v) {
+    if (v == view->verticalScrollBar()->minimum() && !cursor.atStart() && !fetchingBefore_)
+      runGuarded([&] {
+        fetchingBefore_ = true;
+        const int row = currentRow();
+        const int added = model->fetchBefore();
+        if (added > 0) {
+          view->scrollTo(model->index(added, 0), QAbstractItemView::PositionAtTop);
+          if (row >= 0) setCurrentRow(row + added);
+        }
+        fetchingBefore_ = false;
+      });
+  });
+  connect(view, &QTableView::doubleClicked, this, [this] {
+    runGuarded([&] {
+      if (onDoubleClick) onDoubleClick(*this);
+      pick();
+    });
+  });
+  return view;
+}
+
+int LookupDialog::paneOf(const LookupSearch* s) const {
+  if (s && !s->grid.isEmpty())
+    for (int i = 0; i < desc_.otherGrids.size(); ++i)
+      if (desc_.otherGrids[i].objectName == s->grid) return i + 1;
+  return 0;
+}
+
+void LookupDialog::showPane(int pane) {
+  if (pane == pane_) return;
+  panes_[pane].view->show();
+  panes_[pane_].view->hide();
+  pane_ = pane;
 }
 
 const LookupSearch* LookupDialog::inUse() const {
@@ -244,12 +282,12 @@ QLineEdit* LookupDialog::edit(const QString& objectName) const {
 
 void LookupDialog::useSearch(int index) {
   if (desc_.searches.isEmpty()) {
-    model_->reset([&] {
-      cursor_.setSource(sourceFor(nullptr));
+    panes_[0].model->reset([&] {
+      cursor().setSource(sourceFor(nullptr));
       if (desc_.startEmpty)
-        cursor_.openEmpty();
+        cursor().openEmpty();
       else
-        cursor_.openAtStart();
+        cursor().openAtStart();
     });
     afterSearch();
     return;
@@ -266,7 +304,17 @@ void LookupDialog::useSearch(int index) {
     const QSignalBlocker block(e);
     e->clear();
   }
-  runSearch(s, QString());
+  showPane(paneOf(&s));
+  if (s.searchOnLeave) {
+    // Nothing is shown until the text is left.
+    panes_[pane_].model->reset([&] {
+      cursor().setSource(sourceFor(&s));
+      cursor().openEmpty();
+    });
+    afterSearch();
+  } else {
+    runSearch(s, QString());
+  }
   if (e) e->setFocus();
 }
 
@@ -283,6 +331,19 @@ void LookupDialog::search(const QString& editName, const QString& text) {
 
 KeysetSource LookupDialog::sourceFor(const LookupSearch* s) const {
   KeysetSource src;
+  if (const int pane = paneOf(s); pane > 0) {
+    const LookupGrid& g = desc_.otherGrids[pane - 1];
+    src.from = g.from;
+    for (const LookupColumn& c : g.columns)
+      if (!src.columns.contains(c.field, Qt::CaseInsensitive)) src.columns << c.field;
+    for (const QString& f : g.otherFields + g.keyFields + g.order + QStringList{desc_.answerField, s->field})
+      if (!f.isEmpty() && !src.columns.contains(f, Qt::CaseInsensitive)) src.columns << f;
+    src.keyFields = g.keyFields;
+    src.order = g.order;
+    src.conditions = g.conditions;
+    src.conditionArgs = g.conditionArgs;
+    return src;
+  }
   src.table = desc_.table;
   for (const LookupColumn& c : desc_.columns)
     if (!src.columns.contains(c.field, Qt::CaseInsensitive)) src.columns << c.field;
@@ -325,39 +386,41 @@ void LookupDialog::runSearch(const LookupSearch& s, const QString& text) {
     src.conditionArgs << v;
     src.sortMatches = s.mode != Mode::Exact;
   }
-  model_->reset([&] {
-    cursor_.setSource(src);
+  showPane(paneOf(&s));
+  panes_[pane_].model->reset([&] {
+    cursor().setSource(src);
     if (blank && desc_.startEmpty)
-      cursor_.openEmpty();
+      cursor().openEmpty();
     else if (nearest && !blank)
-      cursor_.openAt({s.bound ? s.bound(text) : QVariant(text)});
+      cursor().openAt({s.bound ? s.bound(text) : QVariant(text)});
     else
-      cursor_.openAtStart();
+      cursor().openAtStart();
   });
   afterSearch();
 }
 
 void LookupDialog::afterSearch() {
-  if (cursor_.rowCount() > 0) {
+  if (cursor().rowCount() > 0) {
     setCurrentRow(0);
-    grid_->scrollToTop();
+    grid()->scrollToTop();
   } else if (onRowChanged) {
     onRowChanged(*this);
   }
 }
 
 int LookupDialog::currentRow() const {
-  const QModelIndex i = grid_->currentIndex();
+  const QModelIndex i = grid()->currentIndex();
   return i.isValid() ? i.row() : -1;
 }
 
 void LookupDialog::setCurrentRow(int row) {
-  if (row < 0 || row >= model_->rowCount()) return;
-  grid_->setCurrentIndex(model_->index(row, 0));
+  const Pane& p = panes_[pane_];
+  if (row < 0 || row >= p.model->rowCount()) return;
+  p.view->setCurrentIndex(p.model->index(row, 0));
 }
 
 QVariant LookupDialog::value(const QString& field) const {
-  return cursor_.value(currentRow(), field);
+  return panes_[pane_].cursor->value(currentRow(), field);
 }
 
 std::optional<QVariant> LookupDialog::answer() const {
@@ -399,13 +462,14 @@ bool LookupDialog::eventFilter(QObject* watched, QEvent* e) {
     const int key = k->key();
     const bool move = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     // The arrows in a search edit move the grid, so the user never leaves the edit to choose a row.
-    if (move && watched != grid_) {
+    if (move && watched != grid()) {
       QKeyEvent copy(QEvent::KeyPress, key, k->modifiers());
-      QCoreApplication::sendEvent(grid_, &copy);
+      QCoreApplication::sendEvent(grid(), &copy);
       return true;
     }
-    if (watched == grid_ && (key == Qt::Key_Up || key == Qt::Key_PageUp) && currentRow() <= 0 && !cursor_.atStart()) {
-      const int added = model_->fetchBefore();
+    if (watched == grid() && (key == Qt::Key_Up || key == Qt::Key_PageUp) && currentRow() <= 0 &&
+        !cursor().atStart()) {
+      const int added = panes_[pane_].model->fetchBefore();
       if (added > 0) setCurrentRow(added);
     }
   }

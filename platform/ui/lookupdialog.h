@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/data/keysetcursor.h"
 #include "platform/ui/dialogs.h"
@@ -60,6 +62,24 @@ struct LookupSearch {
   std::function<QVariant(const QString& text)> bound;
   // Rewrites the text when the edit is left (a code filled with zeros); empty: kept.
   std::function<QString(const QString& text)> onLeave;
+  // The grid it searches (objectName of one of the description's other grids); empty: the main grid.
+  QString grid;
+  // Searches only when the edit is left, not as the user types; its grid starts empty.
+  bool searchOnLeave = false;
+  bool enabled = true;  // a disabled search keeps its option greyed out
+};
+
+// A grid of its own over rows joined from other tables, shown in place of the main grid while a search
+// that names it is in use. Its fields come from the FROM clause the program wrote, named unqualified.
+struct LookupGrid {
+  QString objectName;
+  QString from;
+  QList<LookupColumn> columns;
+  QStringList otherFields;
+  QStringList keyFields;
+  QStringList order;
+  QStringList conditions;
+  QVariantList conditionArgs;
 };
 
 struct LookupDescription {
@@ -76,6 +96,7 @@ struct LookupDescription {
   QStringList conditions;
   QVariantList conditionArgs;
   QList<LookupSearch> searches;
+  QList<LookupGrid> otherGrids;
   QString optionsTitle;  // caption of the group holding the search options
   int initialSearch = 0;
   bool startEmpty = false;  // the grid stays empty until something is typed
@@ -118,8 +139,9 @@ class LookupDialog : public SuiteDialog {
   ~LookupDialog() override;
 
   const LookupDescription& description() const { return desc_; }
-  KeysetCursor& cursor() { return cursor_; }
-  QTableView* grid() const { return grid_; }
+  // The cursor and the grid the search in use shows (the main grid unless it names another).
+  KeysetCursor& cursor() { return *panes_[pane_].cursor; }
+  QTableView* grid() const { return panes_[pane_].view; }
   QLineEdit* edit(const QString& objectName) const;
   // Where the program adds its own panels and buttons (under the grid, over the buttons).
   QVBoxLayout* extraArea() const { return extra_; }
@@ -151,7 +173,16 @@ class LookupDialog : public SuiteDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void build();
+  // One grid, its cursor and its model.
+  struct Pane {
+    std::unique_ptr<KeysetCursor> cursor;
+    LookupModel* model = nullptr;
+    QTableView* view = nullptr;
+  };
+  void build(Connection& connection);
+  QTableView* addPane(Connection& connection, const QString& objectName, const QList<LookupColumn>& columns);
+  int paneOf(const LookupSearch* s) const;
+  void showPane(int pane);
   void runSearch(const LookupSearch& s, const QString& text);
   void afterSearch();
   KeysetSource sourceFor(const LookupSearch* s) const;
@@ -160,9 +191,8 @@ class LookupDialog : public SuiteDialog {
   const LookupSearch* searchOf(const QString& editName) const;
 
   LookupDescription desc_;
-  KeysetCursor cursor_;
-  LookupModel* model_ = nullptr;
-  QTableView* grid_ = nullptr;
+  std::vector<Pane> panes_;  // the main grid first, then the description's other grids
+  int pane_ = 0;
   QLabel* label_ = nullptr;
   QVBoxLayout* extra_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;

@@ -249,6 +249,111 @@ TEST_F(ConsultasCliente, FullLookupSearchesByItsModesAndItsCloseBoxAnswersNothin
   EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000001");
 }
 
+// The dependant and student-registration modes search the dependants when the text is left and hand back
+// the customer with the dependant; a dependant of an unavailable customer is found too.
+TEST_F(ConsultasCliente, FullLookupFindsADependantAndHandsBackTheCustomerWithIt) {
+  Database& db = v.inst.db();
+  v.inst.parametro("4.18.277", "Completa");
+  v.inst.parametro("4.18.168", "Sim");
+  db.exec("DELETE FROM CURSO");
+  db.exec("INSERT INTO CURSO (CUR_CODIGO, CUR_DESCRICAO) VALUES (7, 'DIREITO')");
+  db.exec(
+      "INSERT INTO CLIDEPENDENTE (CLID_CLIENTE, CLID_CODIGO, CLID_DESCRICAO, CLID_RA, CLID_CURSO) VALUES "
+      "('000101', '000001', 'PEDRO DA SILVA', 'RA2026', 7)");
+  db.exec(
+      "INSERT INTO CLIDEPENDENTE (CLID_CLIENTE, CLID_CODIGO, CLID_DESCRICAO) VALUES ('000103', '000002', 'LUCIA "
+      "INATIVA')");
+  struct Caso {
+    const char* opcao;
+    QString texto;
+    QString codigo, nome, dependente, nomeDependente;
+  };
+  const Caso casos[] = {
+      {"rbAutoDepen", "DA SIL", "000101", "MARIA DA SILVA", "000001", "PEDRO DA SILVA"},  // anywhere in the name
+      {"rbRA", "2026", "000101", "MARIA DA SILVA", "000001", "PEDRO DA SILVA"},
+      {"rbAutoDepen", "LUCIA", "000103", "MARIANA INATIVA", "000002", "LUCIA INATIVA"},
+      {"rbAutoDepen", "NINGUEM", "000001", "", "", ""},  // nothing found: the sale keeps its customer
+      {"VRazao", "MARIO", "000102", "MARIO SOUZA", "", ""},
+  };
+  for (const Caso& c : casos) {
+    v.venda->VPedv_Cliente->setText("000001");
+    v.venda->PCliente->clear();
+    v.venda->sale.CodigoDependente.clear();
+    v.venda->sale.NomeDependente.clear();
+    QString curso;
+    dialogos()
+        .expect("[0039] VENDRINO - Consulta de Clientes", std::nullopt)
+        .act([&](QDialog& d) { escolhe(d, c.opcao); })
+        .type("Nome", c.texto)
+        .act([&](QDialog& d) {
+          tecla(d, "Nome", Qt::Key_Return);
+          curso = consulta(d).value("CUR_DESCRICAO").toString();
+        })
+        .press("&Sair");
+    teclaNaVenda(v.venda->VPedv_Cliente, Qt::Key_F2);
+    const std::string caso = std::string(c.opcao) + " " + c.texto.toStdString();
+    EXPECT_EQ(v.venda->VPedv_Cliente->text(), c.codigo) << caso;
+    EXPECT_EQ(v.venda->PCliente->text(), c.nome) << caso;
+    EXPECT_EQ(v.venda->sale.CodigoDependente, c.dependente) << caso;
+    EXPECT_EQ(v.venda->sale.NomeDependente, c.nomeDependente) << caso;
+    if (c.dependente == "000001") EXPECT_EQ(curso, "DIREITO") << caso;
+  }
+}
+
+// 4.18.024 opens the lookup in its mode; the dependant modes are closed off Firebird, where their default
+// falls back to the code; with customers per company, a dependant of another company's customer is not found.
+TEST_F(ConsultasCliente, FullLookupDefaultModeAndTheDependantModesLimits) {
+  Database& db = v.inst.db();
+  v.inst.parametro("4.18.277", "Completa");
+  db.exec("UPDATE CLIENTE SET CLI_EMPRESA = '99' WHERE CLI_CODIGO = '000102'");
+  db.exec(
+      "INSERT INTO CLIDEPENDENTE (CLID_CLIENTE, CLID_CODIGO, CLID_DESCRICAO) VALUES ('000102', '000001', 'FORA "
+      "DA EMPRESA')");
+  struct Caso {
+    const char* padrao;
+    QString banco;
+    const char* marcada;
+    bool dependentesAbertos;
+  };
+  const Caso casos[] = {
+      {"Autorizado/Depen.", "VENDRINOfb", "rbAutoDepen", true},
+      {"Registro Acadêmico", "VENDRINOfb", "rbRA", true},
+      {"Autorizado/Depen.", "VENDRINOpdx", "VCodigo", false},
+      {"Fantasia", "VENDRINOpdx", "VFantasia", false},
+      {"Placa", "VENDRINOfb", "VRazao", true},  // a mode this lookup does not have keeps the name
+  };
+  const QString banco = v.venda->ws.TipoBancoSessao;
+  for (const Caso& c : casos) {
+    v.inst.parametro("4.18.024", QString::fromUtf8(c.padrao));
+    v.venda->ws.TipoBancoSessao = c.banco;
+    dialogos()
+        .expect("[0039] VENDRINO - Consulta de Clientes", std::nullopt)
+        .check([&](QDialog& d) {
+          EXPECT_TRUE(d.findChild<QRadioButton*>(c.marcada)->isChecked()) << c.padrao;
+          EXPECT_EQ(d.findChild<QRadioButton*>("rbAutoDepen")->isEnabled(), c.dependentesAbertos) << c.padrao;
+          EXPECT_EQ(d.findChild<QRadioButton*>("rbRA")->isEnabled(), c.dependentesAbertos) << c.padrao;
+        })
+        .closeBox();
+    teclaNaVenda(v.venda->VPedv_Cliente, Qt::Key_F2);
+  }
+  v.venda->ws.TipoBancoSessao = banco;
+  v.inst.parametro("4.18.024", "Autorizado/Depen.");
+  for (const QString& porEmpresa : {"Não", "Sim"}) {
+    v.inst.parametro("4.18.379", porEmpresa);
+    int achados = -1;
+    dialogos()
+        .expect("[0039] VENDRINO - Consulta de Clientes", std::nullopt)
+        .type("Nome", "FORA")
+        .act([&](QDialog& d) {
+          tecla(d, "Nome", Qt::Key_Return);
+          achados = consulta(d).cursor().rowCount();
+        })
+        .closeBox();
+    teclaNaVenda(v.venda->VPedv_Cliente, Qt::Key_F2);
+    EXPECT_EQ(achados, porEmpresa == "Sim" ? 0 : 1) << porEmpresa.toStdString();
+  }
+}
+
 // The small lookups over rows of their own: what each finds for a text and how it answers.
 TEST_F(Consultas, SmallLookupsFindAndAnswerByTheirRules) {
   Database& db = v.inst.db();

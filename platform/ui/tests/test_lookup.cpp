@@ -330,3 +330,104 @@ TEST_F(SmallLookup, OptionsSwitchTheSearchAndItsEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second grid over a join: its option shows it in place of the main grid, empty until the text is
+// left; the row under its cursor is what the dialog reads and answers.
+TEST_F(SmallLookup, AnotherGridSearchesItsJoinWhenTheTextIsLeft) {
+  conn->execSQL("CREATE TABLE DEP (DCLI VARCHAR(6) NOT NULL, DCOD VARCHAR(6) NOT NULL, DNOME VARCHAR(30))");
+  for (const auto& [cli, cod, nome] : {std::tuple{"000001", "01", "PEDRO SOUZA"}, std::tuple{"000002", "01", "JOANA"},
+                                       std::tuple{"000002", "02", "PEDRINHO"}})
+    conn->execSQL("INSERT INTO DEP VALUES (:C, :D, :N)", {{"C", cli}, {"D", cod}, {"N", nome}});
+  LookupDescription d = description();
+  d.startEmpty = false;
+  LookupSearch porNome = busca("Edit1", "Nome", "NOME", LookupSearch::Mode::Nearest);
+  porNome.option = "Nome";
+  porNome.optionName = "RNome";
+  vd::LookupGrid g;
+  g.objectName = "DbgDep";
+  g.from = "DEP INNER JOIN CLI ON COD = DCLI";
+  g.columns = {{"DNOME", "Dependente", {}}, {"NOME", "Cliente", {}}};
+  g.keyFields = {"DCLI", "DCOD"};
+  g.order = {"DNOME"};
+  d.otherGrids = {g};
+  LookupSearch porDependente = busca("Edit1", "Dependente", "DNOME", LookupSearch::Mode::Contains);
+  porDependente.option = "Dependente";
+  porDependente.optionName = "RDep";
+  porDependente.grid = "DbgDep";
+  porDependente.searchOnLeave = true;
+  LookupSearch fechada = porDependente;
+  fechada.option = "Fechada";
+  fechada.optionName = "RFechada";
+  fechada.enabled = false;
+  d.searches = {porNome, porDependente, fechada};
+  d.optionsTitle = "Tipo";
+  LookupDialog dlg(*conn, d);
+  auto* principal = dlg.findChild<QTableView*>("DBGrid1");
+  auto* dependentes = dlg.findChild<QTableView*>("DbgDep");
+  ASSERT_TRUE(principal && dependentes);
+  EXPECT_FALSE(dlg.findChild<QRadioButton*>("RFechada")->isEnabled());
+  EXPECT_EQ(dlg.grid(), principal);
+  EXPECT_TRUE(principal->isVisibleTo(&dlg));
+  EXPECT_FALSE(dependentes->isVisibleTo(&dlg));
+
+  dlg.findChild<QRadioButton*>("RDep")->click();
+  EXPECT_EQ(dlg.grid(), dependentes);
+  EXPECT_FALSE(principal->isVisibleTo(&dlg));
+  EXPECT_TRUE(dependentes->isVisibleTo(&dlg));
+  EXPECT_EQ(dlg.cursor().rowCount(), 0);  // nothing until a search
+  auto* edit = dlg.edit("Edit1");
+  edit->insert("PEDR");
+  EXPECT_EQ(dlg.cursor().rowCount(), 0);  // typing alone does not search
+  emit edit->editingFinished();
+  ASSERT_EQ(dlg.cursor().rowCount(), 2);
+  EXPECT_EQ(dlg.value("DNOME").toString(), "PEDRINHO");  // in the grid's order
+  EXPECT_EQ(dlg.value("NOME").toString(), "BRUNO O'HARA");
+  EXPECT_EQ(dlg.value("DCOD").toString(), "02");
+  edit->selectAll();
+  edit->insert("' OR 1=1 --");
+  emit edit->editingFinished();
+  EXPECT_EQ(dlg.cursor().rowCount(), 0);  // the text is a value, never SQL
+  edit->selectAll();
+  edit->insert("SOUZA");
+  emit edit->editingFinished();
+  dialogs->expect("Clientes", std::nullopt).act([](QDialog& x) {
+    auto& l = static_cast<LookupDialog&>(x);
+    emit l.grid()->doubleClicked(l.grid()->model()->index(0, 0));
+  });
+  vd::dialogHost().exec(dlg);
+  ASSERT_TRUE(dlg.answer());
+  EXPECT_EQ(dlg.answer()->toString(), "000001");  // the customer of the dependant picked
+}
+
+TEST_F(SmallLookup, BackToAMainGridSearchItsGridShowsAgain) {
+  LookupDescription d = description();
+  d.startEmpty = false;
+  LookupSearch porNome = busca("Edit1", "Nome", "NOME", LookupSearch::Mode::Nearest);
+  porNome.option = "Nome";
+  porNome.optionName = "RNome";
+  vd::LookupGrid g;
+  g.objectName = "DbgOutra";
+  g.from = "CLI";
+  g.columns = {{"NOME", "Nome", {}}};
+  g.keyFields = {"COD"};
+  g.order = {"NOME"};
+  d.otherGrids = {g};
+  LookupSearch outra = busca("Edit1", "Outra", "NOME", LookupSearch::Mode::Contains);
+  outra.option = "Outra";
+  outra.optionName = "ROutra";
+  outra.grid = "DbgOutra";
+  outra.searchOnLeave = true;
+  d.searches = {porNome, outra};
+  d.optionsTitle = "Tipo";
+  LookupDialog dlg(*conn, d);
+  dlg.findChild<QRadioButton*>("ROutra")->click();
+  dlg.findChild<QRadioButton*>("RNome")->click();
+  EXPECT_EQ(dlg.grid()->objectName(), "DBGrid1");
+  EXPECT_FALSE(dlg.findChild<QTableView*>("DbgOutra")->isVisibleTo(&dlg));
+  dlg.edit("Edit1")->insert("C");
+  EXPECT_EQ(dlg.value("COD").toString(), "000012");  // searches as typed again
+}
+
+}  // namespace
