@@ -93,6 +93,11 @@ void FocusController::selectNext(bool forward) {
 }
 
 bool FocusController::eventFilter(QObject* watched, QEvent* event) {
+  // A key press travels on from the focused control to its parents. A screen its handler opened can leave the
+  // form without a focused control under a window manager (activation comes later), so the parents would run
+  // the same command again: the press whose handlers ran is not handled twice.
+  if (event == handled_) return false;
+  handled_ = nullptr;
   if (event->type() != QEvent::KeyPress || !inForm(watched)) return false;
   // Only the event as delivered to the focused control (it travels up to the parents afterwards).
   if (watched != QApplication::focusWidget() && QApplication::focusWidget() != nullptr) return false;
@@ -114,6 +119,7 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event) {
       if (ch.isNull()) swallowed = true;
     }
   });
+  handled_ = event;
   if (!finished || swallowed) return true;
   QWidget* focus = QApplication::focusWidget();
   // A key or character changed by a handler reaches the control in place of the one pressed.

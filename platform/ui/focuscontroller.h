@@ -65,6 +65,8 @@ class FocusController : public QObject {
   QHash<QWidget*, std::function<void()>> groupEnter_;
   QPointer<QWidget> last_;
   bool redelivering_ = false;
+  // The key press whose handlers ran last, until any other event passes.
+  const QEvent* handled_ = nullptr;
   bool restoring_ = false;
 };
 

@@ -168,6 +168,23 @@ TEST(FocusController, KeyPreviewSeesVirtualKeysFirst) {
   EXPECT_EQ(f.code->text(), QStringLiteral("ab"));
 }
 
+// A key that opens a screen can leave the form without a focused control when that screen closes (the window
+// manager activates the form again later): the key travelling on to the parents must not run its command again.
+TEST(FocusController, AKeyWhoseScreenTookTheFocusAwayRunsItsCommandOnce) {
+  EntryForm f;
+  int runs = 0;
+  f.fc->onKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+    if (key != vd::vk::F(8)) return;
+    ++runs;
+    if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+  };
+  QTest::keyClick(f.code, Qt::Key_F8);
+  EXPECT_EQ(runs, 1);
+  f.code->setFocus();
+  QTest::keyClick(f.code, Qt::Key_F8);
+  EXPECT_EQ(runs, 2);
+}
+
 TEST(FocusController, AChangedKeyOrCharacterReachesTheControlAndAnAbortEndsTheKeyPress) {
   EntryForm f;
   f.fc->onKeyDown = [&](int& key, Qt::KeyboardModifiers) {
