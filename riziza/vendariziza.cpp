@@ -168,6 +168,8 @@ void TFVendaRiziza::montaTela() {
     int x = 4;
     for (const QString& r : QString::fromUtf8(b.rotulos).split(u'|')) {
       auto* l = new QLabel(r, p);
+      // Blue is the released look every operation returns to; red means running (or F7's cancel mode).
+      l->setStyleSheet(QStringLiteral("color:blue"));
       const bool duasLinhas = r.contains(u'\n');
       l->setGeometry(x, duasLinhas ? 8 : 20, 64, duasLinhas ? 48 : 24);
       // The cancel button shows no key caption.
