@@ -8,6 +8,8 @@
 #include "platform/ui/inputgate.h"
 #include "platform/ui/guard.h"
 #include "riziza/ecf_p.h"
+#include "riziza/teclasdialogo.h"
+#include "riziza/tef_dialogos.h"
 #include "riziza/tef_prompts.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -162,7 +164,17 @@ void SiTefVenda::liga() {
         [this](const QString&) { ErroImpressaoTEF = true; });
   };
 
-  t.OnComandaECF = [this, &ecf](OperacaoECFTEF op, int& retorno) {
+  // Not printed ("N") or to be printed again ("R") fails the close, so the component prints again or undoes.
+  auto confirmaComprovante = [this] {
+    if (tef_->OnBloqueiaMouseTeclado) tef_->OnBloqueiaMouseTeclado(false);
+    vd::inputGate().unblock();
+    TFConfirmacaoTEF d(&v_, AdmTEFEmAndamento, EnterMudaCampo(v_));
+    vd::dialogHost().exec(d);
+    const QString resposta = d.Resposta();
+    if (resposta == u"N" || resposta == u"R") throw std::runtime_error(std::string());
+  };
+
+  t.OnComandaECF = [this, &ecf, confirmaComprovante](OperacaoECFTEF op, int& retorno) {
     TEFEncerrado = false;
     const bool fechamento = op == OperacaoECFTEF::FechaGerencial || op == OperacaoECFTEF::FechaVinculado;
     naImpressora(
@@ -174,12 +186,11 @@ void SiTefVenda::liga() {
               ecf.AbreRelatorioGerencial(0);
               break;
             case OperacaoECFTEF::FechaGerencial:
-              ecf.FechaRelatorio();
-              ecf.CortaPapel(true);
-              break;
             case OperacaoECFTEF::FechaVinculado:
-              ecf.FechaCupomVinculado();
+              op == OperacaoECFTEF::FechaGerencial ? ecf.FechaRelatorio() : ecf.FechaCupomVinculado();
               ecf.CortaPapel(true);
+              // The virtual printer cannot tell whether the voucher came out: the operator says so.
+              if (ecf.propriedades.ecfVirtual) confirmaComprovante();
               break;
             case OperacaoECFTEF::PulaLinhas:
               ecf.PulaLinhas(v_.orbeSetup.LinhasEntreCupons);

@@ -29,6 +29,7 @@ class SiTefVenda : public QObject {
   int IndiceVinculado = 0;
   bool ErroImpressaoTEF = false, TEFEncerrado = false, PagamentoTEFEfetuado = false;
   bool CupomFechado = false;  // the coupon was closed by the card payment whose vouchers are printing
+  bool AdmTEFEmAndamento = false;  // an administrative function runs (its voucher cannot be refused, only reprinted)
   double SaldoCupom = 0;
   QString ObservacaoCupom, MensagemOperador, MensagemCliente;
   // The reply of the last card the client approved (its network and NSU go on the payment's row).

@@ -7,6 +7,7 @@
 
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/sitefemulado.h"
+#include "riziza/tef_dialogos.h"
 #include "riziza/tef_sitef.h"
 #include "riziza/tests/vendafiscal.h"
 
@@ -172,6 +173,64 @@ TEST(SiTefVenda, DeclinedCardLeavesTheCouponOpen) {
   f.cartao();
   EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::CupomFechado);
   EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Confirmada);
+}
+
+// On the virtual printer the operator says whether each voucher came out: "Sim" confirms the card; "Reimprime" fails
+// the close, so the voucher is printed again (as a managerial report) and then confirmed; "Não", confirmed, gives
+// the print up: the card is undone and its coupon cancelled.
+TEST(SiTefVenda, VirtualPrinterAsksWhetherTheVoucherCameOut) {
+  using vd::MsgDlgBtn;
+  auto confirma = [](vd::DialogScript& d, QRadioButton* TFConfirmacaoTEF::*escolha) {
+    d.expect("[0000] VENDRINO - Confirmação TEF", std::nullopt)
+        .check([](QDialog&) { EXPECT_FALSE(vd::inputGate().isBlocked()); })
+        .act([escolha](QDialog& dlg) { (static_cast<TFConfirmacaoTEF&>(dlg).*escolha)->setChecked(true); })
+        .press("OK");
+  };
+  auto tentaDeNovo = [](vd::DialogScript& d, bool sim) {
+    mensagem(d, "Erro em OrbeTEFD1ComandaECF: ");
+    d.expect(std::nullopt, "Impressora não responde. Tentar imprimir novamente?")
+        .answer(sim ? MsgDlgBtn::Yes : MsgDlgBtn::No);
+  };
+  const struct {
+    const char* nome;
+    std::function<void(vd::DialogScript&)> responde;
+    ResultadoSiTef resultado;
+    EmulatedSiTef::Estado estado;
+    int vias, cancelados;
+  } casos[] = {
+      {"sim", [&](vd::DialogScript& d) { confirma(d, &TFConfirmacaoTEF::rbSim); }, ResultadoSiTef::CupomFechado,
+       EmulatedSiTef::Estado::Confirmada, 2, 0},
+      {"reimprime",
+       [&](vd::DialogScript& d) {
+         confirma(d, &TFConfirmacaoTEF::rbReimprime);
+         tentaDeNovo(d, true);
+         confirma(d, &TFConfirmacaoTEF::rbSim);
+       },
+       ResultadoSiTef::CupomFechado, EmulatedSiTef::Estado::Confirmada, 4, 0},
+      {"nao impresso",
+       [&](vd::DialogScript& d) {
+         confirma(d, &TFConfirmacaoTEF::rbNao);
+         d.expect(std::nullopt, "Tem certeza que quer cancelar a transação TEF ?").answer(MsgDlgBtn::Yes);
+         tentaDeNovo(d, false);
+       },
+       ResultadoSiTef::Recusado, EmulatedSiTef::Estado::Desfeita, 2, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaSiTef f;
+    f.venda->devices.orbe->propriedades.ecfVirtual = true;
+    f.cartao();
+    c.responde(*f.dialogos);
+    EXPECT_EQ(f.paga(21.90, 21.90), c.resultado);
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+    EXPECT_EQ(f.sitef->transacoes()[0].estado, c.estado);
+    int vias = 0;
+    for (int n = f.coo + 1; n <= f.ecf->counters().coo; ++n) vias += f.documento(n).count("COMPROVANTE TEF");
+    EXPECT_EQ(vias, c.vias);
+    EXPECT_EQ(dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe).cuponsCancelados(), c.cancelados);
+  }
 }
 
 namespace {
