@@ -103,6 +103,8 @@ Vencimentos calculaVencimentos(TFVendaRiziza& v, const std::optional<Row>& cobra
 // close is committed (`registro` is what the printer step marks the payment with). Throws when the file
 // cannot be written: the coupon is then not closed.
 void guardaPagamentoPendente(TFVendaRiziza& v, const QString& registro, const QString& forma, vd::Currency valor);
+// The SiTef card that took the kept payment, so a restart records its network and NSU with it.
+void anotaCartaoPendente(const QString& rede, const QString& nsu);
 // The order's close was committed: the kept payment, when it is this order's, is no longer needed.
 void esquecePagamentoPendente(const QString& empresa, const QString& pedido);
 // The contra-vale payment form, added to COBRA at its first use.

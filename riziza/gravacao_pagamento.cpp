@@ -268,6 +268,8 @@ void registraUmaVez(TFVendaRiziza& v, const Pagamento& p, F registra) {
   // The payment that closes the coupon is kept until the close commits, so a run ending in between loses it not.
   if (ImprimeCupomFiscal(v) && p.valor >= p.totais.saldo)
     gravacao::guardaPagamentoPendente(v, registro, p.forma, p.valor);
+  pg.RedeSemGravar.clear();
+  pg.NsuSemGravar.clear();
   registra();
   pg.ImpressoSemGravar = registro;
 }
@@ -549,13 +551,17 @@ void GravacaoRiziza::GravaPagamento(TFVendaRiziza& v) {
           v.VPedvv_Cobranca->setFocus();
           vd::abortSilently();
         }
-        p.bandeiraTEF = c.rede;
-        p.codigoTEF = c.nsu;
+        pg.RedeSemGravar = c.rede;
+        pg.NsuSemGravar = c.nsu;
+        gravacao::anotaCartaoPendente(c.rede, c.nsu);
         // An order with a SiTef card is told apart by the start of the screen after an interrupted run.
         db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_TRANSACAOSITEF = 'True' WHERE PEDV_EMPRESA = :E AND "
                                "PEDV_NUMERO = :P"),
                 {{QStringLiteral("E"), p.empresa}, {QStringLiteral("P"), p.pedido}});
       });
+      // A payment tried again after its rows failed keeps the card the client approved the first time.
+      p.bandeiraTEF = pg.RedeSemGravar;
+      p.codigoTEF = pg.NsuSemGravar;
       const auto status = db.selectFirst(
           QStringLiteral("PEDV_STATUS"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
           {{QStringLiteral("E"), p.empresa}, {QStringLiteral("P"), p.pedido}});

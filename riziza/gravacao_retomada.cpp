@@ -73,6 +73,19 @@ void guardaPagamentoPendente(TFVendaRiziza& v, const QString& registro, const QS
   vd::writeFileAtomic(arquivoPendente(), QJsonDocument(o).toJson(), vd::FileAccess::Group);
 }
 
+void anotaCartaoPendente(const QString& rede, const QString& nsu) {
+  auto o = lePendente();
+  if (!o) return;
+  o->insert(QStringLiteral("rede"), rede);
+  o->insert(QStringLiteral("nsu"), nsu);
+  try {
+    vd::writeFileAtomic(arquivoPendente(), QJsonDocument(*o).toJson(), vd::FileAccess::Group);
+  } catch (const std::exception&) {
+    // The card is taken and the file still keeps its payment: only the card's codes would be missing after a
+    // restart, which is no reason to leave this payment unrecorded now.
+  }
+}
+
 void esquecePagamentoPendente(const QString& empresa, const QString& pedido) {
   const auto o = lePendente();
   if (o && o->value(QStringLiteral("empresa")).toString() == empresa &&
@@ -122,6 +135,8 @@ void GravacaoRiziza::RetomaVendaInterrompida(TFVendaRiziza& v) {
     pg.ValorContraVale = dinheiro(o->value(QStringLiteral("valorContraVale")));
     pg.MensagemContraVale = campo("mensagemContraVale");
     pg.ImpressoSemGravar = campo("registro");
+    pg.RedeSemGravar = campo("rede");
+    pg.NsuSemGravar = campo("nsu");
     const QString forma = campo("forma");
     if (v.VPedvv_Cobranca->findText(forma) < 0) v.VPedvv_Cobranca->addItem(forma);
     v.VPedvv_Cobranca->setCurrentIndex(v.VPedvv_Cobranca->findText(forma));

@@ -136,6 +136,7 @@ struct CurrentSale {
     double TotalFinalizacao = 0;
     QString PedidoFechado;      // the order the close finished (its header, document number and postings)
     QString ImpressoSemGravar;  // "order|form|amount" registered on the printer, its rows not yet written
+    QString RedeSemGravar, NsuSemGravar;  // the SiTef card of that payment, for its rows
   } pagamento;
 };
 

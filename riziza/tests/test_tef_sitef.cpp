@@ -7,6 +7,7 @@
 
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/sitefemulado.h"
+#include "riziza/gravacao.h"
 #include "riziza/tef_dialogos.h"
 #include "riziza/tef_sitef.h"
 #include "riziza/tests/vendafiscal.h"
@@ -300,6 +301,43 @@ TEST(SiTefVenda, TwoCardsFromThePaymentStepRecordedAndTheOrderClosed) {
   f.confereCupom(f.pedido, f.coo);
   EXPECT_EQ(f.vias(), 4);
   EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+}
+
+// A card that closed the coupon but whose rows the database refused: the payment recorded again in the session, or by
+// the next start from the kept payment, charges no card twice and keeps the card's network and NSU on its row.
+TEST(SiTefVenda, CardWhoseRowsFailedKeepsItsNetworkAndNsuWhenRecordedAgain) {
+  for (const bool reinicio : {false, true}) {
+    SCOPED_TRACE(reinicio ? "at the next start" : "paid again");
+    SaleSiTef f;
+    Database& db = f.inst.db();
+    db.exec("CREATE EXCEPTION TESTE_RECUSA 'recusado'");
+    db.exec(
+        "CREATE TRIGGER TESTE_RECUSA_E FOR PEDIVE BEFORE UPDATE AS BEGIN IF (NEW.PEDV_STATUS = 'E') THEN EXCEPTION "
+        "TESTE_RECUSA; END");
+    f.cartao();
+    f.dialogos->expect(std::nullopt, std::nullopt).press("OK");  // the database's refusal
+    f.paga("CARTAO", "21,90", "VISTA");
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_TRUE(f.pagamentos().empty());
+    db.exec("DROP TRIGGER TESTE_RECUSA_E");
+    if (reinicio) {
+      aviso(*f.dialogos, "A venda do pedido " + f.pedido + " foi interrompida depois do fechamento do cupom fiscal COO " +
+                             QStringLiteral("%1").arg(f.coo, 6, 10, QChar('0')) +
+                             ". O pagamento e o fechamento do pedido foram gravados agora, sem imprimir o cupom "
+                             "novamente.");
+      vd::runGuarded([&] { GravacaoRiziza().RetomaVendaInterrompida(*f.venda); });
+    } else {
+      f.paga("CARTAO", "21,90", "VISTA");
+    }
+    EXPECT_TRUE(f.dialogos->done());
+    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+    EXPECT_EQ(f.sitef->transacoes()[0].estado, EmulatedSiTef::Estado::Confirmada);
+    const auto pagos = f.pagamentos();
+    ASSERT_EQ(pagos.size(), 1u);
+    EXPECT_EQ(s(pagos[0], "PEDVV_BANDEIRATEF"), "REDE");
+    EXPECT_EQ(s(pagos[0], "PEDVV_CODIGOTEF"), "000001");
+    EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+  }
 }
 
 // A card that pays part of the coupon and cash that closes it: the card's vouchers follow the close and the card is
