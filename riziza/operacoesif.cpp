@@ -64,6 +64,7 @@ TFIF::TFIF(TFVendaRiziza& venda) : vd::SuiteDialog(&venda), venda_(venda) {
   setWindowTitle(titulo());
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   montaTela();
+  criaMenuRelatorios();
   liga();
   move(8, 40);
   // Without the register's cash control the cash register is not reached from here.

@@ -5,6 +5,8 @@
 // restart or shutdown of the computer. Each operation has a flat button for the mouse and a push button for the
 // mini-keyboard at the same place; both run the same handler, which checks the operation's right first.
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -28,6 +30,10 @@ class TFIF : public vd::SuiteDialog {
       *Desliga2, *BProduto, *BCliente, *TEF2, *btResumoVendas2, *BGerenciarNFCeSAT, *btnFuncional2, *btnFarmPopular2,
       *BSair2;
   QLabel* PMensagem;
+  // The database reports the user may run, under "Relatórios Fast" and "Gráficos" (built on Firebird only).
+  QMenuBar* MenuRelFast;
+  QMenu *RelatriosFAST1, *Grficos1;
+  QString TipoMenu, CaminhoRelatorio;
 
   // Set by the sale screen on an instance it does not show, before it clicks Cancela2: the cancellation of a
   // coupon left open runs without right or question.
@@ -57,6 +63,15 @@ class TFIF : public vd::SuiteDialog {
   void btnFuncional1Click();
   void btnFarmPopularClick();
 
+  // The report tree of each kind from the report catalogue, three levels deep, with the entries the logged-in
+  // user may run (a group when any report under it is allowed).
+  void MontaMenuRelatorios();
+  bool UsuarioAcessaRelatorio(int id, const QString& nivel);
+  // An entry chosen: its template previewed, or the SQL report program started for a report with parameters.
+  void ExecutaRelatorioMenu(int id);
+  // How the SQL report program is started (program, arguments); tests put their own in place.
+  static void DefineProgramaConsultas(std::function<bool(const QString&, const QStringList&)> inicia);
+
   // The fiscal-printer buttons on (`habilita`) and NFC-e management off, or the reverse.
   void DesabilitaBtnNFCe(bool habilita);
   // On a SAT workstation (`sat`): the readings and clock off, cancellation and CF-e SAT management on.
@@ -72,6 +87,7 @@ class TFIF : public vd::SuiteDialog {
 
  private:
   void montaTela();
+  void criaMenuRelatorios();
   void liga();
   void desligaComputador(bool reinicia);
   // The mini-keyboard's arrows on a push button: true when the key moved the focus.

@@ -457,3 +457,123 @@ TEST(OperacoesIF, OpenCouponLeftByATimeOutIsCancelledAtTheNextSale) {
 
 }  // namespace
 }  // namespace riziza::teste
+
+namespace riziza::teste {
+namespace {
+
+// The report catalogue of the back office: ANA may run "Vendas do Dia" (a template), "Vendas & Trocas" (with a
+// parameter), a second "Vendas do Dia" whose template is missing, and a report four levels deep; not the report of
+// the "Estoque" group.
+struct MenuRelatorios : TelaIF {
+  QString modelo;
+  QList<QStringList> consultas;  // the SQL report program's runs (program, then its arguments)
+  MenuRelatorios() {
+    modelo = inst.arquivo("VendasDia.fr3");
+    QFile f(modelo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<report format="1"><band kind="summary"><text x="0" y="0" width="100" height="5">Vendas do dia</text></band></report>)");
+    f.close();
+    Database& db = inst.db();
+    const struct {
+      int id;
+      const char *nivel, *descricao, *tipo;
+      QString caminho;
+      bool acesso;
+      int parametros;
+    } linhas[] = {
+        {1, "1", "Vendas", "RELATORIO", "", false, 0},
+        {2, "1.1", "Vendas do Dia", "RELATORIO", modelo, true, 0},
+        {3, "1.2", "Vendas por Vendedor", "RELATORIO", modelo, false, 0},
+        {4, "1.3", "Vendas & Trocas", "RELATORIO", modelo, true, 2},
+        {5, "1.3.1.1", "Fundo demais", "RELATORIO", modelo, true, 0},
+        {6, "2", "Estoque", "RELATORIO", "", false, 0},
+        {7, "2.1", "Estoque Atual", "RELATORIO", modelo, false, 0},
+        {8, "3", "Vendas do Dia", "RELATORIO", "C:\\VENDRINO\\Relatorios\\Falta.fr3", true, 0},
+        {9, "1", "Gráfico de Vendas", "GRAFICO", modelo, true, 0},
+    };
+    for (const auto& l : linhas) {
+      db.exec("INSERT INTO MENURELATORIO (MENREL_ID, MENREL_NIVEL, MENREL_DESCRICAO, MENREL_TIPO) VALUES (:I, :N, :D, :T)",
+              {{"I", l.id}, {"N", l.nivel}, {"D", QString::fromUtf8(l.descricao)}, {"T", l.tipo}});
+      db.exec("INSERT INTO RELATORIOS (RELD_ID, RELD_CAMINHOFISICO, RELD_IDMENURELATORIO) VALUES (:I, :C, :I)",
+              {{"I", l.id}, {"C", l.caminho}});
+      if (l.acesso)
+        db.exec("INSERT INTO RELATORIOSACESSO (RELA_ID, RELA_USUARIO, RELA_IDRELDINAMICOS) VALUES (:I, 'ANA', :I)",
+                {{"I", l.id}});
+      for (int p = 1; p <= l.parametros; ++p)
+        db.exec("INSERT INTO RELATORIOSSQLPARAM (RSQLPR_IDRELATORIO, RSQLPR_ID) VALUES (:I, :P)",
+                {{"I", l.id}, {"P", p}});
+    }
+    TFIF::DefineProgramaConsultas([this](const QString& programa, const QStringList& argumentos) {
+      consultas << (QStringList{programa} + argumentos);
+      return true;
+    });
+  }
+  ~MenuRelatorios() { TFIF::DefineProgramaConsultas({}); }
+};
+
+QStringList legendas(const QMenu* m) {
+  QStringList l;
+  for (const QAction* a : m->actions()) l << a->text();
+  return l;
+}
+QAction* entrada(const QMenu* m, const QString& legenda) {
+  for (QAction* a : m->actions())
+    if (a->text() == legenda) return a;
+  ADD_FAILURE() << "no entry " << legenda.toStdString();
+  return nullptr;
+}
+
+}  // namespace
+
+// The tree shows what ANA may run (a group when a report under it is allowed; nothing deeper than three levels), and
+// each entry runs its own report, even where two share a caption: a template is previewed, a report with parameters
+// goes to the SQL report program, a missing template is told with its file and folder.
+TEST(OperacoesIF, ReportsMenuShowsWhatTheUserMayRunAndRunsEachEntryByItself) {
+  MenuRelatorios t;
+  TFIF tela(*t.venda);
+  EXPECT_EQ(legendas(tela.RelatriosFAST1), QStringList({"Vendas", "Vendas do Dia"}));
+  QMenu* vendas = entrada(tela.RelatriosFAST1, "Vendas")->menu();
+  ASSERT_TRUE(vendas);
+  EXPECT_EQ(legendas(vendas), QStringList({"Vendas do Dia", "Vendas & Trocas"}));
+  EXPECT_EQ(legendas(tela.Grficos1), QStringList({"Gráfico de Vendas"}));
+
+  t.dialogos->expect(std::nullopt, std::nullopt)
+      .check([](QDialog& d) { EXPECT_TRUE(d.windowTitle().startsWith("Visualização de impressão")); })
+      .closeBox();
+  entrada(vendas, "Vendas do Dia")->trigger();
+  EXPECT_TRUE(t.dialogos->done());
+
+  entrada(vendas, "Vendas & Trocas")->trigger();
+  EXPECT_EQ(t.consultas, QList<QStringList>({{"QueryDesk", "4", "CONSULTA", t.modelo}}));
+
+  aviso(*t.dialogos, "Arquivo não encontrado!\rVerifique se o arquivo: \r\"Falta.fr3\"\rexiste no caminho: "
+                     "\r\"C:\\VENDRINO\\Relatorios\\\".");
+  entrada(tela.RelatriosFAST1, "Vendas do Dia")->trigger();
+  EXPECT_TRUE(t.dialogos->done());
+
+  // Without any right both menus stay empty.
+  t.inst.db().exec("DELETE FROM RELATORIOSACESSO");
+  tela.MontaMenuRelatorios();
+  EXPECT_TRUE(tela.RelatriosFAST1->actions().isEmpty());
+  EXPECT_TRUE(tela.Grficos1->actions().isEmpty());
+}
+
+// A second level with no first level above it stops the building: the error is told and what was placed stays.
+TEST(OperacoesIF, ReportsMenuRowWithoutItsUpperLevelIsToldAndTheRestKept) {
+  MenuRelatorios t;
+  Database& db = t.inst.db();
+  db.exec("INSERT INTO MENURELATORIO (MENREL_ID, MENREL_NIVEL, MENREL_DESCRICAO, MENREL_TIPO) VALUES (20, '0.1', "
+          "'Sem grupo', 'GRAFICO')");
+  db.exec("INSERT INTO RELATORIOS (RELD_ID, RELD_CAMINHOFISICO, RELD_IDMENURELATORIO) VALUES (20, :C, 20)",
+          {{"C", t.modelo}});
+  db.exec("INSERT INTO RELATORIOSACESSO (RELA_ID, RELA_USUARIO, RELA_IDRELDINAMICOS) VALUES (20, 'ANA', 20)");
+  mensagem(*t.dialogos, [](const QString& texto) {
+    EXPECT_TRUE(texto.startsWith("Erro ao criar o Menu Relatório Fast: ")) << texto.toStdString();
+  });
+  TFIF tela(*t.venda);
+  EXPECT_TRUE(t.dialogos->done());
+  EXPECT_EQ(legendas(tela.RelatriosFAST1), QStringList({"Vendas", "Vendas do Dia"}));
+  EXPECT_TRUE(tela.Grficos1->actions().isEmpty());
+}
+
+}  // namespace riziza::teste
