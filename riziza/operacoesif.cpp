@@ -15,6 +15,7 @@
 #include "riziza/ecf_inicio.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/tef_administrativo.h"
+#include "riziza/tef_sitef.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -459,7 +460,7 @@ void TFIF::TEFClick() {
   // The card managers' cancellations and reprints are the workstation maintenance right's, like its shutdown.
   if (!permitido(venda_, "4.19.02.006")) return;
   if (venda_.ws.TipoTEF == u"SiTEF") {
-    venda_.telas.abre(QStringLiteral("TEFAdministrativo"));
+    AdministrativoSiTef(venda_, this);
     return;
   }
   AdministrativoTEF(venda_, this, RedeTEF);

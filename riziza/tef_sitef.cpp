@@ -2,6 +2,7 @@
 #include "riziza/tef_sitef.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include "platform/core/clock.h"
 #include "platform/ui/dialogs.h"
@@ -254,7 +255,8 @@ void SiTefVenda::liga() {
     // The coupon the undone cards were paying is cancelled on the printer; the sale does not go on.
     // A coupon these cards had just closed is cancelled too: it was paid with them.
     fechaDocumentoAberto(ecf);
-    const EstadoOrbe e = ecf.Estado();
+    // An administrative function has no coupon of its own to cancel.
+    const EstadoOrbe e = AdmTEFEmAndamento ? EstadoOrbe::Livre : ecf.Estado();
     if (e == EstadoOrbe::Venda || e == EstadoOrbe::Pagamento || CupomFechado) {
       try {
         ecf.CancelaCupom();
@@ -333,6 +335,38 @@ bool ImprimeCartoesPendentesSiTef(TFVendaRiziza& v) {
   s.CupomFechado = false;
   s.TotalPagoCartoes = 0;
   return impressos;
+}
+
+void AdministrativoSiTef(TFVendaRiziza& v, QWidget* tela) {
+  if (v.estacao().ModeloImpressora.trimmed() != u"ORBE" || !v.devices.orbe) {
+    ::funcoes::MensagemSistema(
+        QStringLiteral("O gerenciamento do TEF pelo SiTef só é feito na impressora ORBE."));
+    return;
+  }
+  SiTefVenda& s = SiTefVenda::de(v);
+  if (!s.tef().Inicializado()) {
+    ::funcoes::MensagemSistema(QStringLiteral("Mensagem SiTef: CliSiTef não inicializado."));
+    return;
+  }
+  OrbeECF& ecf = *v.devices.orbe;
+  const bool reTentar = ecf.propriedades.reTentar;
+  ecf.propriedades.reTentar = false;
+  s.TEFEncerrado = false;
+  s.AdmTEFEmAndamento = true;
+  // Put back on every way out, an error of the function included.
+  const auto restaura = qScopeGuard([&] {
+    if (tela) tela->show();
+    s.AdmTEFEmAndamento = false;
+    ecf.propriedades.reTentar = reTentar;
+    v.MemItens->clear();
+    vd::inputGate().unblock();
+  });
+  if (tela) tela->hide();
+  try {
+    s.tef().ADM(vd::clock().now().date());
+  } catch (const std::exception&) {
+    // The function's own errors were told by its events; the screen comes back all the same.
+  }
 }
 
 CartaoSiTef PagamentoSiTef(TFVendaRiziza& v, const QString& forma, const QString& operacao, vd::Currency valor,

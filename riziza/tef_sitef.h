@@ -4,6 +4,7 @@
 // messages, confirmations and undos) and one card payment of the coupon (FinalizaSiTef).
 #include <QList>
 #include <QObject>
+#include <QWidget>
 #include <memory>
 
 #include "platform/core/currency.h"
@@ -61,6 +62,11 @@ ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Cur
 // The vouchers of the cards still pending once another form closed the coupon: printed and confirmed. False
 // when the operator gave the print up: the cards were undone and the coupon they paid cancelled.
 bool ImprimeCartoesPendentesSiTef(TFVendaRiziza& v);
+
+// "Gerenciar TEF" on a SiTef workstation: the client's administrative functions with the fiscal operations screen
+// `tela` hidden meanwhile; their voucher printed as a managerial report on the ORBE printer and confirmed by the
+// operator there ("Sim" or "Reimprime").
+void AdministrativoSiTef(TFVendaRiziza& v, QWidget* tela);
 
 // The payment step's SiTef card or cheque (`operacao` "0" or "1", the form's COB_TIPOOPERACAO) of `valor` with
 // the payment form `forma`, `saldo` left to pay. Only a fiscal sale on the ORBE printer has the component that

@@ -23,8 +23,7 @@ bool OrbeTEFD::pergunta(const QString& texto) {
   return resultado == 6;
 }
 
-bool OrbeTEFD::Transacao(int funcao, const QString& indiceECF, double valor, const QString& coo, const QDate& data) {
-  if (!Inicializado()) return false;
+DialogoTEF OrbeTEFD::dialogo() {
   DialogoTEF d;
   // The operator answers with the keyboard and mouse given back; they are locked again after each answer.
   d.menu = [this](const QString& t, const QStringList& o, int& item, bool& voltar) {
@@ -44,6 +43,12 @@ bool OrbeTEFD::Transacao(int funcao, const QString& indiceECF, double valor, con
     int r = 0;
     if (OnExibeMsg) OnExibeMsg(OperacaoMensagemTEF::ExibirMsgOperador, m, r);
   };
+  return d;
+}
+
+bool OrbeTEFD::Transacao(int funcao, const QString& indiceECF, double valor, const QString& coo, const QDate& data) {
+  if (!Inicializado()) return false;
+  DialogoTEF d = dialogo();
   bloqueia(true);
   std::optional<RespostaTEF> r = cliente_->Transacao(funcao, valor, coo, data, d);
   bloqueia(false);
@@ -55,9 +60,7 @@ bool OrbeTEFD::Transacao(int funcao, const QString& indiceECF, double valor, con
     // Not on the printer, so not taken at all.
     const RespostaTEF desfeita = pendentes_.back();
     pendentes_.pop_back();
-    if (OnAntesCancelarTransacao) OnAntesCancelarTransacao(desfeita);
-    cliente_->Desfaz(desfeita);
-    if (OnDepoisCancelarTransacoes) OnDepoisCancelarTransacoes({desfeita});
+    desfaz({desfeita});
     return false;
   }
   return true;
@@ -119,11 +122,38 @@ void OrbeTEFD::CancelarTransacoesPendentes() {
   if (pendentes_.empty()) return;
   const std::vector<RespostaTEF> desfeitas = std::move(pendentes_);
   pendentes_.clear();
+  desfaz(desfeitas);
+}
+
+void OrbeTEFD::desfaz(const std::vector<RespostaTEF>& desfeitas) {
   for (const RespostaTEF& r : desfeitas) {
     if (OnAntesCancelarTransacao) OnAntesCancelarTransacao(r);
     cliente_->Desfaz(r);
   }
   if (OnDepoisCancelarTransacoes) OnDepoisCancelarTransacoes(desfeitas);
+}
+
+bool OrbeTEFD::ADM(const QDate& data) {
+  if (!Inicializado()) return false;
+  DialogoTEF d = dialogo();
+  bloqueia(true);
+  std::optional<RespostaTEF> r = cliente_->Transacao(kFuncaoAdministrativa, 0, QString(), data, d);
+  bloqueia(false);
+  if (!r) return false;
+  // Nothing to print is nothing the operator saw: undone rather than confirmed unseen.
+  if (r->comprovante.isEmpty()) {
+    desfaz({*r});
+    return true;
+  }
+  while (!imprime(*r, TipoRelatorioTEF::Gerencial)) {
+    if (!pergunta(QStringLiteral("Impressora não responde. Tentar imprimir novamente?"))) {
+      desfaz({*r});
+      return true;
+    }
+  }
+  cliente_->Confirma(*r);
+  if (OnDepoisConfirmarTransacoes) OnDepoisConfirmarTransacoes({*r});
+  return true;
 }
 
 }  // namespace vd::devices

@@ -117,9 +117,20 @@ class OrbeTEFD {
   bool ImprimirTransacoesPendentes();
   // Undoes every pending transaction (the owner cancels the coupon on its events).
   void CancelarTransacoesPendentes();
+  // The client's administrative functions (reprints, cancellations, reports), its menus answered through the
+  // same events as a payment's. An approved reply's voucher is printed twice as a managerial report, then
+  // confirmed; a print given up, or a reply without a voucher, undoes it. False when the client is not started
+  // or nothing was approved. The payments pending for their vouchers are left as they are.
+  bool ADM(const QDate& data);
+  // The function code of the administrative functions, as the client knows it.
+  static constexpr int kFuncaoAdministrativa = 110;
 
  private:
   bool comanda(OperacaoECFTEF op);
+  // The client's dialogue, wired to the events; the operator answers with the keyboard and mouse given back.
+  DialogoTEF dialogo();
+  // Undoes transactions no longer pending, with the owner's events around.
+  void desfaz(const std::vector<RespostaTEF>& desfeitas);
   bool imprime(const RespostaTEF& r, TipoRelatorioTEF tipo);
   bool pergunta(const QString& texto);
   void bloqueia(bool b) {

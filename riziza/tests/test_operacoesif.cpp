@@ -364,7 +364,7 @@ TEST(OperacoesIF, OtherScreensAreReachedOrToldMissing) {
   EXPECT_EQ(t.alcancadas, QStringList{"TFGerResumoVendas"});
   t.direito("4.19.02.006");
   t.venda->ws.TipoTEF = "SiTEF";
-  mensagem(*t.dialogos, "O gerenciamento do TEF ainda não está disponível nesta versão.");
+  mensagem(*t.dialogos, "Mensagem SiTef: CliSiTef não inicializado.");  // no card client bound here
   tela.TEF->click();
   caixa(*t.dialogos, DialogKind::Error, "Venda Balcão",
         "O PDV não está configurado para trabalhar Off-Line!\nPara configurar entre em Configuração na tela de "

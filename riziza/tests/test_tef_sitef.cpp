@@ -23,7 +23,8 @@ struct VendaSiTef : VendaFiscal {
   std::shared_ptr<EmulatedSiTef> sitef;
   int coo = 0;
 
-  VendaSiTef() : VendaFiscal(QStringLiteral("ORBE")) {
+  // A coupon open with one item of 21,90, or (`comVenda` false) the printer free.
+  explicit VendaSiTef(bool comVenda = true) : VendaFiscal(QStringLiteral("ORBE")) {
     venda->orbeSetup.sitef.MultiplosCartoes = true;
     venda->orbeSetup.sitef.AutoEfetuarPagamento = true;
     venda->orbeSetup.SenhaSupervisorTEF = "4321";
@@ -31,6 +32,7 @@ struct VendaSiTef : VendaFiscal {
     SiTefVenda::de(*venda).defineCliente(sitef);
     EXPECT_TRUE(InicializaSiTef(*venda));
     coo = ecf->counters().coo + 1;
+    if (!comVenda) return;
     novaVenda("000001", "CONSUMIDOR");
     vende("7891000100103");  // 21,90
   }
@@ -232,6 +234,82 @@ TEST(SiTefVenda, VirtualPrinterAsksWhetherTheVoucherCameOut) {
     EXPECT_EQ(vias, c.vias);
     EXPECT_EQ(dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe).cuponsCancelados(), c.cancelados);
   }
+}
+
+// "Gerenciar TEF" on a SiTef workstation: the client's menu runs with the operations screen hidden; the voucher comes
+// twice as a managerial report and the function is confirmed; a print given up undoes it; the operator going back
+// leaves nothing. On the virtual printer the operator confirms the voucher, without the choice to cancel. The
+// screen comes back and the printer's retry setting is put back in every case.
+TEST(SiTefVenda, AdministrativeFunctionsPrintTheirVoucherThenConfirm) {
+  using vd::MsgDlgBtn;
+  const struct {
+    const char* nome;
+    bool virtualEcf, semPapel, volta;
+    EmulatedSiTef::Estado estado;
+    int vias;
+  } casos[] = {
+      {"impresso", false, false, false, EmulatedSiTef::Estado::Confirmada, 2},
+      {"impressao desistida", false, true, false, EmulatedSiTef::Estado::Desfeita, 0},
+      {"operador volta", false, false, true, EmulatedSiTef::Estado::Pendente, 0},
+      {"impressora virtual", true, false, false, EmulatedSiTef::Estado::Confirmada, 2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaSiTef f(false);
+    auto& orbe = *f.venda->devices.orbe;
+    orbe.propriedades.ecfVirtual = c.virtualEcf;
+    orbe.propriedades.reTentar = true;
+    EmulatedSiTef::Roteiro r;
+    r.passos = {{Passo::Tipo::Menu, "Funcoes administrativas", {"Reimpressao", "Cancelamento"}}};
+    r.comprovante = QStringList{"COMPROVANTE TEF", "REIMPRESSAO"};
+    f.sitef->roteiro(r);
+    f.dialogos->expect("Menu de opções", std::nullopt).press(c.volta ? "&Voltar" : "&OK");
+    if (c.semPapel) {
+      f.ecf->setPaperOut(true);  // the voucher's lines refused
+      f.dialogos->expect(std::nullopt, "Impressora não responde. Tentar imprimir novamente?").answer(MsgDlgBtn::No);
+    }
+    if (c.virtualEcf)
+      f.dialogos->expect("[0000] VENDRINO - Confirmação TEF", std::nullopt)
+          .check([](QDialog& d) {
+            auto& conf = static_cast<TFConfirmacaoTEF&>(d);
+            EXPECT_FALSE(conf.rbNao->isVisibleTo(&conf));
+          })
+          .press("OK");
+    QWidget tela;
+    tela.show();
+    AdministrativoSiTef(*f.venda, &tela);
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_FALSE(SiTefVenda::de(*f.venda).AdmTEFEmAndamento);
+    EXPECT_TRUE(orbe.propriedades.reTentar);
+    EXPECT_EQ(dynamic_cast<vd::devices::EmulatedOrbeECF&>(orbe).cuponsCancelados(), 0);
+    if (c.volta) {
+      EXPECT_TRUE(f.sitef->transacoes().empty());
+      continue;
+    }
+    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+    EXPECT_EQ(f.sitef->transacoes()[0].estado, c.estado);
+    EXPECT_EQ(f.sitef->transacoes()[0].respostas, QStringList{"Reimpressao"});
+    int vias = 0;
+    for (int n = f.coo; n <= f.ecf->counters().coo; ++n) vias += f.documento(n).count("COMPROVANTE TEF");
+    EXPECT_EQ(vias, c.vias);
+  }
+}
+
+// Without the ORBE printer, or with the client not started, the administrative functions are refused and told.
+TEST(SiTefVenda, AdministrativeFunctionsNeedTheOrbePrinterAndTheClient) {
+  {
+    VendaSiTef f(false);
+    SiTefVenda::de(*f.venda).defineCliente(std::make_shared<EmulatedSiTef>());
+    aviso(*f.dialogos, "Mensagem SiTef: CliSiTef não inicializado.");
+    AdministrativoSiTef(*f.venda, nullptr);
+    EXPECT_TRUE(f.dialogos->done());
+  }
+  VendaFiscal f;  // Bematech
+  aviso(*f.dialogos, "O gerenciamento do TEF pelo SiTef só é feito na impressora ORBE.");
+  AdministrativoSiTef(*f.venda, nullptr);
+  EXPECT_TRUE(f.dialogos->done());
 }
 
 namespace {
