@@ -10,6 +10,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/botoesdialogo.h"
 #include "riziza/printouts/impressaopedido.h"
+#include "riziza/printouts/pedidopetshop.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/vendariziza.h"
 
@@ -64,7 +65,10 @@ void ImprimePedidoPetShop(TFVendaRiziza& venda, const QString& pedido, int copia
   const QString observacao = PedeObservacaoImpressao(venda);
   impressao::ContextoImpressao ctx = impressao::ContextoDaVenda(venda);
   ctx.saida = saida;
-  impressao::ImprimePedidoPetShop(ctx, pedido, copias, observacao);
+  if (venda.db().isFirebird())
+    impressao::ImprimePedidoPetShop(ctx, pedido, copias, observacao);
+  else
+    impressao::ImprimePedidoPetShopLocal(ctx, pedido, observacao, venda.VPedv_Cliente->text().trimmed());
 }
 
 }  // namespace riziza

@@ -27,8 +27,9 @@ class TFObs : public vd::SuiteDialog {
 // Asks for the note of the order statement's print.
 QString PedeObservacaoImpressao(TFVendaRiziza& venda);
 
-// The sale's pet-shop statement of an order ("Exp_PetShop"): the note asked, then the statement in `copias`
-// copies, shown or sent where `saida` says.
+// The sale's pet-shop statement of an order ("Exp_PetShop"): the note asked, then the statement shown or sent
+// where `saida` says: on Firebird the template in `copias` copies, on the local engine the work table's
+// statement (the note then appended to the order's note).
 void ImprimePedidoPetShop(TFVendaRiziza& venda, const QString& pedido, int copias,
                           const impressao::SaidaRelatorio& saida = {});
 

@@ -127,8 +127,13 @@ DadosRelatorio::DadosRelatorio(const Database& db, const QString& empresa, const
 }
 
 void DadosRelatorio::adicionaConsulta(const QString& nome, const QString& sql, const QVariantMap& parametros) {
+  adicionaConsulta(db_, nome, sql, parametros);
+}
+
+void DadosRelatorio::adicionaConsulta(const Database& origem, const QString& nome, const QString& sql,
+                                      const QVariantMap& parametros) {
   QStringList colunas;
-  const auto linhas = db_.select(sql, parametros, &colunas);
+  const auto linhas = origem.select(sql, parametros, &colunas);
   adicionaTabela(nome, deLinhas(colunas, linhas));
 }
 

@@ -31,6 +31,9 @@ class DadosRelatorio {
 
   // Adds a dataset from a query; every value of the query is a bound parameter.
   void adicionaConsulta(const QString& nome, const QString& sql, const QVariantMap& parametros);
+  // The same over another database (a work table of the program folder).
+  void adicionaConsulta(const Database& origem, const QString& nome, const QString& sql,
+                        const QVariantMap& parametros);
   void adicionaTabela(const QString& nome, std::shared_ptr<vd::report::TableData> dados);
   const vd::report::TableData* tabela(const QString& nome) const;
 

@@ -32,16 +32,15 @@ QString proximoPdf(const QString& destino) {
   }
 }
 
-// The audit row of an order print: "Impressão de Pedido <model> <order> Cliente <customer> ocorrida em <date>".
-void registraImpressaoPedido(const ContextoImpressao& ctx, const DadosRelatorio& dados, const QString& modelo) {
+}  // namespace
+
+void RegistraImpressaoPedido(const ContextoImpressao& ctx, const DadosRelatorio& dados, const QString& modelo) {
   if (!ctx.registraLog) return;
   const QString cliente = asText(dados.pedido().value(u"PEDV_CLIENTE"_qs));
   ctx.registraLog(dados.numero(), cliente,
                   u"Impressão de Pedido "_qs + modelo + u' ' + dados.numero() + u" Cliente "_qs + cliente +
                       u" ocorrida em "_qs + ctx.hoje);
 }
-
-}  // namespace
 
 bool SaidaPreparada(const ContextoImpressao& ctx, vd::report::PreparedReport relatorio) {
   QString erro;
@@ -110,7 +109,7 @@ void ImprimePedidoRazao(const ContextoImpressao& ctx, const QString& pedido, con
     return;
   }
   DadosRelatorio dados(db, ctx.empresa, pedido);
-  registraImpressaoPedido(ctx, dados, u"Razão"_qs);
+  RegistraImpressaoPedido(ctx, dados, u"Razão"_qs);
   GeraAuxRazao(db, dados, opcoes);
   const QString modelo = vd::report::findTemplate(u"PedidoRazao.fr3"_qs, PastasModelos(ctx.pastaPrograma));
   if (modelo.isEmpty()) {
@@ -150,7 +149,7 @@ void ImprimePedidoEndereco(const ContextoImpressao& ctx, const QString& caminhoM
 void ImprimePedidoPetShop(const ContextoImpressao& ctx, const QString& pedido, int copias, const QString& observacao) {
   const Database& db = *ctx.db;
   DadosRelatorio dados(db, ctx.empresa, pedido);
-  registraImpressaoPedido(ctx, dados, u"Exp_PetShop"_qs);
+  RegistraImpressaoPedido(ctx, dados, u"Exp_PetShop"_qs);
   QString logo;
   if (const auto e = db.select(u"SELECT EMP_DESCRICAO, EMP_CAMINHOLOGO FROM EMPRESA WHERE EMP_CODIGO = :C"_qs,
                                {{u"C"_qs, ctx.empresa}});

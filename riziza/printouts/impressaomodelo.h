@@ -42,6 +42,9 @@ QString CaminhoModelo(const QString& nome);
 // and answers false.
 bool SaidaPreparada(const ContextoImpressao& ctx, vd::report::PreparedReport relatorio);
 
+// The audit row of an order print: "Impressão de Pedido <model> <order> Cliente <customer> ocorrida em <date>".
+void RegistraImpressaoPedido(const ContextoImpressao& ctx, const DadosRelatorio& dados, const QString& modelo);
+
 // Loads, prepares and outputs one template; `ajusta` may change the loaded template before it is
 // prepared. A missing or damaged template, or a failed output, is a notice to the operator; answers
 // whether the print was done. An order (`pedido`) output without the preview is then exported as its PDF

@@ -11,6 +11,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/caixa_emissao.h"
+#include "riziza/obs.h"
 #include "riziza/printouts/cupomcompleto.h"
 #include "riziza/printouts/cupomcompletotermica.h"
 #include "riziza/printouts/cupompeso.h"
@@ -324,6 +325,13 @@ void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido) {
       venda.db().selectFirst(QStringLiteral("EMP_VIAS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                              {{QStringLiteral("E"), venda.sessao().Empresa}});
   const int vias = emp ? int(emp->value(QStringLiteral("EMP_VIAS")).toDouble()) : 1;
+  const auto modelo = venda.db().selectFirst(QStringLiteral("PAR_TIPOPEDIDO"), QStringLiteral("FROM PARAMP"));
+  if (modelo && asText(modelo->value(QStringLiteral("PAR_TIPOPEDIDO"))) == u"Exp_PetShop") {
+    // The statement asks its note once and makes all its copies in one print.
+    ::riziza::ImprimePedidoPetShop(venda, pedido, std::max(vias, 1));
+    ImpressaoCarne(venda, pedido);
+    return;
+  }
   ImprimePedido(venda, pedido, vias);
 }
 

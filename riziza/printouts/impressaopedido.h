@@ -66,7 +66,7 @@ bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias);
 // The print step of the close: the customer's statement on the fiscal printer (4.18.386 "Sim"), the sale
 // receipts (4.18.058), then, with the report manager "QUICK"
 // (4.18.244), the order's text printout of the print model, the company's number of copies (EMP_VIAS, at
-// least one).
+// least one); the pet-shop statement makes those copies in one print.
 void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido);
 
 }  // namespace impressao
