@@ -80,9 +80,10 @@ void semeia(Database& db) {
                  {"I", "False"}});
   // "4.19" is the counter sale's right; "4.19.01.001" opens the fiscal operations screen (F8); "4.19.02.013"
   // opens the register's cash-movement screen, where the others open, bleed, reinforce, close and reopen the
-  // register and take receipts.
+  // register and take receipts; "4.19.02.016" cancels an item (F7) and "4.19.02.005" the last coupon (F8), so
+  // that the demo's user need not be a supervisor of someone else.
   for (const char* nivel : {"4.19", "4.19.01.001", "4.19.02.013", "4.19.02.008", "4.19.02.009", "4.19.02.010",
-                            "4.19.02.011", "4.19.02.012", "4.19.02.017"}) {
+                            "4.19.02.011", "4.19.02.012", "4.19.02.017", "4.19.02.016", "4.19.02.005"}) {
     insereSeFalta(
         db, "SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N",
         "INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",

@@ -51,12 +51,12 @@ std::optional<Row> itemACancelar(TFVendaRiziza& v, const QString& empresa, const
   return std::nullopt;
 }
 
-// The cancelled product's own description for the audit row: the screen's caption shows the last product
-// typed, which is not the one cancelled once an earlier line is taken off.
-QString descricaoProduto(Database& db, const QString& produto) {
-  const auto r = db.selectFirst(QStringLiteral("PRO_DESCRICAO"), QStringLiteral("FROM PRODUTO WHERE PRO_CODIGO = :P"),
-                                {{QStringLiteral("P"), produto}});
-  return r ? texto(*r, "PRO_DESCRICAO") : QString();
+// The cancelled product's own names (for the audit row and the sale list): the screen's caption shows the last
+// product typed, which is not the one cancelled once an earlier line is taken off.
+Row nomesProduto(Database& db, const QString& produto) {
+  const auto r = db.selectFirst(QStringLiteral("PRO_DESCRICAO, PRO_NOMEREDUZIDO"),
+                                QStringLiteral("FROM PRODUTO WHERE PRO_CODIGO = :P"), {{QStringLiteral("P"), produto}});
+  return r.value_or(Row{});
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
   const QString pedido = v.sale.NumeroPedido;
   const QString digitado = it.Produto.trimmed().left(13);
   auto fim = [&] {
-    v.screen.ModoCancelamento = false;
+    v.DefineModoCancelamento(false);
     v.atualizaTela();
     v.TrataCabecalho(QStringLiteral("PRODUTO"));
     v.VPedvi_Produto->clear();
@@ -153,14 +153,27 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
   // The line leaves the coupon after the database let it go; a printer that refuses keeps it to be taken off
   // at its next step, so the coupon never charges a line the order no longer holds.
   if (gravacao::fiscal(v)) DesfazItemImpresso(v, int(numero(*linha, "PEDVI_ORDEM")));
+  const Row nomes = nomesProduto(db, produto);
   LogOperacao(v, pedido, cabecalho ? texto(*cabecalho, "PEDV_CLIENTE") : QString(),
               QStringLiteral("Cancelamento do produto ") + produto + QStringLiteral(" - ") +
-                  descricaoProduto(db, produto) + QStringLiteral(" com valor unitário de R$") +
+                  texto(nomes, "PRO_DESCRICAO") + QStringLiteral(" com valor unitário de R$") +
                   vd::formatFloat(u",0.00", unit) + QStringLiteral(" no pedido ") + pedido,
               QStringLiteral("Venda Balcão "));
   v.sale.SequenciaItem = sequencia;
   v.item.UltimoProduto = produto;
   v.item.UltimaQtde = -qtde;
+  // The reversing line in the sale list, shown while cancel mode still negates the item fields.
+  TFVendaRiziza::defineCampo(v.VPedvi_Qtde, qtde);
+  TFVendaRiziza::defineCampo(v.VPedvi_ValorUnit, unit);
+  TFVendaRiziza::defineCampo(v.VPedvi_ValorTotal, total);
+  ItemGravado reverso;
+  reverso.Sequencia = sequencia;
+  reverso.CodigoBarra = texto(*linha, "PEDVI_CODIGOBARRA");
+  reverso.Descricao = texto(nomes, "PRO_NOMEREDUZIDO");
+  reverso.Qtde = -qtde;
+  reverso.ValorUnit = unit;
+  reverso.ValorTotal = -total;
+  v.InsItem(reverso);
   v.AtualizaTotais();
   fim();
 }
@@ -220,7 +233,7 @@ void GravacaoRiziza::CancelaUltimoItem(TFVendaRiziza& v) {
   });
   LogOperacao(v, pedido, cliente,
               QStringLiteral("Exclusao via cancelamento do produto ") + produto + QStringLiteral(" - ") +
-                  descricaoProduto(db, produto) + QStringLiteral(" com valor unitário de R$") +
+                  texto(nomesProduto(db, produto), "PRO_DESCRICAO") + QStringLiteral(" com valor unitário de R$") +
                   vd::formatFloat(u",0.00", unit) + QStringLiteral(" no pedido ") + pedido,
               QStringLiteral("Venda Balcão "));
   v.sale.SequenciaItem = sequencia - 1;

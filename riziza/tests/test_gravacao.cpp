@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <thread>
 
+#include "platform/core/currency.h"
+#include "platform/core/format.h"
 #include "platform/ui/dialogscript.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
@@ -147,6 +150,26 @@ TEST(Gravacao, ItemCancelFlagsTheLineWritesItsReversalAndUndoesAttendanceAndComm
     v.vende("7891000100202");
     EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 3u);
   }
+}
+
+// What the operator sees of an item taken off in cancel mode: the reversing line in the sale list with its
+// quantity negated, the total down by the item, the F7 captions back to blue and the product field ready.
+TEST(Gravacao, AnItemCancelledInCancelModeShowsItsReversingLineAndEndsAtTheProductField) {
+  Venda v;
+  v.vende("7891000100103");
+  v.vende("7891000100202");
+  const QString lista = v.venda->MemItens->toPlainText();
+  v.venda->DefineModoCancelamento(true);
+  v.vende("7891000100202");
+  EXPECT_FALSE(v.venda->screen.ModoCancelamento);
+  const QString novas = v.venda->MemItens->toPlainText().mid(lista.size());
+  EXPECT_TRUE(novas.contains("SANDUICHE")) << novas.toStdString();
+  EXPECT_TRUE(novas.contains("-1,0")) << novas.toStdString();
+  for (QLabel* l : v.venda->Panel1->findChild<QFrame*>("Panel9")->findChildren<QLabel*>())
+    EXPECT_EQ(l->styleSheet(), "color:blue");
+  EXPECT_EQ(QApplication::focusWidget(), v.venda->VPedvi_Produto);
+  EXPECT_TRUE(v.venda->VPedvi_Produto->text().isEmpty());
+  EXPECT_EQ(v.venda->PTotal->text(), vd::currToStrF(vd::Currency::fromDouble(21.90), 2, true));
 }
 
 TEST(Gravacao, OrderCancellationReversesEverythingInOneStepAndOnlyForItsOwnRegister) {
