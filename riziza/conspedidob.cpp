@@ -29,6 +29,7 @@
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/lancadores.h"
+#include "shared/parametros.h"
 
 namespace riziza {
 
@@ -460,7 +461,18 @@ void TFCons_PedidoB::EmFinalizao1Click() {
   });
   venda_.gravacao->LogOperacao(venda_, numero, texto(p, "PEDV_CLIENTE"),
                                QStringLiteral("Alteração do status do pedido para Cancelado"), kModulo);
+  descargaOnline(numero);
   recarrega();
+}
+
+// An off-line point of sale (4.18.405) would send the changed order to the server at once; the unload files
+// are not written by this version, so the operator is told the server did not get the change.
+void TFCons_PedidoB::descargaOnline(const QString& numero) {
+  if (!::funcoes::ParametroIgual(QStringLiteral("4.18.405"), QStringLiteral("Sim"))) return;
+  vd::inputGate().unblock();
+  ::funcoes::MensagemSistema(QStringLiteral("A descarga on-line do pedido ") + numero +
+                             QStringLiteral(" ainda não está disponível nesta versão: o servidor não recebeu esta "
+                                            "alteração do pedido."));
 }
 
 // The order's fiscal document before its rows: the fiscal printer's coupon, the CF-e on the SAT. A device
@@ -537,6 +549,7 @@ void TFCons_PedidoB::BitBtn6Click() {
   } catch (const std::exception& e) {
     ::funcoes::MensagemSistema(QString::fromUtf8(e.what()));
   }
+  descargaOnline(numero);
   venda_.Panel8Click();
   recarrega();
 }

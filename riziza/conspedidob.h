@@ -70,6 +70,7 @@ class TFCons_PedidoB : public vd::SuiteDialog {
   void ligaTeclas();
   QPushButton* vizinho(QPushButton* botao, bool direita) const;
   bool cancelaDocumentoFiscal(const Row& p);
+  void descargaOnline(const QString& numero);
 
   TFVendaRiziza& venda_;
   QList<Row> pedidos_;

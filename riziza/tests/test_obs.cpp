@@ -49,18 +49,30 @@ TEST(Observacao, AplicarHandsTheNoteSairAndTheCloseBoxNone) {
   }
 }
 
-// The sale's pet-shop statement asks the note first and prints what the operator chose: the company's message
-// as edited after "Aplicar", no note after "Sair".
-TEST(Observacao, ThePetShopStatementPrintsTheNoteChosen) {
-  Venda v;
-  Database& db = v.inst.db();
-  execSemFila(db, "UPDATE EMPRESA SET EMP_MENSAGEM = 'VOLTE SEMPRE' WHERE EMP_CODIGO = '01'");
+QString textoDoPdf(const QString& pdf) {
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_TRUE(texto.waitForFinished(60000));
+  return QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+// Order 000042: two packs of rice.
+void pedidoDeUmItem(Database& db) {
   db.exec(
       "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_DATA, PEDV_VLRDESCONTO) VALUES ('01', "
       "'000042', '000001', '2026-03-10', 0)");
   db.exec(
       "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_QTDE, "
       "PEDVI_VALORUNIT, PEDVI_VALORTOTAL) VALUES ('01', '000042', '0000001', 1, 2, 21.9, 43.8)");
+}
+
+// The sale's pet-shop statement asks the note first and prints what the operator chose: the company's message
+// as edited after "Aplicar", no note after "Sair".
+TEST(Observacao, ThePetShopStatementPrintsTheNoteChosen) {
+  Venda v;
+  Database& db = v.inst.db();
+  execSemFila(db, "UPDATE EMPRESA SET EMP_MENSAGEM = 'VOLTE SEMPRE' WHERE EMP_CODIGO = '01'");
+  pedidoDeUmItem(db);
   const auto digita = [](QDialog& d) { d.findChild<QPlainTextEdit*>("MemObs")->setPlainText("BANHO E TOSA NA SEXTA"); };
   struct Caso {
     const char* nome;
@@ -79,22 +91,12 @@ TEST(Observacao, ThePetShopStatementPrintsTheNoteChosen) {
     c.responde(*v.inst.dialogos);
     ImprimePedidoPetShop(*v.venda, "000042", 1, {impressao::SaidaRelatorio::Modo::Pdf, pdf});
     v.inst.dialogos->verifyDone();
-    QProcess texto;
-    texto.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(texto.waitForFinished(60000));
-    const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+    const QString impresso = textoDoPdf(pdf);
     EXPECT_TRUE(impresso.contains("Arroz tipo 1 5kg")) << impresso.toStdString();
     EXPECT_EQ(impresso.contains("BANHO E TOSA NA SEXTA"), c.impressa) << impresso.toStdString();
     EXPECT_FALSE(impresso.contains("VOLTE SEMPRE"));
   }
   EXPECT_EQ(v.gravacao->logs.size(), 2);
-}
-
-QString textoDoPdf(const QString& pdf) {
-  QProcess texto;
-  texto.start("pdftotext", {"-layout", pdf, "-"});
-  EXPECT_TRUE(texto.waitForFinished(60000));
-  return QString::fromUtf8(texto.readAllStandardOutput());
 }
 
 // On the local engine the statement is the work table's: products, services, then instalments numbered from 1,
@@ -183,12 +185,7 @@ TEST(Observacao, TheCloseDispatchesThePetShopStatementOnce) {
   v.inst.parametro("4.18.244", "QUICK");
   db.exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = 'Exp_PetShop'");
   db.exec("UPDATE EMPRESA SET EMP_VIAS = 2 WHERE EMP_CODIGO = '01'");
-  db.exec(
-      "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_DATA, PEDV_VLRDESCONTO) VALUES ('01', "
-      "'000042', '000001', '2026-03-10', 0)");
-  db.exec(
-      "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_QTDE, "
-      "PEDVI_VALORUNIT, PEDVI_VALORTOTAL) VALUES ('01', '000042', '0000001', 1, 2, 21.9, 43.8)");
+  pedidoDeUmItem(db);
   v.inst.dialogos->expect("[1026] VENDRINO - Observação", std::nullopt).press("Sair");
   v.inst.dialogos->expect(std::nullopt, std::nullopt)
       .check([](QDialog& d) { EXPECT_TRUE(qobject_cast<vd::report::ReportPreview*>(&d)); })

@@ -389,7 +389,13 @@ TEST_F(SmallLookup, AnotherGridSearchesItsJoinWhenTheTextIsLeft) {
   edit->insert("' OR 1=1 --");
   emit edit->editingFinished();
   EXPECT_EQ(dlg.cursor().rowCount(), 0);  // the text is a value, never SQL
-  edit->selectAll();
+  // Back on a search of the main grid, its grid shows again and searches as the user types.
+  dlg.findChild<QRadioButton*>("RNome")->click();
+  EXPECT_EQ(dlg.grid(), principal);
+  EXPECT_FALSE(dependentes->isVisibleTo(&dlg));
+  edit->insert("C");
+  EXPECT_EQ(dlg.value("COD").toString(), "000012");
+  dlg.findChild<QRadioButton*>("RDep")->click();
   edit->insert("SOUZA");
   emit edit->editingFinished();
   dialogs->expect("Clientes", std::nullopt).act([](QDialog& x) {
@@ -399,35 +405,6 @@ TEST_F(SmallLookup, AnotherGridSearchesItsJoinWhenTheTextIsLeft) {
   vd::dialogHost().exec(dlg);
   ASSERT_TRUE(dlg.answer());
   EXPECT_EQ(dlg.answer()->toString(), "000001");  // the customer of the dependant picked
-}
-
-TEST_F(SmallLookup, BackToAMainGridSearchItsGridShowsAgain) {
-  LookupDescription d = description();
-  d.startEmpty = false;
-  LookupSearch porNome = busca("Edit1", "Nome", "NOME", LookupSearch::Mode::Nearest);
-  porNome.option = "Nome";
-  porNome.optionName = "RNome";
-  vd::LookupGrid g;
-  g.objectName = "DbgOutra";
-  g.from = "CLI";
-  g.columns = {{"NOME", "Nome", {}}};
-  g.keyFields = {"COD"};
-  g.order = {"NOME"};
-  d.otherGrids = {g};
-  LookupSearch outra = busca("Edit1", "Outra", "NOME", LookupSearch::Mode::Contains);
-  outra.option = "Outra";
-  outra.optionName = "ROutra";
-  outra.grid = "DbgOutra";
-  outra.searchOnLeave = true;
-  d.searches = {porNome, outra};
-  d.optionsTitle = "Tipo";
-  LookupDialog dlg(*conn, d);
-  dlg.findChild<QRadioButton*>("ROutra")->click();
-  dlg.findChild<QRadioButton*>("RNome")->click();
-  EXPECT_EQ(dlg.grid()->objectName(), "DBGrid1");
-  EXPECT_FALSE(dlg.findChild<QTableView*>("DbgOutra")->isVisibleTo(&dlg));
-  dlg.edit("Edit1")->insert("C");
-  EXPECT_EQ(dlg.value("COD").toString(), "000012");  // searches as typed again
 }
 
 }  // namespace
