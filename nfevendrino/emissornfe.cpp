@@ -132,6 +132,7 @@ std::unique_ptr<GeradorTXT> EmissorNFe::GerarNFe() {
   // An invoice whose XML SEFAZ already holds authorised is not generated again.
   FluxoNFe situacao(*conexao_, argumentos, auditoria, componente);
   situacao.modo = opcoes.modo;
+  situacao.ValidaStatusServico = validaStatusServico;
   try {
     if (!situacao.ValidaStatus()) return nullptr;
   } catch (const std::exception& e) {
@@ -165,7 +166,10 @@ bool EmissorNFe::GerarXML() {
   fluxo->modo = opcoes.modo;
   fluxo->PastaArquivos = pasta;
   try {
-    return fluxo->GerarXML(caminhoArquivoTXT, ContextoDaNota(*conexao_, argumentos, opcoes.decimais));
+    ContextoLeitura contexto = ContextoDaNota(*conexao_, argumentos, opcoes.decimais);
+    // An NFC-e issued off-line says so in its XML, printed and sent later.
+    if (opcoes.modo == ModoEmissao::OffLine) contexto.tpEmis = vd::nfe::teOffLine;
+    return fluxo->GerarXML(caminhoArquivoTXT, contexto);
   } catch (const ErroLeituraTXT& e) {
     funcoes::MensagemSistema(e.texto);
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // company's settings, the audit rows and rights, and the generation of the stored invoice's TXT file. The
 // form (and tests) drive it.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "nfevendrino/auditoria.h"
@@ -55,6 +56,8 @@ class EmissorNFe {
   vd::nfe::TOrbeNFe componente;
   std::unique_ptr<FluxoNFe> fluxo;
   QString caminhoArquivoTXT;  // of the last generation without errors
+  // SEFAZ's service status asked before an NFC-e is generated; empty: the component's own query.
+  std::function<void()> validaStatusServico;
 
  private:
   void leCaminhoNFe();

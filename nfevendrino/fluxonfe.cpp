@@ -38,7 +38,11 @@ bool FluxoNFe::ValidaStatus() {
                              QStringLiteral("SELECT NF_CHAVEACESSONFE, NF_CAMINHONFE, NF_STATUSNFE FROM NFISCAL WHERE "
                                             "NF_EMPRESA = :E AND NF_NUMERO = :N AND NF_TIPO = :T"),
                              {{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}});
-  if (!nota || nota->s("NF_CHAVEACESSONFE").trimmed().isEmpty()) return true;
+  const bool consultaServico = a_.TipoNota == u"NC" && modo != ModoEmissao::OffLine;
+  if (!nota || nota->s("NF_CHAVEACESSONFE").trimmed().isEmpty()) {
+    if (consultaServico) consultaStatusServico();
+    return true;
+  }
   const QString status = nota->s("NF_STATUSNFE").trimmed();
   const QString arquivo = nota->s("NF_CAMINHONFE");
   const vd::Params chave{{"E", a_.Empresa.trimmed()}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}};
@@ -55,6 +59,7 @@ bool FluxoNFe::ValidaStatus() {
   notas.Clear();
   notas.CarregarArquivo(arquivo, true);
   if (a_.TipoNota == u"NC" && modo == ModoEmissao::OffLine) return true;
+  if (consultaServico) consultaStatusServico();
   componente_.Consultar();
   const bool autorizada = componente_.WebServices().Consulta.cStat == 100;
   if (!autorizada && status != u"I") return true;
@@ -71,6 +76,13 @@ bool FluxoNFe::ValidaStatus() {
       (nfce ? QStringLiteral("NFC-e") : QStringLiteral("NF-e")) + QStringLiteral(".\rOperações--> Nota Fiscal--> ") +
       (nfce ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica") : QStringLiteral("Nota Fiscal Eletrônica.")));
   return false;
+}
+
+void FluxoNFe::consultaStatusServico() {
+  if (ValidaStatusServico)
+    ValidaStatusServico();
+  else
+    componente_.WebServices().StatusServico.Processar();
 }
 
 bool FluxoNFe::GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto) {

@@ -4,6 +4,7 @@
 // schemas) and "Transmitir" (sent to SEFAZ and, once authorised, recorded with its protocol). Each outcome is
 // written on the invoice's NFISCAL row in one transaction, with its audit row.
 #include <QString>
+#include <functional>
 
 #include "nfe/document/danfe/danfefr.h"
 #include "nfe/document/ws/orbenfe.h"
@@ -30,7 +31,10 @@ class FluxoNFe {
   // invoice SEFAZ holds authorised (recorded "I" here when the row did not know it yet) or recorded authorised
   // is not generated again (the notice sends the operator to the reprint). A missing XML file of an invoice not
   // authorised is forgotten. A failed consultation is the component's exception.
+  // An NFC-e not issued off-line first asks SEFAZ's service status (`ValidaStatusServico`, else the component's
+  // own query): a failure is raised on.
   bool ValidaStatus();
+  std::function<void()> ValidaStatusServico;
   // Right "4.32.01.001" first (refused: "Operação Bloqueada", false). A bad file is an ErroLeituraTXT and
   // leaves nothing.
   bool GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto);
@@ -53,6 +57,7 @@ class FluxoNFe {
 
  private:
   void registrosAutorizacao();
+  void consultaStatusServico();
   void grava(const QString& status, bool comStatusNota, const QString& protocolo = {});
   QString documento(bool longo) const;
   QString campoNota(const char* coluna) const;  // of the invoice's row

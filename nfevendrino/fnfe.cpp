@@ -15,7 +15,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
+#include "nfe/document/ws/nfewebservices.h"
 #include "nfevendrino/certificado.h"
 #include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/comunsnfe.h"
@@ -41,33 +43,55 @@
 
 namespace nfevendrino {
 
+namespace {
+
+// Pages shown, hidden or chosen by the program do not run the operator's page handlers.
+class Silencio {
+ public:
+  explicit Silencio(bool& montando) : montando_(montando), antes_(montando) { montando_ = true; }
+  ~Silencio() { montando_ = antes_; }
+
+ private:
+  bool& montando_;
+  bool antes_;
+};
+
+}  // namespace
+
 TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressoras(emissor.componente), e_(emissor) {
   setObjectName(QStringLiteral("FNFe"));
   setWindowTitle(QStringLiteral("[001138] VENDRINO - Nota Fiscal Eletrônica"));
   auto* layout = new QVBoxLayout(this);
-  PageControl = nomeado(new QTabWidget(this), "PageControl");
-  layout->addWidget(PageControl);
+  PageControl2 = nomeado(new QTabWidget(this), "PageControl2");
+  layout->addWidget(PageControl2);
 
   TGeracao = nomeado(new QWidget, "TGeracao");
   auto* form = new QFormLayout;
   PNumNota = nomeado(new QLabel(TGeracao), "PNumNota");
   NFe_caminho = nomeado(new QLineEdit(TGeracao), "NFe_caminho");
   Edt_versao = nomeado(new QLineEdit(TGeracao), "Edt_versao");
-  Rdb_ambproduc = nomeado(new QRadioButton(QStringLiteral("Produção"), TGeracao), "Rdb_ambproduc");
-  Rdb_ambhomol = nomeado(new QRadioButton(QStringLiteral("Homologação"), TGeracao), "Rdb_ambhomol");
-  auto* ambiente = new QHBoxLayout;
+  auto* grupoAmbiente = new QWidget(TGeracao);
+  Rdb_ambproduc = nomeado(new QRadioButton(QStringLiteral("Produção"), grupoAmbiente), "Rdb_ambproduc");
+  Rdb_ambhomol = nomeado(new QRadioButton(QStringLiteral("Homologação"), grupoAmbiente), "Rdb_ambhomol");
+  auto* ambiente = new QHBoxLayout(grupoAmbiente);
+  ambiente->setContentsMargins(0, 0, 0, 0);
   ambiente->addWidget(Rdb_ambproduc);
   ambiente->addWidget(Rdb_ambhomol);
+  auto* grupoEmissao = new QWidget(TGeracao);
+  Rdb_Eminormal = nomeado(new QRadioButton(QStringLiteral("Normal"), grupoEmissao), "Rdb_Eminormal");
+  Rdb_OffLine = nomeado(new QRadioButton(QStringLiteral("Off-line"), grupoEmissao), "Rdb_OffLine");
+  Rdb_Eminormal->setChecked(true);
+  auto* emissao = new QHBoxLayout(grupoEmissao);
+  emissao->setContentsMargins(0, 0, 0, 0);
+  emissao->addWidget(Rdb_Eminormal);
+  emissao->addWidget(Rdb_OffLine);
   form->addRow(QStringLiteral("Nota Fiscal"), PNumNota);
   form->addRow(QStringLiteral("Caminho"), NFe_caminho);
   form->addRow(QStringLiteral("Versão"), Edt_versao);
-  form->addRow(QStringLiteral("Ambiente"), ambiente);
+  form->addRow(QStringLiteral("Ambiente"), grupoAmbiente);
+  form->addRow(QStringLiteral("Forma de Emissão"), grupoEmissao);
   BtnGerar = nomeado(new QPushButton(QStringLiteral("Gerar NFe"), TGeracao), "BtnGerar");
   Spd_IniciaEmissor = nomeado(new QPushButton(QStringLiteral("Iniciar Emissor NF-e"), TGeracao), "Spd_IniciaEmissor");
-  BtnGerarxml = nomeado(new QPushButton(QStringLiteral("Gerar XML"), TGeracao), "BtnGerarxml");
-  BtnValidarAssinar = nomeado(new QPushButton(QStringLiteral("Validar / Assinar"), TGeracao), "BtnValidarAssinar");
-  BtnTransmitir = nomeado(new QPushButton(QStringLiteral("Transmitir/Impressão"), TGeracao), "BtnTransmitir");
-  for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setEnabled(false);
   Merros = nomeado(new QPlainTextEdit(TGeracao), "Merros");
   Merros->setReadOnly(true);
   auto* pagina = new QVBoxLayout(TGeracao);
@@ -75,12 +99,26 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   auto* botoes = new QHBoxLayout;
   botoes->addWidget(BtnGerar);
   botoes->addWidget(Spd_IniciaEmissor);
-  botoes->addWidget(BtnGerarxml);
-  botoes->addWidget(BtnValidarAssinar);
-  botoes->addWidget(BtnTransmitir);
   botoes->addStretch();
   pagina->addLayout(botoes);
   pagina->addWidget(Merros);
+
+  TbNotaFiscEletronica = nomeado(new QWidget, "TbNotaFiscEletronica");
+  PageControl1 = nomeado(new QTabWidget(TbNotaFiscEletronica), "PageControl1");
+  auto* interna = new QVBoxLayout(TbNotaFiscEletronica);
+  interna->addWidget(PageControl1);
+  TabNFe = nomeado(new QWidget, "TabNFe");
+  BtnGerarxml = nomeado(new QPushButton(QStringLiteral("Gerar XML"), TabNFe), "BtnGerarxml");
+  BtnValidarAssinar = nomeado(new QPushButton(QStringLiteral("Validar / Assinar"), TabNFe), "BtnValidarAssinar");
+  BtnTransmitir = nomeado(new QPushButton(QStringLiteral("Transmitir/Impressão"), TabNFe), "BtnTransmitir");
+  for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setEnabled(false);
+  auto* etapas = new QHBoxLayout(TabNFe);
+  etapas->addWidget(BtnGerarxml);
+  etapas->addWidget(BtnValidarAssinar);
+  etapas->addWidget(BtnTransmitir);
+  etapas->addStretch();
+  PageControl2->addTab(TGeracao, QStringLiteral("Geração"));
+  PageControl2->addTab(TbNotaFiscEletronica, QStringLiteral("Nota Fiscal Eletrônica"));
 
   connect(BtnGerar, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnGerarClick(); }); });
   connect(Spd_IniciaEmissor, &QPushButton::clicked, this,
@@ -95,18 +133,26 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, [this] { encerra(); });
   TCertificado = new PaginaCertificado(e_, e_.componente);
-  TCertificado->irParaOperacoes = [this] {
-    for (int i = 0; i < PageControl->count(); ++i)
-      if (PageControl->tabText(i) == u"&Operações") PageControl->setCurrentIndex(i);
-  };
+  TCertificado->irParaOperacoes = [this] { mostraPagina(Operacoes); };
   TCertificado->aoMudarAmbiente = [this](bool producao) {
     (producao ? Rdb_ambproduc : Rdb_ambhomol)->setChecked(true);
     aplicaAmbiente(producao);
   };
   TEmail = new PaginaEmail(e_);
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { vd::runGuarded([this] { PageControlChange(); }); });
+  connect(PageControl2, &QTabWidget::currentChanged, this,
+          [this] { vd::runGuarded([this] { PageControl2Change(); }); });
+  connect(PageControl1, &QTabWidget::currentChanged, this,
+          [this] { vd::runGuarded([this] { PageControl1Change(); }); });
   connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
+  connect(Rdb_Eminormal, &QRadioButton::toggled, this, [this](bool marcado) {
+    if (marcado) e_.opcoes.modo = ModoEmissao::Normal;
+  });
+  connect(Rdb_OffLine, &QRadioButton::toggled, this, [this](bool marcado) {
+    if (marcado) e_.opcoes.modo = ModoEmissao::OffLine;
+  });
+  // The status query of the generation switches the emission form on this page.
+  e_.validaStatusServico = [this] { fcnValidaStatusService(true); };
 }
 
 void TFNFe::aplicaAmbiente(bool producao) {
@@ -115,17 +161,21 @@ void TFNFe::aplicaAmbiente(bool producao) {
   setWindowTitle(e_.titulo());
 }
 
+TFNFe::~TFNFe() {
+  e_.validaStatusServico = nullptr;
+}
+
 bool TFNFe::FormShow() {
   if (!e_.prepara()) return false;
   PNumNota->setText(e_.argumentos.NumeroNota.trimmed());
   NFe_caminho->setText(e_.opcoes.pastaTXT);
   Edt_versao->setText(e_.opcoes.versao);
   (e_.opcoes.producao ? Rdb_ambproduc : Rdb_ambhomol)->setChecked(true);
+  Rdb_OffLine->setEnabled(e_.argumentos.TipoNota == u"NC");
   TCertificado->MostraAmbiente(e_.opcoes.producao);
   setWindowTitle(e_.titulo());
   montando_ = true;
-  PageControl->clear();
-  if (!e_.modoGestao()) PageControl->addTab(TGeracao, QStringLiteral("Geração"));
+  PageControl1->clear();
   if (!Operacoes) {
     Operacoes = new PaginaOperacoes(e_, e_.componente, this);
     Operacoes->aoCancelar = [this](const QString& numero) { BtnCancelamentoClick(numero); };
@@ -136,27 +186,123 @@ bool TFNFe::FormShow() {
     Operacoes->aoExportarXML = [this](const QString&) { BTExportarXMLClick(); };
     Operacoes->aoExportarFilial = [this](const QString& numero) { ExportarFilialClick(numero); };
   }
-  PageControl->addTab(Operacoes, QStringLiteral("&Operações"));
+  PageControl1->addTab(TabNFe, QStringLiteral("&NFe"));
+  PageControl1->addTab(Operacoes, QStringLiteral("&Operações"));
+  PageControl1->addTab(TCertificado, QStringLiteral("Conf. &Certificado / Danfe"));
+  PageControl1->addTab(TEmail, QStringLiteral("Conf. &Email"));
   if (e_.argumentos.TipoNota == u"NF") {
     if (!RelGerencial) RelGerencial = new PaginaRelatorio(e_, this);
-    PageControl->addTab(RelGerencial, QStringLiteral("Relatório Gerencial"));
+    PageControl1->addTab(RelGerencial, QStringLiteral("Relatório Gerencial"));
   }
-  PageControl->addTab(TCertificado, QStringLiteral("Conf. &Certificado / Danfe"));
-  PageControl->addTab(TEmail, QStringLiteral("Conf. &Email"));
   AjustaTextosNFCe(this, e_.argumentos.TipoNota);
   setWindowTitle(e_.titulo());
   const bool emite = emitePeloPrograma();
   Spd_IniciaEmissor->setVisible(!emite);
-  if (!e_.modoGestao()) mostraEtapasNFe(emite);
+  HabilitaPaletas(e_.argumentos.NumeroNota);
+  if (e_.modoGestao()) {
+    mostraPagina(Operacoes);
+  } else {
+    mostraEtapasNFe(emite);
+    mostraPagina(TGeracao);
+  }
   montando_ = false;
   return true;
 }
 
-// Entering a management page needs its right; the list starts at the search by number, the report closed.
-void TFNFe::PageControlChange() {
+void TFNFe::HabilitaPaletas(const QString& numeroNota) {
+  Silencio s(montando_);
+  const bool comNota = !numeroNota.trimmed().isEmpty();
+  PageControl2->setTabVisible(PageControl2->indexOf(TGeracao), comNota);
+  mostraAbaInterna(TabNFe, comNota);
+  mostraAbaInterna(Operacoes, !comNota);
+  mostraAbaInterna(RelGerencial, !comNota);
+  mostraAbaInterna(TCertificado, true);
+  mostraAbaInterna(TEmail, true);
+}
+
+void TFNFe::mostraAbaInterna(QWidget* pagina, bool visivel) {
+  Silencio s(montando_);
+  if (const int i = pagina ? PageControl1->indexOf(pagina) : -1; i >= 0) PageControl1->setTabVisible(i, visivel);
+}
+
+bool TFNFe::abaInternaVisivel(QWidget* pagina) const {
+  const int i = pagina ? PageControl1->indexOf(pagina) : -1;
+  return i >= 0 && PageControl1->isTabVisible(i);
+}
+
+void TFNFe::mostraPagina(QWidget* pagina) {
+  if (!pagina) return;
+  Silencio s(montando_);
+  // A page the program leads to is offered, with its outer page.
+  if (pagina == TGeracao || pagina == TbNotaFiscEletronica) {
+    PageControl2->setTabVisible(PageControl2->indexOf(pagina), true);
+    PageControl2->setCurrentWidget(pagina);
+  } else if (PageControl1->indexOf(pagina) >= 0) {
+    PageControl2->setTabVisible(PageControl2->indexOf(TbNotaFiscEletronica), true);
+    PageControl2->setCurrentWidget(TbNotaFiscEletronica);
+    mostraAbaInterna(pagina, true);
+    PageControl1->setCurrentWidget(pagina);
+  }
+}
+
+QWidget* TFNFe::PaginaAtiva() const {
+  QWidget* externa = PageControl2->currentWidget();
+  return externa == TbNotaFiscEletronica ? PageControl1->currentWidget() : externa;
+}
+
+bool TFNFe::temCertificado() const {
+  return e_.conexao()
+             .selectValue(QStringLiteral("SELECT COUNT(*) FROM CERTIFICADONFE WHERE CERT_EMPRESA = :E"),
+                          {{"E", e_.argumentos.Empresa}})
+             .toInt() > 0;
+}
+
+bool TFNFe::temConfiguracaoEmail() const {
+  return QFile::exists(QDir(e_.pastaPrograma()).filePath(QStringLiteral("CONFIGEMAIL.TXT")));
+}
+
+// The operator on the outer pages: without an invoice there is nothing to generate; the issuing pages lead to
+// the settings they still miss.
+void TFNFe::PageControl2Change() {
   if (montando_) return;
-  QWidget* pagina = PageControl->currentWidget();
-  if (Operacoes && pagina == Operacoes) {
+  if (emitePeloPrograma()) {
+    if (PageControl2->currentWidget() == TGeracao && e_.modoGestao()) {
+      funcoes::MensagemSistema(QStringLiteral("Atenção! Permitido apenas para geração de Nota Fiscal Eletrônica."));
+      mostraPagina(TbNotaFiscEletronica);
+    }
+    if (PageControl2->currentWidget() == TbNotaFiscEletronica) {
+      const bool certificado = temCertificado();
+      if (certificado && temConfiguracaoEmail()) {
+        PageControl1->setEnabled(true);
+        mostraPagina(e_.caminhoArquivoTXT.isEmpty() ? static_cast<QWidget*>(Operacoes) : TabNFe);
+      } else {
+        QWidget* unica = certificado ? static_cast<QWidget*>(TEmail) : TCertificado;
+        for (QWidget* p : {TabNFe, static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TCertificado),
+                           static_cast<QWidget*>(TEmail), static_cast<QWidget*>(RelGerencial)})
+          mostraAbaInterna(p, p == unica);
+        mostraPagina(unica);
+      }
+    }
+  }
+  // Without its steps the issuing page is not offered (a start without an invoice keeps its management pages).
+  Silencio s(montando_);
+  if (!e_.modoGestao() && !abaInternaVisivel(TabNFe))
+    PageControl2->setTabVisible(PageControl2->indexOf(TbNotaFiscEletronica), false);
+}
+
+// The operator on the inner pages (nothing while a transmission runs): each management page under its right.
+void TFNFe::PageControl1Change() {
+  if (montando_ || emTransmissao_) return;
+  QWidget* pagina = PageControl1->currentWidget();
+  if (pagina == TabNFe) {
+    for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setEnabled(false);
+    if (e_.caminhoArquivoTXT.isEmpty()) {
+      mostraPagina(Operacoes);
+      return;
+    }
+    if (notaJaTransmitida()) return;
+    BtnGerarxml->setEnabled(true);
+  } else if (Operacoes && pagina == Operacoes) {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02"))) return;
     Operacoes->EscolheOpcao(OpcaoBusca::CodigoNFe);
   } else if (RelGerencial && pagina == RelGerencial) {
@@ -171,8 +317,8 @@ void TFNFe::PageControlChange() {
       return;
     }
     TCertificado->Danfe->Carrega(
-        e_.config, CarregaRelatoriosDANFE(e_.argumentos.TipoNota,
-                                          QDir(e_.pastaPrograma()).filePath(QStringLiteral("Report"))));
+        e_.config,
+        CarregaRelatoriosDANFE(e_.argumentos.TipoNota, QDir(e_.pastaPrograma()).filePath(QStringLiteral("Report"))));
   } else if (pagina == TEmail) {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.04"))) return;
     TEmail->Carrega();
@@ -182,6 +328,12 @@ void TFNFe::PageControlChange() {
 void TFNFe::BtnGerarClick() {
   e_.opcoes.pastaTXT = NFe_caminho->text();
   e_.opcoes.versao = Edt_versao->text();
+  // Every issuing and management page may be reached once a generation starts (the report not for an NFC-e).
+  mostraEtapasNFe(true);
+  for (QWidget* p : {TabNFe, static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TCertificado),
+                     static_cast<QWidget*>(TEmail), static_cast<QWidget*>(RelGerencial)})
+    mostraAbaInterna(p, true);
+  for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setEnabled(false);
   auto g = e_.GerarNFe();
   if (!g) {
     NFe_caminho->setFocus();
@@ -190,16 +342,15 @@ void TFNFe::BtnGerarClick() {
   Edt_versao->setText(g->opcoes.versao);
   Merros->setPlainText(g->Merros.join(u'\n'));
   PerguntaVisualizarDANFE = true;
-  BtnValidarAssinar->setEnabled(false);
-  BtnTransmitir->setEnabled(false);
-  BtnGerarxml->setEnabled(false);
   if (g->QtdeErrosValidacao != 0) return;
   // Said "Não" outright, the TXT is the end product, for the government's own issuer.
   if (funcoes::ParametroIgual(QStringLiteral("4.18.286"), QStringLiteral("Não"))) {
-    PageControl->setCurrentWidget(TGeracao);
+    mostraEtapasNFe(false);
+    mostraPagina(TGeracao);
     return;
   }
   mostraEtapasNFe(true);
+  mostraPagina(TabNFe);
   BtnGerarxml->setEnabled(PageControl1Enter());
   if (BtnGerarxml->isEnabled()) BtnGerarxml->setFocus();
 }
@@ -209,9 +360,9 @@ bool TFNFe::emitePeloPrograma() const {
 }
 
 void TFNFe::mostraEtapasNFe(bool mostra) {
-  for (int i = 0; i < PageControl->count(); ++i)
-    if (PageControl->widget(i) != TGeracao) PageControl->setTabVisible(i, mostra);
-  for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setVisible(mostra);
+  Silencio s(montando_);
+  PageControl2->setTabVisible(PageControl2->indexOf(TbNotaFiscEletronica), mostra);
+  PageControl1->setEnabled(true);
 }
 
 QString TFNFe::statusNFe() const {
@@ -231,25 +382,39 @@ bool TFNFe::notaJaTransmitida() {
   funcoes::MensagemSistema(e_.argumentos.TipoNota == u"NC"
                                ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica já Transmitida!")
                                : QStringLiteral("Nota Fiscal Eletrônica já Transmitida!"));
-  PageControl->setCurrentWidget(Operacoes);
+  mostraPagina(Operacoes);
   return true;
 }
 
 bool TFNFe::PageControl1Enter() {
-  if (!QFile::exists(QDir(e_.pastaPrograma()).filePath(QStringLiteral("CONFIGEMAIL.TXT")))) {
-    if (!e_.modoGestao())
-      funcoes::MensagemSistema(QStringLiteral("Configuração de e-mail para envio da NFe não encontrado, você foi "
-                                              "redirecionado para a tela de configuração.\rConfigure antes de "
-                                              "continuar!"));
-    PageControl->setCurrentWidget(TEmail);
+  if (!temConfiguracaoEmail()) {
+    if (!e_.modoGestao()) {
+      mostraAbaInterna(TEmail, true);
+      for (QWidget* p :
+           {static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TCertificado), static_cast<QWidget*>(RelGerencial)})
+        mostraAbaInterna(p, false);
+    }
+    if (abaInternaVisivel(TabNFe))
+      funcoes::MensagemSistema(
+          QStringLiteral("Configuração de e-mail para envio da NFe não encontrado, você foi "
+                         "redirecionado para a tela de configuração.\rConfigure antes de "
+                         "continuar!"));
+    mostraPagina(TEmail);
+    if (!e_.modoGestao()) mostraAbaInterna(TabNFe, false);
     TEmail->PedeConfiguracao();
     return false;
   }
   if (!LeCertificado(e_)) {
-    PageControl->setCurrentWidget(TCertificado);
-    TCertificado->RbA1->setFocus();
+    if (abaInternaVisivel(TCertificado)) {
+      for (QWidget* p : {TabNFe, static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TEmail),
+                         static_cast<QWidget*>(RelGerencial)})
+        mostraAbaInterna(p, false);
+      mostraPagina(TCertificado);
+      TCertificado->RbA1->setFocus();
+    }
     return false;
   }
+  if (e_.argumentos.TipoNota == u"NC") mostraAbaInterna(RelGerencial, false);
   return e_.modoGestao() || !notaJaTransmitida();
 }
 
@@ -274,7 +439,7 @@ void TFNFe::BtnGerarxmlClick() {
     if (funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
                                 QStringLiteral("Nota Fiscal Eletronica Já Transmitita, Deseja Efetuar Manutenção "
                                                "Dessa NFe?!"))) {
-      PageControl->setCurrentWidget(Operacoes);
+      mostraPagina(Operacoes);
     } else {
       e_.componente.NotasFiscais().Clear();
       encerra();
@@ -314,7 +479,7 @@ void TFNFe::BtnValidarAssinarClick() {
   if (simplificado()) {
     if (PerguntaVisualizarDANFE) {
       PerguntaVisualizarDANFE = false;
-      if (!nfce && funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), previa)) imprimeDanfe(false, false);
+      if (!nfce && funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), previa)) visualizaDanfe();
     }
     BtnTransmitir->setEnabled(true);
     if (nfce)
@@ -329,7 +494,7 @@ void TFNFe::BtnValidarAssinarClick() {
                                     : QStringLiteral("Nota fiscal eletrônica validada com sucesso. Deseja "
                                                      "transmiti-la?")))
     return;
-  if (funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), previa)) imprimeDanfe(false, false);
+  if (funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), previa)) visualizaDanfe();
   BtnTransmitir->setEnabled(true);
   BtnTransmitir->setFocus();
 }
@@ -347,8 +512,17 @@ void TFNFe::imprimeDanfe(bool gravaPDF, bool perguntaVia) {
   }
 }
 
+void TFNFe::visualizaDanfe() {
+  try {
+    VisualizarDANFE(e_, Impressoras);
+  } catch (const std::exception& ex) {
+    funcoes::MensagemSistema(QString::fromUtf8(ex.what()));
+  }
+}
+
 void TFNFe::BtnTransmitirClick() {
   BtnTransmitir->setEnabled(false);
+  emTransmissao_ = true;
   // An authorised invoice is printed right away on the printers its settings name.
   if (PreparaImpressoras(e_, Impressoras)) {
     if (e_.argumentos.TipoNota == u"NC")
@@ -367,8 +541,27 @@ void TFNFe::BtnTransmitirClick() {
   if (!e_.fluxo->Mensagem.isEmpty()) funcoes::MensagemSistema(e_.fluxo->Mensagem);  // the print failed
   EnviaEmailAposAutorizacao();
   BtnGerarxml->setEnabled(false);
-  if (e_.argumentos.TipoNota == u"NF") PageControl->setCurrentWidget(Operacoes);
+  if (e_.argumentos.TipoNota == u"NF") {
+    emTransmissao_ = false;
+    mostraPagina(Operacoes);
+  }
   Timer1->start();
+}
+
+bool TFNFe::fcnValidaStatusService(bool trocaModo) {
+  std::exception_ptr falha;
+  try {
+    e_.componente.WebServices().StatusServico.Processar();
+  } catch (const std::exception&) {
+    falha = std::current_exception();
+  }
+  if (trocaModo) {
+    (falha ? Rdb_OffLine : Rdb_Eminormal)->setChecked(true);
+    // Generated again, now for off-line emission; the failure is told once that run is over.
+    if (falha) BtnGerar->click();
+  }
+  if (falha) std::rethrow_exception(falha);
+  return true;
 }
 
 void TFNFe::EnviaEmailAposAutorizacao() {
@@ -381,13 +574,13 @@ void TFNFe::EnviaEmailAposAutorizacao() {
   const auto filial = [&] {
     if (r.rows.isEmpty()) return;
     const QVariantList& l = r.rows[0];
-    const NotaFilial nota{l[0].toString().trimmed(), e_.banco.TipoBanco, e_.argumentos.Usuario,
+    const NotaFilial nota{l[0].toString().trimmed(), e_.banco.TipoBanco,        e_.argumentos.Usuario,
                           l[1].toString().trimmed(), l[2].toString().trimmed(), l[3].toString().trimmed()};
     if (ImportaNotaFilial(e_.conexao(), e_.pastaPrograma(), nota)) encerra();
   };
   const bool automatico = nfce && simplificado();
-  if (!automatico &&
-      !funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), QStringLiteral("Deseja Enviar Email Para o Destinatário?"))) {
+  if (!automatico && !funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                                              QStringLiteral("Deseja Enviar Email Para o Destinatário?"))) {
     filial();
     return;
   }
@@ -415,7 +608,7 @@ void TFNFe::EnviaEmailAposAutorizacao() {
     return;
   }
   if (Operacoes) {
-    PageControl->setCurrentWidget(Operacoes);
+    mostraPagina(Operacoes);
     Operacoes->EscolheOpcao(OpcaoBusca::CodigoNFe);
   }
   filial();
@@ -493,7 +686,7 @@ void TFNFe::ExportarFilialClick(const QString& numeroNota) {
       {{"E", e_.argumentos.Empresa}, {"N", numeroNota}, {"T", e_.argumentos.TipoNota}});
   if (r.rows.isEmpty()) return;
   const QVariantList& l = r.rows[0];
-  const NotaFilial nota{l[0].toString().trimmed(), e_.banco.TipoBanco, e_.argumentos.Usuario,
+  const NotaFilial nota{l[0].toString().trimmed(), e_.banco.TipoBanco,        e_.argumentos.Usuario,
                         l[1].toString().trimmed(), l[2].toString().trimmed(), l[3].toString().trimmed()};
   if (ImportaNotaFilial(e_.conexao(), e_.pastaPrograma(), nota)) encerra();
 }

@@ -26,6 +26,7 @@ class TFNFe : public QWidget {
   Q_OBJECT
  public:
   explicit TFNFe(EmissorNFe& emissor, QWidget* parent = nullptr);
+  ~TFNFe() override;
 
   // The show handler's work; false when the start is refused (the program ends).
   bool FormShow();
@@ -68,16 +69,24 @@ class TFNFe : public QWidget {
   // The options of the last cancellation, kept until the next one.
   OpcoesCancelamento opcoesCancelamento;
 
-  QTabWidget* PageControl = nullptr;
+  // The two nested page controls: outside, "Geração" and "Nota Fiscal Eletrônica"; inside the second, the
+  // issuing steps "&NFe" and the management and settings pages.
+  QTabWidget* PageControl2 = nullptr;
   QWidget* TGeracao = nullptr;
+  QWidget* TbNotaFiscEletronica = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabNFe = nullptr;
   QLabel* PNumNota = nullptr;
   QLineEdit* NFe_caminho = nullptr;
   QLineEdit* Edt_versao = nullptr;
   QRadioButton* Rdb_ambproduc = nullptr;
   QRadioButton* Rdb_ambhomol = nullptr;
+  // The emission form: "Off-line" only for an NFC-e.
+  QRadioButton* Rdb_Eminormal = nullptr;
+  QRadioButton* Rdb_OffLine = nullptr;
   QPushButton* BtnGerar = nullptr;
   QPushButton* Spd_IniciaEmissor = nullptr;
-  // The chain after the TXT file: each step enables the next.
+  // The chain after the TXT file on "&NFe": each step enables the next.
   QPushButton* BtnGerarxml = nullptr;
   QPushButton* BtnValidarAssinar = nullptr;
   QPushButton* BtnTransmitir = nullptr;
@@ -89,6 +98,12 @@ class TFNFe : public QWidget {
   PaginaRelatorio* RelGerencial = nullptr;
   // The DANFE printers of the component (the reprint, the NFC-e's print).
   ImpressorasDANFE Impressoras;
+
+  // The page in view: "Geração", or the inner page shown under "Nota Fiscal Eletrônica".
+  QWidget* PaginaAtiva() const;
+  // SEFAZ's service status before an NFC-e is generated: it answers, "Normal" is chosen; it does not,
+  // "Off-line" is chosen and the invoice generated again for off-line emission, and the failure is raised on.
+  bool fcnValidaStatusService(bool trocaModo);
 
  protected:
   bool eventFilter(QObject* o, QEvent* ev) override;
@@ -104,12 +119,25 @@ class TFNFe : public QWidget {
   bool notaJaTransmitida();
   QString statusNFe() const;  // NF_STATUSNFE of the command line's invoice
   void imprimeDanfe(bool gravaPDF, bool perguntaVia);
+  // The preview the operator may ask for before the transmission.
+  void visualizaDanfe();
   void aplicaAmbiente(bool producao);
   // The program's end (the caller's wait returns).
   void encerra();
   void Spd_IniciaEmissorClick();
-  void PageControlChange();
+  // Which pages a start with or without an invoice shows.
+  void HabilitaPaletas(const QString& numeroNota);
+  // The operator changing the outer or the inner page (a page shown by the program changes silently).
+  void PageControl2Change();
+  void PageControl1Change();
+  // Shows `pagina` (an outer page or an inner one, with its outer page) without the change handlers.
+  void mostraPagina(QWidget* pagina);
+  void mostraAbaInterna(QWidget* pagina, bool visivel);
+  bool abaInternaVisivel(QWidget* pagina) const;
+  bool temCertificado() const;
+  bool temConfiguracaoEmail() const;
   bool montando_ = false;
+  bool emTransmissao_ = false;  // the page handlers wait while a transmission runs
   EmissorNFe& e_;
 };
 

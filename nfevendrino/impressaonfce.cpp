@@ -109,23 +109,48 @@ void ImprimirNFCe(ImpressorasDANFE& p, bool gravaPDF, bool perguntaVia) {
   }
 }
 
+namespace {
+
+// The company's DANFE settings, for an NFC-e "ParamNFCe.ini" and the sale's change; the report template the
+// type prints with ("DANFeNFCeA4" for model 3, "DANFeNFCe" for the other NFC-e models).
+QString preparaRelatorio(EmissorNFe& e, ImpressorasDANFE& p) {
+  ConfiguraDanfe(p.Relatorio, e.config);
+  if (e.argumentos.TipoNota != u"NC") return e.config.tipoDanfe;
+  p.Param = LeParamNFCe(e.pastaPrograma());
+  p.Troco = e.argumentos.troco().value_or(vd::Currency());
+  return p.Param.Modelo == 3 ? QStringLiteral("DANFeNFCeA4") : QStringLiteral("DANFeNFCe");
+}
+
+}  // namespace
+
 bool PreparaImpressoras(EmissorNFe& e, ImpressorasDANFE& p, QString* pasta) {
   const QString tipo = e.argumentos.TipoNota;
-  ConfiguraDanfe(p.Relatorio, e.config);
-  if (tipo == u"NC") {
-    p.Param = LeParamNFCe(e.pastaPrograma());
-    p.Troco = e.argumentos.troco().value_or(vd::Currency());
-  }
+  const QString modelo = preparaRelatorio(e, p);
   if (tipo == u"NF" || !p.usaRecibo()) {
-    const QString modelo = tipo == u"NC"
-                               ? (p.Param.Modelo == 3 ? QStringLiteral("DANFeNFCeA4") : QStringLiteral("DANFeNFCe"))
-                               : e.config.tipoDanfe;
     if (!ConfereRelatorioDANFE(p.Relatorio, e.pastaPrograma(), tipo, modelo)) return false;
   }
   const QString emissor = PastaEmissor(e);
   if (QDir(emissor).exists(QStringLiteral("XML_PDF")))
     p.Relatorio.SetPathPDF(QDir(emissor).filePath(QStringLiteral("XML_PDF")));
   if (pasta) *pasta = emissor;
+  return true;
+}
+
+bool VisualizarDANFE(EmissorNFe& e, ImpressorasDANFE& p) {
+  const QString modelo = preparaRelatorio(e, p);
+  if (!ConfereRelatorioDANFE(p.Relatorio, e.pastaPrograma(), e.argumentos.TipoNota, modelo)) return false;
+  p.AnexaRelatorio();
+  p.Relatorio.ImprimirItens = p.Param.TipoImpressao != u"Resumido";
+  p.Relatorio.vTroco = p.Troco;
+  p.Relatorio.ViaConsumidor = true;
+  ConfereLogotipo(p.Relatorio);
+  struct Restaura {
+    bool& preview;
+    bool antes;
+    ~Restaura() { preview = antes; }
+  } restaura{p.Relatorio.MostrarPreview, p.Relatorio.MostrarPreview};
+  p.Relatorio.MostrarPreview = true;
+  p.Relatorio.Imprimir(nullptr);
   return true;
 }
 

@@ -44,6 +44,11 @@ struct ImpressorasDANFE {
 // "XML_PDF" for the PDF. Returns the issuer folder in `pasta`.
 bool PreparaImpressoras(EmissorNFe& e, ImpressorasDANFE& p, QString* pasta = nullptr);
 
+// The document loaded in the component shown in the preview through the type's report template, whichever
+// printer prints it later: the operator looks at a document not yet authorised, nothing reaches a printer and
+// no PDF is written. A missing template is the notice and false.
+bool VisualizarDANFE(EmissorNFe& e, ImpressorasDANFE& p);
+
 // Prints the NFC-e loaded in the component: items or not by "TipoImpressao"; on the receipt printer (the
 // device active only while it prints) or the report templates; with `gravaPDF` its PDF too; then the
 // establishment's copy by "ViaEmpresa" ("2" always, "3" when `perguntaVia` and the operator agrees).

@@ -119,6 +119,16 @@ class Fluxo : public nfetest::BancoNFe {
       r << l.value(0).toString();
     return r;
   }
+  // The issuing program of the form over the test database, talking to the loopback SEFAZ in homologation.
+  std::unique_ptr<EmissorNFe> emissor() {
+    auto e = std::make_unique<EmissorNFe>(pasta.path());
+    e->argumentos = argumentos;
+    e->usaConexao(c, funcoes::kBancoFirebird);
+    nfetest::ligaSefaz(e->componente, *sefaz, pasta.path(), pki);
+    e->componente.Configuracoes().WebServices().SetUF(u("SP"));
+    e->componente.Configuracoes().WebServices().SetAmbiente(taHomologacao);
+    return e;
+  }
   FluxoNFe fluxo() {
     FluxoNFe f(*c, argumentos, auditoria, componente);
     f.PastaArquivos = pasta.filePath(u("Arquivos Emissor NFe"));
@@ -364,12 +374,8 @@ TEST_F(Fluxo, TheXMLNeedsTheUsersRight) {
 // its timer.
 TEST_F(Fluxo, TheSimplifiedModeRunsTheChainUpToTheOperatorsTransmission) {
   c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.02')"));  // the operations page
-  EmissorNFe e(pasta.path());
-  e.argumentos = argumentos;
-  e.usaConexao(c, funcoes::kBancoFirebird);
-  nfetest::ligaSefaz(e.componente, *sefaz, pasta.path(), pki);
-  e.componente.Configuracoes().WebServices().SetUF(u("SP"));
-  e.componente.Configuracoes().WebServices().SetAmbiente(taHomologacao);
+  const auto emissorNFe = emissor();
+  EmissorNFe& e = *emissorNFe;
   TFNFe f(e);
   ASSERT_TRUE(f.FormShow());
   e.caminhoArquivoTXT = caminhoTXT;  // as "Gerar NFe" leaves it
@@ -401,9 +407,64 @@ TEST_F(Fluxo, TheSimplifiedModeRunsTheChainUpToTheOperatorsTransmission) {
   const auto n = nota();
   EXPECT_EQ(n->s("NF_STATUSNFE"), u("I"));
   EXPECT_EQ(n->s("NF_PROTOCOLOENVIO"), u("135260000000777"));
-  EXPECT_EQ(f.PageControl->currentWidget(), f.Operacoes);
+  EXPECT_EQ(f.PaginaAtiva(), f.Operacoes);
   EXPECT_FALSE(f.BtnGerarxml->isEnabled());
   EXPECT_TRUE(f.Timer1->isActive());
+}
+
+// Before an NF-e's transmission the operator may look at its DANFE: the signed document in the preview, asked
+// once by the simplified mode, after the question to transmit otherwise; nothing is printed, no PDF written,
+// nothing sent yet.
+TEST_F(Fluxo, TheDANFEBeforeTheTransmissionIsOnlyPreviewed) {
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.02')"));
+  ASSERT_TRUE(QDir(pasta.path()).mkpath(u("Report")));
+  ASSERT_TRUE(QFile::copy(u(VD_DANFE_MODELOS "/DANFeRetrato.fr3"), pasta.filePath(u("Report/DANFeRetrato.fr3"))));
+  const struct {
+    const char* caso;
+    const char* simplificado;
+    bool visualiza;
+  } casos[] = {
+      {"asked after the question to transmit, looked at", "Não", true},
+      {"asked after the question to transmit, declined", "Não", false},
+      {"simplified mode, looked at", "Sim", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    param("4.18.462", caso.simplificado);
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = ''"));
+    const auto emissorNFe = emissor();
+    EmissorNFe& e = *emissorNFe;
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    e.caminhoArquivoTXT = caminhoTXT;  // as "Gerar NFe" leaves it
+    f.PerguntaVisualizarDANFE = true;
+    QStringList previa;
+    int previas = 0, impressos = 0;
+    f.Impressoras.Relatorio.Visualizar_ = [&](const vd::report::PreparedReport& r) {
+      ++previas;
+      previa = r.texts();
+    };
+    f.Impressoras.Relatorio.Imprimir_ = [&impressos](const vd::report::PreparedReport&) { ++impressos; };
+    sharedtest::ScriptedDialogs s;
+    if (u(caso.simplificado) == u"Não") {
+      s->expect(u("VENDRINO"), u("XML Criado Com Sucesso. Deseja Validar e Assinar o Arquivo Gerado?"))
+          .answer(vd::MsgDlgBtn::Yes);
+      s->expect(u("VENDRINO"), u("Nota fiscal eletrônica validada com sucesso. Deseja transmiti-la?"))
+          .answer(vd::MsgDlgBtn::Yes);
+    }
+    s->expect(u("VENDRINO"), u("Deseja visualizar o DANFE antes da transmissão?"))
+        .answer(caso.visualiza ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+    f.BtnGerarxml->setEnabled(true);
+    f.BtnGerarxml->click();
+    if (u(caso.simplificado) == u"Não") f.BtnValidarAssinar->click();
+    EXPECT_EQ(nota()->s("NF_STATUSNFE"), u("A"));
+    EXPECT_EQ(previas, caso.visualiza ? 1 : 0);
+    if (caso.visualiza) EXPECT_TRUE(previa.join(u' ').contains(u("000.000.088"))) << previa.join(u'|').toStdString();
+    EXPECT_EQ(impressos, 0);
+    EXPECT_TRUE(f.Impressoras.Relatorio.ArquivosPDF().isEmpty());
+    EXPECT_TRUE(f.BtnTransmitir->isEnabled());
+    EXPECT_TRUE(sefaz->chamadas(u("enviNFe")).isEmpty());
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "nfevendrino/paginaoperacoes.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
+#include "nfevendrino/tests/sefaznfe.h"
 #include "shared/parametros.h"
 #include "shared/tests/sharedtest.h"
 
@@ -57,27 +59,50 @@ class Formulario : public nfetest::BancoNFe {
     pasta.write(
         u("CAMINHONFE.TXT"),
         (u("[CONFIGURACAO]\r\nCAMINHO NFE=\r\nCAMINHO NFCE=") + pastaTXT + u("\r\nVERSAO=3.10\r\n")).toLatin1());
+    // SEFAZ in operation, asked before an NFC-e is generated.
+    sefaz = std::make_unique<fixtures::Sefaz>(pki);
+    ASSERT_TRUE(sefaz->iniciar());
+    sefaz->roteiro(u("consStatServ"), {[](const fixtures::Chamada&) { return nfetest::statusServico(); }});
+    // The company's certificate is the test one, in the folder's store.
+    vd::nfe::RepositorioCertificados repo(pasta.filePath(u("certs")));
+    QFile pfx(pki.clientPfx);
+    ASSERT_TRUE(pfx.open(QIODevice::ReadOnly));
+    serieCertificado = repo.ImportarPFX(pfx.readAll(), pki.password).serie;
   }
-  QStringList abas(const TFNFe& f) const {
-    QStringList t;
-    for (int i = 0; i < f.PageControl->count(); ++i) t << f.PageControl->tabText(i);
-    return t;
+  void TearDown() override {
+    emissor_.reset();
+    sefaz.reset();
+    BancoNFe::TearDown();
+  }
+  // The tabs a page control offers.
+  static QStringList abas(const QTabWidget* t) {
+    QStringList r;
+    for (int i = 0; i < t->count(); ++i)
+      if (t->isTabVisible(i)) r << t->tabText(i);
+    return r;
   }
   // The e-mail settings and the company's certificate, without which the issuing steps are not entered.
   void configura(bool email = true, bool certificado = true) {
     if (email) pasta.write(u("CONFIGEMAIL.TXT"), "SERVIDOR SMTP       = smtp.exemplo.com.br\r\n");
     if (certificado)
       c->execSQL(u("INSERT INTO CERTIFICADONFE (CERT_EMPRESA, CERT_TIPO, CERT_SERIE, CERT_SENHA, CERT_CAMINHO, "
-                   "CERT_STATUS) VALUES ('01', 'A3', '5A0B', '', '', 'True')"));
+                   "CERT_STATUS) VALUES ('01', 'A3', :S, '', '', 'True')"),
+                 {{"S", serieCertificado}});
   }
   // The issuing program of this installation started with the given command line, on the test database.
   EmissorNFe& emissor(const QStringList& argumentos = {"01", "000010", "NC", "1", "CAIXA01", "2,50"}) {
     emissor_ = std::make_unique<EmissorNFe>(pasta.path());
     emissor_->argumentos = Argumentos::deLista(argumentos);
     emissor_->usaConexao(c, funcoes::kBancoFirebird);
+    nfetest::ligaSefaz(emissor_->componente, *sefaz, pasta.path(), pki);
+    emissor_->componente.Configuracoes().WebServices().SetUF(u("SP"));
+    emissor_->componente.Configuracoes().WebServices().SetAmbiente(vd::nfe::taHomologacao);
     return *emissor_;
   }
   vd::test::TempProgramFolder pasta;
+  const vd::testing::TestPki& pki = vd::testing::TestPki::shared();
+  std::unique_ptr<fixtures::Sefaz> sefaz;
+  QString serieCertificado;
   QString pastaTXT;
   std::unique_ptr<EmissorNFe> emissor_;
 };
@@ -88,11 +113,18 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   ASSERT_TRUE(f.FormShow());
   EXPECT_EQ(f.windowTitle(),
             u("[001138] VENDRINO - Nota Fiscal do Consumidor Eletrônica [3.10]. (Ambiente - Produção)."));
-  EXPECT_EQ(abas(f), QStringList({u("Geração"), u("&Operações"), u("Conf. &Certificado / Danfe"), u("Conf. &Email")}));
+  EXPECT_EQ(abas(f.PageControl2), QStringList({u("Geração"), u("Nota Fiscal do Consumidor Eletrônica")}));
+  EXPECT_EQ(abas(f.PageControl1), QStringList({u("&NFC-e"), u("Conf. &Certificado / Danfe"), u("Conf. &Email")}));
+  EXPECT_EQ(f.PaginaAtiva(), f.TGeracao);
   EXPECT_EQ(f.PNumNota->text(), u("000010"));
   EXPECT_EQ(f.NFe_caminho->text(), pastaTXT);
   configura();
-  f.BtnGerar->click();
+  {
+    sharedtest::ScriptedDialogs s;  // SEFAZ answers: nothing to tell
+    f.BtnGerar->click();
+  }
+  EXPECT_EQ(sefaz->chamadas(u("consStatServ")).size(), 1);
+  EXPECT_TRUE(f.Rdb_Eminormal->isChecked());
   EXPECT_EQ(f.Merros->toPlainText(),
             u("Nota Fiscal validada com sucesso!\nGerando arquivos da NFCe...\nProcesso concluído com sucesso!"));
   EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
@@ -120,8 +152,10 @@ TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRef
     EmissorNFe& e = emissor({"01"});
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
-    EXPECT_EQ(abas(f),
-              QStringList({u("&Operações"), u("Relatório Gerencial"), u("Conf. &Certificado / Danfe"), u("Conf. &Email")}));
+    EXPECT_EQ(abas(f.PageControl2), QStringList({u("Nota Fiscal Eletrônica")}));
+    EXPECT_EQ(abas(f.PageControl1), QStringList({u("&Operações"), u("Conf. &Certificado / Danfe"), u("Conf. &Email"),
+                                                 u("Relatório Gerencial")}));
+    EXPECT_EQ(f.PaginaAtiva(), f.Operacoes);
   }
   EmissorNFe& e = emissor({"", "000010", "NC"});
   TFNFe f(e);
@@ -160,7 +194,8 @@ TEST_F(Formulario, TheIssuingStepsWaitForTheEmailSettingsAndTheCertificate) {
     if (caso.aviso) s->expect(std::nullopt, u(caso.aviso) + u("\r\r")).press(u("OK"));
     f.BtnGerar->click();
     EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
-    EXPECT_EQ(f.PageControl->currentWidget()->objectName(), u(caso.pagina));
+    EXPECT_EQ(f.PaginaAtiva()->objectName(), u(caso.pagina));
+    EXPECT_EQ(abas(f.PageControl1), QStringList({f.PageControl1->tabText(f.PageControl1->indexOf(f.PaginaAtiva()))}));
     EXPECT_FALSE(f.BtnGerarxml->isEnabled());
   }
 }
@@ -172,10 +207,11 @@ TEST_F(Formulario, WhoIssuesTheDocumentDecidesTheStepsAfterTheTXT) {
   const struct {
     const char* valor;  // nullptr: no row
     bool etapasAntes, emissor, gerarXMLDepois;
+    const char* paginaDepois;
   } casos[] = {
-      {"Sim", true, false, true},
-      {"Não", false, true, false},
-      {nullptr, false, true, true},
+      {"Sim", true, false, true, "TabNFe"},
+      {"Não", false, true, false, "TGeracao"},
+      {nullptr, false, true, true, "TabNFe"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.valor ? caso.valor : "no row");
@@ -187,16 +223,16 @@ TEST_F(Formulario, WhoIssuesTheDocumentDecidesTheStepsAfterTheTXT) {
     TFNFe f(e);
     ASSERT_TRUE(f.FormShow());
     const auto etapasVisiveis = [&f] {
-      return f.PageControl->isTabVisible(f.PageControl->indexOf(f.Operacoes)) && !f.BtnGerarxml->isHidden();
+      return f.PageControl2->isTabVisible(f.PageControl2->indexOf(f.TbNotaFiscEletronica));
     };
     EXPECT_EQ(etapasVisiveis(), caso.etapasAntes);
     EXPECT_EQ(!f.Spd_IniciaEmissor->isHidden(), caso.emissor);
-    EXPECT_EQ(f.PageControl->currentWidget(), f.TGeracao);
+    EXPECT_EQ(f.PaginaAtiva(), f.TGeracao);
     f.BtnGerar->click();
     EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
     EXPECT_EQ(etapasVisiveis(), caso.gerarXMLDepois);
     EXPECT_EQ(f.BtnGerarxml->isEnabled(), caso.gerarXMLDepois);
-    EXPECT_EQ(f.PageControl->currentWidget(), f.TGeracao);
+    EXPECT_EQ(f.PaginaAtiva()->objectName(), u(caso.paginaDepois));
   }
 }
 
@@ -226,7 +262,103 @@ TEST_F(Formulario, AnInvoiceAlreadyTransmittedIsNotIssuedAgain) {
     if (caso.aviso) s->expect(std::nullopt, u(caso.aviso) + u("\r\r")).press(u("OK"));
     f.BtnGerar->click();
     EXPECT_EQ(f.BtnGerarxml->isEnabled(), caso.aviso == nullptr);
-    EXPECT_EQ(f.PageControl->currentWidget(), caso.aviso ? static_cast<QWidget*>(f.Operacoes) : f.TGeracao);
+    EXPECT_EQ(f.PaginaAtiva(), caso.aviso ? static_cast<QWidget*>(f.Operacoes) : f.TabNFe);
+  }
+}
+
+// The operator on the outer pages of a start without an invoice: "Geração" has nothing to generate (told, and
+// back to the issuing pages), and the issuing pages lead to the settings still missing.
+TEST_F(Formulario, TheOuterPagesLeadTheOperatorToWhatIsMissing) {
+  const struct {
+    const char* caso;
+    bool email, certificado;
+    const char* pagina;
+    QStringList abas;
+  } casos[] = {
+      {"all set",
+       true,
+       true,
+       "TDanfe",
+       {u("&Operações"), u("Conf. &Certificado / Danfe"), u("Conf. &Email"), u("Relatório Gerencial")}},
+      {"no e-mail settings", false, true, "TEmail", {u("Conf. &Email")}},
+      {"no certificate", true, false, "TCertificado", {u("Conf. &Certificado / Danfe")}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QFile::remove(pasta.filePath(u("CONFIGEMAIL.TXT")));
+    c->execSQL(u("DELETE FROM CERTIFICADONFE"));
+    configura(caso.email, caso.certificado);
+    EmissorNFe& e = emissor({"01"});
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    sharedtest::ScriptedDialogs s;
+    s->expect(std::nullopt, u("Atenção! Permitido apenas para geração de Nota Fiscal Eletrônica.\r\r")).press(u("OK"));
+    f.PageControl2->setCurrentWidget(f.TGeracao);
+    EXPECT_EQ(f.PageControl2->currentWidget(), f.TbNotaFiscEletronica);
+    EXPECT_EQ(f.PaginaAtiva()->objectName(), u(caso.pagina));
+    EXPECT_EQ(abas(f.PageControl1), caso.abas);
+  }
+}
+
+// Choosing "&NFe" before the invoice's TXT exists lands on "&Operações" with the issuing steps off.
+TEST_F(Formulario, TheIssuingStepsNeedTheTXTFirst) {
+  configura();
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.02')"));
+  EmissorNFe& e = emissor();
+  TFNFe f(e);
+  ASSERT_TRUE(f.FormShow());
+  f.PageControl2->setCurrentWidget(f.TbNotaFiscEletronica);
+  EXPECT_EQ(f.PaginaAtiva(), f.Operacoes);
+  f.PageControl1->setCurrentWidget(f.TabNFe);
+  EXPECT_EQ(f.PaginaAtiva(), f.Operacoes);
+  for (QPushButton* b : {f.BtnGerarxml, f.BtnValidarAssinar, f.BtnTransmitir}) EXPECT_FALSE(b->isEnabled());
+}
+
+// Before an NFC-e is generated SEFAZ's service status is asked: it answers, the emission stays "Normal"; it
+// does not, "Off-line" is chosen, the invoice generated again for off-line emission (its XML says so) and the
+// failure told.
+TEST_F(Formulario, AFailedStatusQueryTurnsTheNFCeOffLine) {
+  configura();
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')"));
+  const struct {
+    const char* caso;
+    bool responde;
+    const char* tpEmis;
+  } casos[] = {
+      {"SEFAZ answers", true, "<tpEmis>1</tpEmis>"},
+      {"SEFAZ does not answer", false, "<tpEmis>9</tpEmis>"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QFile::remove(QDir(pastaTXT).filePath(u("NFe000010.txt")));
+    if (!caso.responde)
+      sefaz->roteiro(u("consStatServ"), {[](const fixtures::Chamada&) {
+                       return fixtures::Resposta{500, fixtures::soapFault(u("Fora"))};
+                     }});
+    const qsizetype consultas = sefaz->chamadas(u("consStatServ")).size();
+    param("4.18.462", "Sim");
+    EmissorNFe& e = emissor();
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    {
+      sharedtest::ScriptedDialogs s;
+      if (!caso.responde) s->expect(std::nullopt, std::nullopt).press(u("OK"));
+      f.BtnGerar->click();
+    }
+    EXPECT_EQ(sefaz->chamadas(u("consStatServ")).size() - consultas, 1);
+    EXPECT_EQ(f.Rdb_Eminormal->isChecked(), caso.responde);
+    EXPECT_EQ(f.Rdb_OffLine->isChecked(), !caso.responde);
+    EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
+    ASSERT_TRUE(f.BtnGerarxml->isEnabled());
+    param("4.18.462", "Não");  // the operator is asked before the signing
+    sharedtest::ScriptedDialogs s;
+    s->expect(u("VENDRINO"), u("XML Criado Com Sucesso. Deseja Validar e Assinar o Arquivo Gerado?"))
+        .answer(vd::MsgDlgBtn::No);
+    f.BtnGerarxml->click();
+    ASSERT_TRUE(e.fluxo);
+    QFile xml(e.fluxo->ArquivoXML);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(u(caso.tpEmis)));
   }
 }
 

@@ -183,4 +183,40 @@ TEST_F(Impressao, AnNFCeOnTheA4TemplateWithItsPDFAndTheEstablishmentsCopy) {
   EXPECT_TRUE(pdf.contains(u("Açúcar")) && pdf.contains(u("Troco R$: 2,50"))) << pdf.toStdString();
 }
 
+// The DANFE the operator asks to see before an NFC-e's transmission is the preview of its report template,
+// whatever prints it later: nothing reaches the receipt printer or the paper, no PDF, no copy asked.
+TEST_F(Impressao, TheNFCeLookedAtBeforeItsTransmissionIsOnlyPreviewed) {
+  ASSERT_TRUE(impressora.listen(QHostAddress::LocalHost));
+  tipo("NC");
+  emissor->argumentos = Argumentos::deLista({"01", "000093", "NC", "1", "CAIXA01", "2,50"});
+  notaAutorizada(u("000093"), 93, u("NC"), u("A"));
+  QStringList previas;
+  p->Relatorio.Visualizar_ = [&previas](const vd::report::PreparedReport& r) { previas << r.texts().join(u'\n'); };
+  const struct {
+    const char* caso;
+    int modelo;
+    const char* modeloRelatorio;
+  } casos[] = {
+      {"receipt printer", 1, "DANFeNFCe.fr3"},
+      {"thermal template printed without preview", 0, "DANFeNFCe.fr3"},
+      {"A4 template", 3, "DANFeNFCeA4.fr3"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    paramNFCe(k.modelo, "3");
+    carrega(u("000093"));
+    previas.clear();
+    sharedtest::ScriptedDialogs s;  // no question of the establishment's copy
+    ASSERT_TRUE(VisualizarDANFE(*emissor, *p));
+    ASSERT_EQ(previas.size(), 1);
+    EXPECT_TRUE(previas[0].contains(u("Via Consumidor")) && previas[0].contains(u("Troco R$: 2,50")))
+        << previas[0].toStdString();
+    EXPECT_TRUE(p->Relatorio.FastFile.endsWith(u(k.modeloRelatorio)));
+    EXPECT_TRUE(impressos.isEmpty());
+    EXPECT_TRUE(recebidos().isEmpty());
+    EXPECT_TRUE(p->Relatorio.ArquivosPDF().isEmpty());
+    EXPECT_FALSE(p->Relatorio.MostrarPreview);  // the printer's own setting is back
+  }
+}
+
 }  // namespace
