@@ -138,13 +138,38 @@ void dependentes(vd::LookupDescription& d, const ContextoCliente& c) {
   }
 }
 
+// The plate mode: the customers holding the plate typed (dashes, blanks and every sign but digits and capitals
+// dropped), shown in a grid like the customers' own when the text is left.
+void placa(vd::LookupDescription& d) {
+  vd::LookupGrid g;
+  g.objectName = QStringLiteral("DBGridPlaca");
+  g.from = QStringLiteral("CLIENTE INNER JOIN CLIPLACA ON CLIP_CLIENTE = CLI_CODIGO");
+  g.columns = d.columns;
+  g.otherFields = d.otherFields;
+  g.keyFields = {QStringLiteral("CLI_CODIGO"), QStringLiteral("CLIP_PLACA")};
+  g.order = {QStringLiteral("CLI_RAZAO")};
+  g.conditions = d.conditions;
+  g.conditionArgs = d.conditionArgs;
+  d.otherGrids << g;
+  vd::LookupSearch s = opcao(busca("Nome", "Nome", "CLIP_PLACA", Mode::Exact, 30), "Placa", "rbplaca");
+  s.grid = g.objectName;
+  s.searchOnLeave = true;
+  s.bound = [](const QString& t) -> QVariant {
+    QString placa;
+    for (const QChar c : t)
+      if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')) placa += c;
+    return placa;
+  };
+  d.searches << s;
+}
+
 // The mode 4.18.024 names; a closed dependant mode falls back to the code, any other name keeps the
 // name mode.
 int modoInicial(const vd::LookupDescription& d, const ContextoCliente& c) {
   const std::pair<const char*, const char*> nomes[] = {
       {"Código", "VCodigo"},     {"CPF/CNPJ", "VCGC"},      {"Razão", "VRazao"},
-      {"Fantasia", "VFantasia"}, {"Endereço", "VEndereco"}, {"Autorizado/Depen.", "rbAutoDepen"},
-      {"Registro Acadêmico", "rbRA"}};
+      {"Fantasia", "VFantasia"}, {"Endereço", "VEndereco"}, {"Placa", "rbplaca"},
+      {"Autorizado/Depen.", "rbAutoDepen"}, {"Registro Acadêmico", "rbRA"}};
   for (const auto& [valor, opcao] : nomes) {
     if (c.modoPadrao != QString::fromUtf8(valor)) continue;
     const int i = indiceDe(d, opcao);
@@ -198,6 +223,7 @@ vd::LookupDescription Clientes(const ContextoCliente& c) {
       {"Endereço", "VEndereco", "CLI_ENDERECO", 30, Mode::NearestOrContains}};
   for (const auto& [legenda, nome, campo, tamanho, modo] : modos)
     d.searches << opcao(busca("Nome", "Nome", campo, modo, tamanho), legenda, nome);
+  placa(d);
   dependentes(d, c);
   d.optionsTitle = QStringLiteral("Tipo de Consulta");
   d.initialSearch = modoInicial(d, c);

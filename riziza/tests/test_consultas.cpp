@@ -249,9 +249,9 @@ TEST_F(ConsultasCliente, FullLookupSearchesByItsModesAndItsCloseBoxAnswersNothin
   EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000001");
 }
 
-// The dependant and student-registration modes search the dependants when the text is left and hand back
-// the customer with the dependant; a dependant of an unavailable customer is found too.
-TEST_F(ConsultasCliente, FullLookupFindsADependantAndHandsBackTheCustomerWithIt) {
+// The dependant, student-registration and plate modes search when the text is left; a dependant's row hands
+// back the customer with the dependant, and a dependant of an unavailable customer is found too.
+TEST_F(ConsultasCliente, FullLookupFindsADependantOrAPlateAndHandsBackTheCustomer) {
   Database& db = v.inst.db();
   v.inst.parametro("4.18.277", "Completa");
   v.inst.parametro("4.18.168", "Sim");
@@ -263,6 +263,7 @@ TEST_F(ConsultasCliente, FullLookupFindsADependantAndHandsBackTheCustomerWithIt)
   db.exec(
       "INSERT INTO CLIDEPENDENTE (CLID_CLIENTE, CLID_CODIGO, CLID_DESCRICAO) VALUES ('000103', '000002', 'LUCIA "
       "INATIVA')");
+  db.exec("INSERT INTO CLIPLACA (CLIP_CLIENTE, CLIP_PLACA) VALUES ('000102', 'ABC1234')");
   struct Caso {
     const char* opcao;
     QString texto;
@@ -274,6 +275,8 @@ TEST_F(ConsultasCliente, FullLookupFindsADependantAndHandsBackTheCustomerWithIt)
       {"rbAutoDepen", "LUCIA", "000103", "MARIANA INATIVA", "000002", "LUCIA INATIVA"},
       {"rbAutoDepen", "NINGUEM", "000001", "", "", ""},  // nothing found: the sale keeps its customer
       {"VRazao", "MARIO", "000102", "MARIO SOUZA", "", ""},
+      {"rbplaca", "abc-1234", "000102", "MARIO SOUZA", "", ""},  // the plate is stored without its dash
+      {"rbplaca", "ZZZ9999", "000001", "", "", ""},
   };
   for (const Caso& c : casos) {
     v.venda->VPedv_Cliente->setText("000001");
@@ -320,7 +323,8 @@ TEST_F(ConsultasCliente, FullLookupDefaultModeAndTheDependantModesLimits) {
       {"Registro Acadêmico", "VENDRINOfb", "rbRA", true},
       {"Autorizado/Depen.", "VENDRINOpdx", "VCodigo", false},
       {"Fantasia", "VENDRINOpdx", "VFantasia", false},
-      {"Placa", "VENDRINOfb", "VRazao", true},  // a mode this lookup does not have keeps the name
+      {"Placa", "VENDRINOpdx", "rbplaca", false},
+      {"Cidade", "VENDRINOfb", "VRazao", true},  // a mode this lookup does not have keeps the name
   };
   const QString banco = v.venda->ws.TipoBancoSessao;
   for (const Caso& c : casos) {
