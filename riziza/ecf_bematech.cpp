@@ -63,11 +63,18 @@ ItemCupom ImprimeItemBematech(TFVendaRiziza& v, const ItemEntregue& item, bool p
     lib.Bematech_FI_AbrePortaSerial();
     Ver(v, mfd ? lib.Bematech_FI_AbreCupomMFD(comprador.CpfCnpj, comprador.Nome.left(30), comprador.Endereco)
                : lib.Bematech_FI_AbreCupom(comprador.CpfCnpj));
-    QString numero(7, u' ');
-    Ver(v, lib.Bematech_FI_NumeroCupom(numero));
-    v.dev.NumeroCupomFiscal = LeRetornoBematech();
+    // The printer holds the coupon from here on: when its number cannot be read now, the item tried again goes
+    // on this coupon and reads the number first, never opening a second coupon.
+    v.dev.NumeroCupomFiscal.clear();
     CupomIniciado(v);
     r.AbriuCupom = true;
+  } else if (v.dev.CupomAberto && v.dev.NumeroCupomFiscal.isEmpty()) {
+    lib.Bematech_FI_AbrePortaSerial();
+  }
+  if (v.dev.CupomAberto && v.dev.NumeroCupomFiscal.isEmpty()) {
+    QString numero(7, u' ');
+    Ver(v, lib.Bematech_FI_NumeroCupom(numero));
+    v.dev.NumeroCupomFiscal = v.dev.CooCupomPBM = LeRetornoBematech();
     PausaEntreItens();
     fechaEVerifica(v, v.VPedvi_Produto);
   }

@@ -141,6 +141,20 @@ void AvisaContraVale(const TFVendaRiziza& v, const Row& cobranca) {
                              v.estacao().ModeloImpressora.trimmed());
 }
 
+// The coupon counter asked again after a closing whose own reading failed, so that the order and its fiscal
+// document never keep a counter the printer did not give. The coupon is closed whatever this reading says:
+// a refusal here never stops its payment from being recorded.
+int ccfDoCupomFechado(TFVendaRiziza& v) {
+  constexpr int kLeituras = 3;
+  for (int i = 0; i < kLeituras; ++i) {
+    try {
+      if (const int ccf = ecf::modeloECF(v)->ccf(v); ccf > 0) return ccf;
+    } catch (const vd::SilentAbort&) {
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) {
@@ -160,8 +174,18 @@ FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) 
     vd::abortSilently();
   }
   AvisaContraVale(v, *cobranca);
-  const FechamentoCupom r = ecf::modeloECF(v)->imprimeFinal(v, pagamento, *cobranca);
+  const bool aberto = v.dev.CupomAberto;
+  FechamentoCupom r;
+  try {
+    r = ecf::modeloECF(v)->imprimeFinal(v, pagamento, *cobranca);
+  } catch (const vd::SilentAbort&) {
+    // A step after the closing gave up (a reading, the debt acknowledgement): the coupon is closed on the
+    // printer, so its payment is recorded; a refusal before the closing refuses the payment.
+    if (!aberto || v.dev.CupomAberto) throw;
+    r = {true, v.dev.NumeroCCF};
+  }
   v.dev.FechandoCupom = false;
+  if (r.Fechou && r.NumeroCCF <= 0) r.NumeroCCF = v.dev.NumeroCCF = ccfDoCupomFechado(v);
   return r;
 }
 

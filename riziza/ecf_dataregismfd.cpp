@@ -127,6 +127,11 @@ class Canal {
     exige(QStringLiteral("LeInteiro"), {{"NomeInteiro", nome, kTexto}});
     return resposta();
   }
+  // The coupon counter, 0 when the printer does not give it: read after the closing, when nothing may abandon
+  // the payment any more.
+  int ccf() { return executa(QStringLiteral("LeInteiro"), {{"NomeInteiro", QStringLiteral("CCF"), kTexto}}) == 0
+                         ? resposta().toInt()
+                         : 0; }
 
  private:
   TFVendaRiziza& v_;
@@ -314,7 +319,7 @@ FechamentoCupom ImprimeFinalDataregisMFD(TFVendaRiziza& v, const PagamentoCupom&
             {{"Operador", v.panel(1), kTexto}, {"TextoPromocional", mensagem, kTexto}});
   }
   CupomEncerrado(v);
-  FechamentoCupom r{true, c.le(QStringLiteral("CCF")).toInt()};
+  FechamentoCupom r{true, c.ccf()};
   v.dev.NumeroCCF = r.NumeroCCF;
   if (p.ValorPendenteVinculado > 0) recibo(v, c, p);
   v.pnlAguarde->hide();
@@ -358,7 +363,7 @@ std::optional<QString> CupomAbertoDataregisMFD(TFVendaRiziza& v) {
 
 int CCFDataregisMFD(TFVendaRiziza& v) {
   Canal c(v, nullptr, 0);
-  const int ccf = c.le(QStringLiteral("CCF")).toInt();
+  const int ccf = c.ccf();
   c.fecha();
   return ccf;
 }

@@ -180,6 +180,8 @@ int EmulatedDataregis::IF_Promo_Cliente(const QString& titulo, const QString& cp
 int EmulatedDataregis::paga(const QString& forma, Currency valor, Currency acrescimo, Currency desconto) {
   FiscalPrinterCore& ecf = core();
   auto passo = [&]() {
+    // The printer takes the payment and closes the coupon it covers in one command.
+    const FiscalPrinterCore::OneCommand comando(ecf);
     if (ecf.couponState() == CouponState::Selling)
       if (FiscalAnswer a = ecf.startClosing(acrescimo, desconto); a != FiscalAnswer::Ok) return a;
     if (FiscalAnswer a = pagaTotalizando(forma, valor); a != FiscalAnswer::Ok) return a;

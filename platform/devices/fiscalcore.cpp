@@ -195,6 +195,8 @@ bool FiscalPrinterCore::couponOpen() const {
 
 // Every command passes here first: the injected faults, then the paper for the commands that print.
 FiscalAnswer FiscalPrinterCore::admit(bool prints) {
+  // The later steps of one command the printer already took.
+  if (oneCommand_ > 0 && oneCommandAdmitted_) return prints && paperOut_ ? FiscalAnswer::PaperOut : FiscalAnswer::Ok;
   if (faults_.noAnswer) return FiscalAnswer::NoAnswer;
   if (faults_.busyTimes > 0) {
     --faults_.busyTimes;
@@ -205,6 +207,7 @@ FiscalAnswer FiscalPrinterCore::admit(bool prints) {
     return FiscalAnswer::Refused;
   }
   if (prints && paperOut_) return FiscalAnswer::PaperOut;
+  oneCommandAdmitted_ = oneCommand_ > 0;
   return FiscalAnswer::Ok;
 }
 

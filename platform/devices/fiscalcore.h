@@ -175,6 +175,22 @@ class FiscalPrinterCore {
   FiscalAnswer programPaymentForm(const QString& form);
   QStringList paymentForms() const;
 
+  // One command of a library that the printer carries out as a whole although it takes several steps here (the
+  // payment that also closes the coupon): while it runs, an injected fault meets only its first step, so that a
+  // refused command leaves nothing of it done.
+  class OneCommand {
+   public:
+    explicit OneCommand(FiscalPrinterCore& core) : core_(core) {
+      if (core_.oneCommand_++ == 0) core_.oneCommandAdmitted_ = false;
+    }
+    ~OneCommand() { --core_.oneCommand_; }
+    OneCommand(const OneCommand&) = delete;
+    OneCommand& operator=(const OneCommand&) = delete;
+
+   private:
+    FiscalPrinterCore& core_;
+  };
+
   // Faults for tests; kept in memory only.
   // Faults count commands from the moment they are set.
   void setFaults(const FiscalFaults& f);
@@ -234,6 +250,8 @@ class FiscalPrinterCore {
   bool paperOut_ = false;
   FiscalFaults faults_;
   int commandsSinceFaults_ = 0;
+  int oneCommand_ = 0;
+  bool oneCommandAdmitted_ = false;
 };
 
 }  // namespace vd::devices

@@ -328,6 +328,29 @@ TEST(EmulatedDataregis, CouponOpensWithItsFirstItemAndClosesWhenPaid) {
   EXPECT_EQ(d.IF_Cancela_Cupom(), -3);
 }
 
+// The payment that covers the coupon is one command of the printer, which also closes the coupon: a refusal, whichever
+// of its steps it was meant for, leaves nothing of it on the printer, and the payment sent again pays and closes once.
+TEST(EmulatedDataregis, PaymentThatClosesIsRefusedWhole) {
+  for (int recusado : {1, 2, 3}) {
+    SCOPED_TRACE(recusado);
+    Impressora p;
+    EmulatedDataregis d(p.ecf);
+    ASSERT_EQ(d.IF_Abre_Serial("COM1"), 0);
+    ASSERT_EQ(d.IF_Vende_Item("7891", "FF", "002000", "000000500", "2", "0000", "UN", "D", "T", "ARROZ", " "), 0);
+    p.ecf->setFaults({.refuseCommand = recusado});
+    const int primeiro = d.IF_Imp_Finalizadora_Ad("01", "00000000001000", "00000000000000", "D");
+    if (primeiro != 0) {
+      EXPECT_EQ(primeiro, -3);
+      EXPECT_EQ(p.ecf->couponState(), CouponState::Selling);
+      EXPECT_TRUE(p.ecf->coupon().payments.empty());
+      EXPECT_EQ(d.IF_Imp_Finalizadora_Ad("01", "00000000001000", "00000000000000", "D"), 0);
+    }
+    EXPECT_FALSE(p.ecf->couponOpen());
+    EXPECT_EQ(p.ecf->coupon().payments.size(), 1u);
+    EXPECT_EQ(p.ecf->coupon().change(), Currency());
+  }
+}
+
 // The cash printouts' calls: the Dataregis report opened by its first line outside a voucher and ended on its
 // own; the Digiarte X reading and non-fiscal lines, a line refused while a coupon is open.
 TEST(EmulatedDataregis, ReportLinesOutsideAVoucher) {
