@@ -3,12 +3,17 @@
 // A new model is one row of the table.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <functional>
 
 #include "platform/core/paths.h"
+#include "platform/devices/emulatedecf.h"
 #include "platform/devices/epagente.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/dialogscript.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/tests/vendafiscal.h"
+#include "shared/dialogos.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -197,5 +202,149 @@ TEST(ModelosECF, VendaCompletaComFalhasECancelamentoDeItemEmCadaModelo) {
     EXPECT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
     f.confereCupom(pedido, cooAntes + 1);
     EXPECT_EQ(f.ecf->coupon().change(), dinheiro(16.10));
+  }
+}
+
+namespace {
+
+// The operator at a faulty printer, whatever it says: a message is read and closed, a question (try again,
+// keep waiting) answered No, the notice's code typed. What was shown is kept.
+class Operador final : public vd::DialogHost {
+ public:
+  int exec(QDialog& d) override {
+    vistos << vd::DialogScript::textOf(d);
+    if (auto* m = qobject_cast<vd::MessageDialog*>(&d)) {
+      for (vd::MsgDlgBtn b : {vd::MsgDlgBtn::OK, vd::MsgDlgBtn::No, vd::MsgDlgBtn::Cancel})
+        if (QPushButton* botao = m->button(b)) {
+          botao->click();
+          return d.result();
+        }
+      return vd::mrCancel;
+    }
+    if (auto* codigo = d.findChild<QLineEdit*>(QStringLiteral("Codigo")))
+      codigo->setText(::funcoes::CodigoDaHora(vd::clock().now().time()));
+    return vd::mrOk;
+  }
+  void showModeless(QWidget&) override {}
+  void processEvents() override {}
+  QStringList vistos;
+};
+
+// The items the printer holds on its coupon and the order's printed lines, both without the cancelled ones.
+struct Itens {
+  size_t quantos = 0;
+  vd::Currency total;
+  bool operator==(const Itens&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Itens& i) {
+  return o << i.quantos << " itens, " << i.total.toPlain().toStdString();
+}
+
+Itens naImpressora(const FiscalPrinterCore& e) {
+  Itens r;
+  if (e.couponState() == CouponState::Idle) return r;
+  for (const CouponItem& i : e.coupon().items)
+    if (!i.cancelled) ++r.quantos;
+  r.total = e.coupon().itemsTotal();
+  return r;
+}
+
+Itens noPedido(VendaFiscal& f) {
+  Itens r;
+  if (f.venda->sale.NumeroPedido.isEmpty()) return r;
+  for (const Row& l : f.linhas("SELECT PEDVI_VALORTOTAL FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P AND PEDVI_ORDEM > 0 "
+                               "AND COALESCE(PEDVI_CANCELADOIF, 'False') <> 'True'")) {
+    ++r.quantos;
+    r.total += dinheiro(n(l, "PEDVI_VALORTOTAL"));
+  }
+  return r;
+}
+
+struct FalhaInjetada {
+  const char* nome;
+  std::function<void(FiscalPrinterCore&)> provoca;
+};
+
+}  // namespace
+
+// The printer's faults at every step of a sale, on every model: the Nth command refused, a printer busy beyond
+// the libraries' wait, one that stops answering, paper out. Whether the step goes through (the models that send
+// a command again) or is refused with the model's text, the coupon and the order hold the same items, keyboard
+// and mouse are free, and once the operator put things right the step is done again and the sale closes with
+// the journal equal to the database.
+TEST(ModelosECF, FalhasInjetadasEmCadaPassoDeCadaModelo) {
+  const FalhaInjetada falhas[] = {
+      {"recusa do primeiro comando",
+       [](FiscalPrinterCore& e) {
+         e.setFaults({1, 0, false});
+       }},
+      {"recusa do segundo comando",
+       [](FiscalPrinterCore& e) {
+         e.setFaults({2, 0, false});
+       }},
+      {"recusa do terceiro comando",
+       [](FiscalPrinterCore& e) {
+         e.setFaults({3, 0, false});
+       }},
+      {"ocupada além da espera",
+       [](FiscalPrinterCore& e) {
+         e.setFaults({0, EmulatedFiscalLibrary::kBusyTries, false});
+       }},
+      {"sem resposta", semResposta},
+      {"sem papel", semPapel},
+  };
+  for (const ModeloTeste& m : modelos()) {
+    for (const FalhaInjetada& falha : falhas) {
+      SCOPED_TRACE(std::string(m.nome) + ": " + falha.nome);
+      VendaFiscal f(QString::fromLatin1(m.modelo));
+      ASSERT_TRUE(f.ecf);
+      const std::shared_ptr<void> instalacao = m.prepara(f);
+      auto operador = std::make_shared<Operador>();
+      const auto roteiro = vd::setDialogHost(operador);
+      const int cooAntes = f.ecf->counters().coo;
+      f.novaVenda("000001", "CONSUMIDOR");
+      // One step of the sale under the fault, then, when it did not go through, again on a sound printer.
+      auto passo = [&](const char* nome, const std::function<void()>& faz, const std::function<int()>& feitos) {
+        SCOPED_TRACE(nome);
+        const int antes = feitos();
+        const int vistos = operador->vistos.size();
+        // The form active again before the fault: its activation's own printer check is tested elsewhere.
+        f.venda->activateWindow();
+        QApplication::processEvents();
+        falha.provoca(*f.ecf);
+        faz();
+        EXPECT_FALSE(vd::inputGate().isBlocked());
+        EXPECT_EQ(naImpressora(*f.ecf), noPedido(f));
+        livra(*f.ecf);
+        if (feitos() > antes) return;
+        // A step that did not go through said so.
+        EXPECT_GT(operador->vistos.size(), vistos);
+        f.venda->activateWindow();
+        QApplication::processEvents();
+        faz();
+        EXPECT_GT(feitos(), antes) << operador->vistos.join(u'|').toStdString();
+        EXPECT_FALSE(vd::inputGate().isBlocked());
+        EXPECT_EQ(naImpressora(*f.ecf), noPedido(f));
+      };
+      auto itens = [&] { return int(noPedido(f).quantos); };
+      auto pagamentos = [&] {
+        return int(f.venda->sale.NumeroPedido.isEmpty()
+                       ? 0
+                       : f.linhas("SELECT PEDVV_DOCTO FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P").size());
+      };
+      passo(
+          "primeiro item", [&] { f.vende("7891000100103"); }, itens);  // 21,90
+      passo(
+          "segundo item", [&] { f.vende("0000091"); }, itens);  // 0,50
+      const QString pedido = f.venda->sale.NumeroPedido;
+      passo(
+          "primeiro pagamento", [&] { f.paga("TICKET", "10,00", "VISTA"); }, pagamentos);
+      passo(
+          "pagamento que fecha", [&] { f.paga("DINHEIRO", "20,00", "VISTA"); }, pagamentos);  // 7,60 change
+      vd::setDialogHost(roteiro);
+      EXPECT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
+      f.confereCupom(pedido, cooAntes + 1);
+      EXPECT_EQ(f.ecf->coupon().change(), dinheiro(7.60));
+    }
   }
 }
