@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "platform/core/paths.h"
 #include "riziza/tests/fixture.h"
@@ -87,13 +88,10 @@ void PrintTo(const Caso& c, std::ostream* os) {
   *os << c.nome;
 }
 
-class Ativacao : public ::testing::TestWithParam<Caso> {};
-
-TEST_P(Ativacao, PrinterCheck) {
-  const Caso& c = GetParam();
-  Instalacao inst;
+// The sale form of a workstation with the model connected, activated with the printers of `imp` after `prepara`;
+// the boxes shown are those of `dialogos`, in order, then `confere` looks at what is left.
+void ativa(const Caso& c, Instalacao& inst, Impressoras& imp) {
   inst.ajusta("UPDATE INF_CLIENTE SET MENSAGEM = :M", {{"M", kMensagem}});
-  Impressoras imp;
   TFVendaRiziza venda(imp.conjunto());
   ASSERT_TRUE(venda.FormCreate());
   venda.login.PrimeiraAtivacao = false;  // the login is tested elsewhere
@@ -105,6 +103,14 @@ TEST_P(Ativacao, PrinterCheck) {
   venda.FormActivate();
   inst.dialogos->verifyDone();
   if (c.confere) c.confere(imp, venda);
+}
+
+class Ativacao : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Ativacao, PrinterCheck) {
+  Instalacao inst;
+  Impressoras imp;
+  ativa(GetParam(), inst, imp);
 }
 
 const Caso kCasos[] = {
@@ -338,5 +344,74 @@ const Caso kCasos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Modelos, Ativacao, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The printer's own state as each model's check reads it from the printer: a coupon left open, a printer without
+// paper and a fiscal day of an earlier date still open are the sale's to deal with (the first item sets the coupon
+// against its order, the printer refuses what it cannot print), so only the Urano names its missing paper; a
+// printer that does not answer is reported in the model's own words.
+TEST(Ativacao, EstadoDaImpressoraEmCadaModelo) {
+  struct Estado {
+    const char* nome;
+    std::function<void(Instalacao&, FiscalPrinterCore&)> provoca;
+  };
+  const Estado estados[] = {
+      {"cupom aberto", [](Instalacao&, FiscalPrinterCore& e) { ASSERT_EQ(e.openCoupon(), FiscalAnswer::Ok); }},
+      {"sem papel", [](Instalacao&, FiscalPrinterCore& e) { e.setPaperOut(true); }},
+      {"dia anterior aberto",
+       [](Instalacao& inst, FiscalPrinterCore& e) {
+         const QDateTime agora = inst.relogio->now();
+         inst.relogio->set(agora.addDays(-1));
+         ASSERT_EQ(e.openCoupon(), FiscalAnswer::Ok);
+         ASSERT_EQ(e.cancelCoupon(), FiscalAnswer::Ok);
+         inst.relogio->set(agora);
+       }},
+      {"sem resposta", [](Instalacao&, FiscalPrinterCore& e) { e.setFaults({0, 0, true}); }},
+  };
+  const QString semResposta = QStringLiteral("Não recebeu resposta ao comando enviado ou recebeu resposta errada ou mal "
+                                             "formada.");
+  struct Modelo {
+    const char* modelo;
+    // The printer behind the model's library in the sale's devices.
+    std::function<FiscalPrinterCore&(Impressoras&, TFVendaRiziza&)> impressora;
+    std::map<std::string, QStringList> dialogos;  // by state; none for a state not listed
+  };
+  const Modelo modelos[] = {
+      {"DATAREGIS",
+       [](Impressoras& i, TFVendaRiziza&) -> FiscalPrinterCore& { return i.dataregis->core(); },
+       {{"sem resposta", {"Erro Dataregis|" + semResposta, kVenda + "|" + kFalha}}}},
+      {"URANO 2EFC",
+       [](Impressoras&, TFVendaRiziza& v) -> FiscalPrinterCore& {
+         auto u = std::make_shared<EmulatedUrano>();
+         v.devices.urano = u;
+         return u->core();
+       },
+       {{"sem papel", {kVenda + "|" + kFalha + ": Falta Papel"}},
+        {"sem resposta", {kVenda + "|" + kFalha + ": Impressora fora de linha, desligada ou desconectada."}}}},
+      {"DARUMA",
+       [](Impressoras& i, TFVendaRiziza&) -> FiscalPrinterCore& { return i.daruma->core(); },
+       {{"sem resposta", {kVenda + QStringLiteral("|A impressora não está conectada ao computador ou está desligada!")}}}},
+      {"ELGIN",
+       [](Impressoras& i, TFVendaRiziza&) -> FiscalPrinterCore& { return i.elgin->core(); },
+       {{"sem resposta", {kVenda + QStringLiteral("|Impressora desligada ou cabo de comunicação desconectado!")}}}},
+  };
+  for (const Modelo& m : modelos) {
+    for (const Estado& e : estados) {
+      SCOPED_TRACE(std::string(m.modelo) + ": " + e.nome);
+      Instalacao inst;
+      Impressoras imp;
+      const auto achado = m.dialogos.find(e.nome);
+      const Caso caso{e.nome, m.modelo, "COM1",
+                      [&](Impressoras& i, TFVendaRiziza& v) { e.provoca(inst, m.impressora(i, v)); },
+                      achado == m.dialogos.end() ? QStringList() : achado->second,
+                      // The older Dataregis programs its coupon message only on a printer with no coupon and no
+                      // day to close.
+                      [&](Impressoras& i, TFVendaRiziza&) {
+                        if (m.modelo == std::string("DATAREGIS"))
+                          EXPECT_EQ(i.dataregis->promo().isEmpty(), e.nome != std::string("sem papel"));
+                      }};
+      ativa(caso, inst, imp);
+    }
+  }
+}
 
 }  // namespace
