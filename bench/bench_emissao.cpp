@@ -56,10 +56,12 @@ int main(int argc, char** argv) {
   vd::test::TempFirebirdDatabase banco(vd::test::fullSchemaTemplate());
   const auto c = banco.connect();
   funcoes::contexto().conexao = c;
-  c->execSQL(u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.462', 'Sim') MATCHING "
-               "(PARG_CODIGO)"));
-  c->execSQL(u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.381', 'Não') MATCHING "
-               "(PARG_CODIGO)"));
+  c->execSQL(
+      u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.462', 'Sim') MATCHING "
+        "(PARG_CODIGO)"));
+  c->execSQL(
+      u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.381', 'Não') MATCHING "
+        "(PARG_CODIGO)"));
   nfetest::InsereNotaNFe(*c, 50);
   const auto argumentos = nfevendrino::Argumentos::deLista({"01", "000088", "NF", "1", "CAIXA01"});
 
@@ -103,32 +105,39 @@ int main(int argc, char** argv) {
     xml = x.caminho;
   };
   if (qEnvironmentVariableIsSet("BENCH_ETAPAS")) {
-    // Each step of the program's side once, to see where its time goes.
-    long comandos = 0;
-    std::map<QString, int> porTexto;
-    c->setStatementLog([&](const QString& sql) {
-      ++comandos;
-      ++porTexto[sql.left(90)];
-    });
-    QElapsedTimer t;
-    t.start();
-    nfevendrino::GeradorTXT g(*c, argumentos, funcoes::kBancoFirebird, pasta.path());
-    g.opcoes.pastaTXT = pastaTXT;
-    g.opcoes.versao = u("3.10");
-    g.opcoes.producao = false;
-    g.GerarNFe();
-    std::printf("validar + TXT %lld ms, %ld comandos\n", static_cast<long long>(t.restart()), comandos);
-    std::vector<std::pair<int, QString>> mais;
-    for (const auto& [texto, n] : porTexto) mais.push_back({n, texto});
-    std::sort(mais.rbegin(), mais.rend());
-    for (size_t i = 0; i < mais.size() && i < 25; ++i) std::printf("%6d %s\n", mais[i].first, qPrintable(mais[i].second));
-    c->setStatementLog({});
-    const auto x = nfevendrino::GeraXML(componente, vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto, pastaXML);
-    std::printf("TXT -> XML %lld ms\n", static_cast<long long>(t.restart()));
-    componente.NotasFiscais().Clear();
-    componente.NotasFiscais().CarregarArquivo(x.caminho, true);
-    componente.NotasFiscais().Validar();
-    std::printf("assinar + validar %lld ms\n", static_cast<long long>(t.restart()));
+    // Each step of the program's side, a first time (certificate and schema read then) and once more, to see
+    // where its time goes; the statements of the first TXT step.
+    for (int passe = 1; passe <= 2; ++passe) {
+      std::printf("passe %d\n", passe);
+      long comandos = 0;
+      std::map<QString, int> porTexto;
+      c->setStatementLog([&](const QString& sql) {
+        ++comandos;
+        ++porTexto[sql.left(90)];
+      });
+      QElapsedTimer t;
+      t.start();
+      nfevendrino::GeradorTXT g(*c, argumentos, funcoes::kBancoFirebird, pasta.path());
+      g.opcoes.pastaTXT = pastaTXT;
+      g.opcoes.versao = u("3.10");
+      g.opcoes.producao = false;
+      g.GerarNFe();
+      std::printf("validar + TXT %lld ms, %ld comandos\n", static_cast<long long>(t.restart()), comandos);
+      std::vector<std::pair<int, QString>> mais;
+      for (const auto& [texto, n] : porTexto) mais.push_back({n, texto});
+      std::sort(mais.rbegin(), mais.rend());
+      for (size_t i = 0; passe == 1 && i < mais.size() && i < 25; ++i)
+        std::printf("%6d %s\n", mais[i].first, qPrintable(mais[i].second));
+      c->setStatementLog({});
+      t.restart();
+      const auto x = nfevendrino::GeraXML(componente, vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto, pastaXML);
+      std::printf("TXT -> XML %lld ms\n", static_cast<long long>(t.restart()));
+      componente.NotasFiscais().Clear();
+      componente.NotasFiscais().CarregarArquivo(x.caminho, true);
+      std::printf("XML carregado %lld ms\n", static_cast<long long>(t.restart()));
+      componente.NotasFiscais().Validar();
+      std::printf("assinar + validar %lld ms\n", static_cast<long long>(t.restart()));
+    }
   }
   try {
     programa();  // certificate read and schema parsed; not part of the steady state
@@ -158,8 +167,8 @@ int main(int argc, char** argv) {
     TNFeW w(modelo);
     w.GerarXML();
     QString msg;
-    const QString s = ssl.Assinar(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + w.Gerador.ArquivoFormatoXML,
-                                  "NFe", "infNFe");
+    const QString s = ssl.Assinar(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + w.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
     if (!ssl.Validar(s, schema, msg)) {
       std::fprintf(stderr, "%s\n", qPrintable(msg));
       falhou = true;

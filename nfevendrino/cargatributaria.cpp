@@ -112,9 +112,9 @@ QString RetornaCEST(vd::Connection& c, const QString& codigo, const QString& num
 }
 
 QString RetornaNCM(vd::Connection& c, const QString& codigo) {
-  return c
-      .selectValue(QStringLiteral("SELECT CFIS_NUMERO FROM CLASFIS WHERE CFIS_CODIGO = :CODIGO"), {{"CODIGO", codigo}})
-      .toString();
+  const auto l =
+      umaLinha(c, QStringLiteral("SELECT CFIS_NUMERO FROM CLASFIS WHERE CFIS_CODIGO = :CODIGO"), {{"CODIGO", codigo}});
+  return l ? l->s("CFIS_NUMERO") : QString();
 }
 
 }  // namespace nfevendrino

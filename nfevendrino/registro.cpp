@@ -9,12 +9,15 @@ namespace {
 // Rows remembered by connection, statement and values; null while no LembraCadastros lives.
 QHash<QString, std::optional<Linha>>* lembradas = nullptr;
 
+// A read of a register, or of an item's own NF-e rows, by the first table it names.
 bool deCadastro(const QString& sql) {
-  static const QStringList tabelas{"PRODUTO", "NATOPER", "CLIENTE",  "FORNECE", "EMPRESA", "SITTRIB",
-                                   "CLASFIS", "ESTADOS", "CIDADE",   "TRANSP",  "PAIS"};
-  if (!sql.startsWith(u"SELECT * FROM ")) return false;
-  const QString tabela = sql.mid(14).section(u' ', 0, 0);
-  return tabelas.contains(tabela);
+  static const QStringList tabelas{"PRODUTO", "NATOPER", "CLIENTE",         "FORNECE",         "EMPRESA",
+                                   "SITTRIB", "CLASFIS", "ESTADOS",         "CIDADE",          "TRANSP",
+                                   "PAIS",    "BICOS",   "NCMIMPOSTOMETRO", "NFITENSDADOSNFE", "NFITENSIMPORTACAO",
+                                   "PRODUTOG"};
+  if (!sql.startsWith(u"SELECT ")) return false;
+  const qsizetype de = sql.indexOf(u" FROM ");
+  return de > 0 && tabelas.contains(sql.mid(de + 6).section(u' ', 0, 0));
 }
 
 QString chave(const vd::Connection& c, const QString& sql, const vd::Params& params) {

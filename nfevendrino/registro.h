@@ -26,9 +26,10 @@ class Linha {
 // The first row of a statement, nullopt when there is none.
 std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::Params& params = {});
 
-// While one lives, a whole row of a register (products, CFOPs, customers, suppliers, companies, situations,
-// classifications, states, cities, carriers) read again by the same statement comes from memory: one invoice
-// is written without its registers changing. Nested ones share the outermost.
+// While one lives, a row of a register (products, CFOPs, customers, suppliers, companies, situations,
+// classifications and their tax-burden keys, states, cities, carriers, fuel nozzles, size grids) or of an item's
+// own NF-e and import data read again by the same statement comes from memory: one invoice is written without
+// those rows changing. Nested ones share the outermost.
 class LembraCadastros {
  public:
   LembraCadastros();

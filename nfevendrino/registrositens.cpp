@@ -81,9 +81,9 @@ void GeradorTXT::textosDoItem(const Linha& item) {
   if (item.s("NFI_PRODUTOSERVICO") == u"S") somas_.Servico = true;
   const QString situacao = item.s("NFI_SITUACAO");
   if (situacao.trimmed().isEmpty()) return;
-  const QString mensagem =
-      c_.selectValue(QStringLiteral("SELECT STRI_MENSAGEMNF FROM SITTRIB WHERE STRI_CODIGO = :C"), {{"C", situacao}})
-          .toString();
+  const auto sit =
+      umaLinha(c_, QStringLiteral("SELECT STRI_MENSAGEMNF FROM SITTRIB WHERE STRI_CODIGO = :C"), {{"C", situacao}});
+  const QString mensagem = sit ? sit->s("STRI_MENSAGEMNF") : QString();
   if (!mensagem.trimmed().isEmpty()) {
     if (somas_.UltimoCST.trimmed().isEmpty()) somas_.UltimoCST = situacao;
     if (situacao == somas_.UltimoCST && somas_.MensagemCST.trimmed().isEmpty()) {
@@ -121,9 +121,9 @@ QStringList GeradorTXT::registrosTributosItem(const Linha& nota, const Linha& it
 }
 
 bool GeradorTXT::produtoComBico(const QString& produto) const {
-  return !c_.select(QStringLiteral("SELECT BICO_PRODUTO FROM BICOS WHERE BICO_EMPRESA = :E AND BICO_PRODUTO = :P"),
-                    {{"E", a_.Empresa}, {"P", produto}})
-              .rows.isEmpty();
+  return umaLinha(c_, QStringLiteral("SELECT BICO_PRODUTO FROM BICOS WHERE BICO_EMPRESA = :E AND BICO_PRODUTO = :P"),
+                  {{"E", a_.Empresa}, {"P", produto}})
+      .has_value();
 }
 
 QString GeradorTXT::RetornaCodigoBarras(const QString& produto, const QString& codigoBarra) {

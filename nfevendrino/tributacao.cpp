@@ -386,14 +386,16 @@ PisCofinsIpiItem CarregaPisCofinsIpiItem(vd::Connection& c, const QString& tipoB
       r.CSTIPISaidaItem = pro->s("PRO_STIPISAIDA").trimmed().left(2);
     }
   }
-  r.AliqISSItem =
-      c.selectValue(QStringLiteral("SELECT EMP_ISS FROM EMPRESA WHERE EMP_CODIGO = :E"), {{"E", empresa}}).toDouble();
+  if (const auto emp =
+          umaLinha(c, QStringLiteral("SELECT EMP_ISS FROM EMPRESA WHERE EMP_CODIGO = :E"), {{"E", empresa}}))
+    r.AliqISSItem = emp->d("EMP_ISS");
   return r;
 }
 
 bool NaturezaDevolucao(vd::Connection& c, const QString& cfop) {
-  return c.selectValue(QStringLiteral("SELECT NAT_HABILITADEVOLMERC FROM NATOPER WHERE NAT_CODIGO = :C"), {{"C", cfop}})
-             .toString() == u"True";
+  const auto nat =
+      umaLinha(c, QStringLiteral("SELECT NAT_HABILITADEVOLMERC FROM NATOPER WHERE NAT_CODIGO = :C"), {{"C", cfop}});
+  return nat && nat->s("NAT_HABILITADEVOLMERC") == u"True";
 }
 
 }  // namespace nfevendrino

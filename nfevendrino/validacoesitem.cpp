@@ -140,9 +140,8 @@ void GeradorTXT::validaItem(const Linha& nota, const Linha& item, const Linha& e
            QStringLiteral("\", informada para este produto: ") + produtoItem +
            QStringLiteral(" não está cadastrada. Por favor verifique em Cadastro> Produto> Acabado> Paleta Tabelas "
                           "campo Clas. Fiscal!"));
-    } else if (c_.select(QStringLiteral("SELECT NCM_CODIGO FROM NCMIMPOSTOMETRO WHERE NCM_CODIGO = :N"),
-                         {{"N", cf->s("CFIS_NUMERO").trimmed()}})
-                   .rows.isEmpty()) {
+    } else if (!umaLinha(c_, QStringLiteral("SELECT NCM_CODIGO FROM NCMIMPOSTOMETRO WHERE NCM_CODIGO = :N"),
+                         {{"N", cf->s("CFIS_NUMERO").trimmed()}})) {
       alerta(QStringLiteral("ALERTA!! A Chave e a Fonte IBPT não foi encontrada para o NCM: ") + cf->s("CFIS_NUMERO") +
              QStringLiteral(" .Portante não será gerado os Valores Aprox. dos tributos para este item, mas a nota será "
                             "gerada corretamente!"));
@@ -207,8 +206,7 @@ void GeradorTXT::validaProdutoItem(const Linha& nota, const Linha& item, const L
     erro(QStringLiteral("SITUAÇÃO TRIBUTÁRIA não informada para este produto: ") + p + fim);
   } else {
     if (situacao.size() < 3) erro(QStringLiteral("SITUAÇÃO TRIBUTÁRIA incorreta para este produto: ") + p + fim);
-    if (c_.select(QStringLiteral("SELECT STRI_CODIGO FROM SITTRIB WHERE STRI_CODIGO = :C"), {{"C", situacao}})
-            .rows.isEmpty())
+    if (!umaLinha(c_, QStringLiteral("SELECT STRI_CODIGO FROM SITTRIB WHERE STRI_CODIGO = :C"), {{"C", situacao}}))
       erro(QStringLiteral("SITUAÇÃO TRIBUTÁRIA: ") + situacao +
            QStringLiteral("não cadastrada em Tabelas -> Sit. Tributária por favor verifique!"));
   }
