@@ -225,6 +225,14 @@ void TFNFe::mostraAbaInterna(QWidget* pagina, bool visivel) {
   if (const int i = pagina ? PageControl1->indexOf(pagina) : -1; i >= 0) PageControl1->setTabVisible(i, visivel);
 }
 
+QList<QWidget*> TFNFe::paginasInternas() const {
+  return {TabNFe, Operacoes, TCertificado, TEmail, RelGerencial};
+}
+
+void TFNFe::deixaSo(QWidget* pagina) {
+  for (QWidget* p : paginasInternas()) mostraAbaInterna(p, p == pagina);
+}
+
 bool TFNFe::abaInternaVisivel(QWidget* pagina) const {
   const int i = pagina ? PageControl1->indexOf(pagina) : -1;
   return i >= 0 && PageControl1->isTabVisible(i);
@@ -277,9 +285,7 @@ void TFNFe::PageControl2Change() {
         mostraPagina(e_.caminhoArquivoTXT.isEmpty() ? static_cast<QWidget*>(Operacoes) : TabNFe);
       } else {
         QWidget* unica = certificado ? static_cast<QWidget*>(TEmail) : TCertificado;
-        for (QWidget* p : {TabNFe, static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TCertificado),
-                           static_cast<QWidget*>(TEmail), static_cast<QWidget*>(RelGerencial)})
-          mostraAbaInterna(p, p == unica);
+        deixaSo(unica);
         mostraPagina(unica);
       }
     }
@@ -330,9 +336,7 @@ void TFNFe::BtnGerarClick() {
   e_.opcoes.versao = Edt_versao->text();
   // Every issuing and management page may be reached once a generation starts (the report not for an NFC-e).
   mostraEtapasNFe(true);
-  for (QWidget* p : {TabNFe, static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TCertificado),
-                     static_cast<QWidget*>(TEmail), static_cast<QWidget*>(RelGerencial)})
-    mostraAbaInterna(p, true);
+  for (QWidget* p : paginasInternas()) mostraAbaInterna(p, true);
   for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setEnabled(false);
   auto g = e_.GerarNFe();
   if (!g) {
@@ -388,27 +392,19 @@ bool TFNFe::notaJaTransmitida() {
 
 bool TFNFe::PageControl1Enter() {
   if (!temConfiguracaoEmail()) {
-    if (!e_.modoGestao()) {
-      mostraAbaInterna(TEmail, true);
-      for (QWidget* p :
-           {static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TCertificado), static_cast<QWidget*>(RelGerencial)})
-        mostraAbaInterna(p, false);
-    }
     if (abaInternaVisivel(TabNFe))
       funcoes::MensagemSistema(
           QStringLiteral("Configuração de e-mail para envio da NFe não encontrado, você foi "
                          "redirecionado para a tela de configuração.\rConfigure antes de "
                          "continuar!"));
+    if (!e_.modoGestao()) deixaSo(TEmail);
     mostraPagina(TEmail);
-    if (!e_.modoGestao()) mostraAbaInterna(TabNFe, false);
     TEmail->PedeConfiguracao();
     return false;
   }
   if (!LeCertificado(e_)) {
     if (abaInternaVisivel(TCertificado)) {
-      for (QWidget* p : {TabNFe, static_cast<QWidget*>(Operacoes), static_cast<QWidget*>(TEmail),
-                         static_cast<QWidget*>(RelGerencial)})
-        mostraAbaInterna(p, false);
+      deixaSo(TCertificado);
       mostraPagina(TCertificado);
       TCertificado->RbA1->setFocus();
     }

@@ -134,6 +134,9 @@ class TFNFe : public QWidget {
   void mostraPagina(QWidget* pagina);
   void mostraAbaInterna(QWidget* pagina, bool visivel);
   bool abaInternaVisivel(QWidget* pagina) const;
+  // The inner pages in their order (the report's is null for an NFC-e); only `pagina` of them offered.
+  QList<QWidget*> paginasInternas() const;
+  void deixaSo(QWidget* pagina);
   bool temCertificado() const;
   bool temConfiguracaoEmail() const;
   bool montando_ = false;
