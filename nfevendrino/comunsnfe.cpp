@@ -166,6 +166,13 @@ QDateTime DataXMLComHoraAtual(const QString& texto, const QDateTime& agora) {
 std::optional<DadosNFeItem> retornaNFItensDadosNFe(vd::Connection& c, bool firebird, const TNFItensDadosNFe& k) {
   if (!firebird) return std::nullopt;
   try {
+    // While an invoice is written, one read tells whether it has any of these rows at all.
+    if (LembraCadastros::ativo() &&
+        !umaLinha(c,
+                  QStringLiteral("SELECT FIRST 1 NFIDN_CODIGO FROM NFITENSDADOSNFE WHERE NFIDN_EMPRESA = :EMP AND "
+                                 "NFIDN_CODIGO = :COD"),
+                  {{"EMP", k.Empresa}, {"COD", k.Codigo}}))
+      return std::nullopt;
     const auto l = umaLinha(
         c,
         QStringLiteral("SELECT * FROM NFITENSDADOSNFE WHERE NFIDN_EMPRESA = :EMP AND NFIDN_CODIGO = "
@@ -205,8 +212,7 @@ QString RetornaTabGenericaI(vd::Connection& c, int tabela, int entrada) {
 std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo) {
   // The same key as the common routines' reader, so both see one remembered value.
   const QVariant v = funcoes::Lembrado(QStringLiteral("PARAMG:") + codigo, [&] {
-    const auto rs =
-        c.select(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"), {{"C", codigo}});
+    const auto rs = c.select(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"), {{"C", codigo}});
     return rs.rows.isEmpty() ? QVariant() : rs.rows.first().value(0);
   });
   if (!v.isValid()) return std::nullopt;

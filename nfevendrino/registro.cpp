@@ -46,6 +46,10 @@ std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::P
   return r;
 }
 
+bool LembraCadastros::ativo() {
+  return lembradas != nullptr;
+}
+
 LembraCadastros::LembraCadastros() {
   if (lembradas) return;
   lembradas = new QHash<QString, std::optional<Linha>>;

@@ -32,6 +32,7 @@ std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::P
 // those rows changing. Nested ones share the outermost.
 class LembraCadastros {
  public:
+  static bool ativo();
   LembraCadastros();
   ~LembraCadastros();
   LembraCadastros(const LembraCadastros&) = delete;

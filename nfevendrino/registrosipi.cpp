@@ -32,6 +32,13 @@ QStringList GeradorTXT::registrosIPI(const Linha& nota, const Linha& item, const
 }
 
 std::optional<Linha> GeradorTXT::importacaoDoItem(const Linha& item) {
+  // While the invoice is written, one read tells whether it has any import rows at all.
+  if (LembraCadastros::ativo() &&
+      !umaLinha(c_,
+                QStringLiteral("SELECT FIRST 1 NFII_CODIGO FROM NFITENSIMPORTACAO WHERE NFII_EMPRESA = :E AND "
+                               "NFII_CODIGO = :N"),
+                {{"E", item.s("NFI_EMPRESA")}, {"N", item.s("NFI_CODIGO")}}))
+    return std::nullopt;
   return umaLinha(c_,
                   QStringLiteral("SELECT * FROM NFITENSIMPORTACAO WHERE NFII_EMPRESA = :E AND NFII_CODIGO = :N AND "
                                  "NFII_TIPO = :T AND NFII_SEQUENCIA = :S AND NFII_PRODUTO = :P"),
