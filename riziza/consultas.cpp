@@ -1,13 +1,16 @@
 // How riziza runs its lookups and where the sale screen's lookups hand their row back.
 #include "riziza/consultas.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 
 #include "platform/core/format.h"
+#include "platform/ui/guard.h"
 #include "riziza/consprodutocustb.h"
 #include "riziza/historicocliente.h"
 #include "riziza/vendariziza.h"
@@ -102,6 +105,21 @@ void paineisCliente(vd::LookupDialog& d, Database& db, const QString& empresa, b
   };
 }
 
+// The full lookup's city list: a city under several zones is listed once per zone; open in the city mode
+// only, where a choice limits the customers to that city.
+void cidadeDaConsulta(vd::LookupDialog& d, const QStringList& cidades) {
+  auto* lista = new QComboBox(&d);
+  lista->setObjectName(QStringLiteral("cmbCidade"));
+  lista->addItems(cidades);
+  auto* modo = d.findChild<QRadioButton*>(QStringLiteral("VCidade"));
+  lista->setEnabled(modo && modo->isChecked());
+  if (modo) QObject::connect(modo, &QRadioButton::toggled, lista, &QWidget::setEnabled);
+  QObject::connect(lista, &QComboBox::currentTextChanged, &d, [&d](const QString& cidade) {
+    vd::runGuarded([&] { d.setEqualValues(QStringLiteral("VCidade"), {cidade}); });
+  });
+  d.extraArea()->addWidget(lista);
+}
+
 int buscaInicialCliente() {
   const QString padrao = ::funcoes::LeParametroG(QStringLiteral("4.18.024"));
   if (padrao == u"Código") return 0;
@@ -117,12 +135,20 @@ void consultaCliente(TFVendaRiziza& v, bool completa) {
   c.restringeEmpresa = ::funcoes::LeParametroG(QStringLiteral("4.18.379")) == u"Sim";
   c.modoPadrao = ::funcoes::LeParametroG(QStringLiteral("4.18.024"));
   c.dependentes = v.ws.TipoBancoSessao == ::funcoes::kBancoFirebird;
+  QStringList cidades;
+  if (completa)
+    for (const Row& r : v.db().select(QStringLiteral("SELECT CID_DESCRICAO FROM CIDADE ORDER BY CID_DESCRICAO, CID_ZONA")))
+      cidades << asText(r.value(QStringLiteral("CID_DESCRICAO")));
+  c.cidade = cidades.value(0);
   vd::LookupDescription descricao = completa ? consultas::Clientes(c) : consultas::ClientesB(c);
   if (!completa) descricao.initialSearch = buscaInicialCliente();
   const bool financeiro = ::funcoes::LeParametroG(QStringLiteral("4.18.095")) == u"Sim";
   auto d = ExecutaConsulta(v.db().conexao(), descricao, &v, [&](vd::LookupDialog& dlg) {
     if (!completa) paineisCliente(dlg, v.db(), c.empresa, financeiro);
-    if (completa) dlg.extraArea()->addWidget(new HistoricoCliente(v, dlg));
+    if (completa) {
+      cidadeDaConsulta(dlg, cidades);
+      dlg.extraArea()->addWidget(new HistoricoCliente(v, dlg));
+    }
   });
   const auto codigo = d->answer();
   if (!codigo) return;

@@ -56,6 +56,7 @@ struct ContextoCliente {
   // modes are open (Firebird only).
   QString modoPadrao;
   bool dependentes = false;
+  QString cidade;  // the city the city mode starts with
 };
 vd::LookupDescription ClientesB(const ContextoCliente& contexto);
 vd::LookupDescription Clientes(const ContextoCliente& contexto);

@@ -168,7 +168,7 @@ void placa(vd::LookupDescription& d) {
 int modoInicial(const vd::LookupDescription& d, const ContextoCliente& c) {
   const std::pair<const char*, const char*> nomes[] = {
       {"Código", "VCodigo"},     {"CPF/CNPJ", "VCGC"},      {"Razão", "VRazao"},
-      {"Fantasia", "VFantasia"}, {"Endereço", "VEndereco"}, {"Placa", "rbplaca"},
+      {"Fantasia", "VFantasia"}, {"Cidade", "VCidade"},  {"Endereço", "VEndereco"}, {"Placa", "rbplaca"},
       {"Autorizado/Depen.", "rbAutoDepen"}, {"Registro Acadêmico", "rbRA"}};
   for (const auto& [valor, opcao] : nomes) {
     if (c.modoPadrao != QString::fromUtf8(valor)) continue;
@@ -220,9 +220,13 @@ vd::LookupDescription Clientes(const ContextoCliente& c) {
       {"CNPJ/CP&F", "VCGC", "CLI_CGCCPF", 14, Mode::Nearest},
       {"Ra&zão Social", "VRazao", "CLI_RAZAO", 30, Mode::NearestOrContains},
       {"Fantasia", "VFantasia", "CLI_FANTASIA", 30, Mode::NearestOrContains},
+      {"Cidade", "VCidade", "CLI_RAZAO", 30, Mode::Nearest},
       {"Endereço", "VEndereco", "CLI_ENDERECO", 30, Mode::NearestOrContains}};
   for (const auto& [legenda, nome, campo, tamanho, modo] : modos)
     d.searches << opcao(busca("Nome", "Nome", campo, modo, tamanho), legenda, nome);
+  // The city mode: the customers of the city chosen in its list, by name.
+  d.searches[indiceDe(d, "VCidade")].equalFields = {QStringLiteral("CLI_CIDADE")};
+  d.searches[indiceDe(d, "VCidade")].equalValues = {c.cidade};
   placa(d);
   dependentes(d, c);
   d.optionsTitle = QStringLiteral("Tipo de Consulta");

@@ -318,6 +318,18 @@ void LookupDialog::useSearch(int index) {
   if (e) e->setFocus();
 }
 
+void LookupDialog::setEqualValues(const QString& optionName, const QVariantList& values) {
+  for (int i = 0; i < desc_.searches.size(); ++i) {
+    LookupSearch& s = desc_.searches[i];
+    if (s.optionName != optionName) continue;
+    s.equalValues = values;
+    if (i == inUse_ && !s.searchOnLeave) {
+      const QLineEdit* e = edit(s.edit);
+      runSearch(s, e ? e->text() : QString());
+    }
+  }
+}
+
 const LookupSearch* LookupDialog::searchOf(const QString& editName) const {
   if (const LookupSearch* s = inUse(); s && s->edit == editName) return s;
   for (const LookupSearch& c : desc_.searches)

@@ -151,6 +151,9 @@ class LookupDialog : public SuiteDialog {
   int searchInUse() const { return inUse_; }
   void useSearch(int index);
   void search(const QString& editName, const QString& text);
+  // New values for the leading fields a search holds equal (a city chosen beside the edit); the search runs
+  // again when it is in use.
+  void setEqualValues(const QString& optionName, const QVariantList& values);
 
   int currentRow() const;
   void setCurrentRow(int row);

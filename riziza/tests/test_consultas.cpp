@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +250,40 @@ TEST_F(ConsultasCliente, FullLookupSearchesByItsModesAndItsCloseBoxAnswersNothin
   EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000001");
 }
 
+// The city mode lists the customers of the city chosen in its list (a city of several zones listed once per
+// zone), nearest by name; the list is open in that mode only.
+TEST_F(ConsultasCliente, FullLookupCityModeSearchesTheChosenCity) {
+  Database& db = v.inst.db();
+  v.inst.parametro("4.18.277", "Completa");
+  db.exec("DELETE FROM CIDADE");
+  for (const auto& [cidade, zona] : {std::pair{"SANTOS", "001"}, std::pair{"CAMPINAS", "001"}, std::pair{"SANTOS", "002"}})
+    db.exec("INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA) VALUES (:C, :Z)", {{"C", cidade}, {"Z", zona}});
+  db.exec("UPDATE CLIENTE SET CLI_CIDADE = 'SANTOS' WHERE CLI_CODIGO = '000101'");
+  db.exec("UPDATE CLIENTE SET CLI_CIDADE = 'CAMPINAS' WHERE CLI_CODIGO = '000102'");
+  QStringList achados;
+  dialogos()
+      .expect("[0039] VENDRINO - Consulta de Clientes", std::nullopt)
+      .act([&](QDialog& d) {
+        auto* lista = d.findChild<QComboBox*>("cmbCidade");
+        ASSERT_TRUE(lista);
+        EXPECT_FALSE(lista->isEnabled());
+        EXPECT_EQ(lista->count(), 3);
+        escolhe(d, "VCidade");
+        EXPECT_TRUE(lista->isEnabled());
+        EXPECT_EQ(lista->currentText(), "CAMPINAS");
+      })
+      .type("Nome", "MAR")
+      .act([&](QDialog& d) {
+        achados << consulta(d).value("CLI_CODIGO").toString();
+        d.findChild<QComboBox*>("cmbCidade")->setCurrentText("SANTOS");
+        achados << consulta(d).value("CLI_CODIGO").toString();
+      })
+      .press("&Sair");
+  teclaNaVenda(v.venda->VPedv_Cliente, Qt::Key_F2);
+  EXPECT_EQ(achados, (QStringList{"000102", "000101"}));
+  EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000101");
+}
+
 // The dependant, student-registration and plate modes search when the text is left; a dependant's row hands
 // back the customer with the dependant, and a dependant of an unavailable customer is found too.
 TEST_F(ConsultasCliente, FullLookupFindsADependantOrAPlateAndHandsBackTheCustomer) {
@@ -324,7 +359,8 @@ TEST_F(ConsultasCliente, FullLookupDefaultModeAndTheDependantModesLimits) {
       {"Autorizado/Depen.", "VENDRINOpdx", "VCodigo", false},
       {"Fantasia", "VENDRINOpdx", "VFantasia", false},
       {"Placa", "VENDRINOpdx", "rbplaca", false},
-      {"Cidade", "VENDRINOfb", "VRazao", true},  // a mode this lookup does not have keeps the name
+      {"Cidade", "VENDRINOfb", "VCidade", true},
+      {"Consultor", "VENDRINOfb", "VRazao", true},  // a mode this lookup does not have keeps the name
   };
   const QString banco = v.venda->ws.TipoBancoSessao;
   for (const Caso& c : casos) {
