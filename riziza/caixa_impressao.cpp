@@ -393,8 +393,9 @@ void ImprimeCaixa(TFVendaRiziza& venda, const ImpressaoCaixa& i) {
   const auto op = operacao(i.operacao);
   if (!op) return;
   const impressao::DadosImpressaoCaixa d = DadosDaImpressao(venda, i);
-  if (i.modelo == u"NFC-e" || i.modelo == u"SAT")
-    impressao::ImprimeCaixaPosPrinter(venda.db(), i.modelo == u"SAT", *op, d);
+  // A receipt without the card component prints on the receipt printer, set up as a SAT workstation's.
+  if (i.modelo == u"NFC-e" || i.modelo == u"SAT" || (i.modelo == u"ORBE" && *op == OperacaoCaixa::Recebimento))
+    impressao::ImprimeCaixaPosPrinter(venda.db(), i.modelo != u"NFC-e", *op, d);
   else if (i.modelo == u"PADRÃO" && *op != OperacaoCaixa::Recebimento)
     imprimeTexto(venda, *op, d);
   else if (i.modelo == u"BEMATECH")

@@ -17,11 +17,15 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_cartao.h"
 #include "riziza/caixa_impressao.h"
+#include "riziza/ecf_inicio.h"
+#include "riziza/ecf_virtual.h"
 #include "riziza/funcoesnfce.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/dispositivos.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -204,6 +208,17 @@ TFMovimentoCaixaRiziza::TFMovimentoCaixaRiziza(TFVendaRiziza& venda)
   cmbCobranca->setEnabled(false);
   imprime = [this](const ImpressaoCaixa& i) { ImprimeCaixa(venda_, i); };
   PageControl1->setCurrentWidget(Operacoes);
+  const QString modelo = venda_.estacao().ModeloImpressora;
+  if (cartaoSiTef() && (modelo == u"ORBE" || modelo == u"SAT")) {
+    UOrbeFuncoes::LeConfiguracaoECF(venda_, QStringLiteral("RECTEF"));
+    OrbeTEFDNF = new CartaoCaixa(venda_, this);
+    // A client that does not start declines every card of the screen; nothing is taken without it.
+    OrbeTEFDNF->Inicializa();
+  }
+}
+
+bool TFMovimentoCaixaRiziza::cartaoSiTef() const {
+  return venda_.estacao().TEFConectado && venda_.ws.TipoTEF == u"SiTEF";
 }
 
 TFMovimentoCaixaRiziza::~TFMovimentoCaixaRiziza() = default;
@@ -301,6 +316,7 @@ void TFMovimentoCaixaRiziza::cmbOperacoesEnter() {
   edtDescricao->clear();
   edtDescricao->setEnabled(false);
   edtValor->setValue(0);
+  if (OrbeTEFDNF) OrbeTEFDNF->logica.RecargaEmAndamento = false;
   cmbOperacoesChange();
 }
 
@@ -612,16 +628,115 @@ void TFMovimentoCaixaRiziza::gravaRecebimento() {
     cmbCobranca->setFocus();
     vd::abortSilently();
   }
-  imprimeOperacao(QStringLiteral("RECEBIMENTO"), valor, cobranca);
-  livro_.lanca(
-      caixa(), dataTrabalho(),
-      {QStringLiteral("C"), QStringLiteral("RECEBIMENTOS - ") + cobranca, valor, cobranca, QStringLiteral("RC"), true},
-      livro_.geraPartidaDobrada(cobranca), funcionario(), [&](const LancamentoCaixa& r) {
-        auditoria(r.descricao + QStringLiteral(" - Caixa: ") + caixa() + QStringLiteral(" - Valor(R$): ") +
-                  formataValorCaixa(r.valor) + QStringLiteral(" - Cob.: ") + r.cobranca +
-                  QStringLiteral(" - Funcionário: ") + funcionario() + QLatin1Char('-') + nomeFuncionario());
-      });
+  if (cartaoSiTef()) {
+    if (!recebimentoCartao(valor, cobranca)) {
+      desisteOperacao();
+      vd::abortSilently();
+    }
+  } else {
+    Gravar->setEnabled(false);
+    imprimeOperacao(QStringLiteral("RECEBIMENTO"), valor, cobranca);
+    Gravar->setEnabled(true);
+  }
+  lancaOperacao(QStringLiteral("RECEBIMENTOS - ") + cobranca, QStringLiteral("RC"), valor, cobranca);
+}
+
+void TFMovimentoCaixaRiziza::lancaOperacao(const QString& descricao, const QString& lacto, vd::Currency valor,
+                                           const QString& cobranca) {
+  livro_.lanca(caixa(), dataTrabalho(), {QStringLiteral("C"), descricao, valor, cobranca, lacto, true},
+               livro_.geraPartidaDobrada(cobranca), funcionario(), [&](const LancamentoCaixa& r) {
+                 auditoria(r.descricao + QStringLiteral(" - Caixa: ") + caixa() + QStringLiteral(" - Valor(R$): ") +
+                           formataValorCaixa(r.valor) + QStringLiteral(" - Cob.: ") + r.cobranca +
+                           QStringLiteral(" - Funcionário: ") + funcionario() + QLatin1Char('-') + nomeFuncionario());
+               });
   limpaCampos();
+}
+
+void TFMovimentoCaixaRiziza::desisteOperacao() {
+  Gravar->setEnabled(true);
+  edtValor->setValue(0);
+  cmbCobranca->setCurrentIndex(-1);
+  cmbOperacoes->setFocus();
+}
+
+bool TFMovimentoCaixaRiziza::recebimentoCartao(vd::Currency valor, const QString& cobranca) {
+  const auto recusa = [this](const QString& texto) {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(texto);
+    cmbCobranca->setFocus();
+    vd::abortSilently();
+  };
+  const auto cob = livro_.db().selectFirst(QStringLiteral("COB_CODIGO, COB_HABILITATEF, COB_TIPOOPERACAO"),
+                                           QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
+                                           {{QStringLiteral("D"), cobranca}});
+  if (!cob) {
+    cmbOperacoes->setCurrentText(QStringLiteral("Recebimentos"));
+    recusa(QStringLiteral("Forma de Pagamento: ") + cobranca + QStringLiteral("\n\nnão encontrada no Cadastro de Cobranças !"));
+  }
+  const bool tef = asText(cob->value(QStringLiteral("COB_HABILITATEF"))) == u"True";
+  const bool cartao = asText(cob->value(QStringLiteral("COB_TIPOOPERACAO"))).trimmed() == u"0";
+  if (tef && !cartao)
+    recusa(QStringLiteral("Forma de Pagamento: ") + cobranca +
+           QStringLiteral("\n\nestá com o Tipo da Operação diferente de Cartão no cadastro, verifique!"));
+  // The printer takes the payment under the form's own description.
+  CartaoCaixa& c = *OrbeTEFDNF;
+  c.FormaPagamentoECF = cobranca;
+  const bool virtualNaoFiscal = venda_.devices.orbe->propriedades.ecfVirtual;
+  if (virtualNaoFiscal) UOrbeFuncoes::CorrigeEstadoECFNaoFiscal(venda_);
+  const QString estado = ::funcoes::EstadoECF();
+  if (estado != u"Livre" && !virtualNaoFiscal)
+    recusa(QStringLiteral("O estado atual do ECF é: ") + estado + QStringLiteral(" não é possível efetuar o recebimento!"));
+  Gravar->setEnabled(false);
+  c.novoRecebimento();
+  const bool impresso = UOrbeFuncoes::ImprimeNaoFiscal(
+      venda_, c, tef && cartao ? UOrbeFuncoes::ModoNaoFiscal::FinalizaSiTef : UOrbeFuncoes::ModoNaoFiscal::Recebimento,
+      valor, cobranca);
+  QApplication::processEvents();
+  return impresso && !c.logica.FalhaTEF;
+}
+
+double TFMovimentoCaixaRiziza::executaRecarga(const QString& cobrancaRecarga) {
+  if (!OrbeTEFDNF) return 0;
+  CartaoCaixa& c = *OrbeTEFDNF;
+  c.novoRecebimento();
+  c.Recarga = true;
+  c.logica.DescricaoRecarga.clear();
+  c.logica.ValorRecarga = 0;
+  c.logica.CobrancaRecarga = cobrancaRecarga;
+  c.logica.RecargaEmAndamento = true;
+  c.logica.CobrancaRecargaSelecionada = false;
+  try {
+    c.tef().ADM(vd::clock().now().date());
+  } catch (const std::exception& e) {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(QStringLiteral("Erro ao executar funções administrativas : ") +
+                               QString::fromLocal8Bit(e.what()));
+    vd::sleeper().sleepMs(500);
+    // The printer is left where the next document can start.
+    vd::devices::OrbeECF& ecf = *venda_.devices.orbe;
+    try {
+      switch (ecf.Estado()) {
+        case vd::devices::EstadoOrbe::Venda:
+        case vd::devices::EstadoOrbe::Pagamento:
+        case vd::devices::EstadoOrbe::NaoFiscal:
+          ecf.CancelaCupom();
+          break;
+        case vd::devices::EstadoOrbe::Relatorio:
+          ecf.FechaRelatorio();
+          break;
+        case vd::devices::EstadoOrbe::Bloqueada:
+        case vd::devices::EstadoOrbe::RequerZ:
+        case vd::devices::EstadoOrbe::RequerX:
+          ecf.CorrigeEstadoErro(false);
+          break;
+        default:
+          break;
+      }
+    } catch (const std::exception&) {
+    }
+    return 0;
+  }
+  return c.logica.ValorRecarga;
 }
 
 void TFMovimentoCaixaRiziza::gravaRecarga() {
@@ -661,9 +776,19 @@ void TFMovimentoCaixaRiziza::gravaRecarga() {
   if (asText(cob->value(QStringLiteral("COB_COBRANCARECCELULAR"))).trimmed().isEmpty())
     recusa(QStringLiteral(
         "Não é possível encontrar o relacionamento desta forma de cobrança no cadastro de cobrança, verifique!"));
-  // The top-up itself runs through the card manager's administrative menu.
-  venda_.AbreTela(QStringLiteral("RecargaCelular"));
-  vd::abortSilently();
+  // The top-up itself runs through the card client's administrative menus; its reply gives the amount.
+  const QString relacionada = asText(cob->value(QStringLiteral("COB_COBRANCARECCELULAR"))).trimmed();
+  const double recarga = executaRecarga(relacionada);
+  const vd::Currency valor = vd::Currency::fromDouble(recarga).rounded(2);
+  edtValor->setValue(valor.toDouble());
+  if (valor == vd::Currency()) {
+    desisteOperacao();
+    vd::abortSilently();
+  }
+  const QString texto = OrbeTEFDNF->logica.DescricaoRecarga;
+  lancaOperacao(texto.trimmed().isEmpty() ? QStringLiteral("RECARGA CELULAR  - ") + cobranca
+                                          : QStringLiteral("RECARGA CELULAR - ") + texto + QStringLiteral(" - ") + cobranca,
+                QStringLiteral("CE"), valor, cobranca);
 }
 
 void TFMovimentoCaixaRiziza::FechaCaixaShow() {

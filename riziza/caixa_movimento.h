@@ -22,6 +22,7 @@
 namespace riziza {
 
 class TFVendaRiziza;
+class CartaoCaixa;
 
 // What a cash printout is given: the operation ("ABERTURA", "SANGRIA", "REFORÇO", "RECEBIMENTO",
 // "FECHAMENTO"), the register and operator, the amount and payment form, and for the closing its lines.
@@ -89,6 +90,10 @@ class TFMovimentoCaixaRiziza : public QDialog {
   // Puts the grid on the register day and the next order in Label7.
   void AtualizaGrade();
 
+  // The screen's own card component, on a SiTef workstation printing through "ORBE" or "SAT" (null elsewhere):
+  // receipts paid by card and phone top-ups.
+  CartaoCaixa* OrbeTEFDNF = nullptr;
+
   // Where the cash printouts go: the workstation's printer by default.
   std::function<void(const ImpressaoCaixa&)> imprime;
 
@@ -121,6 +126,14 @@ class TFMovimentoCaixaRiziza : public QDialog {
   void gravaSangriaReforco(bool sangria);
   void gravaRecebimento();
   void gravaRecarga();
+  bool cartaoSiTef() const;  // the workstation takes cards through SiTef
+  // A receipt through the card component's non-fiscal receipt; false when nothing is to be recorded.
+  bool recebimentoCartao(vd::Currency valor, const QString& cobranca);
+  // The card client's top-up; its amount, zero when none was confirmed.
+  double executaRecarga(const QString& cobrancaRecarga);
+  // The part of the operation that stopped: amount and payment form cleared, the operation focused.
+  void desisteOperacao();
+  void lancaOperacao(const QString& descricao, const QString& lacto, vd::Currency valor, const QString& cobranca);
   void gravaFechamento(bool automatico);
   void perguntaFechamento(const AberturaCaixa& aberta, const QString& operacao, bool reabertura);
   void mostraCalculo();

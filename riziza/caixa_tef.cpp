@@ -1,15 +1,11 @@
 #include "riziza/caixa_tef.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/inputgate.h"
+#include "platform/ui/modalresult.h"
+#include "riziza/tef_prompts.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/texto.h"
@@ -20,41 +16,25 @@ namespace {
 
 const QString kRecarga = QStringLiteral("RECARGA DE CELULAR");
 
-// OK, Cancel and the retry that asks the card client to go back one step.
-void botoes(QDialog& d, QVBoxLayout& l) {
-  auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Retry, &d);
-  QObject::connect(b, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(b, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  QObject::connect(b->button(QDialogButtonBox::Retry), &QPushButton::clicked, &d, [&d] { d.done(vd::mrRetry); });
-  l.addWidget(b);
-}
-
+// The card client's prompts, the same the sale shows.
 TefCaixa::EscolhaMenu menuPadrao(const QString& titulo, const QStringList& opcoes) {
-  vd::SuiteDialog d;
-  d.setWindowTitle(QStringLiteral("Menu de opções"));
-  auto* l = new QVBoxLayout(&d);
-  l->addWidget(new QLabel(titulo, &d));
-  auto* lista = new QListWidget(&d);
-  lista->setObjectName(QStringLiteral("lista"));
-  lista->addItems(opcoes);
-  l->addWidget(lista);
-  botoes(d, *l);
+  TFExibeMenu d(nullptr);
+  d.Panel1->setText(titulo);
+  d.ListBox1->addItems(opcoes);
+  if (!opcoes.isEmpty()) d.ListBox1->setCurrentRow(0);
+  vd::inputGate().unblock();
   const int r = vd::dialogHost().exec(d);
-  return {r == QDialog::Accepted ? lista->currentRow() : -1, r == vd::mrRetry};
+  return {r == vd::mrOk ? d.ListBox1->currentRow() : -1, r == vd::mrRetry};
 }
 
 TefCaixa::Campo campoPadrao(const QString& titulo, bool mascarado, const QString& atual) {
-  vd::SuiteDialog d;
-  d.setWindowTitle(QStringLiteral("Parâmetros"));
-  auto* l = new QVBoxLayout(&d);
-  l->addWidget(new QLabel(titulo, &d));
-  auto* e = new QLineEdit(atual, &d);
-  e->setObjectName(QStringLiteral("Valor"));
-  if (mascarado) e->setEchoMode(QLineEdit::Password);
-  l->addWidget(e);
-  botoes(d, *l);
+  TFExibeCampos d(nullptr);
+  d.Panel1->setText(titulo);
+  if (mascarado) d.Edit1->setEchoMode(QLineEdit::Password);
+  d.Edit1->setText(atual);
+  vd::inputGate().unblock();
   const int r = vd::dialogHost().exec(d);
-  return {e->text(), r == QDialog::Accepted, r == vd::mrRetry};
+  return {d.Edit1->text(), r == vd::mrOk, r == vd::mrRetry};
 }
 
 }  // namespace

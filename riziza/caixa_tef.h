@@ -1,8 +1,7 @@
 #pragma once
 // The cash register screen's side of a card exchange without a fiscal coupon (a receipt paid by card, a
 // phone top-up): how the screen answers the card component's menus, fields, state questions, the request
-// about to be sent and the confirmation. The card manager itself is not part of this program yet; these
-// answers are what the screen gives it once it is.
+// about to be sent and the confirmation (the component itself and its printer commands: caixa_cartao.h).
 #include <QMap>
 #include <QString>
 #include <QStringList>

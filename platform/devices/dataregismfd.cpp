@@ -158,6 +158,7 @@ int EmulatedDLLG2::executa(Canal& c, const QString& comando) {
           valor = QStringLiteral("32");
           break;
         case OpenDocument::LinkedVoucher:
+        case OpenDocument::NonFiscalReceipt:
           valor = QStringLiteral("64");
           break;
       }
@@ -243,6 +244,8 @@ int EmulatedDLLG2::executa(Canal& c, const QString& comando) {
         return codigo(ecf.closeLinkedVoucher());
       case OpenDocument::ManagerialReport:
         return codigo(ecf.closeManagerialReport());
+      case OpenDocument::NonFiscalReceipt:
+        return codigo(ecf.closeNonFiscal({}));
       case OpenDocument::None:
         return 15012;
     }

@@ -451,16 +451,20 @@ FiscalAnswer FiscalPrinterCore::pay(const QString& form, Currency amount, const 
   const QString f = normalForm(form);
   if (amount <= Currency() || f.isEmpty()) return FiscalAnswer::InvalidArgument;
   if (coupon_.paid() >= coupon_.total()) return FiscalAnswer::WrongState;
-  if (!forms_.contains(f)) {
-    if (forms_.size() >= kMaxForms) return FiscalAnswer::PaymentFormNotProgrammed;
-    forms_ << f.left(16);
-  }
+  if (!formOnUse(f)) return FiscalAnswer::PaymentFormNotProgrammed;
   coupon_.payments.push_back({f.left(16), description.trimmed(), amount});
   coupon_.state = CouponState::Paying;
   printLine(leftRight(f.left(16) + (description.trimmed().isEmpty() ? QString() : u' ' + description.trimmed()),
                       money(amount)));
   commit();
   return FiscalAnswer::Ok;
+}
+
+bool FiscalPrinterCore::formOnUse(const QString& form) {
+  if (forms_.contains(form.left(16))) return true;
+  if (forms_.size() >= kMaxForms) return false;
+  forms_ << form.left(16);
+  return true;
 }
 
 FiscalAnswer FiscalPrinterCore::finishClosing(const QString& message) {
@@ -510,18 +514,22 @@ FiscalAnswer FiscalPrinterCore::cancelCoupon() {
 
 FiscalAnswer FiscalPrinterCore::openLinkedVoucher(const QString& form) {
   if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
-  if (doc_ != OpenDocument::None || coupon_.state != CouponState::Closed || coupon_.cancelled)
+  if (doc_ != OpenDocument::None) return FiscalAnswer::WrongState;
+  // The voucher belongs to the last document paid: the coupon, or a non-fiscal receipt closed after it.
+  const bool recibo = nonFiscal_.state == NonFiscalReceipt::State::Closed && nonFiscal_.coo > coupon_.coo;
+  if (recibo ? nonFiscal_.cancelled : coupon_.state != CouponState::Closed || coupon_.cancelled)
     return FiscalAnswer::WrongState;
   const QString f = normalForm(form).left(16);
   const CouponPayment* paid = nullptr;
-  for (const CouponPayment& p : coupon_.payments)
+  for (const CouponPayment& p : recibo ? nonFiscal_.payments : coupon_.payments)
     if (p.form == f) paid = &p;
   if (!paid) return FiscalAnswer::InvalidArgument;
   ++counters_.gnf;
   ++counters_.cdc;
   voucherForm_ = f;
   beginDocument(QStringLiteral("COMPROVANTE CRÉDITO OU DÉBITO"), OpenDocument::LinkedVoucher);
-  printLine(leftRight(QStringLiteral("COO do cupom:"), digits6(coupon_.coo)));
+  printLine(leftRight(recibo ? QStringLiteral("COO do comprovante:") : QStringLiteral("COO do cupom:"),
+                      digits6(recibo ? nonFiscal_.coo : coupon_.coo)));
   printLine(leftRight(f, money(paid->amount)));
   printLine(rule());
   commit();
@@ -563,6 +571,114 @@ FiscalAnswer FiscalPrinterCore::closeManagerialReport() {
   if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
   if (doc_ != OpenDocument::ManagerialReport) return FiscalAnswer::WrongState;
   endDocument();
+  commit();
+  return FiscalAnswer::Ok;
+}
+
+Currency NonFiscalReceipt::total() const {
+  Currency t;
+  for (const Entry& e : entries) t += e.amount;
+  return t;
+}
+
+Currency NonFiscalReceipt::paid() const {
+  Currency t;
+  for (const CouponPayment& p : payments) t += p.amount;
+  return t;
+}
+
+FiscalAnswer FiscalPrinterCore::openNonFiscal() {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ != OpenDocument::None) return FiscalAnswer::WrongState;
+  if (FiscalAnswer a = dayCheck(); a != FiscalAnswer::Ok) return a;
+  ++counters_.gnf;
+  printedSinceCoupon_ = true;
+  beginDocument(QStringLiteral("COMPROVANTE NÃO-FISCAL"), OpenDocument::NonFiscalReceipt);
+  nonFiscal_ = NonFiscalReceipt{};
+  nonFiscal_.coo = docCoo_;
+  nonFiscal_.state = NonFiscalReceipt::State::Registering;
+  commit();
+  return FiscalAnswer::Ok;
+}
+
+FiscalAnswer FiscalPrinterCore::registerNonFiscal(const QString& totaliser, Currency amount, const QString& text) {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ != OpenDocument::NonFiscalReceipt || nonFiscal_.state != NonFiscalReceipt::State::Registering)
+    return FiscalAnswer::WrongState;
+  amount = roundMoney(amount);
+  if (amount <= Currency() || totaliser.trimmed().isEmpty()) return FiscalAnswer::InvalidArgument;
+  nonFiscal_.entries.push_back({totaliser.trimmed(), amount});
+  printLine(leftRight(totaliser.trimmed(), money(amount)));
+  if (!text.trimmed().isEmpty()) printLine(text);
+  commit();
+  return FiscalAnswer::Ok;
+}
+
+FiscalAnswer FiscalPrinterCore::subtotalNonFiscal() {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ != OpenDocument::NonFiscalReceipt || nonFiscal_.state != NonFiscalReceipt::State::Registering ||
+      nonFiscal_.entries.empty())
+    return FiscalAnswer::WrongState;
+  nonFiscal_.state = NonFiscalReceipt::State::Subtotalled;
+  printLine(leftRight(QStringLiteral("TOTAL R$"), money(nonFiscal_.total())));
+  commit();
+  return FiscalAnswer::Ok;
+}
+
+FiscalAnswer FiscalPrinterCore::payNonFiscal(const QString& form, Currency amount, const QString& text) {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ != OpenDocument::NonFiscalReceipt || (nonFiscal_.state != NonFiscalReceipt::State::Subtotalled &&
+                                                 nonFiscal_.state != NonFiscalReceipt::State::Paying))
+    return FiscalAnswer::WrongState;
+  amount = roundMoney(amount);
+  const QString f = normalForm(form);
+  if (amount <= Currency() || f.isEmpty()) return FiscalAnswer::InvalidArgument;
+  if (nonFiscal_.paid() >= nonFiscal_.total()) return FiscalAnswer::WrongState;
+  if (!formOnUse(f)) return FiscalAnswer::PaymentFormNotProgrammed;
+  nonFiscal_.payments.push_back({f.left(16), text.trimmed(), amount});
+  nonFiscal_.state = NonFiscalReceipt::State::Paying;
+  printLine(leftRight(f.left(16), money(amount)));
+  if (!text.trimmed().isEmpty()) printLine(text);
+  commit();
+  return FiscalAnswer::Ok;
+}
+
+FiscalAnswer FiscalPrinterCore::closeNonFiscal(const QString& message) {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ != OpenDocument::NonFiscalReceipt || nonFiscal_.state != NonFiscalReceipt::State::Paying)
+    return FiscalAnswer::WrongState;
+  if (nonFiscal_.paid() < nonFiscal_.total()) return FiscalAnswer::PaymentNotFinished;
+  const Currency troco = nonFiscal_.paid() - nonFiscal_.total();
+  if (troco > Currency()) printLine(leftRight(QStringLiteral("TROCO R$"), money(troco)));
+  printLine(rule());
+  for (const QString& l : paperLines(message))
+    if (!l.trimmed().isEmpty()) printLine(l);
+  nonFiscal_.state = NonFiscalReceipt::State::Closed;
+  endDocument();
+  commit();
+  return FiscalAnswer::Ok;
+}
+
+FiscalAnswer FiscalPrinterCore::cancelNonFiscal() {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ == OpenDocument::NonFiscalReceipt) {
+    printLine(rule());
+    printLine(centred(QStringLiteral("*** COMPROVANTE NÃO-FISCAL CANCELADO ***")));
+    printLine(leftRight(QStringLiteral("VALOR CANCELADO R$"), money(nonFiscal_.total())));
+    endDocument();
+  } else {
+    // Only the last document printed can still be cancelled.
+    if (doc_ != OpenDocument::None || nonFiscal_.state != NonFiscalReceipt::State::Closed || nonFiscal_.cancelled ||
+        nonFiscal_.coo != counters_.coo)
+      return FiscalAnswer::WrongState;
+    ++counters_.gnf;
+    beginDocument(QStringLiteral("CANCELAMENTO DE COMPROVANTE NÃO-FISCAL"), OpenDocument::ManagerialReport);
+    printLine(leftRight(QStringLiteral("COO do comprovante cancelado:"), digits6(nonFiscal_.coo)));
+    printLine(leftRight(QStringLiteral("VALOR CANCELADO R$"), money(nonFiscal_.total())));
+    endDocument();
+  }
+  nonFiscal_.state = NonFiscalReceipt::State::Closed;
+  nonFiscal_.cancelled = true;
   commit();
   return FiscalAnswer::Ok;
 }
@@ -685,6 +801,16 @@ void FiscalPrinterCore::commit() {
                   {"desconto", cur(coupon_.subtotalDiscount)},
                   {"pagamentos", pays},
                   {"mensagem", coupon_.message}};
+  QJsonArray nfEntries, nfPays;
+  for (const NonFiscalReceipt::Entry& e : nonFiscal_.entries)
+    nfEntries.append(QJsonObject{{"totalizador", e.totaliser}, {"valor", cur(e.amount)}});
+  for (const CouponPayment& p : nonFiscal_.payments)
+    nfPays.append(QJsonObject{{"forma", p.form}, {"descricao", p.description}, {"valor", cur(p.amount)}});
+  QJsonObject naoFiscal{{"coo", nonFiscal_.coo},
+                        {"estado", int(nonFiscal_.state)},
+                        {"cancelado", nonFiscal_.cancelled},
+                        {"registros", nfEntries},
+                        {"pagamentos", nfPays}};
   QJsonArray taxes;
   for (const auto& [rate, service] : taxes_) taxes.append(QJsonObject{{"taxa", rate}, {"iss", service}});
   QJsonObject root{{"versao", kStateVersion},
@@ -692,6 +818,7 @@ void FiscalPrinterCore::commit() {
                    {"fabricacao", serial_},
                    {"contadores", c},
                    {"cupom", cup},
+                   {"naoFiscal", naoFiscal},
                    {"documento", int(doc_)},
                    {"documentoCoo", docCoo_},
                    {"documentoLinhas", QJsonArray::fromStringList(docLines_)},
@@ -768,8 +895,22 @@ void FiscalPrinterCore::load() {
     coupon_.payments.push_back({o.value("forma").toString(), o.value("descricao").toString(), cur(o.value("valor"))});
   }
   coupon_.message = cup.value("mensagem").toString();
+  const QJsonObject nf = root.value("naoFiscal").toObject();
+  nonFiscal_ = NonFiscalReceipt{};
+  nonFiscal_.coo = nf.value("coo").toInt();
+  const int nfEstado = nf.value("estado").toInt();
+  if (nfEstado < int(NonFiscalReceipt::State::Idle) || nfEstado > int(NonFiscalReceipt::State::Closed))
+    throw std::runtime_error("the printer's state " + f.fileName().toStdString() + " is damaged");
+  nonFiscal_.state = NonFiscalReceipt::State(nfEstado);
+  nonFiscal_.cancelled = nf.value("cancelado").toBool();
+  for (const QJsonValue& v : nf.value("registros").toArray())
+    nonFiscal_.entries.push_back({v.toObject().value("totalizador").toString(), cur(v.toObject().value("valor"))});
+  for (const QJsonValue& v : nf.value("pagamentos").toArray()) {
+    const QJsonObject o = v.toObject();
+    nonFiscal_.payments.push_back({o.value("forma").toString(), o.value("descricao").toString(), cur(o.value("valor"))});
+  }
   const int doc = root.value("documento").toInt();
-  if (doc < int(OpenDocument::None) || doc > int(OpenDocument::ManagerialReport))
+  if (doc < int(OpenDocument::None) || doc > int(OpenDocument::NonFiscalReceipt))
     throw std::runtime_error("the printer's state " + f.fileName().toStdString() + " is damaged");
   doc_ = OpenDocument(doc);
   docCoo_ = root.value("documentoCoo").toInt();

@@ -44,7 +44,7 @@ QString fiscalAnswerText(FiscalAnswer a);
 enum class CouponState { Idle, Selling, Subtotalled, Paying, Closed };
 
 // A non-fiscal document open on the printer besides the coupon.
-enum class OpenDocument { None, Coupon, LinkedVoucher, ManagerialReport };
+enum class OpenDocument { None, Coupon, LinkedVoucher, ManagerialReport, NonFiscalReceipt };
 
 struct FiscalCounters {
   int coo = 0;  // every document printed
@@ -90,6 +90,24 @@ struct Coupon {
   Currency paid() const;
   // Paid beyond the total (0 while not covered).
   Currency change() const;
+};
+
+// A non-fiscal receipt (money taken outside a sale, on a non-fiscal totaliser such as "RECEBIMENTO"): its
+// entries, subtotal and payments, like a coupon without items or taxes. A linked voucher may follow it.
+struct NonFiscalReceipt {
+  enum class State { Idle, Registering, Subtotalled, Paying, Closed };
+  struct Entry {
+    QString totaliser;
+    Currency amount;
+  };
+  int coo = 0;
+  State state = State::Idle;
+  bool cancelled = false;
+  std::vector<Entry> entries;
+  std::vector<CouponPayment> payments;
+
+  Currency total() const;
+  Currency paid() const;
 };
 
 // Faults a test asks of the printer. A command that meets a fault is not carried out.
@@ -144,6 +162,16 @@ class FiscalPrinterCore {
   // Opens the report at its first line when none is open.
   FiscalAnswer printManagerialReport(const QString& text);
   FiscalAnswer closeManagerialReport();
+
+  // The non-fiscal receipt: opened, its entries registered, subtotalled, paid and closed; cancelled while open,
+  // or when it was the last document printed.
+  FiscalAnswer openNonFiscal();
+  FiscalAnswer registerNonFiscal(const QString& totaliser, Currency amount, const QString& text = {});
+  FiscalAnswer subtotalNonFiscal();
+  FiscalAnswer payNonFiscal(const QString& form, Currency amount, const QString& text = {});
+  FiscalAnswer closeNonFiscal(const QString& message);
+  FiscalAnswer cancelNonFiscal();
+  const NonFiscalReceipt& nonFiscal() const { return nonFiscal_; }
 
   // Money put into the drawer (change fund) or taken out of it outside a sale: a non-fiscal document of its
   // own with the amount, the payment form and the operator's text.
@@ -228,6 +256,8 @@ class FiscalPrinterCore {
   QDate today() const;
   QString taxFor(const QString& code, bool* ok) const;
   Currency roundMoney(Currency c) const;
+  // Programs a payment form on its first use while the table has room; false when it is full.
+  bool formOnUse(const QString& form);
 
   QString folder_;
   std::shared_ptr<const Clock> clock_;
@@ -235,6 +265,7 @@ class FiscalPrinterCore {
   QString serial_ = QStringLiteral("EMU000000000001");
   FiscalCounters counters_;
   Coupon coupon_;
+  NonFiscalReceipt nonFiscal_;
   OpenDocument doc_ = OpenDocument::None;
   int docCoo_ = 0;
   QStringList docLines_;

@@ -101,6 +101,10 @@ EstadoOrbe EmulatedOrbeECF::Estado() {
       return c->couponState() == CouponState::Selling ? EstadoOrbe::Venda : EstadoOrbe::Pagamento;
     case OpenDocument::ManagerialReport:
       return EstadoOrbe::Relatorio;
+    case OpenDocument::NonFiscalReceipt:
+      // Once subtotalled a receipt takes its payments, as a coupon does.
+      return c->nonFiscal().state == NonFiscalReceipt::State::Registering ? EstadoOrbe::NaoFiscal
+                                                                           : EstadoOrbe::Pagamento;
     case OpenDocument::LinkedVoucher:
       return EstadoOrbe::NaoFiscal;
     case OpenDocument::None:
@@ -233,6 +237,50 @@ void EmulatedOrbeECF::Suprimento(double v, const QString& observacao, const QStr
             FiscalPrinterCore::CashMovement::Supply, v, observacao, descricaoPagamento);
 }
 
+namespace {
+
+// The component prints a vertical bar (or a carriage return) of an observation as a line break.
+QString linhasObservacao(const QString& observacao) {
+  return QString(observacao).replace(u'|', u'\n').replace(u'\r', u'\n');
+}
+
+}  // namespace
+
+void EmulatedOrbeECF::AbreNaoFiscal(const QString& documento, const QString& nome, const QString& endereco) {
+  FiscalPrinterCore& c = core(QStringLiteral("AbreNaoFiscal(%1)").arg(documento));
+  if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada) exige(FiscalAnswer::ZPending);
+  exige(c.openNonFiscal());
+}
+
+void EmulatedOrbeECF::RegistraItemNaoFiscal(const QString& codigo, double v, const QString& observacao) {
+  FiscalPrinterCore& c = core(QStringLiteral("RegistraItemNaoFiscal(%1,%2)").arg(codigo).arg(v, 0, 'f', 2));
+  bool ok = false;
+  const int indice = codigo.trimmed().toInt(&ok);
+  if (!ok || indice < 1 || indice > totalizadoresNaoFiscais.size())
+    throw FiscalPrinterError("Totalizador não fiscal não programado");
+  exige(c.registerNonFiscal(totalizadoresNaoFiscais[indice - 1], valor(v), linhasObservacao(observacao)));
+}
+
+void EmulatedOrbeECF::SubtotalizaNaoFiscal(double desconto, const QString& mensagem) {
+  FiscalPrinterCore& c = core(QStringLiteral("SubtotalizaNaoFiscal(%1)").arg(desconto, 0, 'f', 2));
+  if (desconto != 0) throw FiscalPrinterError("Desconto não permitido no comprovante não fiscal");
+  exige(c.subtotalNonFiscal());
+}
+
+void EmulatedOrbeECF::EfetuaPagamentoNaoFiscal(const QString& forma, double v, const QString& observacao,
+                                               bool imprimeVinculado) {
+  FiscalPrinterCore& c = core(QStringLiteral("EfetuaPagamentoNaoFiscal(%1,%2)").arg(forma).arg(v, 0, 'f', 2));
+  exige(c.payNonFiscal(forma, valor(v), linhasObservacao(observacao)));
+}
+
+void EmulatedOrbeECF::FechaNaoFiscal(const QString& observacao, int figura) {
+  exige(core(QStringLiteral("FechaNaoFiscal")).closeNonFiscal(linhasObservacao(observacao)));
+}
+
+void EmulatedOrbeECF::CancelaNaoFiscal() {
+  exige(core(QStringLiteral("CancelaNaoFiscal")).cancelNonFiscal());
+}
+
 void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {
   log_->add(QStringLiteral("LinhasEntreCupons(%1)").arg(linhas));
   linhasEntreCupons_ = linhas;
@@ -256,7 +304,8 @@ void EmulatedOrbeECF::CancelaCupom() {
   if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada)
     throw FiscalPrinterError("printer blocked: a Z reduction is due");
   if (estado_ == EstadoOrbe::Relatorio) throw FiscalPrinterError("a report is open");
-  if (FiscalPrinterCore* c = impressora()) exige(c->cancelCoupon());
+  if (FiscalPrinterCore* c = impressora())
+    exige(c->openDocument() == OpenDocument::NonFiscalReceipt ? c->cancelNonFiscal() : c->cancelCoupon());
   // Outside a coupon the printer cancels the last one issued.
   estado_ = EstadoOrbe::Livre;
   ++cuponsCancelados_;
@@ -270,6 +319,7 @@ void EmulatedOrbeECF::CorrigeEstadoErro(bool reducaoZ) {
     if (c->openDocument() == OpenDocument::Coupon) exige(c->cancelCoupon());
     if (c->openDocument() == OpenDocument::ManagerialReport) exige(c->closeManagerialReport());
     if (c->openDocument() == OpenDocument::LinkedVoucher) exige(c->closeLinkedVoucher());
+    if (c->openDocument() == OpenDocument::NonFiscalReceipt) exige(c->cancelNonFiscal());
     if (reducaoZ && (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::RequerX)) exige(c->zReduction());
   }
   switch (estado_) {

@@ -141,6 +141,36 @@ class OrbeECF {
   virtual void Suprimento(double valor, const QString& observacao, const QString& descricaoRecibo,
                           const QString& descricaoPagamento, int figura) = 0;
 
+  // The non-fiscal receipt (money taken outside a sale) on the printer's non-fiscal totaliser `codigo` ("01"):
+  // opened, its amount registered, subtotalled, paid and closed, or all of it in one call. A vertical bar in an
+  // observation is a line break. A printer without them refuses.
+  virtual void AbreNaoFiscal(const QString& documento, const QString& nome, const QString& endereco) {
+    throw FiscalPrinterError("Comprovante não fiscal não suportado");
+  }
+  virtual void RegistraItemNaoFiscal(const QString& codigo, double valor, const QString& observacao) {
+    throw FiscalPrinterError("Comprovante não fiscal não suportado");
+  }
+  virtual void SubtotalizaNaoFiscal(double desconto, const QString& mensagem) {
+    throw FiscalPrinterError("Comprovante não fiscal não suportado");
+  }
+  virtual void EfetuaPagamentoNaoFiscal(const QString& forma, double valor, const QString& observacao,
+                                        bool imprimeVinculado) {
+    throw FiscalPrinterError("Comprovante não fiscal não suportado");
+  }
+  virtual void FechaNaoFiscal(const QString& observacao, int figura) {
+    throw FiscalPrinterError("Comprovante não fiscal não suportado");
+  }
+  // Cancels the open receipt, or the last one when nothing was printed after it.
+  virtual void CancelaNaoFiscal() { throw FiscalPrinterError("Comprovante não fiscal não suportado"); }
+  virtual void NaoFiscalCompleto(const QString& codigo, double valor, const QString& forma, const QString& observacao,
+                                 int figura) {
+    AbreNaoFiscal({}, {}, {});
+    RegistraItemNaoFiscal(codigo, valor, {});
+    SubtotalizaNaoFiscal(0, {});
+    EfetuaPagamentoNaoFiscal(forma, valor, {}, false);
+    FechaNaoFiscal(observacao, figura);
+  }
+
  protected:
   bool ativo_ = false;
 };
@@ -202,6 +232,15 @@ class EmulatedOrbeECF final : public OrbeECF {
                const QString& descricaoPagamento, int figura) override;
   void Suprimento(double valor, const QString& observacao, const QString& descricaoRecibo,
                   const QString& descricaoPagamento, int figura) override;
+  void AbreNaoFiscal(const QString& documento, const QString& nome, const QString& endereco) override;
+  void RegistraItemNaoFiscal(const QString& codigo, double valor, const QString& observacao) override;
+  void SubtotalizaNaoFiscal(double desconto, const QString& mensagem) override;
+  void EfetuaPagamentoNaoFiscal(const QString& forma, double valor, const QString& observacao,
+                                bool imprimeVinculado) override;
+  void FechaNaoFiscal(const QString& observacao, int figura) override;
+  void CancelaNaoFiscal() override;
+  // The printer's non-fiscal totalisers, in the order of their codes ("01" the first).
+  QStringList totalizadoresNaoFiscais{QStringLiteral("RECEBIMENTO")};
 
   // The printer behind the component; null when the emulator has none.
   FiscalPrinterCore* impressora();

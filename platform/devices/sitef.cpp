@@ -23,7 +23,7 @@ bool OrbeTEFD::pergunta(const QString& texto) {
   return resultado == 6;
 }
 
-DialogoTEF OrbeTEFD::dialogo() {
+DialogoTEF OrbeTEFD::dialogo(const QString& cabecalho) {
   DialogoTEF d;
   // The operator answers with the keyboard and mouse given back; they are locked again after each answer.
   d.menu = [this](const QString& t, const QStringList& o, int& item, bool& voltar) {
@@ -43,12 +43,13 @@ DialogoTEF OrbeTEFD::dialogo() {
     int r = 0;
     if (OnExibeMsg) OnExibeMsg(OperacaoMensagemTEF::ExibirMsgOperador, m, r);
   };
+  if (OnAntesFinalizarRequisicao) OnAntesFinalizarRequisicao(cabecalho, d.requisicao);
   return d;
 }
 
 bool OrbeTEFD::Transacao(int funcao, const QString& indiceECF, double valor, const QString& coo, const QDate& data) {
   if (!Inicializado()) return false;
-  DialogoTEF d = dialogo();
+  DialogoTEF d = dialogo(QStringLiteral("CRT"));
   bloqueia(true);
   std::optional<RespostaTEF> r = cliente_->Transacao(funcao, valor, coo, data, d);
   bloqueia(false);
@@ -135,7 +136,7 @@ void OrbeTEFD::desfaz(const std::vector<RespostaTEF>& desfeitas) {
 
 bool OrbeTEFD::ADM(const QDate& data) {
   if (!Inicializado()) return false;
-  DialogoTEF d = dialogo();
+  DialogoTEF d = dialogo(QStringLiteral("ADM"));
   bloqueia(true);
   std::optional<RespostaTEF> r = cliente_->Transacao(kFuncaoAdministrativa, 0, QString(), data, d);
   bloqueia(false);

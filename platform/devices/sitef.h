@@ -9,6 +9,7 @@
 // The client's trace ("CliSiTef.log" by default) tells each step of the dialogue; what the operator types in a
 // field that carries card or password data is never written there, only its length.
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,6 +47,9 @@ struct RespostaTEF {
   QString identificacao, rede, nsu, modalidade, indiceECF, coo;
   double total = 0, saque = 0;
   QStringList comprovante;
+  // The reply's numbered pieces of information ("11" the transaction type; "590" and "591" a phone top-up's
+  // text and amount).
+  QMap<QString, QString> informacoes;
 };
 
 // The field types whose answers are card or password data.
@@ -58,6 +62,8 @@ struct DialogoTEF {
                      bool& digitado, bool& voltar)>
       campo;
   std::function<void(const QString& mensagem)> mensagem;
+  // Numbered pieces of information the owner added to the request before it went to the client.
+  QMap<QString, QString> requisicao;
 };
 
 class ClienteSiTef {
@@ -65,8 +71,8 @@ class ClienteSiTef {
   virtual ~ClienteSiTef() = default;
   virtual bool Inicializar(const QString& codigoLoja, const QString& endereco, const QString& terminal) = 0;
   virtual bool Inicializado() const = 0;
-  // A card (funcao 0) or cheque (1) transaction for the amount; the reply when approved, nothing when declined or
-  // given up in the dialogue.
+  // A card (funcao 0), cheque (1) or administrative (110: the client's own menus, a phone top-up among them)
+  // transaction for the amount; the reply when approved, nothing when declined or given up in the dialogue.
   virtual std::optional<RespostaTEF> Transacao(int funcao, double valor, const QString& documento, const QDate& data,
                                                DialogoTEF& dialogo) = 0;
   virtual void Confirma(const RespostaTEF& r) = 0;
@@ -92,6 +98,9 @@ class OrbeTEFD {
   std::function<void(const std::vector<RespostaTEF>&)> OnDepoisConfirmarTransacoes;
   std::function<void(const RespostaTEF&)> OnAntesCancelarTransacao;
   std::function<void(const std::vector<RespostaTEF>&)> OnDepoisCancelarTransacoes;
+  // The request about to go to the client, by its header ("CRT" a card sale, "ADM" administrative): the owner may
+  // add numbered pieces of information.
+  std::function<void(const QString& cabecalho, QMap<QString, QString>& informacoes)> OnAntesFinalizarRequisicao;
   std::function<void(const QString& titulo, const QStringList& opcoes, int& item, bool& voltar)> OnExibeMenu;
   std::function<void(const QString& titulo, int minimo, int maximo, int tipoCampo, int operacao, QString& resposta,
                      bool& digitado, bool& voltar)>
@@ -99,6 +108,8 @@ class OrbeTEFD {
 
   bool Inicializar();
   bool Inicializado() const { return cliente_ && cliente_->Inicializado(); }
+  // The client behind the component (another component of the workstation may share it).
+  std::shared_ptr<ClienteSiTef> Cliente() const { return cliente_; }
 
   // One card or cheque payment of the coupon `coo`: the client's dialogue, then, with AutoEfetuarPagamento,
   // the payment on the printer (a printer that does not take it undoes the transaction). True when approved
@@ -127,8 +138,9 @@ class OrbeTEFD {
 
  private:
   bool comanda(OperacaoECFTEF op);
-  // The client's dialogue, wired to the events; the operator answers with the keyboard and mouse given back.
-  DialogoTEF dialogo();
+  // The client's dialogue, wired to the events (the operator answers with the keyboard and mouse given back), and
+  // the request's information the owner adds.
+  DialogoTEF dialogo(const QString& cabecalho);
   // Undoes transactions no longer pending, with the owner's events around.
   void desfaz(const std::vector<RespostaTEF>& desfeitas);
   bool imprime(const RespostaTEF& r, TipoRelatorioTEF tipo);

@@ -75,6 +75,8 @@ std::optional<RespostaTEF> EmulatedSiTef::Transacao(int funcao, double valor, co
     return std::nullopt;
   }
   RespostaTEF resp;
+  if (funcao == 110) resp.header = QStringLiteral("ADM");
+  resp.informacoes = r.informacoes;
   resp.identificacao = QString::number(transacoes_.size() + 1);
   resp.nsu = QStringLiteral("%1").arg(proximoNsu_++, 6, 10, QChar(u'0'));
   resp.rede = r.rede;
@@ -82,7 +84,7 @@ std::optional<RespostaTEF> EmulatedSiTef::Transacao(int funcao, double valor, co
   resp.total = valor;
   resp.saque = r.saque;
   resp.comprovante = r.comprovante;
-  transacoes_.push_back({resp, Estado::Pendente, respostas});
+  transacoes_.push_back({resp, Estado::Pendente, respostas, dialogo.requisicao});
   registra(QStringLiteral("Transacao aprovada NSU ") + resp.nsu);
   return resp;
 }

@@ -25,6 +25,7 @@ class EmulatedSiTef final : public ClienteSiTef {
     QString rede = QStringLiteral("REDE"), modalidade = QStringLiteral("CREDITO A VISTA");
     double saque = 0;
     QStringList comprovante{QStringLiteral("COMPROVANTE TEF"), QStringLiteral("CARTAO ************1234")};
+    QMap<QString, QString> informacoes;  // of the reply ("590", "591" for a phone top-up)
   };
   void roteiro(Roteiro r) { roteiros_.push_back(std::move(r)); }
 
@@ -33,6 +34,7 @@ class EmulatedSiTef final : public ClienteSiTef {
     RespostaTEF resposta;
     Estado estado = Estado::Pendente;
     QStringList respostas;  // what the dialogue answered, as the client took it
+    QMap<QString, QString> requisicao;  // the information the owner added to the request
   };
   const std::vector<Transacao_>& transacoes() const { return transacoes_; }
 

@@ -64,6 +64,7 @@ int EmulatedUrano::EstadoImpressora() {
   if (ecf.paperOut()) return codigo(FiscalAnswer::PaperOut);
   switch (ecf.openDocument()) {
     case OpenDocument::LinkedVoucher:
+    case OpenDocument::NonFiscalReceipt:
       return 127;
     case OpenDocument::ManagerialReport:
       return 126;

@@ -222,6 +222,56 @@ TEST(FiscalPrinterCore, ChangeFundAndBleedDocuments) {
   EXPECT_EQ(p.ecf->cashMovement(K::Bleed, money("5")), A::DayClosed);
 }
 
+// The non-fiscal receipt: its steps in order only, its payments covering it, a linked voucher on its card payment
+// after it, and its cancellation while open or as the last document; a reopened printer finds it where it was.
+TEST(FiscalPrinterCore, NonFiscalReceipt) {
+  using S = NonFiscalReceipt::State;
+  Printer p;
+  EXPECT_EQ(p.ecf->registerNonFiscal("RECEBIMENTO", money("50")), A::WrongState);
+  ASSERT_EQ(p.ecf->openNonFiscal(), A::Ok);
+  EXPECT_EQ(p.ecf->openNonFiscal(), A::WrongState);
+  EXPECT_EQ(p.ecf->openCoupon(), A::WrongState);
+  EXPECT_EQ(p.ecf->subtotalNonFiscal(), A::WrongState);  // nothing registered yet
+  EXPECT_EQ(p.ecf->registerNonFiscal("RECEBIMENTO", Currency()), A::InvalidArgument);
+  ASSERT_EQ(p.ecf->registerNonFiscal("RECEBIMENTO", money("50"), "Caixa: 001"), A::Ok);
+  EXPECT_EQ(p.ecf->payNonFiscal("CARTAO", money("50")), A::WrongState);  // before the subtotal
+  ASSERT_EQ(p.ecf->subtotalNonFiscal(), A::Ok);
+  p.reopen();
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::NonFiscalReceipt);
+  EXPECT_EQ(p.ecf->nonFiscal().state, S::Subtotalled);
+  ASSERT_EQ(p.ecf->payNonFiscal("CARTAO", money("30")), A::Ok);
+  EXPECT_EQ(p.ecf->closeNonFiscal("FIM"), A::PaymentNotFinished);
+  ASSERT_EQ(p.ecf->payNonFiscal("CARTAO", money("20")), A::Ok);
+  ASSERT_EQ(p.ecf->closeNonFiscal("IMPRESSAO DE RECEBIMENTO"), A::Ok);
+  const QStringList recibo = p.ecf->journalLines(1);
+  for (const QString& l : {QString("Caixa: 001"), QString("IMPRESSAO DE RECEBIMENTO"),
+                           "RECEBIMENTO" + QString(32, ' ') + "50,00"})
+    EXPECT_TRUE(recibo.contains(l)) << l.toStdString() << "\n" << recibo.join('\n').toStdString();
+  EXPECT_EQ(p.ecf->counters().gnf, 1);
+  EXPECT_EQ(p.ecf->counters().ccf, 0);
+  // The card's voucher links to the receipt's payment, not to an earlier coupon.
+  EXPECT_EQ(p.ecf->openLinkedVoucher("DINHEIRO"), A::InvalidArgument);
+  ASSERT_EQ(p.ecf->openLinkedVoucher("CARTAO"), A::Ok);
+  ASSERT_EQ(p.ecf->closeLinkedVoucher(), A::Ok);
+  EXPECT_TRUE(p.ecf->journalLines(2).join('\n').contains("COO do comprovante:"));
+  // Printed after, the receipt can no longer be cancelled; an open one can, and so can the last document.
+  EXPECT_EQ(p.ecf->cancelNonFiscal(), A::WrongState);
+  ASSERT_EQ(p.ecf->openNonFiscal(), A::Ok);
+  ASSERT_EQ(p.ecf->registerNonFiscal("RECEBIMENTO", money("10")), A::Ok);
+  ASSERT_EQ(p.ecf->cancelNonFiscal(), A::Ok);
+  EXPECT_TRUE(p.ecf->nonFiscal().cancelled);
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::None);
+  EXPECT_EQ(p.ecf->openLinkedVoucher("CARTAO"), A::WrongState);
+  ASSERT_EQ(p.ecf->openNonFiscal(), A::Ok);
+  ASSERT_EQ(p.ecf->registerNonFiscal("RECEBIMENTO", money("10")), A::Ok);
+  ASSERT_EQ(p.ecf->subtotalNonFiscal(), A::Ok);
+  ASSERT_EQ(p.ecf->payNonFiscal("DINHEIRO", money("10")), A::Ok);
+  ASSERT_EQ(p.ecf->closeNonFiscal({}), A::Ok);
+  ASSERT_EQ(p.ecf->cancelNonFiscal(), A::Ok);
+  EXPECT_TRUE(p.ecf->journalLines(p.ecf->counters().coo).join('\n').contains("CANCELAMENTO DE COMPROVANTE NÃO-FISCAL"));
+  EXPECT_EQ(p.ecf->cancelNonFiscal(), A::WrongState);
+}
+
 // A process killed after any accepted command finds the printer as that command left it.
 TEST(FiscalPrinterCore, ReopensWhereTheLastCommandLeftIt) {
   Printer p;

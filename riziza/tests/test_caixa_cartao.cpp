@@ -1,0 +1,226 @@
+// The cash register screen's card component on an "ORBE" workstation taking cards through our SiTef client, end to
+// end offscreen: a receipt paid by card inside a non-fiscal receipt of the emulated printer (approved, declined, its
+// voucher given up), a receipt in cash on the same printer, and the phone top-up through the client's
+// administrative menus. The cash book, the printer's journal and the client's transactions are checked together.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "platform/devices/orbeecf.h"
+#include "platform/devices/sitefemulado.h"
+#include "riziza/caixa_cartao.h"
+#include "riziza/tef_sitef.h"
+#include "riziza/tests/caixafiscal.h"
+
+using namespace riziza;
+using namespace riziza::teste;
+using vd::devices::EmulatedSiTef;
+using Passo = EmulatedSiTef::Passo;
+
+namespace {
+
+struct CaixaSiTef : CaixaFiscal {
+  std::shared_ptr<EmulatedSiTef> sitef;
+
+  explicit CaixaSiTef(const QString& ecfSetup = {}) : CaixaFiscal(QStringLiteral("ORBE")) {
+    Database& db = inst.db();
+    db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.018')");
+    db.exec(
+        "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_TRNCENTRE, "
+        "COB_IMPRIMEVINCULADO, COB_HABILITACONTRAVALE, COB_TIPOOPERACAO, COB_COBRANCARECCELULAR, "
+        "COB_CAIXAINFORMATIVO) VALUES ('CARTAO', '05', 'AV', 'True', 'False', 'False', 'False', '0', 'DEBITO', "
+        "'False')");
+    inst.escreve("EcfSetup.ini", "[TEF]\r\nTipoGP=SiTEF\r\nAutoEfetuarPagto=1\r\n" + ecfSetup);
+    venda->estacao().TEFConectado = true;
+    venda->ws.TipoTEF = "SiTEF";
+    sitef = std::make_shared<EmulatedSiTef>(inst.arquivo("CliSiTef.log"));
+    SiTefVenda::de(*venda).defineCliente(sitef);
+    abreTela();
+    EXPECT_TRUE(tela->OrbeTEFDNF);
+    EXPECT_TRUE(grava("Abertura de Caixa", 100));
+  }
+  // The client's card dialogue: the modality, then the card number.
+  void cartao(EmulatedSiTef::Fim fim = EmulatedSiTef::Fim::Aprova) {
+    EmulatedSiTef::Roteiro r;
+    r.passos = {{Passo::Tipo::Menu, "Selecione a forma de pagamento", {"Credito", "Debito"}},
+                {Passo::Tipo::Campo, "Digite o numero do cartao", {}, 512, 13, 19}};
+    r.fim = fim;
+    sitef->roteiro(r);
+    dialogos->expect("Menu de opções", std::nullopt).press("&OK");
+    dialogos->expect("Parâmetros", std::nullopt).type("Edit1", "4111111111111111").press("&OK");
+  }
+  // A menu of the client answered with its option `linha`.
+  void escolhe(int linha) {
+    dialogos->expect("Menu de opções", std::nullopt)
+        .act([linha](QDialog& d) { d.findChild<QListWidget*>("ListBox1")->setCurrentRow(linha); })
+        .press("&OK");
+  }
+  vd::devices::EmulatedOrbeECF& orbe() { return dynamic_cast<vd::devices::EmulatedOrbeECF&>(*venda->devices.orbe); }
+  // The rows after the opening: order|type|description|amount|payment form|kind.
+  QStringList movimentos() {
+    QStringList r;
+    for (const Row& l : inst.db().select(
+             "SELECT * FROM CAIXALA WHERE CXLA_CAIXA = '001' AND CXLA_ORDEM > 1 ORDER BY CXLA_ORDEM"))
+      r << QStringList{l["CXLA_ORDEM"].toString(),
+                       s(l, "CXLA_TIPO"),
+                       s(l, "CXLA_DESCRICAO"),
+                       formataValorCaixa(valorCaixa(l["CXLA_VALOR"])),
+                       s(l, "CXLA_COBRANCA"),
+                       s(l, "CXLA_TIPOLACTO")}
+               .join('|');
+    return r;
+  }
+  // Every document the printer printed from `coo` on, one text.
+  QString fita(int coo) {
+    QStringList t;
+    for (int n = coo; n <= ecf->counters().coo; ++n) t << ecf->journalLines(n);
+    return t.join('\n');
+  }
+};
+
+}  // namespace
+
+// A card receipt: approved and printed (the receipt, then its voucher twice linked to the receipt's payment) it is
+// confirmed and recorded; declined, or with its voucher given up at the printer, the receipt is cancelled, the card
+// undone and nothing recorded. The acquirer's test text goes with the request on a homologation workstation only.
+TEST(CartaoCaixa, ACardReceiptIsRecordedOnlyWhenItsTransactionIsConfirmed) {
+  enum class Fim { Aprovado, Recusado, ViaDesistida };
+  const struct {
+    const char* nome;
+    Fim fim;
+    const char* ecfSetup;
+  } casos[] = {
+      {"aprovado", Fim::Aprovado, ""},
+      {"aprovado em homologacao", Fim::Aprovado, "Homologacao=1\r\n"},
+      {"recusado", Fim::Recusado, ""},
+      {"via nao impressa", Fim::ViaDesistida, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    CaixaSiTef f(c.ecfSetup);
+    const int coo = f.ecf->counters().coo + 1;
+    f.cartao(c.fim == Fim::Recusado ? EmulatedSiTef::Fim::Recusa : EmulatedSiTef::Fim::Aprova);
+    if (c.fim == Fim::ViaDesistida) {
+      f.orbe().falhaEm("AbreCupomVinculado");
+      pergunta(*f.dialogos, std::nullopt, "Impressora não responde. Tentar imprimir novamente?", false);
+    }
+    const bool gravado = f.grava("Recebimentos", 50, "CARTAO");
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(f.ecf->openDocument(), vd::devices::OpenDocument::None);
+    const QString fita = f.fita(coo);
+    EXPECT_TRUE(fita.contains("COMPROVANTE NÃO-FISCAL")) << fita.toStdString();
+    EXPECT_TRUE(fita.contains("IMPRESSAO DE RECEBIMENTO Caixa: 001 Op: 0001")) << fita.toStdString();
+    if (c.fim == Fim::Aprovado) {
+      EXPECT_TRUE(gravado);
+      EXPECT_EQ(f.movimentos(), QStringList{"2|C|RECEBIMENTOS - CARTAO|50,00|CARTAO|RC"});
+      ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+      const auto& t = f.sitef->transacoes()[0];
+      EXPECT_EQ(t.estado, EmulatedSiTef::Estado::Confirmada);
+      EXPECT_EQ(t.requisicao.value("777-777"), QString(c.ecfSetup).isEmpty() ? "" : "TESTE REDECARD");
+      EXPECT_EQ(f.ecf->nonFiscal().payments.at(0).form, "CARTAO");
+      EXPECT_DOUBLE_EQ(f.ecf->nonFiscal().payments.at(0).amount.toDouble(), 50.0);
+      EXPECT_EQ(fita.count("COO do comprovante:"), 1);  // one linked voucher, its two copies inside
+      EXPECT_EQ(fita.count("COMPROVANTE TEF"), 2);
+      EXPECT_EQ(f.venda->dev.NSUTEF, t.resposta.nsu);
+      EXPECT_FALSE(f.tela->Gravar->isEnabled());
+      continue;
+    }
+    EXPECT_FALSE(gravado);
+    EXPECT_TRUE(f.movimentos().isEmpty());
+    EXPECT_TRUE(f.ecf->nonFiscal().cancelled);
+    EXPECT_FALSE(fita.contains("COMPROVANTE TEF"));
+    if (c.fim == Fim::ViaDesistida)
+      EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Desfeita);
+    else
+      EXPECT_TRUE(f.sitef->transacoes().empty());
+    EXPECT_TRUE(f.tela->Gravar->isEnabled());
+    EXPECT_EQ(f.tela->edtValor->value(), 0.0);
+  }
+}
+
+// A receipt in cash on the card workstation is the printer's own non-fiscal receipt, paid in cash; no card runs.
+TEST(CartaoCaixa, ACashReceiptIsTheWholeNonFiscalReceipt) {
+  CaixaSiTef f;
+  const int coo = f.ecf->counters().coo + 1;
+  ASSERT_TRUE(f.grava("Recebimentos", 35, "DINHEIRO"));
+  EXPECT_EQ(f.movimentos(), QStringList{"2|C|RECEBIMENTOS - DINHEIRO|35,00|DINHEIRO|RC"});
+  EXPECT_TRUE(f.sitef->transacoes().empty());
+  const auto& recibo = f.ecf->nonFiscal();
+  EXPECT_EQ(recibo.coo, coo);
+  EXPECT_EQ(recibo.entries.at(0).totaliser, "RECEBIMENTO");
+  EXPECT_EQ(recibo.payments.at(0).form, "DINHEIRO");
+  const QString fita = f.fita(coo);
+  EXPECT_TRUE(fita.contains("IMPRESSAO DE RECEBIMENTO")) << fita.toStdString();
+  EXPECT_TRUE(fita.contains("Caixa: 001 Op: 0001")) << fita.toStdString();
+}
+
+// A card form whose operation is not a card, and a printer not free, refuse the receipt before anything prints.
+TEST(CartaoCaixa, AReceiptTheCardPathCannotTakeIsRefusedBeforePrinting) {
+  CaixaSiTef f;
+  const int coo = f.ecf->counters().coo;
+  f.inst.db().exec("UPDATE COBRA SET COB_TIPOOPERACAO = '1' WHERE COB_DESCRICAO = 'CARTAO'");
+  aviso(*f.dialogos, "Forma de Pagamento: CARTAO\n\nestá com o Tipo da Operação diferente de Cartão no cadastro, verifique!");
+  EXPECT_FALSE(f.grava("Recebimentos", 50, "CARTAO"));
+  f.inst.db().exec("UPDATE COBRA SET COB_TIPOOPERACAO = '0' WHERE COB_DESCRICAO = 'CARTAO'");
+  f.venda->devices.orbe->AbreRelatorioGerencial(0);
+  f.venda->devices.orbe->LinhaRelatorioGerencial("RELATORIO");
+  aviso(*f.dialogos, "O estado atual do ECF é: Relatório não é possível efetuar o recebimento!");
+  EXPECT_FALSE(f.grava("Recebimentos", 50, "CARTAO"));
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_TRUE(f.movimentos().isEmpty());
+  EXPECT_TRUE(f.sitef->transacoes().empty());
+  EXPECT_EQ(f.ecf->counters().coo, coo + 1);  // only the report
+}
+
+// The phone top-up: the client's administrative menus reach only the top-up option and then only the payment form
+// related to the one chosen; the confirmed reply's amount and text are recorded, its voucher printed as a report.
+// A reply without an amount, or a wrong first option, records nothing.
+TEST(CartaoCaixa, APhoneTopUpIsRecordedWithTheAmountTheClientConfirmed) {
+  const QStringList primeiro{"Cartao", "Recarga de Celular"};
+  const QStringList pagamento{"Dinheiro", "Cartao de Debito"};
+  {
+    CaixaSiTef f;
+    EmulatedSiTef::Roteiro r;
+    r.passos = {{Passo::Tipo::Menu, "Menu", primeiro}, {Passo::Tipo::Menu, "Selecione a forma de pagamento", pagamento}};
+    r.informacoes = {{"590", "RECARGA OPERADORA A"}, {"591", "20,00"}};
+    f.sitef->roteiro(r);
+    f.escolhe(1);
+    // The payment form must be the related one: cash is refused and the client goes back.
+    f.escolhe(0);
+    aviso(*f.dialogos, "Por favor selecione a cobrança: DEBITO");
+    EXPECT_FALSE(f.grava("Recarga de Celular", 0, "CARTAO"));
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_TRUE(f.movimentos().isEmpty());
+
+    f.sitef->roteiro(r);
+    f.escolhe(1);
+    f.escolhe(1);
+    const int coo = f.ecf->counters().coo + 1;
+    ASSERT_TRUE(f.grava("Recarga de Celular", 0, "CARTAO"));
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_EQ(f.movimentos(), QStringList{"2|C|RECARGA CELULAR - RECARGA OPERADORA A - CARTAO|20,00|CARTAO|CE"});
+    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+    EXPECT_EQ(f.sitef->transacoes()[0].estado, EmulatedSiTef::Estado::Confirmada);
+    EXPECT_EQ(f.sitef->transacoes()[0].respostas, QStringList({"Recarga de Celular", "Cartao de Debito"}));
+    // The top-up request never carries the acquirer's test text.
+    EXPECT_FALSE(f.sitef->transacoes()[0].requisicao.contains("777-777"));
+    EXPECT_EQ(f.fita(coo).count("COMPROVANTE TEF"), 2);
+  }
+  {
+    CaixaSiTef f;
+    EmulatedSiTef::Roteiro r;
+    r.passos = {{Passo::Tipo::Menu, "Menu", primeiro}};
+    r.informacoes = {{"590", "RECARGA"}};
+    f.sitef->roteiro(r);
+    f.escolhe(0);
+    aviso(*f.dialogos, "Operação não permitida, selecione a opção Recarga de Celular.");
+    EXPECT_FALSE(f.grava("Recarga de Celular", 0, "CARTAO"));
+    f.sitef->roteiro(r);
+    f.escolhe(1);
+    EXPECT_FALSE(f.grava("Recarga de Celular", 0, "CARTAO"));
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_TRUE(f.movimentos().isEmpty());
+    EXPECT_TRUE(f.tela->Gravar->isEnabled());
+  }
+}
