@@ -320,7 +320,11 @@ void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido) {
   if (ParametroOuVazio(venda.db(), QStringLiteral("4.18.386")) == u"Sim")
     ImprimeExtratoCliente(venda, QStringLiteral("F"));
   RecibosFechamento(venda, pedido);
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.244")) != u"QUICK") return;
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.244")) != u"QUICK") {
+    // The report manager's order models print elsewhere; the booklet question follows the order print all the same.
+    ImpressaoCarne(venda, pedido);
+    return;
+  }
   const auto emp =
       venda.db().selectFirst(QStringLiteral("EMP_VIAS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                              {{QStringLiteral("E"), venda.sessao().Empresa}});

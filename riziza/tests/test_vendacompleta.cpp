@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "platform/report/preview.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
@@ -163,4 +164,26 @@ TEST(VendaCompleta, AContraValeFormIsToldOnAPrinterThatDoesNotPrintIt) {
     v.confereCupom(pedido, cooAntes + 1);
     EXPECT_EQ(v.ecf->coupon().change(), dinheiro(26.10));
   }
+}
+
+// A sale on credit closed at the counter offers its payment booklet, whatever manager prints the order: the
+// complete booklet then shows the cover and the order's two open instalments in a preview.
+TEST(VendaCompleta, ASaleOnCreditClosedOffersTheCompleteBooklet) {
+  VendaFiscal v;
+  v.inst.parametro("4.18.145", "Sim");
+  v.inst.parametro("4.18.205", "Completo");
+  v.inst.parametro("4.18.244", "FAST");
+  pergunta(*v.dialogos, QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?"), true);
+  int folhas = 0;
+  v.dialogos->expect(std::nullopt, std::nullopt).act([&](QDialog& d) {
+    auto* previa = qobject_cast<vd::report::ReportPreview*>(&d);
+    ASSERT_TRUE(previa);
+    folhas = previa->sheetCount();
+    d.reject();
+  });
+  const QString pedido = v.vendeAPrazo();
+  EXPECT_TRUE(v.dialogos->done());
+  EXPECT_EQ(v.venda->sale.pagamento.PedidoFechado, pedido);
+  EXPECT_TRUE(v.venda->sale.CarneImpresso);
+  EXPECT_EQ(folhas, 2);  // the cover with the first instalment, the second on a page of its own
 }
