@@ -25,8 +25,8 @@ void GravacaoRiziza::Processa_AtendimentoPedido(TFVendaRiziza& v, const QString&
       "FROM ATENDIM WHERE ATEND_EMPRESA = :E AND ATEND_PEDIDO = :P AND ATEND_PRODUTO = :PR AND ATEND_SEQUENCIA = :S "
       "AND ATEND_DATA = :D");
   // The line's latest attendance of the day.
-  const auto achado =
-      db.selectFirst(QStringLiteral("*"), daLinha + QStringLiteral(" ORDER BY ATEND_SEQUENCIAL DESC"), linha);
+  const auto achado = db.selectFirst(QStringLiteral("ATEND_SEQUENCIAL, ATEND_NOTAFISCAL"),
+                                     daLinha + QStringLiteral(" ORDER BY ATEND_SEQUENCIAL DESC"), linha);
   const bool fiscal = gravacao::fiscal(v);
   int sequencial = sequencia;
   if (achado && qtde <= 0) {
@@ -56,10 +56,14 @@ void GravacaoRiziza::Processa_AtendimentoPedido(TFVendaRiziza& v, const QString&
                {QStringLiteral("ATEND_NOTAFISCAL"), notaFiscal},
                {QStringLiteral("ATEND_LOCALIZACAO"), gravacao::localizacaoItem(v, localizacao)}});
   }
-  QVariantMap chave = linha;
-  chave.insert(QStringLiteral("SQ"), sequencial);
-  db.exec(QStringLiteral("DELETE ") + daLinha + QStringLiteral(" AND ATEND_SEQUENCIAL = :SQ AND ATEND_QTDE = 0"),
-          chave);
+  // An attendance brought to zero goes; one just written with a quantity cannot be.
+  const bool podeZerar = (achado && qtde <= 0) || qtde == 0;
+  if (podeZerar) {
+    QVariantMap chave = linha;
+    chave.insert(QStringLiteral("SQ"), sequencial);
+    db.exec(QStringLiteral("DELETE ") + daLinha + QStringLiteral(" AND ATEND_SEQUENCIAL = :SQ AND ATEND_QTDE = 0"),
+            chave);
+  }
   if (db.isFirebird()) return;
   const qint64 numeroTransacao = ::funcoes::ReservaNumeroTransacao(empresa);
   db.insere(QStringLiteral("TRANSACAO"), {{QStringLiteral("TRA_EMPRESA"), empresa},

@@ -42,19 +42,17 @@ Valores completaValores(const QVariantMap& produto, const ItemEntregue& it) {
   return x;
 }
 
-// The purchase entries' average unit cost.
-double custoMedio(Database& db, const QString& empresa, const QString& produto) {
-  double s = 0, q = 0;
-  for (const Row& e :
-       db.select(QStringLiteral("SELECT ENTP_QUANTIDADE, ENTP_VLRUNITARIO, ENTP_QTDECONVERSAO FROM ENTRAP "
-                                "WHERE ENTP_EMPRESA = :E AND ENTP_PRODUTO = :P"),
-                 {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), produto}})) {
-    const double c = numero(e, "ENTP_QTDECONVERSAO");
-    const double u =
-        c > 0 ? numero(e, "ENTP_QUANTIDADE") * numero(e, "ENTP_VLRUNITARIO") / c : numero(e, "ENTP_VLRUNITARIO");
-    s += c * u;
-    q += c;
-  }
+// The purchase entries' average unit cost: each entry's unit cost (its amount over its converted quantity, the
+// unit price where none was converted) weighed by its converted quantity. Summed by the product's own read.
+const QString kCustoDasEntradas = QStringLiteral(
+    "(SELECT SUM(CASE WHEN ENTP_QTDECONVERSAO > 0 THEN CAST(ENTP_QUANTIDADE AS DOUBLE PRECISION) * "
+    "CAST(ENTP_VLRUNITARIO AS DOUBLE PRECISION) ELSE CAST(ENTP_QTDECONVERSAO AS DOUBLE PRECISION) * "
+    "CAST(ENTP_VLRUNITARIO AS DOUBLE PRECISION) END) FROM ENTRAP WHERE ENTP_EMPRESA = :E AND ENTP_PRODUTO = :C) AS "
+    "ENTRADAS_CUSTO, (SELECT SUM(CAST(ENTP_QTDECONVERSAO AS DOUBLE PRECISION)) FROM ENTRAP WHERE ENTP_EMPRESA = :E "
+    "AND ENTP_PRODUTO = :C) AS ENTRADAS_QTDE");
+
+double custoMedio(const QVariantMap& produto) {
+  const double s = numero(produto, "ENTRADAS_CUSTO"), q = numero(produto, "ENTRADAS_QTDE");
   return q != 0 ? s / q : s;
 }
 
@@ -70,12 +68,13 @@ double valorTabela(TFVendaRiziza& v, const QString& digitado, const QString& cli
 
 QString naturezaOperacao(TFVendaRiziza& v, const QString& empresa, const QString& cliente, const QVariantMap& produto) {
   const auto cli = v.clienteDoItem(cliente);
+  const QString uf = cli ? texto(*cli, "CLI_ESTADO") : QString();
+  // The company's state matters only for a customer of a known state in the country.
+  if (uf.isEmpty() || uf == u"EX") return texto(produto, "PRO_NATUREZAOPERACAO");
   const auto emp =
       v.db().selectFirst(QStringLiteral("EMP_ESTADO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                          {{QStringLiteral("E"), empresa}});
-  const QString uf = cli ? texto(*cli, "CLI_ESTADO") : QString();
-  if (!uf.isEmpty() && uf != u"EX" && emp && uf != texto(*emp, "EMP_ESTADO"))
-    return texto(produto, "PRO_NATUREZAFORAESTADO");
+  if (emp && uf != texto(*emp, "EMP_ESTADO")) return texto(produto, "PRO_NATUREZAFORAESTADO");
   return texto(produto, "PRO_NATUREZAOPERACAO");
 }
 
@@ -174,12 +173,17 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   if (pedido.trimmed().isEmpty())
     recusa(v, QStringLiteral("ATENÇÃO! O número do pedido está em branco! Tente novamente!"));
   const QString codigoProduto = texto(it.ProdutoLinha, "PRO_CODIGO");
-  // Only the columns the item's rows take: the product row is wide and read again at every item.
+  // Only the columns the item's rows take, with its fiscal department's rate, its purchase cost and whether it
+  // has raw materials, in one statement: the product row is wide and read again at every item.
   const auto achado = db.selectFirst(
-      QStringLiteral("PRO_CALCULAQV, PRO_MEDCONTROLADO, PRO_VALORVISTA, PRO_VENDAATAC, PRO_VALORCOMPRA, PRO_DEPTOFIS, "
+      QStringLiteral("PRO_CALCULAQV, PRO_MEDCONTROLADO, PRO_VALORVISTA, PRO_VENDAATAC, PRO_VALORCOMPRA, "
                      "PRO_SITTRIB, PRO_NATUREZAOPERACAO, PRO_NATUREZAFORAESTADO, PRO_LOCALIZACAO, PRO_REDBASECALCULO, "
-                     "PRO_ALIQUOTAIVAST, PRO_ICMSSUBSTITUICAO, PRO_CODIGOBARRA, PRO_NOMEREDUZIDO"),
-      QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
+                     "PRO_ALIQUOTAIVAST, PRO_ICMSSUBSTITUICAO, PRO_CODIGOBARRA, PRO_NOMEREDUZIDO, DFIS_CODIGO, "
+                     "DFIS_ALIQUOTA, (SELECT COUNT(*) FROM PRISREF WHERE REF_EMPRESA = :E AND REF_PRODUTO = :C) AS "
+                     "MATERIAS, ") +
+          kCustoDasEntradas,
+      QStringLiteral("FROM PRODUTO LEFT JOIN DEPTOFIS ON DFIS_CODIGO = PRO_DEPTOFIS WHERE PRO_EMPRESA = :E AND "
+                     "PRO_CODIGO = :C"),
       {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigoProduto}});
   if (!achado) recusa(v, QStringLiteral("Produto não localizado!"));
   const QVariantMap& produto = *achado;
@@ -201,9 +205,10 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
     recusa(v,
            QStringLiteral("Não é possível vender com quantidade acima de 999 para medicamento controlado. Verifique!"));
 
-  const auto cabecalho =
-      db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-                     {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+  const auto cabecalho = db.selectFirst(QStringLiteral("PEDV_REPRESENTANTE, PEDV_COMISSAO, PEDV_COO, PEDV_CLIENTE, "
+                                                       "PEDV_STATUS, PEDV_VLRDESCONTO"),
+                                        QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                                        {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
   const QString representante = cabecalho ? texto(*cabecalho, "PEDV_REPRESENTANTE") : v.panel(3).trimmed();
   const double comissaoPedido = cabecalho ? numero(*cabecalho, "PEDV_COMISSAO") : 0;
   const QDate data = gravacao::dataTrabalho(v);
@@ -233,11 +238,12 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   bool linhaNova = true;
   try {
     db.transaction([&] {
-      const auto contagem =
-          db.selectFirst(QStringLiteral("COUNT(*) AS N"),
+      // The order's lines counted, their last order and sequence, in one statement.
+      const auto linhas =
+          db.selectFirst(QStringLiteral("COUNT(*) AS N, MAX(PEDVI_ORDEM) AS ORDEM, MAX(PEDVI_SEQUENCIA) AS ULTIMA"),
                          QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
                          {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
-      sequencia = (contagem ? int(numero(*contagem, "N")) : 0) + 1;
+      sequencia = (linhas ? int(numero(*linhas, "N")) : 0) + 1;
       const QVariantMap chave{{QStringLiteral("E"), empresa},
                               {QStringLiteral("P"), pedido},
                               {QStringLiteral("PR"), codigoProduto},
@@ -245,16 +251,14 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
       const QString daLinha = QStringLiteral(
           " WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = :PR "
           "AND PEDVI_SEQUENCIA = :S");
-      linhaNova = !db.selectFirst(QStringLiteral("PEDVI_SEQUENCIA"), QStringLiteral("FROM PEDIVEI") + daLinha, chave);
+      // A line of that sequence can exist only where lines were taken out below the last one.
+      linhaNova = !linhas || numero(*linhas, "ULTIMA") < sequencia ||
+                  !db.selectFirst(QStringLiteral("PEDVI_SEQUENCIA"), QStringLiteral("FROM PEDIVEI") + daLinha, chave);
       if (linhaNova) {
-        const auto ordem =
-            db.selectFirst(QStringLiteral("MAX(PEDVI_ORDEM) AS ORDEM"),
-                           QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
-                           {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
-        const auto depto =
-            db.selectFirst(QStringLiteral("DFIS_ALIQUOTA"), QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :D"),
-                           {{QStringLiteral("D"), texto(produto, "PRO_DEPTOFIS")}});
-        const QVariant icms = depto ? QVariant(numero(*depto, "DFIS_ALIQUOTA")) : QVariant();
+        // No department row leaves the rate empty; a row without a rate gives zero.
+        const QVariant icms = produto.value(QStringLiteral("DFIS_CODIGO")).isNull()
+                                  ? QVariant()
+                                  : QVariant(numero(produto, "DFIS_ALIQUOTA"));
         const bool promocao = it.PrecoPromocional;
         db.insere(
             QStringLiteral("PEDIVEI"),
@@ -263,7 +267,7 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
              {QStringLiteral("PEDVI_PRODUTO"), codigoProduto},
              {QStringLiteral("PEDVI_SEQUENCIA"), sequencia},
              {QStringLiteral("PEDVI_ORDEM"),
-              impresso.NumeroItem > 0 ? impresso.NumeroItem : (ordem ? int(numero(*ordem, "ORDEM")) : 0) + 1},
+              impresso.NumeroItem > 0 ? impresso.NumeroItem : (linhas ? int(numero(*linhas, "ORDEM")) : 0) + 1},
              {QStringLiteral("PEDVI_CODIGOBARRA"), digitado},
              {QStringLiteral("PEDVI_SITTRIB"), texto(produto, "PRO_SITTRIB")},
              {QStringLiteral("PEDVI_COMISSAO"), ::funcoes::CalculaComissao(codigoProduto, representante, 0)},
@@ -280,12 +284,12 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
               icms.toDouble() > 0 ? numero(produto, "PRO_REDBASECALCULO") : 0.0},
              {QStringLiteral("PEDVI_IVAST"), numero(produto, "PRO_ALIQUOTAIVAST")},
              {QStringLiteral("PEDVI_ALIQUOTAICMSSUBST"), numero(produto, "PRO_ICMSSUBSTITUICAO")},
-             {QStringLiteral("PEDVI_CUSTOMEDIO"), custoMedio(db, empresa, codigoProduto)},
+             {QStringLiteral("PEDVI_CUSTOMEDIO"), custoMedio(produto)},
              {QStringLiteral("PEDVI_NSUTRNCENTRE"), QString()},
              {QStringLiteral("PEDVI_PROMOCAO"), promocao ? QStringLiteral("True") : QStringLiteral("False")}});
         if (!it.DescricaoServico.trimmed().isEmpty()) gravaDescricaoServico(db, chave, it.DescricaoServico);
         if (v.GroupBox2->title() != u"Venda com Comanda" && !it.ImportandoComanda) {
-          gravaMateriasPrimas(v, chave, x.qtde, data);
+          if (numero(produto, "MATERIAS") > 0) gravaMateriasPrimas(v, chave, x.qtde, data);
         } else if (!it.ItemComanda.isEmpty()) {
           // A tab item consumes the ingredients the tab kept in it, in the item's own transaction.
           const QStringList mantidas = gravacao::materiasDaComanda(db, it.ItemComanda);
@@ -297,10 +301,14 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
         p.insert(QStringLiteral("T"), x.total);
         db.exec(QStringLiteral("UPDATE PEDIVEI SET PEDVI_QTDE = :Q, PEDVI_VALORTOTAL = :T") + daLinha, p);
       }
-      db.exec(
-          QStringLiteral("UPDATE PEDIVE SET PEDV_VLRDESCONTO = COALESCE(PEDV_VLRDESCONTO, 0) + :D, PEDV_STATUS = 'V' "
-                         "WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-          {{QStringLiteral("D"), desconto}, {QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
+      // The header is written only when the item changes it: a discount to add, or the order not yet selling.
+      const bool cabecalhoFeito = cabecalho && desconto == 0 && texto(*cabecalho, "PEDV_STATUS") == u"V" &&
+                                  !cabecalho->value(QStringLiteral("PEDV_VLRDESCONTO")).isNull();
+      if (!cabecalhoFeito)
+        db.exec(
+            QStringLiteral("UPDATE PEDIVE SET PEDV_VLRDESCONTO = COALESCE(PEDV_VLRDESCONTO, 0) + :D, PEDV_STATUS = 'V' "
+                           "WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+            {{QStringLiteral("D"), desconto}, {QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
       if (cooNovo)
         db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_COO = :C, PEDV_FABRICACAOIF = :F WHERE PEDV_EMPRESA = :E AND "
                                "PEDV_NUMERO = :P"),

@@ -151,11 +151,14 @@ void TFVendaRiziza::AtualizaTotais() {
   const QString pedido = sale.NumeroPedido.trimmed();
   double descontoCabecalho = 0;
   if (!pedido.isEmpty() && pedido != u"000000") {
-    total = saldo = vd::Currency::fromDouble(::funcoes::TotalItensPedido(sessao().Empresa, pedido));
-    const auto cab = db().selectFirst(QStringLiteral("PEDV_VLRDESCONTO"),
-                                      QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-                                      {{"E", sessao().Empresa}, {"P", pedido}});
-    descontoCabecalho = cab ? vd::roundDecimalText(numero(*cab, "PEDV_VLRDESCONTO"), 2) : 0;
+    // The items' sum and the header's discount in one statement: this runs after every item.
+    const auto somas = db().selectFirst(
+        QStringLiteral("SUM(PEDVI_VALORTOTAL) AS TOTAL, (SELECT PEDV_VLRDESCONTO FROM PEDIVE WHERE PEDV_EMPRESA = :E "
+                       "AND PEDV_NUMERO = :P) AS PEDV_VLRDESCONTO"),
+        QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+        {{"E", sessao().Empresa}, {"P", pedido}});
+    total = saldo = vd::Currency::fromDouble(somas ? numero(*somas, "TOTAL") : 0);
+    descontoCabecalho = somas ? vd::roundDecimalText(numero(*somas, "PEDV_VLRDESCONTO"), 2) : 0;
     saldo += sale.AcrescimoDescontoVenda - vd::Currency::fromDouble(descontoCabecalho);
     total -= vd::Currency::fromDouble(descontoCabecalho);
     for (const Row& r : db().select(QStringLiteral("SELECT PEDVV_VALOR, COB_TIPOCOB FROM PEDIVEV LEFT JOIN COBRA ON "

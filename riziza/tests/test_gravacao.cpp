@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <array>
 #include <thread>
+#include <vector>
 
 #include "platform/core/currency.h"
 #include "platform/core/format.h"
@@ -84,6 +86,50 @@ TEST(Gravacao, ItemsWriteTheHeaderTheirRowsAttendanceCommissionAndAuditInOrder) 
                          "Inclusão do produto 0000001 - ARROZ 5KG com valor unitário de R$21,90 no pedido 000001",
                          "Inclusão do produto 0000002 - SANDUICHE com valor unitário de R$12,00 no pedido 000001"}));
   EXPECT_EQ(v.venda->MemItens->toPlainText().count("ARROZ 5KG"), 1);
+}
+
+// The item line takes its product's fiscal department rate (none without a department row, zero for a row
+// without a rate, the base reduction only with a rate) and the average cost of the product's purchases, each
+// entry's unit cost weighed by its converted quantity (an entry converted to nothing weighs nothing).
+TEST(Gravacao, AnItemTakesItsDepartmentRateAndTheAverageCostOfItsPurchases) {
+  const struct {
+    const char* caso;
+    const char* aliquota;                         // the department row's rate; nullptr: no row
+    std::vector<std::array<double, 3>> entradas;  // quantity, unit price, converted quantity
+    QVariant icms;
+    double reducao, custo;
+  } casos[] = {
+      {"sem departamento nem compras", nullptr, {}, QVariant(), 0, 0},
+      {"departamento sem alíquota", "NULL", {{4, 2.5, 0}}, 0.0, 0, 0},
+      {"departamento com alíquota e compras", "18", {{10, 2, 20}, {2, 9, 6}, {5, 3, 0}}, 18.0, 40, 38.0 / 26},
+  };
+  for (const Motor motor : {Motor::Firebird, Motor::Local}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(motor == Motor::Firebird ? "Firebird: " : "local tables: ") + c.caso);
+      Venda v{motor};
+      Database& db = v.inst.db();
+      db.exec("DELETE FROM DEPTOFIS");
+      if (c.aliquota)
+        db.exec(QStringLiteral("INSERT INTO DEPTOFIS (DFIS_CODIGO, DFIS_ALIQUOTA) VALUES ('01', %1)").arg(c.aliquota));
+      db.exec("UPDATE PRODUTO SET PRO_REDBASECALCULO = 40 WHERE PRO_CODIGO = '0000001'");
+      int sequencia = 0;
+      for (const auto& [qtde, unit, conversao] : c.entradas)
+        db.exec(
+            "INSERT INTO ENTRAP (ENTP_EMPRESA, ENTP_FORNECEDOR, ENTP_TIPODOCTO, ENTP_NUMERODOCTO, ENTP_PRODUTO, "
+            "ENTP_SEQUENCIA, ENTP_QUANTIDADE, ENTP_VLRUNITARIO, ENTP_QTDECONVERSAO) VALUES ('01', '000001', 'NF', "
+            "'123', '0000001', :S, :Q, :U, :C)",
+            {{"S", ++sequencia}, {"Q", qtde}, {"U", unit}, {"C", conversao}});
+      v.vende("7891000100103");
+      const auto itens = v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P");
+      ASSERT_EQ(itens.size(), 1u);
+      if (c.icms.isNull())
+        EXPECT_TRUE(itens[0].value("PEDVI_ICMS").isNull());
+      else
+        EXPECT_DOUBLE_EQ(n(itens[0], "PEDVI_ICMS"), c.icms.toDouble());
+      EXPECT_DOUBLE_EQ(n(itens[0], "PEDVI_REDBASECALCICMS"), c.reducao);
+      EXPECT_NEAR(n(itens[0], "PEDVI_CUSTOMEDIO"), c.custo, 0.006);
+    }
+  }
 }
 
 TEST(Gravacao, AnItemWhoseRowsFailLeavesNoneOfThemAndNoAuditRow) {
