@@ -353,8 +353,13 @@ class FbConnection final : public Connection {
   // A statement prepared and described once; its handle lives while the cache or a run holds it.
   struct Prepared {
     isc_stmt_handle h = 0;
-    Sqlda outDa{32};
-    Sqlda inDa{1};
+    Sqlda outDa;
+    Sqlda inDa;
+    // Descriptor areas sized from the text, so that the engine describes each side once: every "?" may be a
+    // parameter, a select list holds its commas plus one columns, and one with "*" may hold a whole wide row.
+    explicit Prepared(const QString& sql)
+        : outDa(sql.contains(u'*') ? 256 : int(std::min<qsizetype>(sql.count(u',') + 1, 256))),
+          inDa(int(std::min<qsizetype>(sql.count(u'?'), 256))) {}
     std::vector<XSQLVAR> inVars;  // the parameters as described: binding changes them, so each run starts here
     int type = 0;
     bool busy = false;
@@ -411,7 +416,7 @@ class FbConnection final : public Connection {
 
   PreparedPtr prepare(isc_tr_handle& tr, const QString& sql) {
     ISC_STATUS_ARRAY st;
-    auto p = std::make_shared<Prepared>();
+    auto p = std::make_shared<Prepared>(sql);
     if (isc_dsql_allocate_statement(st, &db_, &p->h)) throwStatus(st);
     const QByteArray text = sql.toUtf8();
     if (isc_dsql_prepare(st, &tr, &p->h, 0, text.constData(), 3, p->outDa.d)) throwStatus(st);
