@@ -317,6 +317,13 @@ class TFVendaRiziza : public QWidget {
   // payment is recorded, Enter turning the amount into the sale's adjustment.
   void VPedv_PorDescontoKeyDown(int& key, Qt::KeyboardModifiers shift);
   void CalculaAcrescimoDescontoVenda();
+  // Entering and leaving that field, its limits and F12's repricing (vendariziza_descontovenda.cpp).
+  void VPedv_PorDescontoEnter();
+  void VPedv_PorDescontoExit();
+  // The installation's limit of the kind ("D" discount, "A" surcharge) as a percentage or a value of the items.
+  void VerificaLimiteAcrescimoDesconto(const QString& tipo, bool emValor);
+  void LiberaAcrescimoDescontoAcima(const QString& tipo, bool emValor);
+  void RecalculaValoresUnitarios();
   // The print-model popup (vendariziza_popupfast.cpp): one entry per model file of Memo1; a click prints the
   // current order with it (PopClick: by ModoImpressaoFast the promissory note, the booklet or the order print
   // ChamaFastPed; PopClicks: a script model).

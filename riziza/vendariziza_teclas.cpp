@@ -102,6 +102,8 @@ void TFVendaRiziza::LigaTeclas() {
   teclas_->onGroupEnter(GroupBox3, [this] { GroupBox3Enter(); });
   teclas_->onEnter(VPedvv_Cobranca, [this] { VPedvv_CobrancaEnter(); });
   teclas_->onExit(VPedvv_Cobranca, [this] { VPedvv_CobrancaExit(); });
+  teclas_->onEnter(VPedv_PorDesconto, [this] { VPedv_PorDescontoEnter(); });
+  teclas_->onExit(VPedv_PorDesconto, [this] { VPedv_PorDescontoExit(); });
   connect(VPedvi_ValorUnit, &QLineEdit::textEdited, this,
           [this] { vd::runGuarded([this] { VPedvi_ValorUnitChange(); }); });
   auto* clique = new CliqueBotoes(*this);

@@ -183,6 +183,7 @@ void TFVendaRiziza::VPedv_PorDescontoKeyDown(int& key, Qt::KeyboardModifiers shi
   }
   if (key == vk::Return) CalculaAcrescimoDescontoVenda();
   vd::inputGate().unblock();
+  if (key == vk::F(12)) RecalculaValoresUnitarios();
 }
 
 // Enter in the payment value: the payment form must suit the customer and the value be above zero (or

@@ -414,6 +414,131 @@ TEST(Teclas, ThePaymentBoxWithItemsIsEnteredThroughItsPaymentForm) {
   EXPECT_TRUE(t.avisos.isEmpty());
 }
 
+// Leaving the sale's discount field checks the amount against the installation's limit (a percentage, or a
+// value as a percentage of the items), or a tab sale's against its tab type's; above it the operator goes on
+// only with the right or a supervisor's release, which the order's attendance and an audit row keep.
+TEST(Teclas, LeavingTheSalesDiscountFieldChecksItsLimit) {
+  const struct Caso {
+    const char* nome;
+    const char* tipo;  // "D" discount, "A" surcharge
+    bool emValor;
+    const char* valor;
+    bool direito;      // the operator holds 4.01.10.008
+    bool libera;       // the supervisor releases
+    bool comanda;      // a tab sale whose type allows up to 9
+    bool pedeSenha;
+    const char* aviso;
+    const char* auditoria;
+  } casos[] = {
+      {"desconto % no limite", "D", false, "10", false, false, false, false, "", ""},
+      {"desconto % acima liberado", "D", false, "15", false, true, false, true, "",
+       "Permissão concedida pelo usuário: CAIO para dar um Desconto de 15,00 % no pedido 000123 ocorrido em "
+       "10/03/2026"},
+      {"desconto R$ acima recusado", "D", true, "3", false, false, false, true, "Desconto superior ao permitido!", ""},
+      {"desconto R$ no limite", "D", true, "2,19", false, false, false, false, "", ""},
+      {"acréscimo % acima com direito", "A", false, "15", true, false, false, false, "", ""},
+      {"acréscimo % acima recusado", "A", false, "15", false, false, false, true, "Acréscimo superior ao permitido!",
+       ""},
+      {"comanda acima do tipo", "D", false, "10", false, false, true, true, "Desconto superior ao permitido!", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Teclas t;
+    TFVendaRiziza& v = *t.v.venda;
+    t.vende("7891000100103");  // 21,90
+    t.v.inst.ajusta("UPDATE PARAMP SET PAR_MARGEMSUP = 10, PAR_MARGEMINF = 10");
+    t.v.inst.parametro("4.18.517", "Sim");  // the order's attendance is kept
+    if (c.direito) t.direito("4.01.10.008");
+    if (c.comanda) {
+      t.v.inst.parametro("4.18.036", "Sim");
+      t.v.inst.db().exec("INSERT INTO TIPOCOMANDA (TCOM_CODIGO, TCOM_PERMITEDESCTOACIMA) VALUES ('01', 9)");
+      v.sale.TipoComandaVenda = "01";
+      v.GroupBox2->setTitle("Venda com Comanda");
+    }
+    t.libera = c.libera;
+    v.ws.AcrescimoDesconto = c.tipo;
+    v.sessao().ParAcrDesValor = c.emValor ? "True" : "False";
+    v.GroupBox3->show();
+    t.ativa();
+    v.VPedv_PorDesconto->setFocus();
+    v.VPedv_PorDesconto->setText(c.valor);
+    if (*c.aviso) t.aviso();
+    v.VPedvv_Cobranca->setFocus();  // on to the payment form
+    t.ativa();
+    EXPECT_EQ(t.supervisores.join(","), c.pedeSenha ? "4.01.10.008" : "");
+    EXPECT_EQ(t.avisos.join(" / ").toStdString(), c.aviso);
+    // A refusal keeps the operator in the field.
+    EXPECT_EQ(v.focusWidget() == v.VPedv_PorDesconto, *c.aviso != 0)
+        << (v.focusWidget() ? v.focusWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(t.v.gravacao->logs.join(" / ").toStdString(),
+              *c.auditoria ? std::string("000123|000001|") + c.auditoria + "|Venda Balcão " : "");
+    const auto atendimento =
+        t.v.inst.db().select("SELECT PEDVAT_USUARIO, PEDVAT_COMENTARIO1 FROM PEDIVEATENDIMENTO");
+    ASSERT_EQ(atendimento.size(), *c.auditoria ? 1u : 0u);
+    if (*c.auditoria)
+      EXPECT_EQ(atendimento[0].value("PEDVAT_COMENTARIO1").toString(),
+                "Motivo: Usuário \"ANA\" sem permissão para vender item com Desconto superior ao permitido. Ação: "
+                "Permissão concedida pelo usuário \"CAIO\" mediante digitação de senha.");
+  }
+}
+
+// Entering the discount field: the installation's default amount in an empty field; after the first payment
+// the operator is sent on to the payment form.
+TEST(Teclas, EnteringTheSalesDiscountFieldProposesTheDefaultUntilAPaymentIsRecorded) {
+  Teclas t;
+  TFVendaRiziza& v = *t.v.venda;
+  t.vende("7891000100103");
+  t.v.inst.ajusta("UPDATE PARAMP SET PAR_DESCACRESPADRAO = 5");
+  v.GroupBox3->show();
+  v.Label37->show();
+  v.VPedv_PorDesconto->setText("0");
+  t.ativa();
+  v.VPedv_PorDesconto->setFocus();
+  EXPECT_EQ(v.VPedv_PorDesconto->text(), "5");
+  EXPECT_TRUE(v.sale.EntrouFinalizacao);
+  EXPECT_TRUE(v.VPedv_PorDesconto->hasFocus());
+  t.v.inst.db().exec(
+      "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+      "PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_BAIXADOSN) VALUES (:E, :P, '000001', :D, '1', 'DINHEIRO', 5, 'S')",
+      {{"E", v.sessao().Empresa}, {"P", v.sale.NumeroPedido}, {"D", QDate(2026, 3, 10)}});
+  v.VPedvi_Produto->setFocus();
+  v.VPedv_PorDesconto->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), v.VPedvv_Cobranca);
+}
+
+// F12 in the discount field reprices every item from its product's list price less the product's discount:
+// a grade item by its own grade's price, whatever the product field holds; No changes nothing.
+TEST(Teclas, F12InTheDiscountFieldRepricesTheItems) {
+  for (const bool sim : {false, true}) {
+    SCOPED_TRACE(sim);
+    Teclas t;
+    TFVendaRiziza& v = *t.v.venda;
+    Database& db = t.v.inst.db();
+    t.vende("7891000100103");  // 21,90
+    t.vende("7899000000218");  // the grade of 59,90
+    // The recording keeps the code typed for each item, the grade's bar code for the grade item.
+    db.exec("UPDATE PEDIVEI SET PEDVI_CODIGOBARRA = '7899000000218', PEDVI_QTDE = 2 WHERE PEDVI_PRODUTO = '0000020'");
+    db.exec("UPDATE PRODUTO SET PRO_DESCONTO = 1.90 WHERE PRO_CODIGO = '0000001'");  // PAR_DESCVP "V": a value
+    db.exec("UPDATE PRODUTOG SET PRG_VALORVENDA = 50 WHERE PRG_PRODUTO = '0000020'");
+    v.GroupBox3->show();
+    t.ativa();
+    v.VPedv_PorDesconto->setFocus();
+    v.VPedvi_Produto->setText("7890000000017");  // another product left in the product field
+    t.script->expect(std::nullopt, QStringLiteral("Deseja alterar os valores unitários?")).answer(sim ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+    t.tecla(v.VPedv_PorDesconto, Qt::Key_F12);
+    const auto linhas = db.select(
+        "SELECT PEDVI_VALORUNIT, PEDVI_VALORTOTAL FROM PEDIVEI WHERE PEDVI_NUMEROPED = '000123' ORDER BY "
+        "PEDVI_SEQUENCIA");
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_DOUBLE_EQ(linhas[0].value("PEDVI_VALORUNIT").toDouble(), sim ? 20.00 : 21.90);
+    EXPECT_DOUBLE_EQ(linhas[1].value("PEDVI_VALORUNIT").toDouble(), sim ? 50.00 : 59.90);
+    EXPECT_DOUBLE_EQ(linhas[1].value("PEDVI_VALORTOTAL").toDouble(), sim ? 100.00 : 59.90);
+    const QString lista = v.MemItens->toPlainText();
+    EXPECT_EQ(lista.contains("20,00"), sim) << lista.toStdString();
+    EXPECT_EQ(lista.contains("100,00"), sim) << lista.toStdString();
+  }
+}
+
 TEST(Teclas, TheItemCancelModeAndTheReleasesAreKeptWithTheSupervisorsName) {
   Teclas t;
   t.vende("7891000100103");
