@@ -32,17 +32,24 @@ QString erroDe(const std::exception& e) {
   return QString::fromLocal8Bit(e.what());
 }
 
-// A printer command repeated until it goes through or the operator gives the printer up (false).
+// A printer command repeated until it goes through or the operator gives the printer up (false). A printer
+// that answers again but keeps refusing the command is given up after a few tries, its cards undone, instead
+// of being asked forever.
 template <typename F>
 bool comRecuperacao(TFVendaRiziza& v, const QString& coo, OrbeTEFD* tef, F comando,
                     const std::function<void(const QString&)>& erro = {}) {
-  for (;;) {
+  constexpr int kTentativas = 3;
+  for (int tentativa = 1;; ++tentativa) {
     try {
       comando();
       return true;
     } catch (const std::exception& e) {
       if (erro) erro(erroDe(e));
       if (UOrbeFuncoes::ReconectaECF(v, coo, tef)) return false;
+      if (tentativa >= kTentativas) {
+        if (tef && tef->QuantidadeTransacoesPendentes(coo) > 0) tef->CancelarTransacoesPendentes();
+        return false;
+      }
     }
   }
 }

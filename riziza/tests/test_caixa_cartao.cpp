@@ -173,6 +173,20 @@ TEST(CartaoCaixa, AReceiptTheCardPathCannotTakeIsRefusedBeforePrinting) {
   EXPECT_EQ(f.ecf->counters().coo, coo + 1);  // only the report
 }
 
+// A printer that answers but keeps refusing to open the receipt is given up after a few tries: no card runs,
+// nothing is recorded and the input is free again (the receipt was retried forever).
+TEST(CartaoCaixa, AReceiptThePrinterKeepsRefusingIsGivenUpWithoutCard) {
+  CaixaSiTef f;
+  f.venda->devices.orbe->propriedades.modelo = vd::devices::kPrimeiroModeloOrbe;  // reconnects without asking
+  f.venda->devices.orbe->propriedades.porta = "COM1";
+  f.orbe().falhaEm("AbreNaoFiscal");
+  EXPECT_FALSE(f.grava("Recebimentos", 50, "CARTAO"));
+  EXPECT_TRUE(f.movimentos().isEmpty());
+  EXPECT_TRUE(f.sitef->transacoes().empty());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+  EXPECT_EQ(f.ecf->openDocument(), vd::devices::OpenDocument::None);
+}
+
 // The phone top-up: the client's administrative menus reach only the top-up option and then only the payment form
 // related to the one chosen; the confirmed reply's amount and text are recorded, its voucher printed as a report.
 // A reply without an amount, or a wrong first option, records nothing.
