@@ -58,13 +58,7 @@ bool comRecuperacao(TFVendaRiziza& v, const QString& coo, OrbeTEFD* tef, F coman
 
 CartaoCaixa::CartaoCaixa(TFVendaRiziza& venda, QObject* dono) : QObject(dono), v_(venda) {
   // The register's component and the sale's talk to the one card client of the workstation.
-  tef_ = std::make_unique<OrbeTEFD>(SiTefVenda::de(venda).tef().Cliente());
-  const ConfiguracaoSiTef& c = venda.orbeSetup.sitefCaixa;
-  tef_->AutoEfetuarPagamento = c.AutoEfetuarPagamento;
-  tef_->AutoFinalizarCupom = c.AutoFinalizarCupom;
-  tef_->CodigoLoja = c.CodigoLoja;
-  tef_->EnderecoIP = c.EnderecoSiTef;
-  tef_->NumeroTerminal = c.Terminal;
+  tef_ = ComponenteSiTef(SiTefVenda::de(venda).tef().Cliente(), venda.orbeSetup.sitefCaixa);
   liga();
 }
 

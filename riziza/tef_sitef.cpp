@@ -67,15 +67,20 @@ void SiTefVenda::novoCupom() {
   ErroImpressaoTEF = PagamentoTEFEfetuado = false;
 }
 
+std::unique_ptr<OrbeTEFD> ComponenteSiTef(std::shared_ptr<ClienteSiTef> cliente, const ConfiguracaoSiTef& c) {
+  auto tef = std::make_unique<OrbeTEFD>(std::move(cliente));
+  tef->AutoEfetuarPagamento = c.AutoEfetuarPagamento;
+  tef->AutoFinalizarCupom = c.AutoFinalizarCupom;
+  tef->CodigoLoja = c.CodigoLoja;
+  tef->EnderecoIP = c.EnderecoSiTef;
+  tef->NumeroTerminal = c.Terminal;
+  return tef;
+}
+
 void SiTefVenda::defineCliente(std::shared_ptr<ClienteSiTef> cliente) {
-  tef_ = std::make_unique<OrbeTEFD>(std::move(cliente));
-  const auto& c = v_.orbeSetup.sitef;
-  tef_->AutoEfetuarPagamento = c.AutoEfetuarPagamento;
-  tef_->AutoFinalizarCupom = c.AutoFinalizarCupom;
-  tef_->MultiplosCartoes = c.MultiplosCartoes;
-  tef_->CodigoLoja = c.CodigoLoja;
-  tef_->EnderecoIP = c.EnderecoSiTef;
-  tef_->NumeroTerminal = c.Terminal;
+  tef_ = ComponenteSiTef(std::move(cliente), v_.orbeSetup.sitef);
+  // Several cards pay one coupon; the register's receipts take one.
+  tef_->MultiplosCartoes = v_.orbeSetup.sitef.MultiplosCartoes;
   liga();
 }
 

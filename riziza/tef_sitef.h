@@ -13,6 +13,11 @@
 namespace riziza {
 
 class TFVendaRiziza;
+struct ConfiguracaoSiTef;
+
+// A card component on the workstation's card client, with the store, terminal and automatic steps of its settings.
+std::unique_ptr<vd::devices::OrbeTEFD> ComponenteSiTef(std::shared_ptr<vd::devices::ClienteSiTef> cliente,
+                                                       const ConfiguracaoSiTef& c);
 
 // The component and the coupon's card state, owned by the sale form (made at its first use).
 class SiTefVenda : public QObject {
