@@ -92,19 +92,7 @@ void TFVendaRiziza::VPedvv_CobrancaKeyDown(int& key, Qt::KeyboardModifiers shift
   if (!Conexao) return;
   if (reimprime) {
     ::funcoes::ExigePermissao(QStringLiteral("4.19.04.002"));
-    const auto emp = db().selectFirst(QStringLiteral("EMP_VIAS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                      {{QStringLiteral("E"), sessao().Empresa}});
-    int vias = emp ? int(emp->value(QStringLiteral("EMP_VIAS")).toDouble()) : 1;
-    if (::funcoes::ParametroIgual(QStringLiteral("4.18.110"), QStringLiteral("Sim"))) {
-      vd::inputGate().unblock();
-      bool ok = false;
-      vias = ::funcoes::CaixaEntrada(::funcoes::kTituloSistema,
-                                     QStringLiteral("Informe a quantidade de vias a serem impressas..."),
-                                     QString::number(vias))
-                 .trimmed()
-                 .toInt(&ok);
-      if (!ok) vias = 1;
-    }
+    const int vias = impressao::ViasDoPedido(*this, impressao::ViasEmpresa(*this));
     if (!impressao::ImprimePedido(*this, sale.NumeroPedido, vias)) AbreTela(QStringLiteral("ReimprimePedido"));
     return;
   }

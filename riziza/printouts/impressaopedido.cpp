@@ -22,6 +22,7 @@
 #include "riziza/printouts/pedidomodelo1.h"
 #include "riziza/printouts/recibos.h"
 #include "riziza/vendariziza.h"
+#include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 
@@ -320,23 +321,126 @@ void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido) {
   if (ParametroOuVazio(venda.db(), QStringLiteral("4.18.386")) == u"Sim")
     ImprimeExtratoCliente(venda, QStringLiteral("F"));
   RecibosFechamento(venda, pedido);
-  if (::funcoes::LeParametroG(QStringLiteral("4.18.244")) != u"QUICK") {
-    // The report manager's order models print elsewhere; the booklet question follows the order print all the same.
-    ImpressaoCarne(venda, pedido);
-    return;
-  }
+  PedidoDoFechamento(venda, pedido);
+}
+
+int ViasEmpresa(TFVendaRiziza& venda) {
   const auto emp =
       venda.db().selectFirst(QStringLiteral("EMP_VIAS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
                              {{QStringLiteral("E"), venda.sessao().Empresa}});
-  const int vias = emp ? int(emp->value(QStringLiteral("EMP_VIAS")).toDouble()) : 1;
-  const auto modelo = venda.db().selectFirst(QStringLiteral("PAR_TIPOPEDIDO"), QStringLiteral("FROM PARAMP"));
-  if (modelo && asText(modelo->value(QStringLiteral("PAR_TIPOPEDIDO"))) == u"Exp_PetShop") {
-    // The statement asks its note once and makes all its copies in one print.
-    ::riziza::ImprimePedidoPetShop(venda, pedido, std::max(vias, 1));
-    ImpressaoCarne(venda, pedido);
+  return emp ? int(emp->value(QStringLiteral("EMP_VIAS")).toDouble()) : 1;
+}
+
+int ViasDoPedido(TFVendaRiziza& venda, int semPergunta) {
+  if (!::funcoes::ParametroIgual(QStringLiteral("4.18.110"), QStringLiteral("Sim"))) return semPergunta;
+  vd::inputGate().unblock();
+  bool ok = false;
+  const int vias = ::funcoes::CaixaEntrada(::funcoes::kTituloSistema,
+                                           QStringLiteral("Informe a quantidade de vias a serem impressas..."),
+                                           QString::number(ViasEmpresa(venda)))
+                       .trimmed()
+                       .toInt(&ok);
+  return ok ? vias : 1;
+}
+
+namespace {
+
+void AuditaImpressao(TFVendaRiziza& venda, const QString& pedido, const QString& inicio, const QString& tipo) {
+  if (!venda.gravacao) return;
+  const auto cab = venda.db().selectFirst(QStringLiteral("PEDV_CLIENTE"),
+                                          QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                                          {{QStringLiteral("E"), venda.sessao().Empresa}, {QStringLiteral("P"), pedido}});
+  const QString cliente = cab ? asText(cab->value(QStringLiteral("PEDV_CLIENTE"))).trimmed() : QString();
+  venda.gravacao->LogOperacao(venda, pedido, cliente,
+                              inicio + tipo + QStringLiteral(") Nº Pedido: ") + pedido + QStringLiteral(" Cliente ") +
+                                  cliente + QStringLiteral(" ocorrida em ") +
+                                  vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy")),
+                              QStringLiteral("Venda Balcão"));
+}
+
+// The report models of the order ("FAST"): one model prints at once, several are offered in the popup; then
+// the pet-shop statement with the copies, or the "Razão" print once.
+void PedidoFast(TFVendaRiziza& venda, const QString& pedido, const QString& tipo) {
+  const QStringList modelos = ListaModelosFr3(venda.ws.PastaRelatorioPedido);
+  if (modelos.size() == 1) {
+    venda.ChamaFastPed(modelos.first());
     return;
   }
-  ImprimePedido(venda, pedido, vias);
+  venda.Memo1 = modelos;
+  venda.sale.ModoImpressaoFast.clear();
+  venda.ListaPopUpFast();
+  const int vias = ViasDoPedido(venda, 1);
+  if (tipo == u"Exp_PetShop") {
+    ::riziza::ImprimePedidoPetShop(venda, pedido, vias);
+  } else if (tipo == u"Razão") {
+    OpcoesAuxRazao opcoes;
+    opcoes.tipoPedido = tipo;
+    opcoes.usuario = venda.sessao().UsuarioLogado;
+    ImprimePedidoRazao(ContextoDaVenda(venda), pedido, opcoes);
+  }
+  AuditaImpressao(venda, pedido, QStringLiteral("Impressão de Pedido FAST ("), tipo);
+}
+
+// The promissory note of the order's open instalments through the installation's report models.
+void PromissoriaDoFechamento(TFVendaRiziza& venda, const QString& pedido) {
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.206")) != u"FastReport") return;
+  venda.sale.ModoImpressaoFast = QStringLiteral("PromissoriaFastReport");
+  vd::inputGate().unblock();
+  const bool abertas = !venda.db()
+                            .select(QStringLiteral("SELECT PEDVV_DOCTO FROM PEDIVE INNER JOIN EMPRESA ON PEDV_EMPRESA = "
+                                                   "EMP_CODIGO INNER JOIN CLIENTE ON PEDV_CLIENTE = CLI_CODIGO INNER "
+                                                   "JOIN PEDIVEV ON PEDV_NUMERO = PEDVV_NUMEROPED WHERE PEDV_EMPRESA = "
+                                                   ":EMPRESA AND PEDV_NUMERO = :PEDIDO AND PEDVV_BAIXADOSN = :BAIXADOSN"),
+                                    {{QStringLiteral("EMPRESA"), venda.sessao().Empresa},
+                                     {QStringLiteral("PEDIDO"), pedido},
+                                     {QStringLiteral("BAIXADOSN"), QStringLiteral("N")}})
+                            .empty();
+  if (!abertas || !::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao,
+                                             QStringLiteral("Você deseja imprimir uma Nota Promissória?")))
+    return;
+  const QString pasta = venda.ws.PastaPromissoria;
+  if (!QDir(pasta).exists()) {
+    ::funcoes::MensagemSistema(QStringLiteral("A pasta ") + pasta + QStringLiteral(" não foi encontrada..."));
+    return;
+  }
+  const QStringList modelos = ListaModelosFr3(pasta);
+  if (modelos.isEmpty()) {
+    ::funcoes::MensagemSistema(
+        QStringLiteral("O arquivo necessário para a impressão desse modelo não foi encontrado"));
+  } else if (modelos.size() == 1) {
+    ImprimeModeloFast(ContextoDaVenda(venda), pasta, modelos.first(), pedido);
+  } else {
+    venda.Memo1 = modelos;
+    venda.ListaPopUpFast();
+  }
+}
+
+}  // namespace
+
+void PedidoDoFechamento(TFVendaRiziza& venda, const QString& pedido) {
+  const auto paramp = venda.db().selectFirst(QStringLiteral("PAR_EMITEPEDIDO, PAR_TIPOPEDIDO"), QStringLiteral("FROM PARAMP"));
+  const QString tipo = paramp ? asText(paramp->value(QStringLiteral("PAR_TIPOPEDIDO"))) : QString();
+  if (venda.estacao().ModeloImpressora == u"NFC-e" || !paramp ||
+      asText(paramp->value(QStringLiteral("PAR_EMITEPEDIDO"))) != u"True" || venda.sale.VendaPopular)
+    return;
+  vd::inputGate().unblock();
+  if (::funcoes::PerguntaSimNao(::funcoes::kTituloVendaBalcao, QStringLiteral("Você deseja imprimir um pedido?"))) {
+    ::funcoes::ExigePermissao(QStringLiteral("4.19.04.002"));
+    if (::funcoes::LeParametroG(QStringLiteral("4.18.244")) == u"QUICK") {
+      AuditaImpressao(venda, pedido, QStringLiteral("Impressão de Pedido Resumido ("), tipo);
+      const int vias = ViasDoPedido(venda, ViasEmpresa(venda));
+      if (tipo == u"Exp_PetShop")
+        // The statement asks its note once and makes all its copies in one print.
+        ::riziza::ImprimePedidoPetShop(venda, pedido, std::max(vias, 1));
+      else
+        ImprimePedido(venda, pedido, vias);
+    } else {
+      PedidoFast(venda, pedido, tipo);
+    }
+    venda.sale.pagamento.ValorPendenteVinculado = vd::Currency();
+  }
+  ImpressaoCarne(venda, pedido);
+  PromissoriaDoFechamento(venda, pedido);
 }
 
 }  // namespace riziza::impressao

@@ -64,10 +64,18 @@ void ImpressaoCarne(TFVendaRiziza& venda, const QString& pedido);
 bool ImprimePedido(TFVendaRiziza& venda, const QString& pedido, int vias);
 
 // The print step of the close: the customer's statement on the fiscal printer (4.18.386 "Sim"), the sale
-// receipts (4.18.058), then, with the report manager "QUICK"
-// (4.18.244), the order's text printout of the print model, the company's number of copies (EMP_VIAS, at
-// least one); the pet-shop statement makes those copies in one print.
+// receipts (4.18.058), then the order print of the close (the pet-shop statement makes its copies in one print).
 void ImprimeFechamento(TFVendaRiziza& venda, const QString& pedido);
+// The order print of the close, for installations that print orders (PAR_EMITEPEDIDO) outside an NFC-e or
+// Farmácia Popular sale: asked first and under the right 4.19.04.002; the text printout of the print model
+// ("QUICK") or the report models (one printed at once, several offered in the model popup); then the
+// booklet offer and, with report-model promissory notes (4.18.206), the note of the open instalments.
+void PedidoDoFechamento(TFVendaRiziza& venda, const QString& pedido);
+// The company's copies of an order print (EMP_VIAS).
+int ViasEmpresa(TFVendaRiziza& venda);
+// The copies asked when the installation says so (4.18.110 "Sim", EMP_VIAS proposed, a text that is no whole
+// number one copy), else `semPergunta`.
+int ViasDoPedido(TFVendaRiziza& venda, int semPergunta);
 
 }  // namespace impressao
 }  // namespace riziza

@@ -178,21 +178,27 @@ TEST(Observacao, TheStatementsTelephoneByItsLength) {
 }
 
 // The close of a "QUICK" installation prints the pet-shop statement with the company's copies in one print,
-// asking the note once.
+// asking the note once, after the operator asked for the order print.
 TEST(Observacao, TheCloseDispatchesThePetShopStatementOnce) {
   Venda v;
   Database& db = v.inst.db();
   v.inst.parametro("4.18.244", "QUICK");
-  db.exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = 'Exp_PetShop'");
+  db.exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = 'Exp_PetShop', PAR_EMITEPEDIDO = 'True'");
+  db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES (:U, '4.19.04.002')",
+          {{"U", v.venda->sessao().UsuarioLogado}});
   db.exec("UPDATE EMPRESA SET EMP_VIAS = 2 WHERE EMP_CODIGO = '01'");
   pedidoDeUmItem(db);
+  v.inst.dialogos->expect(std::nullopt, QStringLiteral("Você deseja imprimir um pedido?")).answer(vd::MsgDlgBtn::Yes);
   v.inst.dialogos->expect("[1026] VENDRINO - Observação", std::nullopt).press("Sair");
   v.inst.dialogos->expect(std::nullopt, std::nullopt)
       .check([](QDialog& d) { EXPECT_TRUE(qobject_cast<vd::report::ReportPreview*>(&d)); })
       .closeBox();
   impressao::ImprimeFechamento(*v.venda, "000042");
   v.inst.dialogos->verifyDone();
-  EXPECT_EQ(v.gravacao->logs.size(), 1);
+  // The close's own audit of the print, then the statement's.
+  ASSERT_EQ(v.gravacao->logs.size(), 2);
+  EXPECT_TRUE(v.gravacao->logs[0].contains("Impressão de Pedido Resumido (Exp_PetShop) Nº Pedido: 000042"))
+      << v.gravacao->logs[0].toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "platform/ui/dialogscript.h"
+#include "platform/ui/guard.h"
+#include "riziza/printouts/impressaopedido.h"
 #include "riziza/tests/vendateste.h"
 
 namespace riziza::teste {
@@ -97,6 +99,85 @@ TEST(PopUpFast, AnEmptyListShowsAnEmptyPopup) {
   t.v.venda->ListaPopUpFast();
   t.dialogos().verifyDone();
   EXPECT_TRUE(t.v.gravacao->logs.isEmpty());
+}
+
+// The order print of the close with report models: asked first, under its right; one model prints at once,
+// several are offered in the popup; then the promissory note of the open instalments, through the popup too.
+TEST(PopUpFast, TheCloseOffersTheOrderAndThePromissoryNoteThroughTheModels) {
+  const struct {
+    const char* nome;
+    bool imprime;            // Yes to "Você deseja imprimir um pedido?"
+    bool direito;            // the operator holds 4.19.04.002
+    bool umModelo;           // the order folder holds one model only
+    const char* promissoria; // "" no note; "popup", "sem pasta"
+    QStringList previas;     // the folders of the models shown, in order
+    const char* aviso;
+    const char* log;
+  } casos[] = {
+      {"dois modelos", true, true, false, "", {"Pedido/A.fr3"}, "",
+       "000500|000001|Impressão de Pedido FAST (Default) Nº Pedido: 000500 Cliente 000001 ocorrida em"},
+      {"um modelo", true, true, true, "", {"Pedido/A.fr3"}, "", ""},
+      {"sem direito", true, false, false, "", {}, "Operação Bloqueada.", ""},
+      {"não imprime, promissória", false, true, false, "popup", {"Promissoria/A.fr3"}, "",
+       "000500|000001|Impressão do relatório: A.fr3|Venda Balcão"},
+      {"promissória sem pasta", false, true, false, "sem pasta", {}, "A pasta ", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    PopUp t;
+    TFVendaRiziza& v = *t.v.venda;
+    Database& db = t.v.inst.db();
+    db.exec("UPDATE PARAMP SET PAR_EMITEPEDIDO = 'True', PAR_TIPOPEDIDO = 'Default'");
+    t.v.inst.parametro("4.18.244", "FAST");
+    if (c.direito) db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.04.002')");
+    if (c.umModelo) QFile::remove(v.ws.PastaRelatorioPedido + "PedidoA4Brisalia.fr3");
+    if (*c.promissoria) {
+      t.v.inst.parametro("4.18.206", "FastReport");
+      db.exec(
+          "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+          "PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_BAIXADOSN) VALUES ('01', '000500', '000001', '2026-04-10', '1', "
+          "'CREDIARIO', 50, 'N')");
+      if (QByteArray(c.promissoria) == "sem pasta") QDir(v.ws.PastaPromissoria).removeRecursively();
+    }
+    t.dialogos()
+        .expect(QStringLiteral("VENDRINO - Venda Balcão"), QStringLiteral("Você deseja imprimir um pedido?"))
+        .answer(c.imprime ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+    QStringList avisos;
+    auto aviso = [&] {
+      t.dialogos().expect(std::nullopt, std::nullopt).check([&](QDialog& d) { avisos << vd::DialogScript::textOf(d); })
+          .press("OK");
+    };
+    if (c.imprime && !c.direito) aviso();
+    if (c.imprime && c.direito) {
+      if (c.umModelo) {
+        t.dialogos().expect(std::nullopt, std::nullopt).check([&](QDialog& d) { t.titulos << d.windowTitle(); })
+            .press("Fechar");
+      } else {
+        t.escolhe("A.fr3");
+      }
+    }
+    if (*c.promissoria) {
+      t.dialogos()
+          .expect(QStringLiteral("VENDRINO - Venda Balcão"),
+                  QStringLiteral("Você deseja imprimir uma Nota Promissória?"))
+          .answer(vd::MsgDlgBtn::Yes);
+      if (QByteArray(c.promissoria) == "popup")
+        t.escolhe("A.fr3");
+      else
+        aviso();
+    }
+    vd::runGuarded([&] { impressao::PedidoDoFechamento(v, "000500"); });
+    t.dialogos().verifyDone();
+    ASSERT_EQ(t.titulos.size(), c.previas.size());
+    for (int i = 0; i < t.titulos.size(); ++i)
+      EXPECT_TRUE(QDir::fromNativeSeparators(t.titulos[i]).endsWith(c.previas[i])) << t.titulos[i].toStdString();
+    // Texts that end with the day or a folder of the machine are compared up to there.
+    auto comeca = [](const QStringList& l, const char* inicio) {
+      return *inicio ? l.join(" / ").startsWith(QString::fromUtf8(inicio)) : l.isEmpty();
+    };
+    EXPECT_TRUE(comeca(avisos, c.aviso)) << avisos.join(" / ").toStdString();
+    EXPECT_TRUE(comeca(t.v.gravacao->logs, c.log)) << t.v.gravacao->logs.join(" / ").toStdString();
+  }
 }
 
 }  // namespace

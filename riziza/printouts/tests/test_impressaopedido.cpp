@@ -166,17 +166,27 @@ TEST(ImpressaoPedido, CompleteBookletIsPreviewed) {
   }
 }
 
-// The close prints the company's number of copies when the report manager is "QUICK", nothing otherwise.
+// The close prints orders only for an installation that prints them, once the operator says so: with the
+// report manager "QUICK" the company's number of copies of the print model, audited once.
 TEST(ImpressaoPedido, CloseStepPrintsTheCompanysCopies) {
   Impressao imp("CupomTermDaruma");
   imp.porta("Impressao/CUPOM.TXT");
   imp.inst.db().exec("UPDATE EMPRESA SET EMP_VIAS = 3 WHERE EMP_CODIGO = '01'");
-  imp.inst.parametro("4.18.244", "FAST");
-  ImprimeFechamento(*imp.venda, "000042");
-  EXPECT_TRUE(imp.auditoria().isEmpty());
   imp.inst.parametro("4.18.244", "QUICK");
   ImprimeFechamento(*imp.venda, "000042");
-  EXPECT_EQ(imp.auditoria().size(), 3);
+  EXPECT_TRUE(imp.auditoria().isEmpty());
+  imp.inst.db().exec("UPDATE PARAMP SET PAR_EMITEPEDIDO = 'True'");
+  imp.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES (:U, '4.19.04.002')",
+                     {{"U", imp.venda->sessao().UsuarioLogado}});
+  for (const bool sim : {false, true}) {
+    imp.inst.dialogos->expect(std::nullopt, QStringLiteral("Você deseja imprimir um pedido?"))
+        .answer(sim ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+    ImprimeFechamento(*imp.venda, "000042");
+    EXPECT_EQ(imp.auditoria().size(), sim ? 4 : 0);
+  }
+  EXPECT_TRUE(imp.auditoria().value(0).startsWith("Impressão de Pedido Resumido (CupomTermDaruma) Nº Pedido: 000042"))
+      << imp.auditoria().value(0).toStdString();
+  imp.inst.dialogos->verifyDone();
   ConfereGolden("CupomTermDaruma", le(imp.inst.arquivo("Impressao/CUPOM.TXT")));
 }
 
