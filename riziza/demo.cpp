@@ -81,9 +81,10 @@ void semeia(Database& db) {
   // "4.19" is the counter sale's right; "4.19.01.001" opens the fiscal operations screen (F8); "4.19.02.013"
   // opens the register's cash-movement screen, where the others open, bleed, reinforce, close and reopen the
   // register and take receipts; "4.19.02.016" cancels an item (F7) and "4.19.02.005" the last coupon (F8), so
-  // that the demo's user need not be a supervisor of someone else.
+  // that the demo's user need not be a supervisor of someone else; "4.19.04.002" prints the order at the close
+  // and again in the payment form (F10).
   for (const char* nivel : {"4.19", "4.19.01.001", "4.19.02.013", "4.19.02.008", "4.19.02.009", "4.19.02.010",
-                            "4.19.02.011", "4.19.02.012", "4.19.02.017", "4.19.02.016", "4.19.02.005"}) {
+                            "4.19.02.011", "4.19.02.012", "4.19.02.017", "4.19.02.016", "4.19.02.005", "4.19.04.002"}) {
     insereSeFalta(
         db, "SELECT LOG_USUARIO FROM LOG WHERE LOG_USUARIO = :U AND LOG_NIVEL = :N",
         "INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL, LOG_SENHA) VALUES (:U, :N, :S)",
@@ -137,7 +138,7 @@ void ajustaParametrosDemo(Database& db, const QString& pasta) {
   const QString marca = QDir(pasta).filePath(QStringLiteral(".demo-parametros"));
   if (QFile::exists(marca)) return;
   db.transaction([&] {
-    // The close prints the complete order coupon as text (4.18.244), asking nothing on the way.
+    // The close offers the complete order coupon as text (4.18.244), asking nothing else on the way.
     for (const auto& [codigo, valor] :
          {std::pair{"4.18.187", "Sim"}, std::pair{"4.18.381", "Não"}, std::pair{"4.18.244", "QUICK"},
           std::pair{"4.18.326", "Não"}, std::pair{"4.18.386", "Não"}, std::pair{"4.18.145", "Não"}}) {
@@ -153,7 +154,11 @@ void ajustaParametrosDemo(Database& db, const QString& pasta) {
 
 void semeiaInstalacaoDemo(const QString& pasta) {
   auto db = abreBancoDaInstalacao(pasta);
-  db->transaction([&] { semeia(*db); });
+  db->transaction([&] {
+    semeia(*db);
+    // The demo prints orders unless the owner has said otherwise.
+    db->exec(QStringLiteral("UPDATE PARAMP SET PAR_EMITEPEDIDO = 'True' WHERE PAR_EMITEPEDIDO IS NULL"));
+  });
   ajustaParametrosDemo(*db, pasta);
   // The workstation: company 01, salesperson 0001, register 001 (no off-line point of sale).
   const QString impfis = QDir(pasta).filePath(QStringLiteral("IMPFIS.TXT"));
