@@ -15,7 +15,9 @@ TEST(VendaImpressa, ClosedSalePrintsReceiptCouponAndBooklet) {
   Database& db = v.inst.db();
   // An order without fiscal document: the workstation prints the sale's own papers.
   v.venda->estacao().ImpressoraConectada = false;
-  db.exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = 'CupomTermBema'");
+  db.exec("UPDATE PARAMP SET PAR_TIPOPEDIDO = 'CupomTermBema', PAR_EMITEPEDIDO = 'True'");
+  db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES (:U, '4.19.04.002')",
+          {{"U", v.venda->sessao().UsuarioLogado}});
   db.exec("UPDATE EMPRESA SET EMP_VIAS = 1 WHERE EMP_CODIGO = '01'");
   v.inst.parametro("4.18.244", "QUICK");
   v.inst.parametro("4.18.058", "Modelo 1");
@@ -24,6 +26,8 @@ TEST(VendaImpressa, ClosedSalePrintsReceiptCouponAndBooklet) {
   v.inst.parametro("4.18.160", "1");
   ImpressoraRede rede;
   v.venda->ws.PortaImpressoraTexto = rede.porta();
+  pergunta(*v.dialogos, QStringLiteral("VENDRINO - Venda Balcão"), QStringLiteral("Você deseja imprimir um pedido?"),
+           true);
   pergunta(*v.dialogos, QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?"), true);
 
   v.novaVenda("000002", "MARIA DA SILVA");
