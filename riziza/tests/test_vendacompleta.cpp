@@ -173,6 +173,9 @@ TEST(VendaCompleta, ASaleOnCreditClosedOffersTheCompleteBooklet) {
   v.inst.parametro("4.18.145", "Sim");
   v.inst.parametro("4.18.205", "Completo");
   v.inst.parametro("4.18.244", "FAST");
+  // The booklet is offered after the order print's question, in an installation that prints orders.
+  v.inst.ajusta("UPDATE PARAMP SET PAR_EMITEPEDIDO = 'True'");
+  pergunta(*v.dialogos, std::nullopt, QStringLiteral("Você deseja imprimir um pedido?"), false);
   pergunta(*v.dialogos, QStringLiteral("VENDRINO - Atenção"), QStringLiteral("Deseja imprimir o CARNÊ ?"), true);
   int folhas = 0;
   v.dialogos->expect(std::nullopt, std::nullopt).act([&](QDialog& d) {
