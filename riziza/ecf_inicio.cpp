@@ -24,8 +24,7 @@ const QString kArquivo = QStringLiteral("EcfSetup.ini");
 const QString kConfigurador = QStringLiteral("EcfSetup.exe");
 
 QString naoEncontrado() {
-  return QStringLiteral("O aplicativo EcfSetup.exe não foi encontrado na pasta do sistema : \n") + vd::programFolder() +
-         QStringLiteral("/\nPor favor verifique!");
+  return ::funcoes::AplicativoNaoEncontrado(kConfigurador);
 }
 
 // Reads keys of one section with the field's current value as default.

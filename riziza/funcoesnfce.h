@@ -24,4 +24,9 @@ int ContaNFCePendentes(const Database& db, const QString& empresa, const QDate& 
 // caller's transaction.
 void CancelaNFCePedido(Database& db, const QString& empresa, const QString& pedido, const QString& usuario);
 
+// The NFC-e management of the NF-e program (NFeVendrino, or NFeOld where only that one is installed) for the
+// company, its NFC-e type and the user, waited for. An installation that does not issue NFC-e (4.18.519) gets
+// the error. The name of the program looked for when neither is installed, empty when one ran.
+QString GerenciaNFCe(const Database& db, const QString& empresa, const QString& tipo, const QString& usuario);
+
 }  // namespace riziza

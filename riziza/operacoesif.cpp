@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QProcess>
@@ -13,13 +14,16 @@
 #include "platform/ui/keys.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_inicio.h"
+#include "riziza/funcoesnfce.h"
 #include "riziza/operacoesfiscais.h"
+#include "riziza/tef.h"
 #include "riziza/tef_administrativo.h"
 #include "riziza/tef_sitef.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
+#include "shared/lancadores.h"
 #include "shared/parametros.h"
 
 namespace riziza {
@@ -471,15 +475,47 @@ void TFIF::btResumoVendasClick() {
 }
 
 void TFIF::BGerenciarNFCeSATClick() {
-  venda_.telas.abre(QStringLiteral("GerenciarNFCeSAT"));
+  if (venda_.estacao().ModeloImpressora.trimmed() == u"SAT") {
+    // The SAT package's own CF-e management; a missing package is told by the loader.
+    ::funcoes::CarregaBPL(::funcoes::kPacoteSat, {}, {}, {}, QStringLiteral("O"), false);
+    return;
+  }
+  const QString empresa = venda_.sessao().Empresa;
+  const auto emp = venda_.db().selectFirst(QStringLiteral("EMP_TIPONFCE"),
+                                           QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                                           {{QStringLiteral("E"), empresa}});
+  if (!emp) return;
+  const QString ausente =
+      GerenciaNFCe(venda_.db(), empresa, emp->value(QStringLiteral("EMP_TIPONFCE")).toString().trimmed(),
+                   venda_.sessao().UsuarioLogado);
+  if (!ausente.isEmpty()) ::funcoes::MensagemSistema(::funcoes::AplicativoNaoEncontrado(ausente));
 }
 
 void TFIF::btnFuncional1Click() {
+  const QString direito = QStringLiteral("4.19.02.029");
+  auto supervisor = [&] {
+    const ::funcoes::Liberacao l = ::funcoes::PedeSenhaSupervisor(direito);
+    return l.Liberado && !l.UsuarioSupervisor.trimmed().isEmpty();
+  };
+  if (!::funcoes::TemPermissao(venda_.sessao().UsuarioLogado, direito) && !supervisor()) {
+    ::funcoes::MensagemSistema(
+        QStringLiteral("Usuário sem permissão para imprimir segunda via do Funcional Card - (4.19.02.029 - Permite "
+                       "Imprimir Segunda via Funcional Card)"));
+    venda_.FocusEnter();
+    return;
+  }
   venda_.telas.abre(QStringLiteral("TFOperacoesFuncional"));
 }
 
 void TFIF::btnFarmPopularClick() {
-  venda_.telas.abre(QStringLiteral("FarmaciaPopular"));
+  if (!farmacia()) return;
+  const QString nome = QStringLiteral("PopularPharmacyLink.Exe");
+  const QString programa = arquivoSemCaixa(vd::programFolder(), nome);
+  // The management operation "3" for the company and the operator, without order, customer or amount.
+  if (!QFileInfo(programa).isFile() ||
+      !::funcoes::ExecutaEAguarda(programa, {QStringLiteral("3"), venda_.sessao().Empresa, QStringLiteral("X"),
+                                             QStringLiteral("X"), QStringLiteral("X"), venda_.panel(3)}))
+    ::funcoes::MensagemSistema(::funcoes::AplicativoNaoEncontrado(nome));
 }
 
 void operacoesfiscais::VerificaCupomAberto(TFVendaRiziza& v) {

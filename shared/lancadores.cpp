@@ -271,6 +271,11 @@ bool ExecutaEAguarda(const QString& programa, const QStringList& argumentos) {
   return r.started;
 }
 
+QString AplicativoNaoEncontrado(const QString& nome) {
+  return QStringLiteral("O aplicativo ") + nome + QStringLiteral(" não foi encontrado na pasta do sistema : \n") +
+         vd::programFolder() + QStringLiteral("/\nPor favor verifique!");
+}
+
 int ExecutaShell(const QString& arquivo, const QStringList& parametros, const QString& pasta, bool espera) {
   const QString caminho = resolvePrograma(arquivo);
   if (!dentroDaInstalacao(caminho) || !QFileInfo(caminho).isExecutable()) return -1;

@@ -25,6 +25,9 @@ QString PastaPacotes();
 // Starts a program of the installation with an argument list (no shell, no length cut) in the program's
 // own folder and waits for it; false when it is not in the installation's folders or does not start.
 bool ExecutaEAguarda(const QString& programa, const QStringList& argumentos);
+// The notice of a program the installation's folder lacks: "O aplicativo <nome> não foi encontrado na pasta do
+// sistema : ", the folder, "Por favor verifique!".
+QString AplicativoNaoEncontrado(const QString& nome);
 // Runs a program of the installation; its exit code when waited for, 0 when not, -1 on failure.
 int ExecutaShell(const QString& arquivo, const QStringList& parametros, const QString& pasta, bool espera);
 // The user and host that own a process; false when the process does not exist.

@@ -12,6 +12,7 @@
 #include "riziza/operacoesif.h"
 #include "riziza/tests/vendafiscal.h"
 #include "shared/acesso.h"
+#include "shared/lancadores.h"
 
 namespace riziza::teste {
 namespace {
@@ -373,6 +374,134 @@ TEST(OperacoesIF, OtherScreensAreReachedOrToldMissing) {
   t.venda->estacao().TrabalharOffLine = true;
   mensagem(*t.dialogos, "A descarga do PDV ainda não está disponível nesta versão.");
   tela.Descarga->click();
+  t.dialogos->verifyDone();
+}
+
+// A program of the installation's folder that writes the arguments it was started with, each followed by "|".
+void programaQueAnota(const Instalacao& inst, const QString& nome, const QString& anotacao) {
+  QFile f(inst.arquivo(nome));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > " + anotacao + "\n").toUtf8());
+  f.close();
+  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString anotado(const Instalacao& inst, const QString& anotacao) {
+  QFile f(inst.arquivo(anotacao));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// NFC-e management starts the NF-e program on its management (no invoice) for the company's NFC-e type and the user,
+// the older program where only that one is installed; an installation that does not issue NFC-e is refused and a
+// missing program is told by name. On a SAT workstation the SAT package's own management opens instead.
+TEST(OperacoesIF, DocumentManagementStartsTheNFeProgramOrTheSATPackage) {
+  struct Caso {
+    const char* nome;
+    const char* modelo;
+    const char* emite;           // 4.18.519
+    QStringList programas;       // installed
+    QString nfe, antigo;         // what each program got
+    QString aviso;               // a message; "erro:" for the error box
+    bool sat = false;
+  };
+  const QString args = "01| |NC|1|ANA|0|";
+  const Caso casos[] = {
+      {"NF-e program", "NFC-e", "Sim", {"NFeVendrino.Exe", "NFeOld.Exe"}, args, {}, {}},
+      {"only the older one", "NFC-e", "Sim", {"NFeOld.Exe"}, {}, args, {}},
+      {"none installed", "NFC-e", "Sim", {}, {}, {}, "O aplicativo NFeVendrino.Exe não foi encontrado na pasta do sistema : \n"},
+      {"NFC-e not issued", "NFC-e", "Não", {"NFeVendrino.Exe"}, {}, {},
+       "erro:Atenção!\rSistema está parâmetrizado para não emitir NFC-e.\rQualquer duvida entre em contato com a "
+       "Norvik Sistemas de Informação"},
+      {"SAT", "SAT", "Sim", {"NFeVendrino.Exe"}, {}, {}, {}, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TelaIF t;
+    t.venda->estacao().ModeloImpressora = c.modelo;
+    t.inst.parametro("4.18.519", c.emite);
+    t.inst.ajusta("UPDATE EMPRESA SET EMP_TIPONFCE = 'NC'");
+    for (const QString& p : c.programas) programaQueAnota(t.inst, p, p + ".txt");
+    const QString log = t.inst.arquivo("sat.log");
+    if (c.sat) {
+      QFile::copy(VD_STUB_SAT, t.inst.arquivo(::funcoes::kPacoteSat));
+      qputenv("VD_STUB_LOG", log.toUtf8());
+    }
+    if (c.aviso.startsWith("erro:"))
+      caixa(*t.dialogos, DialogKind::Error, std::nullopt, c.aviso.mid(5));
+    else if (!c.aviso.isEmpty())
+      mensagem(*t.dialogos, [&](const QString& texto) { EXPECT_TRUE(texto.startsWith(c.aviso)) << texto.toStdString(); });
+    TFIF tela(*t.venda);
+    tela.FormShow();
+    ASSERT_TRUE(tela.BNFCe->isEnabled());
+    tela.BNFCe->click();
+    t.dialogos->verifyDone();
+    EXPECT_EQ(anotado(t.inst, "NFeVendrino.Exe.txt"), c.nfe);
+    EXPECT_EQ(anotado(t.inst, "NFeOld.Exe.txt"), c.antigo);
+    if (c.sat) {
+      QFile f(log);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(f.readAll().startsWith("fncExecutaBPL|01||")) << "the SAT package's management";
+      qunsetenv("VD_STUB_LOG");
+    }
+  }
+}
+
+// The Funcional Card operations under their right or a supervisor's release; refused, the operator is told and the
+// sale screen goes back to the customer.
+TEST(OperacoesIF, FuncionalCardOperationsBehindTheirRightOrASupervisor) {
+  struct Caso {
+    const char* nome;
+    bool direito;
+    ::funcoes::Liberacao supervisor;
+    bool abre;
+  };
+  const Caso casos[] = {
+      {"with the right", true, {}, true},
+      {"released by a supervisor", false, {true, "BETO"}, true},
+      {"supervisor without the right", false, {false, {}}, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TelaIF t;
+    t.inst.ajusta("UPDATE INF_CLIENTE SET FARMACIA = 'True'");
+    t.venda->telas.registra("TFOperacoesFuncional", [&t] { t.alcancadas << "TFOperacoesFuncional"; });
+    if (c.direito) t.direito("4.19.02.029");
+    QStringList pedidos;
+    ::funcoes::DefineDialogoSupervisor([&](const QString& codigo, const QString&) {
+      pedidos << codigo;
+      return c.supervisor;
+    });
+    if (!c.abre)
+      mensagem(*t.dialogos, "Usuário sem permissão para imprimir segunda via do Funcional Card - (4.19.02.029 - "
+                            "Permite Imprimir Segunda via Funcional Card)");
+    TFIF tela(*t.venda);
+    tela.FormActivate();
+    tela.btnFuncional2->click();
+    t.dialogos->verifyDone();
+    EXPECT_EQ(t.alcancadas, c.abre ? QStringList{"TFOperacoesFuncional"} : QStringList{});
+    EXPECT_EQ(pedidos, c.direito ? QStringList{} : QStringList{"4.19.02.029"});
+  }
+}
+
+// Farmácia Popular's management: the outside program with the management operation, the company and the operator,
+// waited for; a missing program is told; a shop that is not a pharmacy starts nothing even when asked directly.
+TEST(OperacoesIF, FarmaciaPopularStartsItsProgramOnlyForAPharmacy) {
+  for (const bool farmacia : {true, false}) {
+    SCOPED_TRACE(farmacia ? "pharmacy" : "not a pharmacy");
+    TelaIF t;
+    if (farmacia) t.inst.ajusta("UPDATE INF_CLIENTE SET FARMACIA = 'True'");
+    t.venda->setPanel(3, "0007");
+    programaQueAnota(t.inst, "PopularPharmacyLink.Exe", "popular.txt");
+    TFIF tela(*t.venda);
+    tela.btnFarmPopularClick();
+    EXPECT_EQ(anotado(t.inst, "popular.txt"), farmacia ? "3|01|X|X|X|0007|" : "");
+  }
+  TelaIF t;
+  t.inst.ajusta("UPDATE INF_CLIENTE SET FARMACIA = 'True'");
+  mensagem(*t.dialogos, ::funcoes::AplicativoNaoEncontrado("PopularPharmacyLink.Exe"));
+  TFIF tela(*t.venda);
+  tela.FormActivate();
+  tela.btnFarmPopular->click();
   t.dialogos->verifyDone();
 }
 
