@@ -166,10 +166,7 @@ bool EmissorNFe::GerarXML() {
   fluxo->modo = opcoes.modo;
   fluxo->PastaArquivos = pasta;
   try {
-    ContextoLeitura contexto = ContextoDaNota(*conexao_, argumentos, opcoes.decimais);
-    // An NFC-e issued off-line says so in its XML, printed and sent later.
-    if (opcoes.modo == ModoEmissao::OffLine) contexto.tpEmis = vd::nfe::teOffLine;
-    return fluxo->GerarXML(caminhoArquivoTXT, contexto);
+    return fluxo->GerarXML(caminhoArquivoTXT, ContextoDaNota(*conexao_, argumentos, opcoes.decimais));
   } catch (const ErroLeituraTXT& e) {
     funcoes::MensagemSistema(e.texto);
   } catch (const std::exception& e) {

@@ -85,8 +85,14 @@ void FluxoNFe::consultaStatusServico() {
     componente_.WebServices().StatusServico.Processar();
 }
 
-bool FluxoNFe::GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto) {
+bool FluxoNFe::GerarXML(const QString& caminhoTXT, ContextoLeitura contexto) {
   if (!auditoria_.TestaAcesso(QStringLiteral("4.32.01.001"))) return false;
+  // The document says how it leaves, as the TXT file did, and why when in contingency.
+  const auto justificativa = PedeJustificativa(modo);
+  if (!justificativa) return false;
+  contexto.tpEmis = TipoEmissao(modo);
+  contexto.xJust = justificativa->xJust;
+  contexto.dhCont = justificativa->dhCont;
   const XMLGerado x = GeraXML(componente_, caminhoTXT, contexto, PastaArquivos);
   ArquivoXML = x.caminho;
   ChaveAcesso = x.chave;

@@ -35,9 +35,10 @@ class FluxoNFe {
   // own query): a failure is raised on.
   bool ValidaStatus();
   std::function<void()> ValidaStatusServico;
-  // Right "4.32.01.001" first (refused: "Operação Bloqueada", false). A bad file is an ErroLeituraTXT and
-  // leaves nothing.
-  bool GerarXML(const QString& caminhoTXT, const ContextoLeitura& contexto);
+  // Right "4.32.01.001" first (refused: "Operação Bloqueada", false), then the justification of a
+  // contingency form (cancelled: false, nothing written). The document takes the emission form of `modo`.
+  // A bad file is an ErroLeituraTXT and leaves nothing.
+  bool GerarXML(const QString& caminhoTXT, ContextoLeitura contexto);
   // The XML loaded afresh, signed and checked against the schemas; a failure is the component's exception
   // and leaves the row as it was. Then status "A" (an NFC-e issued off-line or in contingency: "T", printed
   // later and not transmitted).

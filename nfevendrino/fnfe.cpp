@@ -79,12 +79,24 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   ambiente->addWidget(Rdb_ambhomol);
   auto* grupoEmissao = new QWidget(TGeracao);
   Rdb_Eminormal = nomeado(new QRadioButton(QStringLiteral("Normal"), grupoEmissao), "Rdb_Eminormal");
+  Rdb_Emiconti = nomeado(new QRadioButton(QStringLiteral("Contingência"), grupoEmissao), "Rdb_Emiconti");
   Rdb_OffLine = nomeado(new QRadioButton(QStringLiteral("Off-line"), grupoEmissao), "Rdb_OffLine");
+  Rdb_EmiDPEC = nomeado(new QRadioButton(QStringLiteral("DPEC"), grupoEmissao), "Rdb_EmiDPEC");
+  Rdb_EmiSCAN = nomeado(new QRadioButton(QStringLiteral("SCAN"), grupoEmissao), "Rdb_EmiSCAN");
   Rdb_Eminormal->setChecked(true);
   auto* emissao = new QHBoxLayout(grupoEmissao);
   emissao->setContentsMargins(0, 0, 0, 0);
-  emissao->addWidget(Rdb_Eminormal);
-  emissao->addWidget(Rdb_OffLine);
+  const std::pair<QRadioButton*, ModoEmissao> modos[] = {{Rdb_Eminormal, ModoEmissao::Normal},
+                                                         {Rdb_Emiconti, ModoEmissao::Contingencia},
+                                                         {Rdb_OffLine, ModoEmissao::OffLine},
+                                                         {Rdb_EmiDPEC, ModoEmissao::DPEC},
+                                                         {Rdb_EmiSCAN, ModoEmissao::SCAN}};
+  for (const auto& [botao, modo] : modos) {
+    emissao->addWidget(botao);
+    connect(botao, &QRadioButton::toggled, this, [this, modo = modo](bool marcado) {
+      if (marcado) e_.opcoes.modo = modo;
+    });
+  }
   form->addRow(QStringLiteral("Nota Fiscal"), PNumNota);
   form->addRow(QStringLiteral("Caminho"), NFe_caminho);
   form->addRow(QStringLiteral("Versão"), Edt_versao);
@@ -145,12 +157,6 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
           [this] { vd::runGuarded([this] { PageControl1Change(); }); });
   connect(Rdb_ambproduc, &QRadioButton::clicked, this, [this] { aplicaAmbiente(true); });
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
-  connect(Rdb_Eminormal, &QRadioButton::toggled, this, [this](bool marcado) {
-    if (marcado) e_.opcoes.modo = ModoEmissao::Normal;
-  });
-  connect(Rdb_OffLine, &QRadioButton::toggled, this, [this](bool marcado) {
-    if (marcado) e_.opcoes.modo = ModoEmissao::OffLine;
-  });
   // The status query of the generation switches the emission form on this page.
   e_.validaStatusServico = [this] { fcnValidaStatusService(true); };
 }

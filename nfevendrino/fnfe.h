@@ -83,7 +83,10 @@ class TFNFe : public QWidget {
   QRadioButton* Rdb_ambhomol = nullptr;
   // The emission form: "Off-line" only for an NFC-e.
   QRadioButton* Rdb_Eminormal = nullptr;
+  QRadioButton* Rdb_Emiconti = nullptr;
   QRadioButton* Rdb_OffLine = nullptr;
+  QRadioButton* Rdb_EmiDPEC = nullptr;
+  QRadioButton* Rdb_EmiSCAN = nullptr;
   QPushButton* BtnGerar = nullptr;
   QPushButton* Spd_IniciaEmissor = nullptr;
   // The chain after the TXT file on "&NFe": each step enables the next.

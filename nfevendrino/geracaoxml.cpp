@@ -34,6 +34,7 @@ XMLGerado GeraXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoTXT, cons
                   const QString& pasta) {
   vd::nfe::TNotasFiscais& notas = componente.NotasFiscais();
   notas.Clear();
+  componente.Configuracoes().Geral().SetFormaEmissao(contexto.tpEmis);
   // Read whole before the component gets it: a bad line leaves no document behind.
   vd::nfe::TNFe nfe = LeArquivoTXT(caminhoTXT, contexto);
   vd::nfe::NotaFiscal& nota = notas.Add();

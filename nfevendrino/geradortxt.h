@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "nfevendrino/cargatributaria.h"
+#include "nfevendrino/formaemissao.h"
 #include "nfevendrino/linhacomando.h"
 #include "nfevendrino/registro.h"
 #include "nfevendrino/totais.h"
@@ -13,8 +14,6 @@
 #include "platform/data/connection.h"
 
 namespace nfevendrino {
-
-enum class ModoEmissao { Normal, Contingencia, OffLine, SCAN, DPEC };
 
 // The generation page's settings that reach the file.
 struct OpcoesGeracao {

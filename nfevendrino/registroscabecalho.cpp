@@ -79,22 +79,6 @@ QString GeradorTXT::registroB(const Linha& nota) {
       nota.s("NF_DATASAIDA").trimmed().isEmpty() ? QString() : FormataDataTXT(nota.v("NF_DATASAIDA"));
   const QVariant hora = nota.v("NF_HORAEMISSAO");
   const QString horaTexto = hora.isNull() ? QString() : hora.toTime().toString(QStringLiteral("HH:mm:ss"));
-  QString tpEmis;
-  switch (opcoes.modo) {
-    case ModoEmissao::Normal:
-      tpEmis = QStringLiteral("1");
-      break;
-    case ModoEmissao::Contingencia:
-    case ModoEmissao::OffLine:
-      tpEmis = QStringLiteral("2");
-      break;
-    case ModoEmissao::DPEC:
-      tpEmis = QStringLiteral("4");
-      break;
-    case ModoEmissao::SCAN:
-      tpEmis = QStringLiteral("3");
-      break;
-  }
   const auto nat = natureza(nota.s("NF_NATUREZA"));
   const bool devolucao = marcado(nota.s("NF_DEVOLUCAO")) || (nat && nat->s("NAT_HABILITADEVOLMERC") == u"True");
   const QString uf = nota.s("NF_CLIUF");
@@ -116,7 +100,7 @@ QString GeradorTXT::registroB(const Linha& nota) {
                                        a_.TipoOperacao,
                                        cid ? cid->s("CID_CODMUNIBGE") : QString(),
                                        opcoes.retrato ? QStringLiteral("1") : QStringLiteral("2"),
-                                       tpEmis,
+                                       vd::nfe::TpEmisToStr(TipoEmissao(opcoes.modo)),
                                        QString(),
                                        opcoes.producao ? QStringLiteral("1") : QStringLiteral("2"),
                                        devolucao ? QStringLiteral("4") : QStringLiteral("1"),

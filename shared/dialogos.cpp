@@ -133,6 +133,10 @@ void MensagemRiziza(const QString& texto, const QString& tipo) {
 }
 
 QString CaixaEntrada(const QString& titulo, const QString& rotulo, const QString& padrao) {
+  return PerguntaEntrada(titulo, rotulo, padrao).value_or(QString());
+}
+
+std::optional<QString> PerguntaEntrada(const QString& titulo, const QString& rotulo, const QString& padrao) {
   QDialog d;
   d.setWindowTitle(titulo);
   d.setProperty(vd::kDialogTextProperty, rotulo);
@@ -146,7 +150,8 @@ QString CaixaEntrada(const QString& titulo, const QString& rotulo, const QString
   QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
   QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
   vd::inputGate().unblock();
-  return vd::dialogHost().exec(d) == QDialog::Accepted ? valor->text() : QString();
+  if (vd::dialogHost().exec(d) != QDialog::Accepted) return std::nullopt;
+  return valor->text();
 }
 
 bool PerguntaSimNao(const QString& titulo, const QString& texto, vd::MsgDlgType tipo, bool naoPreSelecionado) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/dialogs.h"
 
@@ -35,6 +36,8 @@ bool PerguntaSimNao(const QString& titulo, const QString& texto, vd::MsgDlgType 
 // The input box: a caption, a label, an edit (object name "Valor") starting at `padrao`, OK and Cancel.
 // The text typed, or empty when cancelled.
 QString CaixaEntrada(const QString& titulo, const QString& rotulo, const QString& padrao = {});
+// The same box telling a cancel (nullopt) from an empty text confirmed.
+std::optional<QString> PerguntaEntrada(const QString& titulo, const QString& rotulo, const QString& padrao = {});
 int CaixaDialogo(const QString& texto, vd::MsgDlgType tipo, const vd::MsgDlgButtons& botoes, int contextoAjuda,
                  int resultadoPadrao, bool traduz = true);
 bool DialogoEntrada(const QString& titulo, const QString& rotuloValor, TTrCartaoNFce& registro,

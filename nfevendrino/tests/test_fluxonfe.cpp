@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QTimer>
@@ -356,6 +358,85 @@ TEST_F(Fluxo, AnInvoiceAlreadyAuthorisedIsNotGeneratedAgain) {
     EXPECT_EQ(auditorias().size() - auditados, descoberta ? 1 : 0);
     if (descoberta) EXPECT_EQ(auditorias().last(), u("Falha na Transmissão da Nota Fiscal Eletrônica: 88"));
   }
+}
+
+// The emission form chosen on the generation page reaches the TXT file and the document alike; the
+// contingency forms say why and since when, asked of the operator, and the document still passes the schema.
+TEST_F(Fluxo, TheEmissionFormChosenReachesTheFileAndTheDocumentAlike) {
+  const QString justificativa = u("SEFAZ fora do ar desde cedo");  // 15 characters or more
+  const struct {
+    const char* caso;
+    QRadioButton* TFNFe::*botao;
+    const char* tpEmis;
+    const char* serie;
+    const char* titulo;  // of the justification's input box; nullptr: none asked
+    const char* dhCont;
+  } casos[] = {
+      {"Normal", &TFNFe::Rdb_Eminormal, "1", "1", nullptr, nullptr},
+      {"Contingência", &TFNFe::Rdb_Emiconti, "2", "1", "Vendrino - Forma Emissão Contingência",
+       "2026-12-16T12:00:00-03:00"},
+      {"DPEC", &TFNFe::Rdb_EmiDPEC, "4", "1", "Vendrino - Forma Emissão DPEC", "2026-12-16T00:00:00-03:00"},
+      {"SCAN", &TFNFe::Rdb_EmiSCAN, "3", "900", "Vendrino - Forma Emissão SCAN", "2026-12-16T00:00:00-03:00"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    const auto e = emissor();
+    TFNFe form(*e);
+    ASSERT_TRUE(form.FormShow());
+    EXPECT_FALSE(form.Rdb_OffLine->isEnabled());  // an NFC-e's form only
+    (form.*k.botao)->setChecked(true);
+    GeradorTXT g(*c, argumentos, funcoes::kBancoFirebird, pasta.path());
+    g.opcoes = e->opcoes;
+    g.opcoes.pastaTXT = pasta.filePath(u("NFE"));
+    g.opcoes.versao = u("3.10");
+    g.opcoes.producao = false;
+    g.GerarNFe();
+    ASSERT_EQ(g.QtdeErrosValidacao, 0) << g.Merros.join(u'\n').toStdString();
+    QFile txt(vd::mapWindowsPath(g.CaminhoArquivoTXT));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    QStringList b;
+    for (const QByteArray& l : txt.readAll().split('\n'))
+      if (l.startsWith("B|")) b = QString::fromLatin1(l).split(u'|');
+    ASSERT_GT(b.size(), 14);
+    EXPECT_EQ(b[6], u(k.serie));
+    EXPECT_EQ(b[14], u(k.tpEmis));
+
+    FluxoNFe f = fluxo();
+    f.modo = e->opcoes.modo;
+    sharedtest::ScriptedDialogs s;
+    if (k.titulo) {
+      // Fewer than 15 characters are asked again, with what was typed.
+      s->expect(u(k.titulo), u("Justificativa - com mais de 15 caracteres"))
+          .type(u("Valor"), justificativa.left(14))
+          .press(u("OK"));
+      s->expect(u(k.titulo), std::nullopt)
+          .check([&](QDialog& d) { EXPECT_EQ(d.findChild<QLineEdit*>(u("Valor"))->text(), justificativa.left(14)); })
+          .type(u("Valor"), justificativa)
+          .press(u("OK"));
+    }
+    ASSERT_TRUE(f.GerarXML(txt.fileName(), contexto));
+    s->verifyDone();
+    EXPECT_EQ(componente.Configuracoes().Geral().FormaEmissao(), TipoEmissao(f.modo));
+    f.ValidarAssinar();  // the schema takes the contingency's fields
+    QFile x(f.ArquivoXML);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(x.readAll());
+    EXPECT_TRUE(xml.contains(u("<tpEmis>") + u(k.tpEmis) + u("</tpEmis>")));
+    EXPECT_EQ(xml.contains(u("<xJust>") + justificativa + u("</xJust>")), k.titulo != nullptr);
+    if (k.dhCont) EXPECT_TRUE(xml.contains(u("<dhCont>") + u(k.dhCont) + u("</dhCont>"))) << xml.toStdString();
+  }
+}
+
+// Cancelling the justification ends "Gerar XML" without a word and without a file.
+TEST_F(Fluxo, ACancelledJustificationMakesNoXML) {
+  FluxoNFe f = fluxo();
+  f.modo = ModoEmissao::Contingencia;
+  sharedtest::ScriptedDialogs s;
+  s->expect(u("Vendrino - Forma Emissão Contingência"), std::nullopt).press(u("Cancel"));
+  EXPECT_FALSE(f.GerarXML(caminhoTXT, contexto));
+  EXPECT_TRUE(f.ArquivoXML.isEmpty());
+  EXPECT_EQ(componente.NotasFiscais().Count(), 0);
+  EXPECT_FALSE(QDir(f.PastaArquivos).exists() && !QDir(f.PastaArquivos).isEmpty());
 }
 
 // Without the right the XML is not made.

@@ -323,10 +323,10 @@ TEST_F(Formulario, AFailedStatusQueryTurnsTheNFCeOffLine) {
   const struct {
     const char* caso;
     bool responde;
-    const char* tpEmis;
+    const char* tpEmis;  // in the TXT file and the XML alike
   } casos[] = {
-      {"SEFAZ answers", true, "<tpEmis>1</tpEmis>"},
-      {"SEFAZ does not answer", false, "<tpEmis>9</tpEmis>"},
+      {"SEFAZ answers", true, "1"},
+      {"SEFAZ does not answer", false, "9"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -348,7 +348,13 @@ TEST_F(Formulario, AFailedStatusQueryTurnsTheNFCeOffLine) {
     EXPECT_EQ(sefaz->chamadas(u("consStatServ")).size() - consultas, 1);
     EXPECT_EQ(f.Rdb_Eminormal->isChecked(), caso.responde);
     EXPECT_EQ(f.Rdb_OffLine->isChecked(), !caso.responde);
-    EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
+    QFile txt(QDir(pastaTXT).filePath(u("NFe000010.txt")));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = txt.readAll();
+    const qsizetype b = conteudo.indexOf("\nB|");
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(QString::fromLatin1(conteudo.mid(b + 1, conteudo.indexOf('\n', b + 1) - b - 1)).split(u'|').value(14),
+              u(caso.tpEmis));
     ASSERT_TRUE(f.BtnGerarxml->isEnabled());
     param("4.18.462", "Não");  // the operator is asked before the signing
     sharedtest::ScriptedDialogs s;
@@ -358,7 +364,7 @@ TEST_F(Formulario, AFailedStatusQueryTurnsTheNFCeOffLine) {
     ASSERT_TRUE(e.fluxo);
     QFile xml(e.fluxo->ArquivoXML);
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(u(caso.tpEmis)));
+    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(u("<tpEmis>") + u(caso.tpEmis) + u("</tpEmis>")));
   }
 }
 
