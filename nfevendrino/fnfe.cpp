@@ -1,8 +1,8 @@
 #include "nfevendrino/fnfe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -139,7 +140,7 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   connect(BtnValidarAssinar, &QPushButton::clicked, this,
           [this] { vd::runGuarded([this] { BtnValidarAssinarClick(); }); });
   connect(BtnTransmitir, &QPushButton::clicked, this, [this] { vd::runGuarded([this] { BtnTransmitirClick(); }); });
-  BtnGerarxml->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) { focoMudou(agora); });
   Timer1 = nomeado(new QTimer(this), "Timer1");
   Timer1->setSingleShot(true);
   Timer1->setInterval(100);
@@ -361,8 +362,7 @@ void TFNFe::BtnGerarClick() {
   }
   mostraEtapasNFe(true);
   mostraPagina(TabNFe);
-  BtnGerarxml->setEnabled(PageControl1Enter());
-  if (BtnGerarxml->isEnabled()) BtnGerarxml->setFocus();
+  PageControl1Enter();
 }
 
 bool TFNFe::emitePeloPrograma() const {
@@ -397,6 +397,8 @@ bool TFNFe::notaJaTransmitida() {
 }
 
 bool TFNFe::PageControl1Enter() {
+  if (emTransmissao_ || entrando_) return false;
+  const QScopedValueRollback<bool> guarda(entrando_, true);
   if (!temConfiguracaoEmail()) {
     if (abaInternaVisivel(TabNFe))
       funcoes::MensagemSistema(
@@ -417,16 +419,39 @@ bool TFNFe::PageControl1Enter() {
     return false;
   }
   if (e_.argumentos.TipoNota == u"NC") mostraAbaInterna(RelGerencial, false);
-  return e_.modoGestao() || !notaJaTransmitida();
+  if (e_.modoGestao()) return true;
+  if (notaJaTransmitida()) return false;
+  // The invoice generated goes on from "Gerar XML", unless it is signed already.
+  if (e_.caminhoArquivoTXT.isEmpty() || !abaInternaVisivel(TabNFe)) return true;
+  mostraPagina(TabNFe);
+  BtnGerarxml->setEnabled(!BtnValidarAssinar->isEnabled());
+  if (BtnGerarxml->isEnabled()) BtnGerarxml->setFocus();
+  return true;
+}
+
+void TFNFe::TbNotaFiscEletronicaEnter() {
+  if (RelGerencial) RelGerencial->LimpaFiltros();
+}
+
+// The focus moving between the form's controls: a page control or page it comes into from outside runs its entry
+// handler (the outer page's first), then the control its own. The focus coming back from a dialog enters nothing.
+void TFNFe::focoMudou(QWidget* agora) {
+  if (!agora || agora->window() != this) return;
+  QWidget* antes = ultimoFoco_;
+  ultimoFoco_ = agora;
+  if (antes == agora) return;
+  const auto entra = [&](QWidget* caixa) {
+    return caixa->isAncestorOf(agora) && !(antes && caixa->isAncestorOf(antes));
+  };
+  if (entra(TbNotaFiscEletronica)) vd::runGuarded([this] { TbNotaFiscEletronicaEnter(); });
+  if (QApplication::focusWidget() != agora) return;
+  if (entra(PageControl1)) vd::runGuarded([this] { PageControl1Enter(); });
+  if (QApplication::focusWidget() != agora) return;
+  if (agora == BtnGerarxml) vd::runGuarded([this] { BtnGerarxmlEnter(); });
 }
 
 bool TFNFe::simplificado() const {
   return funcoes::ParametroIgual(QStringLiteral("4.18.462"), QStringLiteral("Sim"));
-}
-
-bool TFNFe::eventFilter(QObject* o, QEvent* ev) {
-  if (o == BtnGerarxml && ev->type() == QEvent::FocusIn) vd::runGuarded([this] { BtnGerarxmlEnter(); });
-  return QWidget::eventFilter(o, ev);
 }
 
 void TFNFe::BtnGerarxmlEnter() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main form of the issuing program: the generation page for the invoice of the command line, or the
 // management pages when none was given. Its work is done by EmissorNFe.
+#include <QPointer>
 #include <QWidget>
 
 #include "nfevendrino/cancelamento.h"
@@ -34,9 +35,14 @@ class TFNFe : public QWidget {
   void BtnGerarxmlClick();
   void BtnValidarAssinarClick();
   void BtnTransmitirClick();
-  // Entering the invoice's issuing steps: without the e-mail settings the operator is sent to "Conf. &Email"
-  // (told when an invoice is being issued), without the company's certificate to its page; false then.
+  // Entering the inner page control (the focus coming to it from outside, or a generation just made), nothing
+  // while a transmission runs: without the e-mail settings the operator is sent to "Conf. &Email" (told when an
+  // invoice is being issued), without the company's certificate to its page, with the invoice transmitted to
+  // "&Operações"; false then. Otherwise an invoice generated goes on at "Gerar XML", which takes the focus
+  // unless the document is signed already.
   bool PageControl1Enter();
+  // Entering the outer page "Nota Fiscal Eletrônica": the management report's filters cleared.
+  void TbNotaFiscEletronicaEnter();
   // "Gerar XML" receiving the focus: pressed at once in the simplified mode (4.18.462 "Sim") while it is
   // enabled and "Validar / Assinar" is not.
   void BtnGerarxmlEnter();
@@ -108,10 +114,8 @@ class TFNFe : public QWidget {
   // "Off-line" is chosen and the invoice generated again for off-line emission, and the failure is raised on.
   bool fcnValidaStatusService(bool trocaModo);
 
- protected:
-  bool eventFilter(QObject* o, QEvent* ev) override;
-
  private:
+  void focoMudou(QWidget* agora);
   bool simplificado() const;
   // 4.18.286 "Sim": this program builds, signs and sends the document; otherwise the TXT serves the
   // government's own issuer, started from the generation page.
@@ -143,7 +147,9 @@ class TFNFe : public QWidget {
   bool temCertificado() const;
   bool temConfiguracaoEmail() const;
   bool montando_ = false;
-  bool emTransmissao_ = false;  // the page handlers wait while a transmission runs
+  bool entrando_ = false;         // the inner page control's entry runs
+  QPointer<QWidget> ultimoFoco_;  // the form's control that had the focus last
+  bool emTransmissao_ = false;    // the page handlers wait while a transmission runs
   EmissorNFe& e_;
 };
 

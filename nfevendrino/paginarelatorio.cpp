@@ -193,6 +193,12 @@ void PaginaRelatorio::Entra() {
   for (QLabel* t : Totais) t->clear();
 }
 
+void PaginaRelatorio::LimpaFiltros() {
+  const QString titulo = GR_Filtros->title();
+  EscolheFiltro(FiltroGerencial::Todos);
+  GR_Filtros->setTitle(titulo);
+}
+
 CriterioGerencial PaginaRelatorio::criterio() const {
   CriterioGerencial k;
   k.dataInicial = Edt_DataInicial->maskedText();

@@ -35,6 +35,8 @@ class PaginaRelatorio : public QWidget {
   void EscolheFiltro(FiltroGerencial filtro);
   // Entering the page: the filter inputs hidden, the options cleared, the report closed.
   void Entra();
+  // Entering the outer page that holds it: the filter inputs hidden and the options cleared, the caption kept.
+  void LimpaFiltros();
   AbaGerencial AbaAtual() const;
   const RelatorioGerencial& Relatorio() const { return relatorio_; }
 

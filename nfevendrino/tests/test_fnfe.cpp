@@ -1,21 +1,27 @@
 // The main form on the offscreen platform: its pages by the command line and "Gerar NFe" through it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <memory>
 
 #include "nfevendrino/fnfe.h"
 #include "nfevendrino/paginaoperacoes.h"
+#include "nfevendrino/paginarelatorio.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
 #include "nfevendrino/tests/sefaznfe.h"
+#include "platform/ui/editmask.h"
+#include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/tests/sharedtest.h"
 
@@ -312,6 +318,86 @@ TEST_F(Formulario, TheIssuingStepsNeedTheTXTFirst) {
   f.PageControl1->setCurrentWidget(f.TabNFe);
   EXPECT_EQ(f.PaginaAtiva(), f.Operacoes);
   for (QPushButton* b : {f.BtnGerarxml, f.BtnValidarAssinar, f.BtnTransmitir}) EXPECT_FALSE(b->isEnabled());
+}
+
+// The focus coming into the inner page control from outside runs its entry: the settings still missing lead
+// the operator to their page, and an invoice generated goes on at "Gerar XML"; moving inside it, or coming
+// back from a dialog, runs nothing again.
+TEST_F(Formulario, TheInnerPageControlIsEnteredByTheFocus) {
+  configura();
+  EmissorNFe& e = emissor();
+  TFNFe f(e);
+  ASSERT_TRUE(f.FormShow());
+  {
+    sharedtest::ScriptedDialogs s;
+    f.BtnGerar->click();
+  }
+  ASSERT_FALSE(e.caminhoArquivoTXT.isEmpty());
+  param("4.18.462", "Não");  // "Gerar XML" entered waits for the operator
+  f.show();
+  f.activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(f.isActiveWindow());
+  const auto deFora = [&f](QWidget* destino) {
+    f.PageControl2->tabBar()->setFocus();
+    destino->setFocus();
+  };
+  {
+    SCOPED_TRACE("the invoice generated: \"Gerar XML\" takes the focus");
+    f.BtnGerarxml->setEnabled(false);
+    deFora(f.PageControl1->tabBar());
+    EXPECT_EQ(f.PaginaAtiva(), f.TabNFe);
+    EXPECT_TRUE(f.BtnGerarxml->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f.BtnGerarxml);
+  }
+  {
+    SCOPED_TRACE("moving inside, or back from a dialog, enters nothing");
+    f.PageControl1->tabBar()->setFocus();
+    f.BtnGerarxml->setEnabled(false);
+    {
+      sharedtest::ScriptedDialogs s;
+      s->expect(std::nullopt, u("Aviso\r\r")).press(u("OK"));
+      funcoes::MensagemSistema(u("Aviso"));
+    }
+    if (!f.isActiveWindow()) {
+      f.activateWindow();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f.PageControl1->tabBar());
+    EXPECT_FALSE(f.BtnGerarxml->isEnabled());
+  }
+  {
+    SCOPED_TRACE("without the e-mail settings: told, and only their page left");
+    QFile::remove(pasta.filePath(u("CONFIGEMAIL.TXT")));
+    sharedtest::ScriptedDialogs s;
+    s->expect(std::nullopt, u("Configuração de e-mail para envio da NFe não encontrado, você foi redirecionado para a "
+                              "tela de configuração.\rConfigure antes de continuar!\r\r"))
+        .press(u("OK"));
+    deFora(f.PageControl1->tabBar());
+    s->verifyDone();
+    EXPECT_EQ(f.PaginaAtiva()->objectName(), u("TEmail"));
+    EXPECT_EQ(abas(f.PageControl1), QStringList{u("Conf. &Email")});
+  }
+}
+
+// Coming into the outer page "Nota Fiscal Eletrônica" clears the management report's filter, its caption kept.
+TEST_F(Formulario, EnteringTheOuterPageClearsTheReportsFilter) {
+  configura();
+  EmissorNFe& e = emissor({"01"});
+  TFNFe f(e);
+  ASSERT_TRUE(f.FormShow());
+  ASSERT_TRUE(f.RelGerencial);
+  f.RelGerencial->EscolheFiltro(FiltroGerencial::CFOP);
+  ASSERT_TRUE(f.RelGerencial->Edt_Cfop->isVisibleTo(f.RelGerencial));
+  f.show();
+  f.activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(f.isActiveWindow());
+  f.PageControl2->tabBar()->setFocus();
+  f.PageControl1->tabBar()->setFocus();
+  EXPECT_TRUE(f.RelGerencial->RdTodos->isChecked());
+  EXPECT_FALSE(f.RelGerencial->Edt_Cfop->isVisibleTo(f.RelGerencial));
+  EXPECT_EQ(f.RelGerencial->GR_Filtros->title(), u("Filtro: CFOP"));
 }
 
 // Before an NFC-e is generated SEFAZ's service status is asked: it answers, the emission stays "Normal"; it
