@@ -18,6 +18,7 @@
 #include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
 #include "riziza/caixa_vales.h"
+#include "riziza/clienteb.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/funcoesnfce.h"
 #include "riziza/gravacao_p.h"
@@ -524,7 +525,20 @@ void TFCons_PedidoB::BitBtn5Click() {
       QStringLiteral("4.19.02.025"),
       QStringLiteral("Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
                      "Fiscal para o Pedido)"));
-  ::funcoes::MensagemSistema(QStringLiteral("A emissão de NFC-e ainda não está disponível nesta versão."));
+  const Row* atual = pedido();
+  if (!atual) return;
+  const Row p = *atual;
+  const QString numero = texto(p, "PEDV_NUMERO"), nota = texto(p, "PEDV_NOTAFISCAL"),
+                cliente = texto(p, "PEDV_CLIENTE"), empresa = texto(p, "PEDV_EMPRESA");
+  const QString usuario = venda_.sessao().UsuarioLogado;
+  vd::inputGate().unblock();
+  if (nota.isEmpty()) {
+    TFClienteB cadastro(venda_);
+    GeraNFCePedido(venda_.db(), cliente, empresa, usuario, numero, 0, cadastro);
+  } else {
+    ReemiteNFCePedido(venda_.db(), cliente, empresa, usuario, numero, nota, 0);
+  }
+  recarrega();
 }
 
 void TFCons_PedidoB::BitBtn6Click() {

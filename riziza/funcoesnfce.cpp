@@ -1,12 +1,8 @@
 #include "riziza/funcoesnfce.h"
 
-#include <QFileInfo>
 #include <stdexcept>
 
-#include "platform/core/paths.h"
-#include "platform/devices/tefdiscado.h"
 #include "riziza/printouts/dadosrelatorio.h"
-#include "shared/lancadores.h"
 
 namespace riziza {
 
@@ -69,18 +65,10 @@ void CancelaNFCePedido(Database& db, const QString& empresa, const QString& pedi
 }
 
 QString GerenciaNFCe(const Database& db, const QString& empresa, const QString& tipo, const QString& usuario) {
-  if (impressao::ParametroOuVazio(db, QStringLiteral("4.18.519")) != u"Sim")
-    throw std::runtime_error(QStringLiteral("Atenção!\rSistema está parâmetrizado para não emitir NFC-e.\rQualquer "
-                                            "duvida entre em contato com a Norvik Sistemas de Informação")
-                                 .toStdString());
-  const QString nfe = QStringLiteral("NFeVendrino.Exe");
-  QString programa = vd::devices::fileNoCase(vd::programFolder(), nfe);
-  if (!QFileInfo(programa).isFile()) programa = vd::devices::fileNoCase(vd::programFolder(), QStringLiteral("NFeOld.Exe"));
+  ExigeEmissaoNFCe(db);
   // No invoice to process (a blank number): the program opens on its management.
-  if (!QFileInfo(programa).isFile() ||
-      !::funcoes::ExecutaEAguarda(programa, {empresa, QStringLiteral(" "), tipo, QStringLiteral("1"), usuario,
-                                            QStringLiteral("0")}))
-    return nfe;
+  if (!ExecutaProgramaNFe({empresa, QStringLiteral(" "), tipo, QStringLiteral("1"), usuario, QStringLiteral("0")}, true))
+    return kProgramaNFe;
   return {};
 }
 

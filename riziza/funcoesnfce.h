@@ -1,10 +1,16 @@
 #pragma once
-// The counter's NFC-e rows of an order: the company and the document type they are kept under, and their
-// release when the order is cancelled before the tax authority authorised its NFC-e.
+// The counter's NFC-e rows of an order: the company and the document type they are kept under, their issue
+// and re-issue through the invoice-row store and the issuing program, and their release when the order is
+// cancelled before the tax authority authorised its NFC-e.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 #include "riziza/db.h"
+
+class QDialog;
+class QWidget;
 
 namespace riziza {
 
@@ -28,5 +34,55 @@ void CancelaNFCePedido(Database& db, const QString& empresa, const QString& pedi
 // company, its NFC-e type and the user, waited for. An installation that does not issue NFC-e (4.18.519) gets
 // the error. The name of the program looked for when neither is installed, empty when one ran.
 QString GerenciaNFCe(const Database& db, const QString& empresa, const QString& tipo, const QString& usuario);
+
+// The invoice-row store and the issuing programs, in the program's folder.
+inline const QString kArmazemNotas = QStringLiteral("ServiceNoteStore.bpl");
+inline const QString kProgramaNFe = QStringLiteral("NFeVendrino.Exe");
+inline const QString kProgramaNFeAntigo = QStringLiteral("NFeOld.Exe");
+
+// What an issue passes around: the order, its customer and the resolved company, the user, and the invoice
+// number and type once the header has them.
+struct EmissaoNFCe {
+  QString cliente, empresa, usuario, pedido;
+  QString numero, tipo;
+};
+
+// The customer's state against the company's (a customer abroad, "EX", passes): false after the refusal.
+// Resolves `e.empresa` and answers the company's NFC-e type.
+bool MesmoEstadoNFCe(const Database& db, EmissaoNFCe& e, const QString& empresa, QString& tipoEmpresa);
+// An installation that does not issue NFC-e (4.18.519 not "Sim") is refused with an error.
+void ExigeEmissaoNFCe(const Database& db);
+
+// Issues the NFC-e of an order that has none: same-state and registration checks (the registration form
+// `cadastro` comes back while the operator corrects the record), then the header, items, due dates, counter
+// and the order's link in one transaction, then the issuing program. Nothing is written when a check or the
+// store fails.
+void GeraNFCePedido(Database& db, const QString& cliente, const QString& empresa, const QString& usuario,
+                    const QString& pedido, double troco, QDialog& cadastro);
+// Hands an order's NFC-e to the issuing program again: the header revised, a new number when the old one can
+// no longer be used (the old one voided), a stuck transmission cleared.
+void ReemiteNFCePedido(Database& db, const QString& cliente, const QString& empresa, const QString& usuario,
+                       const QString& pedido, const QString& nota, double troco);
+
+// The number the counter gives next ("000001" when it holds no number) and its advance.
+QString ProximoNumeroNFCe(const Database& db, const QString& empresa, const QString& usuario);
+void IncrementaNumeroNFCe(Database& db, const QString& empresa);
+// False when another order holds the number.
+bool NumeroNFCeLivre(const Database& db, const QString& empresa, const QString& numero, const QString& tipo,
+                     const QString& pedido);
+// The customer's record holds what an NFC-e needs; when not, the faults are shown and false returned.
+bool ValidaCadastroClienteNFCe(const Database& db, const QString& cliente);
+// Writes the header (operation 5, new; 6, revise the existing `e.numero`) through the store; false when the
+// store refused or said why not. A store file missing from the program's folder ends the operation silently.
+bool ExecutaServiceNoteStore(Database& db, const QString& arquivo, EmissaoNFCe& e, int operacao);
+// The step window of an issue; the caller keeps it while the step runs.
+std::unique_ptr<QWidget> MostraProgressoNFCe(const QString& titulo, const QString& texto, int passo, int passos);
+// Starts the issuing program (the older one when it is missing and `aceitaAntigo`) with the values and waits for
+// it; false when neither is installed or it did not start.
+bool ExecutaProgramaNFe(const QStringList& valores, bool aceitaAntigo);
+// The highest number of the company's NFC-e authorised (empty when none) and the invoice number to use from
+// now on (a new one when the invoice was first issued on an earlier day and a higher number was authorised).
+QString UltimoNumeroAutorizadoNFCe(const Database& db, const QString& empresa, const QString& tipo);
+QString RenumeraNFCePedido(Database& db, const EmissaoNFCe& e, const QString& nota);
 
 }  // namespace riziza

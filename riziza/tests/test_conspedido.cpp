@@ -241,7 +241,7 @@ TEST(ListaPedidosNfce, AnOrdersNfceIsReleasedWithItsCancellationUnlessAlreadyAut
   }
 }
 
-TEST_F(ListaPedidos, GeneratingAnNfceChecksItsRightAndSaysItIsNotThere) {
+TEST_F(ListaPedidos, GeneratingAnNfceChecksItsRight) {
   v.venda->estacao().ModeloImpressora = "NFC-e";
   db().exec(
       "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE) VALUES ('01', '000321', 'CE', "
@@ -256,9 +256,6 @@ TEST_F(ListaPedidos, GeneratingAnNfceChecksItsRightAndSaysItIsNotThere) {
            "Usuário sem permissão para emitir Nota Fiscal do pedido - (4.19.02.025 - Permitir emitir Nota "
            "Fiscal para o Pedido)");
   EXPECT_THROW(d.BitBtn5Click(), vd::SilentAbort);
-  direito("4.19.02.025");
-  aviso(dialogos(), "A emissão de NFC-e ainda não está disponível nesta versão.");
-  d.BitBtn5Click();
   dialogos().verifyDone();
 }
 
