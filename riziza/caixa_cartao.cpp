@@ -9,6 +9,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_inicio.h"
 #include "riziza/ecf_virtual.h"
+#include "riziza/orbe_formas.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/tef_dialogos.h"
 #include "riziza/tef_sitef.h"
@@ -362,11 +363,19 @@ bool ReconectaECF(TFVendaRiziza& venda, const QString& coo, OrbeTEFD* tef) {
 
 namespace {
 
-// The receipt totaliser's code as the printer model takes it.
-QString codigoNaoFiscal(const TFVendaRiziza& v) {
+// The receipt totaliser's code as the printer model takes it: the configured one, or on the virtual printer its
+// own "RECEBIMENTO" (programmed on first use and kept for the next receipts).
+QString codigoNaoFiscal(TFVendaRiziza& v) {
+  if (virtualNaoFiscal(v))
+    v.orbeSetup.CodNaoFiscal = LocalizaComprovanteNaoFiscal(v, QStringLiteral("RECEBIMENTO"), QStringLiteral("+"));
   const int codigo = v.orbeSetup.CodNaoFiscal > 0 ? v.orbeSetup.CodNaoFiscal : 1;
   const int modelo = v.orbeSetup.ModeloECF;
   return modelo == 12 || modelo == 13 ? QString::number(codigo) : QStringLiteral("%1").arg(codigo, 2, 10, QChar(u'0'));
+}
+
+void erroNaoFiscal(const std::exception& e) {
+  vd::inputGate().unblock();
+  ::funcoes::MensagemSistema(QStringLiteral("Erro na impressão do cupom não fiscal: ") + erroDe(e));
 }
 
 QString textoRecebimento(TFVendaRiziza& v, bool cartao) {
@@ -387,8 +396,7 @@ bool recebimentoSimples(TFVendaRiziza& v, CartaoCaixa& c, vd::Currency valor, co
     AcionaGuilhotina(v);
     return true;
   } catch (const std::exception& e) {
-    vd::inputGate().unblock();
-    ::funcoes::MensagemSistema(QStringLiteral("Erro na impressão do cupom não fiscal: ") + erroDe(e));
+    erroNaoFiscal(e);
     return false;
   }
 }
@@ -397,7 +405,13 @@ bool recebimentoCartao(TFVendaRiziza& v, CartaoCaixa& c, vd::Currency valor) {
   OrbeECF& ecf = *v.devices.orbe;
   OrbeTEFD& tef = c.tef();
   c.TextoRecebimento = textoRecebimento(v, true);
-  const QString codigo = codigoNaoFiscal(v);
+  QString codigo;
+  try {
+    codigo = codigoNaoFiscal(v);
+  } catch (const std::exception& e) {
+    erroNaoFiscal(e);
+    return false;
+  }
   const auto erro = [](const QString& m) { ::funcoes::MensagemSistema(m); };
   QString coo;
   // A card is never charged for a receipt the printer did not open and register.

@@ -22,6 +22,7 @@
 #include "riziza/ecf_inicio.h"
 #include "riziza/ecf_virtual.h"
 #include "riziza/funcoesnfce.h"
+#include "riziza/orbe_formas.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
@@ -678,9 +679,16 @@ bool TFMovimentoCaixaRiziza::recebimentoCartao(vd::Currency valor, const QString
   if (tef && !cartao)
     recusa(QStringLiteral("Forma de Pagamento: ") + cobranca +
            QStringLiteral("\n\nestá com o Tipo da Operação diferente de Cartão no cadastro, verifique!"));
-  // The printer takes the payment under the form's own description.
+  // The printer takes the payment under its own index of the form.
   CartaoCaixa& c = *OrbeTEFDNF;
-  c.FormaPagamentoECF = cobranca;
+  c.FormaPagamentoECF.clear();
+  const auto forma =
+      UOrbeFuncoes::LocalizaFormaPagamento(venda_, asText(cob->value(QStringLiteral("COB_CODIGO"))).trimmed(), cobranca);
+  if (!forma) {
+    cmbCobranca->setFocus();
+    vd::abortSilently();
+  }
+  c.FormaPagamentoECF = *forma;
   const bool virtualNaoFiscal = venda_.devices.orbe->propriedades.ecfVirtual;
   if (virtualNaoFiscal) UOrbeFuncoes::CorrigeEstadoECFNaoFiscal(venda_);
   const QString estado = ::funcoes::EstadoECF();

@@ -28,11 +28,7 @@ FiscalPrinterCore& EmulatedFiscalLibrary::core() {
 }
 
 QString EmulatedFiscalLibrary::formaPorCodigo(const QString& codigo) {
-  bool indice = false;
-  const int n = codigo.trimmed().toInt(&indice);
-  if (!indice) return codigo.trimmed();
-  const QStringList formas = core().paymentForms();
-  return n >= 1 && n <= formas.size() ? formas[n - 1] : QString();
+  return core().paymentFormByCode(codigo);
 }
 
 FiscalAnswer EmulatedFiscalLibrary::vendeItem(const QString& codigo, const QString& descricao, const QString& aliquota,

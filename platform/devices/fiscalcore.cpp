@@ -423,6 +423,13 @@ QStringList FiscalPrinterCore::paymentForms() const {
   return forms_;
 }
 
+QString FiscalPrinterCore::paymentFormByCode(const QString& code) const {
+  bool index = false;
+  const int n = code.trimmed().toInt(&index);
+  if (!index) return code.trimmed();
+  return n >= 1 && n <= forms_.size() ? forms_[n - 1] : QString();
+}
+
 FiscalAnswer FiscalPrinterCore::programTax(int rateHundredths, bool service) {
   if (FiscalAnswer a = admit(false); a != FiscalAnswer::Ok) return a;
   if (rateHundredths <= 0 || rateHundredths >= 10000) return FiscalAnswer::InvalidArgument;

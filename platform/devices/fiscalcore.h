@@ -202,6 +202,9 @@ class FiscalPrinterCore {
   QStringList taxTable() const;  // "01 T 18,00%"...
   FiscalAnswer programPaymentForm(const QString& form);
   QStringList paymentForms() const;
+  // The form a payment names by its index in the table ("01" the first); a code that is not an index is the
+  // form's own name. Empty for an index beyond the table.
+  QString paymentFormByCode(const QString& code) const;
 
   // One command of a library that the printer carries out as a whole although it takes several steps here (the
   // payment that also closes the coupon): while it runs, an injected fault meets only its first step, so that a

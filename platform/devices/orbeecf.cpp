@@ -24,7 +24,36 @@ QString seisDigitos(int n) {
   return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
 }
 
+QString indiceDoisDigitos(int n) {
+  return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+bool mesmaDescricao(const QString& a, const QString& b, bool ignoraCaixa) {
+  return a.compare(b, ignoraCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
 }  // namespace
+
+std::optional<FormaPagamentoOrbe> OrbeECF::AchaFPGIndice(const QString& indice) {
+  for (const FormaPagamentoOrbe& f : FormasPagamento())
+    if (f.Indice == indice.trimmed()) return f;
+  return std::nullopt;
+}
+
+std::optional<FormaPagamentoOrbe> OrbeECF::AchaFPGDescricao(const QString& descricao, bool exata, bool ignoraCaixa) {
+  const QString procurada = descricao.trimmed();
+  if (procurada.isEmpty()) return std::nullopt;
+  const QList<FormaPagamentoOrbe> formas = FormasPagamento();
+  for (const FormaPagamentoOrbe& f : formas)
+    if (mesmaDescricao(f.Descricao.trimmed(), procurada, ignoraCaixa)) return f;
+  if (exata) return std::nullopt;
+  // The printer cut a long description to what it keeps.
+  for (const FormaPagamentoOrbe& f : formas)
+    if (f.Descricao.trimmed().size() == kLarguraFormaOrbe &&
+        mesmaDescricao(f.Descricao.trimmed(), procurada.left(kLarguraFormaOrbe), ignoraCaixa))
+      return f;
+  return std::nullopt;
+}
 
 bool portaOrbeValida(const QString& porta) {
   static const QRegularExpression nome(QStringLiteral("^(COM[1-9][0-9]?|LPT[1-9]|USB)$"),
@@ -165,7 +194,7 @@ void EmulatedOrbeECF::SubtotalizaCupom(double acrescimoDesconto) {
 
 void EmulatedOrbeECF::EfetuaPagamento(const QString& forma, double v, const QString& observacao) {
   FiscalPrinterCore& c = core(QStringLiteral("EfetuaPagamento(%1,%2)").arg(forma).arg(v, 0, 'f', 2));
-  exige(c.pay(forma, valor(v), observacao));
+  exige(c.pay(formaDe(c, forma), valor(v), observacao));
 }
 
 void EmulatedOrbeECF::FechaCupom(const QString& observacao) {
@@ -183,7 +212,8 @@ void EmulatedOrbeECF::AbreGaveta() {
 }
 
 void EmulatedOrbeECF::AbreCupomVinculado(const QString& forma) {
-  exige(core(QStringLiteral("AbreCupomVinculado(%1)").arg(forma)).openLinkedVoucher(forma));
+  FiscalPrinterCore& c = core(QStringLiteral("AbreCupomVinculado(%1)").arg(forma));
+  exige(c.openLinkedVoucher(formaDe(c, forma)));
 }
 
 void EmulatedOrbeECF::LinhaCupomVinculado(const QString& linha) {
@@ -258,7 +288,7 @@ void EmulatedOrbeECF::RegistraItemNaoFiscal(const QString& codigo, double v, con
   const int indice = codigo.trimmed().toInt(&ok);
   if (!ok || indice < 1 || indice > totalizadoresNaoFiscais.size())
     throw FiscalPrinterError("Totalizador não fiscal não programado");
-  exige(c.registerNonFiscal(totalizadoresNaoFiscais[indice - 1], valor(v), linhasObservacao(observacao)));
+  exige(c.registerNonFiscal(totalizadoresNaoFiscais[indice - 1].descricao, valor(v), linhasObservacao(observacao)));
 }
 
 void EmulatedOrbeECF::SubtotalizaNaoFiscal(double desconto, const QString& mensagem) {
@@ -270,7 +300,7 @@ void EmulatedOrbeECF::SubtotalizaNaoFiscal(double desconto, const QString& mensa
 void EmulatedOrbeECF::EfetuaPagamentoNaoFiscal(const QString& forma, double v, const QString& observacao,
                                                bool imprimeVinculado) {
   FiscalPrinterCore& c = core(QStringLiteral("EfetuaPagamentoNaoFiscal(%1,%2)").arg(forma).arg(v, 0, 'f', 2));
-  exige(c.payNonFiscal(forma, valor(v), linhasObservacao(observacao)));
+  exige(c.payNonFiscal(formaDe(c, forma), valor(v), linhasObservacao(observacao)));
 }
 
 void EmulatedOrbeECF::FechaNaoFiscal(const QString& observacao, int figura) {
@@ -279,6 +309,50 @@ void EmulatedOrbeECF::FechaNaoFiscal(const QString& observacao, int figura) {
 
 void EmulatedOrbeECF::CancelaNaoFiscal() {
   exige(core(QStringLiteral("CancelaNaoFiscal")).cancelNonFiscal());
+}
+
+QString EmulatedOrbeECF::formaDe(FiscalPrinterCore& c, const QString& forma) {
+  const QString f = c.paymentFormByCode(forma);
+  if (f.isEmpty()) throw FiscalPrinterError("Forma de pagamento não programada");
+  return f;
+}
+
+void EmulatedOrbeECF::CarregaFormasPagamento() {
+  FiscalPrinterCore& c = core(QStringLiteral("CarregaFormasPagamento"));
+  exige(c.ask());
+}
+
+QList<FormaPagamentoOrbe> EmulatedOrbeECF::FormasPagamento() {
+  QList<FormaPagamentoOrbe> r;
+  const QStringList formas = core(QStringLiteral("FormasPagamento")).paymentForms();
+  for (int i = 0; i < formas.size(); ++i) r.append({indiceDoisDigitos(i + 1), formas[i], true});
+  return r;
+}
+
+void EmulatedOrbeECF::ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString& posicao) {
+  FiscalPrinterCore& c = core(QStringLiteral("ProgramaFormaPagamento(%1,%2,%3)")
+                                  .arg(descricao, permiteVinculado ? QStringLiteral("1") : QStringLiteral("0"), posicao));
+  exige(c.programPaymentForm(descricao.trimmed().left(kLarguraFormaOrbe)));
+}
+
+void EmulatedOrbeECF::CarregaComprovantesNaoFiscais() {
+  exige(core(QStringLiteral("CarregaComprovantesNaoFiscais")).ask());
+}
+
+QList<ComprovanteNaoFiscalOrbe> EmulatedOrbeECF::ComprovantesNaoFiscais() {
+  QList<ComprovanteNaoFiscalOrbe> r;
+  for (int i = 0; i < totalizadoresNaoFiscais.size(); ++i)
+    r.append({indiceDoisDigitos(i + 1), totalizadoresNaoFiscais[i].descricao, totalizadoresNaoFiscais[i].tipo});
+  return r;
+}
+
+void EmulatedOrbeECF::ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo,
+                                                   const QString& posicao) {
+  FiscalPrinterCore& c = core(QStringLiteral("ProgramaComprovanteNaoFiscal(%1,%2,%3)").arg(descricao, tipo, posicao));
+  exige(c.ask());
+  if (descricao.trimmed().isEmpty() || (tipo != u"+" && tipo != u"-"))
+    throw FiscalPrinterError("Totalizador não fiscal inválido");
+  totalizadoresNaoFiscais.append({descricao.trimmed(), tipo});
 }
 
 void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {

@@ -6,7 +6,9 @@
 #include <QSet>
 #include <QString>
 #include <QTime>
+#include <QList>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/devices/calllog.h"
@@ -22,6 +24,17 @@ struct ItemOrbe {
   double unitario = 0;
   double descontoAcrescimo = 0;  // always >= 0; its kind says which
   QString tipo;                  // "D" discount, "A" surcharge, empty for none
+};
+
+// A payment form of the printer's table: its index as the printer numbers it ("01") and its description.
+struct FormaPagamentoOrbe {
+  QString Indice, Descricao;
+  bool PermiteVinculado = true;
+};
+
+// A non-fiscal totaliser of the printer ("RECEBIMENTO"): its index, description and kind ("+" money in, "-" out).
+struct ComprovanteNaoFiscalOrbe {
+  QString Indice, Descricao, Tipo;
 };
 
 // The printer's state as the component names it, in the component's own order.
@@ -171,9 +184,32 @@ class OrbeECF {
     FechaNaoFiscal(observacao, figura);
   }
 
+  // The printer's payment-form table, as the component last read it (CarregaFormasPagamento reads it again).
+  // Payments and linked vouchers name a form by its index. A printer without a table refuses.
+  virtual void CarregaFormasPagamento() { throw FiscalPrinterError("Formas de pagamento não suportadas"); }
+  virtual QList<FormaPagamentoOrbe> FormasPagamento() { throw FiscalPrinterError("Formas de pagamento não suportadas"); }
+  // Adds a form to the table (at the position given, or the next free one when empty).
+  virtual void ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString& posicao) {
+    throw FiscalPrinterError("Formas de pagamento não suportadas");
+  }
+  std::optional<FormaPagamentoOrbe> AchaFPGIndice(const QString& indice);
+  // Not exact, a description longer than the printer keeps is found by the part the printer kept.
+  std::optional<FormaPagamentoOrbe> AchaFPGDescricao(const QString& descricao, bool exata, bool ignoraCaixa);
+  // The printer's non-fiscal totalisers, likewise.
+  virtual void CarregaComprovantesNaoFiscais() { throw FiscalPrinterError("Comprovante não fiscal não suportado"); }
+  virtual QList<ComprovanteNaoFiscalOrbe> ComprovantesNaoFiscais() {
+    throw FiscalPrinterError("Comprovante não fiscal não suportado");
+  }
+  virtual void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) {
+    throw FiscalPrinterError("Comprovante não fiscal não suportado");
+  }
+
  protected:
   bool ativo_ = false;
 };
+
+// How many characters of a payment form's description the printer keeps.
+inline constexpr int kLarguraFormaOrbe = 16;
 
 // Whether a port name can carry the printer: "COMn", "LPTn", "USB" or an absolute device or file path.
 bool portaOrbeValida(const QString& porta);
@@ -239,8 +275,18 @@ class EmulatedOrbeECF final : public OrbeECF {
                                 bool imprimeVinculado) override;
   void FechaNaoFiscal(const QString& observacao, int figura) override;
   void CancelaNaoFiscal() override;
+  // The payment forms are the printer's own table, always as the printer holds it.
+  void CarregaFormasPagamento() override;
+  QList<FormaPagamentoOrbe> FormasPagamento() override;
+  void ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString& posicao) override;
+  void CarregaComprovantesNaoFiscais() override;
+  QList<ComprovanteNaoFiscalOrbe> ComprovantesNaoFiscais() override;
+  void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) override;
   // The printer's non-fiscal totalisers, in the order of their codes ("01" the first).
-  QStringList totalizadoresNaoFiscais{QStringLiteral("RECEBIMENTO")};
+  struct Totalizador {
+    QString descricao, tipo;
+  };
+  QList<Totalizador> totalizadoresNaoFiscais{{QStringLiteral("RECEBIMENTO"), QStringLiteral("+")}};
 
   // The printer behind the component; null when the emulator has none.
   FiscalPrinterCore* impressora();
@@ -265,6 +311,8 @@ class EmulatedOrbeECF final : public OrbeECF {
   void confere(const QString& comando);
   // The bound printer, opened on first use; throws when the emulator has none.
   FiscalPrinterCore& core(const QString& comando);
+  // The form a command names: an index of the printer's table stands for the form it holds.
+  QString formaDe(FiscalPrinterCore& c, const QString& forma);
   std::shared_ptr<CallLog> log_;
   bool vinculada_ = false;
   QString pasta_;

@@ -30,6 +30,8 @@ struct CaixaSiTef : CaixaFiscal {
         "COB_IMPRIMEVINCULADO, COB_HABILITACONTRAVALE, COB_TIPOOPERACAO, COB_COBRANCARECCELULAR, "
         "COB_CAIXAINFORMATIVO) VALUES ('CARTAO', '05', 'AV', 'True', 'False', 'False', 'False', '0', 'DEBITO', "
         "'False')");
+    // The printer's table holds the card form after the four of the sale, as its COBRA code says.
+    ecf->programPaymentForm("CARTAO");
     inst.escreve("EcfSetup.ini", "[TEF]\r\nTipoGP=SiTEF\r\nAutoEfetuarPagto=1\r\n" + ecfSetup);
     venda->estacao().TEFConectado = true;
     venda->ws.TipoTEF = "SiTEF";
@@ -236,5 +238,80 @@ TEST(CartaoCaixa, APhoneTopUpIsRecordedWithTheAmountTheClientConfirmed) {
     EXPECT_TRUE(f.dialogos->done());
     EXPECT_TRUE(f.movimentos().isEmpty());
     EXPECT_TRUE(f.tela->Gravar->isEnabled());
+  }
+}
+
+// A receipt is paid on the printer's own payment form: the form's COBRA code as the printer's index, else its
+// description (also for a code that is no number); a form the fiscal printer does not hold is told to the operator
+// and nothing prints or is recorded.
+TEST(CartaoCaixa, AReceiptIsPaidOnThePrintersOwnPaymentForm) {
+  CaixaSiTef f;
+  f.inst.db().exec(
+      "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_CAIXAINFORMATIVO) "
+      "VALUES ('VALE', '06', 'AV', 'False', 'False')");
+  const struct {
+    const char* nome;
+    const char* cobranca;
+    const char* codigo;
+    const char* formaImpressa;  // nullptr: the printer has none
+  } casos[] = {
+      {"pelo indice", "TICKET", "02", "TICKET"},
+      {"codigo que nao e indice", "TICKET", "09", "TICKET"},
+      {"codigo que nao e numero", "TICKET", "TK", "TICKET"},
+      {"indice de outra forma", "TICKET", "03", "CHEQUE PRE"},
+      {"forma que a impressora nao tem", "VALE", "06", nullptr},
+  };
+  int ordem = 2;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    f.inst.db().exec("UPDATE COBRA SET COB_CODIGO = :C WHERE COB_DESCRICAO = :D", {{"C", c.codigo}, {"D", c.cobranca}});
+    const int coo = f.ecf->counters().coo;
+    if (!c.formaImpressa) mensagem(*f.dialogos, "Forma de Pagamento: \n\nVALE não encontrada !");
+    const bool gravado = f.grava("Recebimentos", 12.5, c.cobranca);
+    EXPECT_TRUE(f.dialogos->done());
+    if (!c.formaImpressa) {
+      EXPECT_FALSE(gravado);
+      EXPECT_EQ(f.ecf->counters().coo, coo);
+      EXPECT_EQ(f.movimentos().size(), ordem - 2);
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+      continue;
+    }
+    ASSERT_TRUE(gravado);
+    EXPECT_EQ(f.ecf->nonFiscal().coo, coo + 1);
+    EXPECT_EQ(f.ecf->nonFiscal().payments.at(0).form, c.formaImpressa);
+    EXPECT_EQ(f.movimentos().value(ordem - 2),
+              QString("%1|C|RECEBIMENTOS - TICKET|12,50|TICKET|RC").arg(ordem));
+    ++ordem;
+  }
+}
+
+// The virtual non-fiscal printer programs what its tables lack on first use: the payment form (COBRA's code then
+// becomes its index) and the "RECEBIMENTO" totaliser, whose index the next receipts keep.
+TEST(CartaoCaixa, TheVirtualPrinterProgramsTheFormAndTheTotaliserItLacks) {
+  CaixaSiTef f;
+  f.inst.db().exec(
+      "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_CAIXAINFORMATIVO) "
+      "VALUES ('VALE', '', 'AV', 'False', 'False')");
+  auto& p = f.venda->devices.orbe->propriedades;
+  p.ecfVirtual = true;
+  p.modelo = vd::devices::kUltimoModeloOrbe;
+  p.porta = f.inst.arquivo("naofiscal.txt");
+  f.venda->orbeSetup.ModeloECF = vd::devices::kUltimoModeloOrbe;
+  f.orbe().totalizadoresNaoFiscais = {{"SANGRIA", "-"}};
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    ASSERT_TRUE(f.grava("Recebimentos", 12.5, "VALE"));
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_EQ(f.ecf->paymentForms().count("VALE"), 1);
+    EXPECT_EQ(f.inst.db().select("SELECT COB_CODIGO FROM COBRA WHERE COB_DESCRICAO = 'VALE'").at(0)["COB_CODIGO"],
+              "06");
+    ASSERT_EQ(f.orbe().totalizadoresNaoFiscais.size(), 2);
+    EXPECT_EQ(f.venda->orbeSetup.CodNaoFiscal, 2);
+    const auto& recibo = f.ecf->nonFiscal();
+    EXPECT_EQ(recibo.entries.at(0).totaliser, "RECEBIMENTO");
+    EXPECT_EQ(recibo.payments.at(0).form, "VALE");
+    const QString fita = f.fita(recibo.coo);
+    EXPECT_TRUE(fita.contains("Valor...: R$ 12,50")) << fita.toStdString();
+    EXPECT_TRUE(fita.contains("Cobrança: VALE")) << fita.toStdString();
   }
 }

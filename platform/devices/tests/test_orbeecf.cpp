@@ -313,3 +313,65 @@ TEST(OrbeGAV, DrawerThroughThePrinterOrOnItsOwnPort) {
   serial.Desativar();
   EXPECT_THROW(serial.AbreGaveta(), FiscalPrinterError);
 }
+
+// The printer's payment-form table: forms found by index or description (a description longer than the printer
+// keeps found by the part it kept), programmed forms taking the next index, payments and linked vouchers naming
+// a form by its index; the non-fiscal totalisers likewise.
+TEST(EmulatedOrbeECF, PaymentFormsAndNonFiscalTotalisersAreThePrintersTables) {
+  OrbeNaImpressora p;
+  auto& ecf = p.ecf;
+  ecf.ProgramaFormaPagamento("Cartão", true, {});
+  ecf.ProgramaFormaPagamento("CARTAO CREDITO PARCELADO", true, {});
+  ASSERT_EQ(ecf.FormasPagamento().size(), 3);
+  EXPECT_EQ(ecf.FormasPagamento()[2].Descricao, "CARTAO CREDITO P");
+  const struct {
+    const char* procura;
+    bool porIndice, exata, ignoraCaixa;
+    const char* indice;  // nullptr: not found
+  } casos[] = {
+      {"01", true, false, false, "01"},
+      {"02", true, false, false, "02"},
+      {"2", true, false, false, nullptr},
+      {"04", true, false, false, nullptr},
+      {"DINHEIRO", false, true, false, "01"},
+      {"cartão", false, true, true, "02"},
+      {"cartão", false, true, false, nullptr},
+      {"CARTAO", false, false, true, nullptr},  // accents count
+      {"CARTAO CREDITO PARCELADO", false, false, false, "03"},
+      {"CARTAO CREDITO PARCELADO", false, true, false, nullptr},
+      {"CARTAO CRED", false, false, false, nullptr},
+      {"", false, false, true, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.procura);
+    const auto f = c.porIndice ? ecf.AchaFPGIndice(c.procura) : ecf.AchaFPGDescricao(c.procura, c.exata, c.ignoraCaixa);
+    ASSERT_EQ(f.has_value(), c.indice != nullptr);
+    if (f) EXPECT_EQ(f->Indice, c.indice);
+  }
+  EXPECT_THROW(ecf.ProgramaFormaPagamento("", true, {}), FiscalPrinterError);
+
+  ecf.AbreCupom({}, {}, {});
+  ecf.VendeItem(OrbeNaImpressora::item("1", 1, 30.00));
+  ecf.SubtotalizaCupom(0);
+  EXPECT_THROW(ecf.EfetuaPagamento("04", 10.00, {}), FiscalPrinterError);
+  ecf.EfetuaPagamento("02", 10.00, {});
+  ecf.EfetuaPagamento("DINHEIRO", 20.00, {});
+  ecf.FechaCupom({});
+  ASSERT_EQ(p.core->coupon().payments.size(), 2u);
+  EXPECT_EQ(p.core->coupon().payments[0].form, "CARTÃO");
+  ecf.AbreCupomVinculado("02");
+  ecf.LinhaCupomVinculado("VIA DO CLIENTE");
+  ecf.FechaCupomVinculado();
+
+  ASSERT_EQ(ecf.ComprovantesNaoFiscais().size(), 1);
+  EXPECT_THROW(ecf.ProgramaComprovanteNaoFiscal("PAGAMENTO", "*", {}), FiscalPrinterError);
+  ecf.ProgramaComprovanteNaoFiscal("PAGAMENTO", "-", {});
+  const auto totalizadores = ecf.ComprovantesNaoFiscais();
+  ASSERT_EQ(totalizadores.size(), 2);
+  EXPECT_EQ(totalizadores[1].Indice, "02");
+  EXPECT_EQ(totalizadores[1].Descricao, "PAGAMENTO");
+  EXPECT_EQ(totalizadores[1].Tipo, "-");
+  ecf.AbreNaoFiscal({}, {}, {});
+  ecf.RegistraItemNaoFiscal("02", 5.00, {});
+  EXPECT_EQ(p.core->nonFiscal().entries.at(0).totaliser, "PAGAMENTO");
+}
