@@ -209,7 +209,17 @@ QString RetornaTabGenericaI(vd::Connection& c, int tabela, int entrada) {
          l->s("TGI_DESCRICAO");
 }
 
+namespace {
+// Every general parameter by its code while a LembraParametros lives (null otherwise).
+const QHash<QString, QVariant>* todosParametros = nullptr;
+}  // namespace
+
 std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo) {
+  if (todosParametros) {
+    const auto it = todosParametros->constFind(codigo);
+    if (it == todosParametros->constEnd() || !it->isValid()) return std::nullopt;
+    return it->toString();
+  }
   // The same key as the common routines' reader, so both see one remembered value.
   const QVariant v = funcoes::Lembrado(QStringLiteral("PARAMG:") + codigo, [&] {
     const auto rs = c.select(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = :C"), {{"C", codigo}});
@@ -219,11 +229,30 @@ std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo) {
   return v.toString();
 }
 
-LembraParametros::LembraParametros() : antes_(funcoes::contexto().parametros.ligado) {
+LembraParametros::LembraParametros(vd::Connection& c) : antes_(funcoes::contexto().parametros.ligado) {
   funcoes::GuardaParametros(true);
+  if (todosParametros) return;
+  auto todos = std::make_unique<QHash<QString, QVariant>>();
+  try {
+    for (const QVariantList& l : c.select(QStringLiteral("SELECT PARG_CODIGO, PARG_STATUS FROM PARAMG")).rows) {
+      const QString codigo = l.value(0).toString();
+      if (todos->contains(codigo)) continue;
+      todos->insert(codigo, l.value(1));
+      // The common routines' readers see the same values.
+      funcoes::Lembrado(QStringLiteral("PARAMG:") + codigo, [&] { return l.value(1); });
+    }
+  } catch (const vd::DbError&) {
+    return;  // each parameter is then read by itself
+  }
+  todosParametros = todos.release();
+  dono_ = true;
 }
 
 LembraParametros::~LembraParametros() {
+  if (dono_) {
+    delete todosParametros;
+    todosParametros = nullptr;
+  }
   funcoes::GuardaParametros(antes_);
 }
 

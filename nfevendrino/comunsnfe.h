@@ -71,16 +71,19 @@ std::optional<DadosNFeItem> retornaNFItensDadosNFe(vd::Connection& c, bool fireb
 // The status of general parameter `codigo` read through `c`, nullopt without a row. While the common routines
 // remember the parameters (a generation turns that on) each is read once.
 std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo);
-// Turns the remembering of the parameters on for its lifetime; the earlier state comes back afterwards.
+// Turns the remembering of the parameters on for its lifetime; the earlier state comes back afterwards. The
+// general parameters are read whole, in one statement, when it starts: one invoice is written without them
+// changing, and it asks for many. Nested ones share the outermost's reading.
 class LembraParametros {
  public:
-  LembraParametros();
+  explicit LembraParametros(vd::Connection& c);
   ~LembraParametros();
   LembraParametros(const LembraParametros&) = delete;
   LembraParametros& operator=(const LembraParametros&) = delete;
 
  private:
   bool antes_;
+  bool dono_ = false;
 };
 
 // "<code> - <description>" of an entry of a generic code table (one digit for tables 1 and 2, two for the

@@ -69,8 +69,8 @@ bool GeradorTXT::parametroNao(const char* codigo) const {
 }
 
 bool GeradorTXT::tipoEmpresaP() const {
-  return c_.selectValue(c_.selectFirst(1, QStringLiteral("TIPOEMPRESA"), QStringLiteral("FROM INF_CLIENTE")))
-             .toString() == u"P";
+  const auto l = umaLinha(c_, c_.selectFirst(1, QStringLiteral("TIPOEMPRESA"), QStringLiteral("FROM INF_CLIENTE")));
+  return l && l->s("TIPOEMPRESA") == u"P";
 }
 
 bool GeradorTXT::destinatarioFornecedor(const Linha& nota) const {
@@ -105,7 +105,7 @@ void GeradorTXT::escreveArquivo(const QStringList& linhas) {
 
 void GeradorTXT::GerarNFe() {
   // The parameters and registers do not change while one invoice is written: each is read once.
-  const LembraParametros lembraParametros;
+  const LembraParametros lembraParametros(c_);
   const LembraCadastros lembraCadastros;
   const bool nfce = a_.TipoNota == u"NC";
   if (parametroNao("4.18.462") &&

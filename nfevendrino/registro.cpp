@@ -11,10 +11,10 @@ QHash<QString, std::optional<Linha>>* lembradas = nullptr;
 
 // A read of a register, or of an item's own NF-e rows, by the first table it names.
 bool deCadastro(const QString& sql) {
-  static const QStringList tabelas{"PRODUTO", "NATOPER", "CLIENTE",         "FORNECE",         "EMPRESA",
-                                   "SITTRIB", "CLASFIS", "ESTADOS",         "CIDADE",          "TRANSP",
-                                   "PAIS",    "BICOS",   "NCMIMPOSTOMETRO", "NFITENSDADOSNFE", "NFITENSIMPORTACAO",
-                                   "PRODUTOG"};
+  static const QStringList tabelas{"PRODUTO",  "NATOPER",    "CLIENTE",         "FORNECE",         "EMPRESA",
+                                   "SITTRIB",  "CLASFIS",    "ESTADOS",         "CIDADE",          "TRANSP",
+                                   "PAIS",     "BICOS",      "NCMIMPOSTOMETRO", "NFITENSDADOSNFE", "NFITENSIMPORTACAO",
+                                   "PRODUTOG", "INF_CLIENTE"};
   if (!sql.startsWith(u"SELECT ")) return false;
   const qsizetype de = sql.indexOf(u" FROM ");
   return de > 0 && tabelas.contains(sql.mid(de + 6).section(u' ', 0, 0));

@@ -27,7 +27,8 @@ class Linha {
 std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::Params& params = {});
 
 // While one lives, a row of a register (products, CFOPs, customers, suppliers, companies, situations,
-// classifications and their tax-burden keys, states, cities, carriers, fuel nozzles, size grids) or of an item's
+// classifications and their tax-burden keys, states, cities, carriers, fuel nozzles, size grids, the installation
+// row) or of an item's
 // own NF-e and import data read again by the same statement comes from memory: one invoice is written without
 // those rows changing. Nested ones share the outermost.
 class LembraCadastros {

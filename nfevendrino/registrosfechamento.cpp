@@ -1,6 +1,7 @@
 // The records that close an invoice after its totals: transport (X, X03, X04/X05, X18, X26) of an NF-e,
 // billing (Y, Y02, Y07) or an NFC-e's payments (Y10), additional information (Z) and export (ZA).
 #include "nfevendrino/cargatributaria.h"
+#include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/geradortxt.h"
 #include "nfevendrino/textotxt.h"
 #include "platform/core/format.h"
@@ -128,8 +129,7 @@ QString GeradorTXT::textoTributosAproximados() {
 }
 
 QString GeradorTXT::textoSimplesNacional(const Linha& nota, const std::optional<Linha>& cliente, const Linha& emp) {
-  const QString mensagem =
-      c_.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.237'")).toString();
+  const QString mensagem = ParametroNFe(c_, QStringLiteral("4.18.237")).value_or(QString());
   const bool somenteICMS = mensagem == u"Somente Mens. ICMS";
   if (!(mensagem == u"Sim" || somenteICMS) || !cliente || cliente->s("CLI_APROVCREDICMSSIMPLES") != u"True") return {};
   const QString crt = emp.s("EMP_CRT");
@@ -179,8 +179,7 @@ QString GeradorTXT::registroZ(const Linha& nota) {
                               dinheiro(descSuframa / 100 * totais_.ItensBruto) + inscricao;
   }
   const QString adicionais = nota.s("NF_ADICIONAIS").trimmed();
-  const QString mensagemSimples =
-      c_.selectValue(QStringLiteral("SELECT PARG_STATUS FROM PARAMG WHERE PARG_CODIGO = '4.18.237'")).toString();
+  const QString mensagemSimples = ParametroNFe(c_, QStringLiteral("4.18.237")).value_or(QString());
   const bool simples = (mensagemSimples == u"Sim" || mensagemSimples == u"Somente Mens. ICMS") && cli &&
                        cli->s("CLI_APROVCREDICMSSIMPLES") == u"True";
   const bool escreve = (!adicionais.isEmpty() && adicionais != u".") || !somas_.Adicionais.trimmed().isEmpty() ||

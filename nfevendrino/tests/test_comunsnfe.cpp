@@ -10,6 +10,7 @@
 #include "nfevendrino/tests/imprime.h"
 #include "platform/ui/dialogscript.h"
 #include "shared/contexto.h"
+#include "shared/parametros.h"
 #include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
 
@@ -152,6 +153,33 @@ TEST_F(ComunsBanco, CountryOfAForeignCity) {
   c->execSQL(u("INSERT INTO CIDADE (CID_DESCRICAO, CID_ZONA, CID_CODPAIS) VALUES ('NEW YORK', '00', '02496')"));
   EXPECT_EQ(RetornaPaisCidade(*c, u("02496"), u("NEW YORK")), u("ESTADOS UNIDOS"));
   EXPECT_EQ(RetornaPaisCidade(*c, u("02496"), u("BOSTON")), u("EXTERIOR"));
+}
+
+}  // namespace
+
+namespace {
+
+// While an invoice is written the general parameters are read whole, once: each answers as read by itself
+// (a value, a row without one, no row), and the common routines' readers see the same values.
+TEST_F(ComunsBanco, TheParametersReadWholeAnswerAsEachReadAlone) {
+  param("4.18.900", "Sim");
+  c->execSQL(
+      u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.901', NULL) MATCHING "
+        "(PARG_CODIGO)"));
+  c->execSQL(u("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.902'"));
+  const char* codigos[] = {"4.18.900", "4.18.901", "4.18.902"};
+  std::vector<std::optional<QString>> sozinhos;
+  for (const char* codigo : codigos) sozinhos.push_back(ParametroNFe(*c, u(codigo)));
+  EXPECT_EQ(sozinhos[0], u("Sim"));
+  EXPECT_EQ(sozinhos[2], std::nullopt);
+  const LembraParametros lembra(*c);
+  c->setStatementLog([](const QString& sql) { ADD_FAILURE() << "read again: " << sql.toStdString(); });
+  for (size_t i = 0; i < std::size(codigos); ++i) {
+    SCOPED_TRACE(codigos[i]);
+    EXPECT_EQ(ParametroNFe(*c, u(codigos[i])), sozinhos[i]);
+  }
+  EXPECT_TRUE(funcoes::ParametroIgual(u("4.18.900"), u("Sim")));
+  c->setStatementLog({});
 }
 
 }  // namespace
