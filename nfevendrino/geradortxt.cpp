@@ -73,6 +73,19 @@ bool GeradorTXT::tipoEmpresaP() const {
   return l && l->s("TIPOEMPRESA") == u"P";
 }
 
+vd::ResultSet GeradorTXT::itensDaNota(const QString& numero) const {
+  if (LembraCadastros::ativo() && itensLidos_ && itensLidos_->first == numero) return itensLidos_->second;
+  QString sql = QStringLiteral("SELECT * FROM NFITENS WHERE NFI_EMPRESA = :EMPRESA AND NFI_CODIGO = :NUMERO");
+  vd::Params p{{"EMPRESA", a_.Empresa}, {"NUMERO", numero}};
+  if (!tipoEmpresaP()) {
+    sql += QStringLiteral(" AND NFI_TIPO = :TIPO");
+    p.set(QStringLiteral("TIPO"), a_.TipoNota);
+  }
+  vd::ResultSet itens = c_.select(sql + QStringLiteral(" ORDER BY NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI"), p);
+  if (LembraCadastros::ativo()) itensLidos_ = {numero, itens};
+  return itens;
+}
+
 bool GeradorTXT::destinatarioFornecedor(const Linha& nota) const {
   auto marcado = [](const QString& v) {
     const QString t = v.trimmed();
@@ -107,6 +120,7 @@ void GeradorTXT::GerarNFe() {
   // The parameters and registers do not change while one invoice is written: each is read once.
   const LembraParametros lembraParametros(c_);
   const LembraCadastros lembraCadastros;
+  itensLidos_.reset();
   const bool nfce = a_.TipoNota == u"NC";
   if (parametroNao("4.18.462") &&
       funcoes::CaixaDialogo(

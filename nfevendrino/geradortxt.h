@@ -138,6 +138,9 @@ class GeradorTXT {
   bool parametroSim(const char* codigo) const;
   bool parametroNao(const char* codigo) const;
   bool tipoEmpresaP() const;
+  // The invoice's items in their order (by company and number alone in an installation of type "P"); read once
+  // while an invoice is written, which changes none of them.
+  vd::ResultSet itensDaNota(const QString& numero) const;
   bool produtoComBico(const QString& produto) const;
   bool destinatarioFornecedor(const Linha& nota) const;
   QString decimal(double valor) const;
@@ -151,6 +154,7 @@ class GeradorTXT {
   QString textoParcelas_;       // the instalments told in the additional information
   QString textoSuframa_;        // set only by an invoice with a SUFRAMA rebate
   CreditoICMSSimples credito_;  // of the Simples Nacional text
+  mutable std::optional<std::pair<QString, vd::ResultSet>> itensLidos_;  // by invoice number, while writing
 };
 
 }  // namespace nfevendrino

@@ -26,20 +26,16 @@ QStringList GeradorTXT::RegistrosItens(const Linha& nota) {
   QStringList linhas;
   if (!empresa()) return linhas;
   const Linha emp = *empresa();
-  QString sql = QStringLiteral("SELECT * FROM NFITENS WHERE NFI_EMPRESA = :EMPRESA AND NFI_CODIGO = :NUMERO");
-  vd::Params p{{"EMPRESA", a_.Empresa}, {"NUMERO", a_.NumeroNota.trimmed()}};
-  if (!tipoEmpresaP()) {
-    sql += QStringLiteral(" AND NFI_TIPO = :TIPO");
-    p.set(QStringLiteral("TIPO"), a_.TipoNota);
-  }
-  const vd::ResultSet itens =
-      c_.select(sql + QStringLiteral(" ORDER BY NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI"), p);
-  // Insurance and other charges are divided by every row of the invoice, whatever its product.
+  const vd::ResultSet itens = itensDaNota(a_.NumeroNota.trimmed());
+  // Insurance and other charges are divided by every row of the invoice, whatever its product (the list holds
+  // them all unless the installation lists the items by company and number alone).
   const int linhasNota =
-      c_.selectValue(QStringLiteral("SELECT COUNT(*) FROM NFITENS WHERE NFI_EMPRESA = :E AND NFI_CODIGO = :N AND "
-                                    "NFI_TIPO = :T"),
-                     {{"E", a_.Empresa}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
-          .toInt();
+      !tipoEmpresaP()
+          ? int(itens.rows.size())
+          : c_.selectValue(QStringLiteral("SELECT COUNT(*) FROM NFITENS WHERE NFI_EMPRESA = :E AND NFI_CODIGO = :N "
+                                          "AND NFI_TIPO = :T"),
+                           {{"E", a_.Empresa}, {"N", a_.NumeroNota.trimmed()}, {"T", a_.TipoNota}})
+                .toInt();
   double somaFrete = 0;
   somas_ = {};
   for (int i = 0; i < itens.rows.size(); ++i) {

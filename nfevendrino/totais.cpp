@@ -57,14 +57,7 @@ TotaisImpostos GeradorTXT::CalculaTotaisImpostos(const Linha& nota) {
   if (!emp) return t;
   const bool tipoP = tipoEmpresaP();
   const bool nfce = a_.TipoNota == u"NC";
-  QString sql = QStringLiteral("SELECT * FROM NFITENS WHERE NFI_EMPRESA = :EMPRESA AND NFI_CODIGO = :NUMERO");
-  vd::Params p{{"EMPRESA", a_.Empresa}, {"NUMERO", numero}};
-  if (!tipoP) {
-    sql += QStringLiteral(" AND NFI_TIPO = :TIPO");
-    p.set(QStringLiteral("TIPO"), a_.TipoNota);
-  }
-  const vd::ResultSet itens =
-      c_.select(sql + QStringLiteral(" ORDER BY NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI"), p);
+  const vd::ResultSet itens = itensDaNota(numero);
   const bool subtraiReducao = !parametroNao("4.18.170");
   const bool despesasNaBase = parametroSim("4.18.340");
   const double PD = nota.d("NF_PORDESCONTO"), PS = nota.d("NF_DESCSUFRAMA"), PF = nota.d("NF_PORFRETE");

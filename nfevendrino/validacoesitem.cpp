@@ -34,14 +34,7 @@ QString cfopFormatado(const QString& cfop) {
 
 void GeradorTXT::ValidaItens(const Linha& nota) {
   const auto emp = empresa();
-  QString sql = QStringLiteral("SELECT * FROM NFITENS WHERE NFI_EMPRESA = :EMPRESA AND NFI_CODIGO = :NUMERO");
-  vd::Params p{{"EMPRESA", a_.Empresa}, {"NUMERO", nota.s("NF_NUMERO")}};
-  if (!tipoEmpresaP()) {
-    sql += QStringLiteral(" AND NFI_TIPO = :TIPO");
-    p.set(QStringLiteral("TIPO"), a_.TipoNota);
-  }
-  const vd::ResultSet itens =
-      c_.select(sql + QStringLiteral(" ORDER BY NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI"), p);
+  const vd::ResultSet itens = itensDaNota(nota.s("NF_NUMERO"));
   QtdeErros += ValidaCodigosBarrasItens();
   bool cfopNFCeInvalida = false;
   for (int i = 0; i < itens.rows.size(); ++i) validaItem(nota, Linha(itens, i), emp ? *emp : Linha(), cfopNFCeInvalida);
