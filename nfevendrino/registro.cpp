@@ -1,5 +1,6 @@
 #include "nfevendrino/registro.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace nfevendrino {
@@ -27,14 +28,33 @@ QString chave(const vd::Connection& c, const QString& sql, const vd::Params& par
   return k;
 }
 
+// A register row read by its key for some of its columns ("SELECT A, B FROM T WHERE K = :P") is read whole
+// while rows are remembered, so that every read of that row by that key, whatever its columns, is one.
+bool linhaInteira(QString& sql, vd::Params& params) {
+  static const QRegularExpression forma(QStringLiteral(
+      "^SELECT (?:\\*|[A-Z0-9_]+(?:, [A-Z0-9_]+)*) FROM ([A-Z0-9_]+) WHERE ([A-Z0-9_]+) = :([A-Z0-9_]+)$"));
+  const auto m = forma.match(sql);
+  if (!m.hasMatch() || params.items().size() != 1 ||
+      params.items().front().first.compare(m.captured(3), Qt::CaseInsensitive) != 0)
+    return false;
+  const QVariant valor = params.items().front().second;
+  sql = QStringLiteral("SELECT * FROM ") + m.captured(1) + QStringLiteral(" WHERE ") + m.captured(2) +
+        QStringLiteral(" = :CHAVE");
+  params = vd::Params{{"CHAVE", valor}};
+  return true;
+}
+
 }  // namespace
 
 Linha::Linha(const vd::ResultSet& rs, int linha) {
   for (int i = 0; i < rs.columns.size(); ++i) valores_.insert(rs.columns[i].name.toUpper(), rs.rows[linha][i]);
 }
 
-std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::Params& params) {
-  const bool lembra = lembradas && deCadastro(sql);
+std::optional<Linha> umaLinha(vd::Connection& c, const QString& texto, const vd::Params& valores) {
+  const bool lembra = lembradas && deCadastro(texto);
+  QString sql = texto;
+  vd::Params params = valores;
+  if (lembra) linhaInteira(sql, params);
   const QString k = lembra ? chave(c, sql, params) : QString();
   if (lembra) {
     if (const auto it = lembradas->constFind(k); it != lembradas->constEnd()) return *it;

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/registro.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
 #include "platform/ui/dialogscript.h"
@@ -179,6 +180,37 @@ TEST_F(ComunsBanco, TheParametersReadWholeAnswerAsEachReadAlone) {
     EXPECT_EQ(ParametroNFe(*c, u(codigos[i])), sozinhos[i]);
   }
   EXPECT_TRUE(funcoes::ParametroIgual(u("4.18.900"), u("Sim")));
+  c->setStatementLog({});
+}
+
+}  // namespace
+
+namespace {
+
+// While an invoice is written a register row is read once by its key, whatever columns each step asks of it;
+// outside that every read asks the database, and a read by other conditions is its own.
+TEST_F(ComunsBanco, ARegisterRowIsReadOnceByItsKeyWhileRowsAreRemembered) {
+  c->execSQL(u("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO) VALUES ('5102', 'VENDA', 'S')"));
+  int leituras = 0;
+  c->setStatementLog([&leituras](const QString&) { ++leituras; });
+  const auto le = [this](const char* sql, const char* parametro) {
+    return umaLinha(*c, u(sql), {{parametro, u("5102")}});
+  };
+  {
+    const LembraCadastros lembra;
+    const auto descricao = le("SELECT NAT_DESCRICAO FROM NATOPER WHERE NAT_CODIGO = :C", "C");
+    const auto operacao = le("SELECT NAT_OPERACAO, NAT_DESCRICAO FROM NATOPER WHERE NAT_CODIGO = :COD", "COD");
+    const auto inteira = le("SELECT * FROM NATOPER WHERE NAT_CODIGO = :N", "N");
+    ASSERT_TRUE(descricao && operacao && inteira);
+    EXPECT_EQ(descricao->s("NAT_DESCRICAO"), u("VENDA"));
+    EXPECT_EQ(operacao->s("NAT_OPERACAO"), u("S"));
+    EXPECT_EQ(inteira->s("NAT_CODIGO"), u("5102"));
+    EXPECT_EQ(leituras, 1);
+    EXPECT_FALSE(le("SELECT NAT_DESCRICAO FROM NATOPER WHERE NAT_CODIGO <> :C", "C"));
+    EXPECT_EQ(leituras, 2);
+  }
+  EXPECT_TRUE(le("SELECT NAT_DESCRICAO FROM NATOPER WHERE NAT_CODIGO = :C", "C"));
+  EXPECT_EQ(leituras, 3);
   c->setStatementLog({});
 }
 
