@@ -10,38 +10,50 @@ namespace {
 // Rows remembered by connection, statement and values; null while no LembraCadastros lives.
 QHash<QString, std::optional<Linha>>* lembradas = nullptr;
 
-// A read of a register, or of an item's own NF-e rows, by the first table it names.
-bool deCadastro(const QString& sql) {
+// What a statement text is to the remembering, looked at once per text: the generation asks the same few texts
+// again and again.
+struct Forma {
+  bool cadastro = false;       // a read of a register, or of an item's own NF-e rows, by the first table it names
+  QString inteira, parametro;  // a register row read by its key for some of its columns: the whole row's read
+};
+
+Forma forma(const QString& sql) {
+  static QHash<QString, Forma> formas;
+  if (const auto it = formas.constFind(sql); it != formas.constEnd()) return *it;
   static const QStringList tabelas{"PRODUTO",  "NATOPER",    "CLIENTE",         "FORNECE",         "EMPRESA",
                                    "SITTRIB",  "CLASFIS",    "ESTADOS",         "CIDADE",          "TRANSP",
                                    "PAIS",     "BICOS",      "NCMIMPOSTOMETRO", "NFITENSDADOSNFE", "NFITENSIMPORTACAO",
                                    "PRODUTOG", "INF_CLIENTE"};
-  if (!sql.startsWith(u"SELECT ")) return false;
+  Forma f;
   const qsizetype de = sql.indexOf(u" FROM ");
-  return de > 0 && tabelas.contains(sql.mid(de + 6).section(u' ', 0, 0));
+  f.cadastro = sql.startsWith(u"SELECT ") && de > 0 && tabelas.contains(sql.mid(de + 6).section(u' ', 0, 0));
+  // "SELECT A, B FROM T WHERE K = :P" is read whole, so that every read of that row by that key, whatever its
+  // columns, is one.
+  static const QRegularExpression porChave(QStringLiteral(
+      "^SELECT (?:\\*|[A-Z0-9_]+(?:, [A-Z0-9_]+)*) FROM ([A-Z0-9_]+) WHERE ([A-Z0-9_]+) = :([A-Z0-9_]+)$"));
+  if (const auto m = porChave.match(sql); f.cadastro && m.hasMatch()) {
+    f.inteira = QStringLiteral("SELECT * FROM ") + m.captured(1) + QStringLiteral(" WHERE ") + m.captured(2) +
+                QStringLiteral(" = :CHAVE");
+    f.parametro = m.captured(3);
+  }
+  return *formas.insert(sql, f);
 }
 
 QString chave(const vd::Connection& c, const QString& sql, const vd::Params& params) {
-  QString k = QString::number(reinterpret_cast<quintptr>(&c)) + u'\n' + sql;
-  for (const auto& [nome, valor] : params.items())
-    k += u'\n' + nome + u'=' + QString::number(valor.typeId()) + u':' + valor.toString();
+  QString k;
+  k.reserve(sql.size() + 64);
+  k += QString::number(reinterpret_cast<quintptr>(&c));
+  k += u'\n';
+  k += sql;
+  for (const auto& [nome, valor] : params.items()) {
+    k += u'\n';
+    k += nome;
+    k += u'=';
+    k += QString::number(valor.typeId());
+    k += u':';
+    k += valor.toString();
+  }
   return k;
-}
-
-// A register row read by its key for some of its columns ("SELECT A, B FROM T WHERE K = :P") is read whole
-// while rows are remembered, so that every read of that row by that key, whatever its columns, is one.
-bool linhaInteira(QString& sql, vd::Params& params) {
-  static const QRegularExpression forma(QStringLiteral(
-      "^SELECT (?:\\*|[A-Z0-9_]+(?:, [A-Z0-9_]+)*) FROM ([A-Z0-9_]+) WHERE ([A-Z0-9_]+) = :([A-Z0-9_]+)$"));
-  const auto m = forma.match(sql);
-  if (!m.hasMatch() || params.items().size() != 1 ||
-      params.items().front().first.compare(m.captured(3), Qt::CaseInsensitive) != 0)
-    return false;
-  const QVariant valor = params.items().front().second;
-  sql = QStringLiteral("SELECT * FROM ") + m.captured(1) + QStringLiteral(" WHERE ") + m.captured(2) +
-        QStringLiteral(" = :CHAVE");
-  params = vd::Params{{"CHAVE", valor}};
-  return true;
 }
 
 }  // namespace
@@ -51,10 +63,15 @@ Linha::Linha(const vd::ResultSet& rs, int linha) {
 }
 
 std::optional<Linha> umaLinha(vd::Connection& c, const QString& texto, const vd::Params& valores) {
-  const bool lembra = lembradas && deCadastro(texto);
+  const Forma f = lembradas ? forma(texto) : Forma();
+  const bool lembra = f.cadastro;
   QString sql = texto;
   vd::Params params = valores;
-  if (lembra) linhaInteira(sql, params);
+  if (lembra && !f.inteira.isEmpty() && valores.items().size() == 1 &&
+      valores.items().front().first.compare(f.parametro, Qt::CaseInsensitive) == 0) {
+    sql = f.inteira;
+    params = vd::Params{{"CHAVE", valores.items().front().second}};
+  }
   const QString k = lembra ? chave(c, sql, params) : QString();
   if (lembra) {
     if (const auto it = lembradas->constFind(k); it != lembradas->constEnd()) return *it;
