@@ -28,12 +28,12 @@ struct VdCabecalhoNota {
   const char* cfop;
   const char* pedido;
   const char* cliente;
-  const char* hora;               // time of the issue, "hh:mm:ss"
-  const char* dadosCliente[9];    // name, address, district, postcode, city, state, IE/RG, CNPJ/CPF, telephone
-  const char* chaveAcesso;        // one blank on a new header, empty on a revise
-  const char* especie;            // "Nt Fiscal"
-  const char* historico;          // the audit text of the store
-  const char* data;               // date of the issue, "mm/dd/yyyy"
+  const char* hora;             // time of the issue, "hh:mm:ss"
+  const char* dadosCliente[9];  // name, address, district, postcode, city, state, IE/RG, CNPJ/CPF, telephone
+  const char* chaveAcesso;      // one blank on a new header, empty on a revise
+  const char* especie;          // "Nt Fiscal"
+  const char* historico;        // the audit text of the store
+  const char* data;             // date of the issue, "mm/dd/yyyy"
   double totalLiquido;
   double porDesconto;
   double desconto;

@@ -68,7 +68,7 @@ struct Valores {
   }
 };
 
-const char* const kCamposCliente[9] = {"NF_CLIRAZAO", "NF_CLIENDERECO", "NF_CLIBAIRRO", "NF_CLICEP",    "NF_CLICIDADE",
+const char* const kCamposCliente[9] = {"NF_CLIRAZAO", "NF_CLIENDERECO", "NF_CLIBAIRRO", "NF_CLICEP",     "NF_CLICIDADE",
                                        "NF_CLIUF",    "NF_CLIIE",       "NF_CLICGC",    "NF_CLITELEFONE"};
 const size_t kLargurasCliente[9] = {50, 50, 40, 8, 30, 2, 20, 14, 14};
 

@@ -19,6 +19,7 @@
 #include "platform/ui/keys.h"
 #include "riziza/caixa_vales.h"
 #include "riziza/clienteb.h"
+#include "riziza/descargapdv.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/funcoesnfce.h"
 #include "riziza/gravacao_p.h"
@@ -466,14 +467,10 @@ void TFCons_PedidoB::EmFinalizao1Click() {
   recarrega();
 }
 
-// An off-line point of sale (4.18.405) would send the changed order to the server at once; the unload files
-// are not written by this version, so the operator is told the server did not get the change.
+// An off-line point of sale (4.18.405) sends the changed order to the server at once.
 void TFCons_PedidoB::descargaOnline(const QString& numero) {
   if (!::funcoes::ParametroIgual(QStringLiteral("4.18.405"), QStringLiteral("Sim"))) return;
-  vd::inputGate().unblock();
-  ::funcoes::MensagemSistema(QStringLiteral("A descarga on-line do pedido ") + numero +
-                             QStringLiteral(" ainda não está disponível nesta versão: o servidor não recebeu esta "
-                                            "alteração do pedido."));
+  DescargaPDVOnline(venda_, QStringLiteral("PEDIDO"), numero, venda_.panel(6), venda_.panel(1), {}, true);
 }
 
 // The order's fiscal document before its rows: the fiscal printer's coupon, the CF-e on the SAT. A device

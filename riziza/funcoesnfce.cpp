@@ -24,12 +24,11 @@ QString EmpresaUsuarioNFCe(const Database& db, const QString& empresa, const QSt
 }
 
 int ContaNFCePendentes(const Database& db, const QString& empresa, const QDate& data) {
-  const auto r = db.selectFirst(QStringLiteral("COUNT(*) AS N"),
-                                QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_TIPO = 'NC' AND "
-                                               "NF_STATUSNFE = 'T' AND NF_EMISSAO BETWEEN :D1 AND :D2"),
-                                {{QStringLiteral("E"), empresa},
-                                 {QStringLiteral("D1"), data.addDays(-1)},
-                                 {QStringLiteral("D2"), data}});
+  const auto r = db.selectFirst(
+      QStringLiteral("COUNT(*) AS N"),
+      QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_TIPO = 'NC' AND "
+                     "NF_STATUSNFE = 'T' AND NF_EMISSAO BETWEEN :D1 AND :D2"),
+      {{QStringLiteral("E"), empresa}, {QStringLiteral("D1"), data.addDays(-1)}, {QStringLiteral("D2"), data}});
   return r ? r->value(QStringLiteral("N")).toInt() : 0;
 }
 
@@ -67,7 +66,8 @@ void CancelaNFCePedido(Database& db, const QString& empresa, const QString& pedi
 QString GerenciaNFCe(const Database& db, const QString& empresa, const QString& tipo, const QString& usuario) {
   ExigeEmissaoNFCe(db);
   // No invoice to process (a blank number): the program opens on its management.
-  if (!ExecutaProgramaNFe({empresa, QStringLiteral(" "), tipo, QStringLiteral("1"), usuario, QStringLiteral("0")}, true))
+  if (!ExecutaProgramaNFe({empresa, QStringLiteral(" "), tipo, QStringLiteral("1"), usuario, QStringLiteral("0")},
+                          true))
     return kProgramaNFe;
   return {};
 }

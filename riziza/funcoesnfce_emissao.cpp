@@ -91,30 +91,34 @@ QStringList DadosClienteNFCe(const Database& db, const EmissaoNFCe& e) {
   if (!c) {
     ::funcoes::MensagemSistema(QStringLiteral("Cliente não cadastrado!"));
   } else {
-    const QString vista = campo(db.selectFirst(QStringLiteral("ClienteVista"), QStringLiteral("FROM INF_CLIENTE")),
-                                "CLIENTEVISTA");
+    const QString vista =
+        campo(db.selectFirst(QStringLiteral("ClienteVista"), QStringLiteral("FROM INF_CLIENTE")), "CLIENTEVISTA");
     const QString documento =
         e.cliente == vista
-            ? campo(db.selectFirst(QStringLiteral("PEDV_CNPJCPF"),
-                                   QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO = :PEDIDO"),
-                                   {{QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("PEDIDO"), e.pedido}}),
-                    "PEDV_CNPJCPF")
+            ? campo(
+                  db.selectFirst(QStringLiteral("PEDV_CNPJCPF"),
+                                 QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO = :PEDIDO"),
+                                 {{QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("PEDIDO"), e.pedido}}),
+                  "PEDV_CNPJCPF")
             : texto(*c, "CLI_CGCCPF");
-    d = {texto(*c, "CLI_RAZAO"),  texto(*c, "CLI_ENDERECO") + QStringLiteral(", ") + texto(*c, "CLI_NUMERO"),
-         texto(*c, "CLI_BAIRRO"), texto(*c, "CLI_CEP"),
-         texto(*c, "CLI_CIDADE"), texto(*c, "CLI_ESTADO"),
-         texto(*c, "CLI_IE"),     documento,
+    d = {texto(*c, "CLI_RAZAO"),   texto(*c, "CLI_ENDERECO") + QStringLiteral(", ") + texto(*c, "CLI_NUMERO"),
+         texto(*c, "CLI_BAIRRO"),  texto(*c, "CLI_CEP"),
+         texto(*c, "CLI_CIDADE"),  texto(*c, "CLI_ESTADO"),
+         texto(*c, "CLI_IE"),      documento,
          texto(*c, "CLI_TELEFONE")};
   }
-  const QString uf = campo(db.selectFirst(QStringLiteral("EMP_ESTADO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                          {{QStringLiteral("E"), e.empresa}}),
-                           "EMP_ESTADO");
+  const QString uf =
+      campo(db.selectFirst(QStringLiteral("EMP_ESTADO"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                           {{QStringLiteral("E"), e.empresa}}),
+            "EMP_ESTADO");
   if (uf.isEmpty())
-    erro(QStringLiteral("Atenção!\rUF [Estado] da empresa não está preenchido.\rCorrija o cadastro para dar "
-                        "continuidade."));
+    erro(
+        QStringLiteral("Atenção!\rUF [Estado] da empresa não está preenchido.\rCorrija o cadastro para dar "
+                       "continuidade."));
   if (uf != d[5] && d[5] != u"EX")
-    erro(QStringLiteral("Atenção!\rGeração e Emissão de NFC-e permitida apenas para clientes da mesma Unidade "
-                        "Federativa (mesmo estado).\rOperação será cancelada."));
+    erro(
+        QStringLiteral("Atenção!\rGeração e Emissão de NFC-e permitida apenas para clientes da mesma Unidade "
+                       "Federativa (mesmo estado).\rOperação será cancelada."));
   return d;
 }
 
@@ -129,10 +133,12 @@ Totais TotaisPedidoNFCe(const Database& db, const EmissaoNFCe& e) {
   const auto p =
       db.selectFirst(QStringLiteral("PEDV_CLIENTE, PEDV_STATUS, PEDV_PORDESCONTO"),
                      QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO = :NUMERO"), chave);
-  if (!p) erro(QStringLiteral("Atenção!\rPedido de Vendas informado não foi localizado no sistema\rPor favor verifique!"));
+  if (!p)
+    erro(QStringLiteral("Atenção!\rPedido de Vendas informado não foi localizado no sistema\rPor favor verifique!"));
   if (texto(*p, "PEDV_CLIENTE") != e.cliente)
-    erro(QStringLiteral(
-        "Atenção!\rCliente do Pedido de Vendas selecionado está diferente do Cliente informado.\rPor favor verifique!"));
+    erro(
+        QStringLiteral("Atenção!\rCliente do Pedido de Vendas selecionado está diferente do Cliente informado.\rPor "
+                       "favor verifique!"));
   if (texto(*p, "PEDV_STATUS") == u"C")
     erro(QStringLiteral(
         "Atenção!\rPedido de Vendas selecionado está cancelado.\rNão será possível continuar o processo!"));
@@ -176,15 +182,16 @@ QString CFOPNFCe(const Database& db) {
 
 void ExigeEmissaoNFCe(const Database& db) {
   if (impressao::ParametroOuVazio(db, QStringLiteral("4.18.519")) != u"Sim")
-    erro(QStringLiteral("Atenção!\rSistema está parâmetrizado para não emitir NFC-e.\rQualquer duvida entre em contato "
-                        "com a Norvik Sistemas de Informação"));
+    erro(
+        QStringLiteral("Atenção!\rSistema está parâmetrizado para não emitir NFC-e.\rQualquer duvida entre em contato "
+                       "com a Norvik Sistemas de Informação"));
 }
 
 bool MesmoEstadoNFCe(const Database& db, EmissaoNFCe& e, const QString& empresa, QString& tipoEmpresa) {
-  const QString ufCliente = campo(db.selectFirst(QStringLiteral("CLI_ESTADO"),
-                                                 QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :CLIENTE"),
-                                                 {{QStringLiteral("CLIENTE"), e.cliente}}),
-                                  "CLI_ESTADO");
+  const QString ufCliente =
+      campo(db.selectFirst(QStringLiteral("CLI_ESTADO"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :CLIENTE"),
+                           {{QStringLiteral("CLIENTE"), e.cliente}}),
+            "CLI_ESTADO");
   e.empresa = EmpresaUsuarioNFCe(db, empresa, e.usuario);
   const auto emp = db.selectFirst(QStringLiteral("EMP_ESTADO, EMP_TIPONFCE"),
                                   QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :EMPRESA"),
@@ -208,24 +215,25 @@ struct Vencimento {
 // data asked before anything is written.
 std::vector<Vencimento> vencimentosDoPedido(const Database& db, const EmissaoNFCe& e) {
   std::vector<Vencimento> lista;
-  const auto linhas = db.select(
-      QStringLiteral("SELECT * FROM PEDIVEV WHERE PEDVV_EMPRESA = :EMPRESA AND PEDVV_NUMEROPED = :NUMEROPED "
-                     "ORDER BY PEDVV_VENCDATA, PEDVV_DOCTO"),
-      {{QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("NUMEROPED"), e.pedido}});
+  const auto linhas =
+      db.select(QStringLiteral("SELECT * FROM PEDIVEV WHERE PEDVV_EMPRESA = :EMPRESA AND PEDVV_NUMEROPED = :NUMEROPED "
+                               "ORDER BY PEDVV_VENCDATA, PEDVV_DOCTO"),
+                {{QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("NUMEROPED"), e.pedido}});
   const QStringList cartoes = {QStringLiteral("Cartao Credito"), QStringLiteral("Cartao Debito"),
                                QStringLiteral("Vale Alimentacao"), QStringLiteral("Vale Refeicao")};
   for (const Row& r : linhas) {
     auto chave = [](const Row& x) {
-      return QStringList{texto(x, "PEDVV_DOCTO"), asDate(x.value(QStringLiteral("PEDVV_VENCDATA"))).toString(Qt::ISODate),
+      return QStringList{texto(x, "PEDVV_DOCTO"),
+                         asDate(x.value(QStringLiteral("PEDVV_VENCDATA"))).toString(Qt::ISODate),
                          asText(x.value(QStringLiteral("PEDVV_VALOR")))};
     };
     if (std::any_of(lista.begin(), lista.end(), [&](const Vencimento& v) { return chave(v.linha) == chave(r); }))
       continue;
     Vencimento v{r, {}};
-    const QString forma = campo(db.selectFirst(QStringLiteral("COB_FORMPAGNFCE"),
-                                               QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :COBRA"),
-                                               {{QStringLiteral("COBRA"), texto(r, "PEDVV_COBRANCA")}}),
-                                "COB_FORMPAGNFCE");
+    const QString forma = campo(
+        db.selectFirst(QStringLiteral("COB_FORMPAGNFCE"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :COBRA"),
+                       {{QStringLiteral("COBRA"), texto(r, "PEDVV_COBRANCA")}}),
+        "COB_FORMPAGNFCE");
     if (cartoes.contains(forma)) {
       try {
         ::funcoes::PedeTextoLimitado(QStringLiteral("Vendrino - Sistemas Comerciais"),
@@ -352,12 +360,24 @@ void GravaItensNFCe(Database& db, const EmissaoNFCe& e) {
                             (QStringLiteral("Inclusão do Serviço:") + produto + QStringLiteral(" - ") + descricao +
                              QStringLiteral(" Nota Fiscal de Serviço (Nota Fiscal - Serviços Prestados)"))
                                 .toUtf8()};
-    const VdItemNota item{t[0].constData(),  t[1].constData(),  t[2].constData(),
-                          t[3].constData(),  t[4].constData(),  t[5].constData(),
-                          t[6].constData(),  t[7].constData(),  t[8].constData(),
-                          t[9].constData(),  t[10].constData(), t[11].constData(),
-                          t[12].constData(), t[13].constData(), i.value(QStringLiteral("PEDVI_SEQUENCIA")).toInt(),
-                          unitario,          qtde,              qtde * unitario,
+    const VdItemNota item{t[0].constData(),
+                          t[1].constData(),
+                          t[2].constData(),
+                          t[3].constData(),
+                          t[4].constData(),
+                          t[5].constData(),
+                          t[6].constData(),
+                          t[7].constData(),
+                          t[8].constData(),
+                          t[9].constData(),
+                          t[10].constData(),
+                          t[11].constData(),
+                          t[12].constData(),
+                          t[13].constData(),
+                          i.value(QStringLiteral("PEDVI_SEQUENCIA")).toInt(),
+                          unitario,
+                          qtde,
+                          qtde * unitario,
                           iss};
     gravaItem(db, item);  // an item the store refuses is left out
   }
@@ -414,7 +434,7 @@ bool ValidaCadastroClienteNFCe(const Database& db, const QString& cliente) {
     }
   }
   const std::pair<const char*, const char*> obrigatorios[] = {
-      {"CLI_RAZAO", "Razao "}, {"CLI_ENDERECO", "Endereço "}, {"CLI_NUMERO", "Numero "}, {"CLI_BAIRRO", "Bairro "},
+      {"CLI_RAZAO", "Razao "}, {"CLI_ENDERECO", "Endereço "}, {"CLI_NUMERO", "Numero "},    {"CLI_BAIRRO", "Bairro "},
       {"CLI_CEP", "Cep "},     {"CLI_CIDADE", "Cidade "},     {"CLI_TELEFONE", "Telefone "}};
   for (const auto& [coluna, rotulo] : obrigatorios)
     if (texto(*c, coluna).isEmpty()) faltas << QString::fromUtf8(rotulo);
@@ -436,19 +456,20 @@ bool ExecutaServiceNoteStore(Database& db, const QString& arquivo, EmissaoNFCe& 
   if (novo) {
     e.numero = ProximoNumeroNFCe(db, e.empresa, e.usuario);
     if (!NumeroNFCeLivre(db, e.empresa, e.numero, e.tipo, e.pedido)) {
-      ::funcoes::MensagemSistema(QStringLiteral("Atenção!\r\nJá existe um outro pedido vinculado a numeração de NFC-e: ") +
-                                 e.numero + QStringLiteral(".\r\nValide a numeração da NFC-e no cadastro de "
-                                                           "empresa.\r\nOperação será cancelada."));
+      ::funcoes::MensagemSistema(
+          QStringLiteral("Atenção!\r\nJá existe um outro pedido vinculado a numeração de NFC-e: ") + e.numero +
+          QStringLiteral(".\r\nValide a numeração da NFC-e no cadastro de "
+                         "empresa.\r\nOperação será cancelada."));
       return false;
     }
   }
   std::vector<QByteArray> t8;
-  for (const QString& x : QStringList{e.empresa, e.numero, e.tipo, CFOPNFCe(db), e.pedido, e.cliente,
-                                      vd::clock().now().time().toString(u"hh:mm:ss"),
-                                      novo ? QStringLiteral(" ") : QString(), QStringLiteral("Nt Fiscal"),
-                                      QStringLiteral("Inclusão Nota Fiscal de Consumidor (Nota Fiscal - NFC-e)"),
-                                      DataNFCe()} +
-                             cliente)
+  for (const QString& x :
+       QStringList{e.empresa, e.numero, e.tipo, CFOPNFCe(db), e.pedido, e.cliente,
+                   vd::clock().now().time().toString(u"hh:mm:ss"), novo ? QStringLiteral(" ") : QString(),
+                   QStringLiteral("Nt Fiscal"),
+                   QStringLiteral("Inclusão Nota Fiscal de Consumidor (Nota Fiscal - NFC-e)"), DataNFCe()} +
+           cliente)
     t8.push_back(x.toUtf8());
   VdCabecalhoNota c{};
   c.empresa = t8[0].constData();
@@ -557,11 +578,12 @@ void GeraNFCePedido(Database& db, const QString& cliente, const QString& empresa
       GravaVencimentosNFCe(db, e, vencimentos);
     }
     IncrementaNumeroNFCe(db, e.empresa);
-    db.exec(QStringLiteral(
-                "UPDATE PEDIVE SET PEDV_NOTAFISCAL = :NOTAFISCAL WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO = :PEDIDO"),
-            {{QStringLiteral("NOTAFISCAL"), e.numero},
-             {QStringLiteral("EMPRESA"), e.empresa},
-             {QStringLiteral("PEDIDO"), pedido}});
+    db.exec(
+        QStringLiteral(
+            "UPDATE PEDIVE SET PEDV_NOTAFISCAL = :NOTAFISCAL WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO = :PEDIDO"),
+        {{QStringLiteral("NOTAFISCAL"), e.numero},
+         {QStringLiteral("EMPRESA"), e.empresa},
+         {QStringLiteral("PEDIDO"), pedido}});
   });
   ExecutaProgramaNFe({e.empresa, e.numero, tipoEmpresa, QStringLiteral("1"), usuario, vd::formatFloat(u"0.00", troco)},
                      true);

@@ -22,7 +22,8 @@ void ValidaServicoSefaz(const EmissaoNFCe& e, const QString& tipo) {
   ExecutaProgramaNFe({e.empresa, QStringLiteral(" "), tipo, QStringLiteral("1"), e.usuario, QStringLiteral("0"),
                       QStringLiteral(" "), QStringLiteral("WebStatus")},
                      false);
-  if (vd::IniFile(vd::programFolder() + QStringLiteral("/WebServSt.ini")).readBool(QStringLiteral("WebServSt"), QStringLiteral("ServerOn")))
+  if (vd::IniFile(vd::programFolder() + QStringLiteral("/WebServSt.ini"))
+          .readBool(QStringLiteral("WebServSt"), QStringLiteral("ServerOn")))
     return;
   ::funcoes::MensagemSistema(QStringLiteral(
       "Atenção!\r\nNão foi possível ter comunicação com o Servidor do SEFAZ.\r\nVerifique sua conexão com a Internet, "
@@ -69,12 +70,15 @@ QString RenumeraNFCePedido(Database& db, const EmissaoNFCe& e, const QString& no
     db.exec(QStringLiteral("UPDATE NFITENS SET NFI_CODIGO = :NEWNUMERO WHERE NFI_EMPRESA = :EMPRESA AND NFI_CODIGO = "
                            ":NUMERO AND NFI_TIPO = :TIPO"),
             chave);
-    db.exec(QStringLiteral(
-                "UPDATE PEDIVE SET PEDV_NOTAFISCAL = :NOTAFISCAL WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO = :NUMERO"),
-            {{QStringLiteral("NOTAFISCAL"), novo}, {QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("NUMERO"), e.pedido}});
-    const auto vencimentos =
-        db.select(QStringLiteral("SELECT * FROM NFVENCS WHERE NFV_EMPRESA = :EMPRESA AND NFV_NF = :NF AND NFV_TIPO = :TIPO"),
-                  {{QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("NF"), nota}, {QStringLiteral("TIPO"), e.tipo}});
+    db.exec(
+        QStringLiteral(
+            "UPDATE PEDIVE SET PEDV_NOTAFISCAL = :NOTAFISCAL WHERE PEDV_EMPRESA = :EMPRESA AND PEDV_NUMERO = :NUMERO"),
+        {{QStringLiteral("NOTAFISCAL"), novo},
+         {QStringLiteral("EMPRESA"), e.empresa},
+         {QStringLiteral("NUMERO"), e.pedido}});
+    const auto vencimentos = db.select(
+        QStringLiteral("SELECT * FROM NFVENCS WHERE NFV_EMPRESA = :EMPRESA AND NFV_NF = :NF AND NFV_TIPO = :TIPO"),
+        {{QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("NF"), nota}, {QStringLiteral("TIPO"), e.tipo}});
     for (const Row& v : vencimentos) {
       const QString antigo = texto(v, "NFV_DOCTO");
       const QString docto = QString(antigo).replace(nota, novo);
@@ -98,8 +102,8 @@ QString RenumeraNFCePedido(Database& db, const EmissaoNFCe& e, const QString& no
     }
   });
   // The old number is voided at the tax authority; only the current issuing program does it.
-  ExecutaProgramaNFe({e.empresa, QStringLiteral(" "), e.tipo, QStringLiteral("1"), e.usuario, QStringLiteral("0"), nota},
-                     false);
+  ExecutaProgramaNFe(
+      {e.empresa, QStringLiteral(" "), e.tipo, QStringLiteral("1"), e.usuario, QStringLiteral("0"), nota}, false);
   return novo;
 }
 

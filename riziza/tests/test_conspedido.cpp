@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -177,18 +178,18 @@ TEST_F(ListaPedidos, CancellationFromTheListUndoesTheOrderInOneGoAndIsNotRepeate
 
 // An off-line point of sale (4.18.405) is told after a cancellation that the server did not get it; the
 // cancellation itself stands.
-TEST_F(ListaPedidos, ACancellationOnAnOfflinePointOfSaleSaysTheServerDidNotGetIt) {
+TEST_F(ListaPedidos, ACancellationOnAnOfflinePointOfSaleLeavesTheOrdersUnloadFile) {
   direito("4.19.02.022");
   v.inst.parametro("4.18.405", "Sim");
   TFCons_PedidoB d(*v.venda);
   d.defineLinhaAtual(linhaDe(d, "000100"));
   pergunta(dialogos(), ::funcoes::kTituloVendaBalcao,
            QStringLiteral("Você tem certeza de que deseja cancelar este cupom ?"), true);
-  aviso(dialogos(), "A descarga on-line do pedido 000100 ainda não está disponível nesta versão: o servidor não "
-                    "recebeu esta alteração do pedido.");
   d.EmFinalizao1Click();
   dialogos().verifyDone();
   EXPECT_EQ(status("000100"), "C");
+  // Without a load-file folder the order's file waits beside the program.
+  EXPECT_EQ(QDir(v.inst.arquivo("DescargaPDV")).entryList(QDir::Files), QStringList{"0310100000.001"});
 }
 
 // In NFC-e mode the order's NFC-e goes with the order while the tax authority has not authorised it; an

@@ -34,15 +34,17 @@ struct Nfce {
     v.inst.parametro("4.18.270", "Não");
     v.inst.parametro("4.18.519", "Sim");
     v.inst.parametro("4.18.228", "Sim");
-    db().exec("UPDATE EMPRESA SET EMP_ESTADO = 'SP', EMP_TIPONFCE = 'NC', EMP_NUMERONFCE = '000122', EMP_ISS = 2 "
-              "WHERE EMP_CODIGO = '01'");
+    db().exec(
+        "UPDATE EMPRESA SET EMP_ESTADO = 'SP', EMP_TIPONFCE = 'NC', EMP_NUMERONFCE = '000122', EMP_ISS = 2 "
+        "WHERE EMP_CODIGO = '01'");
     v.inst.ajusta("UPDATE INF_CLIENTE SET CLIENTEVISTA = '000001', CFOP_NFCE = '5102'");
     db().exec(
         "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_ENDERECO, CLI_NUMERO, CLI_BAIRRO, CLI_CEP, CLI_CIDADE, "
         "CLI_ESTADO, CLI_IE, CLI_TELEFONE, CLI_TIPOCGCCPF, CLI_CGCCPF) VALUES ('000002', 'MARIA DA SILVA', 'RUA DAS "
         "FLORES', '12', 'CENTRO', '13010050', 'CAMPINAS', 'SP', '123456789', '1932345678', 'F', '529.982.247-25')");
-    db().exec("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_FORMPAGNFCE) VALUES ('CREDITO', 'CC', 'Cartao "
-              "Credito')");
+    db().exec(
+        "INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_FORMPAGNFCE) VALUES ('CREDITO', 'CC', 'Cartao "
+        "Credito')");
     db().exec(
         "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_DATA, PEDV_CAIXA, PEDV_NF, PEDV_STATUS, PEDV_CLIENTE, "
         "PEDV_REPRESENTANTE) VALUES ('01', '000100', :D, '001', 'True', 'F', '000002', '0001')",
@@ -113,18 +115,26 @@ struct EmissaoNfce : ::testing::Test, Nfce {};
 TEST_F(EmissaoNfce, AnOrdersNfceIsWrittenThroughTheStoreAndHandedToTheIssuingProgram) {
   instalaArmazem();
   instalaProgramaNFe();
-  db().exec("INSERT INTO PEDIVEICOMP (PEDVIC_EMPRESA, PEDVIC_NUMEROPED, PEDVIC_PRODUTO, PEDVIC_SEQUENCIA, "
-            "PEDVIC_ORDEM, PEDVIC_DESCRICAO) VALUES ('01', '000100', '0000013', 2, 1, 'SEM PELE')");
+  db().exec(
+      "INSERT INTO PEDIVEICOMP (PEDVIC_EMPRESA, PEDVIC_NUMEROPED, PEDVIC_PRODUTO, PEDVIC_SEQUENCIA, "
+      "PEDVIC_ORDEM, PEDVIC_DESCRICAO) VALUES ('01', '000100', '0000013', 2, 1, 'SEM PELE')");
   cartao("987654", "Visa");
   gera();
   dialogos().verifyDone();
   EXPECT_EQ(dialogos().modelessShown(), QStringList({kProgresso, kProgresso, kProgresso}));
   const QString nf = "FROM NFISCAL WHERE NF_EMPRESA = '01' AND NF_NUMERO = '000123' AND NF_TIPO = 'NC'";
-  const std::pair<const char*, const char*> cabecalho[] = {
-      {"NF_PEDIDO", "000100"},       {"NF_CLIENTE", "000002"},           {"NF_NATUREZA", "5102"},
-      {"NF_CLIRAZAO", "MARIA DA SILVA"}, {"NF_CLIENDERECO", "RUA DAS FLORES, 12"}, {"NF_CLIUF", "SP"},
-      {"NF_CLICGC", "529.982.247-25"}, {"NF_INDPRES", "Operação presencial"}, {"NF_INDPAG", "2"},
-      {"NF_ADICIONAISCORPO", "PEDIDO DE VENDAS: 000100"}, {"NF_VALOR", "18"}, {"NF_NUMNFE", "123"}};
+  const std::pair<const char*, const char*> cabecalho[] = {{"NF_PEDIDO", "000100"},
+                                                           {"NF_CLIENTE", "000002"},
+                                                           {"NF_NATUREZA", "5102"},
+                                                           {"NF_CLIRAZAO", "MARIA DA SILVA"},
+                                                           {"NF_CLIENDERECO", "RUA DAS FLORES, 12"},
+                                                           {"NF_CLIUF", "SP"},
+                                                           {"NF_CLICGC", "529.982.247-25"},
+                                                           {"NF_INDPRES", "Operação presencial"},
+                                                           {"NF_INDPAG", "2"},
+                                                           {"NF_ADICIONAISCORPO", "PEDIDO DE VENDAS: 000100"},
+                                                           {"NF_VALOR", "18"},
+                                                           {"NF_NUMNFE", "123"}};
   for (const auto& [coluna, esperado] : cabecalho) EXPECT_EQ(valor(coluna, nf), esperado) << coluna;
   EXPECT_EQ(asDate(db().selectFirst("NF_EMISSAO", nf)->value("NF_EMISSAO")), Instalacao::hoje());
   // The rice was taken back: only the chicken is an item, with its complement.
@@ -137,7 +147,8 @@ TEST_F(EmissaoNfce, AnOrdersNfceIsWrittenThroughTheStoreAndHandedToTheIssuingPro
   for (const Row& r : db().select("SELECT NFV_NF, NFV_DOCTO, NFV_CAUTCARTAO, NFV_BANDEIRACAR FROM NFVENCS ORDER BY "
                                   "NFV_DOCTO"))
     vencimentos << QStringList{asText(r.value("NFV_NF")), asText(r.value("NFV_DOCTO")),
-                               asText(r.value("NFV_CAUTCARTAO")).trimmed(), asText(r.value("NFV_BANDEIRACAR")).trimmed()}
+                               asText(r.value("NFV_CAUTCARTAO")).trimmed(),
+                               asText(r.value("NFV_BANDEIRACAR")).trimmed()}
                        .join(u'|');
   EXPECT_EQ(vencimentos, QStringList({"000123|000123/1||", "000123|000123/2|987654|Visa"}));
   QStringList pagamentos;
@@ -169,12 +180,14 @@ TEST(EmissaoNfceRecusada, EachCheckStopsTheIssueWithNothingWritten) {
        "Atenção!\rSistema está parâmetrizado para não emitir NFC-e.\rQualquer duvida entre em contato com a Norvik "
        "Sistemas de Informação",
        false},
-      {"the store missing from the program's folder", [](Nfce& f) { QFile::remove(f.v.inst.arquivo("ServiceNoteStore.bpl")); },
+      {"the store missing from the program's folder",
+       [](Nfce& f) { QFile::remove(f.v.inst.arquivo("ServiceNoteStore.bpl")); },
        "Atenção!\rBiblioteca [ServiceNoteStore.bpl] não localizada na pasta do aplicativo.\rOperacação Cancelada"},
       {"the next number held by another order",
        [](Nfce& f) {
-         f.db().exec("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO) VALUES ('01', '000123', 'NC', "
-                     "'000077')");
+         f.db().exec(
+             "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO) VALUES ('01', '000123', 'NC', "
+             "'000077')");
        },
        "Atenção!\r\nJá existe um outro pedido vinculado a numeração de NFC-e: 000123.\r\nValide a numeração da NFC-e "
        "no cadastro de empresa.\r\nOperação será cancelada."},
@@ -201,8 +214,9 @@ TEST(EmissaoNfceRecusada, EachCheckStopsTheIssueWithNothingWritten) {
 TEST_F(EmissaoNfce, ACustomerAbroadIsIssuedAndAHeaderLeftByAnEarlierAttemptIsReused) {
   instalaArmazem();
   db().exec("UPDATE CLIENTE SET CLI_ESTADO = 'EX' WHERE CLI_CODIGO = '000002'");
-  db().exec("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_CLIRAZAO) VALUES ('01', '000123', "
-            "'NC', '000100', 'ANTIGA')");
+  db().exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_CLIRAZAO) VALUES ('01', '000123', "
+      "'NC', '000100', 'ANTIGA')");
   cartao("", "Outros");
   gera();
   dialogos().verifyDone();
@@ -219,9 +233,10 @@ TEST_F(EmissaoNfce, AnIncompleteCustomerIsCorrectedInTheRegistrationOrTheIssueEn
   instalaArmazem();
   db().exec("UPDATE CLIENTE SET CLI_TELEFONE = '', CLI_BAIRRO = NULL WHERE CLI_CODIGO = '000002'");
   const auto faltas = [](const QString& mostrado) {
-    EXPECT_TRUE(mostrado.startsWith(QStringLiteral("Atenção!\n\nCadastro do Cliente está incompleto.\n\nBairro  "
-                                                   "inválido(a) ou não cadastrado(a) !\n\nTelefone  inválido(a) ou não "
-                                                   "cadastrado(a) !")))
+    EXPECT_TRUE(
+        mostrado.startsWith(QStringLiteral("Atenção!\n\nCadastro do Cliente está incompleto.\n\nBairro  "
+                                           "inválido(a) ou não cadastrado(a) !\n\nTelefone  inválido(a) ou não "
+                                           "cadastrado(a) !")))
         << mostrado.toStdString();
   };
   mensagem(dialogos(), faltas);
@@ -302,9 +317,23 @@ TEST(ReemissaoNfce, TheNumberStaysOrMovesWithEverythingThatRefersToIt) {
   };
   const QDate ontem = Instalacao::hoje().addDays(-1);
   const Caso casos[] = {
-      {"the day of the first issue", Instalacao::hoje(), "000099", "T", false, true, "000050", "",
+      {"the day of the first issue",
+       Instalacao::hoje(),
+       "000099",
+       "T",
+       false,
+       true,
+       "000050",
+       "",
        {"01|000050|NC|1|ANA|0,00"}},
-      {"a later day, no higher number authorised", ontem, "000049", "A", false, true, "000050", "A",
+      {"a later day, no higher number authorised",
+       ontem,
+       "000049",
+       "A",
+       false,
+       true,
+       "000050",
+       "A",
        {"01|000050|NC|1|ANA|0,00"}},
       {"a later day, a higher number authorised", ontem, "000056", "T", true, false, "000057", "", {}},
   };
@@ -313,23 +342,28 @@ TEST(ReemissaoNfce, TheNumberStaysOrMovesWithEverythingThatRefersToIt) {
     Nfce f;
     f.instalaArmazem();
     if (k.programa) f.instalaProgramaNFe();
-    f.v.inst.escreve("WebServSt.ini", k.servicoNoAr ? "[WebServSt]\r\nServerOn=1\r\n" : "[WebServSt]\r\nServerOn=0\r\n");
+    f.v.inst.escreve("WebServSt.ini",
+                     k.servicoNoAr ? "[WebServSt]\r\nServerOn=1\r\n" : "[WebServSt]\r\nServerOn=0\r\n");
     Database& db = f.db();
     db.exec("UPDATE PEDIVE SET PEDV_NOTAFISCAL = '000050'");
     db.exec("UPDATE PEDIVEV SET PEDVV_DOCTO = REPLACE(PEDVV_DOCTO, '000100', '000050'), PEDVV_NOTAFISCAL = '000050'");
     db.exec("UPDATE EMPRESA SET EMP_NUMERONFCE = '000056'");
-    db.exec("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_CLIENTE, NF_EMISSAO, NF_STATUSNFE, "
-            "NF_STATUS) VALUES ('01', '000050', 'NC', '000100', '000002', :D, :S, 'A')",
-            {{"D", k.emissao}, {"S", k.statusNfe}});
-    db.exec("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE, NF_PROTOCOLOENVIO) VALUES "
-            "('01', :N, 'NC', '000090', 'I', '135260000000001')",
-            {{"N", k.autorizada}});
-    db.exec("INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_VLRUNIT, NFI_QTDE) "
-            "VALUES ('01', '000050', 'NC', 2, '0000013', 12, 1.5)");
+    db.exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_CLIENTE, NF_EMISSAO, NF_STATUSNFE, "
+        "NF_STATUS) VALUES ('01', '000050', 'NC', '000100', '000002', :D, :S, 'A')",
+        {{"D", k.emissao}, {"S", k.statusNfe}});
+    db.exec(
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE, NF_PROTOCOLOENVIO) VALUES "
+        "('01', :N, 'NC', '000090', 'I', '135260000000001')",
+        {{"N", k.autorizada}});
+    db.exec(
+        "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_VLRUNIT, NFI_QTDE) "
+        "VALUES ('01', '000050', 'NC', 2, '0000013', 12, 1.5)");
     for (const char* d : {"000050/1", "000050/2"})
-      db.exec("INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR) VALUES ('01', "
-              "'000050', 'NC', :D, :V, 10)",
-              {{"D", d}, {"V", ontem}});
+      db.exec(
+          "INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR) VALUES ('01', "
+          "'000050', 'NC', :D, :V, 10)",
+          {{"D", d}, {"V", ontem}});
     vd::runGuarded([&] { ReemiteNFCePedido(db, "000002", "01", "ANA", "000100", "000050", 0); });
     f.dialogos().verifyDone();
     const QString n = k.numeroFinal;
@@ -351,11 +385,13 @@ TEST_F(EmissaoNfce, ARenumberingStopsWhenTheServiceDoesNotAnswer) {
   instalaArmazem();
   v.inst.escreve("WebServSt.ini", "[WebServSt]\r\nServerOn=0\r\n");
   db().exec("UPDATE PEDIVE SET PEDV_NOTAFISCAL = '000050'");
-  db().exec("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_EMISSAO) VALUES ('01', '000050', "
-            "'NC', '000100', :D)",
-            {{"D", Instalacao::hoje().addDays(-3)}});
-  db().exec("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE, NF_PROTOCOLOENVIO) VALUES "
-            "('01', '000060', 'NC', '000090', 'I', '135260000000001')");
+  db().exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_EMISSAO) VALUES ('01', '000050', "
+      "'NC', '000100', :D)",
+      {{"D", Instalacao::hoje().addDays(-3)}});
+  db().exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE, NF_PROTOCOLOENVIO) VALUES "
+      "('01', '000060', 'NC', '000090', 'I', '135260000000001')");
   mensagem(dialogos(),
            "Atenção!\r\nNão foi possível ter comunicação com o Servidor do SEFAZ.\r\nVerifique sua conexão com a "
            "Internet, caso esteja conectada corretamente tente novamente mais tarde.");
@@ -372,8 +408,9 @@ TEST_F(EmissaoNfce, TheOrderListIssuesOrReissuesTheSelectedOrdersNfce) {
   instalaArmazem();
   instalaProgramaNFe();
   v.venda->estacao().ModeloImpressora = "NFC-e";
-  db().exec("INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE) VALUES ('01', '000123', "
-            "'NC', '000100', 'T')");
+  db().exec(
+      "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_STATUSNFE) VALUES ('01', '000123', "
+      "'NC', '000100', 'T')");
   TFCons_PedidoB d(*v.venda);
   ASSERT_EQ(d.pedidos().size(), 1);
   ::funcoes::DefineDialogoSupervisor([](const QString&, const QString&) { return ::funcoes::Liberacao{}; });
