@@ -75,6 +75,8 @@ bool ValidaCadastroClienteNFCe(const Database& db, const QString& cliente);
 // Writes the header (operation 5, new; 6, revise the existing `e.numero`) through the store; false when the
 // store refused or said why not. A store file missing from the program's folder ends the operation silently.
 bool ExecutaServiceNoteStore(Database& db, const QString& arquivo, EmissaoNFCe& e, int operacao);
+// The presence and payment indicators and the order's text of the invoice's header.
+void GravaIndicadoresNFCe(Database& db, const EmissaoNFCe& e);
 // The step window of an issue; the caller keeps it while the step runs.
 std::unique_ptr<QWidget> MostraProgressoNFCe(const QString& titulo, const QString& texto, int passo, int passos);
 // Starts the issuing program (the older one when it is missing and `aceitaAntigo`) with the values and waits for

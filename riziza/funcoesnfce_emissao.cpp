@@ -40,6 +40,19 @@ QString campo(const std::optional<Row>& r, const char* coluna) {
   throw std::runtime_error(mensagem.toStdString());
 }
 
+double aliquotaIss(const Database& db, const QString& empresa) {
+  return db
+      .selectFirst(QStringLiteral("EMP_ISS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
+                   {{QStringLiteral("E"), empresa}})
+      .value_or(Row())
+      .value(QStringLiteral("EMP_ISS"))
+      .toDouble();
+}
+
+QString clienteVista(const Database& db) {
+  return campo(db.selectFirst(QStringLiteral("ClienteVista"), QStringLiteral("FROM INF_CLIENTE")), "CLIENTEVISTA");
+}
+
 // Runs the store's statements on the database; a refused statement answers -1.
 int executaNaBase(void* contexto, const char* sql, const VdValorNota* valores, int quantidade) {
   auto* db = static_cast<Database*>(contexto);
@@ -91,8 +104,7 @@ QStringList DadosClienteNFCe(const Database& db, const EmissaoNFCe& e) {
   if (!c) {
     ::funcoes::MensagemSistema(QStringLiteral("Cliente não cadastrado!"));
   } else {
-    const QString vista =
-        campo(db.selectFirst(QStringLiteral("ClienteVista"), QStringLiteral("FROM INF_CLIENTE")), "CLIENTEVISTA");
+    const QString vista = clienteVista(db);
     const QString documento =
         e.cliente == vista
             ? campo(
@@ -161,11 +173,7 @@ Totais TotaisPedidoNFCe(const Database& db, const EmissaoNFCe& e) {
   t.desconto = s ? s->value(QStringLiteral("DESCONTO")).toDouble() : 0;
   t.liquido = bruto - t.desconto;
   t.acrescimo = t.desconto > 0 ? 0 : -t.desconto;
-  t.aliquotaIss = db.selectFirst(QStringLiteral("EMP_ISS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                 {{QStringLiteral("E"), e.empresa}})
-                      .value_or(Row())
-                      .value(QStringLiteral("EMP_ISS"))
-                      .toDouble();
+  t.aliquotaIss = aliquotaIss(db, e.empresa);
   t.valorIss = t.liquido * t.aliquotaIss / 100;
   return t;
 }
@@ -289,11 +297,7 @@ bool gravaItem(Database& db, const VdItemNota& item) {
 
 void GravaItensNFCe(Database& db, const EmissaoNFCe& e) {
   if (e.pedido.isEmpty()) return;
-  const double iss = db.selectFirst(QStringLiteral("EMP_ISS"), QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"),
-                                    {{QStringLiteral("E"), e.empresa}})
-                         .value_or(Row())
-                         .value(QStringLiteral("EMP_ISS"))
-                         .toDouble();
+  const double iss = aliquotaIss(db, e.empresa);
   const auto itens = db.select(QStringLiteral("SELECT * FROM PEDIVEI WHERE PEDVI_EMPRESA = :EMPRESA AND "
                                               "PEDVI_NUMEROPED = :PEDIDO ORDER BY PEDVI_SEQUENCIA"),
                                {{QStringLiteral("EMPRESA"), e.empresa}, {QStringLiteral("PEDIDO"), e.pedido}});
@@ -519,6 +523,17 @@ std::unique_ptr<QWidget> MostraProgressoNFCe(const QString& titulo, const QStrin
   return w;
 }
 
+void GravaIndicadoresNFCe(Database& db, const EmissaoNFCe& e) {
+  db.exec(QStringLiteral("UPDATE NFISCAL SET NF_INDPRES = :INDPRES, NF_INDPAG = :INDPAG, NF_ADICIONAISCORPO = "
+                         ":ADICIONAIS WHERE NF_EMPRESA = :EMPRESA AND NF_NUMERO = :NUMERO AND NF_TIPO = :TIPO"),
+          {{QStringLiteral("INDPRES"), QStringLiteral("Operação presencial")},
+           {QStringLiteral("INDPAG"), QStringLiteral("2")},
+           {QStringLiteral("ADICIONAIS"), QStringLiteral("PEDIDO DE VENDAS: ") + e.pedido},
+           {QStringLiteral("EMPRESA"), e.empresa},
+           {QStringLiteral("NUMERO"), e.numero},
+           {QStringLiteral("TIPO"), e.tipo}});
+}
+
 bool ExecutaProgramaNFe(const QStringList& valores, bool aceitaAntigo) {
   QString programa = vd::devices::fileNoCase(vd::programFolder(), kProgramaNFe);
   if (!QFileInfo(programa).isFile() && aceitaAntigo)
@@ -544,9 +559,7 @@ void GeraNFCePedido(Database& db, const QString& cliente, const QString& empresa
   // Header, items, due dates, counter and the order's link are one piece of work: a failure leaves none of them,
   // and a second station drawing the same number waits for this one's counter.
   db.transaction([&] {
-    const QString vista =
-        campo(db.selectFirst(QStringLiteral("ClienteVista"), QStringLiteral("FROM INF_CLIENTE")), "CLIENTEVISTA");
-    if (cliente != vista) {
+    if (cliente != clienteVista(db)) {
       const QVariantMap p{{QStringLiteral("CLIENTE"), cliente},
                           {QStringLiteral("EMPRESA"), e.empresa},
                           {QStringLiteral("PEDIDO"), pedido}};
@@ -561,14 +574,7 @@ void GeraNFCePedido(Database& db, const QString& cliente, const QString& empresa
       const auto progresso = MostraProgressoNFCe(kTituloProgresso, QStringLiteral("Gravando Cabeçalho da NFC-e"), 1, 3);
       if (!ExecutaServiceNoteStore(db, kArmazemNotas, e, 5)) vd::abortSilently();
     }
-    db.exec(QStringLiteral("UPDATE NFISCAL SET NF_INDPRES = :INDPRES, NF_INDPAG = :INDPAG, NF_ADICIONAISCORPO = "
-                           ":ADICIONAIS WHERE NF_EMPRESA = :EMPRESA AND NF_NUMERO = :NUMERO AND NF_TIPO = :TIPO"),
-            {{QStringLiteral("INDPRES"), QStringLiteral("Operação presencial")},
-             {QStringLiteral("INDPAG"), QStringLiteral("2")},
-             {QStringLiteral("ADICIONAIS"), QStringLiteral("PEDIDO DE VENDAS: ") + pedido},
-             {QStringLiteral("EMPRESA"), e.empresa},
-             {QStringLiteral("NUMERO"), e.numero},
-             {QStringLiteral("TIPO"), e.tipo}});
+    GravaIndicadoresNFCe(db, e);
     {
       const auto progresso = MostraProgressoNFCe(kTituloProgresso, QStringLiteral("Gravando Itens da NFC-e"), 2, 3);
       GravaItensNFCe(db, e);

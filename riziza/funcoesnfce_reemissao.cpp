@@ -128,13 +128,7 @@ void ReemiteNFCePedido(Database& db, const QString& cliente, const QString& empr
       db.exec(QStringLiteral("UPDATE NFISCAL SET NF_STATUSNFE = '', NF_STATUS = '' WHERE NF_EMPRESA = :EMPRESA AND "
                              "NF_NUMERO = :NUMERO AND NF_TIPO = :TIPO"),
               chave);
-    QVariantMap p = chave;
-    p.insert(QStringLiteral("INDPRES"), QStringLiteral("Operação presencial"));
-    p.insert(QStringLiteral("INDPAG"), QStringLiteral("2"));
-    p.insert(QStringLiteral("ADICIONAIS"), QStringLiteral("PEDIDO DE VENDAS: ") + pedido);
-    db.exec(QStringLiteral("UPDATE NFISCAL SET NF_INDPRES = :INDPRES, NF_INDPAG = :INDPAG, NF_ADICIONAISCORPO = "
-                           ":ADICIONAIS WHERE NF_EMPRESA = :EMPRESA AND NF_NUMERO = :NUMERO AND NF_TIPO = :TIPO"),
-            p);
+    GravaIndicadoresNFCe(db, e);
   });
   ExecutaProgramaNFe({e.empresa, e.numero, tipoEmpresa, QStringLiteral("1"), usuario, vd::formatFloat(u"0.00", troco)},
                      true);
