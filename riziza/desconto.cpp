@@ -39,35 +39,13 @@ TFDesconto::TFDesconto(TFVendaRiziza& venda) : vd::SuiteDialog(&venda), venda_(v
   if (paramp && itens::texto(*paramp, "PAR_DESCVP") == u"V") GroupBox1->setTitle(QStringLiteral("Valor"));
   closeResult = vd::mrOk;
   LigaTeclasDialogo(*this, venda, {.proprias = [this](int& key, Qt::KeyboardModifiers) {
-    if (VDesconto->hasFocus()) teclaValor(key);
+    if (VDesconto->hasFocus()) TeclaValorMiniTeclado(venda_, VDesconto, key);
   }});
   VDesconto->setFocus();
 }
 
 bool TFDesconto::percentual() const {
   return GroupBox1->title() == u"Porcentagem";
-}
-
-void TFDesconto::teclaValor(int& key) {
-  if (!venda_.estacao().MiniTeclado) return;
-  QString t = VDesconto->text();
-  if (key == vd::vk::Back) {
-    t.chop(1);
-    VDesconto->setText(t);
-    VDesconto->setCursorPosition(int(t.size()));
-    key = 0;
-    return;
-  }
-  const QString virgula = venda_.mini.TeclaVirgula;
-  const bool tecladaVirgula = venda_.TeclaMini(key, virgula) || (key == vd::vk::OemSemicolon && virgula == u";") ||
-                              (key == vd::vk::OemSlash && virgula == u"/");
-  if (!tecladaVirgula || t.isEmpty()) return;
-  if (!t.contains(u',')) {
-    t += u',';
-    VDesconto->setText(t);
-    VDesconto->setCursorPosition(int(t.size()));
-  }
-  key = 0;
 }
 
 void TFDesconto::done(int r) {

@@ -26,8 +26,6 @@ class TFDesconto : public vd::SuiteDialog {
   void done(int r) override;
 
  private:
-  // The value field's keys with the mini keyboard on: erase and the decimal comma.
-  void teclaValor(int& key);
   TFVendaRiziza& venda_;
 };
 

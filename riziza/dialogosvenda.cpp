@@ -1,5 +1,6 @@
 #include "riziza/dialogosvenda.h"
 
+#include "riziza/cheque.h"
 #include "riziza/clienteb.h"
 #include "riziza/configminiteclado.h"
 #include "riziza/conspedidob.h"
@@ -31,6 +32,7 @@ void RegistraDialogosVenda(TFVendaRiziza& v) {
   RegistraCadastroCliente(v);
   RegistraConfigMiniTeclado(v);
   RegistraProdutoRapido(v);
+  RegistraImpressaoCheque(v);
   v.telas.registra(QStringLiteral("TFTiraTeima"), [&v] {
     TFTiraTeima d(v);
     vd::dialogHost().exec(d);

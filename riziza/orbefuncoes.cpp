@@ -52,4 +52,24 @@ void AvancaFiscNET(TFVendaRiziza& venda) {
   ecf.SetLinhasEntreCupons(venda.ws.LinhasEntreCupons);
 }
 
+bool ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString& favorecido, const QString& cidade,
+                      const QString& observacao, double valor, const QDate& data) {
+  vd::devices::OrbeECF& ecf = *venda.devices.orbe;
+  while (!ecf.ChequePronto())
+    if (::funcoes::CaixaDialogo(QStringLiteral("Favor inserir o cheque e pressionar OK"), vd::MsgDlgType::Confirmation,
+                                {vd::MsgDlgBtn::OK, vd::MsgDlgBtn::Cancel}, 0, vd::mrOk) != vd::mrOk)
+      return false;
+  vd::devices::OrbeCHQ& cheque = *venda.devices.orbeChq;
+  cheque.ECF = &ecf;
+  if (!cheque.Ativo()) cheque.Ativar();
+  cheque.Banco = banco;
+  cheque.Valor = valor;
+  cheque.Data = data;
+  cheque.Favorecido = favorecido;
+  cheque.Cidade = cidade;
+  cheque.Observacao = observacao;
+  cheque.ImprimeCheque();
+  return true;
+}
+
 }  // namespace riziza::UOrbeFuncoes

@@ -1,6 +1,7 @@
 #pragma once
 // Paper routines of the "ORBE" fiscal printer as the sale form uses them, driven by the device
 // settings of "EcfSetup.ini" [ECF].
+#include <QDate>
 #include <QString>
 
 namespace riziza {
@@ -16,6 +17,10 @@ bool VerificaPoucoPapel(TFVendaRiziza& venda);
 void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas);
 // A partial cut, or a full one with [ECF] AtivarGuilhotina=1. False when the printer refused.
 bool AcionaGuilhotina(TFVendaRiziza& venda);
+// A cheque on the printer's cheque station: the operator is asked to insert it until it stands there ("Cancelar"
+// prints nothing), then the cheque component prints it. False when the operator gave it up.
+bool ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString& favorecido, const QString& cidade,
+                      const QString& observacao, double valor, const QDate& data);
 // The FiscNET printers feed the workstation's lines between documents themselves, when told to.
 void AvancaFiscNET(TFVendaRiziza& venda);
 

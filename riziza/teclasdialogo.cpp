@@ -1,6 +1,7 @@
 #include "riziza/teclasdialogo.h"
 
 #include <QDialog>
+#include <QLineEdit>
 
 #include "platform/ui/focuscontroller.h"
 #include "platform/ui/keys.h"
@@ -39,6 +40,28 @@ vd::FocusController* LigaTeclasDialogo(QDialog& dialogo, const TFVendaRiziza& ve
     }
   };
   return teclas;
+}
+
+void TeclaValorMiniTeclado(const TFVendaRiziza& venda, QLineEdit* campo, int& key) {
+  if (!venda.estacao().MiniTeclado) return;
+  QString t = campo->text();
+  if (key == vd::vk::Back) {
+    t.chop(1);
+    campo->setText(t);
+    campo->setCursorPosition(int(t.size()));
+    key = 0;
+    return;
+  }
+  const QString virgula = venda.mini.TeclaVirgula;
+  const bool tecladaVirgula = venda.TeclaMini(key, virgula) || (key == vd::vk::OemSemicolon && virgula == u";") ||
+                              (key == vd::vk::OemSlash && virgula == u"/");
+  if (!tecladaVirgula || t.isEmpty()) return;
+  if (!t.contains(u',')) {
+    t += u',';
+    campo->setText(t);
+    campo->setCursorPosition(int(t.size()));
+  }
+  key = 0;
 }
 
 }  // namespace riziza

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QLineEdit;
 namespace vd {
 class FocusController;
 }
@@ -24,6 +25,10 @@ struct OpcoesTeclasDialogo {
 
 // Whether Enter moves to the next control on this installation ("MUDARCAMPO" of the installation row).
 bool EnterMudaCampo(const TFVendaRiziza& venda);
+
+// An amount typed on the POS mini keyboard: its Backspace key takes the last character off and its "Virgula" key
+// (";" and "/" also by their key codes) adds the decimal comma once, never first. A key it takes becomes 0.
+void TeclaValorMiniTeclado(const TFVendaRiziza& venda, QLineEdit* campo, int& key);
 
 vd::FocusController* LigaTeclasDialogo(QDialog& dialogo, const TFVendaRiziza& venda, OpcoesTeclasDialogo opcoes = {});
 

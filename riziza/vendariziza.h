@@ -28,6 +28,7 @@
 #include "platform/devices/elgin.h"
 #include "platform/devices/fiscalprinter.h"
 #include "platform/devices/mp2032.h"
+#include "platform/devices/orbechq.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/orbegav.h"
 #include "platform/devices/quattro.h"
@@ -72,6 +73,8 @@ struct DeviceSet {
   // The Orbe fiscal-printer component over the emulated printer of the installation folder.
   std::shared_ptr<vd::devices::OrbeECF> orbe = std::make_shared<vd::devices::EmulatedOrbeECF>(QString());
   std::shared_ptr<vd::devices::OrbeGAV> orbeGav = std::make_shared<vd::devices::OrbeGAV>();
+  // The cheque component printing on the Orbe printer's cheque station.
+  std::shared_ptr<vd::devices::OrbeCHQ> orbeChq = std::make_shared<vd::devices::OrbeCHQ>();
   std::shared_ptr<vd::devices::DataregisLibrary> dataregis = std::make_shared<vd::devices::EmulatedDataregis>();
   std::shared_ptr<vd::devices::SwedaLibrary> sweda = std::make_shared<vd::devices::EmulatedSweda>();
   std::shared_ptr<vd::devices::UranoLibrary> urano = std::make_shared<vd::devices::EmulatedUrano>();

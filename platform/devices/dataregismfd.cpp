@@ -259,6 +259,18 @@ int EmulatedDLLG2::executa(Canal& c, const QString& comando) {
     return ok ? codigo(ecf.cancelItem(n)) : 11002;
   }
   if (comando == u"CancelaCupom") return codigo(ecf.cancelCoupon());
+  if (comando == u"ImprimeCheque" || comando == u"ExpulsaDocumento") {
+    if (const FiscalAnswer a = ecf.ask(); a != FiscalAnswer::Ok) return codigo(a);
+    if (comando == u"ExpulsaDocumento") {
+      ++expulsos_;
+      return 0;
+    }
+    bool valor = false;
+    p("Valor", &valor);
+    if (!valor) return 11005;
+    cheques_.push_back(c.params);
+    return 0;
+  }
   return 11006;
 }
 

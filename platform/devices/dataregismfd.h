@@ -13,13 +13,15 @@
 // Reply texts carry the value from their 14th character ("ValorInteiro=" before it). "LeInteiro" reads
 // "EstadoFiscal" ("1" nothing open, "2" a coupon in its items, "4" a coupon in its payments, "32" a
 // managerial report, "64" a linked voucher), "COO" and "CCF"; "DefineGerencial" gives the report's index
-// (two digits), defining the name at its first use.
+// (two digits), defining the name at its first use. "ImprimeCheque" fills a cheque from its parameters ("Valor"
+// required) and "ExpulsaDocumento" hands the document back.
 // Parameter values in decimal form use a comma; "\n" (backslash and n) in a text breaks the line.
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/devices/emulatedecf.h"
 
@@ -63,6 +65,11 @@ class EmulatedDLLG2 final : public DLLG2Library, public EmulatedFiscalLibrary {
   int timeout(int canal) const;
   QString arquivoLog() const { return arquivoLog_; }
   QStringList gerenciais() const { return gerenciais_; }
+  // The cheques "ImprimeCheque" printed, each with its parameters in the order given (names, values, positions),
+  // and how many documents "ExpulsaDocumento" handed back.
+  using Parametros = std::vector<std::pair<QString, QString>>;
+  const std::vector<Parametros>& cheques() const { return cheques_; }
+  int documentosExpulsos() const { return expulsos_; }
   static int codigo(FiscalAnswer a);
 
  private:
@@ -81,6 +88,8 @@ class EmulatedDLLG2 final : public DLLG2Library, public EmulatedFiscalLibrary {
   QString arquivoLog_;
   QStringList gerenciais_;
   QString textoCupom_;
+  std::vector<Parametros> cheques_;
+  int expulsos_ = 0;
 };
 
 }  // namespace vd::devices

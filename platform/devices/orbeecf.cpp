@@ -458,4 +458,25 @@ void EmulatedOrbeECF::CortaPapel(bool parcial) {
   ++cortes_;
 }
 
+bool EmulatedOrbeECF::ChequePronto() {
+  log_->add(QStringLiteral("ChequePronto"));
+  confere(QStringLiteral("ChequePronto"));
+  return chequeInserido_;
+}
+
+QString EmulatedOrbeECF::LeituraCMC7() {
+  log_->add(QStringLiteral("LeituraCMC7"));
+  confere(QStringLiteral("LeituraCMC7"));
+  return chequeInserido_ ? cmc7_ : QString();
+}
+
+void EmulatedOrbeECF::ImprimeCheque(const ChequeOrbe& cheque) {
+  log_->add(QStringLiteral("ImprimeCheque(%1,%2)").arg(cheque.banco).arg(cheque.valor, 0, 'f', 2));
+  confere(QStringLiteral("ImprimeCheque"));
+  if (!chequeInserido_) throw FiscalPrinterError("Cheque não inserido");
+  cheques_.push_back(cheque);
+  chequeInserido_ = false;
+  cmc7_.clear();
+}
+
 }  // namespace vd::devices

@@ -3,6 +3,7 @@
 // coupons, reports and the printer's state. Programs call this interface; the default binding is an
 // emulator with a real state machine that logs each command.
 #include <QByteArray>
+#include <QDate>
 #include <QSet>
 #include <QString>
 #include <QTime>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/devices/calllog.h"
 
@@ -35,6 +37,14 @@ struct FormaPagamentoOrbe {
 // A non-fiscal totaliser of the printer ("RECEBIMENTO"): its index, description and kind ("+" money in, "-" out).
 struct ComprovanteNaoFiscalOrbe {
   QString Indice, Descricao, Tipo;
+};
+
+// A cheque as the cheque component hands it to the printer's cheque station.
+struct ChequeOrbe {
+  QString banco;
+  double valor = 0;
+  QDate data;
+  QString favorecido, cidade, observacao;
 };
 
 // The printer's state as the component names it, in the component's own order.
@@ -175,6 +185,15 @@ class OrbeECF {
   }
   // Cancels the open receipt, or the last one when nothing was printed after it.
   virtual void CancelaNaoFiscal() { throw FiscalPrinterError("Comprovante não fiscal não suportado"); }
+
+  // The cheque station: whether a cheque stands in it, the magnetic (CMC7) line of that cheque (empty without one),
+  // and the cheque filled in and handed back. A printer without the station refuses.
+  virtual bool ChequePronto() { return false; }
+  virtual QString LeituraCMC7() { throw FiscalPrinterError("Leitura de CMC7 não suportada"); }
+  virtual void ImprimeCheque(const ChequeOrbe& cheque) {
+    (void)cheque;
+    throw FiscalPrinterError("Impressão de cheque não suportada");
+  }
   virtual void NaoFiscalCompleto(const QString& codigo, double valor, const QString& forma, const QString& observacao,
                                  int figura) {
     AbreNaoFiscal({}, {}, {});
@@ -282,6 +301,16 @@ class EmulatedOrbeECF final : public OrbeECF {
   void CarregaComprovantesNaoFiscais() override;
   QList<ComprovanteNaoFiscalOrbe> ComprovantesNaoFiscais() override;
   void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) override;
+  bool ChequePronto() override;
+  QString LeituraCMC7() override;
+  // Refuses without a cheque in the station; the cheque printed leaves it.
+  void ImprimeCheque(const ChequeOrbe& cheque) override;
+  // Test set-up: the operator places a cheque, with its magnetic line, in the station.
+  void insereCheque(const QString& cmc7) {
+    chequeInserido_ = true;
+    cmc7_ = cmc7;
+  }
+  const std::vector<ChequeOrbe>& chequesImpressos() const { return cheques_; }
   // The printer's non-fiscal totalisers, in the order of their codes ("01" the first).
   struct Totalizador {
     QString descricao, tipo;
@@ -328,6 +357,9 @@ class EmulatedOrbeECF final : public OrbeECF {
   int cortes_ = 0;
   bool horarioVerao_ = false;
   int cooAtivacao_ = 0;  // the printer's last document when the component was activated
+  bool chequeInserido_ = false;
+  QString cmc7_;
+  std::vector<ChequeOrbe> cheques_;
   QSet<QString> falhas_;
 };
 
