@@ -154,13 +154,6 @@ TFCheque::TFCheque(TFVendaRiziza& venda) : vd::SuiteDialog(&venda), venda_(venda
   }
 }
 
-void TFCheque::showEvent(QShowEvent* e) {
-  vd::SuiteDialog::showEvent(e);
-  if (std::exchange(mostrado_, true)) return;
-  // A failed reading of the magnetic line reaches the one who opened the dialog.
-  FormShow();
-}
-
 void TFCheque::FormShow() {
   if (venda_.estacao().ModeloImpressora.trimmed() == u"ORBE") {
     if (const auto c = leCmc7(venda_.devices.orbe->LeituraCMC7())) {
@@ -331,6 +324,8 @@ void TFCheque::GravaCheque() {
 void RegistraImpressaoCheque(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFCheque"), [&v] {
     TFCheque d(v);
+    // A failed reading of the magnetic line reaches the key that opened the dialog.
+    d.FormShow();
     vd::dialogHost().exec(d);
   });
 }

@@ -54,16 +54,12 @@ class TFCheque : public vd::SuiteDialog {
   // The cheque's row in the register, numbered after the company's highest number ("000000" the first).
   void GravaCheque();
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
  private:
   // A refusal of the data: its box, the focus on its field.
   void recusa(const QString& texto, QWidget* campo);
   double valor() const;
   bool imprimeTermoprinter(const std::map<QString, QString>& coordenadas);
   TFVendaRiziza& venda_;
-  bool mostrado_ = false;
 };
 
 // Registers the dialog with the sale screen (its payment field and the mini keyboard's cheque key open it).

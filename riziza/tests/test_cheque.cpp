@@ -257,7 +257,8 @@ TEST(Cheque, TermoprinterFailuresAreToldAndFreeThePort) {
   }
 }
 
-// The mini keyboard's cheque key opens the dialog when the file is there and says so when it is not.
+// The mini keyboard's cheque key opens the dialog, with the cheque's magnetic line read, when the file is there and
+// says so when it is not.
 TEST(Cheque, TheSaleScreenOpensTheDialogOnlyWithTheFile) {
   Cheques t("ORBE");
   t.venda->estacao().MiniTeclado = true;
@@ -266,11 +267,13 @@ TEST(Cheque, TheSaleScreenOpensTheDialogOnlyWithTheFile) {
     int key = Qt::Key_Q;
     t.venda->FormKeyDown(key, Qt::NoModifier);
   };
+  t.orbe().insereCheque(kCmc7);
   t.dialogos->expect(TFCheque::titulo(), std::nullopt).check([](QDialog& d) {
     auto* c = dynamic_cast<TFCheque*>(&d);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->BancosCheque, QStringList({"237", "237", "001", "237"}));
     EXPECT_EQ(c->mskData->maskedText(), "10/03/2026");
+    EXPECT_EQ(c->edtBanco->text(), "237");  // read from the cheque in the station
   }).closeBox();
   tecla();
   t.dialogos->verifyDone();
