@@ -206,10 +206,12 @@ void TFCheque::btnImprimirClick() {
   const QString favorecido = empresa ? empresa->value(QStringLiteral("EMP_DESCRICAO")).toString().trimmed() : QString();
   const QString cidade = empresa ? empresa->value(QStringLiteral("EMP_CIDADE")).toString().trimmed() : QString();
   // A cheque the operator did not insert is neither printed nor recorded: the dialog stays for another try.
-  if (!UOrbeFuncoes::ImprimeChequeECF(venda_, edtBanco->text(), favorecido, cidade, edtCpfCnpj->text(), valor(),
-                                      data))
-    return;
-  GravaCheque();
+  if (!UOrbeFuncoes::AguardaChequeECF(venda_)) return;
+  // The row and the print go together: a cheque the register cannot keep is not printed, and a print the printer
+  // refuses keeps no row.
+  GravaCheque([&] {
+    UOrbeFuncoes::ImprimeChequeECF(venda_, edtBanco->text(), favorecido, cidade, edtCpfCnpj->text(), valor(), data);
+  });
   accept();
 }
 
@@ -276,7 +278,7 @@ bool TFCheque::imprimeTermoprinter(const std::map<QString, QString>& coordenadas
   return true;
 }
 
-void TFCheque::GravaCheque() {
+void TFCheque::GravaCheque(const std::function<void()>& imprime) {
   Database& db = venda_.db();
   const QString empresa = venda_.sessao().Empresa;
   const QDate entrada = QDate::fromString(venda_.panel(6).trimmed(), kFormatoData);
@@ -318,6 +320,7 @@ void TFCheque::GravaCheque() {
                 ":DATA, '', :NUMERO, :ENTRADA, '', '', :BANCO, :CHEQUE, :DATA, :VALOR, :SAIDA, :DESTINO, :DESTINO, :DATA, '', "
                 ":BANCO, :AGENCIA, :COMP, :CONTA, '', '', :CNPJCPF, '', '', '', '', '', '')"),
             valores);
+    if (imprime) imprime();
   });
 }
 

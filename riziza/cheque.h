@@ -4,6 +4,7 @@
 // cheque station prints it and the cheque goes into the cheque register (CONTCHEQUE); on the "TERMOPRINTER"
 // printer the command library prints it at the places "CHEQUE.TXT" gives for its bank.
 #include <QStringList>
+#include <functional>
 #include <map>
 
 #include "platform/ui/dialogs.h"
@@ -51,8 +52,9 @@ class TFCheque : public vd::SuiteDialog {
   // Checks the bank (not on "ORBE"), date and amount, then prints on the workstation's printer when the sale is
   // fiscal; on "ORBE" a printed cheque is recorded. The dialog closes after a print.
   void btnImprimirClick();
-  // The cheque's row in the register, numbered after the company's highest number ("000000" the first).
-  void GravaCheque();
+  // The cheque's row in the register, numbered after the company's highest number ("000000" the first), and the
+  // print run inside its transaction: the row stays only when the print went through.
+  void GravaCheque(const std::function<void()>& imprime = {});
 
  private:
   // A refusal of the data: its box, the focus on its field.

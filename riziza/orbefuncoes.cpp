@@ -52,15 +52,18 @@ void AvancaFiscNET(TFVendaRiziza& venda) {
   ecf.SetLinhasEntreCupons(venda.ws.LinhasEntreCupons);
 }
 
-bool ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString& favorecido, const QString& cidade,
-                      const QString& observacao, double valor, const QDate& data) {
-  vd::devices::OrbeECF& ecf = *venda.devices.orbe;
-  while (!ecf.ChequePronto())
+bool AguardaChequeECF(TFVendaRiziza& venda) {
+  while (!venda.devices.orbe->ChequePronto())
     if (::funcoes::CaixaDialogo(QStringLiteral("Favor inserir o cheque e pressionar OK"), vd::MsgDlgType::Confirmation,
                                 {vd::MsgDlgBtn::OK, vd::MsgDlgBtn::Cancel}, 0, vd::mrOk) != vd::mrOk)
       return false;
+  return true;
+}
+
+void ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString& favorecido, const QString& cidade,
+                      const QString& observacao, double valor, const QDate& data) {
   vd::devices::OrbeCHQ& cheque = *venda.devices.orbeChq;
-  cheque.ECF = &ecf;
+  cheque.ECF = venda.devices.orbe.get();
   if (!cheque.Ativo()) cheque.Ativar();
   cheque.Banco = banco;
   cheque.Valor = valor;
@@ -69,7 +72,6 @@ bool ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString&
   cheque.Cidade = cidade;
   cheque.Observacao = observacao;
   cheque.ImprimeCheque();
-  return true;
 }
 
 }  // namespace riziza::UOrbeFuncoes

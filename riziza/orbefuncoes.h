@@ -17,9 +17,11 @@ bool VerificaPoucoPapel(TFVendaRiziza& venda);
 void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas);
 // A partial cut, or a full one with [ECF] AtivarGuilhotina=1. False when the printer refused.
 bool AcionaGuilhotina(TFVendaRiziza& venda);
-// A cheque on the printer's cheque station: the operator is asked to insert it until it stands there ("Cancelar"
-// prints nothing), then the cheque component prints it. False when the operator gave it up.
-bool ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString& favorecido, const QString& cidade,
+// Asks the operator to insert a cheque until one stands in the printer's cheque station; false when the operator
+// gave it up ("Cancelar").
+bool AguardaChequeECF(TFVendaRiziza& venda);
+// The cheque component prints the cheque on the station; throws when the printer refuses.
+void ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString& favorecido, const QString& cidade,
                       const QString& observacao, double valor, const QDate& data);
 // The FiscNET printers feed the workstation's lines between documents themselves, when told to.
 void AvancaFiscNET(TFVendaRiziza& venda);

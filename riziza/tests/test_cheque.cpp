@@ -180,20 +180,22 @@ TEST(Cheque, OrbeStationPrintsAndTheRegisterKeepsEachCheque) {
   }
 }
 
-// A cheque the operator does not insert, or one the station refuses, is neither printed nor recorded, and the dialog
-// stays for another try.
-TEST(Cheque, OrbeChequeNotPrintedIsNotRecorded) {
-  for (const bool recusada : {false, true}) {
-    SCOPED_TRACE(recusada ? "refused by the station" : "not inserted");
+// A cheque the operator does not insert, one the station refuses, and one the register cannot keep (an account longer
+// than its column) is neither printed nor recorded, and the dialog stays for another try.
+TEST(Cheque, OrbeChequeNotPrintedIsNotRecordedAndOneNotRecordedIsNotPrinted) {
+  enum Caso { NaoInserido, Recusado, ContaLonga };
+  for (const Caso c : {NaoInserido, Recusado, ContaLonga}) {
+    SCOPED_TRACE(c);
     Cheques t("ORBE");
     auto d = t.dialogo("237", "10/03/2026", "150,00");
     d->show();
-    if (recusada) {
-      t.orbe().insereCheque(kCmc7);
-      t.orbe().falhaEm("ImprimeCheque");
-      caixa(*t.dialogos, DialogKind::Error, std::nullopt, "printer refused ImprimeCheque");
-    } else {
+    if (c == NaoInserido) {
       t.dialogos->expect(std::nullopt, "Favor inserir o cheque e pressionar OK").answer(vd::MsgDlgBtn::Cancel);
+    } else {
+      t.orbe().insereCheque(kCmc7);
+      if (c == Recusado) t.orbe().falhaEm("ImprimeCheque");
+      if (c == ContaLonga) d->edtConta->setText("12345678");
+      caixa(*t.dialogos, DialogKind::Error, std::nullopt, std::nullopt);
     }
     d->btnImprimir->click();
     t.dialogos->verifyDone();
