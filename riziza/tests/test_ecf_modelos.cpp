@@ -271,7 +271,7 @@ struct FalhaInjetada {
 // the libraries' wait, one that stops answering, paper out. Whether the step goes through (the models that send
 // a command again) or is refused with the model's text, the coupon and the order hold the same items, keyboard
 // and mouse are free, and once the operator put things right the step is done again and the sale closes with
-// the journal equal to the database.
+// the journal equal to the database, on Firebird and on the local tables.
 TEST(ModelosECF, FalhasInjetadasEmCadaPassoDeCadaModelo) {
   const FalhaInjetada falhas[] = {
       {"recusa do primeiro comando",
@@ -293,10 +293,17 @@ TEST(ModelosECF, FalhasInjetadasEmCadaPassoDeCadaModelo) {
       {"sem resposta", semResposta},
       {"sem papel", semPapel},
   };
-  for (const ModeloTeste& m : modelos()) {
+  // Every model on Firebird; on the local tables the first model, since what differs there is the data layer and
+  // not the model's library.
+  std::vector<std::pair<Motor, const ModeloTeste*>> instalacoes;
+  for (const ModeloTeste& m : modelos()) instalacoes.emplace_back(Motor::Firebird, &m);
+  instalacoes.emplace_back(Motor::Local, &modelos().front());
+  for (const auto& [motor, modelo] : instalacoes) {
+    const ModeloTeste& m = *modelo;
     for (const FalhaInjetada& falha : falhas) {
-      SCOPED_TRACE(std::string(m.nome) + ": " + falha.nome);
-      VendaFiscal f(QString::fromLatin1(m.modelo));
+      SCOPED_TRACE(std::string(motor == Motor::Firebird ? "Firebird, " : "tabelas locais, ") + m.nome + ": " +
+                   falha.nome);
+      VendaFiscal f(motor, QString::fromLatin1(m.modelo));
       ASSERT_TRUE(f.ecf);
       const std::shared_ptr<void> instalacao = m.prepara(f);
       auto operador = std::make_shared<Operador>();

@@ -26,7 +26,9 @@ struct VendaFiscal : VendaGravada {
 
   explicit VendaFiscal(const QString& modelo = QStringLiteral("BEMATECH")) { inicia(modelo); }
   // On a new installation of the given engine.
-  explicit VendaFiscal(Motor motor) : VendaGravada(motor) { inicia(QStringLiteral("BEMATECH")); }
+  explicit VendaFiscal(Motor motor, const QString& modelo = QStringLiteral("BEMATECH")) : VendaGravada(motor) {
+    inicia(modelo);
+  }
   // On the installation of the given folder, opened as an earlier run left it when there is one.
   explicit VendaFiscal(NaPasta pasta, const QString& modelo = QStringLiteral("BEMATECH")) : VendaGravada(pasta.pasta) {
     inicia(modelo);
