@@ -88,30 +88,48 @@ TEST(VendaInterrompida, MortoDepoisDoCupomFechadoRetomaNaPartidaSemImprimirDeNov
   EXPECT_EQ(db.select("SELECT * FROM NFISCAL WHERE NF_PEDIDO = '000001'").size(), 1u);
 }
 
-// Killed after the last payment was registered but before the coupon was closed: the start records nothing and
-// lets the kept payment go; the next sale's first item cancels the order and its open coupon, as for any sale
-// interrupted with its coupon open.
+// Killed before the coupon was closed: after the second item was printed and before its rows were committed, or
+// after the last payment was registered. The start records nothing and lets a kept payment go; the next sale's
+// first item cancels the order and its open coupon, as for any sale interrupted with its coupon open, so the
+// journal and the database tell the same cancelled sale.
 TEST(VendaInterrompida, MortoAntesDoCupomFechadoNadaGravaNaPartida) {
-  QTemporaryDir pasta;
-  vendeEMata(pasta.path(), QStringLiteral("pagando"));
-  if (HasFatalFailure()) return;
+  struct Caso {
+    const char* estado;
+    vd::devices::CouponState cupom;
+    size_t itensNoCupom, linhasNoPedido, pagamentosNoPedido;
+  };
+  const Caso casos[] = {
+      {"item", vd::devices::CouponState::Selling, 2, 1, 0},
+      {"pagando", vd::devices::CouponState::Paying, 2, 2, 1},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.estado);
+    QTemporaryDir pasta;
+    vendeEMata(pasta.path(), QString::fromLatin1(k.estado));
+    if (HasFatalFailure()) return;
 
-  VendaFiscal v(NaPasta{pasta.path()});
-  ASSERT_EQ(v.ecf->coupon().state, vd::devices::CouponState::Paying);
-  const int coo = v.ecf->coupon().coo;
-  vd::runGuarded([&] { v.venda->FormActivate(); });
-  Database& db = v.inst.db();
-  EXPECT_EQ(db.select("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000001'").size(), 1u);
-  EXPECT_FALSE(QFile::exists(v.inst.arquivo(kPendente)));
-  EXPECT_EQ(v.ecf->coupon().state, vd::devices::CouponState::Paying);
+    VendaFiscal v(NaPasta{pasta.path()});
+    ASSERT_EQ(v.ecf->coupon().state, k.cupom);
+    EXPECT_EQ(v.ecf->coupon().items.size(), k.itensNoCupom);
+    const int coo = v.ecf->coupon().coo;
+    vd::runGuarded([&] { v.venda->FormActivate(); });
+    Database& db = v.inst.db();
+    EXPECT_EQ(db.select("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = '000001'").size(), k.linhasNoPedido);
+    EXPECT_EQ(db.select("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000001'").size(), k.pagamentosNoPedido);
+    EXPECT_FALSE(QFile::exists(v.inst.arquivo(kPendente)));
+    EXPECT_EQ(v.ecf->coupon().state, k.cupom);
 
-  aviso(*v.dialogos, QStringLiteral("A venda do pedido 000001 foi interrompida com o cupom fiscal COO %1 aberto. O "
-                                    "pedido e o cupom foram cancelados; registre essa venda novamente.")
-                         .arg(coo, 6, 10, QChar('0')));
-  v.novaVenda("000001", "CONSUMIDOR");
-  v.vende("7891000100103");
-  EXPECT_TRUE(v.dialogos->done());
-  EXPECT_EQ(s(db.select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = '000001'")[0], "PEDV_STATUS"), "C");
-  EXPECT_TRUE(v.ecf->coupon().state == vd::devices::CouponState::Selling);
-  EXPECT_EQ(v.venda->sale.NumeroPedido, "000002");
+    aviso(*v.dialogos, QStringLiteral("A venda do pedido 000001 foi interrompida com o cupom fiscal COO %1 aberto. O "
+                                      "pedido e o cupom foram cancelados; registre essa venda novamente.")
+                           .arg(coo, 6, 10, QChar('0')));
+    v.novaVenda("000001", "CONSUMIDOR");
+    v.vende("7891000100103");
+    EXPECT_TRUE(v.dialogos->done());
+    EXPECT_EQ(s(db.select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = '000001'")[0], "PEDV_STATUS"), "C");
+    EXPECT_TRUE(v.ecf->coupon().state == vd::devices::CouponState::Selling);
+    EXPECT_NE(v.ecf->coupon().coo, coo);
+    EXPECT_EQ(v.venda->sale.NumeroPedido, "000002");
+    // The interrupted coupon is cancelled on the printer, whole.
+    EXPECT_EQ(v.ecf->counters().cancelledCoupons, 1);
+  }
 }
