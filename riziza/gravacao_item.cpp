@@ -173,20 +173,28 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   if (pedido.trimmed().isEmpty())
     recusa(v, QStringLiteral("ATENÇÃO! O número do pedido está em branco! Tente novamente!"));
   const QString codigoProduto = texto(it.ProdutoLinha, "PRO_CODIGO");
-  // Only the columns the item's rows take, with its fiscal department's rate, its purchase cost and whether it
-  // has raw materials, in one statement: the product row is wide and read again at every item.
+  const QString negociacao = gravacao::negociacaoVenda(v);
+  // Only the columns the item's rows take, with its fiscal department's rate, its purchase cost, whether it has
+  // raw materials, the order's header and whether the sale's negotiation takes the goods out of stock, in one
+  // statement: each statement costs the engine more to prepare than to run, and these are read at every item.
   const auto achado = db.selectFirst(
       QStringLiteral("PRO_CALCULAQV, PRO_MEDCONTROLADO, PRO_VALORVISTA, PRO_VENDAATAC, PRO_VALORCOMPRA, "
                      "PRO_SITTRIB, PRO_NATUREZAOPERACAO, PRO_NATUREZAFORAESTADO, PRO_LOCALIZACAO, PRO_REDBASECALCULO, "
                      "PRO_ALIQUOTAIVAST, PRO_ICMSSUBSTITUICAO, PRO_CODIGOBARRA, PRO_NOMEREDUZIDO, DFIS_CODIGO, "
-                     "DFIS_ALIQUOTA, (SELECT COUNT(*) FROM PRISREF WHERE REF_EMPRESA = :E AND REF_PRODUTO = :C) AS "
-                     "MATERIAS, ") +
+                     "DFIS_ALIQUOTA, PEDV_NUMERO, PEDV_REPRESENTANTE, PEDV_COMISSAO, PEDV_COO, PEDV_CLIENTE, "
+                     "PEDV_STATUS, PEDV_VLRDESCONTO, NEG_BAIXA, (SELECT COUNT(*) FROM PRISREF WHERE REF_EMPRESA = :E "
+                     "AND REF_PRODUTO = :C) AS MATERIAS, ") +
           kCustoDasEntradas,
-      QStringLiteral("FROM PRODUTO LEFT JOIN DEPTOFIS ON DFIS_CODIGO = PRO_DEPTOFIS WHERE PRO_EMPRESA = :E AND "
+      QStringLiteral("FROM PRODUTO LEFT JOIN DEPTOFIS ON DFIS_CODIGO = PRO_DEPTOFIS LEFT JOIN PEDIVE ON PEDV_EMPRESA = "
+                     ":E AND PEDV_NUMERO = :P LEFT JOIN NEGOCIA ON NEG_DESCRICAO = :N WHERE PRO_EMPRESA = :E AND "
                      "PRO_CODIGO = :C"),
-      {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), codigoProduto}});
+      {{QStringLiteral("E"), empresa},
+       {QStringLiteral("C"), codigoProduto},
+       {QStringLiteral("P"), pedido},
+       {QStringLiteral("N"), negociacao}});
   if (!achado) recusa(v, QStringLiteral("Produto não localizado!"));
   const QVariantMap& produto = *achado;
+  const QVariantMap* cabecalho = produto.value(QStringLiteral("PEDV_NUMERO")).isNull() ? nullptr : &produto;
   const QString calcula =
       texto(produto, "PRO_CALCULAQV").isEmpty() ? QStringLiteral("Q") : texto(produto, "PRO_CALCULAQV");
   if (it.Qtde == 0 && calcula == u"Q")
@@ -205,14 +213,10 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
     recusa(v,
            QStringLiteral("Não é possível vender com quantidade acima de 999 para medicamento controlado. Verifique!"));
 
-  const auto cabecalho = db.selectFirst(QStringLiteral("PEDV_REPRESENTANTE, PEDV_COMISSAO, PEDV_COO, PEDV_CLIENTE, "
-                                                       "PEDV_STATUS, PEDV_VLRDESCONTO"),
-                                        QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-                                        {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
   const QString representante = cabecalho ? texto(*cabecalho, "PEDV_REPRESENTANTE") : v.panel(3).trimmed();
   const double comissaoPedido = cabecalho ? numero(*cabecalho, "PEDV_COMISSAO") : 0;
   const QDate data = gravacao::dataTrabalho(v);
-  const bool baixa = gravacao::baixaNaVenda(v);
+  const bool baixa = !negociacao.isEmpty() && texto(produto, "NEG_BAIXA") == u"V";
   const bool comissao = gravacao::geraComissao(v);
   // The item's discount as money: what the unit price lost against the registered price.
   const double vista = numero(produto, "PRO_VALORVISTA");
