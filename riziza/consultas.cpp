@@ -4,14 +4,18 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/consprodutocustb.h"
+#include "riziza/consrepresentanteb.h"
 #include "riziza/historicocliente.h"
 #include "riziza/vendariziza.h"
 #include "shared/parametros.h"
@@ -120,6 +124,73 @@ void cidadeDaConsulta(vd::LookupDialog& d, const QStringList& cidades) {
   d.extraArea()->addWidget(lista);
 }
 
+// F2 on an edit runs its lookup.
+class TeclaF2 : public QObject {
+ public:
+  TeclaF2(QObject* dono, std::function<void()> acao) : QObject(dono), acao_(std::move(acao)) {}
+
+ protected:
+  bool eventFilter(QObject* alvo, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F2)
+      return QObject::eventFilter(alvo, e);
+    acao_();
+    return true;
+  }
+
+ private:
+  std::function<void()> acao_;
+};
+
+// The full lookup's salesperson: its code (F2 or the button beside it opens the salesperson lookup) limits the
+// salesperson mode to that salesperson's customers, its name shown beside it; open in that mode only.
+void consultorDaConsulta(vd::LookupDialog& d, TFVendaRiziza& v) {
+  auto* codigo = new QLineEdit(&d);
+  codigo->setObjectName(QStringLiteral("VConsultor"));
+  codigo->setMaxLength(4);
+  auto* botao = new QPushButton(QStringLiteral("..."), &d);
+  botao->setObjectName(QStringLiteral("Cons_Consultor"));
+  botao->setAutoDefault(false);
+  auto* nome = new QLabel(&d);
+  nome->setObjectName(QStringLiteral("PConsultor"));
+  auto aplica = [&d, &v, codigo, nome] {
+    QString c = codigo->text().trimmed();
+    if (!c.isEmpty() && c.size() < 4 && c.toInt() > 0) c = c.rightJustified(4, u'0');
+    codigo->setText(c);
+    const auto r = c.isEmpty() ? std::nullopt
+                               : v.db().selectFirst(QStringLiteral("REP_NOME"),
+                                                    QStringLiteral("FROM REPRESE WHERE REP_CODIGO = :C"), {{"C", c}});
+    nome->setText(r ? asText(r->value(QStringLiteral("REP_NOME"))).trimmed() : QString());
+    d.setEqualFields(QStringLiteral("VConsultorVendas"),
+                     c.isEmpty() ? QStringList() : QStringList{QStringLiteral("CLI_REPRESENTANTE")}, {c});
+  };
+  auto consulta = [&v, &d, codigo, aplica] {
+    codigo->setText(ConsultaRepresentante(v, &d, nullptr));
+    aplica();
+    codigo->setFocus();
+  };
+  QObject::connect(codigo, &QLineEdit::editingFinished, &d, [aplica] { vd::runGuarded(aplica); });
+  QObject::connect(botao, &QPushButton::clicked, &d, [consulta] { vd::runGuarded(consulta); });
+  codigo->installEventFilter(new TeclaF2(codigo, [consulta] { vd::runGuarded(consulta); }));
+  auto* modo = d.findChild<QRadioButton*>(QStringLiteral("VConsultorVendas"));
+  auto ativa = [&d, codigo, botao, nome](bool ligado) {
+    codigo->setEnabled(ligado);
+    botao->setEnabled(ligado);
+    codigo->clear();
+    nome->clear();
+    d.setEqualFields(QStringLiteral("VConsultorVendas"), {}, {});
+    if (ligado) codigo->setFocus();
+  };
+  ativa(modo && modo->isChecked());
+  if (modo)
+    QObject::connect(modo, &QRadioButton::toggled, &d,
+                     [ativa](bool ligado) { vd::runGuarded([&] { ativa(ligado); }); });
+  auto* linha = new QHBoxLayout;
+  linha->addWidget(codigo);
+  linha->addWidget(botao);
+  linha->addWidget(nome, 1);
+  d.extraArea()->addLayout(linha);
+}
+
 int buscaInicialCliente() {
   const QString padrao = ::funcoes::LeParametroG(QStringLiteral("4.18.024"));
   if (padrao == u"Código") return 0;
@@ -147,6 +218,7 @@ void consultaCliente(TFVendaRiziza& v, bool completa) {
     if (!completa) paineisCliente(dlg, v.db(), c.empresa, financeiro);
     if (completa) {
       cidadeDaConsulta(dlg, cidades);
+      consultorDaConsulta(dlg, v);
       dlg.extraArea()->addWidget(new HistoricoCliente(v, dlg));
     }
   });

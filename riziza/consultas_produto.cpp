@@ -221,10 +221,12 @@ vd::LookupDescription Clientes(const ContextoCliente& c) {
       {"Ra&zão Social", "VRazao", "CLI_RAZAO", 30, Mode::NearestOrContains},
       {"Fantasia", "VFantasia", "CLI_FANTASIA", 30, Mode::NearestOrContains},
       {"Cidade", "VCidade", "CLI_RAZAO", 30, Mode::Nearest},
-      {"Endereço", "VEndereco", "CLI_ENDERECO", 30, Mode::NearestOrContains}};
+      {"Endereço", "VEndereco", "CLI_ENDERECO", 30, Mode::NearestOrContains},
+      {"Consultor de Vendas", "VConsultorVendas", "CLI_RAZAO", 30, Mode::Nearest}};
   for (const auto& [legenda, nome, campo, tamanho, modo] : modos)
     d.searches << opcao(busca("Nome", "Nome", campo, modo, tamanho), legenda, nome);
-  // The city mode: the customers of the city chosen in its list, by name.
+  // The city mode: the customers of the city chosen in its list, by name; the salesperson mode, those of the
+  // salesperson typed beside it (every customer until one is given).
   d.searches[indiceDe(d, "VCidade")].equalFields = {QStringLiteral("CLI_CIDADE")};
   d.searches[indiceDe(d, "VCidade")].equalValues = {c.cidade};
   placa(d);

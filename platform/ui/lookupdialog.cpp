@@ -319,9 +319,15 @@ void LookupDialog::useSearch(int index) {
 }
 
 void LookupDialog::setEqualValues(const QString& optionName, const QVariantList& values) {
+  for (const LookupSearch& s : desc_.searches)
+    if (s.optionName == optionName) return setEqualFields(optionName, s.equalFields, values);
+}
+
+void LookupDialog::setEqualFields(const QString& optionName, const QStringList& fields, const QVariantList& values) {
   for (int i = 0; i < desc_.searches.size(); ++i) {
     LookupSearch& s = desc_.searches[i];
     if (s.optionName != optionName) continue;
+    s.equalFields = fields;
     s.equalValues = values;
     if (i == inUse_ && !s.searchOnLeave) {
       const QLineEdit* e = edit(s.edit);

@@ -154,6 +154,8 @@ class LookupDialog : public SuiteDialog {
   // New values for the leading fields a search holds equal (a city chosen beside the edit); the search runs
   // again when it is in use.
   void setEqualValues(const QString& optionName, const QVariantList& values);
+  // The leading fields held equal by that search and their values; no fields: the lookup's own.
+  void setEqualFields(const QString& optionName, const QStringList& fields, const QVariantList& values);
 
   int currentRow() const;
   void setCurrentRow(int row);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -282,6 +283,42 @@ TEST_F(ConsultasCliente, FullLookupCityModeSearchesTheChosenCity) {
   teclaNaVenda(v.venda->VPedv_Cliente, Qt::Key_F2);
   EXPECT_EQ(achados, (QStringList{"000102", "000101"}));
   EXPECT_EQ(v.venda->VPedv_Cliente->text(), "000101");
+}
+
+// The salesperson mode lists the customers of the salesperson typed beside it (its name shown), nearest by name,
+// and every customer until one is given; the salesperson's field is open in that mode only.
+TEST_F(ConsultasCliente, FullLookupSalespersonModeSearchesThatSalespersonsCustomers) {
+  Database& db = v.inst.db();
+  v.inst.parametro("4.18.277", "Completa");
+  db.exec("UPDATE CLIENTE SET CLI_REPRESENTANTE = '0007' WHERE CLI_CODIGO = '000102'");
+  db.exec("UPDATE CLIENTE SET CLI_REPRESENTANTE = '0001' WHERE CLI_CODIGO <> '000102'");
+  QStringList achados;
+  dialogos()
+      .expect("[0039] VENDRINO - Consulta de Clientes", std::nullopt)
+      .act([&](QDialog& d) {
+        auto* codigo = d.findChild<QLineEdit*>("VConsultor");
+        ASSERT_TRUE(codigo);
+        EXPECT_FALSE(codigo->isEnabled());
+        escolhe(d, "VConsultorVendas");
+        EXPECT_TRUE(codigo->isEnabled());
+        EXPECT_TRUE(d.findChild<QPushButton*>("Cons_Consultor")->isEnabled());
+      })
+      .type("Nome", "MARI")
+      .act([&](QDialog& d) {
+        achados << consulta(d).value("CLI_CODIGO").toString();
+        auto* codigo = d.findChild<QLineEdit*>("VConsultor");
+        codigo->setText("7");
+        emit codigo->editingFinished();
+        EXPECT_EQ(codigo->text(), "0007");
+        EXPECT_EQ(d.findChild<QLabel*>("PConsultor")->text(), "MARIA");
+        achados << consulta(d).value("CLI_CODIGO").toString();
+        escolhe(d, "VRazao");
+        EXPECT_FALSE(codigo->isEnabled());
+        EXPECT_TRUE(codigo->text().isEmpty());
+      })
+      .press("&Sair");
+  teclaNaVenda(v.venda->VPedv_Cliente, Qt::Key_F2);
+  EXPECT_EQ(achados, (QStringList{"000101", "000102"}));
 }
 
 // The dependant, student-registration and plate modes search when the text is left; a dependant's row hands
