@@ -68,6 +68,15 @@ QString modeloLocal() {
 const char* const kTabelasLocais[] = {"EMPRESA", "INF_CLIENTE", "PARAMP", "PARAMG",         "LOG",   "USUARIOEMPRESA",
                                       "REPRESE", "CAIXALA",     "VERSAO", "PRODUTOUSUARIO", "COBRA", "PRODUTO"};
 
+// A table file copied into a test's installation. Nothing waits for the disk (QFile::copy forces each copy to it,
+// seconds for a whole data folder on a busy machine): the folder is thrown away with the test.
+bool copiaArquivo(const QString& de, const QString& para) {
+  QFile origem(de), destino(para);
+  if (!origem.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  const QByteArray bytes = origem.readAll();
+  return destino.write(bytes) == bytes.size() && destino.flush();
+}
+
 void copiaTabelas(const QStringList& tabelas, const QString& destino) {
   QDir().mkpath(destino);
   const QDir modelo(modeloLocal());
@@ -75,7 +84,7 @@ void copiaTabelas(const QStringList& tabelas, const QString& destino) {
     const QStringList arquivos = modelo.entryList({tabela + QStringLiteral(".*")}, QDir::Files);
     if (arquivos.isEmpty()) throw std::runtime_error("no local table " + tabela.toStdString());
     for (const QString& arquivo : arquivos)
-      if (!QFile::copy(modelo.filePath(arquivo), QDir(destino).filePath(arquivo)))
+      if (!copiaArquivo(modelo.filePath(arquivo), QDir(destino).filePath(arquivo)))
         throw std::runtime_error("copy " + arquivo.toStdString());
   }
 }
