@@ -476,6 +476,10 @@ class TFVendaRiziza : public QWidget {
   bool TrataCaixaSaidaCliente();
   void LimiteCreditoSaidaCliente(const QString& cliente);
   void confereSATSaidaCliente();
+  // The off-line CF-e SAT point of sale's server check (vendariziza_servidorpdv.cpp): at the start (origem
+  // 0) and, while it is pending, before a sale (origem 1; false: the sale may not start).
+  bool ValidaServidorPdvOffLine(int origem);
+  bool confereServidorSATPendente();
   void LigaSaidaClientePeloMouse();
   // The customer's restriction notice; a restricted customer goes on only with a supervisor holding the
   // restriction right (asked in the supervisor dialog's restriction mode). Shared by leaving the customer

@@ -22,6 +22,7 @@
 #include "riziza/senhariziza.h"
 #include "riziza/tcentre_tela.h"
 #include "riziza/vendariziza.h"
+#include "shared/pdvoffline.h"
 #include "shared/acesso.h"
 #include "shared/comuns.h"
 #include "shared/connfiles.h"
@@ -303,6 +304,7 @@ void TFVendaRiziza::preparaImpressoraFiscal() {
   };
   if (estacao().ModeloImpressora == u"ORBE") {
     UOrbeFuncoes::IniciaOrbe(*this);
+    ws.GavetaOrbe = orbeSetup.AbreGaveta;
     ws.TipoTEF = orbeSetup.TipoGP;
     ws.MsgPadraoPinPad = orbeSetup.MsgPadraoPINPAD;
   }
@@ -330,6 +332,18 @@ void TFVendaRiziza::preparaImpressoraFiscal() {
       } catch (const std::exception&) {
       }
       ws.ValidaServidorSAT = false;
+      if (estacao().TrabalharOffLine) {
+        // The server's folder out of sight: the check waits for the start of a sale. A check that fails
+        // ends the program; an error inside it does not stop the start.
+        if (!::funcoes::TNorvikPdvOffLine::ExistePastaDescarga(estacao().CaminhoCarga)) {
+          ws.ValidaServidorSAT = true;
+        } else {
+          try {
+            if (!ValidaServidorPdvOffLine(0)) pedeTermino();
+          } catch (const std::exception&) {
+          }
+        }
+      }
     }
   } else if (estacao().ModeloImpressora == u"NFC-e") {
     PMsgEcfTef->clear();

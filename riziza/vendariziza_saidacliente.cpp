@@ -283,6 +283,10 @@ void TFVendaRiziza::VPedv_ClienteExit() {
   if (cli && ::funcoes::LeParametroG(QStringLiteral("4.18.565")) == u"Sim" && d.isFirebird())
     LimiteCreditoSaidaCliente(cliente);
   sale.ClienteConfirmado = true;
+  if (!confereServidorSATPendente()) {
+    FocaCliente();
+    vd::abortSilently();
+  }
 }
 
 // A fiscal sale on the SAT device needs the device ready and no sale of this register pending on it.

@@ -344,6 +344,10 @@ void TFVendaRiziza::CancelaItemTecla() {
 
 // Alt+P: back to the product field.
 void TFVendaRiziza::VoltaParaProduto() {
+  if (!confereServidorSATPendente()) {
+    FocaCliente();
+    return;
+  }
   item.CodigoBusca.clear();
   if (!VPedv_Cliente->hasFocus()) {
     TrataCabecalho(QStringLiteral("PRODUTO"));

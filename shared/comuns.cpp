@@ -1,8 +1,11 @@
 #include "shared/comuns.h"
 
 #include <cxxabi.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QFileInfo>
+#include <QSysInfo>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +17,15 @@
 #include "shared/parametros.h"
 
 namespace funcoes {
+
+QString NomeComputador() {
+  return QSysInfo::machineHostName().left(15);
+}
+
+QString UsuarioWindows() {
+  const passwd* pw = getpwuid(geteuid());
+  return pw ? QString::fromLocal8Bit(pw->pw_name).left(30) : QString();
+}
 
 QString NomeDaClasse(const std::exception& e) {
   int status = 0;

@@ -27,6 +27,10 @@ QString DadosUltimaVendaProduto(const QString& empresa, const QString& pedido, c
 
 QString NomeDaClasse(const std::exception& e);
 
+// This computer's name (15 characters) and the system user running the program (30), as audit rows keep them.
+QString NomeComputador();
+QString UsuarioWindows();
+
 // Opens a dataset unless it is open; a failure closes it again and is shown in the suite's words.
 template <typename DataSet>
 bool AbreDataSet(DataSet& ds) {

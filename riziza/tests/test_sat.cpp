@@ -2,11 +2,14 @@
 // needs the device ready and no sale of the register pending on it; a non-fiscal sale asks the package nothing.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/ui/guard.h"
 #include "riziza/tests/vendateste.h"
+#include "shared/dispositivos.h"
 #include "shared/lancadores.h"
+#include "tests/support/firebird_server.h"
 
 namespace riziza::teste {
 namespace {
@@ -78,6 +81,72 @@ TEST(SAT, TheValidatorRefusesAProductOfAFiscalSale) {
     EXPECT_TRUE(v.venda->VPedvi_Produto->hasFocus());
     qunsetenv("VD_STUB_LOG");
     qunsetenv("VD_STUB_MODO");
+  }
+}
+
+// An off-line SAT point of sale whose server check was put off at the start checks its device against the
+// server's series when a sale starts (leaving the customer field, Alt+P) as soon as the server's folder can be
+// seen; a refusal keeps the operator at the customer field and the check pending, a pass ends it.
+TEST(SAT, APendingServerCheckRunsWhenASaleStarts) {
+  vd::test::LocalFirebirdServer servidor;
+  QString porQue;
+  if (!servidor.start(&porQue)) GTEST_SKIP() << porQue.toStdString();
+  vd::createFirebirdDatabase(servidor.params("SERVIDOR.FDB"));
+  auto series = vd::openFirebird(servidor.params("SERVIDOR.FDB"));
+  series->execSQL(
+      "CREATE TABLE NFSERIESAT (NFSS_EMPRESA VARCHAR(2) NOT NULL, NFSS_SERIESAT INTEGER NOT NULL, NFSS_TIPO "
+      "VARCHAR(2) NOT NULL, PRIMARY KEY (NFSS_EMPRESA, NFSS_SERIESAT, NFSS_TIPO))");
+  const QString semSeries = QStringLiteral(
+      "Atenção!\r\nNão há Série do CF-e-SAT cadastrada no servidor. Entre no aplicativo VENDRINO - Comércio "
+      "(Retaguarda), acesse o menu: Cadastro--> Empresa--> Paleta: SAT. Cadastre as séries dos equipamentos.\r\n"
+      "Não será possível efetuar venda. Tente novamente após a correção acima.");
+  const struct {
+    const char* nome;
+    bool pastaVisivel;
+    const char* tipoServidor;  // nullptr: the server has no series of the company
+    bool altP;                 // the sale starts with Alt+P instead of leaving the customer field
+    bool segue;
+  } casos[] = {
+      {"server without series", true, nullptr, false, false},
+      {"server without series, Alt+P", true, nullptr, true, false},
+      {"device registered with the same type", true, "59", false, true},
+      {"device registered, Alt+P", true, "59", true, true},
+      {"server folder out of sight", false, nullptr, false, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    series->execSQL("DELETE FROM NFSERIESAT");
+    if (c.tipoServidor) series->execSQL("INSERT INTO NFSERIESAT VALUES ('01', 900123, :T)", {{"T", c.tipoServidor}});
+    Venda v;
+    v.inst.parametro("4.18.103", "Não");
+    v.inst.db().exec("INSERT INTO NFSERIESAT VALUES ('01', 900123, '59')");
+    QDir(v.inst.pasta()).mkpath(c.pastaVisivel ? "Carga/DescargaPDV" : "Carga");
+    v.inst.escreve("IMPFIS.TXT", "Nome=\r\nConectada=0\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n"
+                                 "Caminho dos Arquivos de Carga=" + v.inst.arquivo("Carga") +
+                                 "\r\nNome do Computador Servidor=" + QStringLiteral("127.0.0.1/%1").arg(servidor.port()) +
+                                 "\r\nCaminho do Banco de Dados do Servidor=" + servidor.folder() + "/SERVIDOR.FDB" +
+                                 "\r\nUsuarioDB=" + servidor.user() + "\r\nSenhaDB=" + servidor.password() + "\r\n");
+    ::funcoes::LeIMPFIS();  // as the form read them when it was created
+    TFVendaRiziza& f = *v.venda;
+    // Settings changed since then are read again before the check: the server is reached with today's password.
+    f.estacao().ServidorSenha = "antiga";
+    f.estacao().ModeloImpressora = "SAT";
+    f.estacao().ImpressoraConectada = false;  // a non-fiscal sale: the device itself is not asked here
+    f.ws.SerieSAT = "900123";
+    f.ws.ValidaServidorSAT = true;
+    f.sale.ClienteConfirmado = false;
+    if (c.pastaVisivel && !c.tipoServidor)
+      v.inst.dialogos->expect(QStringLiteral("VENDRINO"), semSeries).answer(vd::MsgDlgBtn::OK);
+    if (c.altP) {
+      int altP = Qt::Key_P;
+      vd::runGuarded([&] { f.FormKeyDown(altP, Qt::AltModifier); });
+      EXPECT_EQ(f.VPedv_Cliente->hasFocus(), !c.segue);
+    } else {
+      EXPECT_EQ(vd::runGuarded([&] { f.VPedv_ClienteExit(); }), c.segue);
+      EXPECT_EQ(f.VPedv_Cliente->hasFocus(), !c.segue);
+    }
+    v.inst.dialogos->verifyDone();
+    EXPECT_EQ(f.ws.ValidaServidorSAT, !(c.pastaVisivel && c.segue));
   }
 }
 
