@@ -440,6 +440,14 @@ void PedidoDoFechamento(TFVendaRiziza& venda, const QString& pedido) {
     venda.sale.pagamento.ValorPendenteVinculado = vd::Currency();
   }
   ImpressaoCarne(venda, pedido);
+  // A non-fiscal order on an Orbe printer that drives the drawer: the drawer opens here, since no coupon
+  // of that sale opened it. A drawer that fails does not stop the close.
+  if (venda.estacao().ModeloImpressora == u"ORBE" && !venda.estacao().ImpressoraConectada && venda.ws.GavetaOrbe) {
+    try {
+      venda.devices.orbe->AbreGaveta();
+    } catch (const std::exception&) {
+    }
+  }
   PromissoriaDoFechamento(venda, pedido);
 }
 
