@@ -229,40 +229,36 @@ QString primeiroTipo(vd::Connection& c, const vd::Params& p) {
 
 }  // namespace
 
-bool TNorvikPdvSAT::fncValidaNFSerieSatServer() {
+bool TNorvikPdvSAT::verifica(const char* rotina, const std::function<bool()>& consulta) {
   try {
-    const qint64 total = servidor().selectValue(kContaSeries, {{"EMPRESA", Empresa}}).toLongLong();
+    const bool ok = consulta();
     MensagemErro.clear();
-    return total > 0;
+    return ok;
   } catch (const std::exception& e) {
-    falhaVerificacao("fncValidaNFSerieSatServer", e);
+    falhaVerificacao(rotina, e);
     return false;
   }
+}
+
+bool TNorvikPdvSAT::fncValidaNFSerieSatServer() {
+  return verifica("fncValidaNFSerieSatServer",
+                  [&] { return servidor().selectValue(kContaSeries, {{"EMPRESA", Empresa}}).toLongLong() > 0; });
 }
 
 bool TNorvikPdvSAT::fncValidaTipoSerieSatServer() {
-  try {
-    const qint64 total =
-        servidor().selectValue(kContaSeries + kDaSerie, {{"EMPRESA", Empresa}, {"SERIE", SerieSAT}}).toLongLong();
-    MensagemErro.clear();
-    return total > 0;
-  } catch (const std::exception& e) {
-    falhaVerificacao("fncValidaTipoSerieSatServer", e);
-    return false;
-  }
+  return verifica("fncValidaTipoSerieSatServer", [&] {
+    return servidor().selectValue(kContaSeries + kDaSerie, {{"EMPRESA", Empresa}, {"SERIE", SerieSAT}}).toLongLong() >
+           0;
+  });
 }
 
 bool TNorvikPdvSAT::fncValidaTipoSerieSatServerEPdv() {
-  try {
+  return verifica("fncValidaTipoSerieSatServerEPdv", [&] {
     const vd::Params p{{"EMPRESA", Empresa}, {"SERIE", SerieSAT}};
     TipoServidor = primeiroTipo(servidor(), p);
     TipoPdv = primeiroTipo(local(), p);
-    MensagemErro.clear();
     return TipoPdv == TipoServidor;
-  } catch (const std::exception& e) {
-    falhaVerificacao("fncValidaTipoSerieSatServerEPdv", e);
-    return false;
-  }
+  });
 }
 
 void TNorvikPdvSAT::pcdAtualizarSerieSAT() {

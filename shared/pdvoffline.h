@@ -4,6 +4,7 @@
 // device settings. The server is only read; a type that differs is corrected in the point of sale's own
 // database.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -65,6 +66,8 @@ class TNorvikPdvSAT {
   vd::Connection& servidor();
   vd::Connection& local();
   void falhaVerificacao(const char* rotina, const std::exception& e);
+  // Runs one check: its failure becomes the check-failure text naming the routine, a success clears the text.
+  bool verifica(const char* rotina, const std::function<bool()>& consulta);
 
   QString CaminhoBanco, NomeServidor, UsuarioBanco, SenhaBanco;
   std::shared_ptr<vd::Connection> ConexaoServidor, ConexaoLocal;
