@@ -288,6 +288,15 @@ class TFVendaRiziza : public QWidget {
   void InsItem(const ItemGravado& linha);
   // Recomputes the money panels of the sale from its recorded items.
   void AtualizaTotais();
+  // The order's items, their sum, the header's discount and its payments by kind, as the totals panel shows them.
+  struct SomasPedido {
+    bool lido = false;  // an order number to read
+    int itens = 0;
+    vd::Currency total, vista, prazo;
+    double desconto = 0;
+  };
+  SomasPedido LeSomasPedido();
+  void MostraTotais(const SomasPedido& s);
   // Refuses the item: the message, header "PRODUTO", the focus on the product field (cleared when asked),
   // and the silent abort.
   [[noreturn]] void RecusaProduto(const QString& texto, bool limpa = false);

@@ -47,6 +47,10 @@ const QStringList kColunasProduto = {"PRO_CODIGO",
                                      "PRO_INATIVO",
                                      "PRO_ALTERANOMEPRODVENDA"};
 
+// Whether the product's tax classification is registered, read with the product row.
+const QStringList kExpressoesProduto = {
+    "(SELECT COUNT(*) FROM CLASFIS WHERE CFIS_CODIGO = PRO_CLASFISCAL) AS CLASFIS_CADASTRADA"};
+
 const QStringList kColunasGrade = {"PRG_PRODUTO",         "PRG_GRADE",        "PRG_COR",      "PRG_CODIGOBARRAS",
                                    "PRG_DESCRICAO",       "PRG_VALORVENDA",   "PRG_PROMOCAO", "PRG_DATAINICIOPROMOCAO",
                                    "PRG_DATAFIMPROMOCAO", "PRG_VALORPROMOCAO"};
@@ -65,7 +69,7 @@ std::optional<Row> TFVendaRiziza::lidoNoItem(const QString& chave, const std::fu
 
 std::optional<Row> TFVendaRiziza::produtoDoItem(const QString& codigo, const QString& codigoBarra) {
   return lidoNoItem(QStringLiteral("PRODUTO\n") + codigo + u'\n' + codigoBarra,
-                    [&] { return ::funcoes::ConsultaProduto(codigo, codigoBarra, kColunasProduto); });
+                    [&] { return ::funcoes::ConsultaProduto(codigo, codigoBarra, kColunasProduto, kExpressoesProduto); });
 }
 
 std::optional<Row> TFVendaRiziza::gradeDoItem(const QString& codigoBarra) {
@@ -151,8 +155,7 @@ void TFVendaRiziza::ConsultaProdutoVenda() {
         QStringLiteral("\rNão será contabilizado o valor do imposto no final do cupom deste produto.");
     if (clasFis.isEmpty())
       ::funcoes::MensagemSistema(QStringLiteral("Produto sem Classificação Fiscal!") + semImposto);
-    else if (!db().selectFirst(QStringLiteral("CFIS_CODIGO"), QStringLiteral("FROM CLASFIS WHERE CFIS_CODIGO = :C"),
-                               {{"C", clasFis}}))
+    else if (numero(p, "CLASFIS_CADASTRADA") == 0)
       ::funcoes::MensagemSistema(
           QStringLiteral("Classificação Fiscal que está relacionada a este produto não está cadastrada!") + semImposto);
     // A CF-e item must pass the SAT validator, which tells the operator why it refuses.

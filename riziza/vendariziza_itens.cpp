@@ -146,35 +146,48 @@ void TFVendaRiziza::InsItem(const ItemGravado& linha) {
   sale.TotalItensLista += cancelamento ? -totalTela : totalTela;
 }
 
-void TFVendaRiziza::AtualizaTotais() {
-  vd::Currency total, vista, prazo, saldo;
+TFVendaRiziza::SomasPedido TFVendaRiziza::LeSomasPedido() {
+  SomasPedido s;
   const QString pedido = sale.NumeroPedido.trimmed();
-  double descontoCabecalho = 0;
-  if (!pedido.isEmpty() && pedido != u"000000") {
-    // The items' sum and the header's discount in one statement: this runs after every item.
-    const auto somas = db().selectFirst(
-        QStringLiteral("SUM(PEDVI_VALORTOTAL) AS TOTAL, (SELECT PEDV_VLRDESCONTO FROM PEDIVE WHERE PEDV_EMPRESA = :E "
-                       "AND PEDV_NUMERO = :P) AS PEDV_VLRDESCONTO"),
-        QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
-        {{"E", sessao().Empresa}, {"P", pedido}});
-    total = saldo = vd::Currency::fromDouble(somas ? numero(*somas, "TOTAL") : 0);
-    descontoCabecalho = somas ? vd::roundDecimalText(numero(*somas, "PEDV_VLRDESCONTO"), 2) : 0;
-    saldo += sale.AcrescimoDescontoVenda - vd::Currency::fromDouble(descontoCabecalho);
-    total -= vd::Currency::fromDouble(descontoCabecalho);
-    for (const Row& r : db().select(QStringLiteral("SELECT PEDVV_VALOR, COB_TIPOCOB FROM PEDIVEV LEFT JOIN COBRA ON "
-                                                   "COB_DESCRICAO = PEDVV_COBRANCA WHERE PEDVV_EMPRESA = :E AND "
-                                                   "PEDVV_NUMEROPED = :P"),
-                                    {{"E", sessao().Empresa}, {"P", pedido}})) {
-      const vd::Currency valor = vd::Currency::fromDouble(numero(r, "PEDVV_VALOR"));
-      (itens::texto(r, "COB_TIPOCOB") == u"AV" ? vista : prazo) += valor;
-      saldo -= valor;
-    }
+  if (pedido.isEmpty() || pedido == u"000000") return s;
+  // Items, their sum, the header's discount, the payments and those paid in cash in one statement: this runs at
+  // every product. A payment whose form is not registered is a term payment.
+  const auto r = db().selectFirst(
+      QStringLiteral(
+          "COUNT(*) AS ITENS, SUM(PEDVI_VALORTOTAL) AS TOTAL, "
+          "(SELECT PEDV_VLRDESCONTO FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P) AS PEDV_VLRDESCONTO, "
+          "(SELECT SUM(PEDVV_VALOR) FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P) AS PAGO, "
+          "(SELECT SUM(PEDVV_VALOR) FROM PEDIVEV JOIN COBRA ON COB_DESCRICAO = PEDVV_COBRANCA WHERE PEDVV_EMPRESA = :E "
+          "AND PEDVV_NUMEROPED = :P AND COB_TIPOCOB = 'AV') AS VISTA"),
+      QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+      {{"E", sessao().Empresa}, {"P", pedido}});
+  if (!r) return s;
+  s.lido = true;
+  s.itens = static_cast<int>(numero(*r, "ITENS"));
+  s.total = vd::Currency::fromDouble(numero(*r, "TOTAL"));
+  s.desconto = vd::roundDecimalText(numero(*r, "PEDV_VLRDESCONTO"), 2);
+  s.vista = vd::Currency::fromDouble(numero(*r, "VISTA"));
+  s.prazo = vd::Currency::fromDouble(numero(*r, "PAGO")) - s.vista;
+  return s;
+}
+
+void TFVendaRiziza::AtualizaTotais() {
+  MostraTotais(LeSomasPedido());
+}
+
+void TFVendaRiziza::MostraTotais(const SomasPedido& s) {
+  vd::Currency total, saldo;
+  if (s.lido) {
+    total = saldo = s.total;
+    saldo += sale.AcrescimoDescontoVenda - vd::Currency::fromDouble(s.desconto);
+    total -= vd::Currency::fromDouble(s.desconto);
+    saldo -= s.vista + s.prazo;
   }
   sale.TrocoVenda = vd::Currency();
   auto mostra = [](QLabel* painel, vd::Currency v) { painel->setText(vd::currToStrF(v, 2, true)); };
-  mostra(PTotal, descontoCabecalho != 0 ? total : total + sale.AcrescimoDescontoVenda);
-  mostra(PVista, vista);
-  mostra(PPrazo, prazo);
+  mostra(PTotal, s.desconto != 0 ? total : total + sale.AcrescimoDescontoVenda);
+  mostra(PVista, s.vista);
+  mostra(PPrazo, s.prazo);
   mostra(PSaldo, saldo);
   mostra(PDesconto, sale.AcrescimoDescontoVenda);
   sale.ClienteUltimoPedido.clear();

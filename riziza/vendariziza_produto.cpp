@@ -84,11 +84,9 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
   BloqueioEntrada bloqueio;
   esqueceLeiturasDoItem();
   VPedvi_Qtde->setEnabled(true);
-  const bool semItens =
-      sale.NumeroPedido.trimmed().isEmpty() || sale.NumeroPedido == u"000000" ||
-      !db().selectFirst(QStringLiteral("PEDVI_EMPRESA"),
-                        QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
-                        {{"E", sessao().Empresa}, {"P", sale.NumeroPedido}});
+  // Whether the order has items and its totals, read together.
+  const SomasPedido somas = LeSomasPedido();
+  const bool semItens = somas.itens == 0;
   const bool zeraValores = ::funcoes::ParametroIgual(QStringLiteral("4.18.281"), QStringLiteral("Não"));
   if (!semItens) {
     // A later product: the entry is reset and the totals follow the recorded items.
@@ -98,7 +96,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
       defineCampo(VPedvi_ValorTotal, 0);
     }
     defineCampo(VPedvi_Qtde, 1);
-    AtualizaTotais();
+    MostraTotais(somas);
     return;
   }
 

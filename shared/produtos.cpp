@@ -26,8 +26,10 @@ QString listaColunas(const QStringList& colunas, const char* padrao) {
 }
 
 std::optional<Registro> consulta(const Tabela& t, const QString& codigo, const QString& codigoBarra,
-                                 const QStringList& colunas) {
-  QString sql = QStringLiteral("SELECT ") + listaColunas(colunas, t.padrao) + QString::fromLatin1(t.origem);
+                                 const QStringList& colunas, const QStringList& expressoes = {}) {
+  QString sql = QStringLiteral("SELECT ") + listaColunas(colunas, t.padrao);
+  for (const QString& e : expressoes) sql += u',' + e;
+  sql += QString::fromLatin1(t.origem);
   vd::Params p{{"EMP", contexto().Empresa}};
   const bool temCodigo = !codigo.trimmed().isEmpty();
   const bool temBarra = !codigoBarra.trimmed().isEmpty();
@@ -49,10 +51,11 @@ std::optional<Registro> consulta(const Tabela& t, const QString& codigo, const Q
 
 }  // namespace
 
-std::optional<Registro> ConsultaProduto(const QString& codigo, const QString& codigoBarra, const QStringList& colunas) {
+std::optional<Registro> ConsultaProduto(const QString& codigo, const QString& codigoBarra, const QStringList& colunas,
+                                        const QStringList& expressoes) {
   static const Tabela t{"PRO_CODIGO, PRO_CODIGOBARRA", " FROM PRODUTO WHERE PRO_EMPRESA = :EMP ", "PRO_CODIGO",
                         "PRO_CODIGOBARRA"};
-  return consulta(t, codigo, codigoBarra, colunas);
+  return consulta(t, codigo, codigoBarra, colunas, expressoes);
 }
 
 std::optional<Registro> ConsultaProdutoGrade(const QString& produto, const QString& codigoBarra,

@@ -13,8 +13,9 @@ using Registro = QVariantMap;
 
 // The product of the company by code and/or bar code (a blank one is not compared; both blank finds
 // nothing), with the columns asked for ("PRO_CODIGO, PRO_CODIGOBARRA" when none).
+// `expressoes`: the caller's own fixed column expressions ("(SELECT ...) AS NAME"), read with the row.
 std::optional<Registro> ConsultaProduto(const QString& codigo, const QString& codigoBarra,
-                                        const QStringList& colunas = {});
+                                        const QStringList& colunas = {}, const QStringList& expressoes = {});
 // The grade (size and colour) row by product and/or grade bar code.
 std::optional<Registro> ConsultaProdutoGrade(const QString& produto, const QString& codigoBarra,
                                              const QStringList& colunas = {});
