@@ -279,6 +279,49 @@ void RelatorioGerencialBematech(TFVendaRiziza& venda, const QStringList& linhas)
   if (pronta()) retorno = ecf.Bematech_FI_FechaRelatorioGerencial();
 }
 
+namespace {
+
+// The fiscal operations screen's check of a library result: its own text for a printer that does not answer,
+// the library's for the other failures; a failure ends the operation. Paper warnings go through the status file.
+void verOperacao(int codigo) {
+  if (codigo == 64 || codigo == 128) return;
+  const QString texto = codigo == 0 ? QStringLiteral("Erro de comunicação.") : TextoRetornoBematech(codigo);
+  if (texto.isEmpty()) return;
+  ::funcoes::MensagemRiziza(texto, QStringLiteral("E"));
+  vd::abortSilently();
+}
+
+// One command of the fiscal operations screen between the port's opening and closing, then the status file.
+template <class F>
+void operacaoBematech(TFVendaRiziza& v, F&& comando) {
+  auto& lib = bema(v);
+  verOperacao(lib.Bematech_FI_AbrePortaSerial());
+  verOperacao(comando(lib));
+  verOperacao(lib.Bematech_FI_FechaPortaSerial());
+  if (!VerificaStatusRet()) vd::abortSilently();
+}
+
+void LeituraXBematech(TFVendaRiziza& v) {
+  operacaoBematech(v, [](vd::devices::BematechLibrary& l) { return l.Bematech_FI_LeituraX(); });
+}
+
+// The day of the status bar and the time of the clock.
+void ReducaoZBematech(TFVendaRiziza& v) {
+  operacaoBematech(v, [&](vd::devices::BematechLibrary& l) {
+    const int r =
+        l.Bematech_FI_ReducaoZ(v.panel(6), vd::clock().now().time().toString(QStringLiteral("HH:mm:ss")));
+    vd::sleeper().sleepMs(1000);
+    return r;
+  });
+}
+
+// One command switches the clock either way.
+void HorarioVeraoBematech(TFVendaRiziza& v, bool) {
+  operacaoBematech(v, [](vd::devices::BematechLibrary& l) { return l.Bematech_FI_ProgramaHorarioVerao(); });
+}
+
+}  // namespace
+
 const ModeloECF kBematech{"BEMATECH",
                           ImprimeItemBematech,
                           ImprimeFinalBematech,
@@ -290,7 +333,10 @@ const ModeloECF kBematech{"BEMATECH",
                           Emulador<vd::devices::EmulatedBematech, &DeviceSet::bematech>,
                           UltimoCooBematech,
                           RelatorioGerencialBematech,
-                          DocumentosBematech};
+                          DocumentosBematech,
+                          LeituraXBematech,
+                          ReducaoZBematech,
+                          HorarioVeraoBematech};
 
 }  // namespace ecf
 

@@ -49,6 +49,12 @@ QString CodigoForma(const QVariantMap& cobranca) {
   return QStringLiteral("%1").arg(numero ? codigo : 0, 2, 10, QLatin1Char('0'));
 }
 
+QString CodigoDaForma(TFVendaRiziza& v, const QString& descricao) {
+  const auto c = v.db().selectFirst(QStringLiteral("COB_CODIGO"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
+                                    {{QStringLiteral("D"), descricao}});
+  return c ? Texto(*c, "COB_CODIGO") : QString();
+}
+
 QString Texto(const QVariantMap& linha, const char* coluna) {
   return asText(linha.value(QString::fromLatin1(coluna))).trimmed();
 }

@@ -39,18 +39,31 @@ QString descricaoDaruma(TFVendaRiziza& v, const ItemEntregue& item) {
   return nome.left(29).trimmed();
 }
 
+// The linked voucher of a payment (its form, amount and coupon as the library takes them) and the managerial
+// report; a call is accepted on 1 with no extended error (the library answers 1 to a printer that refused the
+// command for want of paper).
+DocumentosECF documentos(TFVendaRiziza& v, const QString& forma, const QString& valor, const QString& cupom) {
+  auto* lib = &daruma(v);
+  auto aceito = [&v, lib](int rc) {
+    v.dev.RetornoDaruma = rc;
+    if (rc != 1) return false;
+    QString erro(4, u' ');
+    lib->Daruma_FI_RetornaErroExtendido(erro);
+    return erro.trimmed().toInt() == 0;
+  };
+  DocumentosECF d;
+  d.vinculado = {[=] { return aceito(lib->Daruma_FI_AbreComprovanteNaoFiscalVinculado(forma, valor, cupom)); },
+                 [=](const QString& l) { return aceito(lib->Daruma_FI_UsaComprovanteNaoFiscalVinculado(l)); },
+                 [=] { return aceito(lib->Daruma_FI_FechaComprovanteNaoFiscalVinculado()); }};
+  d.relatorio = {[=] { return aceito(lib->Daruma_FI_AbreRelatorioGerencial()); },
+                 [=](const QString& l) { return aceito(lib->Daruma_FI_RelatorioGerencial(l)); },
+                 [=] { return aceito(lib->Daruma_FI_FechaRelatorioGerencial()); }};
+  return d;
+}
+
 void confissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const QString& forma) {
-  auto& lib = daruma(v);
-  const QString valor = dinheiro(p.ValorPendenteVinculado);
-  auto aceito = [](int rc) { return rc == 1; };
-  const DocumentoECF vinculado{
-      [&] { return aceito(lib.Daruma_FI_AbreComprovanteNaoFiscalVinculado(forma, valor, v.dev.NumeroCupomFiscal)); },
-      [&](const QString& l) { return aceito(lib.Daruma_FI_UsaComprovanteNaoFiscalVinculado(l)); },
-      [&] { return aceito(lib.Daruma_FI_FechaComprovanteNaoFiscalVinculado()); }};
-  const DocumentoECF relatorio{[&] { return aceito(lib.Daruma_FI_AbreRelatorioGerencial()); },
-                               [&](const QString& l) { return aceito(lib.Daruma_FI_RelatorioGerencial(l)); },
-                               [&] { return aceito(lib.Daruma_FI_FechaRelatorioGerencial()); }};
-  ConfissaoDivida(v, p, vinculado, relatorio, LinhasConfissaoDaruma(v, p, true));
+  const DocumentosECF d = documentos(v, forma, dinheiro(p.ValorPendenteVinculado), v.dev.NumeroCupomFiscal);
+  ConfissaoDivida(v, p, d.vinculado, d.relatorio, LinhasConfissaoDaruma(v, p, true));
 }
 
 }  // namespace
@@ -284,6 +297,24 @@ void RelatorioGerencialDaruma(TFVendaRiziza& v, const QStringList& linhas) {
                          v.dev.RetornoDaruma);
 }
 
+// The card voucher's documents: the form's name in 16 columns, amount and coupon left blank.
+DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma) {
+  return documentos(v, Cortado(forma, 16), QStringLiteral("   "), QStringLiteral("   "));
+}
+
+void LeituraXDaruma(TFVendaRiziza& v) {
+  TrataRetornoDaruma(v, daruma(v).Daruma_FI_LeituraX());
+}
+
+void ReducaoZDaruma(TFVendaRiziza& v) {
+  TrataRetornoDaruma(v, daruma(v).Daruma_FI_ReducaoZ(QStringLiteral(" "), QStringLiteral(" ")));
+}
+
+// One command switches the clock either way.
+void HorarioVeraoDaruma(TFVendaRiziza& v, bool) {
+  TrataRetornoDaruma(v, daruma(v).Daruma_FI_ProgramaHorarioVerao());
+}
+
 const ModeloECF kDaruma{"DARUMA",
                         ImprimeItemDaruma,
                         ImprimeFinalDaruma,
@@ -294,6 +325,10 @@ const ModeloECF kDaruma{"DARUMA",
                         CCFDaruma,
                         Emulador<vd::devices::EmulatedDaruma, &DeviceSet::daruma>,
                         UltimoCooDaruma,
-                        RelatorioGerencialDaruma};
+                        RelatorioGerencialDaruma,
+                        DocumentosDaruma,
+                        LeituraXDaruma,
+                        ReducaoZDaruma,
+                        HorarioVeraoDaruma};
 
 }  // namespace riziza::ecf

@@ -228,12 +228,34 @@ std::optional<QString> UltimoCooDataregis(TFVendaRiziza& v) {
   return seis(c->first);
 }
 
+void LeituraXDataregis(TFVendaRiziza& v) {
+  ver(v, dataregis(v).IF_LeituraX(), nullptr);
+}
+
+void ReducaoZDataregis(TFVendaRiziza& v) {
+  ver(v, dataregis(v).IF_Leitura_Z(), nullptr);
+}
+
+void HorarioVeraoDataregis(TFVendaRiziza& v, bool verao) {
+  ver(v, dataregis(v).IF_Prog_Hora(verao ? 'A' : 'D'), nullptr);
+}
+
 }  // namespace
 
-const ModeloECF kDataregis{
-    "DATAREGIS",          ImprimeItemDataregis,  ImprimeFinalDataregis,
-    CancelaItemDataregis, CancelaCupomDataregis, AbreGavetaDataregis,
-    CupomAbertoDataregis, CCFDataregis,          Emulador<vd::devices::EmulatedDataregis, &DeviceSet::dataregis>,
-    UltimoCooDataregis};
+const ModeloECF kDataregis{"DATAREGIS",
+                           ImprimeItemDataregis,
+                           ImprimeFinalDataregis,
+                           CancelaItemDataregis,
+                           CancelaCupomDataregis,
+                           AbreGavetaDataregis,
+                           CupomAbertoDataregis,
+                           CCFDataregis,
+                           Emulador<vd::devices::EmulatedDataregis, &DeviceSet::dataregis>,
+                           UltimoCooDataregis,
+                           nullptr,
+                           nullptr,
+                           LeituraXDataregis,
+                           ReducaoZDataregis,
+                           HorarioVeraoDataregis};
 
 }  // namespace riziza::ecf

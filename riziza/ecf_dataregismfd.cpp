@@ -60,12 +60,15 @@ struct Param {
 class Canal {
  public:
   // `pausaOcupadaMs`: the wait before each new try of a command the printer is still busy with.
-  Canal(TFVendaRiziza& v, QWidget* campo, int pausaOcupadaMs) : v_(v), campo_(campo), pausa_(pausaOcupadaMs) {
+  // `erroInicio`: the text when the driver does not start.
+  Canal(TFVendaRiziza& v, QWidget* campo, int pausaOcupadaMs,
+        const QString& erroInicio = QStringLiteral("Erro ao iniciar driver de comunicação"))
+      : v_(v), campo_(campo), pausa_(pausaOcupadaMs) {
     auto& lib = dllg2(v);
     canal_ = lib.DLLG2_IniciaDriver(v.estacao().PortaImpressora);
     v.dev.CanalDLLG2 = canal_;
     if (canal_ < 0) {
-      erroDriver(QStringLiteral("Erro ao iniciar driver de comunicação"));
+      erroDriver(erroInicio);
       abandona(v, campo);
     }
     v.dev.RetornoDLLG2 = lib.DLLG2_DefineTimeout(canal_, v.estacao().TimeOutDataregis);
@@ -337,6 +340,57 @@ void AbreGavetaDataregisMFD(TFVendaRiziza& v) {
   vd::sleeper().sleepMs(1000);
 }
 
+// The card voucher's documents, each on a channel of its own opened with the document and closed with it. A
+// refusal ends the document with the printer's code kept; a channel that cannot start or a printer that stays
+// busy was told and ends it as well, so that the operator is asked about another attempt.
+DocumentosECF DocumentosDataregisMFD(TFVendaRiziza& v, const QString& forma) {
+  TFVendaRiziza* venda = &v;
+  auto canal = std::make_shared<std::unique_ptr<Canal>>();
+  auto executa = [venda, canal](const QString& comando, const std::vector<Param>& params) {
+    if (!*canal) return false;
+    try {
+      const int erro = (*canal)->executa(comando, params);
+      venda->dev.RetornoDLLG2 = erro;
+      return erro == 0;
+    } catch (const vd::SilentAbort&) {
+      canal->reset();
+      return false;
+    }
+  };
+  auto abre = [venda, canal, executa](const QString& comando, const std::vector<Param>& params) {
+    try {
+      *canal = std::make_unique<Canal>(*venda, nullptr, 500);
+    } catch (const vd::SilentAbort&) {
+      return false;
+    }
+    return executa(comando, params);
+  };
+  auto linha = [executa](const QString& l) { return executa(QStringLiteral("ImprimeTexto"), {{"TextoLivre", l, kTexto}}); };
+  auto fecha = [venda, canal, executa] {
+    const bool ok = executa(QStringLiteral("EncerraDocumento"), {});
+    if (ok && venda->estacao().GuilhotinaDataregis)
+      executa(QStringLiteral("CortaPapel"), {{"TipoCorte", QStringLiteral("1"), kCodigo}});
+    if (*canal) (*canal)->fecha();
+    canal->reset();
+    return ok;
+  };
+  const int n = v.TEF1.QuantidadeParcelas;
+  const std::vector<Param> credito{{"CodMeioPagamento", CodigoDaForma(v, forma), kCodigo},
+                                   {"NumParcelas", QString::number(n > 0 ? n : 1), kCodigo},
+                                   {"Valor", decimal(v.TEF1.ValorTotal), kDecimal}};
+  DocumentosECF d;
+  d.vinculado = {[abre, credito] { return abre(QStringLiteral("AbreCreditoDebito"), credito); }, linha, fecha};
+  d.relatorio = {[abre, executa, canal] {
+                   if (!abre(QStringLiteral("DefineGerencial"),
+                             {{"NomeGerencial", QStringLiteral("COMPROVANTE TEF"), kTexto}}))
+                     return false;
+                   return executa(QStringLiteral("AbreGerencial"),
+                                  {{"CodGerencial", (*canal)->resposta().left(2), kCodigo}});
+                 },
+                 linha, fecha};
+  return d;
+}
+
 namespace {
 
 void CancelaItemDataregisMFD(TFVendaRiziza& v, int numeroItem) {
@@ -375,17 +429,66 @@ std::optional<QString> UltimoCooDataregisMFD(TFVendaRiziza& v) {
   return coo;
 }
 
+// A day report on its own channel, the paper cut after it when the workstation cuts. `pausaOcupadaMs`: the wait
+// between the tries while the printer is busy.
+void relatorioDataregisMFD(TFVendaRiziza& v, const QString& comando, const QString& erroInicio, int pausaOcupadaMs) {
+  Canal c(v, nullptr, pausaOcupadaMs, erroInicio);
+  c.exige(comando);
+  if (v.estacao().GuilhotinaDataregis) {
+    const int erro = c.executa(QStringLiteral("CortaPapel"), {{"TipoCorte", QStringLiteral("1"), kCodigo}});
+    vd::sleeper().sleepMs(500);
+    if (erro != 0) VerDataregisMFD(v, erro);
+  }
+  c.fecha();
+}
+
+void LeituraXDataregisMFD(TFVendaRiziza& v) {
+  relatorioDataregisMFD(v, QStringLiteral("EmiteLeituraX"), QStringLiteral("Erro ao iniciar porta de comunicação"), 0);
+}
+
+void ReducaoZDataregisMFD(TFVendaRiziza& v) {
+  relatorioDataregisMFD(v, QStringLiteral("EmiteReducaoZ"), QStringLiteral("Erro ao iniciar driver de comunicação"),
+                        500);
+}
+
+void HorarioVeraoDataregisMFD(TFVendaRiziza& v, bool verao) {
+  Canal c(v, nullptr, 500);
+  c.exige(QStringLiteral("AcertaHorarioVerao"),
+          {{"EntradaHV", verao ? QStringLiteral("1") : QStringLiteral("0"), kCodigo}});
+  c.fecha();
+}
+
 }  // namespace
 
-const ModeloECF kDataregisMFD{
-    "DATAREGIS MFD",         ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
-    CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
-    CupomAbertoDataregisMFD, CCFDataregisMFD,          Emulador<vd::devices::EmulatedDLLG2, &DeviceSet::dllg2>,
-    UltimoCooDataregisMFD};
-const ModeloECF kTermoprinter{
-    "TERMOPRINTER",          ImprimeItemDataregisMFD,  ImprimeFinalDataregisMFD,
-    CancelaItemDataregisMFD, CancelaCupomDataregisMFD, AbreGavetaDataregisMFD,
-    CupomAbertoDataregisMFD, CCFDataregisMFD,          Emulador<vd::devices::EmulatedDLLG2, &DeviceSet::dllg2>,
-    UltimoCooDataregisMFD};
+const ModeloECF kDataregisMFD{"DATAREGIS MFD",
+                              ImprimeItemDataregisMFD,
+                              ImprimeFinalDataregisMFD,
+                              CancelaItemDataregisMFD,
+                              CancelaCupomDataregisMFD,
+                              AbreGavetaDataregisMFD,
+                              CupomAbertoDataregisMFD,
+                              CCFDataregisMFD,
+                              Emulador<vd::devices::EmulatedDLLG2, &DeviceSet::dllg2>,
+                              UltimoCooDataregisMFD,
+                              nullptr,
+                              DocumentosDataregisMFD,
+                              LeituraXDataregisMFD,
+                              ReducaoZDataregisMFD,
+                              HorarioVeraoDataregisMFD};
+const ModeloECF kTermoprinter{"TERMOPRINTER",
+                              ImprimeItemDataregisMFD,
+                              ImprimeFinalDataregisMFD,
+                              CancelaItemDataregisMFD,
+                              CancelaCupomDataregisMFD,
+                              AbreGavetaDataregisMFD,
+                              CupomAbertoDataregisMFD,
+                              CCFDataregisMFD,
+                              Emulador<vd::devices::EmulatedDLLG2, &DeviceSet::dllg2>,
+                              UltimoCooDataregisMFD,
+                              nullptr,
+                              DocumentosDataregisMFD,
+                              LeituraXDataregisMFD,
+                              ReducaoZDataregisMFD,
+                              HorarioVeraoDataregisMFD};
 
 }  // namespace riziza::ecf

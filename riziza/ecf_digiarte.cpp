@@ -195,6 +195,28 @@ FechamentoCupom ImprimeFinalDigiarte(TFVendaRiziza& v, const PagamentoCupom& p, 
   return r;
 }
 
+// The card voucher's documents: the linked voucher of the coupon's payment, asked up to 45 times while the printer
+// does not take it (and so its close), the lines in 48 columns after the printer's pause; a managerial report
+// opened by its first line for the later attempts. The voucher of a card is judged like the other makers': one
+// the printer did not print is not taken as printed.
+DocumentosECF DocumentosDigiarte(TFVendaRiziza& v, const QString&) {
+  auto* lib = &digiarte(v);
+  auto insiste = [](const std::function<int()>& f) {
+    for (int tentativa = 0; tentativa < 45; ++tentativa)
+      if (f() == 0) return true;
+    return false;
+  };
+  auto linha = [lib](const QString& l) {
+    vd::sleeper().sleepMs(700);
+    return lib->ImprimeLinhaNaoFiscal(48, l.leftJustified(48)) == 0;
+  };
+  auto fecha = [lib, insiste] { return insiste([lib] { return lib->EncerraCupomNaoFiscal(); }); };
+  DocumentosECF d;
+  d.vinculado = {[lib, insiste] { return insiste([lib] { return lib->AbreCupomVinculado(); }); }, linha, fecha};
+  d.relatorio = {{}, linha, fecha};
+  return d;
+}
+
 namespace {
 
 void CancelaItemDigiarte(TFVendaRiziza& v, int numeroItem) {
@@ -237,12 +259,43 @@ std::optional<QString> UltimoCooDigiarte(TFVendaRiziza& v) {
   return status ? std::optional<QString>(coo(*status)) : std::nullopt;
 }
 
+// A day report or clock change the printer refused is told with its return code, never passed over as done.
+void exigeDoDia(int retorno) {
+  if (retorno == 0) return;
+  vd::inputGate().unblock();
+  ::funcoes::MensagemRiziza(QStringLiteral("A impressora fiscal não executou o comando (retorno %1).").arg(retorno),
+                            QStringLiteral("E"));
+  vd::abortSilently();
+}
+
+void LeituraXDigiarte(TFVendaRiziza& v) {
+  exigeDoDia(digiarte(v).LeituraX(0));
+}
+
+void ReducaoZDigiarte(TFVendaRiziza& v) {
+  exigeDoDia(digiarte(v).ReducaoZ(0));
+}
+
+void HorarioVeraoDigiarte(TFVendaRiziza& v, bool verao) {
+  exigeDoDia(digiarte(v).ProgramaHorarioVerao(verao ? '+' : '-'));
+}
+
 }  // namespace
 
-const ModeloECF kDigiarte{
-    "DIGIARTE",          ImprimeItemDigiarte,  ImprimeFinalDigiarte,
-    CancelaItemDigiarte, CancelaCupomDigiarte, AbreGavetaDigiarte,
-    CupomAbertoDigiarte, CCFDigiarte,          Emulador<vd::devices::EmulatedDigiarte, &DeviceSet::digiarte>,
-    UltimoCooDigiarte};
+const ModeloECF kDigiarte{"DIGIARTE",
+                          ImprimeItemDigiarte,
+                          ImprimeFinalDigiarte,
+                          CancelaItemDigiarte,
+                          CancelaCupomDigiarte,
+                          AbreGavetaDigiarte,
+                          CupomAbertoDigiarte,
+                          CCFDigiarte,
+                          Emulador<vd::devices::EmulatedDigiarte, &DeviceSet::digiarte>,
+                          UltimoCooDigiarte,
+                          nullptr,
+                          DocumentosDigiarte,
+                          LeituraXDigiarte,
+                          ReducaoZDigiarte,
+                          HorarioVeraoDigiarte};
 
 }  // namespace riziza::ecf

@@ -195,11 +195,48 @@ void CancelaCupomElgin(TFVendaRiziza& v) {
   CupomEncerrado(v);
 }
 
-void AbreGavetaElgin(TFVendaRiziza& v) {
+// One command between the port's opening and closing; each refusal is shown and the sequence goes on.
+void comPortaAberta(TFVendaRiziza& v, int (vd::devices::ElginLibrary::*comando)()) {
   auto& lib = elgin(v);
   TrataRetornoElgin(v, lib.Elgin_AbrePortaSerial());
-  TrataRetornoElgin(v, lib.Elgin_AcionaGaveta());
+  TrataRetornoElgin(v, (lib.*comando)());
   TrataRetornoElgin(v, lib.Elgin_FechaPortaSerial());
+}
+
+void AbreGavetaElgin(TFVendaRiziza& v) {
+  comPortaAberta(v, &vd::devices::ElginLibrary::Elgin_AcionaGaveta);
+}
+
+// The card voucher's documents: the linked voucher of the form with the card's amount, the managerial report;
+// each call accepted on 1.
+DocumentosECF DocumentosElgin(TFVendaRiziza& v, const QString& forma) {
+  auto* lib = &elgin(v);
+  auto aceito = [&v](int rc) {
+    v.dev.RetornoElgin = rc;
+    return rc == 1;
+  };
+  const QString valor = dinheiro(v.TEF1.ValorTotal);
+  DocumentosECF d;
+  d.vinculado = {[=] { return aceito(lib->Elgin_AbreComprovanteNaoFiscalVinculado(forma, valor, {})); },
+                 [=](const QString& l) { return aceito(lib->Elgin_UsaComprovanteNaoFiscalVinculado(l)); },
+                 [=] { return aceito(lib->Elgin_FechaComprovanteNaoFiscalVinculado()); }};
+  d.relatorio = {[=] { return aceito(lib->Elgin_AbreRelatorioGerencial()); },
+                 [=](const QString& l) { return aceito(lib->Elgin_RelatorioGerencial(l)); },
+                 [=] { return aceito(lib->Elgin_FechaRelatorioGerencial()); }};
+  return d;
+}
+
+void LeituraXElgin(TFVendaRiziza& v) {
+  comPortaAberta(v, &vd::devices::ElginLibrary::Elgin_LeituraX);
+}
+
+void ReducaoZElgin(TFVendaRiziza& v) {
+  comPortaAberta(v, &vd::devices::ElginLibrary::Elgin_FechamentoDoDia);
+}
+
+// One command switches the clock either way.
+void HorarioVeraoElgin(TFVendaRiziza& v, bool) {
+  comPortaAberta(v, &vd::devices::ElginLibrary::Elgin_ProgramaHorarioVerao);
 }
 
 std::optional<QString> CupomAbertoElgin(TFVendaRiziza& v) {
@@ -244,6 +281,10 @@ const ModeloECF kElgin{"ELGIN",
                        CCFElgin,
                        Emulador<vd::devices::EmulatedElgin, &DeviceSet::elgin>,
                        nullptr,
-                       RelatorioGerencialElgin};
+                       RelatorioGerencialElgin,
+                       DocumentosElgin,
+                       LeituraXElgin,
+                       ReducaoZElgin,
+                       HorarioVeraoElgin};
 
 }  // namespace riziza::ecf

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -42,7 +43,9 @@ void fechaPorta(EpsonLibrary& e) {
 // `campos` make the agent's command line. The result: 0 accepted.
 class Epson {
  public:
-  explicit Epson(TFVendaRiziza& v) : v_(v), lib_(*v.devices.epson), agente_(v.ws.UsaEPAgente) {}
+  explicit Epson(TFVendaRiziza& v) : Epson(v, v.ws.UsaEPAgente) {}
+  // `viaAgente` false: the library whatever the workstation's setting.
+  Epson(TFVendaRiziza& v, bool viaAgente) : v_(v), lib_(*v.devices.epson), agente_(viaAgente) {}
 
   bool agente() const { return agente_; }
   EpsonLibrary& lib() { return lib_; }
@@ -354,45 +357,52 @@ QStringList linhasMensagem(TFVendaRiziza& v) {
   return l;
 }
 
-QString codigoMeio(TFVendaRiziza& v, const QString& forma) {
-  const auto c = v.db().selectFirst(QStringLiteral("COB_CODIGO"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
-                                    {{QStringLiteral("D"), forma}});
-  return c ? Texto(*c, "COB_CODIGO") : QString();
+// The linked voucher of a payment method (amount in 13 digits of cents, instalments) and managerial report 1;
+// each call accepted on 0. The library's port is opened for a document and closed after it.
+DocumentosECF documentos(TFVendaRiziza& v, const std::shared_ptr<Epson>& e, const QString& meio,
+                         const QString& valor, const QString& parcelas) {
+  const int c = corte(v);
+  auto abrePorta = [e] {
+    if (!e->agente() && !portaAberta(e->lib())) e->lib().EPSON_Serial_Abrir_PortaEx();
+  };
+  auto linha = [e](const QString& l) {
+    return e->envia(QStringLiteral("EPSON_NaoFiscal_Imprimir_Linha"), {l},
+                    [&](EpsonLibrary& lib) { return lib.EPSON_NaoFiscal_Imprimir_Linha(l); }) == 0;
+  };
+  DocumentosECF d;
+  d.vinculado = {[=] {
+                   abrePorta();
+                   return e->envia(QStringLiteral("EPSON_NaoFiscal_Abrir_CCD"),
+                                   {meio, valor, QStringLiteral("2"), parcelas}, [&](EpsonLibrary& l) {
+                                     return l.EPSON_NaoFiscal_Abrir_CCD(meio, valor, 2, parcelas);
+                                   }) == 0;
+                 },
+                 linha,
+                 [=] {
+                   return e->envia(QStringLiteral("Epson_NaoFiscal_Fechar_CCD"), {QString::number(c)},
+                                   [&](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Fechar_CCD(c); }) == 0;
+                 }};
+  d.relatorio = {[=] {
+                   abrePorta();
+                   return e->envia(QStringLiteral("EPSON_NaoFiscal_Abrir_Relatorio_Gerencial"), {QStringLiteral("01")},
+                                   [&](EpsonLibrary& l) {
+                                     return l.EPSON_NaoFiscal_Abrir_Relatorio_Gerencial(QStringLiteral("1"));
+                                   }) == 0;
+                 },
+                 linha,
+                 [=] {
+                   return e->envia(QStringLiteral("EPSON_NaoFiscal_Fechar_Relatorio_Gerencial"), {QString::number(c)},
+                                   [&](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(c); }) ==
+                          0;
+                 }};
+  return d;
 }
 
 void confissaoDivida(TFVendaRiziza& v, Epson& e, const PagamentoCupom& p, const QString& meio) {
-  const int c = corte(v);
-  const QString valor = Digitos(Centavos(p.ValorPendenteVinculado), QStringLiteral("0.00"), 13);
-  auto linha = [&e](const QString& l) {
-    return e.envia(QStringLiteral("EPSON_NaoFiscal_Imprimir_Linha"), {l},
-                   [&](EpsonLibrary& lib) { return lib.EPSON_NaoFiscal_Imprimir_Linha(l); }) == 0;
-  };
-  const DocumentoECF vinculado{
-      [&] {
-        return e.envia(QStringLiteral("EPSON_NaoFiscal_Abrir_CCD"),
-                       {meio, valor, QStringLiteral("2"), QStringLiteral("1")}, [&](EpsonLibrary& l) {
-                         return l.EPSON_NaoFiscal_Abrir_CCD(meio, valor, 2, QStringLiteral("1"));
-                       }) == 0;
-      },
-      linha,
-      [&] {
-        return e.envia(QStringLiteral("Epson_NaoFiscal_Fechar_CCD"), {QString::number(c)},
-                       [&](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Fechar_CCD(c); }) == 0;
-      }};
-  const DocumentoECF relatorio{
-      [&] {
-        return e.envia(QStringLiteral("EPSON_NaoFiscal_Abrir_Relatorio_Gerencial"), {QStringLiteral("01")},
-                       [&](EpsonLibrary& l) {
-                         return l.EPSON_NaoFiscal_Abrir_Relatorio_Gerencial(QStringLiteral("1"));
-                       }) == 0;
-      },
-      linha,
-      [&] {
-        return e.envia(QStringLiteral("EPSON_NaoFiscal_Fechar_Relatorio_Gerencial"), {QString::number(c)},
-                       [&](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(c); }) == 0;
-      }};
-  if (!e.agente() && !portaAberta(e.lib())) e.lib().EPSON_Serial_Abrir_PortaEx();
-  ConfissaoDivida(v, p, vinculado, relatorio);
+  const DocumentosECF d =
+      documentos(v, std::make_shared<Epson>(v, e.agente()), meio,
+                 Digitos(Centavos(p.ValorPendenteVinculado), QStringLiteral("0.00"), 13), QStringLiteral("1"));
+  ConfissaoDivida(v, p, d.vinculado, d.relatorio);
 }
 
 }  // namespace
@@ -415,7 +425,7 @@ FechamentoCupom ImprimeFinalEpson(TFVendaRiziza& v, const PagamentoCupom& p, con
     v.dev.SubtotalImpresso = true;
   }
   const QString forma = Texto(cobranca, "COB_DESCRICAO");
-  const QString codigo = codigoMeio(v, forma);
+  const QString codigo = CodigoDaForma(v, forma);
   // The printer's payment method number is the payment form's code.
   const QString meio = QString::number(codigo.toInt());
   const QString registro = forma + u'|' + Digitos(Centavos(p.Valor), QStringLiteral("0.00"), 1);
@@ -518,6 +528,14 @@ vd::devices::FiscalPrinterCore* emuladorEpson(const TFVendaRiziza& v) {
 
 }  // namespace
 
+// The card voucher's documents: the card's amount and instalments (one when the reply gives none).
+DocumentosECF DocumentosEpson(TFVendaRiziza& v, const QString& forma) {
+  const int parcelas = v.TEF1.QuantidadeParcelas;
+  return documentos(v, std::make_shared<Epson>(v), CodigoDaForma(v, forma),
+                    Digitos(Centavos(v.TEF1.ValorTotal), QStringLiteral("0.00"), 13),
+                    parcelas > 0 ? QString::number(parcelas) : QStringLiteral("1"));
+}
+
 // The customer's statement as a managerial report: a printer in error stops it before anything is sent; a
 // report the printer refuses to open gets nothing more; the lines, framed by blank ones, go while the printer
 // accepts them, and the report is closed in any case once opened.
@@ -542,8 +560,83 @@ void RelatorioGerencialEpson(TFVendaRiziza& v, const QStringList& linhas) {
           [c](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(c); });
 }
 
-const ModeloECF kEpson{"EPSON",           ImprimeItemEpson, ImprimeFinalEpson,      CancelaItemEpson,
-                       CancelaCupomEpson, AbreGavetaEpson,  CupomAbertoEpson,       CCFEpson,
-                       emuladorEpson,     nullptr,          RelatorioGerencialEpson};
+namespace {
+
+// The agent prints while it answers: the program gives it time after each report.
+void pausaRelatorio(Epson& e) {
+  vd::sleeper().sleepMs(e.agente() ? 10000 : 1000);
+}
+
+// The day's X reading; on a printer whose fiscal day is not open yet and may still be opened today, the day's
+// opening report instead.
+void LeituraXEpson(TFVendaRiziza& v) {
+  Epson e(v);
+  if (!e.verificaPorta()) vd::abortSilently();
+  const QString jornada = e.consulta(QStringLiteral("EPSON_Obter_Dados_Jornada"), 67,
+                                     [](EpsonLibrary& l, QString& b) { return l.EPSON_Obter_Dados_Jornada(b); });
+  if (e.agente()) vd::sleeper().sleepMs(10000);
+  if (jornada.mid(64, 1) == u"0" && jornada.mid(66, 1) == u"1") {
+    if (!e.agente()) pausaRelatorio(e);
+    e.exige(QStringLiteral("EPSON_RelatorioFiscal_Abrir_Dia"), {},
+            [](EpsonLibrary& l) { return l.EPSON_RelatorioFiscal_Abrir_Dia(); });
+  } else {
+    if (!e.agente()) pausaRelatorio(e);
+    e.exige(QStringLiteral("EPSON_RelatorioFiscal_LeituraX"), {},
+            [](EpsonLibrary& l) { return l.EPSON_RelatorioFiscal_LeituraX(); });
+  }
+  if (e.agente()) vd::sleeper().sleepMs(10000);
+  e.fecha();
+}
+
+// The Z reduction on the printer's own clock; `modo` 32 keeps the clock, 'E' enters summer time, 'S' leaves it.
+void reducaoZEpson(Epson& e, int modo) {
+  // The agent takes the reduction with its date and time blank.
+  const QString relogio = e.agente() ? QString() : e.consulta(QStringLiteral("EPSON_Obter_Hora_Relogio"), 15,
+                                     [](EpsonLibrary& l, QString& b) { return l.EPSON_Obter_Hora_Relogio(b); });
+  QString resposta(5, u' ');
+  e.exige(QStringLiteral("EPSON_RelatorioFiscal_RZ"), {QString(), QString(), QStringLiteral(" ")},
+          [&](EpsonLibrary& l) { return l.EPSON_RelatorioFiscal_RZ(relogio.left(8), relogio.mid(8, 6), modo, resposta); });
+  e.fecha();
+}
+
+void ReducaoZEpson(TFVendaRiziza& v) {
+  Epson e(v);
+  if (!e.verificaPorta()) vd::abortSilently();
+  reducaoZEpson(e, 32);
+}
+
+// The clock changes with a Z reduction, after the operator's yes; always through the library.
+void HorarioVeraoEpson(TFVendaRiziza& v, bool verao) {
+  vd::inputGate().unblock();
+  if (!::funcoes::PerguntaSimNao(QStringLiteral("Venda Balcão"),
+                                 (verao ? QStringLiteral("Para mudar para o horário de verão")
+                                        : QStringLiteral("Para sair do horário de verão")) +
+                                     QStringLiteral(" será necessário imprimir uma Redução Z\r"
+                                                    "e não será mais possível fazer vendas na impressora. Deseja "
+                                                    "continuar?")))
+    vd::abortSilently();
+  vd::inputGate().block();
+  Epson e(v, false);
+  if (!e.verificaPorta()) vd::abortSilently();
+  reducaoZEpson(e, verao ? 'E' : 'S');
+}
+
+}  // namespace
+
+const ModeloECF kEpson{"EPSON",
+                       ImprimeItemEpson,
+                       ImprimeFinalEpson,
+                       CancelaItemEpson,
+                       CancelaCupomEpson,
+                       AbreGavetaEpson,
+                       CupomAbertoEpson,
+                       CCFEpson,
+                       emuladorEpson,
+                       nullptr,
+                       RelatorioGerencialEpson,
+                       DocumentosEpson,
+                       LeituraXEpson,
+                       ReducaoZEpson,
+                       HorarioVeraoEpson};
 
 }  // namespace riziza::ecf

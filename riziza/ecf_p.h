@@ -42,7 +42,7 @@ struct ModeloECF {
   // the vouchers printed after the coupon; null for a model that prints none.
   DocumentosECF (*documentos)(TFVendaRiziza& v, const QString& forma) = nullptr;
   // The day reports and the clock of the fiscal operations screen, after its right and questions; each shows
-  // the printer's refusal and aborts silently. Null for a model whose routine is not built.
+  // the printer's refusal and aborts silently.
   void (*leituraX)(TFVendaRiziza& v) = nullptr;
   void (*reducaoZ)(TFVendaRiziza& v) = nullptr;
   void (*horarioVerao)(TFVendaRiziza& v, bool verao) = nullptr;
@@ -75,6 +75,14 @@ std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 void RelatorioGerencialBematech(TFVendaRiziza& v, const QStringList& linhas);
 DocumentosECF DocumentosBematech(TFVendaRiziza& v, const QString& forma);
 DocumentosECF DocumentosOrbe(TFVendaRiziza& v, const QString& forma);
+// The linked voucher and managerial report of the other makers, for the vouchers after the coupon (the card
+// vouchers): each call judged by the maker's own result.
+DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma);
+DocumentosECF DocumentosElgin(TFVendaRiziza& v, const QString& forma);
+DocumentosECF DocumentosEpson(TFVendaRiziza& v, const QString& forma);
+DocumentosECF DocumentosSweda(TFVendaRiziza& v, const QString& forma);
+DocumentosECF DocumentosDataregisMFD(TFVendaRiziza& v, const QString& forma);
+DocumentosECF DocumentosDigiarte(TFVendaRiziza& v, const QString& forma);
 
 ItemCupom ImprimeItemEpson(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                            const CompradorCupom& comprador);
@@ -124,6 +132,8 @@ QString Cortado(const QString& s, int largura);
 // The payment form's code on the printers that take it as two digits (COB_CODIGO read as a number, "00"
 // when it is none).
 QString CodigoForma(const QVariantMap& cobranca);
+// The code (COB_CODIGO) of the payment form of that description; empty when there is none.
+QString CodigoDaForma(TFVendaRiziza& v, const QString& descricao);
 // A general parameter of the suite ("4.18.037").
 QString Parametro(const char* codigo);
 // A column of a row as trimmed text.

@@ -234,12 +234,42 @@ std::optional<QString> UltimoCooQuattro(TFVendaRiziza& v) {
   return coo(estado(v, nullptr));
 }
 
+// One exchange for a day report or the clock. A report the printer did not take is told, not passed over as
+// printed.
+void comandoDoDia(TFVendaRiziza& v, const QString& texto) {
+  if (!troca(v, texto, kTempo)) ComandoNaoAceito(v, nullptr);
+  if (TrataRetornoAPF() == 1) abandona(v, nullptr);
+}
+
+void LeituraXQuattro(TFVendaRiziza& v) {
+  comandoDoDia(v, QStringLiteral(".13"));
+}
+
+void ReducaoZQuattro(TFVendaRiziza& v) {
+  comandoDoDia(v, QStringLiteral(".14"));
+}
+
+// One command switches the clock either way.
+void HorarioVeraoQuattro(TFVendaRiziza& v, bool) {
+  comandoDoDia(v, QStringLiteral(".36"));
+}
+
 }  // namespace
 
-const ModeloECF kQuattro{
-    "QUATTRO",          ImprimeItemQuattro,  ImprimeFinalQuattro,
-    CancelaItemQuattro, CancelaCupomQuattro, AbreGavetaQuattro,
-    CupomAbertoQuattro, CCFQuattro,          Emulador<vd::devices::EmulatedQuattro, &DeviceSet::quattro>,
-    UltimoCooQuattro};
+const ModeloECF kQuattro{"QUATTRO",
+                         ImprimeItemQuattro,
+                         ImprimeFinalQuattro,
+                         CancelaItemQuattro,
+                         CancelaCupomQuattro,
+                         AbreGavetaQuattro,
+                         CupomAbertoQuattro,
+                         CCFQuattro,
+                         Emulador<vd::devices::EmulatedQuattro, &DeviceSet::quattro>,
+                         UltimoCooQuattro,
+                         nullptr,
+                         nullptr,
+                         LeituraXQuattro,
+                         ReducaoZQuattro,
+                         HorarioVeraoQuattro};
 
 }  // namespace riziza::ecf

@@ -2,6 +2,7 @@
 // command call, each sent again a bounded number of times until the printer answers ".+".
 #include <cmath>
 
+#include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/devices/sweda.h"
 #include "platform/ui/guard.h"
@@ -152,19 +153,30 @@ QString fechamento(const TFVendaRiziza& v, const PagamentoCupom& p) {
   return texto + u'}';
 }
 
+// The linked voucher of the payment form's code (two digits) on the last coupon, and the managerial report its
+// first line opens; each command accepted on ".+".
+DocumentosECF documentos(TFVendaRiziza& v, const QString& codigo) {
+  TFVendaRiziza* venda = &v;
+  auto linha = [venda](const QString& l) { return aceita(envia(*venda, QStringLiteral("080") + l, 1, 0)); };
+  DocumentosECF d;
+  d.vinculado = {[venda, codigo] {
+                   return aceita(envia(*venda,
+                                       QStringLiteral("1900") + venda->dev.NumeroCupomFiscal.mid(2, 4) + codigo +
+                                           QString(20, u' ') + QStringLiteral("01"),
+                                       1, 0));
+                 },
+                 linha,
+                 [venda] {
+                   return aceita(envia(*venda, QStringLiteral("08}"), 1, 0)) &&
+                          aceita(envia(*venda, QStringLiteral("12}"), 1, 0));
+                 }};
+  d.relatorio = {{}, linha, [venda] { return aceita(envia(*venda, QStringLiteral("12"), 1, 0)); }};
+  return d;
+}
+
 void confissao(TFVendaRiziza& v, const PagamentoCupom& p, const QString& codigo) {
-  auto linha = [&v](const QString& l) { return aceita(envia(v, QStringLiteral("080") + l, 1, 0)); };
-  const DocumentoECF vinculado{
-      [&] {
-        return aceita(envia(v,
-                            QStringLiteral("1900") + v.dev.NumeroCupomFiscal.mid(2, 4) + codigo + QString(20, u' ') +
-                                QStringLiteral("01"),
-                            1, 0));
-      },
-      linha,
-      [&] { return aceita(envia(v, QStringLiteral("08}"), 1, 0)) && aceita(envia(v, QStringLiteral("12}"), 1, 0)); }};
-  const DocumentoECF relatorio{{}, linha, [&] { return aceita(envia(v, QStringLiteral("12"), 1, 0)); }};
-  ConfissaoDivida(v, p, vinculado, relatorio);
+  const DocumentosECF d = documentos(v, codigo);
+  ConfissaoDivida(v, p, d.vinculado, d.relatorio);
 }
 
 }  // namespace
@@ -199,6 +211,11 @@ FechamentoCupom ImprimeFinalSweda(TFVendaRiziza& v, const PagamentoCupom& p, con
   return r;
 }
 
+// The card voucher's documents, for the form of that description.
+DocumentosECF DocumentosSweda(TFVendaRiziza& v, const QString& forma) {
+  return documentos(v, CodigoForma(QVariantMap{{QStringLiteral("COB_CODIGO"), CodigoDaForma(v, forma)}}));
+}
+
 void CancelaItemSweda(TFVendaRiziza& v, int numeroItem) {
   const QString r = envia(v, QStringLiteral("04%1}").arg(numeroItem, 3, 10, QLatin1Char('0')), 1, 0);
   vd::sleeper().sleepMs(1000);
@@ -228,8 +245,55 @@ int CCFSweda(TFVendaRiziza& v) {
   return aceita(r) ? contador(r) : 0;
 }
 
-const ModeloECF kSweda{"SWEDA",          ImprimeItemSweda,  ImprimeFinalSweda,
-                       CancelaItemSweda, CancelaCupomSweda, AbreGavetaSweda,
-                       CupomAbertoSweda, CCFSweda,          Emulador<vd::devices::EmulatedSweda, &DeviceSet::sweda>};
+namespace {
+
+// A day report or the clock: one command, its reply judged after the printer's pause. A reception time-out is
+// the printer still printing a long report, taken as done.
+void comandoDoDia(TFVendaRiziza& v, const QString& comando, const QString& passo) {
+  const QString r = sweda(v).EnviaComando(kEsc + comando);
+  v.dev.RetornoSweda = r;
+  vd::sleeper().sleepMs(1000);
+  if (aceita(r) || r == u".-P006}") return;
+  vd::inputGate().unblock();
+  ::funcoes::MensagemRiziza(passo + r, QStringLiteral("E"));
+  vd::abortSilently();
+}
+
+void LeituraXSweda(TFVendaRiziza& v) {
+  comandoDoDia(v, QStringLiteral("13N}"), QStringLiteral("Leitura X Erro: "));
+}
+
+// The day of the status bar (dd/mm/yyyy) as ddmmyy and, on an MFD printer, the time as hhmmss.
+void ReducaoZSweda(TFVendaRiziza& v) {
+  const QString dia = v.panel(6);
+  QString comando = QStringLiteral("14N") + dia.mid(0, 2) + dia.mid(3, 2) + dia.mid(8, 2);
+  if (v.estacao().ImpressoraMFD) {
+    const QString hora = vd::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
+    comando += hora.mid(0, 2) + hora.mid(3, 2) + hora.mid(6, 2);
+  }
+  comandoDoDia(v, comando + u'}', QStringLiteral("Redução Z Erro: "));
+}
+
+void HorarioVeraoSweda(TFVendaRiziza& v, bool verao) {
+  comandoDoDia(v, verao ? QStringLiteral("36S}") : QStringLiteral("36N}"), QStringLiteral("Horário de Verão Erro: "));
+}
+
+}  // namespace
+
+const ModeloECF kSweda{"SWEDA",
+                       ImprimeItemSweda,
+                       ImprimeFinalSweda,
+                       CancelaItemSweda,
+                       CancelaCupomSweda,
+                       AbreGavetaSweda,
+                       CupomAbertoSweda,
+                       CCFSweda,
+                       Emulador<vd::devices::EmulatedSweda, &DeviceSet::sweda>,
+                       nullptr,
+                       nullptr,
+                       DocumentosSweda,
+                       LeituraXSweda,
+                       ReducaoZSweda,
+                       HorarioVeraoSweda};
 
 }  // namespace riziza::ecf

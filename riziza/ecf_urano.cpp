@@ -303,11 +303,49 @@ std::optional<QString> UltimoCooUrano(TFVendaRiziza& v) {
   });
 }
 
+// "0" the X reading, "1" the Z reduction: printed only on 33; the paper fed after it, whose failure is shown.
+void relatorioUrano(TFVendaRiziza& v, const QString& tipo) {
+  inicializa(v, nullptr);
+  const int r = urano(v).Relatorio_XZ(tipo);
+  v.dev.RetornoUrano = r;
+  if (r != 33) recusa(v, r, nullptr);
+  const int avanco = urano(v).AvancaLinhas(QStringLiteral("09"));
+  if (!sucesso(avanco)) mostra(v, avanco);
+  finaliza(v);
+}
+
+void LeituraXUrano(TFVendaRiziza& v) {
+  relatorioUrano(v, QStringLiteral("0"));
+}
+
+void ReducaoZUrano(TFVendaRiziza& v) {
+  relatorioUrano(v, QStringLiteral("1"));
+}
+
+void HorarioVeraoUrano(TFVendaRiziza& v, bool verao) {
+  sessao(v, nullptr, [&] {
+    ver(v, urano(v).ProgramaRelogio(verao ? QStringLiteral("1") : QStringLiteral("2"), QStringLiteral(" "),
+                                     QStringLiteral(" ")),
+        nullptr);
+  });
+}
+
 }  // namespace
 
-const ModeloECF kUrano{"URANO 2EFC",     ImprimeItemUrano,  ImprimeFinalUrano,
-                       CancelaItemUrano, CancelaCupomUrano, AbreGavetaUrano,
-                       CupomAbertoUrano, CCFUrano,          Emulador<vd::devices::EmulatedUrano, &DeviceSet::urano>,
-                       UltimoCooUrano};
+const ModeloECF kUrano{"URANO 2EFC",
+                       ImprimeItemUrano,
+                       ImprimeFinalUrano,
+                       CancelaItemUrano,
+                       CancelaCupomUrano,
+                       AbreGavetaUrano,
+                       CupomAbertoUrano,
+                       CCFUrano,
+                       Emulador<vd::devices::EmulatedUrano, &DeviceSet::urano>,
+                       UltimoCooUrano,
+                       nullptr,
+                       nullptr,
+                       LeituraXUrano,
+                       ReducaoZUrano,
+                       HorarioVeraoUrano};
 
 }  // namespace riziza::ecf

@@ -18,9 +18,9 @@ namespace operacoesfiscais {
 bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico);
 
 // The X reading (right "4.19.02.001") and the Z reduction ("4.19.02.002"), each after the operator's yes, on
-// the workstation's printer when it is connected. A model without a fiscal printer (SAT, NFC-e) prints
-// nothing; a model whose routine is not built says so. A missing right shows "Operação Bloqueada." and ends
-// silently. Nothing is written to the database.
+// the workstation's printer when it is connected, through its maker's library. A model without a fiscal printer
+// (SAT, NFC-e) prints nothing. A missing right shows "Operação Bloqueada." and ends silently. Nothing is written
+// to the database.
 void LeituraX(TFVendaRiziza& v);
 void ReducaoZ(TFVendaRiziza& v);
 // At the start of a sale on an EPSON or DATAREGIS MFD printer, when a printer time-out left "LogTEF.txt" beginning

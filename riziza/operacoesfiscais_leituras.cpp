@@ -29,21 +29,12 @@ bool confirma(const QStringList& perguntas) {
   return true;
 }
 
-// Runs the model's routine on a connected printer. A workstation without a fiscal printer has nothing to do;
-// a fiscal model whose routine is not built here says so rather than doing nothing unseen.
+// Runs the model's routine on a connected printer; a model without a fiscal printer (SAT, NFC-e) does nothing.
 template <class... Args>
-void executa(TFVendaRiziza& v, void (*ecf::ModeloECF::*rotina)(TFVendaRiziza&, Args...), const QString& oQue,
-             Args... args) {
+void executa(TFVendaRiziza& v, void (*ecf::ModeloECF::*rotina)(TFVendaRiziza&, Args...), Args... args) {
   if (!v.estacao().ImpressoraConectada) return;
-  const QString nome = v.estacao().ModeloImpressora.trimmed();
   const ecf::ModeloECF* m = ecf::modeloECF(v);
-  if (!m || !(m->*rotina)) {
-    if (nome.isEmpty() || nome == u"SAT" || nome == u"NFC-e" || nome == u"PADRÃO") return;
-    ::funcoes::MensagemRiziza(oQue + QStringLiteral(" na impressora fiscal modelo ") + nome +
-                                  QStringLiteral(" ainda não está disponível nesta versão."),
-                              QStringLiteral("I"));
-    return;
-  }
+  if (!m || !(m->*rotina)) return;
   EntradaBloqueada bloqueio;
   (m->*rotina)(v, args...);
 }
@@ -53,7 +44,7 @@ void executa(TFVendaRiziza& v, void (*ecf::ModeloECF::*rotina)(TFVendaRiziza&, A
 void LeituraX(TFVendaRiziza& v) {
   ::funcoes::ExigePermissao(QStringLiteral("4.19.02.001"));
   if (!confirma({QStringLiteral("Você tem certeza de que deseja imprimir a Leitura X?")})) return;
-  executa(v, &ecf::ModeloECF::leituraX, QStringLiteral("A Leitura X"));
+  executa(v, &ecf::ModeloECF::leituraX);
 }
 
 void ReducaoZ(TFVendaRiziza& v) {
@@ -62,7 +53,7 @@ void ReducaoZ(TFVendaRiziza& v) {
                  QStringLiteral("Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no "
                                 "dia de hoje. Deseja Continuar ?")}))
     return;
-  executa(v, &ecf::ModeloECF::reducaoZ, QStringLiteral("A Redução Z"));
+  executa(v, &ecf::ModeloECF::reducaoZ);
 }
 
 void HorarioVerao(TFVendaRiziza& v, bool verao) {
@@ -70,8 +61,7 @@ void HorarioVerao(TFVendaRiziza& v, bool verao) {
   if (!confirma({verao ? QStringLiteral("Deseja Alterar para o Horário de Verão ?")
                        : QStringLiteral("Deseja Alterar para o Horário Normal ?")}))
     return;
-  executa(v, &ecf::ModeloECF::horarioVerao,
-          verao ? QStringLiteral("O horário de verão") : QStringLiteral("O horário normal"), verao);
+  executa(v, &ecf::ModeloECF::horarioVerao, verao);
 }
 
 }  // namespace riziza::operacoesfiscais

@@ -85,7 +85,6 @@ void TFVendaRiziza::verificaImpressora() {
     vd::inputGate().unblock();
     vd::messageBox(texto, titulo, vd::BoxIcon::Error);
   };
-  auto& p = *devices.impressoras;
   const QString& m = estacao().ModeloImpressora;
   const QString falhaEstado = QStringLiteral("Falha ao obter estado interno da impressora");
   if (m == u"DATAREGIS") {
@@ -167,7 +166,8 @@ void TFVendaRiziza::verificaImpressora() {
     }
   } else if (m == u"DIGIARTE") {
     PainelAviso aviso(PMensagem, QStringLiteral("Aguarde... Abrindo IF..."));
-    if (p.OpenCif() != 0) erro(QStringLiteral("Erro na abertura da Porta."));
+    // The printer's own library opens its port: a printer that does not answer fails here.
+    if (devices.digiarte->OpenCif() != 0) erro(QStringLiteral("Erro na abertura da Porta."));
     // A new sale is prepared only when none is under way: a message box in the middle of a sale activates the
     // form again and must not wipe the sale, nor the customer the operator chose before the first item.
     if (sale.NumeroPedido.trimmed().isEmpty() && VPedv_Cliente->isVisibleTo(this)) VPedv_ClienteEnter();

@@ -350,6 +350,10 @@ int EmulatedBematech::Bematech_FI_ReducaoZ(const QString& data, const QString& h
   return run(QStringLiteral("Bematech_FI_ReducaoZ(%1|%2)").arg(data, hora), [&] { return core().zReduction(); });
 }
 
+int EmulatedBematech::Bematech_FI_ProgramaHorarioVerao() {
+  return run(QStringLiteral("Bematech_FI_ProgramaHorarioVerao"), [&] { return core().toggleSummerTime(); });
+}
+
 int EmulatedBematech::Bematech_FI_AcionaGaveta() {
   return run(QStringLiteral("Bematech_FI_AcionaGaveta"), [&] { return core().openDrawer(); });
 }

@@ -79,6 +79,8 @@ class BematechLibrary {
   virtual int Bematech_FI_Sangria(const QString& valor) = 0;
   virtual int Bematech_FI_LeituraX() = 0;
   virtual int Bematech_FI_ReducaoZ(const QString& data, const QString& hora) = 0;
+  // Switches the clock between summer and normal time (one command for both ways).
+  virtual int Bematech_FI_ProgramaHorarioVerao() = 0;
   virtual int Bematech_FI_AcionaGaveta() = 0;
   // ACK 6 when the printer answered (21 refused, 0 silent); ST1 and ST2 the printer's status bits.
   virtual int Bematech_FI_RetornoImpressora(int& ack, int& st1, int& st2) = 0;
@@ -134,6 +136,7 @@ class EmulatedBematech final : public BematechLibrary {
   int Bematech_FI_Sangria(const QString& valor) override;
   int Bematech_FI_LeituraX() override;
   int Bematech_FI_ReducaoZ(const QString& data, const QString& hora) override;
+  int Bematech_FI_ProgramaHorarioVerao() override;
   int Bematech_FI_AcionaGaveta() override;
   int Bematech_FI_RetornoImpressora(int& ack, int& st1, int& st2) override;
 

@@ -305,6 +305,10 @@ int EmulatedDaruma::Daruma_FI_ReducaoZ(const QString& data, const QString& hora)
   return run(QStringLiteral("Daruma_FI_ReducaoZ(%1|%2)").arg(data, hora), [&](int&) { return core().zReduction(); });
 }
 
+int EmulatedDaruma::Daruma_FI_ProgramaHorarioVerao() {
+  return run(QStringLiteral("Daruma_FI_ProgramaHorarioVerao"), [&](int&) { return core().toggleSummerTime(); });
+}
+
 int EmulatedDaruma::Daruma_FIMFD_AcionarGuilhotina() {
   return run(QStringLiteral("Daruma_FIMFD_AcionarGuilhotina"), [&](int&) { return core().ask(); });
 }

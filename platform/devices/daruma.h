@@ -63,6 +63,8 @@ class DarumaLibrary {
   virtual int Daruma_FI_Sangria(const QString& valor) = 0;
   virtual int Daruma_FI_LeituraX() = 0;
   virtual int Daruma_FI_ReducaoZ(const QString& data, const QString& hora) = 0;
+  // Switches the clock between summer and normal time (one command for both ways).
+  virtual int Daruma_FI_ProgramaHorarioVerao() = 0;
   virtual int Daruma_FIMFD_AcionarGuilhotina() = 0;
   virtual int Daruma_TEF_TravarTeclado(const QString& trava) = 0;
   virtual int Daruma_FI_RetornoImpressora(int& ack, int& st1, int& st2) = 0;
@@ -109,6 +111,7 @@ class EmulatedDaruma final : public DarumaLibrary, public EmulatedFiscalLibrary 
   int Daruma_FI_Sangria(const QString& valor) override;
   int Daruma_FI_LeituraX() override;
   int Daruma_FI_ReducaoZ(const QString& data, const QString& hora) override;
+  int Daruma_FI_ProgramaHorarioVerao() override;
   int Daruma_FIMFD_AcionarGuilhotina() override;
   int Daruma_TEF_TravarTeclado(const QString& trava) override;
   int Daruma_FI_RetornoImpressora(int& ack, int& st1, int& st2) override;

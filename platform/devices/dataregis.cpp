@@ -139,6 +139,21 @@ int EmulatedDataregis::IF_Le_ContFisc(QString& texto) {
   });
 }
 
+int EmulatedDataregis::IF_LeituraX() {
+  return run(QStringLiteral("IF_LeituraX"), [&] { return core().xReport(); });
+}
+
+int EmulatedDataregis::IF_Leitura_Z() {
+  return run(QStringLiteral("IF_Leitura_Z"), [&] { return core().zReduction(); });
+}
+
+int EmulatedDataregis::IF_Prog_Hora(int codigo) {
+  return run(QStringLiteral("IF_Prog_Hora(%1)").arg(codigo), [&] {
+    if (codigo != 'A' && codigo != 'D') return FiscalAnswer::InvalidArgument;
+    return core().setSummerTime(codigo == 'A');
+  });
+}
+
 int EmulatedDataregis::IF_Vende_Item(const QString& codigo, const QString& aliquota, const QString& quantidade,
                                      const QString& preco, const QString& casas, const QString& desconto,
                                      const QString& unidade, const QString& tipoDesconto, const QString& tributo,

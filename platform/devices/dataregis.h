@@ -50,6 +50,10 @@ class DataregisLibrary {
   virtual int IF_Vinculado_Termina() = 0;
   // Ends the report that IF_Imp_Relatorio opened with its first line when no voucher was open.
   virtual int IF_Relatorio_Termina() = 0;
+  // The day reports printed, and the clock: 65 ('A') to summer time, 68 ('D') back to normal time.
+  virtual int IF_LeituraX() = 0;
+  virtual int IF_Leitura_Z() = 0;
+  virtual int IF_Prog_Hora(int codigo) = 0;
 };
 
 class EmulatedDataregis final : public DataregisLibrary, public EmulatedFiscalLibrary {
@@ -80,6 +84,9 @@ class EmulatedDataregis final : public DataregisLibrary, public EmulatedFiscalLi
   int IF_Imp_Relatorio(const QString& forma, const QString& linha) override;
   int IF_Vinculado_Termina() override;
   int IF_Relatorio_Termina() override;
+  int IF_LeituraX() override;
+  int IF_Leitura_Z() override;
+  int IF_Prog_Hora(int codigo) override;
 
   // A status a test imposes in place of the printer's own (7 characters), until cleared.
   std::optional<QString> status;

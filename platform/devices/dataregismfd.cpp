@@ -271,6 +271,15 @@ int EmulatedDLLG2::executa(Canal& c, const QString& comando) {
     cheques_.push_back(c.params);
     return 0;
   }
+  if (comando == u"EmiteLeituraX") return codigo(ecf.xReport());
+  if (comando == u"EmiteReducaoZ") return codigo(ecf.zReduction());
+  if (comando == u"AcertaHorarioVerao") {
+    bool existe = false;
+    const QString entrada = p("EntradaHV", &existe).trimmed();
+    if (!existe) return 11005;
+    if (entrada != u"1" && entrada != u"0") return 11002;
+    return codigo(ecf.setSummerTime(entrada == u"1"));
+  }
   return 11006;
 }
 

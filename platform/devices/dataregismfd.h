@@ -15,6 +15,8 @@
 // managerial report, "64" a linked voucher), "COO" and "CCF"; "DefineGerencial" gives the report's index
 // (two digits), defining the name at its first use. "ImprimeCheque" fills a cheque from its parameters ("Valor"
 // required) and "ExpulsaDocumento" hands the document back.
+// "EmiteLeituraX" and "EmiteReducaoZ" print the day reports; "AcertaHorarioVerao" with "EntradaHV" "1" puts the
+// clock on summer time, "0" back on normal time.
 // Parameter values in decimal form use a comma; "\n" (backslash and n) in a text breaks the line.
 #include <QString>
 #include <QStringList>

@@ -37,9 +37,9 @@ int EmulatedDigiarte::run(const QString& call, F&& command) {
   return codigo(attempt(command));
 }
 
+// Opening the library opens the port: a printer that does not answer fails it.
 int EmulatedDigiarte::OpenCif() {
-  log().add(QStringLiteral("OpenCif"));
-  return 0;
+  return run(QStringLiteral("OpenCif"), [&] { return core().ask(); });
 }
 
 int EmulatedDigiarte::CloseCif() {
@@ -158,12 +158,36 @@ int EmulatedDigiarte::ImprimeLinhaNaoFiscal(int colunas, const QString& linha) {
     FiscalPrinterCore& ecf = core();
     if (colunas <= 0) return FiscalAnswer::InvalidArgument;
     if (ecf.couponOpen()) return FiscalAnswer::WrongState;
+    if (ecf.openDocument() == OpenDocument::LinkedVoucher) return ecf.printLinkedVoucher(linha.left(colunas));
     return ecf.printManagerialReport(linha.left(colunas));
   });
 }
 
 int EmulatedDigiarte::EncerraCupomNaoFiscal() {
-  return run(QStringLiteral("EncerraCupomNaoFiscal"), [&] { return core().closeManagerialReport(); });
+  return run(QStringLiteral("EncerraCupomNaoFiscal"), [&] {
+    FiscalPrinterCore& ecf = core();
+    return ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.closeLinkedVoucher() : ecf.closeManagerialReport();
+  });
+}
+
+int EmulatedDigiarte::AbreCupomVinculado() {
+  return run(QStringLiteral("AbreCupomVinculado"), [&] {
+    FiscalPrinterCore& ecf = core();
+    const auto& pagamentos = ecf.coupon().payments;
+    if (pagamentos.empty()) return FiscalAnswer::WrongState;
+    return ecf.openLinkedVoucher(pagamentos.back().form);
+  });
+}
+
+int EmulatedDigiarte::ReducaoZ(int modo) {
+  return run(QStringLiteral("ReducaoZ(%1)").arg(modo), [&] { return core().zReduction(); });
+}
+
+int EmulatedDigiarte::ProgramaHorarioVerao(int codigo) {
+  return run(QStringLiteral("ProgramaHorarioVerao(%1)").arg(codigo), [&] {
+    if (codigo != '+' && codigo != '-') return FiscalAnswer::InvalidArgument;
+    return core().setSummerTime(codigo == '+');
+  });
 }
 
 }  // namespace vd::devices

@@ -42,10 +42,15 @@ class DigiarteLibrary {
   virtual int CancelaCupomFiscal() = 0;
   virtual int AbrirGaveta(int a, int b, int c) = 0;
   // The X reading (`modo` 1 printed); a non-fiscal line of at most `colunas` characters, the first one opening
-  // the non-fiscal document; the end of that document.
+  // the non-fiscal document unless a linked voucher is open; the end of that document or voucher.
   virtual int LeituraX(int modo) = 0;
   virtual int ImprimeLinhaNaoFiscal(int colunas, const QString& linha) = 0;
   virtual int EncerraCupomNaoFiscal() = 0;
+  // Opens a linked voucher of the last coupon's card payment (its last payment).
+  virtual int AbreCupomVinculado() = 0;
+  // The Z reduction (`modo` 1 printed); the clock to summer time ('+') or back to normal time ('-').
+  virtual int ReducaoZ(int modo) = 0;
+  virtual int ProgramaHorarioVerao(int codigo) = 0;
 };
 
 class EmulatedDigiarte final : public DigiarteLibrary, public EmulatedFiscalLibrary {
@@ -72,6 +77,9 @@ class EmulatedDigiarte final : public DigiarteLibrary, public EmulatedFiscalLibr
   int LeituraX(int modo) override;
   int ImprimeLinhaNaoFiscal(int colunas, const QString& linha) override;
   int EncerraCupomNaoFiscal() override;
+  int AbreCupomVinculado() override;
+  int ReducaoZ(int modo) override;
+  int ProgramaHorarioVerao(int codigo) override;
 
   // The code of a core answer.
   static int codigo(FiscalAnswer a);

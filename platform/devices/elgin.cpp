@@ -340,4 +340,8 @@ int EmulatedElgin::Elgin_FechamentoDoDia() {
   return run(QStringLiteral("Elgin_FechamentoDoDia"), [&](int&) { return core().zReduction(); });
 }
 
+int EmulatedElgin::Elgin_ProgramaHorarioVerao() {
+  return run(QStringLiteral("Elgin_ProgramaHorarioVerao"), [&](int&) { return core().toggleSummerTime(); });
+}
+
 }  // namespace vd::devices

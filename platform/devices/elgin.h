@@ -66,6 +66,8 @@ class ElginLibrary {
   virtual int Elgin_Suprimento(const QString& valor, const QString& forma) = 0;
   virtual int Elgin_Sangria(const QString& valor) = 0;
   virtual int Elgin_FechamentoDoDia() = 0;
+  // Switches the clock between summer and normal time (one command for both ways).
+  virtual int Elgin_ProgramaHorarioVerao() = 0;
 };
 
 class EmulatedElgin final : public ElginLibrary, public EmulatedFiscalLibrary {
@@ -112,6 +114,7 @@ class EmulatedElgin final : public ElginLibrary, public EmulatedFiscalLibrary {
   int Elgin_Suprimento(const QString& valor, const QString& forma) override;
   int Elgin_Sangria(const QString& valor) override;
   int Elgin_FechamentoDoDia() override;
+  int Elgin_ProgramaHorarioVerao() override;
 
   // The error numbers of Elgin_RetornoImpressora; each has its text.
   enum Erro {

@@ -116,6 +116,18 @@ std::pair<int, QString> EmulatedEPAgente::execute(const QString& line) {
     r = e.EPSON_NaoFiscal_Fundo_Troco(field(0), number(1));
   } else if (c == u"EPSON_NAOFISCAL_SANGRIA") {
     r = e.EPSON_NaoFiscal_Sangria(field(0), number(1));
+  } else if (c == u"EPSON_OBTER_DADOS_JORNADA") {
+    r = e.EPSON_Obter_Dados_Jornada(data);
+  } else if (c == u"EPSON_RELATORIOFISCAL_ABRIR_DIA") {
+    r = e.EPSON_RelatorioFiscal_Abrir_Dia();
+  } else if (c == u"EPSON_RELATORIOFISCAL_LEITURAX") {
+    r = e.EPSON_RelatorioFiscal_LeituraX();
+  } else if (c == u"EPSON_OBTER_HORA_RELOGIO") {
+    r = e.EPSON_Obter_Hora_Relogio(data);
+  } else if (c == u"EPSON_RELATORIOFISCAL_RZ") {
+    // The mode as its character; blank keeps the clock.
+    const QString modo = field(2);
+    r = e.EPSON_RelatorioFiscal_RZ(field(0), field(1), modo.isEmpty() ? 32 : modo[0].unicode(), data);
   } else if (c == u"EPSON_IMPRESSORA_ABRIR_GAVETA") {
     r = e.EPSON_Impressora_Abrir_Gaveta();
   } else {

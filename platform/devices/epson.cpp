@@ -338,4 +338,46 @@ int EmulatedEpson::EPSON_Impressora_Abrir_Gaveta() {
   return run(QStringLiteral("EPSON_Impressora_Abrir_Gaveta"), [&] { return core().openDrawer(); });
 }
 
+int EmulatedEpson::EPSON_Obter_Dados_Jornada(QString& dados) {
+  return run(QStringLiteral("EPSON_Obter_Dados_Jornada"), [&] {
+    FiscalPrinterCore& ecf = core();
+    const FiscalAnswer a = ecf.ask();
+    if (a != FiscalAnswer::Ok) return a;
+    const bool reduzido = ecf.lastZDate().isValid() && ecf.lastZDate() >= ecf.now().date();
+    dados = QString(67, u'0');
+    dados[64] = ecf.dayOpen() ? u'1' : u'0';
+    dados[66] = reduzido ? u'0' : u'1';
+    return a;
+  });
+}
+
+int EmulatedEpson::EPSON_RelatorioFiscal_Abrir_Dia() {
+  return run(QStringLiteral("EPSON_RelatorioFiscal_Abrir_Dia"), [&] { return core().xReport(); });
+}
+
+int EmulatedEpson::EPSON_RelatorioFiscal_LeituraX() {
+  return run(QStringLiteral("EPSON_RelatorioFiscal_LeituraX"), [&] { return core().xReport(); });
+}
+
+int EmulatedEpson::EPSON_Obter_Hora_Relogio(QString& relogio) {
+  return run(QStringLiteral("EPSON_Obter_Hora_Relogio"), [&] {
+    FiscalPrinterCore& ecf = core();
+    const FiscalAnswer a = ecf.ask();
+    if (a == FiscalAnswer::Ok) relogio = ecf.now().toString(QStringLiteral("ddMMyyyyHHmmss"));
+    return a;
+  });
+}
+
+int EmulatedEpson::EPSON_RelatorioFiscal_RZ(const QString& data, const QString& hora, int modo, QString& resposta) {
+  return run(QStringLiteral("EPSON_RelatorioFiscal_RZ(%1|%2|%3)").arg(data, hora).arg(modo), [&] {
+    if (modo != 32 && modo != 'E' && modo != 'S') return FiscalAnswer::InvalidArgument;
+    FiscalPrinterCore& ecf = core();
+    FiscalAnswer a = ecf.zReduction();
+    if (a == FiscalAnswer::DayClosed && modo != 32) a = ecf.ask();
+    if (a == FiscalAnswer::Ok && modo != 32) a = ecf.setSummerTime(modo == 'E');
+    if (a == FiscalAnswer::Ok) resposta = QStringLiteral("%1").arg(ecf.counters().crz, 4, 10, QLatin1Char('0'));
+    return a;
+  });
+}
+
 }  // namespace vd::devices

@@ -67,6 +67,17 @@ class EpsonLibrary {
   virtual int EPSON_NaoFiscal_Sangria(const QString& valor, int casas) = 0;
   virtual int EPSON_Impressora_Cortar_Papel() = 0;
   virtual int EPSON_Impressora_Abrir_Gaveta() = 0;
+  // The fiscal day's data: character 65 "1" while a fiscal day is open, character 67 "1" while a new one may
+  // still be opened today (no Z reduction of today).
+  virtual int EPSON_Obter_Dados_Jornada(QString& dados) = 0;
+  // The X reading that opens the fiscal day, and the X reading of an open day.
+  virtual int EPSON_RelatorioFiscal_Abrir_Dia() = 0;
+  virtual int EPSON_RelatorioFiscal_LeituraX() = 0;
+  // The printer's clock as 14 digits: ddmmyyyy and hhmmss.
+  virtual int EPSON_Obter_Hora_Relogio(QString& relogio) = 0;
+  // The Z reduction; `modo` 32 keeps the clock, 69 ('E') enters summer time, 83 ('S') leaves it (a day already
+  // reduced only has its clock changed).
+  virtual int EPSON_RelatorioFiscal_RZ(const QString& data, const QString& hora, int modo, QString& resposta) = 0;
 };
 
 class EmulatedEpson final : public EpsonLibrary, public EmulatedFiscalLibrary {
@@ -111,6 +122,11 @@ class EmulatedEpson final : public EpsonLibrary, public EmulatedFiscalLibrary {
   int EPSON_NaoFiscal_Sangria(const QString& valor, int casas) override;
   int EPSON_Impressora_Cortar_Papel() override;
   int EPSON_Impressora_Abrir_Gaveta() override;
+  int EPSON_Obter_Dados_Jornada(QString& dados) override;
+  int EPSON_RelatorioFiscal_Abrir_Dia() override;
+  int EPSON_RelatorioFiscal_LeituraX() override;
+  int EPSON_Obter_Hora_Relogio(QString& relogio) override;
+  int EPSON_RelatorioFiscal_RZ(const QString& data, const QString& hora, int modo, QString& resposta) override;
 
   // A status word the printer reports on top of its own (0x8000 offline...); 0 for none.
   void setEstadoImpressora(int palavra) { palavraForcada_ = palavra; }

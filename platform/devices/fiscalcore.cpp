@@ -180,8 +180,12 @@ void FiscalPrinterCore::setIdentity(const QString& model, const QString& serialN
   commit();
 }
 
+QDateTime FiscalPrinterCore::now() const {
+  return clock_ ? clock_->now() : vd::clock().now();
+}
+
 QDate FiscalPrinterCore::today() const {
-  return (clock_ ? clock_->now() : vd::clock().now()).date();
+  return now().date();
 }
 
 OpenDocument FiscalPrinterCore::openDocument() const {
@@ -752,6 +756,14 @@ FiscalAnswer FiscalPrinterCore::zReduction() {
   return FiscalAnswer::Ok;
 }
 
+FiscalAnswer FiscalPrinterCore::setSummerTime(bool on) {
+  if (FiscalAnswer a = admit(false); a != FiscalAnswer::Ok) return a;
+  if (dayOpen_ || doc_ != OpenDocument::None) return FiscalAnswer::WrongState;
+  summerTime_ = on;
+  commit();
+  return FiscalAnswer::Ok;
+}
+
 FiscalAnswer FiscalPrinterCore::openDrawer() {
   if (FiscalAnswer a = admit(false); a != FiscalAnswer::Ok) return a;
   drawerOpen_ = true;
@@ -841,7 +853,8 @@ void FiscalPrinterCore::commit() {
                    {"formas", QJsonArray::fromStringList(forms_)},
                    {"gaveta", drawerOpen_},
                    {"poucoPapel", paperLow_},
-                   {"semPapel", paperOut_}};
+                   {"semPapel", paperOut_},
+                   {"horarioVerao", summerTime_}};
   writeFileAtomic(folder_ + QStringLiteral("/ECF-EMULADOR/estado.json"), QJsonDocument(root).toJson());
   if (doc_ != OpenDocument::None) replaceFile(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
 }
@@ -939,6 +952,7 @@ void FiscalPrinterCore::load() {
   drawerOpen_ = root.value("gaveta").toBool();
   paperLow_ = root.value("poucoPapel").toBool();
   paperOut_ = root.value("semPapel").toBool();
+  summerTime_ = root.value("horarioVerao").toBool();
   // The text of the document in progress may be older than the state when the process died in between.
   if (doc_ != OpenDocument::None) replaceFile(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
 }

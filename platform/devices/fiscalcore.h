@@ -11,6 +11,7 @@
 // exactly where the last accepted command left it. The state file is the truth: the document in progress
 // is kept in it and its text file is written again when the printer reopens.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -182,6 +183,13 @@ class FiscalPrinterCore {
   FiscalAnswer xReport();
   FiscalAnswer zReduction();
 
+  // The clock's summer time. Like the printers, it moves only between a Z reduction and the day's first
+  // document (WrongState otherwise); setting the time it already keeps is accepted and changes nothing.
+  FiscalAnswer setSummerTime(bool on);
+  // The one command of the printers that switch the clock either way.
+  FiscalAnswer toggleSummerTime() { return setSummerTime(!summerTime_); }
+  bool summerTime() const { return summerTime_; }
+
   // Asks the printer for its status (no printing); faults apply as to any command.
   FiscalAnswer ask() { return admit(false); }
 
@@ -237,6 +245,8 @@ class FiscalPrinterCore {
   bool dayOpen() const { return dayOpen_; }
   QDate dayDate() const { return dayDate_; }
   QDate lastZDate() const { return lastZ_; }
+  // The printer's clock.
+  QDateTime now() const;
   Currency daySales() const { return daySales_; }
   Currency dayCancelled() const { return dayCancelled_; }
   Currency dayDiscounts() const { return dayDiscounts_; }
@@ -282,6 +292,7 @@ class FiscalPrinterCore {
   bool drawerOpen_ = false;
   bool paperLow_ = false;
   bool paperOut_ = false;
+  bool summerTime_ = false;
   FiscalFaults faults_;
   int commandsSinceFaults_ = 0;
   int oneCommand_ = 0;

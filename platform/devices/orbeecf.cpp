@@ -429,13 +429,15 @@ void EmulatedOrbeECF::ReducaoZ(const QTime& hora) {
   if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada) estado_ = EstadoOrbe::Livre;
 }
 
+bool EmulatedOrbeECF::horarioVerao() const {
+  return core_ && core_->summerTime();
+}
+
 void EmulatedOrbeECF::MudaHorarioVerao() {
   FiscalPrinterCore& c = core(QStringLiteral("MudaHorarioVerao"));
-  exige(c.ask());
-  // Like the printers, the clock moves only between a Z reduction and the day's first document.
-  if (c.dayOpen() || c.openDocument() != OpenDocument::None)
-    throw FiscalPrinterError("Horário de verão só pode ser alterado após a Redução Z");
-  horarioVerao_ = !horarioVerao_;
+  const FiscalAnswer a = c.toggleSummerTime();
+  if (a == FiscalAnswer::WrongState) throw FiscalPrinterError("Horário de verão só pode ser alterado após a Redução Z");
+  exige(a);
 }
 
 void EmulatedOrbeECF::AbreRelatorioGerencial(int indice) {

@@ -333,7 +333,8 @@ class EmulatedOrbeECF final : public OrbeECF {
   int cuponsCancelados() const { return cuponsCancelados_; }
   int linhasAvancadas() const { return linhasAvancadas_; }
   int cortes() const { return cortes_; }
-  bool horarioVerao() const { return horarioVerao_; }
+  // The printer's clock is on summer time.
+  bool horarioVerao() const;
   CallLog& log() { return *log_; }
 
  private:
@@ -355,7 +356,6 @@ class EmulatedOrbeECF final : public OrbeECF {
   int cuponsCancelados_ = 0;
   int linhasAvancadas_ = 0;
   int cortes_ = 0;
-  bool horarioVerao_ = false;
   int cooAtivacao_ = 0;  // the printer's last document when the component was activated
   bool chequeInserido_ = false;
   QString cmc7_;

@@ -63,6 +63,9 @@ FiscalAnswer EmulatedQuattro::executa(const QString& c) {
   if (c == u".21") return ecf.openDrawer();
   if (c == u".04") return ecf.cancelLastItem();
   if (c == u".05") return ecf.cancelCoupon();
+  if (c == u".13") return ecf.xReport();
+  if (c == u".14") return ecf.zReduction();
+  if (c == u".36") return ecf.toggleSummerTime();
   if (c.startsWith(QLatin1String(".11")) && c.size() == 3 + 1 + 12) {
     const auto v = libraryNumber(c.mid(4, 12), 2);
     if (!v || (c[3] != u'D' && c[3] != u'A')) return FiscalAnswer::InvalidArgument;

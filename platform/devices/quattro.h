@@ -17,7 +17,8 @@
 // times price prints the difference as the item's discount); ".10" + form (2) + amount (12, cents) pays,
 // the first payment totalling the coupon; ".11" + "D" (discount) or "A" (surcharge) + amount (12, cents)
 // totals the coupon with that adjustment; ".121" + text closes the coupon; ".21" opens the drawer; ".04"
-// cancels the last item still on the coupon; ".05" cancels the coupon.
+// cancels the last item still on the coupon; ".05" cancels the coupon; ".13" the X reading, ".14" the Z
+// reduction; ".36" switches the clock between summer and normal time (one command for both ways).
 #include <QString>
 #include <memory>
 

@@ -172,7 +172,14 @@ QString EmulatedSweda::executa(const QString& c) {
   if (c == u"08}")
     return ecf.openDocument() == OpenDocument::ManagerialReport ? roda([&] { return ecf.closeManagerialReport(); })
                                                                 : resposta(FiscalAnswer::Ok);
-  if (c == u"13S}") return roda([&] { return ecf.xReport(); });
+  if (c == u"13S}" || c == u"13N}") return roda([&] { return ecf.xReport(); });
+  // The Z reduction carries the day (ddmmyy) and, on the MFD printers, the time (hhmmss).
+  if (c.startsWith(QLatin1String("14N")) && c.endsWith(u'}') && (c.size() == 3 + 6 + 1 || c.size() == 3 + 12 + 1)) {
+    bool ok = false;
+    c.mid(3, c.size() - 4).toLongLong(&ok);
+    return ok ? roda([&] { return ecf.zReduction(); }) : resposta(FiscalAnswer::InvalidArgument);
+  }
+  if (c == u"36S}" || c == u"36N}") return roda([&] { return ecf.setSummerTime(c[2] == u'S'); });
   // Free text, with or without the command's closing brace.
   if (c.startsWith(QLatin1String("080"))) return imprime(c.endsWith(u'}') ? c.mid(3).chopped(1) : c.mid(3));
   if (c == u"12}" || c == u"12")

@@ -11,6 +11,8 @@
 //  - ESC ".23}": ".+0000}" on a healthy printer, else the refusal of the last command;
 //  - ESC ".271}" and ESC ".272}": the COO and the CCF as six digits from character 14.
 //  - ESC ".04" + item number (3 digits) + "}" cancels an item, ESC ".05}" the coupon.
+//  - ESC ".13N}" the X reading; ESC ".14N" + ddmmyy (+ hhmmss on MFD printers) + "}" the Z reduction; ESC ".36S}"
+//    the clock to summer time, ESC ".36N}" back to normal time.
 // Items: a description that begins with "~" carries a unit price with three decimals, else two.
 #include <QString>
 #include <memory>

@@ -214,4 +214,20 @@ int EmulatedUrano::FinalizaRelatorio(const QString& texto) {
   });
 }
 
+int EmulatedUrano::Relatorio_XZ(const QString& tipo) {
+  const int r = run(QStringLiteral("Relatorio_XZ(%1)").arg(tipo), [&] {
+    if (tipo == u"0") return core().xReport();
+    if (tipo == u"1") return core().zReduction();
+    return FiscalAnswer::InvalidArgument;
+  });
+  return r == 0 ? 33 : r;
+}
+
+int EmulatedUrano::ProgramaRelogio(const QString& modo, const QString& data, const QString& hora) {
+  return run(QStringLiteral("ProgramaRelogio(%1|%2|%3)").arg(modo, data, hora), [&] {
+    if (modo != u"1" && modo != u"2") return FiscalAnswer::InvalidArgument;
+    return core().setSummerTime(modo == u"1");
+  });
+}
+
 }  // namespace vd::devices

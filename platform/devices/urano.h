@@ -41,6 +41,11 @@ class UranoLibrary {
   virtual int LinhasLivres(const QString& texto) = 0;
   virtual int AvancaLinhas(const QString& linhas) = 0;
   virtual int FinalizaRelatorio(const QString& texto) = 0;
+  // The day reports: "0" the X reading, "1" the Z reduction; 33 when printed.
+  virtual int Relatorio_XZ(const QString& tipo) = 0;
+  // The clock: "1" to summer time, "2" back to normal time (the other two texts are the date and time, blank to
+  // keep them).
+  virtual int ProgramaRelogio(const QString& modo, const QString& data, const QString& hora) = 0;
 };
 
 class EmulatedUrano final : public UranoLibrary, public EmulatedFiscalLibrary {
@@ -69,6 +74,8 @@ class EmulatedUrano final : public UranoLibrary, public EmulatedFiscalLibrary {
   int LinhasLivres(const QString& texto) override;
   int AvancaLinhas(const QString& linhas) override;
   int FinalizaRelatorio(const QString& texto) override;
+  int Relatorio_XZ(const QString& tipo) override;
+  int ProgramaRelogio(const QString& modo, const QString& data, const QString& hora) override;
 
   bool inicializada() const { return inicializada_; }
   // The code of a core answer.

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/devices/emulatedecf.h"
 #include "platform/devices/epagente.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/operacoesfiscais.h"
 #include "riziza/tests/vendafiscal.h"
 #include "shared/dialogos.h"
 
@@ -352,6 +354,91 @@ TEST(ModelosECF, FalhasInjetadasEmCadaPassoDeCadaModelo) {
       EXPECT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
       f.confereCupom(pedido, cooAntes + 1);
       EXPECT_EQ(f.ecf->coupon().change(), dinheiro(7.60));
+    }
+  }
+}
+
+// The fiscal day on every model through the fiscal operations: the X reading leaves the day open, the Z reduction
+// closes it (one reduction more, and the printer takes no sale afterwards), and the clock goes to summer time and
+// back. The Orbe component warns before its reduction; Epson changes its clock with a reduction and asks first.
+TEST(ModelosECF, LeituraXReducaoZEHorarioDeVeraoEmCadaModelo) {
+  const QString titulo = QStringLiteral("Venda Balcão");
+  for (const ModeloTeste& m : modelos()) {
+    SCOPED_TRACE(m.nome);
+    VendaFiscal f(QString::fromLatin1(m.modelo));
+    ASSERT_TRUE(f.ecf);
+    const std::shared_ptr<void> instalacao = m.prepara(f);
+    const bool orbe = QString::fromLatin1(m.modelo) == u"ORBE", epson = QString::fromLatin1(m.modelo) == u"EPSON";
+    for (const char* direito : {"4.19.02.001", "4.19.02.002", "4.19.02.003", "4.19.02.004"})
+      f.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES (:U, :N)",
+                       {{"U", f.venda->sessao().UsuarioLogado}, {"N", QString::fromLatin1(direito)}});
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");
+    f.paga("DINHEIRO", "21,90", "VISTA");
+    ASSERT_TRUE(f.ecf->dayOpen());
+    const int crz = f.ecf->counters().crz;
+    auto opera = [&](const std::function<void()>& operacao) {
+      vd::runGuarded(operacao);
+      EXPECT_TRUE(f.dialogos->done());
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+    };
+    auto ultimoDocumento = [&] { return f.ecf->journalLines(f.ecf->counters().coo).join(u'\n'); };
+
+    pergunta(*f.dialogos, titulo, QString::fromUtf8("Você tem certeza de que deseja imprimir a Leitura X?"), true);
+    opera([&] { operacoesfiscais::LeituraX(*f.venda); });
+    EXPECT_TRUE(ultimoDocumento().contains("LEITURA X"));
+    EXPECT_TRUE(f.ecf->dayOpen());
+    EXPECT_EQ(f.ecf->counters().crz, crz);
+
+    pergunta(*f.dialogos, titulo, QString::fromUtf8("Você tem certeza de que deseja imprimir a Leitura Z?"), true);
+    pergunta(*f.dialogos, titulo,
+             QString::fromUtf8("Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no "
+                               "dia de hoje. Deseja Continuar ?"),
+             true);
+    if (orbe)
+      f.dialogos
+          ->expect("VENDRINO",
+                   QString::fromUtf8("A Redução Z pode BLOQUEAR o seu ECF até às 0:00 (meia noite) !\n\nDeseja continuar ?"))
+          .icon(vd::MsgDlgType::Warning)
+          .answer(vd::MsgDlgBtn::Yes);
+    opera([&] { operacoesfiscais::ReducaoZ(*f.venda); });
+    EXPECT_TRUE(ultimoDocumento().contains(QString::fromUtf8("REDUÇÃO Z")));
+    EXPECT_EQ(f.ecf->counters().crz, crz + 1);
+    EXPECT_FALSE(f.ecf->dayOpen());
+    EXPECT_EQ(f.ecf->lastZDate(), vd::clock().now().date());
+
+    // A sale after the reduction: the printer refuses it with the model's own words and nothing is recorded.
+    {
+      auto operador = std::make_shared<Operador>();
+      const auto roteiro = vd::setDialogHost(operador);
+      const int coo = f.ecf->counters().coo;
+      f.novaVenda("000001", "CONSUMIDOR");
+      f.venda->activateWindow();
+      QApplication::processEvents();
+      f.vende("7891000100103");
+      vd::setDialogHost(roteiro);
+      EXPECT_FALSE(operador->vistos.isEmpty());
+      EXPECT_FALSE(f.ecf->couponOpen());
+      EXPECT_EQ(f.ecf->counters().coo, coo);
+      EXPECT_EQ(noPedido(f).quantos, 0u);
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+    }
+
+    for (const bool verao : {true, false}) {
+      SCOPED_TRACE(verao ? "verão" : "normal");
+      pergunta(*f.dialogos, titulo,
+               verao ? QString::fromUtf8("Deseja Alterar para o Horário de Verão ?")
+                     : QString::fromUtf8("Deseja Alterar para o Horário Normal ?"),
+               true);
+      if (epson)
+        pergunta(*f.dialogos, titulo,
+                 (verao ? QString::fromUtf8("Para mudar para o horário de verão")
+                        : QString::fromUtf8("Para sair do horário de verão")) +
+                     QString::fromUtf8(" será necessário imprimir uma Redução Z\re não será mais possível fazer "
+                                       "vendas na impressora. Deseja continuar?"),
+                 true);
+      opera([&] { operacoesfiscais::HorarioVerao(*f.venda, verao); });
+      EXPECT_EQ(f.ecf->summerTime(), verao);
     }
   }
 }

@@ -21,8 +21,10 @@ struct Impressoras {
   std::shared_ptr<EmulatedPrinterPresence> presenca = std::make_shared<EmulatedPrinterPresence>();
   std::shared_ptr<EmulatedDaruma> daruma = std::make_shared<EmulatedDaruma>();
   std::shared_ptr<EmulatedElgin> elgin = std::make_shared<EmulatedElgin>();
+  std::shared_ptr<EmulatedDigiarte> digiarte = std::make_shared<EmulatedDigiarte>();
   DeviceSet conjunto() const {
     DeviceSet d;
+    d.digiarte = digiarte;
     d.daruma = daruma;
     d.elgin = elgin;
     d.impressoras = presenca;
@@ -58,6 +60,8 @@ class UranoRespostas final : public UranoLibrary {
   int LinhasLivres(const QString&) override { return 0; }
   int AvancaLinhas(const QString&) override { return 0; }
   int FinalizaRelatorio(const QString&) override { return 0; }
+  int Relatorio_XZ(const QString&) override { return 33; }
+  int ProgramaRelogio(const QString&, const QString&, const QString&) override { return 0; }
 
  private:
   int estado_;
@@ -274,7 +278,7 @@ const Caso kCasos[] = {
      [](Impressoras&, TFVendaRiziza& v) { v.sale.EtapaEntrada = QStringLiteral("PRODUTO"); },
      {},
      [](Impressoras& i, TFVendaRiziza& v) {
-       EXPECT_EQ(i.presenca->log().calls(), QStringList{"OpenCif"});
+       EXPECT_EQ(i.digiarte->log().calls(), QStringList{"OpenCif"});
        EXPECT_EQ(v.sale.EtapaEntrada, "CLIENTE");
        EXPECT_TRUE(v.PMensagem->isHidden());
        EXPECT_TRUE(v.PMensagem->text().isEmpty());
@@ -290,14 +294,14 @@ const Caso kCasos[] = {
      },
      {},
      [](Impressoras& i, TFVendaRiziza& v) {
-       EXPECT_EQ(i.presenca->log().calls(), QStringList{"OpenCif"});
+       EXPECT_EQ(i.digiarte->log().calls(), QStringList{"OpenCif"});
        EXPECT_EQ(v.sale.EtapaEntrada, "PRODUTO");
      }},
     {"DigiartePortaRecusada",
      "DIGIARTE",
      "COM1",
      [](Impressoras& i, TFVendaRiziza& v) {
-       i.presenca->setOpenCifResult(1);
+       i.digiarte->core().setFaults({0, 0, true});
        v.sale.EtapaEntrada = QStringLiteral("PRODUTO");
      },
      {kVenda + "|Erro na abertura da Porta."},
@@ -393,6 +397,10 @@ TEST(Ativacao, EstadoDaImpressoraEmCadaModelo) {
       {"ELGIN",
        [](Impressoras& i, TFVendaRiziza&) -> FiscalPrinterCore& { return i.elgin->core(); },
        {{"sem resposta", {kVenda + QStringLiteral("|Impressora desligada ou cabo de comunicação desconectado!")}}}},
+      // Its library only opens the port: a printer that does not answer fails it.
+      {"DIGIARTE",
+       [](Impressoras& i, TFVendaRiziza&) -> FiscalPrinterCore& { return i.digiarte->core(); },
+       {{"sem resposta", {kVenda + "|Erro na abertura da Porta."}}}},
   };
   for (const Modelo& m : modelos) {
     for (const Estado& e : estados) {

@@ -237,7 +237,7 @@ TEST(OperacoesIF, ReductionQuestions) {
 }
 
 // A workstation without a connected printer, or whose model prints no fiscal coupon, does nothing after the
-// question; a fiscal model whose report is not built here says so.
+// question.
 TEST(OperacoesIF, ReadingByModel) {
   struct Caso {
     const char* modelo;
@@ -248,7 +248,7 @@ TEST(OperacoesIF, ReadingByModel) {
       {"ORBE", false, {}},
       {"SAT", true, {}},
       {"NFC-e", true, {}},
-      {"ELGIN", true, "A Leitura X na impressora fiscal modelo ELGIN ainda não está disponível nesta versão."},
+      {"PADRÃO", true, {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.modelo);

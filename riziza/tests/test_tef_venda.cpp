@@ -29,6 +29,7 @@ struct VendaCartao : VendaFiscal {
   std::shared_ptr<EmulatedTefManager> gp;
 
   VendaCartao() { prepara(); }
+  explicit VendaCartao(const QString& modelo) : VendaFiscal(modelo) { prepara(); }
   explicit VendaCartao(NaPasta pasta) : VendaFiscal(pasta) { prepara(); }
   ~VendaCartao() { vd::setSleeper(inst.sono); }
 
@@ -194,6 +195,42 @@ TEST(TefVenda, VoucherPrintFailureRetriedOrGivenUp) {
     // The retry's voucher is a managerial report, not a second linked voucher.
     EXPECT_EQ(f.ecf->counters().cdc, 0);
     EXPECT_EQ(f.ecf->counters().gnf, gnf + (tentaDeNovo ? 1 : 0));
+  }
+}
+
+// The card voucher on every printer model that prints one after the coupon: both copies in the linked voucher of
+// the card's payment and the transaction confirmed; with the paper out, the operator's retry prints them in a
+// managerial report and the transaction is confirmed once.
+TEST(TefVenda, EachPrinterModelPrintsTheCardVoucherAndConfirmsIt) {
+  const char* modelos[] = {"BEMATECH", "DARUMA", "ELGIN", "EPSON", "SWEDA", "DATAREGIS MFD", "DIGIARTE"};
+  for (const char* modelo : modelos) {
+    for (const bool semPapel : {false, true}) {
+      SCOPED_TRACE(std::string(modelo) + (semPapel ? ", paper out first" : ""));
+      VendaCartao f{QString::fromLatin1(modelo)};
+      f.novaVenda("000001", "CONSUMIDOR");
+      f.vende("7891000100103");  // 21,90
+      f.pagaNoCartao("21,90");
+      ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+      ASSERT_TRUE(f.dialogos->done());
+      const vd::devices::FiscalCounters antes = f.ecf->counters();
+      if (semPapel) {
+        f.ecf->setPaperOut(true);
+        f.dialogos->expect("VENDRINO", kPergunta)
+            .check([&](QDialog&) { f.ecf->setPaperOut(false); })
+            .answer(vd::MsgDlgBtn::Yes);
+      }
+      f.depoisDoCupom();
+      EXPECT_TRUE(f.dialogos->done());
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+      const QStringList documento = f.ecf->journalLines(antes.coo + 1);
+      EXPECT_EQ(documento.filter("COMPROVANTE DE VENDA").size(), 2) << documento.join('\n').toStdString();
+      EXPECT_EQ(documento.filter("VALOR APROVADO").size(), 2);
+      EXPECT_EQ(f.ecf->counters().cdc, antes.cdc + (semPapel ? 0 : 1));
+      EXPECT_EQ(f.ecf->openDocument(), vd::devices::OpenDocument::None);
+      ASSERT_EQ(f.gp->transacoes().size(), 1u);
+      EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
+      EXPECT_EQ(f.gp->transacoes()[0].confirmacoes, 1);
+    }
   }
 }
 
