@@ -475,20 +475,12 @@ const ModeloECF kDataregisMFD{"DATAREGIS MFD",
                               LeituraXDataregisMFD,
                               ReducaoZDataregisMFD,
                               HorarioVeraoDataregisMFD};
-const ModeloECF kTermoprinter{"TERMOPRINTER",
-                              ImprimeItemDataregisMFD,
-                              ImprimeFinalDataregisMFD,
-                              CancelaItemDataregisMFD,
-                              CancelaCupomDataregisMFD,
-                              AbreGavetaDataregisMFD,
-                              CupomAbertoDataregisMFD,
-                              CCFDataregisMFD,
-                              Emulador<vd::devices::EmulatedDLLG2, &DeviceSet::dllg2>,
-                              UltimoCooDataregisMFD,
-                              nullptr,
-                              DocumentosDataregisMFD,
-                              LeituraXDataregisMFD,
-                              ReducaoZDataregisMFD,
-                              HorarioVeraoDataregisMFD};
+
+// The same library and routines under the other maker's name.
+const ModeloECF kTermoprinter = [] {
+  ModeloECF m = kDataregisMFD;
+  m.nome = "TERMOPRINTER";
+  return m;
+}();
 
 }  // namespace riziza::ecf

@@ -562,29 +562,22 @@ void RelatorioGerencialEpson(TFVendaRiziza& v, const QStringList& linhas) {
 
 namespace {
 
-// The agent prints while it answers: the program gives it time after each report.
-void pausaRelatorio(Epson& e) {
-  vd::sleeper().sleepMs(e.agente() ? 10000 : 1000);
-}
-
 // The day's X reading; on a printer whose fiscal day is not open yet and may still be opened today, the day's
-// opening report instead.
+// opening report instead. The agent prints while it answers: it is given time after each command.
 void LeituraXEpson(TFVendaRiziza& v) {
   Epson e(v);
   if (!e.verificaPorta()) vd::abortSilently();
+  const int pausa = e.agente() ? 10000 : 1000;
   const QString jornada = e.consulta(QStringLiteral("EPSON_Obter_Dados_Jornada"), 67,
                                      [](EpsonLibrary& l, QString& b) { return l.EPSON_Obter_Dados_Jornada(b); });
-  if (e.agente()) vd::sleeper().sleepMs(10000);
-  if (jornada.mid(64, 1) == u"0" && jornada.mid(66, 1) == u"1") {
-    if (!e.agente()) pausaRelatorio(e);
+  vd::sleeper().sleepMs(pausa);
+  if (jornada.mid(64, 1) == u"0" && jornada.mid(66, 1) == u"1")
     e.exige(QStringLiteral("EPSON_RelatorioFiscal_Abrir_Dia"), {},
             [](EpsonLibrary& l) { return l.EPSON_RelatorioFiscal_Abrir_Dia(); });
-  } else {
-    if (!e.agente()) pausaRelatorio(e);
+  else
     e.exige(QStringLiteral("EPSON_RelatorioFiscal_LeituraX"), {},
             [](EpsonLibrary& l) { return l.EPSON_RelatorioFiscal_LeituraX(); });
-  }
-  if (e.agente()) vd::sleeper().sleepMs(10000);
+  if (e.agente()) vd::sleeper().sleepMs(pausa);
   e.fecha();
 }
 

@@ -216,6 +216,10 @@ class Operador final : public vd::DialogHost {
   int exec(QDialog& d) override {
     vistos << vd::DialogScript::textOf(d);
     if (auto* m = qobject_cast<vd::MessageDialog*>(&d)) {
+      if (QPushButton* botao = m->button(vd::MsgDlgBtn::Yes); botao && sim.contains(vistos.last())) {
+        botao->click();
+        return d.result();
+      }
       for (vd::MsgDlgBtn b : {vd::MsgDlgBtn::OK, vd::MsgDlgBtn::No, vd::MsgDlgBtn::Cancel})
         if (QPushButton* botao = m->button(b)) {
           botao->click();
@@ -230,6 +234,7 @@ class Operador final : public vd::DialogHost {
   void showModeless(QWidget&) override {}
   void processEvents() override {}
   QStringList vistos;
+  QStringList sim;  // the questions answered Yes
 };
 
 // The items the printer holds on its coupon and the order's printed lines, both without the cancelled ones.
@@ -358,9 +363,9 @@ TEST(ModelosECF, FalhasInjetadasEmCadaPassoDeCadaModelo) {
   }
 }
 
-// The fiscal day on every model through the fiscal operations: the X reading leaves the day open, the Z reduction
-// closes it (one reduction more, and the printer takes no sale afterwards), and the clock goes to summer time and
-// back. The Orbe component warns before its reduction; Epson changes its clock with a reduction and asks first.
+// The fiscal day on every model through the fiscal operations: the X reading leaves the day open, a reduction the
+// printer refuses leaves it open too, the Z reduction closes it (one reduction more, and the printer takes no sale
+// afterwards), and the clock goes to summer time and back. The Orbe component warns before its reduction; Epson changes its clock with a reduction and asks first.
 TEST(ModelosECF, LeituraXReducaoZEHorarioDeVeraoEmCadaModelo) {
   const QString titulo = QStringLiteral("Venda Balcão");
   for (const ModeloTeste& m : modelos()) {
@@ -390,17 +395,29 @@ TEST(ModelosECF, LeituraXReducaoZEHorarioDeVeraoEmCadaModelo) {
     EXPECT_TRUE(f.ecf->dayOpen());
     EXPECT_EQ(f.ecf->counters().crz, crz);
 
-    pergunta(*f.dialogos, titulo, QString::fromUtf8("Você tem certeza de que deseja imprimir a Leitura Z?"), true);
-    pergunta(*f.dialogos, titulo,
-             QString::fromUtf8("Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no "
-                               "dia de hoje. Deseja Continuar ?"),
-             true);
-    if (orbe)
-      f.dialogos
-          ->expect("VENDRINO",
-                   QString::fromUtf8("A Redução Z pode BLOQUEAR o seu ECF até às 0:00 (meia noite) !\n\nDeseja continuar ?"))
-          .icon(vd::MsgDlgType::Warning)
-          .answer(vd::MsgDlgBtn::Yes);
+    const QString perguntaZ = QString::fromUtf8("Você tem certeza de que deseja imprimir a Leitura Z?");
+    const QString avisoDia = QString::fromUtf8(
+        "Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no dia de hoje. Deseja "
+        "Continuar ?");
+    const QString avisoOrbe =
+        QString::fromUtf8("A Redução Z pode BLOQUEAR o seu ECF até às 0:00 (meia noite) !\n\nDeseja continuar ?");
+    // Out of paper: the reduction is refused in the model's own words and the day stays open.
+    {
+      auto operador = std::make_shared<Operador>();
+      operador->sim = {perguntaZ, avisoDia, avisoOrbe};
+      const auto roteiro = vd::setDialogHost(operador);
+      f.ecf->setPaperOut(true);
+      vd::runGuarded([&] { operacoesfiscais::ReducaoZ(*f.venda); });
+      f.ecf->setPaperOut(false);
+      vd::setDialogHost(roteiro);
+      EXPECT_GT(operador->vistos.size(), orbe ? 3 : 2) << operador->vistos.join(u'|').toStdString();
+      EXPECT_EQ(f.ecf->counters().crz, crz);
+      EXPECT_TRUE(f.ecf->dayOpen());
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+    }
+    pergunta(*f.dialogos, titulo, perguntaZ, true);
+    pergunta(*f.dialogos, titulo, avisoDia, true);
+    if (orbe) f.dialogos->expect("VENDRINO", avisoOrbe).icon(vd::MsgDlgType::Warning).answer(vd::MsgDlgBtn::Yes);
     opera([&] { operacoesfiscais::ReducaoZ(*f.venda); });
     EXPECT_TRUE(ultimoDocumento().contains(QString::fromUtf8("REDUÇÃO Z")));
     EXPECT_EQ(f.ecf->counters().crz, crz + 1);

@@ -195,6 +195,22 @@ TEST(FiscalPrinterCore, VouchersReportsAndDay) {
   EXPECT_EQ(p.ecf->openCoupon(), A::Ok);
 }
 
+// The clock's summer time moves only with the fiscal day closed, and the printer keeps it when reopened.
+TEST(FiscalPrinterCore, SummerTimeOnlyWithTheDayClosed) {
+  Printer p;
+  p.sale();
+  EXPECT_EQ(p.ecf->setSummerTime(true), A::WrongState);
+  EXPECT_FALSE(p.ecf->summerTime());
+  ASSERT_EQ(p.ecf->zReduction(), A::Ok);
+  ASSERT_EQ(p.ecf->toggleSummerTime(), A::Ok);
+  EXPECT_TRUE(p.ecf->summerTime());
+  EXPECT_EQ(p.ecf->setSummerTime(true), A::Ok);  // already there: nothing changes
+  p.reopen();
+  EXPECT_TRUE(p.ecf->summerTime());
+  ASSERT_EQ(p.ecf->setSummerTime(false), A::Ok);
+  EXPECT_FALSE(p.ecf->summerTime());
+}
+
 // Change fund and bleed: a document of their own with the amount, the form and the operator's lines; refused in
 // the middle of another document, for nothing, without paper and on a day closed by its Z.
 TEST(FiscalPrinterCore, ChangeFundAndBleedDocuments) {
