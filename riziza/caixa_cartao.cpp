@@ -1,5 +1,7 @@
 #include "riziza/caixa_cartao.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLocale>
 
 #include "platform/core/clock.h"
@@ -71,6 +73,76 @@ bool CartaoCaixa::Inicializa() {
   return tef_->Inicializar();
 }
 
+void CartaoCaixa::mostraMensagens() {
+  if (!paineis.lMensagemOperador) return;
+  paineis.lMensagemOperador->setText(MensagemOperador);
+  paineis.lMensagemCliente->setText(MensagemCliente);
+  paineis.lMensagemOperador->setVisible(!MensagemOperador.isEmpty());
+  paineis.lMensagemCliente->setVisible(!MensagemCliente.isEmpty());
+  const bool algum = !MensagemOperador.isEmpty() || !MensagemCliente.isEmpty();
+  paineis.pMensagemTEF->setVisible(algum);
+  paineis.PAuxMensagemTEF_NF->setVisible(algum);
+  QApplication::processEvents();
+}
+
+void CartaoCaixa::escondeMensagens(bool todos) {
+  if (!paineis.PAuxMensagemTEF_NF) return;
+  paineis.PAuxMensagemTEF_NF->hide();
+  if (todos) paineis.pMensagemTEF->hide();
+}
+
+void CartaoCaixa::destacaVia(const QString& mensagem) {
+  constexpr int kDuracaoMs = 3000, kPassoMs = 200;
+  const QString anterior = MensagemOperador;
+  for (int ms = 0; ms < kDuracaoMs; ms += kPassoMs) {
+    MensagemOperador = mensagem + u' ' + QString::number((kDuracaoMs - ms + 999) / 1000);
+    mostraMensagens();
+    vd::sleeper().sleepMs(kPassoMs);
+  }
+  MensagemOperador = anterior;
+}
+
+QString CartaoCaixa::InfoECF(InfoECFTEF pergunta) {
+  OrbeECF& ecf = *v_.devices.orbe;
+  switch (pergunta) {
+    case InfoECFTEF::SubTotal: {
+      if (logica.PagamentoRegistrado) return QStringLiteral("0");
+      double subtotal = 0;
+      try {
+        subtotal = ecf.propriedades.modelo == kModeloOrbeSweda ? (ValorDigitado ? ValorDigitado() : 0)
+                                                               : ecf.Subtotal() - ecf.TotalPago();
+      } catch (const std::exception&) {
+        return {};  // unknown: the payment itself tells
+      }
+      return logica.SubtotalECF(subtotal + SaqueSubtotal);
+    }
+    case InfoECFTEF::EstadoECF: {
+      EstadoOrbe estado = EstadoOrbe::Desconhecido;
+      try {
+        estado = ecf.Estado();
+      } catch (const std::exception&) {
+      }
+      switch (estado) {
+        case EstadoOrbe::Livre:
+          return QStringLiteral("L");
+        case EstadoOrbe::Venda:
+          return QStringLiteral("V");
+        case EstadoOrbe::Pagamento:
+          return QStringLiteral("P");
+        case EstadoOrbe::Relatorio:
+          return QStringLiteral("R");
+        case EstadoOrbe::NaoFiscal:
+          return QStringLiteral("N");
+        default:
+          return ecf.Ativo() ? QStringLiteral("O") : QStringLiteral("L");
+      }
+    }
+    case InfoECFTEF::TotalAPagar:
+      break;
+  }
+  return QStringLiteral("0");
+}
+
 void CartaoCaixa::novoRecebimento() {
   SaqueAcumulado = SaqueSubtotal = 0;
   logica.FalhaTEF = logica.PagamentoRegistrado = false;
@@ -138,8 +210,10 @@ void CartaoCaixa::liga() {
         resultado = ::funcoes::PerguntaSimNao(vd::applicationTitle(), mensagem) ? vd::mrYes : vd::mrNo;
         break;
       case OperacaoMensagemTEF::ExibirMsgOperador:
-      case OperacaoMensagemTEF::DestaqueVia:
         MensagemOperador = mensagem;
+        break;
+      case OperacaoMensagemTEF::DestaqueVia:
+        destacaVia(mensagem);
         break;
       case OperacaoMensagemTEF::RemoverMsgOperador:
         MensagemOperador.clear();
@@ -151,7 +225,9 @@ void CartaoCaixa::liga() {
         MensagemCliente.clear();
         break;
     }
+    mostraMensagens();
   };
+  t.OnInfoECF = [this](InfoECFTEF pergunta, QString& resposta) { resposta = InfoECF(pergunta); };
 
   t.OnComandaECF = [this, ecf, &cfg](OperacaoECFTEF op, int& retorno) {
     retorno = naImpressora([&] {
@@ -259,6 +335,7 @@ void CartaoCaixa::liga() {
     }
     logica.DepoisConfirmarTransacoes(respostas);
     vd::inputGate().unblock();
+    escondeMensagens(false);
   };
 
   // Before a transaction is undone the printer is brought where the component can print the undo.
@@ -304,6 +381,7 @@ void CartaoCaixa::liga() {
       naImpressora(comando);
       if (ecf().FiscNET()) naImpressora([&] { avancaLinhas(cfg.LinhasEntreCupons); });
       UOrbeFuncoes::AcionaGuilhotina(v_);
+      escondeMensagens(false);
     };
     switch (estado) {
       case EstadoOrbe::Venda:
@@ -316,6 +394,9 @@ void CartaoCaixa::liga() {
         break;
       case EstadoOrbe::RequerX:
         encerra([&] { ecf().FechaRelatorio(); });
+        break;
+      case EstadoOrbe::Livre:
+        escondeMensagens(false);
         break;
       default:
         break;
@@ -373,7 +454,8 @@ QString codigoNaoFiscal(TFVendaRiziza& v) {
   return modelo == 12 || modelo == 13 ? QString::number(codigo) : QStringLiteral("%1").arg(codigo, 2, 10, QChar(u'0'));
 }
 
-void erroNaoFiscal(const std::exception& e) {
+void erroNaoFiscal(CartaoCaixa& c, const std::exception& e) {
+  c.escondeMensagens(true);
   vd::inputGate().unblock();
   ::funcoes::MensagemSistema(QStringLiteral("Erro na impressão do cupom não fiscal: ") + erroDe(e));
 }
@@ -396,7 +478,7 @@ bool recebimentoSimples(TFVendaRiziza& v, CartaoCaixa& c, vd::Currency valor, co
     AcionaGuilhotina(v);
     return true;
   } catch (const std::exception& e) {
-    erroNaoFiscal(e);
+    erroNaoFiscal(c, e);
     return false;
   }
 }
@@ -409,7 +491,7 @@ bool recebimentoCartao(TFVendaRiziza& v, CartaoCaixa& c, vd::Currency valor) {
   try {
     codigo = codigoNaoFiscal(v);
   } catch (const std::exception& e) {
-    erroNaoFiscal(e);
+    erroNaoFiscal(c, e);
     return false;
   }
   const auto erro = [](const QString& m) { ::funcoes::MensagemSistema(m); };
@@ -435,6 +517,7 @@ bool recebimentoCartao(TFVendaRiziza& v, CartaoCaixa& c, vd::Currency valor) {
   if (!tef.Transacao(0, c.FormaPagamentoECF, valor.toDouble(), ecf.NumCupom(), vd::clock().now().date())) {
     // Declined or given up: the receipt goes, unless the undo already took it.
     vd::inputGate().unblock();
+    c.escondeMensagens(true);
     const EstadoOrbe e = ecf.Estado();
     if (e == EstadoOrbe::NaoFiscal || e == EstadoOrbe::Pagamento) {
       ecf.CancelaNaoFiscal();

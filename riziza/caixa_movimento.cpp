@@ -169,6 +169,30 @@ TFMovimentoCaixaRiziza::TFMovimentoCaixaRiziza(TFVendaRiziza& venda)
   fe->addWidget(edtContagem, linha, 4);
   PageControl1->addTab(FechaCaixa, QStringLiteral("Fechamento do Caixa"));
 
+  PAuxMensagemTEF_NF = new QFrame(this);
+  PAuxMensagemTEF_NF->setObjectName(QStringLiteral("PAuxMensagemTEF_NF"));
+  PAuxMensagemTEF_NF->setFrameShape(QFrame::Panel);
+  pMensagemTEF = new QFrame(PAuxMensagemTEF_NF);
+  pMensagemTEF->setObjectName(QStringLiteral("pMensagemTEF"));
+  auto* mensagens = new QVBoxLayout(pMensagemTEF);
+  QFont grande = font();
+  grande.setPixelSize(24);
+  for (QLabel** l : {&lMensagemOperador, &lMensagemCliente}) {
+    *l = new QLabel(pMensagemTEF);
+    (*l)->setAlignment(Qt::AlignCenter);
+    (*l)->setWordWrap(true);
+    (*l)->setFont(grande);
+    (*l)->installEventFilter(this);
+    (*l)->hide();
+    mensagens->addWidget(*l);
+  }
+  lMensagemOperador->setObjectName(QStringLiteral("lMensagemOperador"));
+  lMensagemCliente->setObjectName(QStringLiteral("lMensagemCliente"));
+  (new QVBoxLayout(PAuxMensagemTEF_NF))->addWidget(pMensagemTEF);
+  PAuxMensagemTEF_NF->hide();
+  pMensagemTEF->hide();
+  raiz->addWidget(PAuxMensagemTEF_NF);
+
   auto* botoes = new QHBoxLayout;
   Gravar = new QPushButton(QStringLiteral("Gravar"), this);
   Gravar->setObjectName(QStringLiteral("Gravar"));
@@ -213,6 +237,8 @@ TFMovimentoCaixaRiziza::TFMovimentoCaixaRiziza(TFVendaRiziza& venda)
   if (cartaoSiTef() && (modelo == u"ORBE" || modelo == u"SAT")) {
     UOrbeFuncoes::LeConfiguracaoECF(venda_, QStringLiteral("RECTEF"));
     OrbeTEFDNF = new CartaoCaixa(venda_, this);
+    OrbeTEFDNF->paineis = {PAuxMensagemTEF_NF, pMensagemTEF, lMensagemOperador, lMensagemCliente};
+    OrbeTEFDNF->ValorDigitado = [this] { return edtValor->value(); };
     // A client that does not start declines every card of the screen; nothing is taken without it.
     OrbeTEFDNF->Inicializa();
   }
@@ -790,6 +816,7 @@ void TFMovimentoCaixaRiziza::gravaRecarga() {
   const vd::Currency valor = vd::Currency::fromDouble(recarga).rounded(2);
   edtValor->setValue(valor.toDouble());
   if (valor == vd::Currency()) {
+    if (OrbeTEFDNF) OrbeTEFDNF->escondeMensagens(true);
     desisteOperacao();
     vd::abortSilently();
   }
@@ -928,6 +955,11 @@ void TFMovimentoCaixaRiziza::gravaFechamento(bool automatico) {
 }
 
 bool TFMovimentoCaixaRiziza::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease && (watched == lMensagemOperador || watched == lMensagemCliente)) {
+    pMensagemTEF->hide();
+    PAuxMensagemTEF_NF->hide();
+    return true;
+  }
   if (e->type() == QEvent::FocusIn) {
     if (watched == cmbOperacoes) vd::runGuarded([this] { cmbOperacoesEnter(); });
     if (watched == edtValor) vd::runGuarded([this] { edtValorEnter(); });

@@ -6,6 +6,7 @@
 // register code (status panel 1), operator (panels 3 and 4), working date (panel 6) and printer settings.
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,12 @@ class TFMovimentoCaixaRiziza : public QDialog {
   // The screen's own card component, on a SiTef workstation printing through "ORBE" or "SAT" (null elsewhere):
   // receipts paid by card and phone top-ups.
   CartaoCaixa* OrbeTEFDNF = nullptr;
+  // The card client's messages to the operator and to the customer, large and centred; a click on either
+  // hides them.
+  QFrame* PAuxMensagemTEF_NF;
+  QFrame* pMensagemTEF;
+  QLabel* lMensagemOperador;
+  QLabel* lMensagemCliente;
 
   // Where the cash printouts go: the workstation's printer by default.
   std::function<void(const ImpressaoCaixa&)> imprime;

@@ -311,6 +311,32 @@ void EmulatedOrbeECF::CancelaNaoFiscal() {
   exige(core(QStringLiteral("CancelaNaoFiscal")).cancelNonFiscal());
 }
 
+double EmulatedOrbeECF::Subtotal() {
+  FiscalPrinterCore& c = core(QStringLiteral("Subtotal"));
+  exige(c.ask());
+  switch (c.openDocument()) {
+    case OpenDocument::Coupon:
+      return c.coupon().total().toDouble();
+    case OpenDocument::NonFiscalReceipt:
+      return c.nonFiscal().total().toDouble();
+    default:
+      return 0;
+  }
+}
+
+double EmulatedOrbeECF::TotalPago() {
+  FiscalPrinterCore& c = core(QStringLiteral("TotalPago"));
+  exige(c.ask());
+  switch (c.openDocument()) {
+    case OpenDocument::Coupon:
+      return c.coupon().paid().toDouble();
+    case OpenDocument::NonFiscalReceipt:
+      return c.nonFiscal().paid().toDouble();
+    default:
+      return 0;
+  }
+}
+
 QString EmulatedOrbeECF::formaDe(FiscalPrinterCore& c, const QString& forma) {
   const QString f = c.paymentFormByCode(forma);
   if (f.isEmpty()) throw FiscalPrinterError("Forma de pagamento não programada");

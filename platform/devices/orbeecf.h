@@ -89,6 +89,7 @@ struct PropriedadesOrbe {
 
 // The model ordinals the component can activate as a fiscal printer.
 inline constexpr int kPrimeiroModeloOrbe = 2;
+inline constexpr int kModeloOrbeSweda = 3;
 inline constexpr int kUltimoModeloOrbe = 17;
 
 class OrbeECF {
@@ -203,6 +204,10 @@ class OrbeECF {
     FechaNaoFiscal(observacao, figura);
   }
 
+  // The open document's (coupon or non-fiscal receipt) total and what was paid of it so far; 0 with none open.
+  virtual double Subtotal() { throw FiscalPrinterError("Subtotal não suportado"); }
+  virtual double TotalPago() { throw FiscalPrinterError("Total pago não suportado"); }
+
   // The printer's payment-form table, as the component last read it (CarregaFormasPagamento reads it again).
   // Payments and linked vouchers name a form by its index. A printer without a table refuses.
   virtual void CarregaFormasPagamento() { throw FiscalPrinterError("Formas de pagamento não suportadas"); }
@@ -294,6 +299,8 @@ class EmulatedOrbeECF final : public OrbeECF {
                                 bool imprimeVinculado) override;
   void FechaNaoFiscal(const QString& observacao, int figura) override;
   void CancelaNaoFiscal() override;
+  double Subtotal() override;
+  double TotalPago() override;
   // The payment forms are the printer's own table, always as the printer holds it.
   void CarregaFormasPagamento() override;
   QList<FormaPagamentoOrbe> FormasPagamento() override;

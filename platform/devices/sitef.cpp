@@ -17,6 +17,20 @@ bool OrbeTEFD::comanda(OperacaoECFTEF op) {
   return retorno == 1;
 }
 
+QString OrbeTEFD::info(InfoECFTEF pergunta) {
+  QString r;
+  if (OnInfoECF) OnInfoECF(pergunta, r);
+  return r.trimmed();
+}
+
+std::optional<double> OrbeTEFD::valorInfo(InfoECFTEF pergunta) {
+  QString r = info(pergunta);
+  if (r.contains(u',')) r = r.remove(u'.').replace(u',', u'.');
+  bool ok = false;
+  const double v = r.toDouble(&ok);
+  return ok ? std::optional<double>(v) : std::nullopt;
+}
+
 bool OrbeTEFD::pergunta(const QString& texto) {
   int resultado = 7;  // No, when nobody answers
   if (OnExibeMsg) OnExibeMsg(OperacaoMensagemTEF::YesNo, texto, resultado);
@@ -49,6 +63,7 @@ DialogoTEF OrbeTEFD::dialogo(const QString& cabecalho) {
 
 bool OrbeTEFD::Transacao(int funcao, const QString& indiceECF, double valor, const QString& coo, const QDate& data) {
   if (!Inicializado()) return false;
+  if (info(InfoECFTEF::EstadoECF) == u"O") return false;
   DialogoTEF d = dialogo(QStringLiteral("CRT"));
   bloqueia(true);
   std::optional<RespostaTEF> r = cliente_->Transacao(funcao, valor, coo, data, d);
@@ -74,12 +89,14 @@ int OrbeTEFD::QuantidadeTransacoesPendentes(const QString& coo) const {
 }
 
 bool OrbeTEFD::ECFPagamento(const QString& indiceECF, double valor) {
+  if (const auto falta = valorInfo(InfoECFTEF::SubTotal); falta && *falta == 0) return true;
   int retorno = 1;
   if (OnComandaECFPagamento) OnComandaECFPagamento(indiceECF, valor, retorno);
   return retorno == 1;
 }
 
 bool OrbeTEFD::FinalizarCupom() {
+  if (const auto falta = valorInfo(InfoECFTEF::TotalAPagar); falta && *falta > 0) return false;
   return comanda(OperacaoECFTEF::FechaCupom);
 }
 

@@ -92,6 +92,8 @@ class OrbeTEFD {
   std::function<void(const QString& coo, const QString& indiceECF, double valor, int& retorno)>
       OnComandaECFAbreVinculado;
   std::function<void(TipoRelatorioTEF, int via, const QStringList& imagem, int& retorno)> OnComandaECFImprimeVia;
+  // The printer's state as the owner sees it: SubTotal still to pay ("0" once paid), EstadoECF one letter
+  // ("L" free, "V" sale, "P" payment, "R" report, "N" non-fiscal, "O" any other), TotalAPagar.
   std::function<void(InfoECFTEF, QString& retorno)> OnInfoECF;
   std::function<void(OperacaoMensagemTEF, const QString& mensagem, int& modalResult)> OnExibeMsg;
   std::function<void(bool bloqueia)> OnBloqueiaMouseTeclado;
@@ -113,15 +115,17 @@ class OrbeTEFD {
 
   // One card or cheque payment of the coupon `coo`: the client's dialogue, then, with AutoEfetuarPagamento,
   // the payment on the printer (a printer that does not take it undoes the transaction). True when approved
-  // and kept pending for its vouchers.
+  // and kept pending for its vouchers. A printer its owner tells in another state ("O") takes no card.
   bool Transacao(int funcao, const QString& indiceECF, double valor, const QString& coo, const QDate& data);
   // The reply of the last transaction approved.
   const RespostaTEF* RespostaAtual() const { return pendentes_.empty() ? nullptr : &pendentes_.back(); }
   const std::vector<RespostaTEF>& Pendentes() const { return pendentes_; }
   int QuantidadeTransacoesPendentes(const QString& coo) const;
 
-  // The payment registered on the printer by the owner's event; false when it did not take it.
+  // The payment registered on the printer by the owner's event; false when it did not take it. A document its
+  // owner tells paid (subtotal 0) is not paid again.
   bool ECFPagamento(const QString& indiceECF, double valor);
+  // Closes the document, unless its owner tells something is still to be paid.
   bool FinalizarCupom();
   // Each pending transaction's voucher, twice (a linked voucher; on a printer failure the operator may try
   // again as a managerial report), then all confirmed; given up, all undone. True when confirmed.
@@ -138,6 +142,10 @@ class OrbeTEFD {
 
  private:
   bool comanda(OperacaoECFTEF op);
+  // The owner's answer, empty without one.
+  QString info(InfoECFTEF pergunta);
+  // The owner's answer as an amount (comma or point decimals); nothing without a readable one.
+  std::optional<double> valorInfo(InfoECFTEF pergunta);
   // The client's dialogue, wired to the events (the operator answers with the keyboard and mouse given back), and
   // the request's information the owner adds.
   DialogoTEF dialogo(const QString& cabecalho);

@@ -4,7 +4,10 @@
 // administrative menus. The cash book, the printer's journal and the client's transactions are checked together.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/sitefemulado.h"
@@ -16,6 +19,7 @@ using namespace riziza;
 using namespace riziza::teste;
 using vd::devices::EmulatedSiTef;
 using Passo = EmulatedSiTef::Passo;
+using vd::devices::OperacaoMensagemTEF;
 
 namespace {
 
@@ -314,4 +318,122 @@ TEST(CartaoCaixa, TheVirtualPrinterProgramsTheFormAndTheTotaliserItLacks) {
     EXPECT_TRUE(fita.contains("Valor...: R$ 12,50")) << fita.toStdString();
     EXPECT_TRUE(fita.contains("Cobrança: VALE")) << fita.toStdString();
   }
+}
+
+// The card client's messages on the screen: the operator's message shows while the client works and goes once the
+// card is confirmed; the customer's has its own label; a voucher copy's highlight counts down three seconds and
+// gives the operator's message back; a click on a message hides the panels.
+TEST(CartaoCaixa, TheClientsMessagesShowOnTheScreensPanels) {
+  CaixaSiTef f;
+  TFMovimentoCaixaRiziza& t = *f.tela;
+  EXPECT_TRUE(t.PAuxMensagemTEF_NF->isHidden());
+  EmulatedSiTef::Roteiro r;
+  r.passos = {{Passo::Tipo::Mensagem, "AGUARDE, CONSULTANDO"},
+              {Passo::Tipo::Menu, "Selecione a forma de pagamento", {"Credito", "Debito"}}};
+  f.sitef->roteiro(r);
+  f.dialogos->expect("Menu de opções", std::nullopt)
+      .check([&t](QDialog&) {
+        EXPECT_EQ(t.lMensagemOperador->text(), "AGUARDE, CONSULTANDO");
+        EXPECT_FALSE(t.lMensagemOperador->isHidden());
+        EXPECT_TRUE(t.lMensagemCliente->isHidden());
+        EXPECT_FALSE(t.pMensagemTEF->isHidden());
+        EXPECT_FALSE(t.PAuxMensagemTEF_NF->isHidden());
+      })
+      .press("&OK");
+  ASSERT_TRUE(f.grava("Recebimentos", 50, "CARTAO"));
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_TRUE(t.PAuxMensagemTEF_NF->isHidden());
+
+  auto& tef = f.tela->OrbeTEFDNF->tef();
+  int resultado = 0;
+  tef.OnExibeMsg(OperacaoMensagemTEF::ExibirMsgCliente, "INSIRA OU PASSE O CARTAO", resultado);
+  EXPECT_EQ(t.lMensagemCliente->text(), "INSIRA OU PASSE O CARTAO");
+  EXPECT_FALSE(t.lMensagemCliente->isHidden());
+  EXPECT_FALSE(t.PAuxMensagemTEF_NF->isHidden());
+  tef.OnExibeMsg(OperacaoMensagemTEF::ExibirMsgOperador, "IMPRIMINDO", resultado);
+  // The highlight as each pause of it shows it.
+  struct Destaque final : vd::Sleeper {
+    QLabel* rotulo;
+    QStringList vistos;
+    explicit Destaque(QLabel* l) : rotulo(l) {}
+    void sleepMs(int ms) override {
+      EXPECT_EQ(ms, 200);
+      vistos << rotulo->text();
+    }
+  };
+  auto destaque = std::make_shared<Destaque>(t.lMensagemOperador);
+  vd::setSleeper(destaque);
+  tef.OnExibeMsg(OperacaoMensagemTEF::DestaqueVia, "DESTAQUE A VIA", resultado);
+  vd::setSleeper(f.inst.sono);
+  QStringList esperados;
+  for (const char* s : {"3", "2", "1"})
+    for (int i = 0; i < 5; ++i) esperados << QString("DESTAQUE A VIA ") + s;
+  EXPECT_EQ(destaque->vistos, esperados);
+  EXPECT_EQ(t.lMensagemOperador->text(), "IMPRIMINDO");
+  tef.OnExibeMsg(OperacaoMensagemTEF::RemoverMsgOperador, {}, resultado);
+  EXPECT_TRUE(t.lMensagemOperador->isHidden());
+  EXPECT_FALSE(t.pMensagemTEF->isHidden());  // the customer's message still stands
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(t.lMensagemCliente, &clique);
+  EXPECT_TRUE(t.pMensagemTEF->isHidden());
+  EXPECT_TRUE(t.PAuxMensagemTEF_NF->isHidden());
+}
+
+// The client's questions about the printer: its state as one letter, what is left to pay of the open receipt (the
+// cash-back added; "0" once the payment is registered; the typed amount on a Sweda printer) and nothing more to pay.
+TEST(CartaoCaixa, TheClientIsToldThePrintersStateAndWhatIsLeftToPay) {
+  CaixaSiTef f;
+  CartaoCaixa& c = *f.tela->OrbeTEFDNF;
+  auto& ecf = *f.venda->devices.orbe;
+  ecf.propriedades.modelo = vd::devices::kPrimeiroModeloOrbe;
+  ecf.propriedades.porta = "COM1";
+  ecf.Ativar();
+  using vd::devices::InfoECFTEF;
+  const auto estado = [&] { return c.InfoECF(InfoECFTEF::EstadoECF); };
+  EXPECT_EQ(estado(), "L");
+  ecf.AbreRelatorioGerencial(0);
+  ecf.LinhaRelatorioGerencial("RELATORIO");
+  EXPECT_EQ(estado(), "R");
+  ecf.FechaRelatorio();
+  ecf.AbreNaoFiscal({}, {}, {});
+  ecf.RegistraItemNaoFiscal("01", 50, {});
+  EXPECT_EQ(estado(), "N");
+  EXPECT_EQ(c.InfoECF(InfoECFTEF::SubTotal), "50,00");
+  c.SaqueSubtotal = 10;
+  EXPECT_EQ(c.InfoECF(InfoECFTEF::SubTotal), "60,00");
+  c.SaqueSubtotal = 0;
+  ecf.SubtotalizaNaoFiscal(0, {});
+  EXPECT_EQ(estado(), "P");
+  ecf.EfetuaPagamentoNaoFiscal("01", 20, {}, false);
+  EXPECT_EQ(c.InfoECF(InfoECFTEF::SubTotal), "30,00");
+  f.tela->edtValor->setValue(75);
+  ecf.propriedades.modelo = vd::devices::kModeloOrbeSweda;
+  EXPECT_EQ(c.InfoECF(InfoECFTEF::SubTotal), "75,00");
+  c.logica.PagamentoRegistrado = true;
+  EXPECT_EQ(c.InfoECF(InfoECFTEF::SubTotal), "0");
+  EXPECT_EQ(c.InfoECF(InfoECFTEF::TotalAPagar), "0");
+  ecf.CancelaNaoFiscal();
+  f.orbe().setEstado(vd::devices::EstadoOrbe::RequerZ);
+  EXPECT_EQ(estado(), "O");
+  ecf.Desativar();
+  EXPECT_EQ(estado(), "L");
+}
+
+// A card that brings cash back pays the receipt with the amount and the cash-back together; the cash book keeps the
+// amount received.
+TEST(CartaoCaixa, ACardWithCashBackPaysTheReceiptWithIt) {
+  CaixaSiTef f;
+  EmulatedSiTef::Roteiro r;
+  r.passos = {{Passo::Tipo::Menu, "Selecione a forma de pagamento", {"Credito", "Debito"}}};
+  r.saque = 10;
+  f.sitef->roteiro(r);
+  f.dialogos->expect("Menu de opções", std::nullopt).press("&OK");
+  ASSERT_TRUE(f.grava("Recebimentos", 50, "CARTAO"));
+  EXPECT_TRUE(f.dialogos->done());
+  const auto& recibo = f.ecf->nonFiscal();
+  ASSERT_EQ(recibo.payments.size(), 1u);
+  EXPECT_EQ(recibo.payments[0].amount, vd::Currency::fromDouble(60));
+  EXPECT_TRUE(f.fita(recibo.coo).contains("TROCO R$")) << f.fita(recibo.coo).toStdString();
+  EXPECT_EQ(f.movimentos(), QStringList{"2|C|RECEBIMENTOS - CARTAO|50,00|CARTAO|RC"});
 }

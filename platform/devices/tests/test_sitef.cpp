@@ -174,3 +174,42 @@ TEST(SiTef, NothingRunsBeforeTheClientStarts) {
   EXPECT_FALSE(tef.Transacao(0, "03", 10.00, "1", QDate(2026, 3, 10)));
   EXPECT_TRUE(cliente->transacoes().empty());
 }
+
+// The owner's answers about its printer: a printer in another state takes no card (the client is not even asked),
+// a document already paid is not paid again, and one with something left to pay is not closed. Without answers the
+// component goes on as before.
+TEST(SiTef, TheOwnersPrinterStateDecidesWhatTheComponentDoes) {
+  const struct {
+    const char* nome;
+    const char* estado;
+    const char* subtotal;
+    const char* aPagar;
+    bool aprovada;
+    int pagamentos;
+    bool fechado;
+  } casos[] = {
+      {"sem respostas", nullptr, nullptr, nullptr, true, 1, true},
+      {"livre, a pagar", "L", "50,00", "0", true, 1, true},
+      {"comprovante nao fiscal", "N", "1.050,00", "0", true, 1, true},
+      {"ja pago", "N", "0", "0", true, 0, true},
+      {"resposta ilegivel", "N", "", "", true, 1, true},
+      {"outro estado", "O", "50,00", "0", false, 0, true},
+      {"ainda a pagar", "P", "50,00", "12,50", true, 1, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Dono d;
+    if (c.estado)
+      d.tef.OnInfoECF = [&c](InfoECFTEF p, QString& r) {
+        r = QString::fromUtf8(p == InfoECFTEF::EstadoECF ? c.estado : p == InfoECFTEF::SubTotal ? c.subtotal : c.aPagar);
+      };
+    d.roteiroCartao();
+    EXPECT_EQ(d.tef.Transacao(0, "03", 50.00, "000123", QDate(2026, 3, 10)), c.aprovada);
+    EXPECT_EQ(d.cliente->transacoes().size(), c.aprovada ? 1u : 0u);
+    if (!c.aprovada) continue;
+    EXPECT_TRUE(d.tef.ECFPagamento("03", 50.00));
+    EXPECT_EQ(d.impressora.filter("pagamento").size(), c.pagamentos);
+    EXPECT_EQ(d.tef.FinalizarCupom(), c.fechado);
+    EXPECT_EQ(d.impressora.contains(QStringLiteral("comando %1").arg(int(OperacaoECFTEF::FechaCupom))), c.fechado);
+  }
+}
