@@ -311,30 +311,29 @@ void EmulatedOrbeECF::CancelaNaoFiscal() {
   exige(core(QStringLiteral("CancelaNaoFiscal")).cancelNonFiscal());
 }
 
-double EmulatedOrbeECF::Subtotal() {
-  FiscalPrinterCore& c = core(QStringLiteral("Subtotal"));
+namespace {
+
+// The open document's total, or what was paid of it; 0 with none open.
+double doDocumentoAberto(FiscalPrinterCore& c, bool pago) {
   exige(c.ask());
   switch (c.openDocument()) {
     case OpenDocument::Coupon:
-      return c.coupon().total().toDouble();
+      return (pago ? c.coupon().paid() : c.coupon().total()).toDouble();
     case OpenDocument::NonFiscalReceipt:
-      return c.nonFiscal().total().toDouble();
+      return (pago ? c.nonFiscal().paid() : c.nonFiscal().total()).toDouble();
     default:
       return 0;
   }
 }
 
+}  // namespace
+
+double EmulatedOrbeECF::Subtotal() {
+  return doDocumentoAberto(core(QStringLiteral("Subtotal")), false);
+}
+
 double EmulatedOrbeECF::TotalPago() {
-  FiscalPrinterCore& c = core(QStringLiteral("TotalPago"));
-  exige(c.ask());
-  switch (c.openDocument()) {
-    case OpenDocument::Coupon:
-      return c.coupon().paid().toDouble();
-    case OpenDocument::NonFiscalReceipt:
-      return c.nonFiscal().paid().toDouble();
-    default:
-      return 0;
-  }
+  return doDocumentoAberto(core(QStringLiteral("TotalPago")), true);
 }
 
 QString EmulatedOrbeECF::formaDe(FiscalPrinterCore& c, const QString& forma) {
