@@ -2,25 +2,12 @@
 // the insert itself on the local engine, so two workstations never compute the same one.
 #include "nfevendrino/auditoria.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <QSysInfo>
-
 #include "platform/core/clock.h"
 #include "shared/acesso.h"
+#include "shared/comuns.h"
 #include "shared/dialogos.h"
 
 namespace nfevendrino {
-
-QString NomeComputador() {
-  return QSysInfo::machineHostName().left(15);
-}
-
-QString UsuarioSistema() {
-  const passwd* pw = getpwuid(geteuid());
-  return pw ? QString::fromLocal8Bit(pw->pw_name).left(30) : QString();
-}
 
 void Auditoria::LogOperacao(const QString& pedido, const QString& cliente, const QString& texto,
                             const QString& modulo) const {
@@ -44,8 +31,8 @@ void Auditoria::LogOperacao(const QString& pedido, const QString& cliente, const
                       {"OBSERVACAO", texto.left(255)},
                       {"CLIENTE", cliente.left(6)},
                       {"MODULO", modulo.left(10)},
-                      {"MAQUINA", NomeComputador()},
-                      {"USUARIOMAQUINA", UsuarioSistema()}});
+                      {"MAQUINA", ::funcoes::NomeComputador()},
+                      {"USUARIOMAQUINA", ::funcoes::UsuarioWindows()}});
     t.commit();
   } catch (const std::exception&) {
     funcoes::MensagemSistema(

@@ -25,7 +25,4 @@ struct Auditoria {
   bool TestaAcessoSemMensagem(const QString& codigo) const;
 };
 
-QString NomeComputador();
-QString UsuarioSistema();
-
 }  // namespace nfevendrino

@@ -176,6 +176,7 @@ void GravacaoRiziza::Cancela(TFVendaRiziza& v, const ItemEntregue& it) {
   v.InsItem(reverso);
   v.AtualizaTotais();
   fim();
+  Q_UNREACHABLE();
 }
 
 void GravacaoRiziza::CancelaUltimoItem(TFVendaRiziza& v) {

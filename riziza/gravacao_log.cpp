@@ -2,34 +2,13 @@
 // company's highest code + 1 inside the insert itself on the local engine (the table's write lock holds it).
 // It is written in its own transaction: callers write it after their step's work is committed, and a
 // literal COMMIT never ends someone else's work.
-#include <pwd.h>
-#include <unistd.h>
-
-#include <QSysInfo>
-
 #include "platform/core/clock.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/vendariziza.h"
+#include "shared/comuns.h"
 
 namespace riziza {
-
-namespace {
-
-QString nomeComputador() {
-  return QSysInfo::machineHostName().left(15);
-}
-
-// The process's user does not change while it runs: looked up once, not in the user database at every row.
-QString usuarioSistema() {
-  static const QString nome = [] {
-    const passwd* pw = getpwuid(geteuid());
-    return pw ? QString::fromLocal8Bit(pw->pw_name).left(30) : QString();
-  }();
-  return nome;
-}
-
-}  // namespace
 
 void GravacaoRiziza::LogOperacao(TFVendaRiziza& v, const QString& pedido, const QString& cliente, const QString& texto,
                                  const QString& modulo) {
@@ -46,8 +25,8 @@ void GravacaoRiziza::LogOperacao(TFVendaRiziza& v, const QString& pedido, const 
                       {QStringLiteral("OBSERVACAO"), texto.left(255)},
                       {QStringLiteral("CLIENTE"), cliente.left(6)},
                       {QStringLiteral("MODULO"), modulo.left(10)},
-                      {QStringLiteral("MAQUINA"), nomeComputador()},
-                      {QStringLiteral("USUARIOMAQUINA"), usuarioSistema()}};
+                      {QStringLiteral("MAQUINA"), ::funcoes::NomeComputador()},
+                      {QStringLiteral("USUARIOMAQUINA"), ::funcoes::UsuarioWindows()}};
   db.transaction([&] {
     db.exec(QStringLiteral("INSERT INTO LOGOPERACAO (LOG_EMPRESA, LOG_CODIGO, LOG_DATA, LOG_HORA, LOG_USUARIO, "
                            "LOG_PEDIDO, LOG_OBSERVACAO, LOG_CLIENTE, LOG_MODULO, LOG_MAQUINA, LOG_USUARIOMAQUINA) "

@@ -22,9 +22,13 @@ QString NomeComputador() {
   return QSysInfo::machineHostName().left(15);
 }
 
+// The process's user does not change while it runs: looked up once, not in the user database at every call.
 QString UsuarioWindows() {
-  const passwd* pw = getpwuid(geteuid());
-  return pw ? QString::fromLocal8Bit(pw->pw_name).left(30) : QString();
+  static const QString nome = [] {
+    const passwd* pw = getpwuid(geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name).left(30) : QString();
+  }();
+  return nome;
 }
 
 QString NomeDaClasse(const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "nfevendrino/utilitarios.h"
 #include "platform/core/inifile.h"
 #include "platform/ui/dialogscript.h"
+#include "shared/comuns.h"
 #include "shared/contexto.h"
 #include "shared/tests/sharedtest.h"
 #include "tests/support/fixtures.h"
@@ -263,7 +264,7 @@ TEST_F(Auditorias, AuditRowsCarryTheUserTheModuleAndTheWorkstation) {
   EXPECT_EQ(rs.rows[0][3].toString(), u("Gerando Arquivo TXT referente a NF-e: 77"));
   EXPECT_EQ(rs.rows[0][4].toString(), u("000123"));
   EXPECT_EQ(rs.rows[0][5].toString(), u("NFeOld"));
-  EXPECT_EQ(rs.rows[0][6].toString(), NomeComputador());
+  EXPECT_EQ(rs.rows[0][6].toString(), funcoes::NomeComputador());
   EXPECT_FALSE(rs.rows[0][7].isNull());
   EXPECT_EQ(rs.rows[1][2].toString(), u("000009"));
 }
