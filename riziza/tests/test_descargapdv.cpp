@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QProgressBar>
+#include <QTest>
 
 #include "platform/core/cp1252.h"
 #include "riziza/conspedidob.h"
@@ -13,6 +15,7 @@
 #include "riziza/descargapdv_p.h"
 #include "riziza/gravacao.h"
 #include "riziza/processacarga.h"
+#include "riziza/processaimagens.h"
 #include "riziza/tests/vendateste.h"
 #include "shared/dialogos.h"
 
@@ -187,6 +190,22 @@ TEST(ProcessaCarga, TheOverallProgressEnlargesTheWindow) {
   w.ExibeProgressoGeral(false);
   EXPECT_EQ(w.height(), 133);
   EXPECT_TRUE(w.GroupBox3->isHidden());
+}
+
+// The picture copy's window stands over the middle of the sale form and only its user closes it.
+TEST(ProcessaImagens, CentredOnItsOwnerAndNotClosedByTheOperator) {
+  QWidget dono;
+  dono.setGeometry(100, 50, 1024, 768);
+  TFProcessaImagens w(&dono);
+  w.Gauge1->setMaximum(3);
+  w.show();
+  EXPECT_EQ(w.size(), QSize(361, 40));
+  EXPECT_EQ(w.geometry().center(), dono.geometry().center());
+  EXPECT_EQ(w.Gauge1->value(), 0);
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  w.accept();
+  EXPECT_FALSE(w.isVisible());
 }
 
 // The order list of an off-line point of sale sends the cancelled order to the server at once.
