@@ -98,10 +98,7 @@ int main(int argc, char** argv) {
       return;
     }
     const auto x = nfevendrino::GeraXML(componente, vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto, pastaXML);
-    auto& notas = componente.NotasFiscais();
-    notas.Clear();
-    notas.CarregarArquivo(x.caminho, true);
-    notas.Validar();
+    nfevendrino::AssinaEValidaXML(componente, x.caminho);
     xml = x.caminho;
   };
   if (qEnvironmentVariableIsSet("BENCH_ETAPAS")) {
@@ -132,11 +129,8 @@ int main(int argc, char** argv) {
       t.restart();
       const auto x = nfevendrino::GeraXML(componente, vd::mapWindowsPath(g.CaminhoArquivoTXT), contexto, pastaXML);
       std::printf("TXT -> XML %lld ms\n", static_cast<long long>(t.restart()));
-      componente.NotasFiscais().Clear();
-      componente.NotasFiscais().CarregarArquivo(x.caminho, true);
-      std::printf("XML carregado %lld ms\n", static_cast<long long>(t.restart()));
-      componente.NotasFiscais().Validar();
-      std::printf("assinar + validar %lld ms\n", static_cast<long long>(t.restart()));
+      nfevendrino::AssinaEValidaXML(componente, x.caminho);
+      std::printf("XML lido + assinar + validar %lld ms\n", static_cast<long long>(t.restart()));
     }
   }
   try {

@@ -119,10 +119,7 @@ void FluxoNFe::grava(const QString& status, bool comStatusNota, const QString& p
 }
 
 void FluxoNFe::ValidarAssinar() {
-  vd::nfe::TNotasFiscais& notas = componente_.NotasFiscais();
-  notas.Clear();
-  notas.CarregarArquivo(ArquivoXML, true);
-  notas.Validar();
+  AssinaEValidaXML(componente_, ArquivoXML);
   const bool semTransmissao = modo == ModoEmissao::Contingencia || modo == ModoEmissao::OffLine;
   const bool nfce = a_.TipoNota == u"NC";
   grava(semTransmissao && nfce ? QStringLiteral("T") : QStringLiteral("A"), semTransmissao && nfce);

@@ -49,4 +49,11 @@ XMLGerado GeraXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoTXT, cons
   return {nota.NomeArquivo, ChaveAcesso(nota.NFe)};
 }
 
+void AssinaEValidaXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoXML) {
+  vd::nfe::TNotasFiscais& notas = componente.NotasFiscais();
+  notas.Clear();
+  notas.CarregarArquivo(caminhoXML, true);
+  notas.Validar();
+}
+
 }  // namespace nfevendrino

@@ -28,4 +28,8 @@ struct XMLGerado {
 XMLGerado GeraXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoTXT, const ContextoLeitura& contexto,
                   const QString& pasta);
 
+// "Validar / Assinar": the XML file read back into the component's only document (the document it generates
+// from then on), signed and checked against its layout's schema; EOrbeNFeException when it fails.
+void AssinaEValidaXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoXML);
+
 }  // namespace nfevendrino

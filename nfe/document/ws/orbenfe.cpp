@@ -279,7 +279,7 @@ bool NotaFiscal::LerXML(const QString& xml) {
   TNFeR leitor(NFe);
   leitor.Leitor.setArquivo(xml);
   try {
-    leitor.LerXML();
+    leitor.LerXMLVerificado();
   } catch (const std::exception&) {
     LerCamposDoTexto(xml);
   }

@@ -113,6 +113,10 @@ bool TNFeR::LerXML() {
   // read as a document without items.
   const QString problema = ProblemaDocumentoNFe(Leitor.Arquivo());
   if (!problema.isEmpty()) throw ELeituraDocumento(problema);
+  return LerXMLVerificado();
+}
+
+bool TNFeR::LerXMLVerificado() {
   // Read into a copy: a text that fails half-way leaves the caller's model untouched.
   TNFe copia = NFe;
   ler(copia);

@@ -11,6 +11,9 @@ class TNFeR {
   // Reads Leitor.Arquivo into NFe. Throws ELeituraDocumento without an Id or a version, and
   // EConvertError for malformed dates; in both cases the model is left exactly as it was.
   bool LerXML();
+  // The same for a text ProblemaDocumentoNFe has already passed: a caller that checked it first to
+  // tell the problem its own way does not have the whole text checked twice.
+  bool LerXMLVerificado();
 
   TLeitor Leitor;
   TNFe& NFe;
