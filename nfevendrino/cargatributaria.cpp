@@ -28,14 +28,19 @@ bool importado(const QString& situacao) {
 
 TributosAproximados CalculaTributosAproximados(vd::Connection& c, const QString& empresa, const QString& numero,
                                                const QString& tipo) {
-  TributosAproximados t;
   const double desconto = descontoNota(c, empresa, numero, tipo);
-  const vd::ResultSet itens = c.select(
+  const vd::ResultSet lidos = c.select(
       QStringLiteral("SELECT NFI_PRODUTO, NFI_VLRTOTAL, NFI_SITUACAO, NFI_CLASFIS, NFI_NATUREZAOPERACAO FROM NFITENS "
                      "WHERE NFI_EMPRESA = :EMP AND NFI_CODIGO = :NOTA AND NFI_TIPO = :TIPO ORDER BY NFI_SEQI"),
       {{"EMP", empresa}, {"NOTA", numero}, {"TIPO", tipo}});
-  for (int i = 0; i < itens.rows.size(); ++i) {
-    const Linha item(itens, i);
+  std::vector<Linha> itens;
+  for (int i = 0; i < lidos.rows.size(); ++i) itens.emplace_back(lidos, i);
+  return CalculaTributosAproximados(c, desconto, itens);
+}
+
+TributosAproximados CalculaTributosAproximados(vd::Connection& c, double desconto, const std::vector<Linha>& itens) {
+  TributosAproximados t;
+  for (const Linha& item : itens) {
     const auto nat = umaLinha(c, QStringLiteral("SELECT NAT_IGNORACARGATRIBNFE FROM NATOPER WHERE NAT_CODIGO = :COD"),
                               {{"COD", item.s("NFI_NATUREZAOPERACAO")}});
     if (!nat || nat->s("NAT_IGNORACARGATRIBNFE") == u"True") continue;

@@ -4,6 +4,9 @@
 // classification.
 #include <QString>
 
+#include <vector>
+
+#include "nfevendrino/registro.h"
 #include "platform/data/connection.h"
 
 namespace nfevendrino {
@@ -20,6 +23,8 @@ struct TributosAproximados {
 // rounding.
 TributosAproximados CalculaTributosAproximados(vd::Connection& c, const QString& empresa, const QString& numero,
                                                const QString& tipo);
+// The same over items already read (the invoice's own type, in their order) with the invoice's discount percent.
+TributosAproximados CalculaTributosAproximados(vd::Connection& c, double desconto, const std::vector<Linha>& itens);
 
 struct CreditoICMSSimples {
   double Elegivel = 0;  // value of the goods a legal-person customer may take the credit on

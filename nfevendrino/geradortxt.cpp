@@ -86,6 +86,24 @@ vd::ResultSet GeradorTXT::itensDaNota(const QString& numero) const {
   return itens;
 }
 
+std::vector<Linha> GeradorTXT::itensDoTipo() const {
+  const bool todosOsTipos = tipoEmpresaP();
+  const vd::ResultSet itens = itensDaNota(a_.NumeroNota.trimmed());
+  std::vector<Linha> r;
+  r.reserve(size_t(itens.rows.size()));
+  for (int i = 0; i < itens.rows.size(); ++i) {
+    Linha item(itens, i);
+    if (todosOsTipos && !IgualNoBanco(item.s("NFI_TIPO"), a_.TipoNota)) continue;
+    r.push_back(std::move(item));
+  }
+  return r;
+}
+
+std::optional<Linha> GeradorTXT::produto(const QString& codigo) const {
+  return umaLinha(c_, QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
+                  {{"E", a_.Empresa}, {"P", codigo}});
+}
+
 bool GeradorTXT::destinatarioFornecedor(const Linha& nota) const {
   auto marcado = [](const QString& v) {
     const QString t = v.trimmed();

@@ -126,7 +126,7 @@ class GeradorTXT {
   QStringList registrosCobranca(const Linha& nota);
   QString registroZ(const Linha& nota);
   QString textoNaturezas();
-  QString textoTributosAproximados();
+  QString textoTributosAproximados(const Linha& nota);
   QString textoSimplesNacional(const Linha& nota, const std::optional<Linha>& cliente, const Linha& emp);
 
   std::optional<Linha> empresa() const;
@@ -141,6 +141,10 @@ class GeradorTXT {
   // The invoice's items in their order (by company and number alone in an installation of type "P"); read once
   // while an invoice is written, which changes none of them.
   vd::ResultSet itensDaNota(const QString& numero) const;
+  // The command line's invoice's items of its own type, in their order.
+  std::vector<Linha> itensDoTipo() const;
+  // The company's product by its code (remembered while an invoice is written).
+  std::optional<Linha> produto(const QString& codigo) const;
   bool produtoComBico(const QString& produto) const;
   bool destinatarioFornecedor(const Linha& nota) const;
   QString decimal(double valor) const;

@@ -58,6 +58,12 @@ QString chave(const vd::Connection& c, const QString& sql, const vd::Params& par
 
 }  // namespace
 
+bool IgualNoBanco(QStringView a, QStringView b) {
+  while (a.endsWith(u' ')) a.chop(1);
+  while (b.endsWith(u' ')) b.chop(1);
+  return a == b;
+}
+
 Linha::Linha(const vd::ResultSet& rs, int linha) {
   for (int i = 0; i < rs.columns.size(); ++i) valores_.insert(rs.columns[i].name.toUpper(), rs.rows[linha][i]);
 }

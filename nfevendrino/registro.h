@@ -23,6 +23,9 @@ class Linha {
   QHash<QString, QVariant> valores_;
 };
 
+// Two texts equal as the database compares them: trailing blanks do not count.
+bool IgualNoBanco(QStringView a, QStringView b);
+
 // The first row of a statement, nullopt when there is none.
 std::optional<Linha> umaLinha(vd::Connection& c, const QString& sql, const vd::Params& params = {});
 

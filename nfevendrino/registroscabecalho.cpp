@@ -116,19 +116,14 @@ QString GeradorTXT::registroB(const Linha& nota) {
 
 QString GeradorTXT::registroC(const Linha& nota, const Linha& e) {
   // Mixed invoice: a service item and a goods item with ICMS, among the items whose product exists.
-  QString sql = QStringLiteral(
-      "SELECT NFI_PRODUTOSERVICO, NFI_ALIQUOTAICMS FROM NFITENS WHERE NFI_EMPRESA = :EMPRESA AND NFI_CODIGO = "
-      ":NUMERO AND EXISTS (SELECT 1 FROM PRODUTO WHERE PRO_EMPRESA = :EMPRESA AND PRO_CODIGO = NFI_PRODUTO)");
-  vd::Params p{{"EMPRESA", a_.Empresa}, {"NUMERO", a_.NumeroNota.trimmed()}};
-  if (!tipoEmpresaP()) {
-    sql += QStringLiteral(" AND NFI_TIPO = :TIPO");
-    p.set(QStringLiteral("TIPO"), a_.TipoNota);
-  }
+  const vd::ResultSet itens = itensDaNota(a_.NumeroNota.trimmed());
   bool servico = false, mercadoria = false;
-  for (const QVariantList& r : c_.select(sql, p).rows) {
-    const QString ps = r.value(0).toString();
+  for (int i = 0; i < itens.rows.size(); ++i) {
+    const Linha item(itens, i);
+    if (item.nulo("NFI_PRODUTO") || !produto(item.s("NFI_PRODUTO"))) continue;
+    const QString ps = item.s("NFI_PRODUTOSERVICO");
     if (ps == u"S") servico = true;
-    if (ps == u"P" && r.value(1).toDouble() > 0) mercadoria = true;
+    if (ps == u"P" && item.d("NFI_ALIQUOTAICMS") > 0) mercadoria = true;
   }
   const bool mista = servico && mercadoria;
   const bool st = !nota.nulo("NF_BASEICMSSUBSTITUICAO") && nota.d("NF_BASEICMSSUBSTITUICAO") > 0;

@@ -116,8 +116,8 @@ QString GeradorTXT::textoNaturezas() {
   return texto;
 }
 
-QString GeradorTXT::textoTributosAproximados() {
-  const TributosAproximados t = CalculaTributosAproximados(c_, a_.Empresa, a_.NumeroNota.trimmed(), a_.TipoNota);
+QString GeradorTXT::textoTributosAproximados(const Linha& nota) {
+  const TributosAproximados t = CalculaTributosAproximados(c_, nota.d("NF_PORDESCONTO"), itensDoTipo());
   if (!(t.Federais > 0 && t.Base > 0)) return {};
   auto f = [](double v) { return vd::formatFloat(u",0.00", v); };
   const QString fonte = QStringLiteral(" Fonte: ") + t.Fonte + QStringLiteral("  ") + t.Chave;
@@ -166,7 +166,7 @@ QString GeradorTXT::registroZ(const Linha& nota) {
   const auto emp = empresa();
   const auto cli = cliente(nota.s("NF_CLIENTE"));
   const QString naturezas = textoNaturezas();
-  const QString aproximados = textoTributosAproximados();
+  const QString aproximados = textoTributosAproximados(nota);
   const QString codigoCliente =
       parametroSim("4.18.515") ? QStringLiteral("Código do Cliente: ") + nota.s("NF_CLIENTE") + u' ' : QString();
   const double descSuframa = nota.d("NF_DESCSUFRAMA");

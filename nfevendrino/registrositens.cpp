@@ -41,9 +41,7 @@ QStringList GeradorTXT::RegistrosItens(const Linha& nota) {
   for (int i = 0; i < itens.rows.size(); ++i) {
     const Linha item(itens, i);
     const int numero = i + 1;  // a skipped item keeps its number
-    const auto produto =
-        umaLinha(c_, QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
-                 {{"E", a_.Empresa}, {"P", item.s("NFI_PRODUTO")}});
+    const auto produto = this->produto(item.s("NFI_PRODUTO"));
     if (!produto) continue;
     QString adicional = item.s("NFI_DADOSADICIONAIS");
     if (parametroSim("4.18.348")) adicional = TextoLimpo(produto->s("PRO_COMPLEDES")) + u' ' + adicional;
@@ -123,8 +121,7 @@ bool GeradorTXT::produtoComBico(const QString& produto) const {
 }
 
 QString GeradorTXT::RetornaCodigoBarras(const QString& produto, const QString& codigoBarra) {
-  const auto pro = umaLinha(c_, QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
-                            {{"E", a_.Empresa}, {"P", produto}});
+  const auto pro = this->produto(produto);
   if (produtoComBico(produto)) {
     bool ok = false;
     const qulonglong n = codigoBarra.trimmed().toULongLong(&ok);

@@ -64,9 +64,7 @@ TotaisImpostos GeradorTXT::CalculaTotaisImpostos(const Linha& nota) {
   const double D = itens.rows.isEmpty() ? 0 : nota.d("NF_OUTRASDESPESAS") / itens.rows.size();
   for (int i = 0; i < itens.rows.size(); ++i) {
     const Linha item(itens, i);
-    const auto produto =
-        umaLinha(c_, QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
-                 {{"E", a_.Empresa}, {"P", item.s("NFI_PRODUTO")}});
+    const auto produto = this->produto(item.s("NFI_PRODUTO"));
     if (!produto) continue;
     const bool arredonda = produto->s("PRO_ARREDONDATRUNCA") != u"A";
     auto R2 = [&](double v) { return arredonda ? R(v) : v; };

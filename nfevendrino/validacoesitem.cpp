@@ -79,8 +79,7 @@ void GeradorTXT::validaItem(const Linha& nota, const Linha& item, const Linha& e
   if (!Vazio(cfop) && !natItem)
     erro(QStringLiteral("O campo CFOP :") + cfop + QStringLiteral(" informado no produto: ") + produtoItem +
          QStringLiteral(" não está cadastrado no sistema. Por favor verifique!"));
-  const auto produto = umaLinha(c_, QStringLiteral("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
-                                {{"E", a_.Empresa}, {"P", produtoItem}});
+  const auto produto = this->produto(produtoItem);
   if (produto) {
     if (natItem && natItem->s("NAT_TRATAANP") == u"S") {
       const QString anp = produto->s("PRO_CODIGOANP");
@@ -261,16 +260,13 @@ void GeradorTXT::validaProdutoItem(const Linha& nota, const Linha& item, const L
 }
 
 int GeradorTXT::ValidaCodigosBarrasItens() {
-  // Weighable goods get a code built at writing; fuel keeps the pump's.
-  const vd::ResultSet itens = c_.select(
-      QStringLiteral("SELECT NFI_PRODUTO, NFI_CODIGOBARRA, PRO_CODIGOBARRA, NFI_DESCRICAO FROM NFITENS INNER JOIN "
-                     "PRODUTO ON PRO_EMPRESA = NFI_EMPRESA AND PRO_CODIGO = NFI_PRODUTO WHERE NFI_EMPRESA = :EMP AND "
-                     "NFI_CODIGO = :NF AND NFI_TIPO = :TIPO AND PRO_PESAVEL = :PESAVEL ORDER BY NFI_SEQI"),
-      {{"EMP", a_.Empresa}, {"NF", a_.NumeroNota.trimmed()}, {"TIPO", a_.TipoNota}, {"PESAVEL", "False"}});
+  // Weighable goods get a code built at writing; fuel keeps the pump's. Items of a product that is not
+  // registered are the other checks' concern.
   const QString separador(157, u'-');
   int invalidos = 0;
-  for (int i = 0; i < itens.rows.size(); ++i) {
-    const Linha item(itens, i);
+  for (const Linha& item : itensDoTipo()) {
+    const auto pro = item.nulo("NFI_PRODUTO") ? std::nullopt : produto(item.s("NFI_PRODUTO"));
+    if (!pro || !IgualNoBanco(pro->s("PRO_PESAVEL"), u"False")) continue;
     if (produtoComBico(item.s("NFI_PRODUTO"))) continue;
     const QString codigo = item.s("NFI_CODIGOBARRA");
     if (CodigoBarrasValido(codigo, codigo)) continue;

@@ -500,7 +500,9 @@ TEST_F(ValidacoesItem, TheCESTOfAnItemUnderSubstitution) {
   vd::setClock(nullptr);
 }
 
-// The invoice's list of invalid EANs: weighable goods and fuel aside, each invalid item once, the count.
+// The invoice's list of invalid EANs: weighable goods and fuel aside, each invalid item once, the count. Items
+// of a product not registered and items of another invoice type under the same number (which an installation
+// of type "P" lists with the invoice's) are not the list's, whichever way the installation lists them.
 TEST_F(ValidacoesItem, TheListOfInvalidBarcodes) {
   base();
   nfce();
@@ -518,16 +520,25 @@ TEST_F(ValidacoesItem, TheListOfInvalidBarcodes) {
   } itens[] = {{2, "0000002", "QUEIJO", "123"},
                {3, "0000003", "GASOLINA", "789"},
                {4, "0000001", "ARROZ", "0"},
-               {5, "0000001", "ARROZ", "00000000"}};
+               {5, "0000001", "ARROZ", "00000000"},
+               {6, "0000099", "SEM CADASTRO", "1"}};
   for (const auto& i : itens)
     c->execSQL(u("INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
                  "NFI_CODIGOBARRA) VALUES ('01', '000077', 'NC', :S, :P, :D, :C)"),
                {{"S", i.seq}, {"P", u(i.produto)}, {"D", u(i.descricao)}, {"C", u(i.codigo)}});
-  GeradorTXT g(*c, Argumentos::deLista({"01", "000077", "NC", "1", "CAIXA01"}), funcoes::kBancoFirebird, QString());
-  EXPECT_EQ(g.ValidaCodigosBarrasItens(), 2);
+  exec(
+      "INSERT INTO NFITENS (NFI_EMPRESA, NFI_CODIGO, NFI_TIPO, NFI_SEQI, NFI_PRODUTO, NFI_DESCRICAO, "
+      "NFI_CODIGOBARRA) VALUES ('01', '000077', 'NF', 1, '0000001', 'ARROZ', '2')");
   QStringList esperado = eanInvalido("7891000100104", "NC");
   esperado.insert(3, u("O CÓD. BARRAS (EAN) do Produto: 0000001 - ARROZ é INVÁLIDO! ---> 0"));
-  EXPECT_EQ(g.Merros, esperado);
+  for (const char* tipoEmpresa : {"", "P"}) {
+    SCOPED_TRACE(tipoEmpresa);
+    exec("DELETE FROM INF_CLIENTE");
+    if (*tipoEmpresa) c->execSQL(u("INSERT INTO INF_CLIENTE (TIPOEMPRESA) VALUES (:T)"), {{"T", u(tipoEmpresa)}});
+    GeradorTXT g(*c, Argumentos::deLista({"01", "000077", "NC", "1", "CAIXA01"}), funcoes::kBancoFirebird, QString());
+    EXPECT_EQ(g.ValidaCodigosBarrasItens(), 2);
+    EXPECT_EQ(g.Merros, esperado);
+  }
 }
 
 // A refused item stops the generation before anything is written: no file, the earlier one kept.
