@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "nfevendrino/emissornfe.h"
 #include "nfevendrino/geradortxt.h"
@@ -147,6 +148,33 @@ TEST_F(Geracao, AValidInvoiceBecomesItsHeaderRecords) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +
                                             pastaTXT + u("\r\nVERSAO=3.10\r\n")));
+}
+
+// An invoice of a service and of goods with ICMS, among the items whose product is registered, is a mixed one:
+// the issuer's municipal registration and CNAE close its C record.
+TEST_F(Geracao, AMixedInvoiceClosesTheIssuersRecordWithItsMunicipalData) {
+  const struct {
+    const char* caso;
+    const char* alteracao;  // besides a service item 2 of the registered product
+    const char* fim;
+  } casos[] = {
+      {"goods without ICMS", "UPDATE NFITENS SET NFI_ALIQUOTAICMS = 0 WHERE NFI_SEQI = 1", "|3||"},
+      {"goods with ICMS", "UPDATE NFITENS SET NFI_ALIQUOTAICMS = 18 WHERE NFI_SEQI = 1", "|3|1234|4711302"},
+      {"goods with ICMS of a product not registered",
+       "UPDATE NFITENS SET NFI_ALIQUOTAICMS = 18, NFI_PRODUTO = '0000099' WHERE NFI_SEQI = 1", "|3||"},
+  };
+  item("NF", "000077", 2, "5102");
+  exec("UPDATE NFITENS SET NFI_PRODUTOSERVICO = 'S' WHERE NFI_SEQI = 2");
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    exec(k.alteracao);
+    GeradorTXT g = gerador();
+    const QStringList linhas = g.RegistrosCabecalho(*umaLinha(
+        *c, u("SELECT * FROM NFISCAL WHERE NF_EMPRESA = '01' AND NF_NUMERO = '000077' AND NF_TIPO = 'NF'")));
+    const QStringList emitente = linhas.filter(QRegularExpression(u("^C\\|")));
+    ASSERT_EQ(emitente.size(), 1);
+    EXPECT_EQ(emitente[0], u("C|Loja Centro Comercio Ltda|LOJA CENTRO|111222333444||1234|4711302") + u(k.fim));
+  }
 }
 
 // The item natures are read with the company and number bound, so a number holding a quote reads as itself.
