@@ -68,9 +68,9 @@ CartaoCaixa::CartaoCaixa(TFVendaRiziza& venda, QObject* dono) : QObject(dono), v
 CartaoCaixa::~CartaoCaixa() = default;
 
 bool CartaoCaixa::Inicializa() {
-  if (tef_->Inicializado() || tef_->Inicializar()) return true;
-  vd::sleeper().sleepMs(1500);
-  return tef_->Inicializar();
+  if (!tef_->Inicializado() && !IniciaClienteSiTef(*tef_)) return false;
+  MensagemPadraoPinPad(v_, *tef_);
+  return true;
 }
 
 void CartaoCaixa::mostraMensagens() {

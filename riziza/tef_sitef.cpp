@@ -56,8 +56,8 @@ SiTefVenda& SiTefVenda::de(TFVendaRiziza& v) {
 }
 
 SiTefVenda::SiTefVenda(TFVendaRiziza& v) : QObject(&v), v_(v) {
-  // Without the client's library nothing starts; a program or a test binds its client.
-  defineCliente(nullptr);
+  // The workstation's client; a test may bind another.
+  defineCliente(v.devices.sitef);
 }
 
 void SiTefVenda::novoCupom() {
@@ -222,6 +222,9 @@ void SiTefVenda::liga() {
   };
 
   t.OnExibeMsg = [this](OperacaoMensagemTEF op, const QString& mensagem, int& resultado) {
+    v_.PMsgEcfTef->setText(QStringLiteral("Mensagem ECF: ") + mensagem);
+    // Whatever the message, the panel ends telling the client's state.
+    const auto estado = qScopeGuard([this] { MostraEstadoSiTef(v_); });
     vd::inputGate().unblock();
     switch (op) {
       case OperacaoMensagemTEF::OK:
@@ -276,6 +279,49 @@ void SiTefVenda::liga() {
 
 bool InicializaSiTef(TFVendaRiziza& v) {
   return SiTefVenda::de(v).tef().Inicializar();
+}
+
+bool IniciaClienteSiTef(OrbeTEFD& tef) {
+  if (tef.Inicializar()) return true;
+  vd::sleeper().sleepMs(1500);
+  return tef.Inicializar();
+}
+
+void MostraEstadoSiTef(TFVendaRiziza& v) {
+  const OrbeTEFD& tef = SiTefVenda::de(v).tef();
+  QString texto = tef.Inicializado() ? QStringLiteral("Mensagem SiTef: CliSiTef inicializado.")
+                                     : QStringLiteral("Mensagem SiTef: CliSiTef não inicializado.");
+  if (const auto cliente = tef.Cliente(); cliente && !cliente->Descricao().isEmpty())
+    texto += QStringLiteral(" - ") + cliente->Descricao();
+  v.PMsgEcfTef->setText(texto);
+}
+
+void MensagemPadraoPinPad(TFVendaRiziza& v, OrbeTEFD& tef) {
+  if (!v.ws.MsgPadraoPinPad.trimmed().isEmpty()) tef.DefineMensagemPermanentePinPad(v.ws.MsgPadraoPinPad);
+}
+
+void IniciaSiTefVenda(TFVendaRiziza& v) {
+  OrbeECF& ecf = *v.devices.orbe;
+  if (ecf.propriedades.modelo == kUltimoModeloOrbe) {
+    // The vouchers print on the virtual printer as its "Gerencial" report. What goes wrong here is told; the
+    // printer's activation when the screen shows tries again.
+    try {
+      ecf.Ativar();
+      ecf.ProgramaRelatoriosGerenciais(QStringLiteral("Gerencial"), QString());
+    } catch (const std::exception& e) {
+      vd::showError(e);
+    }
+  }
+  OrbeTEFD& tef = SiTefVenda::de(v).tef();
+  if (!IniciaClienteSiTef(tef)) {
+    // Told, and the form still comes up whole: the card payments refuse while the client is not started.
+    const QString erro = tef.Cliente() ? tef.Cliente()->ErroInicializacao() : QString();
+    vd::showError(std::runtime_error(
+        (erro.isEmpty() ? QStringLiteral("Mensagem SiTef: CliSiTef não inicializado.") : erro).toStdString()));
+  }
+  MostraEstadoSiTef(v);
+  MensagemPadraoPinPad(v, tef);
+  vd::sleeper().sleepMs(5000);
 }
 
 ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valorPago, vd::Currency saldo,

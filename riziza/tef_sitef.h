@@ -54,6 +54,20 @@ class SiTefVenda : public QObject {
 // The client started with the workstation's settings; false when it did not start.
 bool InicializaSiTef(TFVendaRiziza& v);
 
+// Starts the component's client, once more after 1,5 s when it does not start; false when it still did not.
+bool IniciaClienteSiTef(vd::devices::OrbeTEFD& tef);
+
+// The workstation's pin-pad message (MsgPadraoPINPAD), when not blank, becomes the pin pad's permanent message.
+void MensagemPadraoPinPad(TFVendaRiziza& v, vd::devices::OrbeTEFD& tef);
+
+// The card client at the start of the sale form of a SiTef workstation: the virtual printer activated with its
+// "Gerencial" report, the client started (a second failure told, the form goes on without it), its state on the
+// message panel, the pin pad's permanent message, then a pause for the pin pad to show it.
+void IniciaSiTefVenda(TFVendaRiziza& v);
+
+// The message panel tells whether the client started (and what stands in for a client that cannot run here).
+void MostraEstadoSiTef(TFVendaRiziza& v);
+
 enum class ResultadoSiTef {
   Recusado,     // nothing taken: refused, given up, or the card limit reached (told)
   Parcial,      // the card was taken and more are expected for the coupon

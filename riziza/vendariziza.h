@@ -34,6 +34,7 @@
 #include "platform/devices/quattro.h"
 #include "platform/devices/scale.h"
 #include "platform/devices/serialpacket.h"
+#include "platform/devices/sitefemulado.h"
 #include "platform/devices/sweda.h"
 #include "platform/devices/urano.h"
 #include "riziza/db.h"
@@ -85,6 +86,10 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::MP2032Library> mp2032 = std::make_shared<vd::devices::EmulatedMP2032>();
   // The Balmak scale's serial port and its packets (STX ... ETX).
   std::shared_ptr<vd::devices::SerialPacketPort> balmak = std::make_shared<vd::devices::SerialPacketPort>();
+  // The SiTef card client: no client library exists here, so ours, which approves every card and charges none
+  // (it says so on the screen), tracing into "CliSiTef.log" of the program folder.
+  std::shared_ptr<vd::devices::ClienteSiTef> sitef =
+      std::make_shared<vd::devices::EmulatedSiTef>(QStringLiteral("CliSiTef.log"));
 };
 
 class TFVendaRiziza : public QWidget {

@@ -21,6 +21,7 @@
 #include "riziza/operacoesif.h"
 #include "riziza/senhariziza.h"
 #include "riziza/tcentre_tela.h"
+#include "riziza/tef_sitef.h"
 #include "riziza/vendariziza.h"
 #include "shared/pdvoffline.h"
 #include "shared/acesso.h"
@@ -389,8 +390,13 @@ void TFVendaRiziza::iniciaGerenciadoresCartao() {
   const bool sitef =
       ws.TipoTEF == u"SiTEF" && (estacao().ModeloImpressora == u"ORBE" || estacao().ModeloImpressora == u"SAT");
   if (estacao().TEFConectado && sitef) {
-    // The card library's files must be in the program folder; without them the program ends.
-    if (!::funcoes::VerificaArquivosSiTef(vd::programFolder() + u'/')) pedeTermino();
+    // The card library's files must be in the program folder; without them the program ends, and the client is
+    // not started for nothing.
+    if (!::funcoes::VerificaArquivosSiTef(vd::programFolder() + u'/')) {
+      pedeTermino();
+      return;
+    }
+    IniciaSiTefVenda(*this);
   } else if (estacao().TEFConectado) {
     // The dial-up managers are asked whether they run, and started when they do not.
     vd::inputGate().unblock();

@@ -380,6 +380,25 @@ void EmulatedOrbeECF::ProgramaComprovanteNaoFiscal(const QString& descricao, con
   totalizadoresNaoFiscais.append({descricao.trimmed(), tipo});
 }
 
+QStringList EmulatedOrbeECF::RelatoriosGerenciais() {
+  exige(core(QStringLiteral("RelatoriosGerenciais")).ask());
+  return relatoriosGerenciais;
+}
+
+void EmulatedOrbeECF::ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao) {
+  exige(core(QStringLiteral("ProgramaRelatoriosGerenciais(%1,%2)").arg(descricao, posicao)).ask());
+  const QString nome = descricao.trimmed();
+  bool ok = true;
+  const int indice = posicao.trimmed().isEmpty() ? relatoriosGerenciais.size() + 1 : posicao.trimmed().toInt(&ok);
+  if (nome.isEmpty() || !ok || indice < 1 || indice > relatoriosGerenciais.size() + 1)
+    throw FiscalPrinterError("Relatório gerencial inválido");
+  if (relatoriosGerenciais.contains(nome)) return;
+  if (indice > relatoriosGerenciais.size())
+    relatoriosGerenciais.append(nome);
+  else
+    relatoriosGerenciais[indice - 1] = nome;
+}
+
 void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {
   log_->add(QStringLiteral("LinhasEntreCupons(%1)").arg(linhas));
   linhasEntreCupons_ = linhas;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QList>
 #include <memory>
@@ -227,6 +228,12 @@ class OrbeECF {
   virtual void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) {
     throw FiscalPrinterError("Comprovante não fiscal não suportado");
   }
+  // The printer's managerial reports by name, in the order of their indexes ("01" the first), and one more named
+  // at the position given (the next free one when empty); a name the printer holds already stays where it is.
+  virtual QStringList RelatoriosGerenciais() { throw FiscalPrinterError("Relatório gerencial não suportado"); }
+  virtual void ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao) {
+    throw FiscalPrinterError("Relatório gerencial não suportado");
+  }
 
  protected:
   bool ativo_ = false;
@@ -308,6 +315,8 @@ class EmulatedOrbeECF final : public OrbeECF {
   void CarregaComprovantesNaoFiscais() override;
   QList<ComprovanteNaoFiscalOrbe> ComprovantesNaoFiscais() override;
   void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) override;
+  QStringList RelatoriosGerenciais() override;
+  void ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao) override;
   bool ChequePronto() override;
   QString LeituraCMC7() override;
   // Refuses without a cheque in the station; the cheque printed leaves it.
@@ -323,6 +332,8 @@ class EmulatedOrbeECF final : public OrbeECF {
     QString descricao, tipo;
   };
   QList<Totalizador> totalizadoresNaoFiscais{{QStringLiteral("RECEBIMENTO"), QStringLiteral("+")}};
+  // The printer's managerial reports, in the order of their indexes.
+  QStringList relatoriosGerenciais;
 
   // The printer behind the component; null when the emulator has none.
   FiscalPrinterCore* impressora();

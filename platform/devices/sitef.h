@@ -71,6 +71,12 @@ class ClienteSiTef {
   virtual ~ClienteSiTef() = default;
   virtual bool Inicializar(const QString& codigoLoja, const QString& endereco, const QString& terminal) = 0;
   virtual bool Inicializado() const = 0;
+  // Why the last Inicializar failed, in the client's words.
+  virtual QString ErroInicializacao() const { return {}; }
+  // The message the pin pad shows while no transaction runs; false when the client cannot reach the pin pad.
+  virtual bool DefineMensagemPermanentePinPad(const QString& mensagem) = 0;
+  // What the operator must know of the client itself (a stand-in that charges nothing says so); empty otherwise.
+  virtual QString Descricao() const { return {}; }
   // A card (funcao 0), cheque (1) or administrative (110: the client's own menus, a phone top-up among them)
   // transaction for the amount; the reply when approved, nothing when declined or given up in the dialogue.
   virtual std::optional<RespostaTEF> Transacao(int funcao, double valor, const QString& documento, const QDate& data,
@@ -110,6 +116,9 @@ class OrbeTEFD {
 
   bool Inicializar();
   bool Inicializado() const { return cliente_ && cliente_->Inicializado(); }
+  bool DefineMensagemPermanentePinPad(const QString& mensagem) {
+    return cliente_ && cliente_->DefineMensagemPermanentePinPad(mensagem);
+  }
   // The client behind the component (another component of the workstation may share it).
   std::shared_ptr<ClienteSiTef> Cliente() const { return cliente_; }
 

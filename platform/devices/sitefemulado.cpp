@@ -3,20 +3,41 @@
 #include <QFile>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/paths.h"
 
 namespace vd::devices {
 
+QString EmulatedSiTef::arquivoLog() const {
+  return log_.contains(u'/') ? log_ : vd::programFile(log_);
+}
+
 void EmulatedSiTef::registra(const QString& linha) {
   if (log_.isEmpty()) return;
-  QFile f(log_);
+  QFile f(arquivoLog());
   if (f.open(QIODevice::Append)) f.write(cp1252::encode(linha + QStringLiteral("\r\n")));
 }
 
 bool EmulatedSiTef::Inicializar(const QString& codigoLoja, const QString& endereco, const QString& terminal) {
-  inicializado_ = !recusaInicializar;
+  const bool falha = recusaInicializar || falhasInicializar > 0;
+  if (falhasInicializar > 0) --falhasInicializar;
+  inicializado_ = !falha;
+  erro_ = falha ? QStringLiteral("Servidor SiTef %1 não respondeu.").arg(endereco) : QString();
   registra(QStringLiteral("Inicializar loja %1 servidor %2 terminal %3: %4")
                .arg(codigoLoja, endereco, terminal, inicializado_ ? QStringLiteral("OK") : QStringLiteral("falha")));
   return inicializado_;
+}
+
+bool EmulatedSiTef::DefineMensagemPermanentePinPad(const QString& mensagem) {
+  registra(QStringLiteral("Mensagem permanente do PinPad: ") + mensagem);
+  if (!inicializado_) return false;
+  pinPad_ = mensagem;
+  return true;
+}
+
+QString EmulatedSiTef::Descricao() const {
+  QString d = QStringLiteral("cliente SiTef EMULADO (treinamento, nenhum cartão é cobrado)");
+  if (!log_.isEmpty()) d += QStringLiteral(" - registro em ") + arquivoLog();
+  return d;
 }
 
 EmulatedSiTef::Transacao_* EmulatedSiTef::acha(const RespostaTEF& r) {

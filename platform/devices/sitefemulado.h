@@ -6,8 +6,10 @@
 namespace vd::devices {
 
 // A SiTef client of our own, which cannot run here: each transaction follows what a test scripted (menus to
-// answer, fields to type, then approval with its voucher, decline, or the client giving up), and every
-// transaction approved keeps its end (pending, confirmed, undone). Its trace goes to `arquivoLog`.
+// answer, fields to type, then approval with its voucher, decline, or the client giving up); with nothing
+// scripted it approves at once, as a test host would, with a voucher that says it is emulated. Every transaction
+// approved keeps its end (pending, confirmed, undone), and its pin pad the permanent message it shows. Its trace
+// goes to `arquivoLog` (a bare file name: that file of the program folder; empty: no trace).
 class EmulatedSiTef final : public ClienteSiTef {
  public:
   explicit EmulatedSiTef(QString arquivoLog = {}) : log_(std::move(arquivoLog)) {}
@@ -24,7 +26,8 @@ class EmulatedSiTef final : public ClienteSiTef {
     Fim fim = Fim::Aprova;
     QString rede = QStringLiteral("REDE"), modalidade = QStringLiteral("CREDITO A VISTA");
     double saque = 0;
-    QStringList comprovante{QStringLiteral("COMPROVANTE TEF"), QStringLiteral("CARTAO ************1234")};
+    QStringList comprovante{QStringLiteral("COMPROVANTE TEF"), QStringLiteral("CARTAO ************1234"),
+                            QStringLiteral("TRANSACAO EMULADA - SEM VALOR")};
     QMap<QString, QString> informacoes;  // of the reply ("590", "591" for a phone top-up)
   };
   void roteiro(Roteiro r) { roteiros_.push_back(std::move(r)); }
@@ -40,17 +43,26 @@ class EmulatedSiTef final : public ClienteSiTef {
 
   bool Inicializar(const QString& codigoLoja, const QString& endereco, const QString& terminal) override;
   bool Inicializado() const override { return inicializado_; }
+  QString ErroInicializacao() const override { return erro_; }
+  // Refused until the client is started (the pin pad is reached through it).
+  bool DefineMensagemPermanentePinPad(const QString& mensagem) override;
+  QString Descricao() const override;
   std::optional<RespostaTEF> Transacao(int funcao, double valor, const QString& documento, const QDate& data,
                                        DialogoTEF& dialogo) override;
   void Confirma(const RespostaTEF& r) override;
   void Desfaz(const RespostaTEF& r) override;
-  bool recusaInicializar = false;
+  bool recusaInicializar = false;  // the SiTef server never answers
+  int falhasInicializar = 0;       // it does not answer the next calls
+  // What the pin pad's display shows while idle.
+  QString visorPinPad() const { return pinPad_; }
 
  private:
+  QString arquivoLog() const;
   void registra(const QString& linha);
   Transacao_* acha(const RespostaTEF& r);
   QString log_;
   bool inicializado_ = false;
+  QString erro_, pinPad_;
   int proximoNsu_ = 1;
   std::vector<Roteiro> roteiros_;
   std::vector<Transacao_> transacoes_;

@@ -41,8 +41,11 @@ struct CaixaSiTef : CaixaFiscal {
     venda->ws.TipoTEF = "SiTEF";
     sitef = std::make_shared<EmulatedSiTef>(inst.arquivo("CliSiTef.log"));
     SiTefVenda::de(*venda).defineCliente(sitef);
+    venda->ws.MsgPadraoPinPad = "CAIXA LIVRE";
     abreTela();
     EXPECT_TRUE(tela->OrbeTEFDNF);
+    // The screen started the client and gave the pin pad the workstation's message.
+    EXPECT_EQ(sitef->visorPinPad(), "CAIXA LIVRE");
     EXPECT_TRUE(grava("Abertura de Caixa", 100));
   }
   // The client's card dialogue: the modality, then the card number.

@@ -580,12 +580,17 @@ TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
     mensagem(*inst.dialogos, [](const QString& t) {
       EXPECT_TRUE(t.startsWith("Arquivo DLL \"CliSitef32.dll\" não encontrado na pasta")) << t.toStdString();
     });
-    TFVendaRiziza venda;
+    auto sitef = std::make_shared<EmulatedSiTef>();
+    DeviceSet d;
+    d.sitef = sitef;
+    TFVendaRiziza venda(d);
     venda.FormCreate();
     inst.dialogos->verifyDone();
     EXPECT_EQ(venda.ws.TipoTEF, "SiTEF");
     EXPECT_EQ(venda.ws.MsgPadraoPinPad, "BEM-VINDO");
     EXPECT_TRUE(venda.terminar());
+    // The program is ending: its client is not started.
+    EXPECT_FALSE(sitef->Inicializado());
   }
   for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"})
     inst.escreve(nome, "x");
@@ -594,6 +599,69 @@ TEST(Criacao, CardLibraryFilesAreCheckedForTheSiTefManager) {
   EXPECT_TRUE(venda.FormCreate());
   EXPECT_FALSE(venda.terminar());
   EXPECT_EQ(inst.dialogos->dialogsSeen(), vistos);
+}
+
+// A SiTef workstation starts its card client with the form: a server that does not answer is tried once more after
+// 1,5 s; a second failure is told and the form still comes up whole, the panel saying the client is not started. The
+// pin pad gets its permanent message when one is set, then the form pauses 5 s for it. The virtual printer is
+// activated first with its "Gerencial" report (a port it cannot use is told, and the start goes on).
+TEST(Criacao, TheSiTefClientStartsWithTheForm) {
+  const struct {
+    const char* nome;
+    int falhas;               // the server's silent answers
+    const char* pinPad;       // MsgPadraoPINPAD
+    const char* virtualPorta;  // the virtual printer's port; nullptr: a fiscal model
+    const char* erro;         // the error box, nullptr for none
+    std::vector<int> pausas;
+  } casos[] = {
+      {"primeira", 0, "BEM-VINDO", nullptr, nullptr, {5000}},
+      {"segunda", 1, "BEM-VINDO", nullptr, nullptr, {1500, 5000}},
+      {"nenhuma", 2, "BEM-VINDO", nullptr, "Servidor SiTef 10.1.1.1 não respondeu.", {1500, 5000}},
+      {"sem mensagem", 0, "  ", nullptr, nullptr, {5000}},
+      {"impressora virtual", 0, "", "vias.txt", nullptr, {5000}},
+      {"virtual sem porta", 0, "", "", "Porta da impressora não informada", {5000}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Instalacao inst(Motor::Local);
+    inst.escreve("IMPFIS.TXT", "Nome=ORBE\r\nConectada=1\r\nEmpresa=01\r\nTEF=1\r\n");
+    for (const char* nome : {"CliSitef32.dll", "CliSiTef32I.dll", "Libseppemv.dll", "CliSiTef.ini"})
+      inst.escreve(nome, "x");
+    QString ecf = c.virtualPorta ? "[ECF]\r\nModelo=17\r\n" : "[ECF]\r\nModelo=2\r\nPorta=COM1\r\n";
+    QString tef = QString("[TEF]\r\nTipoGP=SiTEF\r\nEndereçoSITEF=10.1.1.1\r\nMsgPadraoPINPAD=") + c.pinPad + "\r\n";
+    if (c.virtualPorta) {
+      const QString porta = *c.virtualPorta ? inst.arquivo(c.virtualPorta) : QString();
+      tef += "TEF_SAT_NFCe=1\r\nCaminhoImpressoraNaoFiscalTEF=" + porta + "\r\n";
+    }
+    inst.escreve("EcfSetup.ini", ecf + tef);
+    if (c.erro) mensagem(*inst.dialogos, c.erro);
+    auto sitef = std::make_shared<EmulatedSiTef>();
+    sitef->falhasInicializar = c.falhas;
+    DeviceSet d;
+    d.sitef = sitef;
+    auto orbe = std::make_shared<EmulatedOrbeECF>(inst.pasta());
+    d.orbe = orbe;
+    TFVendaRiziza venda(d);
+    EXPECT_TRUE(venda.FormCreate());
+    inst.dialogos->verifyDone();
+    EXPECT_FALSE(venda.terminar());
+    EXPECT_TRUE(venda.login.PrimeiraAtivacao);  // the rest of the start ran
+    EXPECT_EQ(inst.sono->pauses, c.pausas);
+    const bool iniciado = c.falhas < 2;
+    EXPECT_EQ(sitef->Inicializado(), iniciado);
+    EXPECT_TRUE(venda.PMsgEcfTef->text().startsWith(iniciado ? "Mensagem SiTef: CliSiTef inicializado. - "
+                                                             : "Mensagem SiTef: CliSiTef não inicializado. - "))
+        << venda.PMsgEcfTef->text().toStdString();
+    EXPECT_TRUE(venda.PMsgEcfTef->text().contains("cliente SiTef EMULADO"));
+    const bool comMensagem = iniciado && !QString(c.pinPad).trimmed().isEmpty();
+    EXPECT_EQ(sitef->visorPinPad(), comMensagem ? QString(c.pinPad) : QString());
+    if (c.virtualPorta) {
+      EXPECT_EQ(orbe->Ativo(), *c.virtualPorta != 0);
+      EXPECT_EQ(orbe->relatoriosGerenciais, *c.virtualPorta ? QStringList{"Gerencial"} : QStringList());
+    } else {
+      EXPECT_FALSE(orbe->log().calls().join(",").contains("Ativar"));
+    }
+  }
 }
 
 TEST(Criacao, RefusedStartStillUndoesThePendingCardTransaction) {

@@ -23,13 +23,18 @@ struct VendaSiTef : VendaFiscal {
   std::shared_ptr<EmulatedSiTef> sitef;
   int coo = 0;
 
-  // A coupon open with one item of 21,90, or (`comVenda` false) the printer free.
-  explicit VendaSiTef(bool comVenda = true) : VendaFiscal(QStringLiteral("ORBE")) {
+  // A coupon open with one item of 21,90, or (`comVenda` false) the printer free. The test's client, or
+  // (`clienteDoTeste` false) the one the workstation binds, which no test scripts.
+  explicit VendaSiTef(bool comVenda = true, bool clienteDoTeste = true) : VendaFiscal(QStringLiteral("ORBE")) {
     venda->orbeSetup.sitef.MultiplosCartoes = true;
     venda->orbeSetup.sitef.AutoEfetuarPagamento = true;
     venda->orbeSetup.SenhaSupervisorTEF = "4321";
-    sitef = std::make_shared<EmulatedSiTef>(inst.arquivo("CliSiTef.log"));
-    SiTefVenda::de(*venda).defineCliente(sitef);
+    if (clienteDoTeste) {
+      sitef = std::make_shared<EmulatedSiTef>(inst.arquivo("CliSiTef.log"));
+      SiTefVenda::de(*venda).defineCliente(sitef);
+    } else {
+      sitef = std::dynamic_pointer_cast<EmulatedSiTef>(venda->devices.sitef);
+    }
     EXPECT_TRUE(InicializaSiTef(*venda));
     coo = ecf->counters().coo + 1;
     if (!comVenda) return;
@@ -319,7 +324,7 @@ namespace {
 struct SaleSiTef : VendaSiTef {
   using VendaGravada::paga;
   QString pedido;
-  SaleSiTef() {
+  explicit SaleSiTef(bool clienteDoTeste = true) : VendaSiTef(true, clienteDoTeste) {
     inst.db().exec(
         "INSERT INTO COBRA (COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITATEF, COB_TRNCENTRE, "
         "COB_IMPRIMEVINCULADO, COB_HABILITACONTRAVALE, COB_TIPOTEF, COB_TIPOOPERACAO) VALUES ('CARTAO', '05', "
@@ -379,6 +384,32 @@ TEST(SiTefVenda, TwoCardsFromThePaymentStepRecordedAndTheOrderClosed) {
   f.confereCupom(f.pedido, f.coo);
   EXPECT_EQ(f.vias(), 4);
   EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+}
+
+// The client the workstation binds, which nobody scripts, approves the card at once: the card's row, its two voucher
+// copies saying the transaction is emulated, the confirmation, and the trace in the program folder's "CliSiTef.log".
+TEST(SiTefVenda, TheWorkstationsOwnClientApprovesTheCardAndSaysItIsEmulated) {
+  SaleSiTef f(false);
+  ASSERT_TRUE(f.sitef);
+  f.paga("CARTAO", "21,90", "VISTA");
+  EXPECT_TRUE(f.dialogos->done());
+  ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+  EXPECT_EQ(f.sitef->transacoes()[0].estado, EmulatedSiTef::Estado::Confirmada);
+  const auto pagos = f.pagamentos();
+  ASSERT_EQ(pagos.size(), 1u);
+  EXPECT_DOUBLE_EQ(n(pagos[0], "PEDVV_VALOR"), 21.90);
+  EXPECT_EQ(s(pagos[0], "PEDVV_CODIGOTEF"), "000001");
+  EXPECT_EQ(f.vias(), 2);
+  int emuladas = 0;
+  for (int c = f.coo + 1; c <= f.ecf->counters().coo; ++c)
+    emuladas += f.documento(c).count("TRANSACAO EMULADA - SEM VALOR");
+  EXPECT_EQ(emuladas, 2);
+  EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+  QFile log(f.inst.arquivo("CliSiTef.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray trace = log.readAll();
+  EXPECT_TRUE(trace.contains("Transacao aprovada NSU 000001"));
+  EXPECT_TRUE(trace.contains("Confirmada NSU 000001"));
 }
 
 // A card that closed the coupon but whose rows the database refused: the payment recorded again in the session, or by

@@ -375,3 +375,19 @@ TEST(EmulatedOrbeECF, PaymentFormsAndNonFiscalTotalisersAreThePrintersTables) {
   ecf.RegistraItemNaoFiscal("02", 5.00, {});
   EXPECT_EQ(p.core->nonFiscal().entries.at(0).totaliser, "PAGAMENTO");
 }
+
+// Managerial reports are the printer's table too: one named at no position takes the next index, a name already
+// there is not added twice, a blank name or a position past the end is refused.
+TEST(EmulatedOrbeECF, ManagerialReportsAreProgrammedByName) {
+  OrbeNaImpressora p;
+  auto& ecf = p.ecf;
+  ecf.ProgramaRelatoriosGerenciais("Gerencial", {});
+  ecf.ProgramaRelatoriosGerenciais("PARCELAS", {});
+  ecf.ProgramaRelatoriosGerenciais("Gerencial", {});
+  EXPECT_EQ(ecf.RelatoriosGerenciais(), QStringList({"Gerencial", "PARCELAS"}));
+  ecf.ProgramaRelatoriosGerenciais("TEF", "2");
+  EXPECT_EQ(ecf.RelatoriosGerenciais(), QStringList({"Gerencial", "TEF"}));
+  EXPECT_THROW(ecf.ProgramaRelatoriosGerenciais(" ", {}), FiscalPrinterError);
+  EXPECT_THROW(ecf.ProgramaRelatoriosGerenciais("X", "9"), FiscalPrinterError);
+  EXPECT_EQ(ecf.RelatoriosGerenciais().size(), 2);
+}

@@ -175,6 +175,33 @@ TEST(SiTef, NothingRunsBeforeTheClientStarts) {
   EXPECT_TRUE(cliente->transacoes().empty());
 }
 
+// The pin pad is reached through the started client only; a server that does not answer a few times is told in the
+// client's words and leaves the client stopped until a start goes through.
+TEST(SiTef, ThePinPadKeepsItsPermanentMessageOnceTheClientStarts) {
+  auto cliente = std::make_shared<EmulatedSiTef>();
+  cliente->falhasInicializar = 1;
+  OrbeTEFD tef(cliente);
+  tef.EnderecoIP = "10.0.0.5";
+  EXPECT_FALSE(tef.Inicializar());
+  EXPECT_EQ(cliente->ErroInicializacao(), "Servidor SiTef 10.0.0.5 não respondeu.");
+  EXPECT_FALSE(tef.DefineMensagemPermanentePinPad("BEM-VINDO"));
+  EXPECT_EQ(cliente->visorPinPad(), "");
+  EXPECT_TRUE(tef.Inicializar());
+  EXPECT_EQ(cliente->ErroInicializacao(), "");
+  EXPECT_TRUE(tef.DefineMensagemPermanentePinPad("BEM-VINDO"));
+  EXPECT_EQ(cliente->visorPinPad(), "BEM-VINDO");
+  EXPECT_TRUE(cliente->Descricao().contains("EMULADO"));
+}
+
+// With nothing scripted the client approves at once, and its voucher says the card was not charged.
+TEST(SiTef, UnscriptedTransactionsApproveWithAnEmulatedVoucher) {
+  auto cliente = std::make_shared<EmulatedSiTef>();
+  OrbeTEFD tef(cliente);
+  ASSERT_TRUE(tef.Inicializar());
+  ASSERT_TRUE(tef.Transacao(0, "03", 10.00, "1", QDate(2026, 3, 10)));
+  EXPECT_TRUE(tef.RespostaAtual()->comprovante.contains("TRANSACAO EMULADA - SEM VALOR"));
+}
+
 // The owner's answers about its printer: a printer in another state takes no card (the client is not even asked),
 // a document already paid is not paid again, and one with something left to pay is not closed. Without answers the
 // component goes on as before.
