@@ -348,6 +348,17 @@ struct SaleSiTef : VendaSiTef {
     return r ? r->value(coluna).toString() : QString();
   }
   vd::devices::EmulatedOrbeECF& orbe() { return dynamic_cast<vd::devices::EmulatedOrbeECF&>(*venda->devices.orbe); }
+  // One card of the whole coupon confirmed, on one row with its network and NSU, and the order closed.
+  void confereCartaoUnico() {
+    ASSERT_EQ(sitef->transacoes().size(), 1u);
+    EXPECT_EQ(sitef->transacoes()[0].estado, EmulatedSiTef::Estado::Confirmada);
+    const auto pagos = pagamentos();
+    ASSERT_EQ(pagos.size(), 1u);
+    EXPECT_DOUBLE_EQ(n(pagos[0], "PEDVV_VALOR"), 21.90);
+    EXPECT_EQ(s(pagos[0], "PEDVV_BANDEIRATEF"), "REDE");
+    EXPECT_EQ(s(pagos[0], "PEDVV_CODIGOTEF"), "000001");
+    EXPECT_EQ(cabecalho("PEDV_STATUS"), "F");
+  }
   int vias() {
     int n = 0;
     for (int c = coo + 1; c <= ecf->counters().coo; ++c) n += documento(c).count("COMPROVANTE TEF");
@@ -393,18 +404,12 @@ TEST(SiTefVenda, TheWorkstationsOwnClientApprovesTheCardAndSaysItIsEmulated) {
   ASSERT_TRUE(f.sitef);
   f.paga("CARTAO", "21,90", "VISTA");
   EXPECT_TRUE(f.dialogos->done());
-  ASSERT_EQ(f.sitef->transacoes().size(), 1u);
-  EXPECT_EQ(f.sitef->transacoes()[0].estado, EmulatedSiTef::Estado::Confirmada);
-  const auto pagos = f.pagamentos();
-  ASSERT_EQ(pagos.size(), 1u);
-  EXPECT_DOUBLE_EQ(n(pagos[0], "PEDVV_VALOR"), 21.90);
-  EXPECT_EQ(s(pagos[0], "PEDVV_CODIGOTEF"), "000001");
+  f.confereCartaoUnico();
   EXPECT_EQ(f.vias(), 2);
   int emuladas = 0;
   for (int c = f.coo + 1; c <= f.ecf->counters().coo; ++c)
     emuladas += f.documento(c).count("TRANSACAO EMULADA - SEM VALOR");
   EXPECT_EQ(emuladas, 2);
-  EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
   QFile log(f.inst.arquivo("CliSiTef.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QByteArray trace = log.readAll();
@@ -439,13 +444,7 @@ TEST(SiTefVenda, CardWhoseRowsFailedKeepsItsNetworkAndNsuWhenRecordedAgain) {
       f.paga("CARTAO", "21,90", "VISTA");
     }
     EXPECT_TRUE(f.dialogos->done());
-    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
-    EXPECT_EQ(f.sitef->transacoes()[0].estado, EmulatedSiTef::Estado::Confirmada);
-    const auto pagos = f.pagamentos();
-    ASSERT_EQ(pagos.size(), 1u);
-    EXPECT_EQ(s(pagos[0], "PEDVV_BANDEIRATEF"), "REDE");
-    EXPECT_EQ(s(pagos[0], "PEDVV_CODIGOTEF"), "000001");
-    EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+    f.confereCartaoUnico();
   }
 }
 
