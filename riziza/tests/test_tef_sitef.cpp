@@ -177,6 +177,9 @@ TEST(SiTefVenda, DeclinedCardLeavesTheCouponOpen) {
   EXPECT_EQ(orbe.log().count("EfetuaPagamento"), 0);
   EXPECT_EQ(orbe.Estado(), vd::devices::EstadoOrbe::Pagamento);
   EXPECT_FALSE(vd::inputGate().isBlocked());
+  // The client's decline message over, the panel tells the client's state again.
+  EXPECT_TRUE(f.venda->PMsgEcfTef->text().startsWith("Mensagem SiTef: CliSiTef inicializado. - cliente SiTef EMULADO"))
+      << f.venda->PMsgEcfTef->text().toStdString();
   // Another card then pays it.
   f.cartao();
   EXPECT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::CupomFechado);
