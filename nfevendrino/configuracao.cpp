@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 #include "platform/core/format.h"
 #include "platform/core/inifile.h"
@@ -86,6 +87,14 @@ ConfigBanco LeConfigBanco(const QString& pasta) {
   c.SenhaBanco = ini.readString(fb, QStringLiteral("Password"));
   c.CaminhoApp = ini.readString(fb, QStringLiteral("CaminhoApp"));
   return c;
+}
+
+void MargensPadrao(ConfiguracaoNFe& c) {
+  const ConfiguracaoNFe padrao;
+  for (auto [margem, valor] :
+       {std::pair{&c.margemDireita, padrao.margemDireita}, std::pair{&c.margemEsquerda, padrao.margemEsquerda},
+        std::pair{&c.margemInferior, padrao.margemInferior}, std::pair{&c.margemSuperior, padrao.margemSuperior}})
+    if (*margem == 0) *margem = valor;
 }
 
 QString NomeArquivoINI(const QString& empresa) {

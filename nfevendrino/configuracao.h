@@ -34,6 +34,9 @@ struct ConfiguracaoNFe {
   bool producao = true;
 };
 
+// A page that loads the DANFE settings takes a margin of zero for one never set: the default margin.
+void MargensPadrao(ConfiguracaoNFe& c);
+
 QString NomeArquivoINI(const QString& empresa);
 
 // Takes the older single settings file over for each company of the database (listed in query order).

@@ -2,19 +2,36 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 #include "shared/dialogos.h"
 
 namespace nfevendrino {
 
-void ConfiguraDanfe(vd::nfe::TOrbeNFeDANFEFR& danfe, const ConfiguracaoNFe& config) {
+namespace {
+
+// A size or count of the settings file: a whole number above zero, else nothing (a text typed into the file by
+// hand must not print no copy or an invisible font).
+std::optional<int> positivo(const QString& texto) {
+  bool ok = false;
+  const int v = texto.trimmed().toInt(&ok);
+  return ok && v > 0 ? std::optional<int>(v) : std::nullopt;
+}
+
+}  // namespace
+
+void ConfiguraDanfeComum(vd::nfe::TOrbeNFeDANFEBase& danfe, const ConfiguracaoNFe& config) {
   danfe.Email = config.email;
   danfe.Fax = config.fax;
-  if (!config.tamanhoFonte.trimmed().isEmpty()) danfe.TamanhoFonte_DemaisCampos = config.tamanhoFonte.toInt();
   danfe.CasasDecimais.SetqCom(config.casasDecimaisProduto);
   danfe.CasasDecimais.SetvUnCom(config.casasDecimaisValorUnitario);
-  if (!config.copias.trimmed().isEmpty()) danfe.NumCopias = config.copias.toInt();
+  if (const auto n = positivo(config.copias)) danfe.NumCopias = *n;
   danfe.Logo = config.caminhoLogo;
+}
+
+void ConfiguraDanfe(vd::nfe::TOrbeNFeDANFEFR& danfe, const ConfiguracaoNFe& config) {
+  ConfiguraDanfeComum(danfe, config);
+  if (const auto n = positivo(config.tamanhoFonte)) danfe.TamanhoFonte_DemaisCampos = *n;
   danfe.FormularioContinuo = config.formularioContinuo;
   danfe.ImprimirDescPorc = config.imprimeDescPorcentagem;
   danfe.ImprimirDetalhamentoEspecifico = config.imprimeDetalhamento;

@@ -9,7 +9,11 @@
 
 namespace nfevendrino {
 
-// The settings of the company's file as the printer takes them (sizes and counts only when given).
+// What every DANFE printer takes of the company's settings: e-mail, fax, decimals, copies (only when a whole
+// number above zero is given) and logo.
+void ConfiguraDanfeComum(vd::nfe::TOrbeNFeDANFEBase& danfe, const ConfiguracaoNFe& config);
+// The settings of the company's file as the report-based printer takes them (the font size, like the copies,
+// only when a whole number above zero is given).
 void ConfiguraDanfe(vd::nfe::TOrbeNFeDANFEFR& danfe, const ConfiguracaoNFe& config);
 // The template "Report/<name>.fr3" of the program folder for the report kind (blank: "DANFeRetrato" for an
 // NF-e, "DANFeNFCeA4" for an NFC-e) set on the printer; a missing folder or file is the notice and false.

@@ -1,6 +1,7 @@
 #include "nfevendrino/fnfe.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,7 @@ bool TFNFe::FormShow() {
   }
   AjustaTextosNFCe(this, e_.argumentos.TipoNota);
   setWindowTitle(e_.titulo());
+  mostraDanfe();
   const bool emite = emitePeloPrograma();
   Spd_IniciaEmissor->setVisible(!emite);
   HabilitaPaletas(e_.argumentos.NumeroNota);
@@ -265,6 +267,37 @@ QWidget* TFNFe::PaginaAtiva() const {
   return externa == TbNotaFiscEletronica ? PageControl1->currentWidget() : externa;
 }
 
+bool TFNFe::confereRelatorioDANFE() {
+  QComboBox* lista = TCertificado->Danfe->cbTipoRelatorio;
+  QStringList relatorios;
+  for (int i = 0; i < lista->count(); ++i) relatorios << lista->itemText(i);
+  const QString tipo = e_.argumentos.TipoNota;
+  QString nome = SelecionaRelatorioDANFEPadrao(tipo, relatorios, lista->currentText());
+  if (tipo == u"NC") {
+    // The NFC-e's model decides its template, whatever the operator chose.
+    Impressoras.Param = LeParamNFCe(e_.pastaPrograma());
+    nome = RelatorioNFCe(Impressoras.Param);
+  }
+  if (const int i = lista->findText(nome); i >= 0) lista->setCurrentIndex(i);
+  if (ConfereRelatorioDANFE(Impressoras.Relatorio, e_.pastaPrograma(), tipo, nome)) return true;
+  Timer1->start();
+  return false;
+}
+
+void TFNFe::mostraDanfe() {
+  const QString tipo = e_.argumentos.TipoNota;
+  TCertificado->Danfe->Carrega(
+      e_.config, CarregaRelatoriosDANFE(tipo, QDir(e_.pastaPrograma()).filePath(QStringLiteral("Report"))));
+  AplicaConfiguracaoDanfe(Impressoras, e_.config, tipo, e_.argumentos.troco().value_or(vd::Currency()));
+}
+
+bool TFNFe::recarregaDanfe() {
+  if (!e_.carregaConfiguracao(false)) return false;
+  MargensPadrao(e_.config);
+  mostraDanfe();
+  return true;
+}
+
 bool TFNFe::temCertificado() const {
   return e_.conexao()
              .selectValue(QStringLiteral("SELECT COUNT(*) FROM CERTIFICADONFE WHERE CERT_EMPRESA = :E"),
@@ -318,6 +351,9 @@ void TFNFe::PageControl1Change() {
   } else if (Operacoes && pagina == Operacoes) {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02"))) return;
     Operacoes->EscolheOpcao(OpcaoBusca::CodigoNFe);
+    // Where the installation keeps "NFe.ini", the reprint and the other prints of this page go out with the
+    // DANFE settings as the company's file holds them now.
+    if (QFile::exists(QDir(e_.pastaPrograma()).filePath(QStringLiteral("NFe.ini"))) && !recarregaDanfe()) encerra();
   } else if (RelGerencial && pagina == RelGerencial) {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.05"))) return;
     RelGerencial->Entra();
@@ -325,13 +361,7 @@ void TFNFe::PageControl1Change() {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.03"))) return;
     TCertificado->TCertificadoEnter();
     // The DANFE settings as the company's file holds them now, for the group and the next print.
-    if (!e_.carregaConfiguracao(false)) {
-      encerra();  // no settings file to be had: the program ends after the notice
-      return;
-    }
-    TCertificado->Danfe->Carrega(
-        e_.config,
-        CarregaRelatoriosDANFE(e_.argumentos.TipoNota, QDir(e_.pastaPrograma()).filePath(QStringLiteral("Report"))));
+    if (!recarregaDanfe()) encerra();  // no settings file to be had: the program ends after the notice
   } else if (pagina == TEmail) {
     if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.04"))) return;
     TEmail->Carrega();
@@ -399,6 +429,7 @@ bool TFNFe::notaJaTransmitida() {
 bool TFNFe::PageControl1Enter() {
   if (emTransmissao_ || entrando_) return false;
   const QScopedValueRollback<bool> guarda(entrando_, true);
+  if (!confereRelatorioDANFE()) return false;
   if (!temConfiguracaoEmail()) {
     if (abaInternaVisivel(TabNFe))
       funcoes::MensagemSistema(

@@ -36,8 +36,9 @@ class TFNFe : public QWidget {
   void BtnValidarAssinarClick();
   void BtnTransmitirClick();
   // Entering the inner page control (the focus coming to it from outside, or a generation just made), nothing
-  // while a transmission runs: without the e-mail settings the operator is sent to "Conf. &Email" (told when an
-  // invoice is being issued), without the company's certificate to its page, with the invoice transmitted to
+  // while a transmission runs: a missing DANFE template is told and the program ends; without the e-mail settings the
+  // operator is sent to "Conf. &Email" (told when an invoice is being issued), without the company's certificate to its
+  // page, with the invoice transmitted to
   // "&Operações"; false then. Otherwise an invoice generated goes on at "Gerar XML", which takes the focus
   // unless the document is signed already.
   bool PageControl1Enter();
@@ -144,6 +145,14 @@ class TFNFe : public QWidget {
   // The inner pages in their order (the report's is null for an NFC-e); only `pagina` of them offered.
   QList<QWidget*> paginasInternas() const;
   void deixaSo(QWidget* pagina);
+  // The template check of the issuing pages: the report folder and the chosen template (an NFC-e's by its
+  // model in "ParamNFCe.ini"); a missing one is told and the program ends by its timer.
+  bool confereRelatorioDANFE();
+  // The DANFE settings as `e_.config` holds them, in the certificate page's group and on both printers.
+  void mostraDanfe();
+  // The company's settings file read again for a page (a margin of zero taken as never set); false when there
+  // is no file to be had (after its notice).
+  bool recarregaDanfe();
   bool temCertificado() const;
   bool temConfiguracaoEmail() const;
   bool montando_ = false;

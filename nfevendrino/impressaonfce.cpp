@@ -57,6 +57,18 @@ ParamNFCe LeParamNFCe(const QString& pastaPrograma) {
   return p;
 }
 
+QString RelatorioNFCe(const ParamNFCe& p) {
+  return p.Modelo == 3 ? QStringLiteral("DANFeNFCeA4") : QStringLiteral("DANFeNFCe");
+}
+
+void AplicaConfiguracaoDanfe(ImpressorasDANFE& p, const ConfiguracaoNFe& c, const QString& tipoNota,
+                             vd::Currency troco) {
+  ConfiguraDanfe(p.Relatorio, c);
+  p.Relatorio.TipoDANFE = RetornaTipoDANFE(tipoNota, c.tipoDanfe);
+  ConfiguraDanfeComum(p.Recibo, c);
+  p.Troco = p.Relatorio.vTroco = p.Recibo.vTroco = troco;
+}
+
 ImpressorasDANFE::ImpressorasDANFE(vd::nfe::TOrbeNFe& c) : componente(c) {
   Recibo.PosPrinter = &PosPrinter;
   AnexaRelatorio();
@@ -114,11 +126,10 @@ namespace {
 // The company's DANFE settings, for an NFC-e "ParamNFCe.ini" and the sale's change; the report template the
 // type prints with ("DANFeNFCeA4" for model 3, "DANFeNFCe" for the other NFC-e models).
 QString preparaRelatorio(EmissorNFe& e, ImpressorasDANFE& p) {
-  ConfiguraDanfe(p.Relatorio, e.config);
+  AplicaConfiguracaoDanfe(p, e.config, e.argumentos.TipoNota, e.argumentos.troco().value_or(vd::Currency()));
   if (e.argumentos.TipoNota != u"NC") return e.config.tipoDanfe;
   p.Param = LeParamNFCe(e.pastaPrograma());
-  p.Troco = e.argumentos.troco().value_or(vd::Currency());
-  return p.Param.Modelo == 3 ? QStringLiteral("DANFeNFCeA4") : QStringLiteral("DANFeNFCe");
+  return RelatorioNFCe(p.Param);
 }
 
 }  // namespace

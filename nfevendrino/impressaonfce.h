@@ -21,6 +21,8 @@ struct ParamNFCe {
   int LinhasBuffer = 0;
 };
 ParamNFCe LeParamNFCe(const QString& pastaPrograma);
+// The NFC-e's template for its model: "DANFeNFCeA4" for the A4 model 3, "DANFeNFCe" for the others.
+QString RelatorioNFCe(const ParamNFCe& p);
 
 // The two printers of the component; one of them is attached at a time.
 struct ImpressorasDANFE {
@@ -37,6 +39,11 @@ struct ImpressorasDANFE {
   void ConfiguraRecibo();
   void AnexaRelatorio();
 };
+
+// The company's DANFE settings on both printers: all of them on the report-based one, with the print kind of
+// its template; the e-mail, fax, decimals, copies and logo on the receipt printer; the sale's change on both.
+void AplicaConfiguracaoDanfe(ImpressorasDANFE& p, const ConfiguracaoNFe& c, const QString& tipoNota,
+                             vd::Currency troco);
 
 // Before a print: the company's DANFE settings, for an NFC-e "ParamNFCe.ini" and the sale's change, the
 // template of the program's "Report" folder unless the receipt printer prints ("DANFeNFCeA4" for model 3,

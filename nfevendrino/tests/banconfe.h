@@ -2,12 +2,22 @@
 // A copy of the suite's whole-schema database, made the common routines' session for one test.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <memory>
 
 #include "shared/contexto.h"
 #include "tests/support/fixtures.h"
 
 namespace nfetest {
+
+// The installation's DANFE templates in the program folder's "Report", as the issuing pages require them.
+inline void copiaRelatoriosDANFE(const vd::test::TempProgramFolder& pasta) {
+  ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("Report")));
+  const QDir modelos(QStringLiteral(VD_DANFE_MODELOS));
+  for (const QString& nome : modelos.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+    ASSERT_TRUE(QFile::copy(modelos.filePath(nome), pasta.filePath(QStringLiteral("Report/") + nome)));
+}
 
 class BancoNFe : public ::testing::Test {
  protected:

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +14,21 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <map>
 #include <memory>
 
 #include "nfevendrino/fnfe.h"
+#include "nfevendrino/grupodanfe.h"
+#include "nfevendrino/pagcertificado.h"
+#include "nfevendrino/paginaemail.h"
 #include "nfevendrino/paginaoperacoes.h"
 #include "nfevendrino/paginarelatorio.h"
 #include "nfevendrino/tests/banconfe.h"
 #include "nfevendrino/tests/imprime.h"
 #include "nfevendrino/tests/sefaznfe.h"
+#include "platform/core/format.h"
+#include "platform/core/inifile.h"
 #include "platform/ui/editmask.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -60,6 +69,7 @@ class Formulario : public nfetest::BancoNFe {
     c->execSQL(
         u("INSERT INTO NFVENCS (NFV_EMPRESA, NFV_NF, NFV_TIPO, NFV_DOCTO, NFV_VENCDATA, NFV_VALOR, NFV_COBRANCA) "
           "VALUES ('01', '000010', 'NC', '1', '2016-03-05', 10, 'DINHEIRO')"));
+    nfetest::copiaRelatoriosDANFE(pasta);
     pastaTXT = pasta.filePath(u("NFCE"));
     QDir().mkpath(pastaTXT);
     pasta.write(
@@ -451,6 +461,148 @@ TEST_F(Formulario, AFailedStatusQueryTurnsTheNFCeOffLine) {
     QFile xml(e.fluxo->ArquivoXML);
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(u("<tpEmis>") + u(caso.tpEmis) + u("</tpEmis>")));
+  }
+}
+
+// Entering the issuing pages checks the DANFE template first (an NFC-e's chosen by its model in
+// "ParamNFCe.ini"): a missing folder or template is told and the program ends by its timer, the invoice's TXT
+// written whole and nothing else (no XML, its row as it was); with the template the printer takes it and the
+// invoice goes on at "Gerar XML".
+TEST_F(Formulario, AMissingDANFETemplateIsToldAndEndsTheProgramWhenTheIssuingPagesAreEntered) {
+  configura();
+  const QString relatorios = pasta.filePath(u("Report"));
+  const QString aviso = u("Atenção!\rArquivo [DANFeNFCeA4.fr3] não existe no seguinte caminho: \r\n") +
+                        QDir::toNativeSeparators(relatorios) +
+                        u(".\r\nCopie o arquivo para o diretório antes de continuar.\r\r");
+  const struct {
+    const char* caso;
+    int modelo;  // of "ParamNFCe.ini"
+    bool semPasta, semA4;
+    QString aviso;  // empty: the template is there
+    const char* modeloUsado;
+  } casos[] = {
+      {"no report folder", 0, true, false,
+       u("Atenção!\rDiretório [Report] não existe no seguinte caminho: \r\n") +
+           QDir::toNativeSeparators(QDir(pasta.path()).absolutePath()) +
+           u(".\r\nCrie o diretório antes de continuar.\r\r"),
+       nullptr},
+      {"the A4 model without its template", 3, false, true, aviso, nullptr},
+      {"the roll model has its template", 0, false, true, {}, "DANFeNFCe"},
+      {"the A4 model has its template", 3, false, false, {}, "DANFeNFCeA4"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QDir(relatorios).removeRecursively();
+    nfetest::copiaRelatoriosDANFE(pasta);
+    if (caso.semPasta) QDir(relatorios).removeRecursively();
+    if (caso.semA4) QFile::remove(QDir(relatorios).filePath(u("DANFeNFCeA4.fr3")));
+    vd::IniFile(pasta.filePath(u("ParamNFCe.ini"))).writeInteger(u("NFCe"), u("Modelo"), caso.modelo);
+    QFile::remove(QDir(pastaTXT).filePath(u("NFe000010.txt")));
+    EmissorNFe& e = emissor();
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    {
+      sharedtest::ScriptedDialogs s;
+      if (!caso.aviso.isEmpty()) s->expect(std::nullopt, caso.aviso).press(u("OK"));
+      f.BtnGerar->click();
+      s->verifyDone();
+    }
+    EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
+    EXPECT_EQ(f.Timer1->isActive(), !caso.modeloUsado);
+    EXPECT_EQ(f.BtnGerarxml->isEnabled(), caso.modeloUsado != nullptr);
+    EXPECT_EQ(f.Impressoras.Relatorio.FastFile,
+              caso.modeloUsado ? QDir(relatorios).filePath(u(caso.modeloUsado) + u(".fr3")) : QString());
+    EXPECT_EQ(c->selectValue(u("SELECT NF_STATUSNFE FROM NFISCAL WHERE NF_NUMERO = '000010'")).toString().trimmed(),
+              QString());
+    EXPECT_FALSE(QDir(pasta.filePath(u("Arquivos Emissor NFCe"))).exists());
+  }
+}
+
+// The page "&Operações" entered by the operator takes the DANFE settings of the company's file again where the
+// installation keeps "NFe.ini": into the certificate page's group and onto both printers (with the sale's
+// change); a margin of zero or none is the default one, and sizes, counts and decimals the file gets wrong keep
+// what the printer had. Without "NFe.ini" the settings of the start stay.
+TEST_F(Formulario, EnteringTheOperationsPageLoadsTheDanfeSettingsWhereNFeIniExists) {
+  configura();
+  for (const char* direito : {"4.32.02", "4.32.04"})
+    c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', :N)"), {{"N", u(direito)}});
+  const std::map<QString, QString> bons = {{u("Email"), u("danfe@loja.com.br")},
+                                           {u("Fax"), u("1133334444")},
+                                           {u("Tamanho Fonte"), u("8")},
+                                           {u("Casas Decimais Produto"), u("3")},
+                                           {u("Casas Decimais Valor Unitario"), u("4")},
+                                           {u("Numero Cópias"), u("2")},
+                                           {u("Caminho Logo Marca"), u("/logos/loja.bmp")},
+                                           {u("Formulário Contínuo"), u("True")},
+                                           {u("Site"), u("www.loja.com.br")},
+                                           {u("Margem Direita"), u("1,5")},
+                                           {u("Margem Esquerda"), u("0,00")},
+                                           {u("Margem Inferior"), u("")},
+                                           {u("Margem Superior"), u("2.25")},
+                                           {u("Tipo Danfe NFe"), u("DANFePaisagem")}};
+  std::map<QString, QString> ruins = bons;
+  ruins[u("Tamanho Fonte")] = u("abc");
+  ruins[u("Numero Cópias")] = u("0");
+  ruins[u("Casas Decimais Produto")] = u("9");
+  ruins[u("Margem Direita")] = u("abc");
+  ruins[u("Formulário Contínuo")] = u("Sim");
+  ruins[u("Tipo Danfe NFe")] = u("NaoExiste");
+  const struct {
+    const char* caso;
+    bool nfeIni;
+    const std::map<QString, QString>& arquivo;
+    const char* email;
+    int fonte, copias, qCom;
+    double direita, esquerda, inferior, superior;
+    bool continuo;
+    const char* relatorio;
+    vd::nfe::TdfeTipoImpressao tipo;
+  } casos[] = {
+      {"no NFe.ini: the start's settings stay", false, bons, "", 10, 1, 2, 0.51, 0.6, 0.8, 0.8, false, "",
+       vd::nfe::tiRetrato},
+      {"good values", true, bons, "danfe@loja.com.br", 8, 2, 3, 1.5, 0.6, 0.8, 2.25, true, "DANFePaisagem",
+       vd::nfe::tiPaisagem},
+      {"malformed values", true, ruins, "danfe@loja.com.br", 10, 1, 2, 0.51, 0.6, 0.8, 2.25, false, "",
+       vd::nfe::tiRetrato},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QFile::remove(pasta.filePath(u("NFe.ini")));
+    QFile::remove(pasta.filePath(u("NFeVendrino01.ini")));
+    if (caso.nfeIni) pasta.write(u("NFe.ini"), "[NFe]\r\n");
+    EmissorNFe& e = emissor({"01", "", "NF", "0", "CAIXA01", "2,50"});
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    ASSERT_EQ(f.PaginaAtiva(), f.Operacoes);
+    {
+      vd::IniFile ini(pasta.filePath(u("NFeVendrino01.ini")));
+      for (const auto& [chave, valor] : caso.arquivo) ini.writeString(u("Danfe"), chave, valor);
+    }
+    f.PageControl1->setCurrentWidget(f.TEmail);
+    f.PageControl1->setCurrentWidget(f.Operacoes);
+    const GrupoDanfe& g = *f.TCertificado->Danfe;
+    EXPECT_EQ(g.EdtEmailDanfeEmp->text(), u(caso.email));
+    EXPECT_EQ(g.Edt_MargemDireita->text(), vd::floatToStrF(caso.direita, 2));
+    EXPECT_EQ(g.Edt_MargemEsquerda->text(), vd::floatToStrF(caso.esquerda, 2));
+    EXPECT_EQ(g.Edt_MargemInferior->text(), vd::floatToStrF(caso.inferior, 2));
+    EXPECT_EQ(g.CKFormularioContinuo->isChecked(), caso.continuo);
+    EXPECT_EQ(g.cbTipoRelatorio->currentText(), u(caso.relatorio));
+    const auto& r = f.Impressoras.Relatorio;
+    EXPECT_EQ(r.Email, u(caso.email));
+    EXPECT_EQ(r.TamanhoFonte_DemaisCampos, caso.fonte);
+    EXPECT_EQ(r.NumCopias, caso.copias);
+    EXPECT_EQ(r.CasasDecimais.qCom(), caso.qCom);
+    EXPECT_DOUBLE_EQ(r.MargemDireita, caso.direita);
+    EXPECT_DOUBLE_EQ(r.MargemEsquerda, caso.esquerda);
+    EXPECT_DOUBLE_EQ(r.MargemInferior, caso.inferior);
+    EXPECT_DOUBLE_EQ(r.MargemSuperior, caso.superior);
+    EXPECT_EQ(r.FormularioContinuo, caso.continuo);
+    EXPECT_EQ(r.TipoDANFE, caso.tipo);
+    const auto& recibo = f.Impressoras.Recibo;
+    EXPECT_EQ(recibo.Email, u(caso.email));
+    EXPECT_EQ(recibo.NumCopias, caso.copias);
+    EXPECT_EQ(recibo.Logo, caso.nfeIni ? u("/logos/loja.bmp") : QString());
+    for (const vd::Currency troco : {r.vTroco, recibo.vTroco}) EXPECT_EQ(troco, vd::Currency::parse(u"2,50"));
   }
 }
 
