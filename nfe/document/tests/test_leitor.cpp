@@ -23,6 +23,27 @@ TEST(Leitor, GroupsByOccurrenceAttributesAndMissingClosings) {
   EXPECT_EQ(l.ExtrairGrupo(2, QStringLiteral("v")), QStringLiteral("<v>2</v>"));
 }
 
+// A group ends at its own closing tag: not at a longer name that starts like it, and at a prefixed closing
+// ("</g:...>") only when the text has no plain one.
+TEST(Leitor, TheGroupEndsAtItsOwnClosingTag) {
+  const struct {
+    const char* texto;
+    const char* grupo;  // "" when none
+  } casos[] = {
+      {"<r><g><ge>1</ge></gExtra></g></r>", "<g><ge>1</ge></gExtra></g>"},
+      {"<r><g><v>1</v></g:fim></g></r>", "<g><v>1</v></g:fim></g>"},
+      {"<r><g><v>1</v></g:fim x></r>", "<g><v>1</v></g:fim x>"},
+      {"<r><g><v>1</v></gX></r>", ""},
+      {"<r><g><v>1</v></g", ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.texto);
+    TLeitor l;
+    l.setArquivo(QString::fromUtf8(k.texto));
+    EXPECT_EQ(l.ExtrairGrupo(1, QStringLiteral("g")), QString::fromUtf8(k.grupo));
+  }
+}
+
 TEST(Leitor, FieldKinds) {
   TLeitor l;
   l.setGrupo(QStringLiteral(

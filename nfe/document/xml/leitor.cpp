@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include "nfe/document/xml/auxiliar.h"
 #include "nfe/document/xml/entradadocumento.h"
@@ -46,21 +47,45 @@ bool TLeitor::CarregarArquivo(const QString& caminho) {
 }
 
 namespace {
-// Position of the closing tag "</fim>" (or "</fim:"), and its length to the '>' inclusive.
+// A tag text ("<TAG>", "</fim"...) built on the stack: the reader builds several for every field it looks for.
+using Marca = QVarLengthArray<char16_t, 64>;
+
+Marca marca(QStringView antes, QStringView nome, bool maiuscula, QStringView depois) {
+  Marca m;
+  m.append(antes.utf16(), antes.size());
+  for (QChar c : nome) {
+    char16_t u = c.unicode();
+    if (maiuscula && u >= u'a' && u <= u'z') u = char16_t(u - 32);
+    m.append(u);
+  }
+  m.append(depois.utf16(), depois.size());
+  return m;
+}
+
+QStringView vista(const Marca& m) {
+  return QStringView(m.data(), m.size());
+}
+
+// Position of the closing tag "</fim>" (or, only when there is none, the first "</fim:"), and its length to
+// the '>' inclusive. One pass over the text either way.
 int acharFechamento(const QString& texto, const QString& fim, int de, int& tamanho) {
-  QString a = QStringLiteral("</") + fim + u'>';
-  int p = texto.indexOf(a, de);
-  if (p >= 0) {
-    tamanho = a.size();
-    return p;
+  const Marca prefixo = marca(u"</", fim, false, {});
+  const QStringView t(texto);
+  qsizetype comPrefixo = -1;
+  for (qsizetype p = t.indexOf(vista(prefixo), de); p >= 0; p = t.indexOf(vista(prefixo), p + 1)) {
+    const qsizetype q = p + prefixo.size();
+    if (q >= t.size()) break;
+    if (t[q] == u'>') {
+      tamanho = int(prefixo.size() + 1);
+      return int(p);
+    }
+    if (t[q] == u':' && comPrefixo < 0) comPrefixo = p;
   }
-  QString b = QStringLiteral("</") + fim + u':';
-  p = texto.indexOf(b, de);
-  if (p >= 0) {
-    int gt = texto.indexOf(u'>', p);
-    tamanho = gt >= 0 ? gt - p + 1 : b.size();
+  if (comPrefixo >= 0) {
+    const qsizetype gt = t.indexOf(u'>', comPrefixo);
+    tamanho = int(gt >= 0 ? gt - comPrefixo + 1 : prefixo.size() + 1);
   }
-  return p;
+  return int(comPrefixo);
 }
 }  // namespace
 
@@ -113,18 +138,20 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& ta
 }
 
 QString TLeitor::conteudo(const QString& tagIn, const QString& tagParada) const {
-  const QString tag = MaiusculaAscii(tagIn.trimmed());
-  const QString abre = u'<' + tag + u'>';
-  int p = grupoMaiusculo_.indexOf(abre);
+  const QStringView tag = QStringView(tagIn).trimmed();
+  const Marca abre = marca(u"<", tag, true, u">");
+  const QStringView g(grupoMaiusculo_);
+  const qsizetype p = g.indexOf(vista(abre));
   if (p < 0) return {};
-  if (!tagParada.trimmed().isEmpty()) {
-    int ps = grupoMaiusculo_.indexOf(u'<' + MaiusculaAscii(tagParada.trimmed()) + u'>');
+  const QStringView parada = QStringView(tagParada).trimmed();
+  if (!parada.isEmpty()) {
+    const qsizetype ps = g.indexOf(vista(marca(u"<", parada, true, u">")));
     if (ps >= 0 && ps < p) return {};
   }
-  int ini = p + abre.size();
-  int f = grupoMaiusculo_.indexOf(QStringLiteral("</") + tag + u'>', ini);
+  const qsizetype ini = p + abre.size();
+  const qsizetype f = g.indexOf(vista(marca(u"</", tag, true, u">")), ini);
   if (f < 0) return {};
-  return grupo_.mid(ini, f - ini).trimmed();
+  return QStringView(grupo_).sliced(ini, f - ini).trimmed().toString();
 }
 
 namespace {
