@@ -1,6 +1,8 @@
 // Access key, code validations, text cleaning, decimals and compressed documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "nfe/document/tests/fixtures.h"
@@ -188,6 +190,23 @@ TEST(Decimais, FixedPlacesRoundHalfAwayFromZero) {
         << QString::fromUtf16(m.valor).toStdString() << " " << m.casas;
   EXPECT_EQ(LerCurrency(QStringLiteral("1,5"))->raw(), 15000);
   EXPECT_FALSE(LerDouble(QStringLiteral("1.000,50")).has_value());
+  // Every text reads as Qt's own conversion reads it, the amounts of the layouts and the odd forms alike.
+  for (const char* texto : {"18.5500000000", "0.1", "-0.3", "37.10", "0", "-0", "007.50", "1,5", " 2.25 ",
+                            "922337203685477.5807", "0.30000000000000004", "123456789012345678901234567890",
+                            "1e400", "+1.5", "1.", ".5", "-.5", "1-2", "--1", "-", ".", "1.2.3", "١٢"}) {
+    SCOPED_TRACE(texto);
+    QString t = QString::fromUtf8(texto).trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double esperado = t.toDouble(&ok);
+    const auto lido = LerDouble(QString::fromUtf8(texto));
+    const bool aceito = ok && t.count(u'.') <= 1 && !t.isEmpty() &&
+                        std::all_of(t.begin(), t.end(), [](QChar c) {
+                          return c.isDigit() || c == u'.' || c == u'-' || c == u'+';
+                        });
+    ASSERT_EQ(lido.has_value(), aceito);
+    if (lido) EXPECT_EQ(std::memcmp(&*lido, &esperado, sizeof esperado), 0) << *lido << " " << esperado;
+  }
 }
 
 TEST(Datas, OffsetOfTheConfiguredZone) {

@@ -589,12 +589,39 @@ std::optional<Currency> LerCurrency(const QString& s) {
   return Currency::parse(QStringView(s).trimmed());
 }
 
+namespace {
+// An optional minus, ASCII digits and at most one point between digits: the shape of every amount the
+// layouts write, converted without the general parser (both give the correctly rounded value).
+std::optional<double> decimalSimples(const QString& t) {
+  char b[64];
+  const qsizetype n = t.size();
+  if (n >= qsizetype(sizeof b)) return std::nullopt;
+  qsizetype i = 0;
+  if (i < n && t[i] == u'-') b[i++] = '-';
+  const qsizetype inicio = i;
+  while (i < n && t[i] >= u'0' && t[i] <= u'9') b[i] = char(t[i].unicode()), ++i;
+  if (i == inicio) return std::nullopt;
+  if (i < n && t[i] == u'.') {
+    b[i++] = '.';
+    const qsizetype casas = i;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9') b[i] = char(t[i].unicode()), ++i;
+    if (i == casas) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  double v = 0;
+  const auto [fim, erro] = std::from_chars(b, b + n, v);
+  if (erro != std::errc() || fim != b + n) return std::nullopt;
+  return v;
+}
+}  // namespace
+
 std::optional<double> LerDouble(const QString& s) {
   QString t = s.trimmed();
   t.replace(u',', u'.');
   if (t.count(u'.') > 1 || t.isEmpty()) return std::nullopt;
   for (QChar c : t)
     if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'+')) return std::nullopt;
+  if (const auto v = decimalSimples(t)) return v;
   bool ok = false;
   double v = t.toDouble(&ok);
   if (!ok) return std::nullopt;
