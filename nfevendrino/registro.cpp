@@ -64,8 +64,32 @@ bool IgualNoBanco(QStringView a, QStringView b) {
   return a == b;
 }
 
-Linha::Linha(const vd::ResultSet& rs, int linha) {
-  for (int i = 0; i < rs.columns.size(); ++i) valores_.insert(rs.columns[i].name.toUpper(), rs.rows[linha][i]);
+namespace {
+// The names of the result set read last: rows of one set (copies of it too) share the same column list.
+struct ColunasLidas {
+  QList<vd::ColumnInfo> lista;  // held, so that a list at the same address is this one
+  std::shared_ptr<const Linha::Colunas> nomes;
+};
+
+std::shared_ptr<const Linha::Colunas> colunasDe(const QList<vd::ColumnInfo>& colunas) {
+  static thread_local ColunasLidas ultimas;
+  if (ultimas.nomes && ultimas.lista.constData() == colunas.constData() && ultimas.lista.size() == colunas.size())
+    return ultimas.nomes;
+  auto nomes = std::make_shared<Linha::Colunas>();
+  nomes->reserve(colunas.size());
+  for (int i = 0; i < colunas.size(); ++i) nomes->insert(colunas[i].name.toUpper(), i);
+  ultimas = {colunas, nomes};
+  return nomes;
+}
+}  // namespace
+
+Linha::Linha(const vd::ResultSet& rs, int linha) : colunas_(colunasDe(rs.columns)), valores_(rs.rows[linha]) {}
+
+QVariant Linha::v(const QString& coluna) const {
+  if (!colunas_) return {};
+  auto it = colunas_->constFind(coluna);  // the program names columns in upper case
+  if (it == colunas_->constEnd()) it = colunas_->constFind(coluna.toUpper());
+  return it == colunas_->constEnd() ? QVariant() : valores_.value(*it);
 }
 
 std::optional<Linha> umaLinha(vd::Connection& c, const QString& texto, const vd::Params& valores) {

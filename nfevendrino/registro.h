@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "platform/data/connection.h"
@@ -13,14 +14,20 @@ class Linha {
  public:
   Linha() = default;
   Linha(const vd::ResultSet& rs, int linha);
-  QVariant v(const QString& coluna) const { return valores_.value(coluna.toUpper()); }
+  // By name in any case; a column the row does not have is a null value.
+  QVariant v(const QString& coluna) const;
   // The column's text as stored ("" for NULL).
   QString s(const QString& coluna) const { return v(coluna).toString(); }
   double d(const QString& coluna) const { return v(coluna).toDouble(); }
   bool nulo(const QString& coluna) const { return v(coluna).isNull(); }
 
+  // Upper-case column name -> position; the last of two columns of one name wins.
+  using Colunas = QHash<QString, int>;
+
  private:
-  QHash<QString, QVariant> valores_;
+  // The rows of one result set share its names: the invoice's items are read by name many times each.
+  std::shared_ptr<const Colunas> colunas_;
+  QVariantList valores_;
 };
 
 // Two texts equal as the database compares them: trailing blanks do not count.

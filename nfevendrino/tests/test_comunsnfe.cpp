@@ -215,3 +215,38 @@ TEST_F(ComunsBanco, ARegisterRowIsReadOnceByItsKeyWhileRowsAreRemembered) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows are read by column name in any case, a name the row lacks is null; rows of two result sets read in
+// turn, and a copy of a set, each keep their own columns.
+TEST_F(ComunsBanco, RowsAreReadByColumnNameWhateverSetWasReadBefore) {
+  c->execSQL(u("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO) VALUES ('5102', 'VENDA', 'S')"));
+  c->execSQL(u("INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO) VALUES ('1202', 'DEVOLUCAO', 'E')"));
+  const vd::ResultSet naturezas =
+      c->select(u("SELECT NAT_CODIGO, NAT_DESCRICAO, NAT_OPERACAO FROM NATOPER ORDER BY NAT_CODIGO"));
+  const vd::ResultSet invertida =
+      c->select(u("SELECT NAT_OPERACAO AS NAT_CODIGO, NAT_CODIGO AS CODIGO FROM NATOPER ORDER BY NAT_CODIGO"));
+  const vd::ResultSet copia = naturezas;
+  ASSERT_EQ(naturezas.rows.size(), 2);
+  const struct {
+    const vd::ResultSet* conjunto;
+    int linha;
+    const char* coluna;
+    QVariant esperado;
+  } casos[] = {
+      {&naturezas, 0, "NAT_CODIGO", u("1202")},   {&invertida, 0, "NAT_CODIGO", u("E")},
+      {&naturezas, 1, "nat_descricao", u("VENDA")}, {&invertida, 1, "codigo", u("5102")},
+      {&copia, 1, "Nat_Operacao", u("S")},          {&invertida, 1, "NAT_DESCRICAO", QVariant()},
+      {&copia, 0, "NAT_CODIGO", u("1202")},       {&naturezas, 0, "NAO_EXISTE", QVariant()},
+  };
+  for (const auto& caso : casos) {
+    const Linha l(*caso.conjunto, caso.linha);
+    EXPECT_EQ(l.v(u(caso.coluna)), caso.esperado) << caso.coluna;
+    EXPECT_EQ(l.nulo(u(caso.coluna)), caso.esperado.isNull()) << caso.coluna;
+  }
+  EXPECT_TRUE(Linha().nulo(u("NAT_CODIGO")));
+  EXPECT_EQ(Linha().s(u("NAT_CODIGO")), u(""));
+}
+
+}  // namespace
