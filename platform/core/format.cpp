@@ -1,8 +1,9 @@
 #include "platform/core/format.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,17 @@ Dec decFromDouble(double v) {
   Dec d;
   if (v == 0 || !std::isfinite(v)) return d;
   d.negative = v < 0;
+  // "d.dddddddddddddde+XX" as printf's "%.14e" writes it in the C locale, whatever the process's locale.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-  std::string s(buf);
-  const auto e = s.find('e');
-  std::string mant = s.substr(0, e);
-  const int ex = std::stoi(s.substr(e + 1));
-  for (char c : mant)
-    if (c != '.') d.digits.push_back(c);
+  const char* fim = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
+  const char* e = std::find(static_cast<const char*>(buf), fim, 'e');
+  d.digits.reserve(15);
+  for (const char* c = buf; c < e; ++c)
+    if (*c != '.') d.digits.push_back(*c);
+  const char* x = e + 1;
+  if (x < fim && *x == '+') ++x;
+  int ex = 0;
+  std::from_chars(x, fim, ex);
   d.exp = ex + 1;
   size_t lead = 0;
   while (lead < d.digits.size() && d.digits[lead] == '0') ++lead;
@@ -102,6 +106,16 @@ char fractionDigit(const Dec& d, int i) {
 
 double decToDouble(const Dec& d) {
   if (d.isZero()) return 0.0;
+  // The nearest double of the decimal text, read without the locale; a text beyond the doubles' range takes
+  // the general reader's answer.
+  std::string t = d.negative ? "-0." : "0.";
+  t += d.digits;
+  t += 'e';
+  t += std::to_string(d.exp);
+  double r = 0;
+  if (const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), r);
+      erro == std::errc() && fim == t.data() + t.size())
+    return r;
   QString s = QStringLiteral("%1.%2e%3")
                   .arg(d.negative ? QStringLiteral("-0") : QStringLiteral("0"))
                   .arg(QString::fromStdString(d.digits))

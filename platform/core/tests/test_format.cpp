@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <limits>
 
 #include "platform/core/format.h"
 
@@ -102,6 +103,29 @@ TEST(FloatToStr, GeneralForm) {
   for (const auto& c : cases) EXPECT_EQ(vd::floatToStr(c.v), QString::fromUtf16(c.s)) << c.v;
   EXPECT_EQ(vd::floatToStrF(1234.5, 2, true), QStringLiteral("1.234,50"));
   EXPECT_EQ(vd::floatToStrF(1234.5, 0), QStringLiteral("1235"));
+}
+
+// The 15-digit text of a double and the double of a rounded text, at the ends of the doubles' range too.
+TEST(Rounding, DecimalTextAtTheEndsOfTheRange) {
+  const struct {
+    double v;
+    const char16_t* texto;
+    double duasCasas;
+  } cases[] = {
+      {1e300, u"1E300", 1e300},
+      {-1.5e-5, u"-1,5E-5", -0.0},
+      {123456789012345678.0, u"1,23456789012346E17", 123456789012346000.0},
+      {5e-324, u"4,94065645841247E-324", 0.0},
+      {2.2250738585072014e-308, u"2,2250738585072E-308", 0.0},
+      {1.7976931348623157e308, u"1,79769313486232E308", std::numeric_limits<double>::infinity()},
+      {-1.7976931348623157e308, u"-1,79769313486232E308", -std::numeric_limits<double>::infinity()},
+      {0.995, u"0,995", 1.0},
+      {-999999999999999.5, u"-1E15", -1e15},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vd::floatToStr(c.v), QString::fromUtf16(c.texto)) << c.v;
+    EXPECT_EQ(vd::roundDecimalText(c.v, 2), c.duasCasas) << c.v;
+  }
 }
 
 TEST(StrToFloat, CommaDecimals) {
