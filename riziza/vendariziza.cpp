@@ -95,6 +95,8 @@ void TFVendaRiziza::montaTela() {
   VPedvi_Qtde = numerico(QStringLiteral("VPedvi_Qtde"), QStringLiteral("Quantidade / Peso"), 10);
   VPedvi_ValorUnit = numerico(QStringLiteral("VPedvi_ValorUnit"), QStringLiteral("Valor Unitário"), 260);
   VPedvi_ValorTotal = numerico(QStringLiteral("VPedvi_ValorTotal"), QStringLiteral("Valor Total"), 510);
+  VPedvi_ValorUnit->setProperty(kCasasDecimais, 2);
+  VPedvi_ValorTotal->setProperty(kCasasDecimais, 2);
 
   Label37 = new QLabel(QStringLiteral("Acr/Des(%)"), this);
   Label37->setObjectName(QStringLiteral("Label37"));

@@ -391,7 +391,10 @@ class TFVendaRiziza : public QWidget {
   double valorItem(QLineEdit* campo, const QString& nome, double minimo, double maximo);
   // The sale's recording (the next stage of the item); tests put a double of their own here.
   std::shared_ptr<GravacaoVenda> gravacao;
-  // How the item fields read and show their numbers (comma decimals).
+  // How the item fields read and show their numbers (comma decimals). A field given the property
+  // kCasasDecimais shows that many decimals and keeps the exact value under kValorExato.
+  static constexpr const char* kCasasDecimais = "casasDecimais";
+  static constexpr const char* kValorExato = "valorExato";
   static double valorCampo(const QLineEdit* campo);
   static void defineCampo(QLineEdit* campo, double valor);
 

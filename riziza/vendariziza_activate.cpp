@@ -36,6 +36,7 @@ void TFVendaRiziza::FormActivate() {
   const int casas = inf ? inf->value(QStringLiteral("MASCVALORPRO")).toInt() : 2;
   static const char* mascaras[] = {"0.00", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
   ws.MascaraValorUnitario = QString::fromLatin1(casas >= 1 && casas <= 5 ? mascaras[casas] : "0.00");
+  VPedvi_ValorUnit->setProperty(kCasasDecimais, casas >= 1 && casas <= 5 ? casas : 2);
 
   if (estacao().MiniTeclado) CarregaMiniTeclado();
 

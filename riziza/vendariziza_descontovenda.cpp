@@ -189,6 +189,8 @@ void TFVendaRiziza::RecalculaValoresUnitarios() {
   // The sale list again, each line from its row as the item fields would show it.
   const CurrentItem itemAnterior = item;
   const QString qtde = VPedvi_Qtde->text(), unit = VPedvi_ValorUnit->text(), total = VPedvi_ValorTotal->text();
+  const QVariant unitExato = VPedvi_ValorUnit->property(kValorExato),
+                 totalExato = VPedvi_ValorTotal->property(kValorExato);
   MemItens->clear();
   sale.TotalItensLista = 0;
   for (size_t i = 0; i < linhas.size(); ++i) {
@@ -201,7 +203,9 @@ void TFVendaRiziza::RecalculaValoresUnitarios() {
   }
   item = itemAnterior;
   VPedvi_Qtde->setText(qtde);
+  VPedvi_ValorUnit->setProperty(kValorExato, unitExato);
   VPedvi_ValorUnit->setText(unit);
+  VPedvi_ValorTotal->setProperty(kValorExato, totalExato);
   VPedvi_ValorTotal->setText(total);
 }
 

@@ -61,12 +61,25 @@ class FiltroItens final : public QObject {
 
 }  // namespace
 
+// A field with a number of decimals shows the value with them; the value itself is kept beside the text,
+// so a unit price made from a typed total (3,333...) still gives that total back until the operator types
+// over the field.
 double TFVendaRiziza::valorCampo(const QLineEdit* campo) {
+  const QVariantList exato = campo->property(kValorExato).toList();
+  if (exato.size() == 2 && exato[0].toString() == campo->text()) return exato[1].toDouble();
   return vd::strToFloat(campo->text().trimmed()).value_or(0);
 }
 
 void TFVendaRiziza::defineCampo(QLineEdit* campo, double valor) {
-  campo->setText(vd::floatToStr(valor));
+  const QVariant casas = campo->property(kCasasDecimais);
+  if (!casas.isValid()) {
+    campo->setText(vd::floatToStr(valor));
+    return;
+  }
+  const QString texto = vd::floatToStrF(valor, casas.toInt());
+  // Set before the text: the item total follows the unit price's change signal.
+  campo->setProperty(kValorExato, QVariantList{texto, valor});
+  campo->setText(texto);
 }
 
 void TFVendaRiziza::LigaEntradaItens() {
@@ -78,6 +91,8 @@ void TFVendaRiziza::LigaEntradaItens() {
   // The item total follows every change of the unit price.
   connect(VPedvi_ValorUnit, &QLineEdit::textChanged, this,
           [this] { defineCampo(VPedvi_ValorTotal, valorCampo(VPedvi_Qtde) * valorCampo(VPedvi_ValorUnit)); });
+  for (QLineEdit* preco : {VPedvi_ValorUnit, VPedvi_ValorTotal})
+    connect(preco, &QLineEdit::textEdited, preco, [preco] { preco->setProperty(kValorExato, QVariant()); });
 }
 
 void TFVendaRiziza::VPedvi_ProdutoEnter() {

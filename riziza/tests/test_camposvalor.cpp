@@ -108,9 +108,43 @@ TEST(CamposValor, ItemTotalFollowsTheTypedUnitPrice) {
   f.VPedvi_ValorUnit->setFocus();
   QTest::keyClicks(f.VPedvi_ValorUnit, "2,5");
   EXPECT_EQ(f.VPedvi_ValorUnit->text() + "|" + f.VPedvi_Qtde->text(), "2,5|3");
-  EXPECT_EQ(f.VPedvi_ValorTotal->text(), "7,5");
+  EXPECT_EQ(f.VPedvi_ValorTotal->text(), "7,50");
   QTest::keyClick(f.VPedvi_ValorUnit, Qt::Key_Backspace);
-  EXPECT_EQ(f.VPedvi_ValorTotal->text(), "6");
+  EXPECT_EQ(f.VPedvi_ValorTotal->text(), "6,00");
+}
+
+TEST(CamposValor, PriceFieldsShowTheirDecimalsAndKeepTheExactValue) {
+  Cobrancas c;
+  TFVendaRiziza& f = *c.venda;
+  // The unit price takes the installation's price decimals when the form is activated.
+  c.inst.db().exec("UPDATE INF_CLIENTE SET MASCVALORPRO = 3");
+  f.FormActivate();
+  TFVendaRiziza::defineCampo(f.VPedvi_Qtde, 2);
+  for (const auto& [campo, valor, texto] : {std::tuple{f.VPedvi_ValorUnit, 24.9, "24,900"},
+                                            {f.VPedvi_ValorTotal, 24.9, "24,90"},
+                                            {f.VPedvi_ValorTotal, -3.0, "-3,00"},
+                                            {f.VPedvi_Qtde, 1.5, "1,5"}}) {
+    TFVendaRiziza::defineCampo(campo, valor);
+    EXPECT_EQ(campo->text(), texto) << texto;
+  }
+  EXPECT_EQ(f.VPedvi_ValorTotal->text(), "-3,00");
+
+  // A unit price made from a total keeps that total, though it shows its decimals only ...
+  c.inst.db().exec("UPDATE INF_CLIENTE SET MASCVALORPRO = 2");
+  f.FormActivate();
+  TFVendaRiziza::defineCampo(f.VPedvi_Qtde, 3);
+  TFVendaRiziza::defineCampo(f.VPedvi_ValorUnit, 10.0 / 3);
+  EXPECT_EQ(f.VPedvi_ValorUnit->text(), "3,33");
+  EXPECT_EQ(f.VPedvi_ValorTotal->text(), "10,00");
+  EXPECT_DOUBLE_EQ(TFVendaRiziza::valorCampo(f.VPedvi_ValorUnit) * 3, 10.0);
+  // ... until the operator types over it, even the same text.
+  f.VPedvi_ValorUnit->setReadOnly(false);
+  f.VPedvi_ValorUnit->setEnabled(true);
+  f.VPedvi_ValorUnit->setFocus();
+  f.VPedvi_ValorUnit->selectAll();
+  QTest::keyClicks(f.VPedvi_ValorUnit, "3,33");
+  EXPECT_DOUBLE_EQ(TFVendaRiziza::valorCampo(f.VPedvi_ValorUnit), 3.33);
+  EXPECT_EQ(f.VPedvi_ValorTotal->text(), "9,99");
 }
 
 TEST(CamposValor, AmountFieldsTakeOnlyDigitsBackspaceAndTheComma) {
