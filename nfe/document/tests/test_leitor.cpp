@@ -70,6 +70,48 @@ TEST(Leitor, FieldKinds) {
   EXPECT_TRUE(l.LerCampo(tdcData, QStringLiteral("absent")).toDateTime().isEmpty());
 }
 
+// A field is the group's first "<tag>" in any case, up to the first "</tag>" after it; a stop tag standing
+// before it hides it. Groups read one after the other, of one length too, each answer for themselves.
+TEST(Leitor, WhereAFieldStandsInItsGroup) {
+  const struct {
+    const char* grupo;
+    const char* tag;
+    const char* parada;
+    const char* valor;
+  } casos[] = {
+      {"<g><a><v>1</v></a><v>2</v></g>", "v", "", "1"},             // nested deeper comes first
+      {"<g></v><v>2</v></g>", "v", "", "2"},                         // a closing before the field
+      {"<g></v><v>2</g>", "v", "", ""},                              // never closed after it
+      {"<g><v a='1'>1</v><v>2</v></g>", "v", "", "2"},             // a tag with attributes is another text
+      {"<g><V>3</v></g>", " v ", "", "3"},                           // any case, the name trimmed
+      {"<g><s>x</s><v>4</v></g>", "v", "s", ""},                     // the stop tag first
+      {"<g><v>4</v><s>x</s></g>", "v", "s", "4"},                    // the stop tag after
+      {"<g><vv>5</vv><v>6</v></g>", "v", "", "6"},                   // a longer name is not the field
+      {"<g><x<v>7</v></g>", "v", "", "7"},                           // a '<' with no '>' of its own
+      {"<g>a<b<v>>8</v>></g>", "v>", "", "8"},                       // a name with a '>' searched as text
+      {"<g><v></v></g>", "v", "", ""},                               // empty
+      {"<g><v>9</v>", "w", "", ""},                                  // absent
+  };
+  TLeitor l;
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.grupo);
+    l.setGrupo(QString::fromUtf8(k.grupo));
+    EXPECT_EQ(l.LerCampo(tdcTexto, QString::fromUtf8(k.tag), QString::fromUtf8(k.parada)).toString(),
+              QString::fromUtf8(k.valor));
+  }
+  for (const char* v : {"1", "2", "3"}) {
+    l.setGrupo(QStringLiteral("<g><v>%1</v></g>").arg(QString::fromLatin1(v)));
+    EXPECT_EQ(l.LerTexto(QStringLiteral("v")), QString::fromLatin1(v));
+  }
+  // A copy reads its own group after the original has moved on.
+  l.setGrupo(QStringLiteral("<g><v>c</v></g>"));
+  EXPECT_EQ(l.LerTexto(QStringLiteral("v")), QStringLiteral("c"));
+  const TLeitor copia = l;
+  l.setGrupo(QStringLiteral("<g><v>d</v></g>"));
+  EXPECT_EQ(copia.LerTexto(QStringLiteral("v")), QStringLiteral("c"));
+  EXPECT_EQ(l.LerTexto(QStringLiteral("v")), QStringLiteral("d"));
+}
+
 TEST(Leitor, AttributesAndCnpjCpf) {
   TLeitor l;
   l.setGrupo(QStringLiteral("<infNFe versao='3.10' Id='NFe1'><CNPJ></CNPJ><CPF>11144477735</CPF>"));

@@ -25,6 +25,7 @@ void TLeitor::setArquivo(const QString& texto) {
 void TLeitor::setGrupo(const QString& texto) {
   grupo_ = texto;
   grupoMaiusculo_ = MaiusculaAscii(texto);
+  marcas_ = {};  // a later group may take this one's memory
 }
 
 bool TLeitor::CarregarArquivo(const QString& caminho) {
@@ -137,19 +138,46 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& ta
   return r;
 }
 
+qsizetype TLeitor::primeira(QStringView nome) const {
+  const QStringView g(grupoMaiusculo_);
+  if (nome.contains(u'<') || nome.contains(u'>')) {  // never a tag's name: searched as it is
+    const Marca m = marca(u"<", nome, false, u">");
+    return g.indexOf(vista(m));
+  }
+  if (marcas_.texto != g.data() || marcas_.tamanho != g.size()) {
+    // From the end back: a '<' pairs with the nearest '>' after it when no '<' stands between, and an earlier
+    // tag of the same name replaces a later one.
+    marcas_.primeiras.clear();
+    const char16_t* t = g.utf16();
+    qsizetype fecha = -1;
+    for (qsizetype i = g.size() - 1; i >= 0; --i) {
+      if (t[i] == u'>') {
+        fecha = i;
+      } else if (t[i] == u'<') {
+        if (fecha >= 0) marcas_.primeiras.insert(g.sliced(i + 1, fecha - i - 1), i);
+        fecha = -1;
+      }
+    }
+    marcas_.texto = g.data();
+    marcas_.tamanho = g.size();
+  }
+  return marcas_.primeiras.value(nome, -1);
+}
+
 QString TLeitor::conteudo(const QString& tagIn, const QString& tagParada) const {
   const QStringView tag = QStringView(tagIn).trimmed();
-  const Marca abre = marca(u"<", tag, true, u">");
-  const QStringView g(grupoMaiusculo_);
-  const qsizetype p = g.indexOf(vista(abre));
+  const Marca nome = marca({}, tag, true, {});
+  const qsizetype p = primeira(vista(nome));
   if (p < 0) return {};
   const QStringView parada = QStringView(tagParada).trimmed();
   if (!parada.isEmpty()) {
-    const qsizetype ps = g.indexOf(vista(marca(u"<", parada, true, u">")));
+    const qsizetype ps = primeira(vista(marca({}, parada, true, {})));
     if (ps >= 0 && ps < p) return {};
   }
-  const qsizetype ini = p + abre.size();
-  const qsizetype f = g.indexOf(vista(marca(u"</", tag, true, u">")), ini);
+  const qsizetype ini = p + nome.size() + 2;
+  // The group's first closing tag of the field, unless an earlier one stands before the field itself.
+  qsizetype f = primeira(vista(marca(u"/", tag, true, {})));
+  if (f >= 0 && f < ini) f = QStringView(grupoMaiusculo_).indexOf(vista(marca(u"</", tag, true, u">")), ini);
   if (f < 0) return {};
   return QStringView(grupo_).sliced(ini, f - ini).trimmed().toString();
 }

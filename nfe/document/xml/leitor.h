@@ -1,7 +1,9 @@
 #pragma once
 // Reads fiscal-document XML by text search, without a parser: groups are cut out by their tag texts,
 // then fields and attributes are read from the current group and converted by their kind.
+#include <QHash>
 #include <QString>
+#include <QStringView>
 #include <array>
 
 #include "nfe/document/xml/valor.h"
@@ -34,6 +36,9 @@ class TLeitor {
 
  private:
   QString conteudo(const QString& tag, const QString& tagParada) const;
+  // Where the text "<NOME>" first stands in the upper-case group, for every NOME between a '<' and the next
+  // '>': a group's fields are then found without searching the group once per field.
+  qsizetype primeira(QStringView nome) const;
   // Where the last repeated group ended, so that reading groups 1, 2, 3... of one parent costs one
   // pass over it instead of one pass per group. A level's text is known by its generation.
   struct Cursor {
@@ -48,6 +53,12 @@ class TLeitor {
   QString arquivo_;
   QString grupo_;
   QString grupoMaiusculo_;
+  struct Marcas {
+    const QChar* texto = nullptr;  // the upper-case group they were taken from
+    qsizetype tamanho = -1;
+    QHash<QStringView, qsizetype> primeiras;
+  };
+  mutable Marcas marcas_;
   std::array<QString, 10> niveis_;
 };
 
