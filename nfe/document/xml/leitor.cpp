@@ -128,7 +128,8 @@ QString TLeitor::ExtrairGrupo(int nivel, const QString& tagIn, const QString& ta
   if (pa < 0) pa = janela.indexOf(QString(u'<' + tag + u':'));
   if (pa < 0) return {};
   int absInicio = inicio + pa;
-  int pf2 = acharFechamento(base, fim, absInicio, tamFecha);
+  // The opening stands before that closing, so the first closing after it is that one.
+  int pf2 = absInicio < pf ? pf : acharFechamento(base, fim, absInicio, tamFecha);
   if (pf2 < 0) return {};
   QString r = base.mid(absInicio, pf2 + tamFecha - absInicio);
   while (!r.isEmpty() && r.back().isSpace()) r.chop(1);
