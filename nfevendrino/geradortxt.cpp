@@ -2,6 +2,7 @@
 #include "nfevendrino/geradortxt.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/registro.h"
@@ -120,7 +121,13 @@ void GeradorTXT::escreveCaminhoNFe() const {
   const QString texto = QStringLiteral("[CONFIGURACAO]\r\nCAMINHO NFE=") + opcoes.pastaTXT +
                         QStringLiteral("\r\nCAMINHO NFCE=") + opcoes.pastaTXT + QStringLiteral("\r\nVERSAO=") +
                         opcoes.versao + QStringLiteral("\r\n");
-  vd::writeFileAtomic(QDir(pastaPrograma_).filePath(QStringLiteral("CAMINHONFE.TXT")), vd::cp1252::encode(texto));
+  const QString caminho = QDir(pastaPrograma_).filePath(QStringLiteral("CAMINHONFE.TXT"));
+  const QByteArray bytes = vd::cp1252::encode(texto);
+  // Every invoice writes the same settings: a file that already holds them is left as it is.
+  QFile atual(caminho);
+  if (atual.open(QIODevice::ReadOnly) && atual.size() == bytes.size() && atual.readAll() == bytes) return;
+  atual.close();
+  vd::writeFileAtomic(caminho, bytes);
 }
 
 // The whole file is assembled first and replaces the earlier one at once: an error on the way leaves the

@@ -1,5 +1,6 @@
 // A stored invoice in a database of the suite's whole schema, generated as a TXT import file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,39 @@ TEST_F(Geracao, AValidInvoiceBecomesItsHeaderRecords) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +
                                             pastaTXT + u("\r\nVERSAO=3.10\r\n")));
+}
+
+// The settings file names the folder and version of each generation; one that already says so is left as it is
+// (the same file), any other is replaced.
+TEST_F(Geracao, TheSettingsFileIsWrittenOnlyWhenItSaysOtherwise) {
+  const QByteArray certo = vd::cp1252::encode(u("[CONFIGURACAO]\r\nCAMINHO NFE=") + pastaTXT + u("\r\nCAMINHO NFCE=") +
+                                              pastaTXT + u("\r\nVERSAO=3.10\r\n"));
+  const struct {
+    const char* caso;
+    QByteArray antes;
+    bool mesmoArquivo;
+  } casos[] = {
+      {"the same settings", certo, true},
+      {"another version", QByteArray(certo).replace("3.10", "4.00"), false},
+      {"a longer file", certo + "X=1\r\n", false},
+      {"an empty file", QByteArray(), false},
+  };
+  const QString caminho = pasta.filePath(u("CAMINHONFE.TXT"));
+  auto identidade = [&caminho] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    pasta.write("CAMINHONFE.TXT", k.antes);
+    const qint64 antes = identidade();
+    GeradorTXT g = gerador();
+    g.GerarNFe();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), certo);
+    EXPECT_EQ(identidade() == antes, k.mesmoArquivo);
+  }
 }
 
 // An invoice of a service and of goods with ICMS, among the items whose product is registered, is a mixed one:
