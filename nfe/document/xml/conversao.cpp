@@ -1,8 +1,17 @@
 #include "nfe/document/xml/conversao.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vd::nfe {
+
+bool IgualAoTextoDaTabela(const char* textoTabela, const QString& texto) {
+  // The codes are ASCII: compared as they stand, without a text made of each one read.
+  const QLatin1StringView t(textoTabela);
+  if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return QString::compare(QString::fromUtf8(textoTabela), texto, Qt::CaseInsensitive) == 0;
+  return t.size() == texto.size() && QString::compare(texto, t, Qt::CaseInsensitive) == 0;
+}
 
 int StrToEnumeradoIndice(bool& ok, const QString& texto, const QStringList& lista) {
   for (int i = 0; i < lista.size(); ++i) {

@@ -24,12 +24,15 @@ QString EnumeradoToStr(E membro, std::span<const Par<E>> tabela) {
   return r;
 }
 
+// A table's text (UTF-8) and a read text equal without regard to case.
+bool IgualAoTextoDaTabela(const char* textoTabela, const QString& texto);
+
 template <class E>
 E StrToEnumerado(bool& ok, const QString& texto, std::span<const Par<E>> tabela) {
   bool achou = false;
   E r = tabela.front().membro;
   for (const auto& p : tabela) {
-    if (QString::compare(QString::fromUtf8(p.texto), texto, Qt::CaseInsensitive) == 0) {
+    if (IgualAoTextoDaTabela(p.texto, texto)) {
       r = p.membro;
       achou = true;
     }
