@@ -11,6 +11,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
 #include "riziza/orbefuncoes.h"
+#include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
@@ -171,6 +172,8 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     }
   }
   UOrbeFuncoes::AcionaGuilhotina(v);
+  // A benefit sale's effect voucher, when this close takes care of it, is the only voucher after the coupon.
+  if (ComprovanteEfetivacaoNoFechamento(v, forma, p.Valor)) return r;
   if (p.ValorPendenteVinculado > 0) {
     const DocumentosECF docs = DocumentosOrbe(v, forma);
     ConfissaoDivida(v, p, docs.vinculado, docs.relatorio);

@@ -5,6 +5,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -235,6 +236,12 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
     CompradorCupom comprador{v.sale.CnpjCpfCupom, cli ? texto(*cli, "CLI_RAZAO") : QString(),
                              cli ? texto(*cli, "CLI_ENDERECO") + u' ' + texto(*cli, "CLI_NUMERO") : QString()};
     impresso = ImprimeItens(v, noCupom, !v.dev.CupomAberto, comprador);
+  }
+  // A benefit sale's products are effected with the number of the coupon they are sold on; a refused or
+  // unanswered effect records nothing, and the item printed for it leaves the coupon again.
+  if (!EfetivaTransacaoDaVenda(v)) {
+    if (impresso.NumeroItem > 0) DesfazItemImpresso(v, impresso.NumeroItem);
+    vd::abortSilently();
   }
   const bool cooNovo = impresso.NumeroItem > 0 && (!cabecalho || texto(*cabecalho, "PEDV_COO") != impresso.Coo);
 

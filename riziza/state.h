@@ -105,7 +105,10 @@ struct CurrentSale {
   QStringList ComprovanteTEF;
   // The Transaction Centre card payment (PagamentoTrnPendente): its transaction's NSU, payment form, amount and
   // the payment and effect voucher lines, printed, confirmed or annulled after the coupon (TrnAnulada).
-  bool PagamentoTrnPendente = false, TrnAnulada = false;
+  // A sale under a Transaction Centre agreement (HabilitaTrnCentre) keeps in CupomEfetivacaoTrn the voucher of the
+  // effect of its products and in ValorSubsidio the benefit; ComprovanteTCPendente is set once that voucher is done
+  // at the coupon's close (printed or given up).
+  bool PagamentoTrnPendente = false, TrnAnulada = false, ComprovanteTCPendente = false;
   QString NsuTrnCentre, CobrancaTrn;
   vd::Currency ValorPagamentoTrn;
   QStringList CupomPagamentoTrn, CupomEfetivacaoTrn;

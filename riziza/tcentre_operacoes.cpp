@@ -504,8 +504,10 @@ Efetivacao EnviaEfetivacaoTransacao(TFVendaRiziza& v, const QString& operadora, 
       col.emplace_back(QStringLiteral("TRN_VLRTOTALVISTA"), x->toDouble());
     atualizaLinha(v, nsu, col);
   });
-  AvaliaStatus(v, nullptr, r->status(), r->instrucao());
-  e.aprovada = avaliaProdutos(v, nullptr, nsu, r->instrucao(), true);
+  // A refusal carries no product of its own: the products still hold the statuses of their retrieval, which must
+  // not turn the refusal into an approval.
+  e.aprovada =
+      AvaliaStatus(v, nullptr, r->status(), r->instrucao()) && avaliaProdutos(v, nullptr, nsu, r->instrucao(), true);
   for (const Row& it : itens(v, nsu, true)) {
     const Currency liquido = valor(it, "TRNI_PRECOLIQUIDO"), loja = valor(it, "TRNI_VLRLOJA");
     if (valor(it, "TRNI_DESCONTO") == Currency() && loja < liquido) e.desconto += liquido - loja;

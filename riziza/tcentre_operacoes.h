@@ -92,8 +92,8 @@ bool RecebeRecuperacaoPreAutorizacao(TFVendaRiziza& v, TelaTrnCentre* tela, cons
 
 // The effect of the products sold (TRNI_EFETIVADO "True") with document `documento`, its reply awaited and
 // applied. `desconto` receives the sum of net minus store price of the effected products priced below their
-// net price, `cupom` the voucher lines. False when the client did not answer or no effected product was
-// approved (the operator was told).
+// net price, `cupom` the voucher lines. False when the client did not answer, the reply is a refusal or no
+// effected product was approved (the operator was told).
 struct Efetivacao {
   bool aprovada = false;
   vd::Currency desconto;

@@ -800,7 +800,12 @@ void RegistraTrnCentre(TFVendaRiziza& venda) {
     vd::dialogHost().exec(tela);
   });
   venda.telas.registra(QStringLiteral("TrnCentreRecuperacao"), [&venda] {
-    venda.sale.NsuTrnCentre.clear();
+    // The transaction of the sale is the one retrieved now.
+    auto& s = venda.sale;
+    s.NsuTrnCentre.clear();
+    s.TrnAnulada = s.ComprovanteTCPendente = false;
+    s.CupomEfetivacaoTrn.clear();
+    s.ValorSubsidio = 0;
     vd::inputGate().unblock();
     TFTrnCentre tela(venda, TFTrnCentre::Modo::Recuperacao, false);
     vd::dialogHost().exec(tela);

@@ -7,8 +7,9 @@
 #include "platform/core/paths.h"
 #include "platform/devices/tcentre.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/inputgate.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/tcentre_beneficio.h"
 #include "riziza/tcentre_operacoes.h"
 #include "riziza/tcentre_tela.h"
 #include "riziza/tef_venda.h"
@@ -141,16 +142,11 @@ void FinalizaCartaoPagtoTrnCentre(TFVendaRiziza& v) {
   const bool formaTrn = cobra && texto(cobra, "COB_HABILITATEF").trimmed() != u"True" &&
                         texto(cobra, "COB_TRNCENTRE").trimmed() == u"True";
   const QStringList linhas = s.CupomPagamentoTrn + s.CupomEfetivacaoTrn;
-  bool anulada = false;
   if (formaTrn && !s.CupomPagamentoTrn.isEmpty() &&
       !ImprimeComprovanteCartao(v, s.CobrancaTrn, linhas, QStringLiteral("VENDRINO - TRNCENTRE"),
-                                QStringLiteral("162 – Falha durante impressão. Tentar novamente ?"))) {
-    anulada = true;
-    s.TrnAnulada = true;
-    EnviaAnulacaoTransacao(v, s.NsuTrnCentre);
-  }
-  const auto trn = transacao(v, s.NsuTrnCentre);
-  if (!anulada && trn && texto(trn, "TRN_STATUS") != u"C") EnviaConfirmacaoTransacao(v, s.NsuTrnCentre);
+                                QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")))
+    AnulaTrnCentreDaVenda(v);
+  ConfirmaTrnCentreDaVenda(v);
   v.db().exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'F' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
               {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), s.NumeroPedido}});
   s.PagamentoTrnPendente = false;

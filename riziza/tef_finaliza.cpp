@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_p.h"
+#include "riziza/tcentre_beneficio.h"
 #include "riziza/tef.h"
 #include "riziza/tef_dialogos.h"
 #include "riziza/tef_venda.h"
@@ -91,15 +92,27 @@ void FinalizaTEF(TFVendaRiziza& v) {
     return;
   }
   guardaCopia(v.TEF1);
-  if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, linhas, QStringLiteral("VENDRINO"),
-                               QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
+  // A benefit sale's effect voucher goes with the card's, and its transaction ends with the card's: confirmed
+  // after a good print, annulled when the print is given up.
+  const bool beneficio = v.sale.HabilitaTrnCentre;
+  const QStringList efetivacao = beneficio ? v.sale.CupomEfetivacaoTrn : QStringList();
+  const QStringList branco(3, QStringLiteral(" "));
+  const QStringList documento = efetivacao.isEmpty() ? linhas : linhas + branco + efetivacao + branco;
+  if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, documento,
+                               beneficio ? QStringLiteral("VENDRINO - TRNCENTRE") : QStringLiteral("VENDRINO"),
+                               beneficio ? QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")
+                                         : QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
     marcaPagamentos(v);
     confirma(v);
+    if (beneficio) ConfirmaTrnCentreDaVenda(v);
   } else {
     DesfazTransacaoTEF(v);
+    if (beneficio) AnulaTrnCentreDaVenda(v);
   }
   v.sale.TefEmAndamento = false;
   v.sale.ComprovanteTEF.clear();
+  v.sale.TrnAnulada = false;
+  v.sale.CupomEfetivacaoTrn.clear();
   vd::inputGate().unblock();
 }
 

@@ -194,6 +194,15 @@ void TFVendaRiziza::montaTela() {
   PMsgEcfTef = new QLabel(this);
   PMsgEcfTef->setObjectName(QStringLiteral("PMsgEcfTef"));
   PMsgEcfTef->setGeometry(15, 700, 780, 22);
+  PMsgTrn = new QFrame(this);
+  PMsgTrn->setObjectName(QStringLiteral("PMsgTrn"));
+  PMsgTrn->setGeometry(200, 300, 600, 80);
+  PMsgTrn->setFrameShape(QFrame::Panel);
+  PMsgTrn->hide();
+  LblMsg = new QLabel(PMsgTrn);
+  LblMsg->setObjectName(QStringLiteral("LblMsg"));
+  LblMsg->setGeometry(10, 10, 580, 60);
+  LblMsg->setAlignment(Qt::AlignCenter);
   PStatus = new QFrame(this);
   PStatus->setObjectName(QStringLiteral("PStatus"));
   PStatus->setGeometry(1000, 740, 20, 20);

@@ -148,6 +148,9 @@ class TFVendaRiziza : public QWidget {
   QLabel* PMensagem;
   QLabel* pnlAguarde;
   QLabel* PMsgEcfTef;
+  // The progress panel of the Transaction Centre steps of the sale and its text.
+  QFrame* PMsgTrn;
+  QLabel* LblMsg;
   QFrame* PStatus;
   QLineEdit* Edit1;
   QFrame* Panel1;

@@ -193,6 +193,8 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
   AtualizaTotais();
   sale.ChecaLimiteCredito = true;
   VPedvi_Produto->selectAll();
+  // A sale under a Transaction Centre agreement starts from the pre-authorisation stored for the card.
+  if (sale.HabilitaTrnCentre) AbreTela(QStringLiteral("TrnCentreRecuperacao"));
   // The pre-sale (4.18.313): the items are collected there first, and a finalised pre-sale is the sale's tab.
   sale.PreVendaAtiva = ::funcoes::ParametroIgual(QStringLiteral("4.18.313"), QStringLiteral("Sim"));
   if (sale.PreVendaAtiva && MemItens->toPlainText().trimmed().isEmpty()) {

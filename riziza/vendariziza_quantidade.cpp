@@ -7,6 +7,7 @@
 #include "platform/ui/guard.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gradeb.h"
+#include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
@@ -38,6 +39,7 @@ void TFVendaRiziza::VPedvi_QtdeEnter() {
 }
 
 void TFVendaRiziza::CompletaEntradaItem() {
+  AplicaPreAutorizacao(*this);
   // A number typed before a product sold by value is its value.
   const QString calcula = itens::texto(item.Produto, "PRO_CALCULAQV").isEmpty()
                               ? QStringLiteral("Q")
