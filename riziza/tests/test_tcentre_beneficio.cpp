@@ -26,12 +26,7 @@ using vd::devices::TrnCentre;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("VENDRINO - TRNCENTRE");
-const QString kTela = QStringLiteral("[1021] VENDRINO - Operação com o TrnCentre");
-const QString kCartao = QStringLiteral("6037001234564321");
-const QString kAprovado = QStringLiteral("Processo realizado com sucesso! Aprovado.");
 const QString kProdutoAprovado = QStringLiteral("Produto: 7891000100103 - ARROZ 5KG Aprovado.");
-const QString kPergunta = QStringLiteral("162 – Falha durante impressão. Tentar novamente ?");
 const QString kNsu = QStringLiteral("000005");
 // The effect's voucher as the authoriser sends it.
 const QStringList kComprovante{QStringLiteral("BENEFICIO FARMACIA"), QStringLiteral("DESCONTO CONCEDIDO 2,90")};

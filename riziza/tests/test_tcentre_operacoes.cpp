@@ -18,10 +18,6 @@ using vd::devices::TrnCentre;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("VENDRINO - TRNCENTRE");
-const QString kCartao = QStringLiteral("6037001234564321");
-const QString kAprovado = QStringLiteral("Processo realizado com sucesso! Aprovado.");
-
 struct Operacoes : Venda {
   ClienteTrnCentre cliente{*venda, inst};
   std::shared_ptr<EmulatedTrnCentre> tc = cliente.tc;

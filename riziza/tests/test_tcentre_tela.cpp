@@ -18,10 +18,6 @@ using vd::devices::EmulatedTrnCentre;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("VENDRINO - TRNCENTRE");
-const QString kCartao = QStringLiteral("6037001234564321");
-const QString kAprovado = QStringLiteral("Processo realizado com sucesso! Aprovado.");
-
 // The screen's own questions carry the information icon; answered Yes.
 vd::DialogScript& questao(vd::DialogScript& script, const QString& texto) {
   return script.expect(std::nullopt, texto).icon(vd::MsgDlgType::Information).answer(vd::MsgDlgBtn::Yes);

@@ -23,9 +23,6 @@ using vd::devices::TrnCentre;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("VENDRINO - TRNCENTRE");
-const QString kPergunta = QStringLiteral("162 – Falha durante impressão. Tentar novamente ?");
-
 // A sale of 21,90 on a workstation with the Transaction Centre client answering, its order and coupon.
 struct VendaComTrnCentre : VendaFiscal {
   ClienteTrnCentre cliente{*venda, inst};
@@ -167,8 +164,6 @@ TEST(TrnCentreVenda, PrintFailureRetriedGivenUpOrAnnulmentRefused) {
 }
 
 namespace {
-
-const QString kTela = QStringLiteral("[1021] VENDRINO - Operação com o TrnCentre");
 
 // A sale paid through the payment step with the voucher form, set for the Transaction Centre: the operator picks the
 // card's operator and types the card on the Transaction Centre screen, which the payment opens.

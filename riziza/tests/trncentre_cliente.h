@@ -13,6 +13,14 @@
 
 namespace riziza::teste {
 
+// What the Transaction Centre tests see of it: the boxes' title, the screen, the card typed, an approved status,
+// and the question after a voucher that did not print.
+inline const QString kTitulo = QStringLiteral("VENDRINO - TRNCENTRE");
+inline const QString kTela = QStringLiteral("[1021] VENDRINO - Operação com o TrnCentre");
+inline const QString kCartao = QStringLiteral("6037001234564321");
+inline const QString kAprovado = QStringLiteral("Processo realizado com sucesso! Aprovado.");
+inline const QString kPergunta = QStringLiteral("162 – Falha durante impressão. Tentar novamente ?");
+
 struct ClienteTrnCentre {
   Instalacao& inst;
   std::shared_ptr<vd::devices::EmulatedTrnCentre> tc;
