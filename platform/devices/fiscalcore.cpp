@@ -1,10 +1,13 @@
 #include "platform/devices/fiscalcore.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/core/format.h"
@@ -786,25 +789,73 @@ void FiscalPrinterCore::setPaperOut(bool out) {
   commit();
 }
 
-// The whole memory in one file, replaced at once and on the disk before the command answers; then the document
-// in progress as its own text file, which the state can always write again, so it is not waited for.
-void FiscalPrinterCore::commit() {
+namespace {
+
+constexpr int kRecordsBeforeWhole = 256;
+
+QJsonObject itemJson(const CouponItem& i) {
+  return QJsonObject{{"n", i.number},
+                     {"codigo", i.code},
+                     {"descricao", i.description},
+                     {"aliquota", i.taxCode},
+                     {"unidade", i.unit},
+                     {"qtd", double(i.quantityMilli)},
+                     {"unitario", cur(i.unitPrice)},
+                     {"acrescimo", cur(i.surcharge)},
+                     {"desconto", cur(i.discount)},
+                     {"total", cur(i.total)},
+                     {"cancelado", i.cancelled}};
+}
+
+// Where two sequences part: the index of the first element that differs, the shorter one's size when one
+// begins the other.
+template <typename List>
+qsizetype firstDifference(const List& a, const List& b) {
+  const qsizetype n = std::min<qsizetype>(qsizetype(a.size()), qsizetype(b.size()));
+  for (qsizetype i = 0; i < n; ++i)
+    if (!(a[size_t(i)] == b[size_t(i)])) return i;
+  return n;
+}
+
+// A list of the whole memory with its elements from `from` replaced by `tail`.
+QJsonArray spliced(const QJsonArray& list, qsizetype from, const QJsonArray& tail) {
+  QJsonArray out;
+  for (qsizetype i = 0; i < from && i < list.size(); ++i) out.append(list.at(i));
+  for (const QJsonValue& v : tail) out.append(v);
+  return out;
+}
+
+// A command's line of the log laid over the whole memory.
+void applyRecord(QJsonObject& root, const QJsonObject& record) {
+  const QJsonObject changed = record.value("estado").toObject();
+  for (auto it = changed.begin(); it != changed.end(); ++it) {
+    if (it.key() == u"cupom") {
+      QJsonObject cup = it.value().toObject();
+      cup.insert("itens", root.value("cupom").toObject().value("itens"));
+      root.insert("cupom", cup);
+    } else {
+      root.insert(it.key(), it.value());
+    }
+  }
+  if (record.contains("itens")) {
+    const QJsonObject i = record.value("itens").toObject();
+    QJsonObject cup = root.value("cupom").toObject();
+    cup.insert("itens", spliced(cup.value("itens").toArray(), i.value("de").toInteger(), i.value("lista").toArray()));
+    root.insert("cupom", cup);
+  }
+  if (record.contains("linhas")) {
+    const QJsonObject l = record.value("linhas").toObject();
+    root.insert("documentoLinhas", spliced(root.value("documentoLinhas").toArray(), l.value("de").toInteger(),
+                                           l.value("lista").toArray()));
+  }
+}
+
+}  // namespace
+
+QJsonObject FiscalPrinterCore::fixedState() const {
   QJsonObject c{{"coo", counters_.coo},           {"ccf", counters_.ccf}, {"gnf", counters_.gnf},
                 {"crz", counters_.crz},           {"cdc", counters_.cdc}, {"cancelados", counters_.cancelledCoupons},
                 {"gt", cur(counters_.grandTotal)}};
-  QJsonArray items;
-  for (const CouponItem& i : coupon_.items)
-    items.append(QJsonObject{{"n", i.number},
-                             {"codigo", i.code},
-                             {"descricao", i.description},
-                             {"aliquota", i.taxCode},
-                             {"unidade", i.unit},
-                             {"qtd", double(i.quantityMilli)},
-                             {"unitario", cur(i.unitPrice)},
-                             {"acrescimo", cur(i.surcharge)},
-                             {"desconto", cur(i.discount)},
-                             {"total", cur(i.total)},
-                             {"cancelado", i.cancelled}});
   QJsonArray pays;
   for (const CouponPayment& p : coupon_.payments)
     pays.append(QJsonObject{{"forma", p.form}, {"descricao", p.description}, {"valor", cur(p.amount)}});
@@ -815,7 +866,6 @@ void FiscalPrinterCore::commit() {
                   {"cpf", coupon_.buyerId},
                   {"nome", coupon_.buyerName},
                   {"endereco", coupon_.buyerAddress},
-                  {"itens", items},
                   {"acrescimo", cur(coupon_.subtotalSurcharge)},
                   {"desconto", cur(coupon_.subtotalDiscount)},
                   {"pagamentos", pays},
@@ -832,31 +882,106 @@ void FiscalPrinterCore::commit() {
                         {"pagamentos", nfPays}};
   QJsonArray taxes;
   for (const auto& [rate, service] : taxes_) taxes.append(QJsonObject{{"taxa", rate}, {"iss", service}});
-  QJsonObject root{{"versao", kStateVersion},
-                   {"modelo", model_},
-                   {"fabricacao", serial_},
-                   {"contadores", c},
-                   {"cupom", cup},
-                   {"naoFiscal", naoFiscal},
-                   {"documento", int(doc_)},
-                   {"documentoCoo", docCoo_},
-                   {"documentoLinhas", QJsonArray::fromStringList(docLines_)},
-                   {"formaVinculado", voucherForm_},
-                   {"impressoDepoisDoCupom", printedSinceCoupon_},
-                   {"diaAberto", dayOpen_},
-                   {"dia", dayDate_.toString(Qt::ISODate)},
-                   {"ultimaZ", lastZ_.toString(Qt::ISODate)},
-                   {"vendaBrutaDia", cur(daySales_)},
-                   {"canceladoDia", cur(dayCancelled_)},
-                   {"descontoDia", cur(dayDiscounts_)},
-                   {"aliquotas", taxes},
-                   {"formas", QJsonArray::fromStringList(forms_)},
-                   {"gaveta", drawerOpen_},
-                   {"poucoPapel", paperLow_},
-                   {"semPapel", paperOut_},
-                   {"horarioVerao", summerTime_}};
-  writeFileAtomic(folder_ + QStringLiteral("/ECF-EMULADOR/estado.json"), QJsonDocument(root).toJson());
-  if (doc_ != OpenDocument::None) replaceFile(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
+  return QJsonObject{{"versao", kStateVersion},
+                     {"modelo", model_},
+                     {"fabricacao", serial_},
+                     {"contadores", c},
+                     {"cupom", cup},
+                     {"naoFiscal", naoFiscal},
+                     {"documento", int(doc_)},
+                     {"documentoCoo", docCoo_},
+                     {"formaVinculado", voucherForm_},
+                     {"impressoDepoisDoCupom", printedSinceCoupon_},
+                     {"diaAberto", dayOpen_},
+                     {"dia", dayDate_.toString(Qt::ISODate)},
+                     {"ultimaZ", lastZ_.toString(Qt::ISODate)},
+                     {"vendaBrutaDia", cur(daySales_)},
+                     {"canceladoDia", cur(dayCancelled_)},
+                     {"descontoDia", cur(dayDiscounts_)},
+                     {"aliquotas", taxes},
+                     {"formas", QJsonArray::fromStringList(forms_)},
+                     {"gaveta", drawerOpen_},
+                     {"poucoPapel", paperLow_},
+                     {"semPapel", paperOut_},
+                     {"horarioVerao", summerTime_}};
+}
+
+// The memory whole, replaced at once and on the disk, with the number of the last command it holds; then the log
+// is emptied. A death between the two leaves lines the memory already holds, which the next opening skips.
+void FiscalPrinterCore::writeWhole() {
+  const QJsonObject fixed = fixedState();
+  QJsonObject root = fixed;
+  QJsonObject cup = root.value("cupom").toObject();
+  QJsonArray items;
+  for (const CouponItem& i : coupon_.items) items.append(itemJson(i));
+  cup.insert("itens", items);
+  root.insert("cupom", cup);
+  root.insert("documentoLinhas", QJsonArray::fromStringList(docLines_));
+  root.insert("registro", double(lastRecord_));
+  const QString folder = folder_ + QStringLiteral("/ECF-EMULADOR/");
+  writeFileAtomic(folder + QStringLiteral("estado.json"), QJsonDocument(root).toJson());
+  QFile log(folder + QStringLiteral("estado.log"));
+  if (log.exists() && !log.resize(0))
+    throw std::runtime_error("cannot empty the printer's log " + log.fileName().toStdString() + ": " +
+                             log.errorString().toStdString());
+  recordsInLog_ = 0;
+  savedState_ = fixed;
+  savedItems_ = coupon_.items;
+  savedDocCoo_ = docCoo_;
+  savedDocLines_ = docLines_;
+}
+
+// What the command changed goes as one line at the end of the log, on the disk before the command answers; then
+// the text of the document in progress, which the memory can always write again, so it is not waited for.
+void FiscalPrinterCore::commit() {
+  if (recordsInLog_ >= kRecordsBeforeWhole) {
+    ++lastRecord_;
+    writeWhole();
+    if (doc_ != OpenDocument::None) writeDocumentText(0);
+    return;
+  }
+  const QJsonObject fixed = fixedState();
+  QJsonObject changed;
+  for (auto it = fixed.begin(); it != fixed.end(); ++it)
+    if (savedState_.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
+  QJsonObject record{{"n", double(lastRecord_ + 1)}, {"estado", changed}};
+  const qsizetype itemsFrom = firstDifference(coupon_.items, savedItems_);
+  if (itemsFrom < qsizetype(coupon_.items.size()) || coupon_.items.size() != savedItems_.size()) {
+    QJsonArray tail;
+    for (size_t i = size_t(itemsFrom); i < coupon_.items.size(); ++i) tail.append(itemJson(coupon_.items[i]));
+    record.insert("itens", QJsonObject{{"de", double(itemsFrom)}, {"lista", tail}});
+  }
+  const qsizetype linesFrom = docCoo_ == savedDocCoo_ ? firstDifference(docLines_, savedDocLines_) : 0;
+  if (linesFrom < docLines_.size() || docLines_.size() != savedDocLines_.size())
+    record.insert("linhas", QJsonObject{{"de", double(linesFrom)},
+                                        {"lista", QJsonArray::fromStringList(docLines_.mid(linesFrom))}});
+  QFile log(folder_ + QStringLiteral("/ECF-EMULADOR/estado.log"));
+  const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+  if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(line) != line.size() || !log.flush() ||
+      ::fdatasync(log.handle()) != 0)
+    throw std::runtime_error("cannot write the printer's log " + log.fileName().toStdString() + ": " +
+                             log.errorString().toStdString());
+  log.close();
+  ++lastRecord_;
+  ++recordsInLog_;
+  savedState_ = fixed;
+  savedItems_ = coupon_.items;
+  const bool sameDocument = savedDocCoo_ == docCoo_;
+  savedDocCoo_ = docCoo_;
+  savedDocLines_ = docLines_;
+  if (doc_ != OpenDocument::None) writeDocumentText(sameDocument ? linesFrom : 0);
+}
+
+void FiscalPrinterCore::writeDocumentText(qsizetype from) {
+  const QString path = journalFile(docCoo_);
+  if (from > 0 && from == docLines_.size()) return;
+  if (from > 0) {
+    // Only lines added at the end: they are appended to what the file holds.
+    QFile f(path);
+    const QByteArray tail = docLines_.mid(from).join(u'\n').toUtf8() + '\n';
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(tail) == tail.size() && f.flush()) return;
+  }
+  replaceFile(path, docLines_.join(u'\n').toUtf8() + '\n');
 }
 
 void FiscalPrinterCore::load() {
@@ -864,15 +989,43 @@ void FiscalPrinterCore::load() {
   if (!f.exists()) {
     forms_ << QStringLiteral("DINHEIRO");
     taxes_ = {{1800, false}, {1200, false}, {700, false}, {500, true}};
-    commit();
+    writeWhole();
     return;
   }
   if (!f.open(QIODevice::ReadOnly))
     throw std::runtime_error("cannot read the printer's state " + f.fileName().toStdString());
   QJsonParseError err{};
-  const QJsonObject root = QJsonDocument::fromJson(f.readAll(), &err).object();
+  QJsonObject root = QJsonDocument::fromJson(f.readAll(), &err).object();
   if (err.error != QJsonParseError::NoError || root.value("versao").toInt() != kStateVersion)
     throw std::runtime_error("the printer's state " + f.fileName().toStdString() + " is damaged");
+  lastRecord_ = root.value("registro").toInteger();
+  QFile log(folder_ + QStringLiteral("/ECF-EMULADOR/estado.log"));
+  if (log.open(QIODevice::ReadOnly)) {
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (lines[i].isEmpty()) continue;
+      const QJsonObject record = QJsonDocument::fromJson(lines[i], &err).object();
+      if (err.error != QJsonParseError::NoError || !record.contains("n")) {
+        // The line of a command cut off as it was written: that command never answered.
+        if (i == lines.size() - 1) break;
+        throw std::runtime_error("the printer's log " + log.fileName().toStdString() + " is damaged");
+      }
+      const qint64 n = record.value("n").toInteger();
+      if (n <= lastRecord_) continue;  // already in the whole memory
+      if (n != lastRecord_ + 1)
+        throw std::runtime_error("the printer's log " + log.fileName().toStdString() + " is damaged");
+      applyRecord(root, record);
+      lastRecord_ = n;
+    }
+  }
+  restore(root, f.fileName());
+  writeWhole();
+  // The text of the document in progress may be older than the memory when the process died in between.
+  if (doc_ != OpenDocument::None) writeDocumentText(0);
+}
+
+void FiscalPrinterCore::restore(const QJsonObject& root, const QString& source) {
+  const std::string file = source.toStdString();
   model_ = root.value("modelo").toString(model_);
   serial_ = root.value("fabricacao").toString(serial_);
   const QJsonObject c = root.value("contadores").toObject();
@@ -920,18 +1073,19 @@ void FiscalPrinterCore::load() {
   nonFiscal_.coo = nf.value("coo").toInt();
   const int nfEstado = nf.value("estado").toInt();
   if (nfEstado < int(NonFiscalReceipt::State::Idle) || nfEstado > int(NonFiscalReceipt::State::Closed))
-    throw std::runtime_error("the printer's state " + f.fileName().toStdString() + " is damaged");
+    throw std::runtime_error("the printer's state " + file + " is damaged");
   nonFiscal_.state = NonFiscalReceipt::State(nfEstado);
   nonFiscal_.cancelled = nf.value("cancelado").toBool();
   for (const QJsonValue& v : nf.value("registros").toArray())
     nonFiscal_.entries.push_back({v.toObject().value("totalizador").toString(), cur(v.toObject().value("valor"))});
   for (const QJsonValue& v : nf.value("pagamentos").toArray()) {
     const QJsonObject o = v.toObject();
-    nonFiscal_.payments.push_back({o.value("forma").toString(), o.value("descricao").toString(), cur(o.value("valor"))});
+    nonFiscal_.payments.push_back(
+        {o.value("forma").toString(), o.value("descricao").toString(), cur(o.value("valor"))});
   }
   const int doc = root.value("documento").toInt();
   if (doc < int(OpenDocument::None) || doc > int(OpenDocument::NonFiscalReceipt))
-    throw std::runtime_error("the printer's state " + f.fileName().toStdString() + " is damaged");
+    throw std::runtime_error("the printer's state " + file + " is damaged");
   doc_ = OpenDocument(doc);
   docCoo_ = root.value("documentoCoo").toInt();
   docLines_.clear();
@@ -953,8 +1107,6 @@ void FiscalPrinterCore::load() {
   paperLow_ = root.value("poucoPapel").toBool();
   paperOut_ = root.value("semPapel").toBool();
   summerTime_ = root.value("horarioVerao").toBool();
-  // The text of the document in progress may be older than the state when the process died in between.
-  if (doc_ != OpenDocument::None) replaceFile(journalFile(docCoo_), docLines_.join(u'\n').toUtf8() + '\n');
 }
 
 }  // namespace vd::devices

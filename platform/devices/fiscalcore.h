@@ -5,13 +5,18 @@
 // layer over this core in that maker's terms.
 //
 // The printer lives in a folder (an installation's folder, or a test's temporary one):
-//   ECF-EMULADOR/estado.json        the printer's memory, rewritten whole after every accepted command
+//   ECF-EMULADOR/estado.json        the printer's memory as a whole, replaced at once
+//   ECF-EMULADOR/estado.log         what each accepted command changed since, one line a command, on the disk
+//                                   before the command answers
 //   ECF-EMULADOR/fita/NNNNNN.txt    each document as printed, named after its COO
-// Both are written atomically, so a process that dies between two commands leaves a printer that reopens
-// exactly where the last accepted command left it. The state file is the truth: the document in progress
-// is kept in it and its text file is written again when the printer reopens.
+// A command appends only what it changed, so its cost does not grow with the coupon; the memory is written
+// whole again, and the log emptied, when the printer opens and every few hundred commands. A process that dies
+// between two commands leaves a printer that reopens exactly where the last accepted command left it. The
+// memory is the truth: the document in progress is kept in it and its text file is written again when the
+// printer reopens.
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -65,6 +70,7 @@ struct CouponItem {
   int64_t quantityMilli = 0;
   Currency unitPrice, surcharge, discount, total;
   bool cancelled = false;
+  bool operator==(const CouponItem&) const = default;
 };
 
 struct CouponPayment {
@@ -264,8 +270,17 @@ class FiscalPrinterCore {
   void printLine(const QString& text);
   void printLines(const QStringList& lines);
   void endDocument();
+  // Called by every command that changed the printer: its changes reach the disk before it answers.
   void commit();
   void load();
+  // The memory without the coupon's items and the document's lines, which grow with the coupon.
+  QJsonObject fixedState() const;
+  // Sets the memory from its whole form; `source` names the file in errors.
+  void restore(const QJsonObject& root, const QString& source);
+  // Writes the memory whole and empties the log.
+  void writeWhole();
+  // The document in progress as its text file, from its line `from` (the lines before it are in the file).
+  void writeDocumentText(qsizetype from);
   QDate today() const;
   QString taxFor(const QString& code, bool* ok) const;
   Currency roundMoney(Currency c) const;
@@ -297,6 +312,13 @@ class FiscalPrinterCore {
   int commandsSinceFaults_ = 0;
   int oneCommand_ = 0;
   bool oneCommandAdmitted_ = false;
+  // The memory as the disk holds it, to find what a command changed.
+  QJsonObject savedState_;
+  std::vector<CouponItem> savedItems_;
+  int savedDocCoo_ = 0;
+  QStringList savedDocLines_;
+  qint64 lastRecord_ = 0;  // number of the last command written, kept on in the whole memory
+  int recordsInLog_ = 0;
 };
 
 }  // namespace vd::devices

@@ -67,6 +67,8 @@ TEST(ECFDataregis, FirmwareDesconhecidoRecusaOItemEOsConhecidosVendem) {
 // and its fiscal document carry the printer's own numbers, not their last four digits.
 TEST(ECFSweda, ContadoresAlemDe9999SaoLidosInteiros) {
   VendaFiscal f(QStringLiteral("SWEDA"));
+  // Switched off and on, the printer keeps its whole memory in its state file, where the counters are set.
+  { vd::devices::FiscalPrinterCore religada(f.ecf->folder()); }
   const QString estado = f.ecf->folder() + "/ECF-EMULADOR/estado.json";
   QFile arquivo(estado);
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));

@@ -339,6 +339,77 @@ TEST(FiscalPrinterCore, JournalFollowsTheStateAndDamageIsRefused) {
   EXPECT_THROW(p.reopen(), std::runtime_error);
 }
 
+// A long coupon outlives the rewriting of the whole memory, and the last command's line, cut off as it was
+// written when the process died, is not taken: that command never answered.
+TEST(FiscalPrinterCore, LongCouponAndCutOffCommand) {
+  Printer p;
+  const QString log = p.dir.path() + "/ECF-EMULADOR/estado.log";
+  ASSERT_EQ(p.ecf->openCoupon("12345678909"), A::Ok);
+  constexpr int kItems = 300;
+  for (int i = 1; i <= kItems; ++i) ASSERT_EQ(p.ecf->sellItem(item(QByteArray::number(i).constData(), "1.25")), A::Ok);
+  ASSERT_EQ(p.ecf->cancelItem(7), A::Ok);
+  const QStringList printed = p.ecf->journalLines(1);
+  p.reopen();
+  ASSERT_EQ(p.ecf->coupon().items.size(), size_t(kItems));
+  EXPECT_TRUE(p.ecf->coupon().items[6].cancelled);
+  EXPECT_EQ(p.ecf->coupon().itemsTotal(), money("373.75"));
+  EXPECT_EQ(p.ecf->coupon().buyerId, "12345678909");
+  EXPECT_EQ(p.ecf->journalLines(1), printed);
+  ASSERT_EQ(p.ecf->sellItem(item("X", "2.00")), A::Ok);
+  {
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    f.write("{\"n\": 999999, \"estado\": {\"contad");
+  }
+  p.reopen();
+  EXPECT_EQ(p.ecf->coupon().items.size(), size_t(kItems + 1));
+  EXPECT_EQ(p.ecf->counters().grandTotal, money("377.00"));
+  ASSERT_EQ(p.ecf->startClosing({}, {}), A::Ok);
+  ASSERT_EQ(p.ecf->pay("DINHEIRO", money("400")), A::Ok);
+  ASSERT_EQ(p.ecf->finishClosing({}), A::Ok);
+  p.reopen();
+  EXPECT_EQ(p.ecf->couponState(), CouponState::Closed);
+  EXPECT_EQ(p.ecf->coupon().change(), money("24.25"));
+  EXPECT_TRUE(p.ecf->journalLines(1).join(u'\n').contains("FIM DO DOCUMENTO"));
+}
+
+// A death after the whole memory was written and before the log was emptied leaves lines the memory already
+// holds: they are not taken twice. A damaged line before the last one refuses the printer.
+TEST(FiscalPrinterCore, LogLinesAlreadyInTheMemoryAndDamage) {
+  Printer p;
+  const QString log = p.dir.path() + "/ECF-EMULADOR/estado.log";
+  ASSERT_EQ(p.ecf->openCoupon(), A::Ok);
+  ASSERT_EQ(p.ecf->sellItem(item("1", "4.00")), A::Ok);
+  ASSERT_EQ(p.ecf->sellItem(item("2", "6.00")), A::Ok);
+  QByteArray lines;
+  {
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    lines = f.readAll();
+  }
+  ASSERT_EQ(lines.count('\n'), 3);
+  p.reopen();  // the whole memory written again, the log emptied
+  auto putBack = [&](const QByteArray& bytes) {
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  putBack(lines);
+  p.reopen();
+  EXPECT_EQ(p.ecf->coupon().items.size(), 2u);
+  EXPECT_EQ(p.ecf->counters().grandTotal, money("10.00"));
+  EXPECT_EQ(p.ecf->counters().coo, 1);
+  ASSERT_EQ(p.ecf->sellItem(item("3", "1.00")), A::Ok);
+  ASSERT_EQ(p.ecf->sellItem(item("4", "1.00")), A::Ok);
+  {
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    lines = f.readAll();
+  }
+  putBack(lines.left(lines.indexOf('\n') - 3) + "\n" + lines.mid(lines.indexOf('\n') + 1));
+  EXPECT_THROW(p.reopen(), std::runtime_error);
+}
+
 TEST(FiscalPrinterCore, InjectedFaults) {
   struct Case {
     const char* name;
