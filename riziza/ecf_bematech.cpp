@@ -301,12 +301,12 @@ void operacaoBematech(TFVendaRiziza& v, F&& comando) {
   if (!VerificaStatusRet()) vd::abortSilently();
 }
 
-void LeituraXBematech(TFVendaRiziza& v) {
+void LeituraXBematech(TFVendaRiziza& v, const TelaRelatorio&) {
   operacaoBematech(v, [](vd::devices::BematechLibrary& l) { return l.Bematech_FI_LeituraX(); });
 }
 
 // The day of the status bar and the time of the clock.
-void ReducaoZBematech(TFVendaRiziza& v) {
+void ReducaoZBematech(TFVendaRiziza& v, const TelaRelatorio&) {
   operacaoBematech(v, [&](vd::devices::BematechLibrary& l) {
     const int r =
         l.Bematech_FI_ReducaoZ(v.panel(6), vd::clock().now().time().toString(QStringLiteral("HH:mm:ss")));

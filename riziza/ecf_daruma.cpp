@@ -302,11 +302,11 @@ DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma) {
   return documentos(v, Cortado(forma, 16), QStringLiteral("   "), QStringLiteral("   "));
 }
 
-void LeituraXDaruma(TFVendaRiziza& v) {
+void LeituraXDaruma(TFVendaRiziza& v, const TelaRelatorio&) {
   TrataRetornoDaruma(v, daruma(v).Daruma_FI_LeituraX());
 }
 
-void ReducaoZDaruma(TFVendaRiziza& v) {
+void ReducaoZDaruma(TFVendaRiziza& v, const TelaRelatorio&) {
   TrataRetornoDaruma(v, daruma(v).Daruma_FI_ReducaoZ(QStringLiteral(" "), QStringLiteral(" ")));
 }
 

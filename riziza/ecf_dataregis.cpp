@@ -228,11 +228,11 @@ std::optional<QString> UltimoCooDataregis(TFVendaRiziza& v) {
   return seis(c->first);
 }
 
-void LeituraXDataregis(TFVendaRiziza& v) {
+void LeituraXDataregis(TFVendaRiziza& v, const TelaRelatorio&) {
   ver(v, dataregis(v).IF_LeituraX(), nullptr);
 }
 
-void ReducaoZDataregis(TFVendaRiziza& v) {
+void ReducaoZDataregis(TFVendaRiziza& v, const TelaRelatorio&) {
   ver(v, dataregis(v).IF_Leitura_Z(), nullptr);
 }
 

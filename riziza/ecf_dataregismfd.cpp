@@ -1,16 +1,19 @@
 // The DATAREGIS MFD and TERMOPRINTER branch of the coupon routines: the command library opens a channel on the
 // printer's port, takes named parameters, executes a command by name and answers an error code and a reply.
 // Every step opens its own channel and closes it at its end.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <algorithm>
 
 #include "platform/core/format.h"
 #include "platform/core/paths.h"
 #include "platform/devices/dataregismfd.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
+#include "riziza/painelaviso.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -46,8 +49,12 @@ QString decimal(double valor) {
   vd::abortSilently();
 }
 
-void erroDriver(const QString& texto) {
-  ::funcoes::MensagemRiziza(texto, QStringLiteral("E"));
+// The boxes of the fiscal operations (day reports, clock) carry a title of their own.
+const QString kTituloErroOperacoes = QStringLiteral("VENDRINO - Venda Balcão (ERRO) ");
+
+void erroDriver(const QString& texto, const QString& titulo = ::funcoes::kTituloVendaBalcao) {
+  vd::inputGate().unblock();
+  vd::messageBox(texto, titulo, vd::BoxIcon::Error);
 }
 
 struct Param {
@@ -60,15 +67,16 @@ struct Param {
 class Canal {
  public:
   // `pausaOcupadaMs`: the wait before each new try of a command the printer is still busy with.
-  // `erroInicio`: the text when the driver does not start.
+  // `erroInicio`: the text when the driver does not start; `titulo`: the title of the channel's own boxes.
   Canal(TFVendaRiziza& v, QWidget* campo, int pausaOcupadaMs,
-        const QString& erroInicio = QStringLiteral("Erro ao iniciar driver de comunicação"))
-      : v_(v), campo_(campo), pausa_(pausaOcupadaMs) {
+        const QString& erroInicio = QStringLiteral("Erro ao iniciar driver de comunicação"),
+        const QString& titulo = ::funcoes::kTituloVendaBalcao)
+      : v_(v), campo_(campo), pausa_(pausaOcupadaMs), titulo_(titulo) {
     auto& lib = dllg2(v);
     canal_ = lib.DLLG2_IniciaDriver(v.estacao().PortaImpressora);
     v.dev.CanalDLLG2 = canal_;
     if (canal_ < 0) {
-      erroDriver(erroInicio);
+      erroDriver(erroInicio, titulo_);
       abandona(v, campo);
     }
     v.dev.RetornoDLLG2 = lib.DLLG2_DefineTimeout(canal_, v.estacao().TimeOutDataregis);
@@ -84,7 +92,7 @@ class Canal {
     const int r = dllg2(v_).DLLG2_EncerraDriver(canal_);
     canal_ = -1;
     v_.dev.RetornoDLLG2 = r;
-    if (r < 0) erroDriver(QStringLiteral("Erro ao encerrar conexão com canal informado"));
+    if (r < 0) erroDriver(QStringLiteral("Erro ao encerrar conexão com canal informado"), titulo_);
   }
 
   // The command with its parameters; the printer's error code (0 when carried out). A channel the library does
@@ -100,12 +108,12 @@ class Canal {
     }
     v_.dev.RetornoDLLG2 = r;
     if (r < 0) {
-      erroDriver(QStringLiteral("Identificador de Canal Inválido"));
+      erroDriver(QStringLiteral("Identificador de Canal Inválido"), titulo_);
       lib.DLLG2_LimpaParams(canal_);
       abandona(v_, campo_);
     }
     if (r == 0) {
-      erroDriver(QStringLiteral("Existe um comando em execução, impossível executar"));
+      erroDriver(QStringLiteral("Existe um comando em execução, impossível executar"), titulo_);
       lib.DLLG2_LimpaParams(canal_);
       fecha();
       abandona(v_, campo_);
@@ -140,6 +148,7 @@ class Canal {
   TFVendaRiziza& v_;
   QWidget* campo_;
   int pausa_;
+  QString titulo_;
   int canal_ = -1;
 };
 
@@ -429,30 +438,45 @@ std::optional<QString> UltimoCooDataregisMFD(TFVendaRiziza& v) {
   return coo;
 }
 
-// A day report on its own channel, the paper cut after it when the workstation cuts. `pausaOcupadaMs`: the wait
-// between the tries while the printer is busy.
-void relatorioDataregisMFD(TFVendaRiziza& v, const QString& comando, const QString& erroInicio, int pausaOcupadaMs) {
-  Canal c(v, nullptr, pausaOcupadaMs, erroInicio);
-  c.exige(comando);
-  if (v.estacao().GuilhotinaDataregis) {
-    const int erro = c.executa(QStringLiteral("CortaPapel"), {{"TipoCorte", QStringLiteral("1"), kCodigo}});
-    vd::sleeper().sleepMs(500);
-    if (erro != 0) VerDataregisMFD(v, erro);
+// A day report on its own channel, the paper cut after it when the workstation cuts, with the screen's panel
+// telling it meanwhile. `pausaOcupadaMs`: the wait between the tries while the printer is busy.
+void relatorioDataregisMFD(TFVendaRiziza& v, const TelaRelatorio& tela, const QString& comando, const QString& aviso,
+                           const QString& erroInicio, int pausaOcupadaMs) {
+  PainelAviso painel(tela.aviso, aviso);
+  QCoreApplication::processEvents();
+  Canal c(v, nullptr, pausaOcupadaMs, erroInicio, kTituloErroOperacoes);
+  // A refusal is told with the panel out of the way.
+  auto confere = [&](int erro) {
+    if (erro == 0) return;
+    painel.esconde();
+    VerDataregisMFD(v, erro);
+  };
+  const int erro = c.executa(comando);
+  if (erro != 0) {
+    confere(erro);
+    abandona(v, nullptr);
   }
+  if (v.estacao().GuilhotinaDataregis) {
+    const int corte = c.executa(QStringLiteral("CortaPapel"), {{"TipoCorte", QStringLiteral("1"), kCodigo}});
+    vd::sleeper().sleepMs(500);
+    confere(corte);
+  }
+  painel.esconde();
   c.fecha();
 }
 
-void LeituraXDataregisMFD(TFVendaRiziza& v) {
-  relatorioDataregisMFD(v, QStringLiteral("EmiteLeituraX"), QStringLiteral("Erro ao iniciar porta de comunicação"), 0);
+void LeituraXDataregisMFD(TFVendaRiziza& v, const TelaRelatorio& tela) {
+  relatorioDataregisMFD(v, tela, QStringLiteral("EmiteLeituraX"), kAvisoLeituraX,
+                        QStringLiteral("Erro ao iniciar porta de comunicação"), 0);
 }
 
-void ReducaoZDataregisMFD(TFVendaRiziza& v) {
-  relatorioDataregisMFD(v, QStringLiteral("EmiteReducaoZ"), QStringLiteral("Erro ao iniciar driver de comunicação"),
-                        500);
+void ReducaoZDataregisMFD(TFVendaRiziza& v, const TelaRelatorio& tela) {
+  relatorioDataregisMFD(v, tela, QStringLiteral("EmiteReducaoZ"), kAvisoReducaoZ,
+                        QStringLiteral("Erro ao iniciar driver de comunicação"), 500);
 }
 
 void HorarioVeraoDataregisMFD(TFVendaRiziza& v, bool verao) {
-  Canal c(v, nullptr, 500);
+  Canal c(v, nullptr, 500, QStringLiteral("Erro ao iniciar driver de comunicação"), kTituloErroOperacoes);
   c.exige(QStringLiteral("AcertaHorarioVerao"),
           {{"EntradaHV", verao ? QStringLiteral("1") : QStringLiteral("0"), kCodigo}});
   c.fecha();

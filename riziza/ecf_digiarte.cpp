@@ -268,11 +268,11 @@ void exigeDoDia(int retorno) {
   vd::abortSilently();
 }
 
-void LeituraXDigiarte(TFVendaRiziza& v) {
+void LeituraXDigiarte(TFVendaRiziza& v, const TelaRelatorio&) {
   exigeDoDia(digiarte(v).LeituraX(0));
 }
 
-void ReducaoZDigiarte(TFVendaRiziza& v) {
+void ReducaoZDigiarte(TFVendaRiziza& v, const TelaRelatorio&) {
   exigeDoDia(digiarte(v).ReducaoZ(0));
 }
 

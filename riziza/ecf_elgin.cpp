@@ -226,11 +226,11 @@ DocumentosECF DocumentosElgin(TFVendaRiziza& v, const QString& forma) {
   return d;
 }
 
-void LeituraXElgin(TFVendaRiziza& v) {
+void LeituraXElgin(TFVendaRiziza& v, const TelaRelatorio&) {
   comPortaAberta(v, &vd::devices::ElginLibrary::Elgin_LeituraX);
 }
 
-void ReducaoZElgin(TFVendaRiziza& v) {
+void ReducaoZElgin(TFVendaRiziza& v, const TelaRelatorio&) {
   comPortaAberta(v, &vd::devices::ElginLibrary::Elgin_FechamentoDoDia);
 }
 

@@ -564,7 +564,7 @@ namespace {
 
 // The day's X reading; on a printer whose fiscal day is not open yet and may still be opened today, the day's
 // opening report instead. The agent prints while it answers: it is given time after each command.
-void LeituraXEpson(TFVendaRiziza& v) {
+void LeituraXEpson(TFVendaRiziza& v, const TelaRelatorio&) {
   Epson e(v);
   if (!e.verificaPorta()) vd::abortSilently();
   const int pausa = e.agente() ? 10000 : 1000;
@@ -592,7 +592,7 @@ void reducaoZEpson(Epson& e, int modo) {
   e.fecha();
 }
 
-void ReducaoZEpson(TFVendaRiziza& v) {
+void ReducaoZEpson(TFVendaRiziza& v, const TelaRelatorio&) {
   Epson e(v);
   if (!e.verificaPorta()) vd::abortSilently();
   reducaoZEpson(e, 32);

@@ -229,7 +229,7 @@ std::optional<QString> ultimoCooOrbe(TFVendaRiziza& v) {
   }
 }
 
-void leituraXOrbe(TFVendaRiziza& v) {
+void leituraXOrbe(TFVendaRiziza& v, const TelaRelatorio&) {
   UOrbeFuncoes::VerificaPoucoPapel(v);
   comando([&] { orbe(v).LeituraX(); });
   UOrbeFuncoes::AguardaECFEmLinha(v, 3);
@@ -243,7 +243,7 @@ QTime horaDoPainel(TFVendaRiziza& v) {
   return t.isValid() ? t : vd::clock().now().time();
 }
 
-void reducaoZOrbe(TFVendaRiziza& v) {
+void reducaoZOrbe(TFVendaRiziza& v, const TelaRelatorio&) {
   auto& ecf = orbe(v);
   if (comando([&] { return ecf.Estado(); }) != vd::devices::EstadoOrbe::RequerZ &&
       !::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),

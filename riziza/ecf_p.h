@@ -6,6 +6,7 @@
 
 #include "riziza/db.h"
 #include "riziza/ecf_cupom.h"
+#include "riziza/operacoesfiscais.h"
 
 namespace vd::devices {
 class FiscalPrinterCore;
@@ -43,8 +44,8 @@ struct ModeloECF {
   DocumentosECF (*documentos)(TFVendaRiziza& v, const QString& forma) = nullptr;
   // The day reports and the clock of the fiscal operations screen, after its right and questions; each shows
   // the printer's refusal and aborts silently.
-  void (*leituraX)(TFVendaRiziza& v) = nullptr;
-  void (*reducaoZ)(TFVendaRiziza& v) = nullptr;
+  void (*leituraX)(TFVendaRiziza& v, const TelaRelatorio& tela) = nullptr;
+  void (*reducaoZ)(TFVendaRiziza& v, const TelaRelatorio& tela) = nullptr;
   void (*horarioVerao)(TFVendaRiziza& v, bool verao) = nullptr;
 };
 

@@ -241,11 +241,11 @@ void comandoDoDia(TFVendaRiziza& v, const QString& texto) {
   if (TrataRetornoAPF() == 1) abandona(v, nullptr);
 }
 
-void LeituraXQuattro(TFVendaRiziza& v) {
+void LeituraXQuattro(TFVendaRiziza& v, const TelaRelatorio&) {
   comandoDoDia(v, QStringLiteral(".13"));
 }
 
-void ReducaoZQuattro(TFVendaRiziza& v) {
+void ReducaoZQuattro(TFVendaRiziza& v, const TelaRelatorio&) {
   comandoDoDia(v, QStringLiteral(".14"));
 }
 

@@ -259,12 +259,12 @@ void comandoDoDia(TFVendaRiziza& v, const QString& comando, const QString& passo
   vd::abortSilently();
 }
 
-void LeituraXSweda(TFVendaRiziza& v) {
+void LeituraXSweda(TFVendaRiziza& v, const TelaRelatorio&) {
   comandoDoDia(v, QStringLiteral("13N}"), QStringLiteral("Leitura X Erro: "));
 }
 
 // The day of the status bar (dd/mm/yyyy) as ddmmyy and, on an MFD printer, the time as hhmmss.
-void ReducaoZSweda(TFVendaRiziza& v) {
+void ReducaoZSweda(TFVendaRiziza& v, const TelaRelatorio&) {
   const QString dia = v.panel(6);
   QString comando = QStringLiteral("14N") + dia.mid(0, 2) + dia.mid(3, 2) + dia.mid(8, 2);
   if (v.estacao().ImpressoraMFD) {

@@ -1,6 +1,7 @@
 // The URANO 2EFC branch of the coupon routines: named functions of the maker's library, each answering a code
 // (0 and 33 success). Every routine opens the library on the printer's port and finishes it at its end, so the
 // library is never left open between two steps.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <cmath>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
+#include "riziza/painelaviso.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -303,23 +305,28 @@ std::optional<QString> UltimoCooUrano(TFVendaRiziza& v) {
   });
 }
 
-// "0" the X reading, "1" the Z reduction: printed only on 33; the paper fed after it, whose failure is shown.
-void relatorioUrano(TFVendaRiziza& v, const QString& tipo) {
-  inicializa(v, nullptr);
+// "0" the X reading, "1" the Z reduction: printed only on 33; the paper fed after it, whose failure is shown. The
+// screen's panel tells the report until the paper feed; a failure before it puts the focus on the screen's button.
+void relatorioUrano(TFVendaRiziza& v, const TelaRelatorio& tela, const QString& tipo, const QString& aviso) {
+  PainelAviso painel(tela.aviso, aviso);
+  QCoreApplication::processEvents();
+  QWidget* botao = tela.botao && tela.botao->isVisible() ? tela.botao : nullptr;
+  inicializa(v, botao);
   const int r = urano(v).Relatorio_XZ(tipo);
   v.dev.RetornoUrano = r;
-  if (r != 33) recusa(v, r, nullptr);
+  if (r != 33) recusa(v, r, botao);
+  painel.esconde();
   const int avanco = urano(v).AvancaLinhas(QStringLiteral("09"));
   if (!sucesso(avanco)) mostra(v, avanco);
   finaliza(v);
 }
 
-void LeituraXUrano(TFVendaRiziza& v) {
-  relatorioUrano(v, QStringLiteral("0"));
+void LeituraXUrano(TFVendaRiziza& v, const TelaRelatorio& tela) {
+  relatorioUrano(v, tela, QStringLiteral("0"), kAvisoLeituraX);
 }
 
-void ReducaoZUrano(TFVendaRiziza& v) {
-  relatorioUrano(v, QStringLiteral("1"));
+void ReducaoZUrano(TFVendaRiziza& v, const TelaRelatorio& tela) {
+  relatorioUrano(v, tela, QStringLiteral("1"), kAvisoReducaoZ);
 }
 
 void HorarioVeraoUrano(TFVendaRiziza& v, bool verao) {

@@ -4,9 +4,22 @@
 // database.
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 namespace riziza {
 
 class TFVendaRiziza;
+
+// What the fiscal operations screen lends a day report: its message panel, which the models that print through a
+// channel of their own show while the report prints, and the button that takes the focus back after a failure
+// when it is visible. Either may be null (a report asked for without the screen).
+struct TelaRelatorio {
+  QLabel* aviso = nullptr;
+  QWidget* botao = nullptr;
+};
+inline const QString kAvisoLeituraX = QStringLiteral("Imprimindo Leitura X, Aguarde...");
+inline const QString kAvisoReducaoZ = QStringLiteral("Imprimindo Redução Z, Aguarde...");
 
 namespace operacoesfiscais {
 
@@ -21,8 +34,8 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico);
 // the workstation's printer when it is connected, through its maker's library. A model without a fiscal printer
 // (SAT, NFC-e) prints nothing. A missing right shows "Operação Bloqueada." and ends silently. Nothing is written
 // to the database.
-void LeituraX(TFVendaRiziza& v);
-void ReducaoZ(TFVendaRiziza& v);
+void LeituraX(TFVendaRiziza& v, const TelaRelatorio& tela = {});
+void ReducaoZ(TFVendaRiziza& v, const TelaRelatorio& tela = {});
 // At the start of a sale on an EPSON or DATAREGIS MFD printer, when a printer time-out left "LogTEF.txt" beginning
 // with "1": asks the printer for an open coupon, removes the mark, and cancels that coupon (and its order) in the
 // automatic mode of the fiscal operations screen. A printer that does not answer brings the operator back to

@@ -30,30 +30,30 @@ bool confirma(const QStringList& perguntas) {
 }
 
 // Runs the model's routine on a connected printer; a model without a fiscal printer (SAT, NFC-e) does nothing.
-template <class... Args>
-void executa(TFVendaRiziza& v, void (*ecf::ModeloECF::*rotina)(TFVendaRiziza&, Args...), Args... args) {
+template <class... Args, class... Dados>
+void executa(TFVendaRiziza& v, void (*ecf::ModeloECF::*rotina)(TFVendaRiziza&, Args...), Dados&&... args) {
   if (!v.estacao().ImpressoraConectada) return;
   const ecf::ModeloECF* m = ecf::modeloECF(v);
   if (!m || !(m->*rotina)) return;
   EntradaBloqueada bloqueio;
-  (m->*rotina)(v, args...);
+  (m->*rotina)(v, std::forward<Dados>(args)...);
 }
 
 }  // namespace
 
-void LeituraX(TFVendaRiziza& v) {
+void LeituraX(TFVendaRiziza& v, const TelaRelatorio& tela) {
   ::funcoes::ExigePermissao(QStringLiteral("4.19.02.001"));
   if (!confirma({QStringLiteral("Você tem certeza de que deseja imprimir a Leitura X?")})) return;
-  executa(v, &ecf::ModeloECF::leituraX);
+  executa(v, &ecf::ModeloECF::leituraX, tela);
 }
 
-void ReducaoZ(TFVendaRiziza& v) {
+void ReducaoZ(TFVendaRiziza& v, const TelaRelatorio& tela) {
   ::funcoes::ExigePermissao(QStringLiteral("4.19.02.002"));
   if (!confirma({QStringLiteral("Você tem certeza de que deseja imprimir a Leitura Z?"),
                  QStringLiteral("Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no "
                                 "dia de hoje. Deseja Continuar ?")}))
     return;
-  executa(v, &ecf::ModeloECF::reducaoZ);
+  executa(v, &ecf::ModeloECF::reducaoZ, tela);
 }
 
 void HorarioVerao(TFVendaRiziza& v, bool verao) {

@@ -353,11 +353,11 @@ bool TFIF::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TFIF::LeituraXClick() {
-  operacoesfiscais::LeituraX(venda_);
+  operacoesfiscais::LeituraX(venda_, {PMensagem, LeituraX2});
 }
 
 void TFIF::LeituraZClick() {
-  operacoesfiscais::ReducaoZ(venda_);
+  operacoesfiscais::ReducaoZ(venda_, {PMensagem, LeituraZ2});
 }
 
 void TFIF::VeraoClick() {

@@ -3,8 +3,18 @@
 namespace vd::devices {
 
 void CallLog::add(const QString& call) {
+  std::function<void(const QString&)> observer;
+  {
+    std::lock_guard lock(mutex_);
+    calls_.append(call);
+    observer = observer_;
+  }
+  if (observer) observer(call);
+}
+
+void CallLog::observe(std::function<void(const QString& call)> observer) {
   std::lock_guard lock(mutex_);
-  calls_.append(call);
+  observer_ = std::move(observer);
 }
 
 QStringList CallLog::calls() const {

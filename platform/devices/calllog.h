@@ -3,6 +3,7 @@
 // program asked of the device with what it should have asked.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 
 namespace vd::devices {
@@ -15,10 +16,14 @@ class CallLog {
   int count(const QString& function) const;
   bool contains(const QString& function) const { return count(function) > 0; }
   void clear();
+  // Called with each call as it is received, before the device carries it out: a test looks at the program
+  // while the device works (a panel it shows meanwhile). Empty for none.
+  void observe(std::function<void(const QString& call)> observer);
 
  private:
   mutable std::mutex mutex_;
   QStringList calls_;
+  std::function<void(const QString&)> observer_;
 };
 
 }  // namespace vd::devices

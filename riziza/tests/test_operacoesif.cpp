@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "platform/devices/dataregismfd.h"
 #include "platform/devices/orbeecf.h"
+#include "platform/devices/urano.h"
 #include "platform/ui/guard.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/operacoesif.h"
@@ -233,6 +235,99 @@ TEST(OperacoesIF, ReductionQuestions) {
     t.dialogos->verifyDone();
     EXPECT_EQ(t.ecf->counters().crz, c.emite ? 1 : 0);
     EXPECT_EQ(t.orbe().log().contains("ReducaoZ"), c.emite);
+  }
+}
+
+// On the models whose day reports print through a channel of their own, the screen's panel tells the report, in
+// front of the screen, while the printer prints it, and is hidden however the report ends: printed, refused by
+// the printer (told with the panel out of the way), or stopped by a driver that does not start or stays busy
+// (told in the channel's own box, the panel hidden after it).
+TEST(OperacoesIF, PanelTellsTheDayReportWhileTheChannelModelsPrintIt) {
+  const QString kErroCanal = "VENDRINO - Venda Balcão (ERRO) ";
+  struct Caso {
+    const char* nome;
+    const char* modelo;
+    bool z;
+    std::function<void(VendaFiscal&)> falha;  // none: the report prints
+    QString titulo, erro;                     // the box that tells the failure
+    bool painelNaCaixa = false;               // the panel still shown behind that box
+  };
+  auto dllg2 = [](VendaFiscal& f) -> vd::devices::EmulatedDLLG2& {
+    return dynamic_cast<vd::devices::EmulatedDLLG2&>(*f.venda->devices.dllg2);
+  };
+  const Caso casos[] = {
+      {"MFD X", "DATAREGIS MFD", false, {}, {}, {}},
+      {"MFD Z", "DATAREGIS MFD", true, {}, {}, {}},
+      {"Urano X", "URANO 2EFC", false, {}, {}, {}},
+      {"Urano Z", "URANO 2EFC", true, {}, {}, {}},
+      {"MFD X out of paper", "DATAREGIS MFD", false, [](VendaFiscal& f) { f.ecf->setPaperOut(true); },
+       "VENDRINO - Venda Balcão", "Impressora está sem papel para imprimir."},
+      {"MFD Z driver not started", "DATAREGIS MFD", true, [&](VendaFiscal& f) { dllg2(f).falhaInicio = -1; },
+       kErroCanal, "Erro ao iniciar driver de comunicação", true},
+      {"MFD X driver not started", "DATAREGIS MFD", false, [&](VendaFiscal& f) { dllg2(f).falhaInicio = -1; },
+       kErroCanal, "Erro ao iniciar porta de comunicação", true},
+      {"MFD Z busy", "DATAREGIS MFD", true, [](VendaFiscal& f) { f.ecf->setFaults({0, 11, false}); }, kErroCanal,
+       "Existe um comando em execução, impossível executar", true},
+      {"Urano X out of paper", "URANO 2EFC", false, [](VendaFiscal& f) { f.ecf->setPaperOut(true); },
+       "VENDRINO - Venda Balcão", "Falta Papel", true},
+      {"Urano Z no answer", "URANO 2EFC", true, [](VendaFiscal& f) { f.ecf->setFaults({0, 0, true}); },
+       "VENDRINO - Venda Balcão", "Impressora fora de linha, desligada ou desconectada.", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaFiscal f{QString::fromLatin1(c.modelo)};
+    for (const char* d : {"4.19.02.001", "4.19.02.002"})
+      f.inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES (:U, :N)",
+                       {{"U", f.venda->sessao().UsuarioLogado}, {"N", QString::fromLatin1(d)}});
+    TFIF tela(*f.venda);
+    tela.show();
+    const QString aviso = c.z ? "Imprimindo Redução Z, Aguarde..." : "Imprimindo Leitura X, Aguarde...";
+    // The panel as the printer finds it when the report's command reaches it.
+    QStringList vistos;
+    vd::devices::CallLog& log = QString::fromLatin1(c.modelo) == u"URANO 2EFC"
+                                    ? dynamic_cast<vd::devices::EmulatedUrano&>(*f.venda->devices.urano).log()
+                                    : dllg2(f).log();
+    log.observe([&](const QString& chamada) {
+      if (!chamada.startsWith("Relatorio_XZ(") && !chamada.contains("EmiteLeituraX") &&
+          !chamada.contains("EmiteReducaoZ"))
+        return;
+      const QObjectList irmaos = tela.children();
+      vistos << (tela.PMensagem->isVisible() ? QStringLiteral("visible ") : QStringLiteral("hidden ")) +
+                    tela.PMensagem->text() +
+                    (irmaos.last() == tela.PMensagem ? QStringLiteral(" in front") : QStringLiteral(" behind"));
+    });
+    if (c.falha) c.falha(f);
+    const int coo = f.ecf->counters().coo, crz = f.ecf->counters().crz;
+    if (!c.z) {
+      pergunta(*f.dialogos, "Venda Balcão", "Você tem certeza de que deseja imprimir a Leitura X?", true);
+    } else {
+      pergunta(*f.dialogos, "Venda Balcão", "Você tem certeza de que deseja imprimir a Leitura Z?", true);
+      pergunta(*f.dialogos, "Venda Balcão",
+               "Ao emitir a Leitura Z, não será mais possível efetuar vendas na Impressora Fiscal no dia de hoje. "
+               "Deseja Continuar ?",
+               true);
+    }
+    bool painelNaCaixa = false;
+    if (c.falha)
+      f.dialogos->expect(c.titulo, c.erro)
+          .icon(vd::MsgDlgType::Error)
+          .check([&](QDialog&) { painelNaCaixa = tela.PMensagem->isVisible(); });
+    (c.z ? tela.LeituraZ : tela.LeituraX)->click();
+    log.observe({});
+    f.dialogos->verifyDone();
+    EXPECT_TRUE(tela.PMensagem->isHidden());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(painelNaCaixa, c.painelNaCaixa);
+    // The report's command reaches the printer unless the driver did not start.
+    EXPECT_EQ(vistos.isEmpty(), c.erro.startsWith("Erro ao iniciar"));
+    for (const QString& visto : vistos) EXPECT_EQ(visto, "visible " + aviso + " in front");
+    if (c.falha) {
+      EXPECT_EQ(f.ecf->counters().crz, crz);
+      EXPECT_EQ(f.ecf->counters().coo, coo);
+    } else {
+      EXPECT_EQ(f.ecf->counters().coo, coo + 1);
+      EXPECT_TRUE(f.ecf->journalLines(coo + 1).join('\n').contains(c.z ? "REDUÇÃO Z" : "LEITURA X"));
+    }
   }
 }
 
