@@ -13,6 +13,7 @@
 #include "riziza/tcentre_beneficio.h"
 #include "riziza/tef.h"
 #include "riziza/tef_dialogos.h"
+#include "riziza/tef_vias.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -81,6 +82,35 @@ void confirma(TFVendaRiziza& v) {
 
 }  // namespace
 
+namespace {
+
+enum class Impressao { Vinculado, Gerencial, Desistencia };
+
+// The attempts of the model's voucher print: the first in a linked voucher, every later one in a managerial report,
+// the operator asked whether to try again whenever the printer fails its check or the print before failed (a print
+// that keeps failing on a printer that answers must not go round without the operator).
+Impressao imprimeVias(tef::ViasTEF& vias) {
+  int falhou = -1;  // the attempt whose print failed, until the operator answers
+  for (int tentativa = 0;; ++tentativa) {
+    QApplication::processEvents();
+    if (!vias.confere(tentativa) || falhou >= 0) {
+      vias.antesDaPergunta();
+      vd::inputGate().unblock();
+      if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
+                                     QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?")))
+        return Impressao::Desistencia;
+      vias.reinicia(falhou >= 0 ? falhou : tentativa);
+      falhou = -1;
+      continue;
+    }
+    if (tentativa == 0 ? vias.vinculado() : vias.gerencial())
+      return tentativa == 0 ? Impressao::Vinculado : Impressao::Gerencial;
+    falhou = tentativa;
+  }
+}
+
+}  // namespace
+
 void FinalizaTEF(TFVendaRiziza& v) {
   if (!v.sale.TefEmAndamento || !v.estacao().TEFConectado || v.ws.TipoTEF == u"SiTEF") return;
   vd::inputGate().block();
@@ -91,23 +121,47 @@ void FinalizaTEF(TFVendaRiziza& v) {
     vd::inputGate().unblock();
     return;
   }
-  guardaCopia(v.TEF1);
   // A benefit sale's effect voucher goes with the card's, and its transaction ends with the card's: confirmed
   // after a good print, annulled when the print is given up.
   const bool beneficio = v.sale.HabilitaTrnCentre;
   const QStringList efetivacao = beneficio ? v.sale.CupomEfetivacaoTrn : QStringList();
   const QStringList branco(3, QStringLiteral(" "));
   const QStringList documento = efetivacao.isEmpty() ? linhas : linhas + branco + efetivacao + branco;
-  if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, documento,
-                               beneficio ? QStringLiteral("VENDRINO - TRNCENTRE") : QStringLiteral("VENDRINO"),
-                               beneficio ? QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")
-                                         : QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
-    marcaPagamentos(v);
+  auto confirmado = [&] {
     confirma(v);
     if (beneficio) ConfirmaTrnCentreDaVenda(v);
-  } else {
+  };
+  auto desfeito = [&] {
     DesfazTransacaoTEF(v);
     if (beneficio) AnulaTrnCentreDaVenda(v);
+  };
+  if (v.estacao().ModeloImpressora.trimmed() == u"DIGIARTE") {
+    // A single pass without status: the transaction is confirmed whatever the printer answered.
+    tef::ImprimeViasSemRetorno(v, documento);
+    confirmado();
+  } else if (auto vias =
+                 tef::ViasDoModelo(v, documento, v.sale.CobrancaTEF, ecf::CodigoDaForma(v, v.sale.CobrancaTEF))) {
+    guardaCopia(v.TEF1);
+    const Impressao r = imprimeVias(*vias);
+    if (r == Impressao::Desistencia) {
+      desfeito();
+    } else {
+      // Also after a retry's managerial report: a confirmed card is found later by its network and NSU.
+      marcaPagamentos(v);
+      confirmado();
+    }
+    vias->fim();
+  } else {
+    guardaCopia(v.TEF1);
+    if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, documento,
+                                 beneficio ? QStringLiteral("VENDRINO - TRNCENTRE") : QStringLiteral("VENDRINO"),
+                                 beneficio ? QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")
+                                           : QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
+      marcaPagamentos(v);
+      confirmado();
+    } else {
+      desfeito();
+    }
   }
   v.sale.TefEmAndamento = false;
   v.sale.ComprovanteTEF.clear();

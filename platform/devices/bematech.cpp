@@ -319,6 +319,29 @@ int EmulatedBematech::Bematech_FI_FechaComprovanteNaoFiscalVinculado() {
              [&] { return core().closeLinkedVoucher(); });
 }
 
+int EmulatedBematech::Bematech_FI_IniciaModoTEF() {
+  return run(QStringLiteral("Bematech_FI_IniciaModoTEF"), [&] {
+    const FiscalAnswer a = core().ask();
+    if (a == FiscalAnswer::Ok) modoTEF_ = true;
+    return a;
+  });
+}
+
+int EmulatedBematech::Bematech_FI_FinalizaModoTEF() {
+  return run(QStringLiteral("Bematech_FI_FinalizaModoTEF"), [&] {
+    const FiscalAnswer a = core().ask();
+    if (a == FiscalAnswer::Ok) modoTEF_ = false;
+    return a;
+  });
+}
+
+int EmulatedBematech::Bematech_FI_UsaComprovanteNaoFiscalVinculadoTEF(const QString& texto) {
+  return run(QStringLiteral("Bematech_FI_UsaComprovanteNaoFiscalVinculadoTEF(%1)").arg(texto), [&] {
+    if (!modoTEF_) return FiscalAnswer::WrongState;
+    return core().printLinkedVoucher(texto);
+  });
+}
+
 int EmulatedBematech::Bematech_FI_RelatorioGerencial(const QString& texto) {
   return run(QStringLiteral("Bematech_FI_RelatorioGerencial(%1)").arg(texto),
              [&] { return core().printManagerialReport(texto); });

@@ -74,6 +74,11 @@ class BematechLibrary {
   virtual int Bematech_FI_FechaComprovanteNaoFiscalVinculado() = 0;
   virtual int Bematech_FI_RelatorioGerencial(const QString& texto) = 0;
   virtual int Bematech_FI_FechaRelatorioGerencial() = 0;
+  // The printer's card mode: between its start and its end the printer's keys are held and the open linked
+  // voucher takes whole blocks of lines (each line ended by CR LF) in one call; outside it that call is refused.
+  virtual int Bematech_FI_IniciaModoTEF() = 0;
+  virtual int Bematech_FI_FinalizaModoTEF() = 0;
+  virtual int Bematech_FI_UsaComprovanteNaoFiscalVinculadoTEF(const QString& texto) = 0;
   // Change fund and bleed: the amount with a decimal comma ("1234,56"), the change fund's payment form by name.
   virtual int Bematech_FI_Suprimento(const QString& valor, const QString& forma) = 0;
   virtual int Bematech_FI_Sangria(const QString& valor) = 0;
@@ -132,6 +137,9 @@ class EmulatedBematech final : public BematechLibrary {
   int Bematech_FI_FechaComprovanteNaoFiscalVinculado() override;
   int Bematech_FI_RelatorioGerencial(const QString& texto) override;
   int Bematech_FI_FechaRelatorioGerencial() override;
+  int Bematech_FI_IniciaModoTEF() override;
+  int Bematech_FI_FinalizaModoTEF() override;
+  int Bematech_FI_UsaComprovanteNaoFiscalVinculadoTEF(const QString& texto) override;
   int Bematech_FI_Suprimento(const QString& valor, const QString& forma) override;
   int Bematech_FI_Sangria(const QString& valor) override;
   int Bematech_FI_LeituraX() override;
@@ -146,6 +154,7 @@ class EmulatedBematech final : public BematechLibrary {
 
   FiscalPrinterCore& core();
   bool portaAberta() const { return portaAberta_; }
+  bool modoTEF() const { return modoTEF_; }
   CallLog& log() { return *log_; }
   // The maker's return code of a core answer.
   static int codigo(FiscalAnswer a);
@@ -162,6 +171,7 @@ class EmulatedBematech final : public BematechLibrary {
   std::shared_ptr<FiscalPrinterCore> core_;
   std::shared_ptr<CallLog> log_;
   bool portaAberta_ = false;
+  bool modoTEF_ = false;
   QString descricaoAumentada_;
   FiscalAnswer last_ = FiscalAnswer::Ok;
 };

@@ -321,6 +321,20 @@ int EmulatedDaruma::Daruma_TEF_TravarTeclado(const QString& trava) {
   });
 }
 
+int EmulatedDaruma::Daruma_TEF_FechaRelatorio() {
+  return run(QStringLiteral("Daruma_TEF_FechaRelatorio"), [&](int& erro) {
+    switch (core().openDocument()) {
+      case OpenDocument::LinkedVoucher:
+        return core().closeLinkedVoucher();
+      case OpenDocument::ManagerialReport:
+        return core().closeManagerialReport();
+      default:
+        erro = 11;
+        return FiscalAnswer::WrongState;
+    }
+  });
+}
+
 int EmulatedDaruma::Daruma_FI_RetornoImpressora(int& ack, int& st1, int& st2) {
   log().add(QStringLiteral("Daruma_FI_RetornoImpressora"));
   FiscalPrinterCore& ecf = core();

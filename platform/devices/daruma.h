@@ -67,6 +67,9 @@ class DarumaLibrary {
   virtual int Daruma_FI_ProgramaHorarioVerao() = 0;
   virtual int Daruma_FIMFD_AcionarGuilhotina() = 0;
   virtual int Daruma_TEF_TravarTeclado(const QString& trava) = 0;
+  // Closes the card voucher left open on the printer, a linked voucher or a managerial report (extended error 11
+  // when none is open).
+  virtual int Daruma_TEF_FechaRelatorio() = 0;
   virtual int Daruma_FI_RetornoImpressora(int& ack, int& st1, int& st2) = 0;
   virtual int Daruma_FI_RetornaErroExtendido(QString& erro) = 0;
 };
@@ -114,6 +117,7 @@ class EmulatedDaruma final : public DarumaLibrary, public EmulatedFiscalLibrary 
   int Daruma_FI_ProgramaHorarioVerao() override;
   int Daruma_FIMFD_AcionarGuilhotina() override;
   int Daruma_TEF_TravarTeclado(const QString& trava) override;
+  int Daruma_TEF_FechaRelatorio() override;
   int Daruma_FI_RetornoImpressora(int& ack, int& st1, int& st2) override;
   int Daruma_FI_RetornaErroExtendido(QString& erro) override;
 

@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 
 #include "platform/core/paths.h"
+#include "platform/devices/bematech.h"
+#include "platform/devices/daruma.h"
+#include "platform/devices/dataregismfd.h"
+#include "platform/devices/digiarte.h"
+#include "platform/devices/elgin.h"
+#include "platform/devices/epson.h"
 #include "platform/devices/tefdiscadoemulado.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/tef_administrativo.h"
@@ -205,6 +211,8 @@ TEST(TefVenda, EachPrinterModelPrintsTheCardVoucherAndConfirmsIt) {
   const char* modelos[] = {"BEMATECH", "DARUMA", "ELGIN", "EPSON", "SWEDA", "DATAREGIS MFD", "DIGIARTE"};
   for (const char* modelo : modelos) {
     for (const bool semPapel : {false, true}) {
+      // The single-pass printer asks nothing: its voucher is printed and confirmed whatever the printer answers.
+      if (semPapel && std::string(modelo) == "DIGIARTE") continue;
       SCOPED_TRACE(std::string(modelo) + (semPapel ? ", paper out first" : ""));
       VendaCartao f{QString::fromLatin1(modelo)};
       f.novaVenda("000001", "CONSUMIDOR");
@@ -230,8 +238,195 @@ TEST(TefVenda, EachPrinterModelPrintsTheCardVoucherAndConfirmsIt) {
       ASSERT_EQ(f.gp->transacoes().size(), 1u);
       EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
       EXPECT_EQ(f.gp->transacoes()[0].confirmacoes, 1);
+      // Every channel the checks and prints opened was closed again.
+      if (auto* dllg2 = dynamic_cast<vd::devices::EmulatedDLLG2*>(f.venda->devices.dllg2.get())) {
+        EXPECT_TRUE(dllg2->canaisAbertos().empty());
+      }
+
     }
   }
+}
+
+// A print the printer refuses while its status still answers well: the print counts as failed (also where the
+// library's later calls went on and its last status read answered), and the operator is asked before another attempt,
+// which then prints the managerial report on the printer the reset left idle; never sent round again unasked.
+TEST(TefVenda, RefusedPrintOnAnAnsweringPrinterAsksTheOperator) {
+  struct Caso {
+    const char* modelo;
+    int recusa;  // the printer's command refused: the voucher's first text, after the checks and the opening
+  };
+  for (const Caso& c : {Caso{"ELGIN", 6}, Caso{"BEMATECH", 5}}) {
+    SCOPED_TRACE(c.modelo);
+    VendaCartao f{QString::fromLatin1(c.modelo)};
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");
+    f.pagaNoCartao("21,90");
+    ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+    const int gnf = f.ecf->counters().gnf;
+    f.ecf->setFaults({c.recusa, 0, false});
+    f.dialogos->expect("VENDRINO", kPergunta).answer(vd::MsgDlgBtn::Yes);
+    f.depoisDoCupom();
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    const QStringList relatorio = f.ecf->journalLines(f.ecf->counters().coo);
+    EXPECT_TRUE(relatorio.join(u'\n').contains("RELATÓRIO GERENCIAL")) << relatorio.join(u'\n').toStdString();
+    EXPECT_EQ(relatorio.filter("COMPROVANTE DE VENDA").size(), 2);
+    EXPECT_EQ(f.ecf->counters().gnf, gnf + 2);  // the linked voucher the refusal cut short, then the report
+    EXPECT_EQ(f.ecf->openDocument(), vd::devices::OpenDocument::None);
+    ASSERT_EQ(f.gp->transacoes().size(), 1u);
+    EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
+  }
+}
+
+// The emulated library's calls of a voucher print, each as its function name (a DLLG2 command with the command's
+// name, the keyboard lock with its argument), without the Epson port and state queries.
+QStringList chamadasDaImpressao(const vd::devices::CallLog& log) {
+  QStringList nomes;
+  for (const QString& c : log.calls()) {
+    const QString nome = c.section(u'(', 0, 0);
+    if (nome == u"DLLG2_ExecutaComando" || nome == u"Daruma_TEF_TravarTeclado")
+      nomes << nome + u' ' + c.section(u',', -1).chopped(1).section(u'(', -1);
+    else if ((!nome.startsWith(u"DLLG2_") || nome == u"DLLG2_IniciaDriver" || nome == u"DLLG2_EncerraDriver") &&
+             !nome.startsWith(u"EPSON_Serial_") && !nome.startsWith(u"EPSON_Obter_"))
+      nomes << nome;
+  }
+  return nomes;
+}
+
+QStringList vezes(int n, const QString& chamada) {
+  QStringList l;
+  for (int i = 0; i < n; ++i) l << chamada;
+  return l;
+}
+
+// The voucher of `n` lines ("LINHA 01"...) the manager approves with.
+QStringList comprovanteDe(int n) {
+  QStringList l;
+  for (int i = 1; i <= n; ++i) l << QStringLiteral("LINHA %1").arg(i, 2, 10, QLatin1Char('0'));
+  return l;
+}
+
+// Each model's own calls for the voucher, in their order: the status check, the linked voucher with its lines
+// grouped as the model groups them (Bematech and Daruma blocks of twelve lines of 48 characters, Dataregis MFD
+// blocks of ten, Elgin groups of five completed with empty lines), the separator, the second copy and the close;
+// the journal holds both copies.
+TEST(TefVenda, EachModelPrintsTheVoucherThroughItsOwnCalls) {
+  using namespace vd::devices;
+  struct Caso {
+    const char* modelo;
+    int linhas;
+    std::function<CallLog&(TFVendaRiziza&)> log;
+    QString portador;               // the call that carries the voucher's lines
+    std::vector<int> linhasPorVia;  // lines of each of those calls in one copy
+    QStringList chamadas;
+    QString abertura = {};  // the opening call as the library received it
+  };
+  const QString bemaTEF = "Bematech_FI_UsaComprovanteNaoFiscalVinculadoTEF";
+  const QString darumaUsa = "Daruma_FI_UsaComprovanteNaoFiscalVinculado";
+  const QString elginUsa = "Elgin_UsaComprovanteNaoFiscalVinculado";
+  const QString texto = "DLLG2_ExecutaComando ImprimeTexto";
+  const Caso casos[] = {
+      {"BEMATECH", 25, [](TFVendaRiziza& v) -> CallLog& { return dynamic_cast<EmulatedBematech&>(*v.devices.bematech).log(); },
+       bemaTEF, {12, 12, 1},
+       QStringList{"Bematech_FI_AbrePortaSerial", "Bematech_FI_RetornoImpressora",
+                   "Bematech_FI_AbreComprovanteNaoFiscalVinculadoMFD", "Bematech_FI_RetornoImpressora",
+                   "Bematech_FI_IniciaModoTEF"} +
+           vezes(7, bemaTEF) +
+           QStringList{"Bematech_FI_FinalizaModoTEF", "Bematech_FI_FechaComprovanteNaoFiscalVinculado",
+                       "Bematech_FI_FechaPortaSerial", "Bematech_FI_RetornoImpressora"}},
+      {"DARUMA", 25, [](TFVendaRiziza& v) -> CallLog& { return dynamic_cast<EmulatedDaruma&>(*v.devices.daruma).log(); },
+       darumaUsa, {12, 12, 1},
+       QStringList{"Daruma_FI_RetornoImpressora", "Daruma_FI_AbreComprovanteNaoFiscalVinculado",
+                   "Daruma_FI_RetornoImpressora", "Daruma_TEF_TravarTeclado 1", "Daruma_FI_RetornoImpressora"} +
+           vezes(14, darumaUsa) +
+           QStringList{"Daruma_TEF_TravarTeclado 0", "Daruma_FI_RetornoImpressora",
+                       "Daruma_FI_FechaComprovanteNaoFiscalVinculado", "Daruma_FI_RetornoImpressora",
+                       "Daruma_TEF_TravarTeclado 0"}},
+      {"ELGIN", 11, [](TFVendaRiziza& v) -> CallLog& { return dynamic_cast<EmulatedElgin&>(*v.devices.elgin).log(); },
+       elginUsa, {5, 5, 5},
+       QStringList{"Elgin_VerificaImpressoraLigada", "Elgin_VerificaEstadoImpressora", "Elgin_VerificaEstadoImpressora",
+                   "Elgin_VerificaEstadoImpressora", "Elgin_AbreComprovanteNaoFiscalVinculado"} +
+           vezes(4, elginUsa) + QStringList{"Elgin_VerificaEstadoImpressora"} + vezes(3, elginUsa) +
+           QStringList{"Elgin_FechaComprovanteNaoFiscalVinculado", "Elgin_VerificaEstadoImpressora"}},
+      {"DATAREGIS MFD", 25,
+       [](TFVendaRiziza& v) -> CallLog& { return dynamic_cast<EmulatedDLLG2&>(*v.devices.dllg2).log(); },
+       "DLLG2_AdicionaParam", {10, 10, 5},
+       QStringList{"DLLG2_IniciaDriver", "DLLG2_ExecutaComando LeInteiro", "DLLG2_ExecutaComando AbreCreditoDebito"} +
+           vezes(7, texto) + QStringList{"DLLG2_ExecutaComando EncerraDocumento", "DLLG2_EncerraDriver"}},
+      // One line a call; the amount in cents on 13 digits, one instalment when the reply gives none.
+      {"EPSON", 3, [](TFVendaRiziza& v) -> CallLog& { return dynamic_cast<EmulatedEpson&>(*v.devices.epson).log(); },
+       "EPSON_NaoFiscal_Imprimir_Linha", {0, 0, 0},
+       QStringList{"EPSON_NaoFiscal_Abrir_CCD"} + vezes(3 + 8 + 3, "EPSON_NaoFiscal_Imprimir_Linha") +
+           QStringList{"EPSON_NaoFiscal_Fechar_CCD"},
+       "EPSON_NaoFiscal_Abrir_CCD(05|0000000002190|2|1)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modelo);
+    VendaCartao f{QString::fromLatin1(c.modelo)};
+    EmulatedTefManager::Roteiro r;
+    r.comprovante = comprovanteDe(c.linhas);
+    f.gp->roteiro(r);
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");  // 21,90
+    f.pagaNoCartao("21,90");
+    ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+    const int coo = f.ecf->counters().coo + 1;
+    CallLog& log = c.log(*f.venda);
+    log.clear();
+    f.depoisDoCupom();
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(chamadasDaImpressao(log), c.chamadas) << chamadasDaImpressao(log).join(u'\n').toStdString();
+    if (!c.abertura.isEmpty()) {
+      EXPECT_TRUE(log.calls().contains(c.abertura)) << log.calls().join(u'\n').toStdString();
+    }
+    // The lines each call of the voucher's text carried, in both copies.
+    std::vector<int> porChamada;
+    for (const QString& chamada : log.calls())
+      if (chamada.startsWith(c.portador + u'(') && chamada.contains("LINHA")) porChamada.push_back(chamada.count(u'\n'));
+    std::vector<int> esperado = c.linhasPorVia;
+    esperado.insert(esperado.end(), c.linhasPorVia.begin(), c.linhasPorVia.end());
+    EXPECT_EQ(porChamada, esperado);
+    const QStringList jornal = f.ecf->journalLines(coo);
+    EXPECT_EQ(jornal.filter("LINHA 01").size(), 2) << jornal.join(u'\n').toStdString();
+    EXPECT_EQ(jornal.filter(QStringLiteral("LINHA %1").arg(c.linhas, 2, 10, QLatin1Char('0'))).size(), 2);
+    EXPECT_EQ(f.ecf->counters().cdc, 1);
+    EXPECT_EQ(f.ecf->openDocument(), OpenDocument::None);
+    ASSERT_EQ(f.gp->transacoes().size(), 1u);
+    EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
+  }
+}
+
+// The printer that prints without status: the opening it never acknowledges is sent 45 times in all, every line
+// goes out regardless, 700 ms apart, with five blank lines and a pause of 5 s around the second copy, and the
+// transaction is confirmed.
+TEST(TefVenda, SinglePassPrinterPrintsRegardlessAndConfirms) {
+  using namespace vd::devices;
+  VendaCartao f{QStringLiteral("DIGIARTE")};
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");
+  f.pagaNoCartao("21,90");
+  ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+  auto& digiarte = dynamic_cast<EmulatedDigiarte&>(*f.venda->devices.digiarte);
+  digiarte.log().clear();
+  f.inst.sono->pauses.clear();
+  f.ecf->setFaults({0, 0, true});
+  f.depoisDoCupom();
+  f.ecf->setFaults({});
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_EQ(digiarte.log().count("AbreCupomVinculado"), 45);
+  EXPECT_EQ(digiarte.log().count("ImprimeLinhaNaoFiscal"), 2 * 3 + 5);
+  EXPECT_EQ(digiarte.log().count("EncerraCupomNaoFiscal"), 45);
+  std::vector<int> pausas;
+  for (int ms : f.inst.sono->pauses)
+    if (ms == 700 || ms == 5000) pausas.push_back(ms);
+  std::vector<int> esperadas(3 + 5, 700);
+  esperadas.push_back(5000);
+  esperadas.insert(esperadas.end(), 3, 700);
+  esperadas.push_back(5000);
+  EXPECT_EQ(pausas, esperadas);
+  ASSERT_EQ(f.gp->transacoes().size(), 1u);
+  EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
 }
 
 // The printer refuses the card payment the manager approved: the card is undone at once (the customer is not
