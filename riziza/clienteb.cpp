@@ -394,6 +394,7 @@ void TFClienteB::gravarClick() {
                                  gravado + QStringLiteral("."));
     auditoria = QStringLiteral("Inclusão de Cliente pelo Venda Balcão: ");
   }
+  venda_.esqueceClienteDaVenda();
   venda_.gravacao->LogOperacao(venda_, QString(), gravado,
                                auditoria + gravado + QStringLiteral(" - ") + VCli_Razao->text(), kModulo);
   // On to the next customer: the next code is proposed and the form cleared.

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/data/table.h"
 #include "platform/devices/bematech.h"
@@ -272,13 +273,16 @@ class TFVendaRiziza : public QWidget {
   void VPedvi_ProdutoExit();
   void VPedvi_QtdeEnter();
   void VPedvi_ValorTotalExit();
-  // The rows the entry of one item looks up (product by code or bar code, grade by bar code, customer,
-  // negotiation), each read once with every column the entry uses and forgotten when the next item starts.
+  // The rows the entry of one item looks up (product by code or bar code, grade by bar code, negotiation),
+  // each read once with every column the entry uses and forgotten when the next item starts.
   std::optional<Row> produtoDoItem(const QString& codigo, const QString& codigoBarra);
   std::optional<Row> gradeDoItem(const QString& codigoBarra);
-  std::optional<Row> clienteDoItem(const QString& codigo);
   std::optional<Row> negociacaoDoItem(const QString& descricao);
   void esqueceLeiturasDoItem();
+  // The customer row of the code, kept from item to item: read again once the customer field changes,
+  // a new sale begins, the form is activated again or the customer's register is saved.
+  std::optional<Row> clienteDoItem(const QString& codigo);
+  void esqueceClienteDaVenda();
   // Finds and checks the product of the product field, shows its name and sets its unit price.
   void ConsultaProdutoVenda();
   // The weight of the configured scale into the quantity field.
@@ -521,6 +525,8 @@ class TFVendaRiziza : public QWidget {
   std::optional<int> cicloTabelaPreco_;  // the last table of the Alt+T cycle
   // The rows read for the item being entered, by table and key; `lidoNoItem` reads one on its first ask.
   QHash<QString, std::optional<Row>> leiturasItem_;
+  // The customer row kept for the sale, under the code it was read by.
+  std::optional<std::pair<QString, std::optional<Row>>> clienteDaVenda_;
   std::optional<Row> lidoNoItem(const QString& chave, const std::function<std::optional<Row>()>& le);
   friend class TFEntradaB;
   friend class TFVendedor;

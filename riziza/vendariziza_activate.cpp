@@ -32,6 +32,7 @@ void TFVendaRiziza::FormActivate() {
   if (!Conexao) return;
   item.DescontoItem = 0;
   ::funcoes::EsqueceParametros();
+  esqueceClienteDaVenda();
   auto inf = linhaParametros("INF_CLIENTE");
   const int casas = inf ? inf->value(QStringLiteral("MASCVALORPRO")).toInt() : 2;
   static const char* mascaras[] = {"0.00", "0.0", "0.00", "0.000", "0.0000", "0.00000"};

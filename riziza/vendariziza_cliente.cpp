@@ -181,6 +181,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   if (!Conexao || novaVenda_) return;
   novaVenda_ = true;
   ::funcoes::EsqueceParametros();
+  esqueceClienteDaVenda();
   struct Fim {
     bool& f;
     ~Fim() { f = false; }

@@ -51,6 +51,17 @@ const QStringList kColunasProduto = {"PRO_CODIGO",
 const QStringList kExpressoesProduto = {
     "(SELECT COUNT(*) FROM CLASFIS WHERE CFIS_CODIGO = PRO_CLASFISCAL) AS CLASFIS_CADASTRADA"};
 
+// The same read by bar code also tells whether grade rows carry that bar code (none: no grade lookup).
+const QStringList kExpressoesProdutoPorBarra =
+    kExpressoesProduto +
+    QStringList{
+        "(SELECT COUNT(*) FROM PRODUTOG WHERE PRG_EMPRESA = :EMP AND PRG_CODIGOBARRAS = :CODBARRA) AS "
+        "GRADES_DA_BARRA"};
+
+QString chaveGrade(const QString& codigoBarra) {
+  return QStringLiteral("PRODUTOG\n") + codigoBarra;
+}
+
 const QStringList kColunasGrade = {"PRG_PRODUTO",         "PRG_GRADE",        "PRG_COR",      "PRG_CODIGOBARRAS",
                                    "PRG_DESCRICAO",       "PRG_VALORVENDA",   "PRG_PROMOCAO", "PRG_DATAINICIOPROMOCAO",
                                    "PRG_DATAFIMPROMOCAO", "PRG_VALORPROMOCAO"};
@@ -68,19 +79,33 @@ std::optional<Row> TFVendaRiziza::lidoNoItem(const QString& chave, const std::fu
 }
 
 std::optional<Row> TFVendaRiziza::produtoDoItem(const QString& codigo, const QString& codigoBarra) {
-  return lidoNoItem(QStringLiteral("PRODUTO\n") + codigo + u'\n' + codigoBarra,
-                    [&] { return ::funcoes::ConsultaProduto(codigo, codigoBarra, kColunasProduto, kExpressoesProduto); });
+  const bool soBarra = codigo.trimmed().isEmpty() && !codigoBarra.trimmed().isEmpty();
+  auto produto = lidoNoItem(QStringLiteral("PRODUTO\n") + codigo + u'\n' + codigoBarra, [&] {
+    return ::funcoes::ConsultaProduto(codigo, codigoBarra, kColunasProduto,
+                                      soBarra ? kExpressoesProdutoPorBarra : kExpressoesProduto);
+  });
+  // No grade row has the bar code the product was found by: the grade of that bar code is known absent.
+  if (soBarra && produto && produto->contains(QStringLiteral("GRADES_DA_BARRA")) &&
+      numero(*produto, "GRADES_DA_BARRA") == 0 && !leiturasItem_.contains(chaveGrade(codigoBarra)))
+    leiturasItem_.insert(chaveGrade(codigoBarra), std::nullopt);
+  return produto;
 }
 
 std::optional<Row> TFVendaRiziza::gradeDoItem(const QString& codigoBarra) {
-  return lidoNoItem(QStringLiteral("PRODUTOG\n") + codigoBarra,
+  return lidoNoItem(chaveGrade(codigoBarra),
                     [&] { return ::funcoes::ConsultaProdutoGrade({}, codigoBarra, kColunasGrade); });
 }
 
 std::optional<Row> TFVendaRiziza::clienteDoItem(const QString& codigo) {
-  return lidoNoItem(QStringLiteral("CLIENTE\n") + codigo, [&] {
-    return db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{"C", codigo}});
-  });
+  if (!clienteDaVenda_ || clienteDaVenda_->first != codigo)
+    clienteDaVenda_.emplace(
+        codigo,
+        db().selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{"C", codigo}}));
+  return clienteDaVenda_->second;
+}
+
+void TFVendaRiziza::esqueceClienteDaVenda() {
+  clienteDaVenda_.reset();
 }
 
 std::optional<Row> TFVendaRiziza::negociacaoDoItem(const QString& descricao) {

@@ -88,6 +88,8 @@ void TFVendaRiziza::LigaEntradaItens() {
                      static_cast<QWidget*>(VPedvi_ValorTotal)})
     w->installEventFilter(filtroItens_);
   LigaSaidaClientePeloMouse();
+  // Another customer in the field is read again at its first use.
+  connect(VPedv_Cliente, &QLineEdit::textChanged, this, [this] { esqueceClienteDaVenda(); });
   // The item total follows every change of the unit price.
   connect(VPedvi_ValorUnit, &QLineEdit::textChanged, this,
           [this] { defineCampo(VPedvi_ValorTotal, valorCampo(VPedvi_Qtde) * valorCampo(VPedvi_ValorUnit)); });

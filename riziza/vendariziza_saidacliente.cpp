@@ -161,6 +161,7 @@ void TFVendaRiziza::VPedv_ClienteExit() {
     vd::abortSilently();
   };
   sale.ValorFuncionalCard = 0;
+  esqueceClienteDaVenda();  // the customer's register is read afresh when it is confirmed
   VPedv_Cliente->setStyleSheet(QStringLiteral("background:white"));
 
   // The code typed, where the installation lets it be typed.

@@ -7,9 +7,14 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <functional>
+#include <set>
 
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/clienteb.h"
 #include "riziza/senhariziza.h"
 #include "riziza/tests/fixture.h"
 #include "riziza/tests/vendateste.h"
@@ -412,6 +417,111 @@ TEST(Itens, ThePriceTableOfTheSaleGivesThePriceOrIsDroppedWhenItHasNone) {
   ASSERT_EQ(v.gravacao->itens.size(), 2u);
   EXPECT_DOUBLE_EQ(v.gravacao->itens[1].ValorUnit, 59.90);
   EXPECT_EQ(v.venda->sale.IdTabelaPreco, 0);
+}
+
+// The statements the sale form runs that read a table, over every connection an item may use.
+class Leituras {
+ public:
+  explicit Leituras(Venda& v) {
+    conexoes_ = {&v.inst.db().conexao(), &v.venda->db().conexao(), &::funcoes::banco()};
+    for (vd::Connection* c : conexoes_) c->setStatementLog([this](const QString& sql) { comandos_ << sql; });
+  }
+  ~Leituras() {
+    for (vd::Connection* c : conexoes_) c->setStatementLog({});
+  }
+  // How many statements since the last call read the table's rows (a count inside another read is none).
+  int de(const QString& tabela) {
+    const int n = int(comandos_.filter(QRegularExpression("^SELECT [^()]*FROM " + tabela + "\\b")).size());
+    comandos_.clear();
+    return n;
+  }
+
+ private:
+  std::set<vd::Connection*> conexoes_;
+  QStringList comandos_;
+};
+
+// The customer of the sale is read at its first item and serves the next ones; another code in the field, a
+// new activation of the form or the customer's register saved is read again, so its price rules follow it.
+TEST(Itens, TheCustomerIsReadOnceASaleAndAgainWhenTheFieldChangesOrTheFormIsActivated) {
+  Venda v;
+  Database& db = v.inst.db();
+  db.exec("UPDATE PRODUTO SET PRO_VENDAATAC = 18 WHERE PRO_CODIGO = '0000001'");
+  db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_ATACADOVAREJO) VALUES ('000002', 'ATACADO LTDA', 'A')");
+  Leituras leituras(v);
+  const struct {
+    const char* passo;
+    std::function<void()> antes;
+    double unit;
+    int leituras;  // of CLIENTE while the item was entered
+  } passos[] = {
+      {"first item", [] {}, 21.90, 1},
+      {"second item", [] {}, 21.90, 0},
+      {"another customer", [&] { v.venda->VPedv_Cliente->setText("000002"); }, 18.00, 1},
+      {"the same customer", [] {}, 18.00, 0},
+      {"back to the first", [&] { v.venda->VPedv_Cliente->setText("000001"); }, 21.90, 1},
+      {"changed elsewhere, form activated again",
+       [&] {
+         db.exec("UPDATE CLIENTE SET CLI_ATACADOVAREJO = 'A' WHERE CLI_CODIGO = '000001'");
+         v.venda->FormActivate();
+       },
+       18.00, 1},
+      {"after the activation", [] {}, 18.00, 0},
+      {"register saved from the sale, retail again",
+       [&] {
+         db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '1.07.09.008')");
+         TFClienteB d(*v.venda);
+         d.VCli_Codigo->setText("1");
+         ASSERT_TRUE(d.VCli_CodigoExit());
+         d.VCli_RazaoEnter();
+         d.VVarejo->setChecked(true);
+         d.gravarClick();
+       },
+       21.90, 1},
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.passo);
+    p.antes();
+    leituras.de("CLIENTE");
+    const size_t antes = v.gravacao->itens.size();
+    v.entra("7891000100103");
+    ASSERT_EQ(v.gravacao->itens.size(), antes + 1);
+    EXPECT_DOUBLE_EQ(v.gravacao->itens.back().ValorUnit, p.unit);
+    EXPECT_EQ(leituras.de("CLIENTE"), p.leituras);
+  }
+  EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
+}
+
+// A bar code carried by a product and by a grade row sells as the grade, at the grade's price and with its
+// size and colour; a product whose bar code no grade row carries is sold without a lookup of the grades.
+TEST_P(ItensMotor, ABarCodeOfAProductAndOfAGradeRowSellsAsTheGrade) {
+  Venda v(GetParam());
+  Database& db = v.inst.db();
+  db.exec(
+      "INSERT INTO PRODUTOG (PRG_EMPRESA, PRG_PRODUTO, PRG_GRADE, PRG_COR, PRG_CODIGOBARRAS, PRG_VALORVENDA) VALUES "
+      "('01', '0000001', 'M', 'AZ', '7891000100103', 25)");
+  Leituras leituras(v);
+  const struct {
+    const char* barra;
+    const char* descricao;
+    double unit;
+    int leiturasGrade;
+  } casos[] = {
+      {"7891000100103", "ARROZ TIPO 1 5KG (MEDIO) (AZUL)", 25.00, 1},
+      {"7890000000017", "FRANGO RESFRIADO", 12.00, 0},
+      {"7899000000218", "CAMISA POLO (MEDIO) (AZUL)", 59.90, 1},  // a grade bar code alone
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.barra);
+    leituras.de("PRODUTOG");
+    const size_t antes = v.gravacao->itens.size();
+    v.entra(c.barra);
+    ASSERT_EQ(v.gravacao->itens.size(), antes + 1);
+    EXPECT_EQ(v.gravacao->itens.back().Descricao, c.descricao);
+    EXPECT_DOUBLE_EQ(v.gravacao->itens.back().ValorUnit, c.unit);
+    EXPECT_EQ(leituras.de("PRODUTOG"), c.leiturasGrade);
+  }
+  EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ItensMotor, ::testing::Values(Motor::Firebird, Motor::Local),
