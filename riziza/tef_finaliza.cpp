@@ -89,16 +89,14 @@ enum class Impressao { Vinculado, Gerencial, Desistencia };
 // The attempts of the model's voucher print: the first in a linked voucher, every later one in a managerial report,
 // the operator asked whether to try again whenever the printer fails its check or the print before failed (a print
 // that keeps failing on a printer that answers must not go round without the operator).
-Impressao imprimeVias(tef::ViasTEF& vias) {
+Impressao imprimeVias(tef::ViasTEF& vias, const QString& titulo, const QString& pergunta) {
   int falhou = -1;  // the attempt whose print failed, until the operator answers
   for (int tentativa = 0;; ++tentativa) {
     QApplication::processEvents();
     if (!vias.confere(tentativa) || falhou >= 0) {
       vias.antesDaPergunta();
       vd::inputGate().unblock();
-      if (!::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),
-                                     QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?")))
-        return Impressao::Desistencia;
+      if (!::funcoes::PerguntaSimNao(titulo, pergunta)) return Impressao::Desistencia;
       vias.reinicia(falhou >= 0 ? falhou : tentativa);
       falhou = -1;
       continue;
@@ -127,6 +125,9 @@ void FinalizaTEF(TFVendaRiziza& v) {
   const QStringList efetivacao = beneficio ? v.sale.CupomEfetivacaoTrn : QStringList();
   const QStringList branco(3, QStringLiteral(" "));
   const QStringList documento = efetivacao.isEmpty() ? linhas : linhas + branco + efetivacao + branco;
+  const QString titulo = beneficio ? QStringLiteral("VENDRINO - TRNCENTRE") : QStringLiteral("VENDRINO");
+  const QString pergunta = beneficio ? QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")
+                                     : QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?");
   auto confirmado = [&] {
     confirma(v);
     if (beneficio) ConfirmaTrnCentreDaVenda(v);
@@ -142,7 +143,7 @@ void FinalizaTEF(TFVendaRiziza& v) {
   } else if (auto vias =
                  tef::ViasDoModelo(v, documento, v.sale.CobrancaTEF, ecf::CodigoDaForma(v, v.sale.CobrancaTEF))) {
     guardaCopia(v.TEF1);
-    const Impressao r = imprimeVias(*vias);
+    const Impressao r = imprimeVias(*vias, titulo, pergunta);
     if (r == Impressao::Desistencia) {
       desfeito();
     } else {
@@ -153,10 +154,7 @@ void FinalizaTEF(TFVendaRiziza& v) {
     vias->fim();
   } else {
     guardaCopia(v.TEF1);
-    if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, documento,
-                                 beneficio ? QStringLiteral("VENDRINO - TRNCENTRE") : QStringLiteral("VENDRINO"),
-                                 beneficio ? QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")
-                                           : QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {
+    if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, documento, titulo, pergunta)) {
       marcaPagamentos(v);
       confirmado();
     } else {
