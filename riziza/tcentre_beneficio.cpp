@@ -44,13 +44,12 @@ void voltaSituacao(TFVendaRiziza& v, const QString& status) {
                {QStringLiteral("N"), v.sale.NsuTrnCentre}});
 }
 
-// Three blank lines around a voucher in a document of its own.
+}  // namespace
+
 QStringList comMargens(const QStringList& linhas) {
   const QStringList branco(3, QStringLiteral(" "));
   return branco + linhas + branco;
 }
-
-}  // namespace
 
 void MensagemTrnCentre(TFVendaRiziza& v, const QString& texto) {
   v.LblMsg->setText(texto);

@@ -38,5 +38,7 @@ bool ComprovanteEfetivacaoNoFechamento(TFVendaRiziza& v, const QString& cobranca
 
 // The progress panel of the Transaction Centre steps on the sale form (an empty text hides it).
 void MensagemTrnCentre(TFVendaRiziza& v, const QString& texto);
+// Three blank lines before and after a voucher.
+QStringList comMargens(const QStringList& linhas);
 
 }  // namespace riziza

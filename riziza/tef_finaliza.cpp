@@ -123,8 +123,7 @@ void FinalizaTEF(TFVendaRiziza& v) {
   // after a good print, annulled when the print is given up.
   const bool beneficio = v.sale.HabilitaTrnCentre;
   const QStringList efetivacao = beneficio ? v.sale.CupomEfetivacaoTrn : QStringList();
-  const QStringList branco(3, QStringLiteral(" "));
-  const QStringList documento = efetivacao.isEmpty() ? linhas : linhas + branco + efetivacao + branco;
+  const QStringList documento = efetivacao.isEmpty() ? linhas : linhas + comMargens(efetivacao);
   const QString titulo = beneficio ? QStringLiteral("VENDRINO - TRNCENTRE") : QStringLiteral("VENDRINO");
   const QString pergunta = beneficio ? QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")
                                      : QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?");

@@ -67,7 +67,6 @@ std::unique_ptr<ViasTEF> ViasBematech(TFVendaRiziza& v, const QStringList& linha
 std::unique_ptr<ViasTEF> ViasDaruma(TFVendaRiziza& v, const QStringList& linhas, const QString& cobranca);
 std::unique_ptr<ViasTEF> ViasElgin(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
 std::unique_ptr<ViasTEF> ViasDataregisMFD(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
-std::unique_ptr<ViasTEF> ViasSweda(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
 std::unique_ptr<ViasTEF> ViasEpson(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
 
 }  // namespace tef
