@@ -29,6 +29,13 @@ inline bool aniversariante(const QVariantMap& cliente, QDate hoje) {
   return fundacao.isValid() && fundacao.month() == hoje.month();
 }
 
+// The white background the entry fields take when left. Set again to the same text a style sheet would be
+// parsed and the field polished anew at every item, for nothing.
+inline void fundoBranco(QWidget* campo) {
+  const QString branco = QStringLiteral("background:white");
+  if (campo->styleSheet() != branco) campo->setStyleSheet(branco);
+}
+
 // Keyboard and mouse held back for the whole event; the notices release the gate before they show.
 struct BloqueioEntrada {
   BloqueioEntrada() { vd::inputGate().block(); }

@@ -125,6 +125,8 @@ void TFVendaRiziza::montaTela() {
   MemItens = new QPlainTextEdit(this);
   MemItens->setObjectName(QStringLiteral("MemItens"));
   MemItens->setReadOnly(true);
+  // Only the program writes the list: an undo history of its lines would grow with every item for nothing.
+  MemItens->setUndoRedoEnabled(false);
   MemItens->setGeometry(15, 195, 780, 310);
   QFont mono(QStringLiteral("Courier New"));
   mono.setStyleHint(QFont::Monospace);

@@ -23,7 +23,6 @@ QString aDireita(const QString& x, int n) {
 }  // namespace
 
 void TFVendaRiziza::InsItem(const ItemGravado& linha) {
-  PProduto->repaint();
   const QString digitado = VPedvi_Produto->text().trimmed();
   const bool cancelamento = screen.ModoCancelamento;
   const double qtdeTela = valorCampo(VPedvi_Qtde);
@@ -75,7 +74,7 @@ void TFVendaRiziza::InsItem(const ItemGravado& linha) {
     }
     const auto cli = clienteDoItem(cliente);
     const double pa = vd::strToFloat(::funcoes::LeParametroG(QStringLiteral("4.18.279"))).value_or(0);
-    if (cli && aniversariante(*cli, QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"))) && pa > 0) {
+    if (pa > 0 && cli && aniversariante(*cli, QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy")))) {
       if (!d.isEmpty()) {
         const double c = Arredonda(pa * (base - e) / 100, 2);
         d = vd::formatFloat(u"0.00", c * qtdeTela * -1 + vd::strToFloat(d).value_or(0));
@@ -126,22 +125,26 @@ void TFVendaRiziza::InsItem(const ItemGravado& linha) {
 
   const QString modo = ::funcoes::LeParametroG(QStringLiteral("4.18.291"));
   const QString valores = q + espacos(9, q) + QStringLiteral(" x ") + p + espacos(9, p) + t + espacos(11, t);
+  // The item's lines go to the list together, one layout and one scroll of the list an item; they are
+  // joined by the paragraph separator, which breaks the line as each append did even after a "\r".
+  QStringList linhas;
   if (modo == u"Sim, Complementar" && item.ProAlteraNomeProdVenda == u"True") {
-    MemItens->appendPlainText(codigo + espacos(13, codigo) + u' ' + descricao + espacos(25, descricao) + valores);
-    MemItens->appendPlainText(item.DescricaoAlterada);
+    linhas << codigo + espacos(13, codigo) + u' ' + descricao + espacos(25, descricao) + valores;
+    linhas << item.DescricaoAlterada;
   } else if (modo == u"Sim, Alterar" && item.ProAlteraNomeProdVenda == u"True") {
-    MemItens->appendPlainText(codigo + espacos(13, codigo) + u' ' + item.DescricaoAlterada + valores);
+    linhas << codigo + espacos(13, codigo) + u' ' + item.DescricaoAlterada + valores;
   } else {
-    MemItens->appendPlainText(s + u' ' + codigo + espacos(13, codigo) + u' ' + descricao + espacos(21, descricao));
-    MemItens->appendPlainText(QStringLiteral("   ") + valores);
+    linhas << s + u' ' + codigo + espacos(13, codigo) + u' ' + descricao + espacos(21, descricao);
+    linhas << QStringLiteral("   ") + valores;
   }
   if (!d.isEmpty()) {
     const QString t2 = aDireita(vd::formatFloat(u",0.00", linha.ValorTotal), 11);
     const QString inicio = desconto > 0 ? QStringLiteral("acréscimo +") + d : QStringLiteral("desconto ") + d;
     const int largura = modo == u"Não" ? 35 : 54;
-    MemItens->appendPlainText(inicio + QString(std::max<qsizetype>(0, largura - inicio.size() - t2.size()), u' ') + t2);
+    linhas << inicio + QString(std::max<qsizetype>(0, largura - inicio.size() - t2.size()), u' ') + t2;
   }
-  if (modo == u"Não") MemItens->appendPlainText(QString(37, u'-'));
+  if (modo == u"Não") linhas << QString(37, u'-');
+  MemItens->appendPlainText(linhas.join(QChar(QChar::ParagraphSeparator)));
   const double totalTela = valorCampo(VPedvi_ValorTotal);
   sale.TotalItensLista += cancelamento ? -totalTela : totalTela;
 }

@@ -129,7 +129,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
   VPedvi_Qtde->setReadOnly(!paramp || itens::texto(*paramp, "PAR_ALTERAQTDE") != u"True");
   // A coupon that a printer time-out left open during a card sale is cancelled before this sale begins.
   if (estacao().TEFConectado) operacoesfiscais::VerificaCupomAberto(*this);
-  VPedv_Cliente->setStyleSheet(QStringLiteral("background:white"));
+  fundoBranco(VPedv_Cliente);
 
   // The salesperson must not have left the shop before the sale date.
   const auto vendedor =
@@ -257,7 +257,7 @@ void TFVendaRiziza::VPedvi_ProdutoExit() {
   if (sale.PedidoRetomado.isEmpty() && GroupBox2->title() == kCaptionOrcamento && !texto.trimmed().isEmpty())
     texto = vd::formatFloat(u"000000", texto.trimmed().toDouble());
   VPedvi_Produto->setText(texto);
-  VPedvi_Produto->setStyleSheet(QStringLiteral("background:white"));
+  fundoBranco(VPedvi_Produto);
   sale.EtapaEntrada.clear();
   if (db().isFirebird() && ::funcoes::ParametroIgual(QStringLiteral("4.18.581"), QStringLiteral("Sim"))) {
     const auto p = ::funcoes::ConsultaProduto({}, texto);

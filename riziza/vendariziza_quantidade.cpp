@@ -108,7 +108,7 @@ void TFVendaRiziza::VPedvi_ValorTotalExit() {
   // follow a quantity typed after the price was set: that product must fit the total's range as well.
   confereLimites(VPedvi_Qtde, QStringLiteral("Valor Total"), qtde * valorCampo(VPedvi_ValorUnit), kValorMinimo,
                  kValorMaximo);
-  VPedvi_ValorTotal->setStyleSheet(QStringLiteral("background:white"));
+  fundoBranco(VPedvi_ValorTotal);
   if (!gravacao) {
     ::funcoes::MensagemSistema(QStringLiteral("A gravação da venda não está disponível nesta instalação."));
     VPedvi_Produto->setFocus();

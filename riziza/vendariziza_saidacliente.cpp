@@ -162,7 +162,7 @@ void TFVendaRiziza::VPedv_ClienteExit() {
   };
   sale.ValorFuncionalCard = 0;
   esqueceClienteDaVenda();  // the customer's register is read afresh when it is confirmed
-  VPedv_Cliente->setStyleSheet(QStringLiteral("background:white"));
+  fundoBranco(VPedv_Cliente);
 
   // The code typed, where the installation lets it be typed.
   if (::funcoes::LeParametroG(QStringLiteral("4.18.187")) != u"Sim") {

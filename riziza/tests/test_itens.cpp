@@ -20,6 +20,7 @@
 #include "riziza/tests/vendateste.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
+#include "shared/parametros.h"
 
 using namespace riziza;
 using namespace riziza::teste;
@@ -62,6 +63,47 @@ TEST(Itens, ASaleOfSeveralItemsShowsItsLinesTotalsAndWhatWasHanded) {
   EXPECT_EQ(v.linhas()[3], "002 12            QUEIJO PRATO         ");
   EXPECT_EQ(v.venda->sale.TotalItensLista, 21.90 + 123.45 + 15.00 + 59.90);
   EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
+}
+
+// The lines an item leaves in the sale list follow the name mode of 4.18.291 (a product whose name may be
+// changed shows the changed name beside or instead of its own) and carry the birthday discount on a line of
+// their own, even after a changed name that ends in a carriage return.
+TEST(Itens, TheItemLinesFollowTheNameModeAndShowTheDiscount) {
+  const struct {
+    const char* modo;
+    const char* alterado;  // the name typed for the product, when it may be changed
+    const char* aniversario;  // 4.18.279, the birthday discount in percent
+    const char* lista;
+  } casos[] = {
+      {"Não", "", "0",
+       "001 7891000100103 ARROZ 5KG            \n       1,000 x    21,90 =       21,90\n"
+       "-------------------------------------"},
+      {"Sim, Complementar", "ARROZ DA CASA", "0",
+       "7891000100103 ARROZ 5KG                    1,000 x    21,90 =       21,90\nARROZ DA CASA"},
+      {"Sim, Alterar", "ARROZ DA CASA", "0", "7891000100103 ARROZ DA CASA    1,000 x    21,90 =       21,90"},
+      {"Não", "", "10",
+       "001 7891000100103 ARROZ 5KG            \n       1,000 x 21,90 =        21,90\n"
+       "desconto -2,19                19,71\n-------------------------------------"},
+      {"Sim, Complementar", "ARROZ DA CASA\r", "10",
+       "7891000100103 ARROZ 5KG                    1,000 x 21,90 =        21,90\nARROZ DA CASA\n\n"
+       "desconto -2,19                                   19,71"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.modo) + " / " + c.alterado + " / " + c.aniversario);
+    Venda v;
+    v.inst.parametro("4.18.291", QString::fromUtf8(c.modo));
+    v.inst.parametro("4.18.279", c.aniversario);
+    v.inst.db().exec("UPDATE PRODUTO SET PRO_ALTERANOMEPRODVENDA = 'True' WHERE PRO_CODIGO = '0000001'");
+    const QDate dia = QDate::fromString(v.venda->panel(6), "dd/MM/yyyy");
+    ASSERT_TRUE(dia.isValid());
+    v.inst.db().exec("UPDATE CLIENTE SET CLI_FUNDACAO = :F WHERE CLI_CODIGO = '000001'",
+                     {{"F", QDate(1980, dia.month(), 1)}});
+    ::funcoes::EsqueceParametros();
+    v.venda->item.DescricaoAlterada = c.alterado;
+    v.entra("7891000100103");
+    ASSERT_EQ(v.gravacao->itens.size(), 1u);
+    EXPECT_EQ(v.venda->MemItens->toPlainText().toStdString(), c.lista);
+  }
 }
 
 // A handler that opens a dialog and then gives the product field the focus (the customer's exit opening the
