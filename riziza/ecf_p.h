@@ -82,6 +82,12 @@ DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma);
 DocumentosECF DocumentosElgin(TFVendaRiziza& v, const QString& forma);
 DocumentosECF DocumentosEpson(TFVendaRiziza& v, const QString& forma);
 DocumentosECF DocumentosSweda(TFVendaRiziza& v, const QString& forma);
+// One command of the Sweda language (without its ESC "."), sent once; the reply is kept as the last one.
+QString EnviaSweda(TFVendaRiziza& v, const QString& comando);
+// The Sweda status query: kind 1 (ESC ".23}", the last command) or kind 2 (ESC ".28}", the printer) and, for kind 2,
+// the item tested (1 little paper, 2 no paper, 3 a coupon open). True when the printer is not ready or the tested
+// condition is present; any other kind sends nothing and is false.
+bool VerificaStatusSweda(TFVendaRiziza& v, int tipo, int item);
 DocumentosECF DocumentosDataregisMFD(TFVendaRiziza& v, const QString& forma);
 DocumentosECF DocumentosDigiarte(TFVendaRiziza& v, const QString& forma);
 

@@ -216,6 +216,32 @@ DocumentosECF DocumentosSweda(TFVendaRiziza& v, const QString& forma) {
   return documentos(v, CodigoForma(QVariantMap{{QStringLiteral("COB_CODIGO"), CodigoDaForma(v, forma)}}));
 }
 
+QString EnviaSweda(TFVendaRiziza& v, const QString& comando) {
+  return envia(v, comando, 1, 0);
+}
+
+bool VerificaStatusSweda(TFVendaRiziza& v, int tipo, int item) {
+  // Positions counted from 1, as the printer's manual counts them; a short reply reads blanks.
+  auto em = [](const QString& r, int posicao) { return posicao <= r.size() ? r[posicao - 1] : QChar(u' '); };
+  if (tipo == 1) {
+    const QString r = envia(v, QStringLiteral("23}"), 1, 0);
+    return !aceita(r) && em(r, 6) != u'0';
+  }
+  if (tipo != 2) return false;
+  const QString r = envia(v, QStringLiteral("28}"), 1, 0);
+  if (!aceita(r) || em(r, 46) != u'!') return true;
+  switch (item) {
+    case 1:
+      return em(r, 96) == u'S';
+    case 2:
+      return em(r, 125) != u'S';
+    case 3:
+      return em(r, 10) != u'C';
+    default:
+      return false;
+  }
+}
+
 void CancelaItemSweda(TFVendaRiziza& v, int numeroItem) {
   const QString r = envia(v, QStringLiteral("04%1}").arg(numeroItem, 3, 10, QLatin1Char('0')), 1, 0);
   vd::sleeper().sleepMs(1000);

@@ -167,6 +167,9 @@ struct DeviceAnswers {
       RetornoDaruma = 0;
   QString RetornoSweda, BufferSweda;
   bool FinalizandoTEFSweda = false;
+  // The Sweda card voucher: its print failed, and the trace of the ST200's blocks.
+  bool ErroSweda = false;
+  QStringList LogSweda;
   QString MensagemCupom1, MensagemCupom2, MensagemCupom3, MensagemCupom4;
   QString MensagemTEF, RedeTEF, NSUTEF, ValorTEF;
   // The fiscal coupon in progress: its number (COO) and copy for the pharmacy benefit, the items the

@@ -43,6 +43,7 @@ std::unique_ptr<ViasTEF> ViasDoModelo(TFVendaRiziza& v, const QStringList& linha
   if (modelo == u"DARUMA") return ViasDaruma(v, linhas, cobranca);
   if (modelo == u"ELGIN") return ViasElgin(v, linhas, codigo);
   if (modelo == u"EPSON") return ViasEpson(v, linhas, codigo);
+  if (modelo == u"SWEDA") return ViasSweda(v, linhas, codigo);
   return nullptr;
 }
 

@@ -68,6 +68,7 @@ std::unique_ptr<ViasTEF> ViasDaruma(TFVendaRiziza& v, const QStringList& linhas,
 std::unique_ptr<ViasTEF> ViasElgin(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
 std::unique_ptr<ViasTEF> ViasDataregisMFD(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
 std::unique_ptr<ViasTEF> ViasEpson(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
+std::unique_ptr<ViasTEF> ViasSweda(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo);
 
 }  // namespace tef
 }  // namespace riziza

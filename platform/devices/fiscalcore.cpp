@@ -526,11 +526,16 @@ FiscalAnswer FiscalPrinterCore::cancelCoupon() {
   return FiscalAnswer::Ok;
 }
 
+// The voucher belongs to the last document paid: the coupon, or a non-fiscal receipt closed after it.
+int FiscalPrinterCore::linkedVoucherDocument() const {
+  return nonFiscal_.state == NonFiscalReceipt::State::Closed && nonFiscal_.coo > coupon_.coo ? nonFiscal_.coo
+                                                                                              : coupon_.coo;
+}
+
 FiscalAnswer FiscalPrinterCore::openLinkedVoucher(const QString& form) {
   if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
   if (doc_ != OpenDocument::None) return FiscalAnswer::WrongState;
-  // The voucher belongs to the last document paid: the coupon, or a non-fiscal receipt closed after it.
-  const bool recibo = nonFiscal_.state == NonFiscalReceipt::State::Closed && nonFiscal_.coo > coupon_.coo;
+  const bool recibo = linkedVoucherDocument() != coupon_.coo;
   if (recibo ? nonFiscal_.cancelled : coupon_.state != CouponState::Closed || coupon_.cancelled)
     return FiscalAnswer::WrongState;
   const QString f = normalForm(form).left(16);

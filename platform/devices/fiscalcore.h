@@ -164,6 +164,9 @@ class FiscalPrinterCore {
 
   // Linked voucher tied to a payment form of the last coupon, and the managerial report.
   FiscalAnswer openLinkedVoucher(const QString& form);
+  // The COO of the document a linked voucher opened now belongs to: the last coupon, or a non-fiscal receipt
+  // closed after it.
+  int linkedVoucherDocument() const;
   FiscalAnswer printLinkedVoucher(const QString& text);
   FiscalAnswer closeLinkedVoucher();
   // Opens the report at its first line when none is open.

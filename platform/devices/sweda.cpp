@@ -1,5 +1,7 @@
 #include "platform/devices/sweda.h"
 
+#include "platform/devices/emulatedargs.h"
+
 namespace vd::devices {
 
 namespace {
@@ -98,7 +100,13 @@ QString EmulatedSweda::executa(const QString& c) {
 
   if (c == u"28}") {
     const FiscalAnswer a = attempt([&] { return ecf.ask(); });
-    return a == FiscalAnswer::Ok ? estado28() : resposta(a);
+    if (a != FiscalAnswer::Ok) return resposta(a);
+    // Still printing the document just closed: the query times out, the last command's state stays.
+    if (imprimindo_ > 0) {
+      --imprimindo_;
+      return QStringLiteral(".-P006}");
+    }
+    return estado28();
   }
   if (c == u"23}") {
     const FiscalAnswer a = attempt([&] { return ecf.ask(); });
@@ -159,19 +167,50 @@ QString EmulatedSweda::executa(const QString& c) {
     const QString mensagem = c.mid(c.startsWith(QLatin1String("12S0")) ? 4 : 5).chopped(1);
     return roda([&] { return ecf.finishClosing(mensagem); });
   }
-  if (c.startsWith(QLatin1String("1900")) && c.endsWith(QLatin1String("01")))
-    return roda([&] { return ecf.openLinkedVoucher(formaPorCodigo(c.mid(8, 2))); });
-  auto imprime = [&](const QString& texto) {
-    return roda([&] {
-      return ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.printLinkedVoucher(texto)
-                                                               : ecf.printManagerialReport(texto);
-    });
+  if (c.startsWith(QLatin1String("1900")) && (c.endsWith(QLatin1String("01")) || c.endsWith(QLatin1String("01}")))) {
+    // COO (4) + payment form (2) + customer (20) + "01".
+    const QString campos = c.endsWith(u'}') ? c.chopped(1) : c;
+    bool numero = false;
+    const int coo = campos.mid(4, 4).toInt(&numero);
+    if (campos.size() != 4 + 4 + 2 + 20 + 2 || !numero || coo != ecf.linkedVoucherDocument() % 10000)
+      return resposta(FiscalAnswer::InvalidArgument);
+    return roda([&] { return ecf.openLinkedVoucher(formaPorCodigo(campos.mid(8, 2))); });
+  }
+  const auto emDocumento = [&] {
+    return ecf.openDocument() == OpenDocument::LinkedVoucher || ecf.openDocument() == OpenDocument::ManagerialReport;
   };
+  const auto imprimeTexto = [&](const QString& texto) {
+    return ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.printLinkedVoucher(texto)
+                                                             : ecf.printManagerialReport(texto);
+  };
+  auto imprime = [&](const QString& texto) { return roda([&] { return imprimeTexto(texto); }); };
   if (c == u"0893" || c == u"0893}") return imprime(QString());
-  // The end of a free text: a managerial report ends with it; a linked voucher waits for its closing command.
-  if (c == u"08}")
-    return ecf.openDocument() == OpenDocument::ManagerialReport ? roda([&] { return ecf.closeManagerialReport(); })
-                                                                : resposta(FiscalAnswer::Ok);
+  if (c == u"0897")
+    return roda([&] {
+      if (!emDocumento()) {
+        const FiscalAnswer a = ecf.ask();
+        return a == FiscalAnswer::Ok ? FiscalAnswer::WrongState : a;
+      }
+      // Eight empty lines, one command for the printer.
+      FiscalPrinterCore::OneCommand um(ecf);
+      FiscalAnswer a = FiscalAnswer::Ok;
+      for (int i = 0; i < 8 && a == FiscalAnswer::Ok; ++i) a = imprimeTexto(QString());
+      return a;
+    });
+  if (c == u"088") return roda([&] { return ecf.ask(); });
+  // The end of a free text: the open voucher or report ends with it; on an idle printer it only answers.
+  if (c == u"08}") return roda([&] { return emDocumento() ? fechaDocumento() : ecf.ask(); });
+  if (c == u"12}")
+    return roda([&] {
+      if (emDocumento()) return fechaDocumento();
+      const FiscalAnswer a = ecf.ask();
+      return a == FiscalAnswer::Ok && ecf.openDocument() != OpenDocument::None ? FiscalAnswer::WrongState : a;
+    });
+  if (c == u"12")
+    return roda([&] {
+      return ecf.openDocument() == OpenDocument::LinkedVoucher ? fechaDocumento() : ecf.closeManagerialReport();
+    });
+  if (c == u"13S") return roda([&] { return libraryOpenReport(ecf); });
   if (c == u"13S}" || c == u"13N}") return roda([&] { return ecf.xReport(); });
   // The Z reduction carries the day (ddmmyy) and, on the MFD printers, the time (hhmmss).
   if (c.startsWith(QLatin1String("14N")) && c.endsWith(u'}') && (c.size() == 3 + 6 + 1 || c.size() == 3 + 12 + 1)) {
@@ -182,11 +221,15 @@ QString EmulatedSweda::executa(const QString& c) {
   if (c == u"36S}" || c == u"36N}") return roda([&] { return ecf.setSummerTime(c[2] == u'S'); });
   // Free text, with or without the command's closing brace.
   if (c.startsWith(QLatin1String("080"))) return imprime(c.endsWith(u'}') ? c.mid(3).chopped(1) : c.mid(3));
-  if (c == u"12}" || c == u"12")
-    return roda([&] {
-      return ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.closeLinkedVoucher() : ecf.closeManagerialReport();
-    });
   return resposta(FiscalAnswer::InvalidArgument);
+}
+
+FiscalAnswer EmulatedSweda::fechaDocumento() {
+  FiscalPrinterCore& ecf = core();
+  const FiscalAnswer a = ecf.openDocument() == OpenDocument::LinkedVoucher ? ecf.closeLinkedVoucher()
+                                                                           : ecf.closeManagerialReport();
+  if (a == FiscalAnswer::Ok) imprimindo_ = consultasImprimindo;
+  return a;
 }
 
 }  // namespace vd::devices

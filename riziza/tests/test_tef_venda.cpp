@@ -14,6 +14,7 @@
 #include "platform/devices/digiarte.h"
 #include "platform/devices/elgin.h"
 #include "platform/devices/epson.h"
+#include "platform/devices/sweda.h"
 #include "platform/devices/tefdiscadoemulado.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/tef_administrativo.h"
@@ -255,7 +256,8 @@ TEST(TefVenda, RefusedPrintOnAnAnsweringPrinterAsksTheOperator) {
     const char* modelo;
     int recusa;  // the printer's command refused: the voucher's first text, after the checks and the opening
   };
-  for (const Caso& c : {Caso{"ELGIN", 6}, Caso{"BEMATECH", 5}}) {
+  // Sweda: the port reopened, three resets and the status (4 commands), the status again, the opening and its status.
+  for (const Caso& c : {Caso{"ELGIN", 6}, Caso{"BEMATECH", 5}, Caso{"SWEDA", 8}}) {
     SCOPED_TRACE(c.modelo);
     VendaCartao f{QString::fromLatin1(c.modelo)};
     f.novaVenda("000001", "CONSUMIDOR");
@@ -279,12 +281,19 @@ TEST(TefVenda, RefusedPrintOnAnAnsweringPrinterAsksTheOperator) {
 }
 
 // The emulated library's calls of a voucher print, each as its function name (a DLLG2 command with the command's
-// name, the keyboard lock with its argument), without the Epson port and state queries.
+// name, the keyboard lock with its argument, a Sweda command as its text up to the text it prints), without the
+// Epson port and state queries.
 QStringList chamadasDaImpressao(const vd::devices::CallLog& log) {
   QStringList nomes;
   for (const QString& c : log.calls()) {
     const QString nome = c.section(u'(', 0, 0);
-    if (nome == u"DLLG2_ExecutaComando" || nome == u"Daruma_TEF_TravarTeclado")
+    if (nome == u"EnviaComando") {
+      const QString comando = c.mid(nome.size() + 1).chopped(1);
+      QString prefixo = comando;
+      for (const char* p : {"ESC.080", "ESC.1900"})
+        if (comando.startsWith(QLatin1String(p))) prefixo = QString::fromLatin1(p);
+      nomes << prefixo;
+    } else if (nome == u"DLLG2_ExecutaComando" || nome == u"Daruma_TEF_TravarTeclado")
       nomes << nome + u' ' + c.section(u',', -1).chopped(1).section(u'(', -1);
     else if ((!nome.startsWith(u"DLLG2_") || nome == u"DLLG2_IniciaDriver" || nome == u"DLLG2_EncerraDriver") &&
              !nome.startsWith(u"EPSON_Serial_") && !nome.startsWith(u"EPSON_Obter_"))
@@ -308,8 +317,8 @@ QStringList comprovanteDe(int n) {
 
 // Each model's own calls for the voucher, in their order: the status check, the linked voucher with its lines
 // grouped as the model groups them (Bematech and Daruma blocks of twelve lines of 48 characters, Dataregis MFD
-// blocks of ten, Elgin groups of five completed with empty lines), the separator, the second copy and the close;
-// the journal holds both copies.
+// blocks of ten, Elgin groups of five completed with empty lines, Epson and Sweda line by line), the separator,
+// the second copy and the close; the journal holds both copies.
 TEST(TefVenda, EachModelPrintsTheVoucherThroughItsOwnCalls) {
   using namespace vd::devices;
   struct Caso {
@@ -325,6 +334,8 @@ TEST(TefVenda, EachModelPrintsTheVoucherThroughItsOwnCalls) {
   const QString darumaUsa = "Daruma_FI_UsaComprovanteNaoFiscalVinculado";
   const QString elginUsa = "Elgin_UsaComprovanteNaoFiscalVinculado";
   const QString texto = "DLLG2_ExecutaComando ImprimeTexto";
+  QStringList viaSweda;
+  for (int i = 0; i < 3; ++i) viaSweda << "ESC.080" << "ESC.28}";
   const Caso casos[] = {
       {"BEMATECH", 25, [](TFVendaRiziza& v) -> CallLog& { return dynamic_cast<EmulatedBematech&>(*v.devices.bematech).log(); },
        bemaTEF, {12, 12, 1},
@@ -359,6 +370,16 @@ TEST(TefVenda, EachModelPrintsTheVoucherThroughItsOwnCalls) {
        QStringList{"EPSON_NaoFiscal_Abrir_CCD"} + vezes(3 + 8 + 3, "EPSON_NaoFiscal_Imprimir_Linha") +
            QStringList{"EPSON_NaoFiscal_Fechar_CCD"},
        "EPSON_NaoFiscal_Abrir_CCD(05|0000000002190|2|1)"},
+      // Each command followed by the printer's status: ".23}" (the last command), ".28}" (the paper); the port
+      // opened again and whatever an attempt left open ended first; after the close, the printer asked whether the
+      // voucher is out and whether a coupon is still open.
+      {"SWEDA", 3, [](TFVendaRiziza& v) -> CallLog& { return dynamic_cast<EmulatedSweda&>(*v.devices.sweda).log(); },
+       "EnviaComando", {0, 0, 0},
+       QStringList{"FechaPorta", "AbrePorta", "ESC.088", "ESC.08}", "ESC.12}", "ESC.23}", "ESC.23}", "ESC.1900",
+                   "ESC.28}"} +
+           viaSweda + QStringList{"ESC.0897", "ESC.28}"} + viaSweda +
+           QStringList{"ESC.23}", "ESC.08}", "ESC.12}", "ESC.28}", "ESC.28}"},
+       "EnviaComando(ESC.1900" "0001" "05" "CONSUMIDOR          " "01})"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.modelo);

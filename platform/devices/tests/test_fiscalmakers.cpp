@@ -121,6 +121,63 @@ TEST(EmulatedSweda, BusyPrinterAnswersTheTimeOutAfterABoundedWait) {
   EXPECT_FALSE(p.ecf->couponOpen());
 }
 
+// The card voucher's commands: the linked voucher of the last coupon (its COO checked) with the separator between
+// the copies, the managerial report opened on its own, the resets an idle printer accepts and a coupon refuses,
+// and the status queries a closed voucher keeps answering ".-P006}" while it prints.
+TEST(EmulatedSweda, CardVoucherCommandsResetsAndPrintingTime) {
+  Impressora p;
+  EmulatedSweda s(p.ecf);
+  ASSERT_TRUE(s.AbrePorta(1, 5));
+  // Resets on an idle printer answer and change nothing; a voucher's separator has no document to go in.
+  for (const char* c : {"088", "08}", "12}"}) EXPECT_EQ(s.EnviaComando(ESC + c), ".+}") << c;
+  EXPECT_EQ(s.EnviaComando(ESC + "0897").left(2), ".-");
+  ASSERT_EQ(s.EnviaComando(ESC + "17" + QString(20, u' ') + "}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "12}"), ".-E001}");  // a fiscal coupon is not closed by a reset
+  ASSERT_EQ(s.EnviaComando(ESC + "01" + QString("7891").leftJustified(13) + "0001000" + "000000500" + "000000000500" +
+                           QString("ARROZ").leftJustified(24) + "FF " + "}"),
+            ".+}");
+  ASSERT_EQ(s.EnviaComando(ESC + "10" + "02" + "000000000500" + "}"), ".+}");
+  ASSERT_EQ(s.EnviaComando(ESC + "12SN0" + "}"), ".+}");
+  const int coo = p.ecf->coupon().coo;
+  const QString cliente = QString("12345678909FULANO DE").left(20);
+  const QString quatro = QStringLiteral("%1").arg(coo % 10000, 4, 10, QLatin1Char('0'));
+  const QString outro = QStringLiteral("%1").arg((coo + 1) % 10000, 4, 10, QLatin1Char('0'));
+  EXPECT_EQ(s.EnviaComando(ESC + "1900" + outro + "02" + cliente + "01}"), ".-E002}");
+  EXPECT_EQ(s.EnviaComando(ESC + "1900" + quatro + "02" + cliente.left(19) + "01}"), ".-E002}");
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::None);
+
+  s.consultasImprimindo = 2;
+  ASSERT_EQ(s.EnviaComando(ESC + "1900" + quatro + "02" + cliente + "01}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "080" + "VIA 1 LINHA 1\r\nVIA 1 LINHA 2\r\n}"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "0897"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "080" + "VIA 2"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "28}").left(2), ".+");  // not printing while the voucher is open
+  EXPECT_EQ(s.EnviaComando(ESC + "08}"), ".+}");
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::None);
+  EXPECT_EQ(s.EnviaComando(ESC + "28}"), ".-P006}");
+  EXPECT_EQ(s.EnviaComando(ESC + "23}"), ".+0000}");  // the last command's state stays the closing's
+  EXPECT_EQ(s.EnviaComando(ESC + "28}"), ".-P006}");
+  EXPECT_EQ(s.EnviaComando(ESC + "28}").size(), 255);
+  EXPECT_EQ(s.EnviaComando(ESC + "12}"), ".+}");
+  const QStringList vinculado = p.ecf->journalLines(coo + 1);
+  const int primeira = vinculado.indexOf("VIA 1 LINHA 1");
+  ASSERT_GE(primeira, 0) << vinculado.join(u'\n').toStdString();
+  EXPECT_EQ(vinculado.mid(primeira, 11),
+            QStringList({"VIA 1 LINHA 1", "VIA 1 LINHA 2", "", "", "", "", "", "", "", "", "VIA 2"}));
+  EXPECT_EQ(p.ecf->counters().cdc, 1);
+
+  // The managerial report opened by its own command; ".08}" ends it too.
+  s.consultasImprimindo = 0;
+  ASSERT_EQ(s.EnviaComando(ESC + "13S"), ".+}");
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::ManagerialReport);
+  EXPECT_EQ(s.EnviaComando(ESC + "13S").left(2), ".-");
+  EXPECT_EQ(s.EnviaComando(ESC + "080" + "RELATORIO"), ".+}");
+  EXPECT_EQ(s.EnviaComando(ESC + "12}"), ".+}");
+  EXPECT_EQ(p.ecf->openDocument(), OpenDocument::None);
+  EXPECT_TRUE(p.ecf->journalLines(coo + 2).contains("RELATORIO"));
+  EXPECT_EQ(p.ecf->counters().gnf, 2);
+}
+
 TEST(EmulatedUrano, CouponThroughItsFunctions) {
   Impressora p;
   EmulatedUrano u(p.ecf);
