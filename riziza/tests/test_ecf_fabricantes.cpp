@@ -94,6 +94,44 @@ TEST(ECFSweda, ContadoresAlemDe9999SaoLidosInteiros) {
   EXPECT_EQ(f.ecf->coupon().ccf, 10008);
 }
 
+// The Sweda status query: kind 1 reads the last command's state (ESC ".23}"), kind 2 the printer's (ESC ".28}") for
+// the item tested (1 little paper, 2 no paper, 3 a coupon open; any reply but ".+" fails every item); another kind
+// asks nothing.
+TEST(ECFSweda, StatusQueryByKindAndItem) {
+  VendaFiscal f(QStringLiteral("SWEDA"));
+  auto& sweda = dynamic_cast<EmulatedSweda&>(*f.venda->devices.sweda);
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara, desfaz;
+    bool ultimoComando, poucoPapel, semPapel, cupomAberto, outroItem;
+  };
+  const Caso casos[] = {
+      {"ready", [] {}, [] {}, false, false, false, false, false},
+      {"little paper", [&] { f.ecf->setPaperLow(true); }, [&] { f.ecf->setPaperLow(false); }, false, true, false, false,
+       false},
+      {"no paper", [&] { f.ecf->setPaperOut(true); }, [&] { f.ecf->setPaperOut(false); }, false, false, true, false,
+       false},
+      {"coupon open", [&] { ASSERT_EQ(f.ecf->openCoupon(), FiscalAnswer::Ok); },
+       [&] { ASSERT_EQ(f.ecf->cancelCoupon(), FiscalAnswer::Ok); }, false, false, false, true, false},
+      {"command refused", [&] { ecf::EnviaSweda(*f.venda, "99}"); }, [&] { ecf::EnviaSweda(*f.venda, "088"); }, true,
+       false, false, false, false},
+      {"port closed", [&] { sweda.FechaPorta(1); }, [&] { sweda.AbrePorta(1, 5); }, true, true, true, true, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    EXPECT_EQ(ecf::VerificaStatusSweda(*f.venda, 1, 0), c.ultimoComando);
+    EXPECT_EQ(ecf::VerificaStatusSweda(*f.venda, 2, 1), c.poucoPapel);
+    EXPECT_EQ(ecf::VerificaStatusSweda(*f.venda, 2, 2), c.semPapel);
+    EXPECT_EQ(ecf::VerificaStatusSweda(*f.venda, 2, 3), c.cupomAberto);
+    EXPECT_EQ(ecf::VerificaStatusSweda(*f.venda, 2, 0), c.outroItem);
+    sweda.log().clear();
+    EXPECT_FALSE(ecf::VerificaStatusSweda(*f.venda, 3, 2));
+    EXPECT_TRUE(sweda.log().calls().isEmpty());
+    c.desfaz();
+  }
+}
+
 // A payment the printer refuses (out of paper at the first of two payments, or at the one that closes the
 // coupon) is not recorded on any model: the operator sees the model's text, loads paper and confirms the same
 // payment, and the coupon ends equal to the order.

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
+#include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
 #include "platform/devices/bematech.h"
 #include "platform/devices/daruma.h"
@@ -415,6 +418,105 @@ TEST(TefVenda, EachModelPrintsTheVoucherThroughItsOwnCalls) {
     EXPECT_EQ(f.ecf->openDocument(), OpenDocument::None);
     ASSERT_EQ(f.gp->transacoes().size(), 1u);
     EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
+  }
+}
+
+// The Sweda ST200 takes the voucher in blocks of twenty lines, each ended by its closing brace, with pauses of 200 ms
+// around the separator and the close; its trace is saved after the opening and at the end as "LogSweda" + the sale's
+// date (ddmmyyyy) + the time (hhmmss) + ".txt" beside the program.
+TEST(TefVenda, SwedaST200PrintsBlocksOfTwentyAndTracesThem) {
+  using namespace vd::devices;
+  VendaCartao f{QStringLiteral("SWEDA")};
+  f.venda->estacao().VersaoSweda = QStringLiteral("ST200");
+  f.venda->setPanel(6, "10/03/2026");
+  EmulatedTefManager::Roteiro r;
+  r.comprovante = comprovanteDe(45);
+  f.gp->roteiro(r);
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");
+  f.pagaNoCartao("21,90");
+  ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+  const int coo = f.ecf->counters().coo + 1;
+  auto& sweda = dynamic_cast<EmulatedSweda&>(*f.venda->devices.sweda);
+  sweda.log().clear();
+  f.inst.sono->pauses.clear();
+  QDir pasta(vd::programFolder());
+  for (const QString& antigo : pasta.entryList({"LogSweda*"})) pasta.remove(antigo);
+  f.depoisDoCupom();
+  EXPECT_TRUE(f.dialogos->done());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+
+  std::vector<int> blocos;
+  for (const QString& c : sweda.log().calls())
+    if (c.startsWith("EnviaComando(ESC.080")) {
+      EXPECT_TRUE(c.endsWith("\r\n})")) << c.toStdString();
+      blocos.push_back(c.count(u'\n'));
+    }
+  EXPECT_EQ(blocos, (std::vector<int>{20, 20, 5, 20, 20, 5}));
+  EXPECT_EQ(std::count(f.inst.sono->pauses.begin(), f.inst.sono->pauses.end(), 200), 2);
+  const QStringList jornal = f.ecf->journalLines(coo);
+  EXPECT_EQ(jornal.filter("LINHA 01").size(), 2) << jornal.join(u'\n').toStdString();
+  EXPECT_EQ(jornal.filter("LINHA 45").size(), 2);
+  EXPECT_EQ(f.ecf->counters().cdc, 1);
+  ASSERT_EQ(f.gp->transacoes().size(), 1u);
+  EXPECT_EQ(f.gp->transacoes()[0].estado, EmulatedTefManager::Estado::Confirmada);
+
+  // Two traces, named by the sale's date and the clock's time when each was saved.
+  const QStringList traces = pasta.entryList({"LogSweda*.txt"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(traces.size(), 2) << traces.join(' ').toStdString();
+  for (const QString& t : traces) EXPECT_TRUE(QRegularExpression("^LogSweda10032026\\d{6}\\.txt$").match(t).hasMatch()) << t.toStdString();
+  auto linhasDe = [&](const QString& nome) {
+    QFile arquivo(pasta.filePath(nome));
+    EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    return vd::cp1252::decode(arquivo.readAll()).split("\r\n");
+  };
+  EXPECT_EQ(linhasDe(traces[0]), QStringList({"Entrou na função para dividir em blocos",
+                                              "Qtde. Array de comprovante : 3 Tamanho de blocos 3", ""}));
+  QStringList via;
+  for (int inicio : {1, 21, 41}) {
+    const int n = inicio == 41 ? 5 : 20;
+    for (int i = inicio; i < inicio + n; ++i) via << QStringLiteral("LINHA %1").arg(i, 2, 10, QLatin1Char('0'));
+    via << QStringLiteral("Qtde Caracteres Bloco %1").arg(n * 10);
+  }
+  const QStringList trace = via + QStringList{"Espaço vazio***********"} + via + QStringList{"Fecha comprovante", ""};
+  EXPECT_EQ(linhasDe(traces[1]), trace);
+}
+
+// After the close the Sweda printer is asked every 1.5 s whether the voucher is out while it answers ".-P006}": a
+// printer that finishes after three queries has printed the voucher, which is confirmed; one still printing after
+// forty queries fails the print, and the operator decides (here: gives up, and the card is undone).
+TEST(TefVenda, SwedaStillPrintingIsWaitedForABoundedTime) {
+  using namespace vd::devices;
+  struct Caso {
+    const char* nome;
+    int consultas;  // status queries the printer answers ".-P006}" after the voucher's close
+    int pausas;     // the waits of 1.5 s between the queries
+    bool confirmada;
+  };
+  for (const Caso& c : {Caso{"done after three", 3, 3, true}, Caso{"never done", 1000, 39, false}}) {
+    SCOPED_TRACE(c.nome);
+    VendaCartao f{QStringLiteral("SWEDA")};
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");
+    f.pagaNoCartao("21,90");
+    ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+    auto& sweda = dynamic_cast<EmulatedSweda&>(*f.venda->devices.sweda);
+    sweda.consultasImprimindo = c.consultas;
+    sweda.log().clear();
+    f.inst.sono->pauses.clear();
+    if (!c.confirmada) {
+      f.dialogos->expect("VENDRINO", kPergunta).answer(vd::MsgDlgBtn::No);
+      f.dialogos->expect(kResultado, std::nullopt).press("&Ok");
+    }
+    f.depoisDoCupom();
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(std::count(f.inst.sono->pauses.begin(), f.inst.sono->pauses.end(), 1500), c.pausas);
+    // One status query after the opening and after each text (eight), the waits, then whether a coupon is open.
+    EXPECT_EQ(sweda.log().count("EnviaComando(ESC.28})"), 8 + std::min(c.consultas + 1, 40) + (c.confirmada ? 1 : 0));
+    ASSERT_EQ(f.gp->transacoes().size(), 1u);
+    EXPECT_EQ(f.gp->transacoes()[0].estado,
+              c.confirmada ? EmulatedTefManager::Estado::Confirmada : EmulatedTefManager::Estado::Desfeita);
   }
 }
 
