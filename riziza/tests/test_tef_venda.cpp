@@ -62,6 +62,13 @@ struct VendaCartao : VendaFiscal {
 
   // The coupon closed by the card payment; the closing timer's work then runs as the timer would.
   void pagaNoCartao(const char* valor) { paga("CARTAO", valor, "VISTA"); }
+  // A sale of one item (21,90) paid by card, its voucher still to print.
+  void vendaNoCartao() {
+    novaVenda("000001", "CONSUMIDOR");
+    vende("7891000100103");
+    pagaNoCartao("21,90");
+    ASSERT_TRUE(venda->sale.TefEmAndamento);
+  }
   void depoisDoCupom() {
     vd::runGuarded([&] { venda->Timer2Timer(); });
     QApplication::processEvents();
@@ -432,10 +439,7 @@ TEST(TefVenda, SwedaST200PrintsBlocksOfTwentyAndTracesThem) {
   EmulatedTefManager::Roteiro r;
   r.comprovante = comprovanteDe(45);
   f.gp->roteiro(r);
-  f.novaVenda("000001", "CONSUMIDOR");
-  f.vende("7891000100103");
-  f.pagaNoCartao("21,90");
-  ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+  f.vendaNoCartao();
   const int coo = f.ecf->counters().coo + 1;
   auto& sweda = dynamic_cast<EmulatedSweda&>(*f.venda->devices.sweda);
   sweda.log().clear();
@@ -496,10 +500,7 @@ TEST(TefVenda, SwedaStillPrintingIsWaitedForABoundedTime) {
   for (const Caso& c : {Caso{"done after three", 3, 3, true}, Caso{"never done", 1000, 39, false}}) {
     SCOPED_TRACE(c.nome);
     VendaCartao f{QStringLiteral("SWEDA")};
-    f.novaVenda("000001", "CONSUMIDOR");
-    f.vende("7891000100103");
-    f.pagaNoCartao("21,90");
-    ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+    f.vendaNoCartao();
     auto& sweda = dynamic_cast<EmulatedSweda&>(*f.venda->devices.sweda);
     sweda.consultasImprimindo = c.consultas;
     sweda.log().clear();
@@ -526,10 +527,7 @@ TEST(TefVenda, SwedaStillPrintingIsWaitedForABoundedTime) {
 TEST(TefVenda, SinglePassPrinterPrintsRegardlessAndConfirms) {
   using namespace vd::devices;
   VendaCartao f{QStringLiteral("DIGIARTE")};
-  f.novaVenda("000001", "CONSUMIDOR");
-  f.vende("7891000100103");
-  f.pagaNoCartao("21,90");
-  ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+  f.vendaNoCartao();
   auto& digiarte = dynamic_cast<EmulatedDigiarte&>(*f.venda->devices.digiarte);
   digiarte.log().clear();
   f.inst.sono->pauses.clear();
