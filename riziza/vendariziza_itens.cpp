@@ -154,15 +154,19 @@ TFVendaRiziza::SomasPedido TFVendaRiziza::LeSomasPedido() {
   const QString pedido = sale.NumeroPedido.trimmed();
   if (pedido.isEmpty() || pedido == u"000000") return s;
   // Items, their sum, the header's discount, the payments and those paid in cash in one statement: this runs at
-  // every product. A payment whose form is not registered is a term payment.
+  // every product. The items and the payments are summed side by side, each payment once with its form (the
+  // description is the form's key), and the header is joined by its key: so planned, the statement takes the
+  // engine half the work of one with a subquery for each figure. A payment whose form is not registered is a term
+  // payment.
   const auto r = db().selectFirst(
+      QStringLiteral("I.ITENS, I.TOTAL, PEDV_VLRDESCONTO, V.PAGO, V.VISTA"),
       QStringLiteral(
-          "COUNT(*) AS ITENS, SUM(PEDVI_VALORTOTAL) AS TOTAL, "
-          "(SELECT PEDV_VLRDESCONTO FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P) AS PEDV_VLRDESCONTO, "
-          "(SELECT SUM(PEDVV_VALOR) FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P) AS PAGO, "
-          "(SELECT SUM(PEDVV_VALOR) FROM PEDIVEV JOIN COBRA ON COB_DESCRICAO = PEDVV_COBRANCA WHERE PEDVV_EMPRESA = :E "
-          "AND PEDVV_NUMEROPED = :P AND COB_TIPOCOB = 'AV') AS VISTA"),
-      QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+          "FROM (SELECT COUNT(*) AS ITENS, SUM(PEDVI_VALORTOTAL) AS TOTAL FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND "
+          "PEDVI_NUMEROPED = :P) I "
+          "CROSS JOIN (SELECT SUM(PEDVV_VALOR) AS PAGO, SUM(CASE WHEN COB_TIPOCOB = 'AV' THEN PEDVV_VALOR END) AS VISTA "
+          "FROM PEDIVEV LEFT JOIN COBRA ON COB_DESCRICAO = PEDVV_COBRANCA WHERE PEDVV_EMPRESA = :E AND "
+          "PEDVV_NUMEROPED = :P) V "
+          "LEFT JOIN PEDIVE ON PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
       {{"E", sessao().Empresa}, {"P", pedido}});
   if (!r) return s;
   s.lido = true;

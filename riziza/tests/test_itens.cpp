@@ -566,6 +566,49 @@ TEST_P(ItensMotor, ABarCodeOfAProductAndOfAGradeRowSellsAsTheGrade) {
   EXPECT_EQ(v.inst.dialogos->dialogsSeen(), 0);
 }
 
+// The money panels follow the order as recorded at every product: its items, the header's discount and the
+// payments, those of a form paid in cash apart from the term ones (a form that is not registered is a term one).
+TEST_P(ItensMotor, TheMoneyPanelsSplitTheOrdersPaymentsIntoCashAndTerm) {
+  const struct {
+    const char* caso;
+    double desconto;
+    std::vector<std::pair<const char*, double>> pagamentos;  // form, amount
+    const char *total, *vista, *prazo, *saldo;
+  } casos[] = {
+      {"no payment", 0, {}, "43,80", "0,00", "0,00", "43,80"},
+      {"cash, term and an unregistered form, with the header's discount",
+       3.80,
+       {{"DINHEIRO", 10}, {"CHEQUE", 15}, {"VALE", 5}},
+       "40,00",
+       "10,00",
+       "20,00",
+       "10,00"},
+      {"two in cash", 0, {{"DINHEIRO", 20}, {"DINHEIRO", 1.5}}, "43,80", "21,50", "0,00", "22,30"},
+      {"term only", 0, {{"CHEQUE", 43.80}}, "43,80", "0,00", "43,80", "0,00"},
+  };
+  Venda v(GetParam());
+  v.entra("7891000100103");
+  v.entra("7891000100103");
+  Database& db = v.inst.db();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    db.exec("UPDATE PEDIVE SET PEDV_VLRDESCONTO = :D WHERE PEDV_NUMERO = '000123'", {{"D", c.desconto}});
+    db.exec("DELETE FROM PEDIVEV");
+    int docto = 0;
+    for (const auto& [forma, valor] : c.pagamentos)
+      db.exec(
+          "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+          "PEDVV_VALOR, PEDVV_COBRANCA) VALUES ('01', '000123', '000001', :V, :D, :VL, :C)",
+          {{"V", QDate(2026, 12, 18)}, {"D", QString::number(++docto)}, {"VL", valor}, {"C", forma}});
+    v.venda->AtualizaTotais();
+    EXPECT_EQ(v.venda->PTotal->text(), c.total);
+    EXPECT_EQ(v.venda->PVista->text(), c.vista);
+    EXPECT_EQ(v.venda->PPrazo->text(), c.prazo);
+    EXPECT_EQ(v.venda->PSaldo->text(), c.saldo);
+    EXPECT_EQ(v.venda->PDesconto->text(), "0,00");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, ItensMotor, ::testing::Values(Motor::Firebird, Motor::Local),
                          [](const auto& info) { return info.param == Motor::Firebird ? "Firebird" : "Local"; });
 
