@@ -35,6 +35,16 @@ void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas) {
   while (ecf.AguardandoResposta() && falhas < tentativas) ++falhas;
 }
 
+void FechaDocumentoAberto(TFVendaRiziza& venda) {
+  vd::devices::OrbeECF& ecf = *venda.devices.orbe;
+  try {
+    const vd::devices::EstadoOrbe e = ecf.Estado();
+    if (e == vd::devices::EstadoOrbe::Relatorio) ecf.FechaRelatorio();
+    if (e == vd::devices::EstadoOrbe::NaoFiscal) ecf.FechaCupomVinculado();
+  } catch (const std::exception&) {
+  }
+}
+
 bool AcionaGuilhotina(TFVendaRiziza& venda) {
   try {
     venda.devices.orbe->CortaPapel(!ligado(QStringLiteral("AtivarGuilhotina")));

@@ -17,6 +17,9 @@ bool VerificaPoucoPapel(TFVendaRiziza& venda);
 void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas);
 // A partial cut, or a full one with [ECF] AtivarGuilhotina=1. False when the printer refused.
 bool AcionaGuilhotina(TFVendaRiziza& venda);
+// A managerial report or linked voucher a failed print left open is closed, so the next document can open; what
+// cannot be closed now is told by the command that follows.
+void FechaDocumentoAberto(TFVendaRiziza& venda);
 // Asks the operator to insert a cheque until one stands in the printer's cheque station; false when the operator
 // gave it up ("Cancelar").
 bool AguardaChequeECF(TFVendaRiziza& venda);

@@ -7,6 +7,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/tef.h"
 #include "riziza/tef_dialogos.h"
+#include "riziza/tef_gerencial_orbe.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
 
@@ -67,6 +68,10 @@ void trataResposta(TFVendaRiziza& v) {
   }
   // Without a fiscal printer to print on, the reply stays for the manager: the next start undoes it.
   if (!ImprimeCupomFiscal(v)) return;
+  if (v.estacao().ModeloImpressora.trimmed() == u"ORBE") {
+    GerencialTEFOrbe(v, linhas);
+    return;
+  }
   vd::inputGate().block();
   if (!ImprimeRelatorioCartao(v, linhas, QStringLiteral("VENDRINO"),
                               QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?"))) {

@@ -41,22 +41,6 @@ void apagaCopia(const TTEF& tef) {
   if (!copia.isEmpty()) QFile::remove(copia);
 }
 
-// The voucher twice, a blank stretch between the copies, in one document.
-bool imprime(const ecf::DocumentoECF& doc, const QStringList& linhas) {
-  bool ok = !doc.abre || doc.abre();
-  for (int via = 0; via < 2 && ok; ++via) {
-    if (via == 1) {
-      for (int i = 0; i < 8 && ok; ++i) ok = doc.linha(QString(48, u' '));
-      vd::sleeper().sleepMs(1000);  // the operator tears the first copy off
-    }
-    for (const QString& l : linhas)
-      if (ok) ok = doc.linha(ecf::Cortado(l, 48));
-  }
-  if (ok) return doc.fecha();
-  doc.fecha();  // whatever was left open is closed before the next attempt or the giving up
-  return false;
-}
-
 // The payment rows of the card's form get the network and the NSU the transaction is found by later.
 void marcaPagamentos(TFVendaRiziza& v) {
   v.db().exec(QStringLiteral("UPDATE PEDIVEV SET PEDVV_BANDEIRATEF = :B, PEDVV_CODIGOTEF = :N WHERE PEDVV_EMPRESA = "
@@ -81,6 +65,21 @@ void confirma(TFVendaRiziza& v) {
 }
 
 }  // namespace
+
+bool ImprimeDuasVias(const ecf::DocumentoECF& doc, const QStringList& linhas) {
+  bool ok = !doc.abre || doc.abre();
+  for (int via = 0; via < 2 && ok; ++via) {
+    if (via == 1) {
+      for (int i = 0; i < 8 && ok; ++i) ok = doc.linha(QString(48, u' '));
+      vd::sleeper().sleepMs(1000);  // the operator tears the first copy off
+    }
+    for (const QString& l : linhas)
+      if (ok) ok = doc.linha(ecf::Cortado(l, 48));
+  }
+  if (ok) return doc.fecha();
+  doc.fecha();  // whatever was left open is closed before the next attempt or the giving up
+  return false;
+}
 
 namespace {
 
@@ -174,7 +173,7 @@ bool imprimeComRetentativas(const ecf::DocumentoECF& primeiro, const ecf::Docume
                             const QStringList& linhas, const QString& titulo, const QString& pergunta) {
   for (int tentativa = 0;; ++tentativa) {
     QApplication::processEvents();
-    if (imprime(tentativa == 0 ? primeiro : depois, linhas)) return true;
+    if (ImprimeDuasVias(tentativa == 0 ? primeiro : depois, linhas)) return true;
     vd::inputGate().unblock();
     if (!::funcoes::PerguntaSimNao(titulo, pergunta)) return false;
     vd::inputGate().block();

@@ -9,6 +9,7 @@
 #include "platform/ui/inputgate.h"
 #include "platform/ui/guard.h"
 #include "riziza/ecf_p.h"
+#include "riziza/orbefuncoes.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/tef_dialogos.h"
 #include "riziza/tef_prompts.h"
@@ -34,17 +35,6 @@ void naImpressora(int& retorno, F comando, E falha) {
   } catch (const std::exception& e) {
     retorno = 0;
     falha(QString::fromLocal8Bit(e.what()));
-  }
-}
-
-// A managerial report or linked voucher a failed print left open is closed, so the next document can open.
-void fechaDocumentoAberto(OrbeECF& ecf) {
-  try {
-    const EstadoOrbe e = ecf.Estado();
-    if (e == EstadoOrbe::Relatorio) ecf.FechaRelatorio();
-    if (e == EstadoOrbe::NaoFiscal) ecf.FechaCupomVinculado();
-  } catch (const std::exception&) {
-    // What cannot be closed now is told by the command that follows.
   }
 }
 
@@ -188,7 +178,7 @@ void SiTefVenda::liga() {
         [&] {
           switch (op) {
             case OperacaoECFTEF::AbreGerencial:
-              fechaDocumentoAberto(ecf);
+              UOrbeFuncoes::FechaDocumentoAberto(v_);
               ecf.AbreRelatorioGerencial(0);
               break;
             case OperacaoECFTEF::FechaGerencial:
@@ -262,7 +252,7 @@ void SiTefVenda::liga() {
   t.OnDepoisCancelarTransacoes = [this, &ecf](const std::vector<RespostaTEF>&) {
     // The coupon the undone cards were paying is cancelled on the printer; the sale does not go on.
     // A coupon these cards had just closed is cancelled too: it was paid with them.
-    fechaDocumentoAberto(ecf);
+    UOrbeFuncoes::FechaDocumentoAberto(v_);
     // An administrative function has no coupon of its own to cancel.
     const EstadoOrbe e = AdmTEFEmAndamento ? EstadoOrbe::Livre : ecf.Estado();
     if (e == EstadoOrbe::Venda || e == EstadoOrbe::Pagamento || CupomFechado) {

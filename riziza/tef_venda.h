@@ -10,6 +10,9 @@
 namespace riziza {
 
 class TFVendaRiziza;
+namespace ecf {
+struct DocumentoECF;
+}
 
 // The card or cheque payment of `valor` with the payment form `cobranca` (its COBRA row) through the manager
 // of the form's network. True when the manager approved it with a voucher: the sale then keeps the voucher
@@ -37,6 +40,10 @@ bool ImprimeComprovanteCartao(TFVendaRiziza& v, const QString& cobranca, const Q
 // to). False also when the printer has no managerial report.
 bool ImprimeRelatorioCartao(TFVendaRiziza& v, const QStringList& linhas, const QString& titulo,
                             const QString& pergunta);
+
+// The voucher twice in one document of the printer, a blank stretch between the copies; false at the first call the
+// printer refuses, after what was left open was closed.
+bool ImprimeDuasVias(const ecf::DocumentoECF& doc, const QStringList& linhas);
 
 // The manager's message of the last reply: in the message panel for a moment when the reply has a voucher,
 // in a box otherwise; nothing when there is none.

@@ -690,3 +690,68 @@ TEST(TefVenda, AdministrativeFunctionFlagsTheCancelledPaymentAndPrintsItsVoucher
 }
 
 }  // namespace
+
+namespace {
+
+// An administrative function approved with its voucher, on a workstation whose sale card was paid before.
+void funcaoAdministrativa(VendaCartao& f) {
+  EmulatedTefManager::Roteiro r;
+  r.comprovante = QStringList{"COMPROVANTE ADMINISTRATIVO", "REIMPRESSAO"};
+  r.mensagem = "OPERACAO APROVADA";
+  f.gp->roteiro(r);
+  f.dialogos->expect("[1001] VENDRINO - Tipo TEF", std::nullopt).press("[F2] - Visa / Redecard / Amex");
+}
+
+int vias(VendaCartao& f, int desde) {
+  int n = 0;
+  for (int coo = desde; coo <= f.ecf->counters().coo; ++coo)
+    n += f.ecf->journalLines(coo).filter("COMPROVANTE ADMINISTRATIVO").size();
+  return n;
+}
+
+}  // namespace
+
+// On the ORBE printer the administrative voucher goes out as the printer's own managerial report, twice, then the
+// function is confirmed; a printer that fails asks its own question: Yes tries again, No undoes the function and
+// tells it in the result box.
+TEST(TefVenda, AdministrativeVoucherOnTheOrbePrinterIsAManagerialReportWithItsOwnRetry) {
+  const QString pergunta = QStringLiteral("Impressora Não Responde !\n\nTentar Imprimir novamente?");
+  const struct {
+    const char* nome;
+    int falhas;  // how many times the printer fails before the operator's answer
+    bool tentaDeNovo;
+  } casos[] = {{"printed", 0, false}, {"printed after a retry", 1, true}, {"given up", 1, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaCartao f(QStringLiteral("ORBE"));
+    const int coo = f.ecf->counters().coo + 1;
+    const int gnf = f.ecf->counters().gnf;
+    funcaoAdministrativa(f);
+    if (c.falhas) {
+      f.ecf->setPaperOut(true);
+      f.dialogos->expect("VENDRINO", pergunta)
+          .check([&](QDialog&) {
+            EXPECT_FALSE(vd::inputGate().isBlocked());
+            f.ecf->setPaperOut(false);
+          })
+          .answer(c.tentaDeNovo ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+      if (!c.tentaDeNovo)
+        f.dialogos->expect(kResultado, std::nullopt)
+            .check([](QDialog& d) {
+              EXPECT_TRUE(vd::DialogScript::textOf(d).startsWith("Última transação TEF foi cancelada!"));
+            })
+            .press("&Ok");
+    }
+    int rede = 0;
+    vd::runGuarded([&] { AdministrativoTEF(*f.venda, nullptr, rede); });
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    ASSERT_EQ(f.gp->transacoes().size(), 1u);
+    const bool impresso = !c.falhas || c.tentaDeNovo;
+    EXPECT_EQ(f.gp->transacoes()[0].estado,
+              impresso ? EmulatedTefManager::Estado::Confirmada : EmulatedTefManager::Estado::Desfeita);
+    EXPECT_EQ(vias(f, coo), impresso ? 2 : 0);
+    EXPECT_EQ(f.ecf->counters().gnf, gnf + (impresso ? 1 : 0));
+    EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+  }
+}
