@@ -1,15 +1,20 @@
 #include "riziza/tef_administrativo.h"
 
 #include <QApplication>
+#include <QMap>
+#include <optional>
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
+#include "platform/devices/orbeecf.h"
 #include "riziza/ecf_cupom.h"
+#include "riziza/ecf_p.h"
 #include "riziza/tef.h"
 #include "riziza/tef_dialogos.h"
 #include "riziza/tef_gerencial_orbe.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
+#include "shared/dialogos.h"
 
 namespace riziza {
 
@@ -48,9 +53,40 @@ void marcaCancelados(TFVendaRiziza& v) {
   });
 }
 
+// The voucher once as a linked voucher on the models that print one for an administrative function; nothing for
+// the others. False when the printer refused it (its refusal told).
+std::optional<bool> imprimeVinculado(TFVendaRiziza& v, const QStringList& linhas) {
+  const QString modelo = v.estacao().ModeloImpressora.trimmed();
+  if (modelo == u"ORBE") {
+    try {
+      GerencialTEFSimplesOrbe(v, linhas);
+      return true;
+    } catch (const vd::devices::FiscalPrinterError& e) {
+      ::funcoes::MensagemRiziza(QStringLiteral("Impressora fiscal: ") + QString::fromStdString(e.what()),
+                                QStringLiteral("E"));
+      return false;
+    }
+  }
+  // The payment form each maker's library links the voucher to.
+  static const QMap<QString, QString> formas{{QStringLiteral("BEMATECH"), QStringLiteral("CARTAO")},
+                                            {QStringLiteral("DARUMA"), QStringLiteral("CARTAO")},
+                                            {QStringLiteral("ELGIN"), QStringLiteral("01")}};
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  if (!formas.contains(modelo) || !m || !m->documentos) return std::nullopt;
+  const ecf::DocumentoECF doc = m->documentos(v, formas.value(modelo)).vinculado;
+  vd::inputGate().block();
+  bool ok = !doc.abre || doc.abre();
+  for (const QString& l : linhas)
+    if (ok) ok = doc.linha(ecf::Cortado(l, 48));
+  ok = doc.fecha() && ok;
+  vd::inputGate().unblock();
+  return ok;
+}
+
 // The reply of an administrative request the manager took: flagged payments, the message, the voucher printed and
-// the transaction confirmed, or undone when the operator gives the print up.
-void trataResposta(TFVendaRiziza& v) {
+// the transaction confirmed, or undone when the operator gives the print up. A request the manager took only when
+// asked again (`segunda`) prints its voucher once as a linked voucher.
+void trataResposta(TFVendaRiziza& v, bool segunda) {
   TTEF& tef = v.TEF1;
   if (!AguardaRespostaTEF(v, tef.Sequencia)) return;
   marcaCancelados(v);
@@ -68,6 +104,20 @@ void trataResposta(TFVendaRiziza& v) {
   }
   // Without a fiscal printer to print on, the reply stays for the manager: the next start undoes it.
   if (!ImprimeCupomFiscal(v)) return;
+  if (segunda) {
+    if (const std::optional<bool> impresso = imprimeVinculado(v, linhas)) {
+      // Printed, the function is confirmed like the first request's; refused, it is undone, never left open.
+      if (!*impresso) {
+        DesfazTransacaoTEF(v);
+        return;
+      }
+      tef.AutoGP = true;
+      tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
+      tef.Confirma();
+      tef.ApagaResposta();
+      return;
+    }
+  }
   if (v.estacao().ModeloImpressora.trimmed() == u"ORBE") {
     GerencialTEFOrbe(v, linhas);
     return;
@@ -99,9 +149,10 @@ void AdministrativoTEF(TFVendaRiziza& v, QWidget* tela, int& rede) {
   tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));
   // A manager that did not take the request is asked once more when it is active; then its answer is treated
   // as the first one's, confirmed or undone, never left open.
-  const bool aceito = tef.Administrativo() || (tef.VerificaGerenciador(ProgramaGerenciadorTEF(v)) && tef.Administrativo());
+  const bool primeira = tef.Administrativo();
+  const bool aceito = primeira || (tef.VerificaGerenciador(ProgramaGerenciadorTEF(v)) && tef.Administrativo());
   if (aceito) {
-    trataResposta(v);
+    trataResposta(v, !primeira);
   } else {
     tef.AutoGP = true;
     tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));

@@ -11,8 +11,9 @@ class TFVendaRiziza;
 // administrative functions. The day's card payments the reply reports cancelled are flagged, the manager's message
 // shown, and the voucher printed twice as a managerial report on a fiscal sale screen, then the transaction
 // confirmed (on the ORBE printer through its own managerial report, its question and retries); a print the operator
-// gives up undoes it. A reply without a voucher is removed. A manager that does not answer has its request undone.
-// The reply is awaited with a bound and the operator's choice to go on.
+// gives up undoes it. A reply without a voucher is removed. A manager that takes the request only when asked again
+// prints the voucher once as a linked voucher, then confirms it (undone when the printer refuses it). A manager that
+// does not answer has its request undone. The reply is awaited with a bound and the operator's choice to go on.
 void AdministrativoTEF(TFVendaRiziza& v, QWidget* tela, int& rede);
 
 }  // namespace riziza

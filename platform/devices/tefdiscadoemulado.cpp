@@ -55,6 +55,15 @@ bool EmulatedTefManager::atende() {
   if (!req.exists() || !req.open(QIODevice::ReadOnly)) return false;
   const auto pedido = campos(req.readAll());
   req.close();
+  if (pedido.value(QStringLiteral("000-000")) == u"ADM") {
+    const QString id = pedido.value(QStringLiteral("001-000"));
+    if (id == ignorando_) return false;
+    if (administrativosIgnorados > 0) {
+      --administrativosIgnorados;
+      ignorando_ = id;
+      return false;
+    }
+  }
   req.remove();
   requisicoes_.push_back(pedido);
   QFile sts(pasta_ + QStringLiteral("/resp/IntPos.Sts"));

@@ -50,6 +50,9 @@ class EmulatedTefManager final : public Sleeper {
   QStringList comandos() const;
 
   bool rodando = true;
+  // The next administrative requests it lets lapse untaken, each for as long as the program waits on it (the
+  // manager busy on its own screen); a later request is taken again.
+  int administrativosIgnorados = 0;
   int esperadoMs = 0;               // the pauses the program made while this manager stood in as the sleeper
   std::shared_ptr<Sleeper> tambem;  // where the pauses go on to (a test's own sleeper), when set
 
@@ -72,6 +75,7 @@ class EmulatedTefManager final : public Sleeper {
   std::vector<Transacao> transacoes_;
   std::vector<QMap<QString, QString>> requisicoes_;
   std::optional<QByteArray> respostaSeguinte_;
+  QString ignorando_;  // the identification of the administrative request being let lapse
   int proximoNsu_ = 1;
 };
 

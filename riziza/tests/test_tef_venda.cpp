@@ -755,3 +755,49 @@ TEST(TefVenda, AdministrativeVoucherOnTheOrbePrinterIsAManagerialReportWithItsOw
     EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
   }
 }
+
+// A manager that lets the first administrative request lapse and takes it when asked again: the voucher is printed
+// once, as a linked voucher of the last coupon (ORBE: its second payment form; BEMATECH: the card), and the function
+// is confirmed; a printer that refuses the linked voucher has the function undone, never left for the next start.
+TEST(TefVenda, AdministrativeRequestTakenOnlyWhenAskedAgainPrintsOneLinkedVoucher) {
+  const struct {
+    const char* nome;
+    const char* modelo;
+    bool vendaAntes;  // a coupon paid with the form the voucher links to
+  } casos[] = {{"orbe", "ORBE", true}, {"bematech", "BEMATECH", true}, {"orbe, no coupon to link to", "ORBE", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaCartao f{QString::fromLatin1(c.modelo)};
+    if (c.vendaAntes) {
+      f.novaVenda("000001", "CONSUMIDOR");
+      f.vende("7891000100103");
+      if (QString(c.modelo) == "ORBE") {
+        f.paga("TICKET", "21,90", "VISTA");
+      } else {
+        f.pagaNoCartao("21,90");
+        f.depoisDoCupom();
+      }
+      ASSERT_TRUE(f.dialogos->done());
+    }
+    const int coo = f.ecf->counters().coo + 1;
+    const int cdc = f.ecf->counters().cdc;
+    const size_t antes = f.gp->transacoes().size();
+    funcaoAdministrativa(f);
+    f.gp->administrativosIgnorados = 1;
+    if (!c.vendaAntes) {
+      mensagem(*f.dialogos, [](const QString& t) { EXPECT_TRUE(t.startsWith("Impressora fiscal: ")) << t.toStdString(); });
+      f.dialogos->expect(kResultado, std::nullopt).press("&Ok");
+    }
+    int rede = 0;
+    vd::runGuarded([&] { AdministrativoTEF(*f.venda, nullptr, rede); });
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(f.gp->comandos().count("ADM"), 1);
+    ASSERT_EQ(f.gp->transacoes().size(), antes + 1);
+    EXPECT_EQ(f.gp->transacoes().back().estado,
+              c.vendaAntes ? EmulatedTefManager::Estado::Confirmada : EmulatedTefManager::Estado::Desfeita);
+    EXPECT_EQ(vias(f, coo), c.vendaAntes ? 1 : 0);
+    EXPECT_EQ(f.ecf->counters().cdc, cdc + (c.vendaAntes ? 1 : 0));
+    EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+  }
+}
