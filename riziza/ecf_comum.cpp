@@ -11,8 +11,10 @@
 #include "riziza/ecf_p.h"
 #include "riziza/tef_venda.h"
 #include "riziza/vendariziza.h"
+#include "shared/contexto.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
+#include "shared/tributos.h"
 
 namespace riziza::ecf {
 
@@ -132,10 +134,32 @@ void CupomEncerrado(TFVendaRiziza& v) {
   v.dev.PagamentoImpresso.clear();
 }
 
-QString LinhaVendedor(const TFVendaRiziza& v) {
-  return (QStringLiteral("Vendedor: ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4).leftJustified(18, u' ') +
-          QStringLiteral("   Caixa: ") + v.panel(1))
-      .left(48);
+QString LinhaVendedor(const TFVendaRiziza& v, int largura, int larguraNome) {
+  return (QStringLiteral("Vendedor: ") + v.panel(3) + QStringLiteral(" - ") +
+          v.panel(4).leftJustified(larguraNome, u' ') + QStringLiteral("   Caixa: ") + v.panel(1))
+      .left(largura);
+}
+
+QString LinhaTributosAproximados(TFVendaRiziza& v, int largura) {
+  ::funcoes::CalculaTributosAproximados(v.sale.NumeroPedido);
+  const ::funcoes::Contexto& c = ::funcoes::contexto();
+  if (c.TributoFederal <= 0 || c.TributoBase <= 0) return {};
+  auto valor = [](double x) { return vd::formatFloat(u",0.00", x); };
+  auto texto = [&](bool curto) {
+    const QString fim = QString(curto ? 5 : std::max<qsizetype>(0, 36 - c.ChaveIBPT.length()), u' ') +
+                        c.ChaveIBPT + u'|';
+    const QString inicio = QStringLiteral("Trib aprox R$:") + valor(c.TributoFederal);
+    if (c.TributoMunicipal != 0)
+      return inicio + QStringLiteral("Fed, ") + valor(c.TributoEstadual) + QStringLiteral("Est, ") +
+             valor(c.TributoMunicipal) + QStringLiteral("Mun\r\nFonte: ") + c.FonteIBPT + fim;
+    if (curto)
+      return inicio + QStringLiteral(" Fed e ") + valor(c.TributoEstadual) + QStringLiteral(" Est\r\nFonte: ") +
+             c.FonteIBPT + fim;
+    return inicio + QStringLiteral(" Federal e ") + valor(c.TributoEstadual) +
+           QStringLiteral(" Estadual\r\n Fonte: ") + c.FonteIBPT + fim;
+  };
+  const QString longo = texto(false);
+  return longo.length() > largura ? texto(true) : longo;
 }
 
 DadosMensagem DadosMensagemCupom(TFVendaRiziza& v) {

@@ -8,6 +8,7 @@
 #include "platform/devices/fiscalcore.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
 #include "riziza/orbefuncoes.h"
@@ -106,17 +107,64 @@ void abreCupom(TFVendaRiziza& v, const CompradorCupom& c) {
   ecf::CupomIniciado(v);
 }
 
-// The closing message: the seller line and the lines given, each cut to the printer's width, blank ones left out.
-QString mensagemFinal(const TFVendaRiziza& v, const PagamentoCupom& p) {
-  QStringList linhas{ecf::Cortado(ecf::LinhaVendedor(v), 48).trimmed()};
-  for (const QString& l : p.Mensagem)
-    if (!l.trimmed().isEmpty()) linhas << ecf::Cortado(l, 48).trimmed();
-  return linhas.join(u'\n');
+// The component's model ordinal of the Epson printers, whose coupon lines are 50 columns wide (48 on the others).
+constexpr int kModeloEpson = 13;
+
+int largura(TFVendaRiziza& v) {
+  return orbe(v).propriedades.modelo == kModeloEpson ? 50 : 48;
+}
+
+// The first payment finds the printer's state before it subtotals: a printer whose state cannot be read stops the
+// payment, with the operator told what to check.
+QString estadoAntesDoSubtotal(TFVendaRiziza& v) {
+  const QString estado = ::funcoes::EstadoECF();
+  if (estado != u"Falha ao ler") return estado;
+  vd::inputGate().unblock();
+  ::funcoes::MensagemSistema(QStringLiteral("Erro ao tentar ler status da impressora fiscal com a seguinte mensagem: ") +
+                             estado +
+                             QStringLiteral("\rPor favor verifique se ela está ligada, conectada corretamente ao "
+                                            "computador e com papel."));
+  v.VPedvv_Cobranca->setFocus();
+  vd::abortSilently();
 }
 
 }  // namespace
 
 namespace ecf {
+
+QString MensagemFechamentoOrbe(TFVendaRiziza& v) {
+  const int w = largura(v);
+  QString texto = LinhaTributosAproximados(v, w);
+  const DadosMensagem d = DadosMensagemCupom(v);
+  auto pedaco = [w](const QString& s, int i) { return s.mid(i * w, w).trimmed(); };
+  const QString vendedor = LinhaVendedor(v, w, 0);
+  QStringList linhas;
+  if (d.cliente) {
+    const Row& c = *d.cliente;
+    linhas << QStringLiteral("Nome: ") + Texto(c, "CLI_RAZAO")
+           << QStringLiteral("Endereco: ") + Texto(c, "CLI_ENDERECO") + u' ' + Texto(c, "CLI_NUMERO") +
+                  u' ' + Texto(c, "CLI_BAIRRO")
+           << QStringLiteral("Cidade: ") + Texto(c, "CLI_CIDADE")
+           << QStringLiteral("CPF/CNPJ: ") + Texto(c, "CLI_CGCCPF") + QStringLiteral(" RG/IE: ") +
+                  Texto(c, "CLI_IE")
+           << d.mensagem.mid(80, w) << vendedor << pedaco(d.obs, 0) << pedaco(d.obs, 1);
+  } else {
+    for (int i = 0; i < 4; ++i) linhas << pedaco(d.mensagem, i);
+    linhas << vendedor;
+    for (int i = 0; i < 4; ++i) linhas << pedaco(d.obs, i);
+  }
+  bool primeira = true;
+  for (const QString& l : linhas) {
+    const QString linha = l.left(w);
+    if (linha.trimmed().isEmpty()) continue;
+    texto += (primeira ? QString() : QStringLiteral("|")) + linha;
+    primeira = false;
+  }
+  texto.replace(QStringLiteral("||"), QStringLiteral("\n"));
+  texto.replace(u'|', u'\n');
+  if (orbe(v).FiscNET() && !texto.trimmed().isEmpty()) texto = texto.left(336);
+  return texto;
+}
 
 ItemCupom ImprimeItemOrbe(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                           const CompradorCupom& comprador) {
@@ -146,7 +194,7 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
   auto& ecf = orbe(v);
   if (p.PrimeiroPagamento && !v.dev.SubtotalImpresso) {
     // A coupon the printer already holds in its payment phase is not subtotalled twice.
-    if (comando([&] { return ecf.Estado(); }) != vd::devices::EstadoOrbe::Pagamento)
+    if (estadoAntesDoSubtotal(v) != u"Pagamento")
       comando([&] { ecf.SubtotalizaCupom(Centavos(p.AcrescimoDesconto)); });
     v.dev.SubtotalImpresso = true;
   }
@@ -161,7 +209,8 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     v.dev.PagamentoImpresso.clear();
     return {};
   }
-  comando([&] { ecf.FechaCupom(mensagemFinal(v, p)); });
+  const QString mensagem = MensagemFechamentoOrbe(v);
+  comando([&] { ecf.FechaCupom(mensagem); });
   CupomEncerrado(v);
   FechamentoCupom r{true, ccfOrbe(v)};
   v.dev.NumeroCCF = r.NumeroCCF;

@@ -76,6 +76,11 @@ std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v);
 void RelatorioGerencialBematech(TFVendaRiziza& v, const QStringList& linhas);
 DocumentosECF DocumentosBematech(TFVendaRiziza& v, const QString& forma);
 DocumentosECF DocumentosOrbe(TFVendaRiziza& v, const QString& forma);
+// The closing message of a coupon on the "ORBE" printer, whether the sale form or the TEF component closes it: the
+// approximate taxes, then the customer's lines when the customer takes them on the coupon (else the shop's
+// message), the seller line and the order's notes; each line cut to the printer's width (50 columns on its Epson
+// model, 48 on the others) and left out when blank, the lines ending in line feeds.
+QString MensagemFechamentoOrbe(TFVendaRiziza& v);
 // The linked voucher and managerial report of the other makers, for the vouchers after the coupon (the card
 // vouchers): each call judged by the maker's own result.
 DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma);
@@ -172,8 +177,13 @@ vd::devices::FiscalPrinterCore* Emulador(const Venda& v) {
   return e ? &e->core() : nullptr;
 }
 
-// The seller line every closing message starts with.
-QString LinhaVendedor(const TFVendaRiziza& v);
+// The seller line every closing message starts with: the seller's name filled with blanks to `larguraNome`, the
+// whole cut to `largura`.
+QString LinhaVendedor(const TFVendaRiziza& v, int largura = 48, int larguraNome = 18);
+// The approximate taxes of the order as a closing message starts with them, for lines of `largura` columns: the
+// amounts on the first line, the source and the key (a "|" after it) on the second, in short words when the whole
+// text is wider than `largura`. Empty when the order carries no federal tax.
+QString LinhaTributosAproximados(TFVendaRiziza& v, int largura);
 // What the closing messages are made of: the shop's message (INF_CLIENTE), the order's notes and the sale's
 // customer (name, address, number, district, city, CPF/CNPJ, IE), empty when the customer is not found or does
 // not take its data on the coupon (CLI_DADOSCLICUPOM "False").

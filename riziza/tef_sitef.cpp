@@ -422,8 +422,8 @@ CartaoSiTef PagamentoSiTef(TFVendaRiziza& v, const QString& forma, const QString
   }
   SiTefVenda& s = SiTefVenda::de(v);
   s.TEFEncerrado = false;
-  // The coupon a card closes ends with the seller line, as the printer's own close does.
-  s.ObservacaoCupom = ecf::Cortado(ecf::LinhaVendedor(v), 48).trimmed();
+  // The coupon a card closes ends with the message the printer's own close prints.
+  s.ObservacaoCupom = ecf::MensagemFechamentoOrbe(v);
   CartaoSiTef c;
   c.resultado = FinalizaSiTef(v, forma, valor, saldo, operacao == u"1" ? 1 : 0);
   if (c.resultado == ResultadoSiTef::Recusado) {
