@@ -132,10 +132,12 @@ ItemCupom ImprimeItens(TFVendaRiziza& v, const ItemEntregue& item, bool primeiro
 
 namespace {
 
-// A payment form that gives its change as a contra-vale, which the printer's coupon close does not print: the
+// A payment form that gives its change as a contra-vale, on a printer whose coupon close does not print one: the
 // operator is told, with the printer's model, before each of its payments.
 void AvisaContraVale(const TFVendaRiziza& v, const Row& cobranca) {
-  if (asText(cobranca.value(QStringLiteral("COB_HABILITACONTRAVALE"))) != u"True") return;
+  if (ecf::modeloECF(v)->imprimeContraVale ||
+      asText(cobranca.value(QStringLiteral("COB_HABILITACONTRAVALE"))) != u"True")
+    return;
   ::funcoes::MensagemSistema(QStringLiteral("Impressão de CONTRA-VALE não está habilitada para este modelo de "
                                             "impressora: ") +
                              v.estacao().ModeloImpressora.trimmed());
@@ -164,7 +166,7 @@ FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) 
   desfazPendentes(v);
   v.dev.FechandoCupom = true;
   const auto cobranca = v.db().selectFirst(
-      QStringLiteral("COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITACONTRAVALE"),
+      QStringLiteral("COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITACONTRAVALE, COB_MENSAGEM"),
       QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"), {{QStringLiteral("D"), pagamento.Cobranca}});
   if (!cobranca) {
     // A payment the printer would not know is refused before it is recorded.

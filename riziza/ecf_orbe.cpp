@@ -221,6 +221,7 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     }
   }
   UOrbeFuncoes::AcionaGuilhotina(v);
+  ContraValeOrbe(v, cobranca, -p.Restante, largura(v));
   // A benefit sale's effect voucher, when this close takes care of it, is the only voucher after the coupon.
   if (ComprovanteEfetivacaoNoFechamento(v, forma, p.Valor)) return r;
   if (p.ValorPendenteVinculado > 0) {
@@ -332,7 +333,8 @@ vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
 
 const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
                       AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe,
-                      nullptr,        DocumentosOrbe,  leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe};
+                      nullptr,        DocumentosOrbe,  leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe,
+                      true};
 
 }  // namespace ecf
 }  // namespace riziza

@@ -47,6 +47,8 @@ struct ModeloECF {
   void (*leituraX)(TFVendaRiziza& v, const TelaRelatorio& tela) = nullptr;
   void (*reducaoZ)(TFVendaRiziza& v, const TelaRelatorio& tela) = nullptr;
   void (*horarioVerao)(TFVendaRiziza& v, bool verao) = nullptr;
+  // The close prints the contra-vale of a payment form that gives its change as one.
+  bool imprimeContraVale = false;
 };
 
 // The entry of the workstation's model; null when the model prints no fiscal coupon here.
@@ -81,6 +83,17 @@ DocumentosECF DocumentosOrbe(TFVendaRiziza& v, const QString& forma);
 // message), the seller line and the order's notes; each line cut to the printer's width (50 columns on its Epson
 // model, 48 on the others) and left out when blank, the lines ending in line feeds.
 QString MensagemFechamentoOrbe(TFVendaRiziza& v);
+// A document the "ORBE" printer prints after the coupon, tried until it prints or the operator gives it up: a report
+// a refused attempt left open is closed first; after a refusal (its text in `tentativa`'s answer) keyboard and mouse
+// are free for the question (`titulo`, `pergunta` of the printer's text), and Yes waits for the printer and tries
+// again. Printed, the paper is fed and cut. False when given up.
+bool ImprimeDocumentoOrbe(TFVendaRiziza& v, const std::function<std::optional<QString>()>& tentativa,
+                          const QString& titulo, const std::function<QString(const QString&)>& pergunta);
+// The contra-vale of a coupon just closed on the "ORBE" printer, when the payment form (`cobranca`, with
+// COB_HABILITACONTRAVALE and COB_MENSAGEM) gives its change `troco` as one: the printer's "CONTRA-VALE" form
+// (programmed when missing), the voucher in two copies of `w` columns and an audit row. Leaves in the sale's
+// payment whether the change went as a contra-vale (given up or not possible: in cash) and its amount and message.
+void ContraValeOrbe(TFVendaRiziza& v, const Row& cobranca, double troco, int w);
 // The linked voucher and managerial report of the other makers, for the vouchers after the coupon (the card
 // vouchers): each call judged by the maker's own result.
 DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma);

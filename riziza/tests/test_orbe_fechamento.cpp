@@ -128,3 +128,104 @@ TEST(FechamentoOrbe, EstadoIlegivelNoPrimeiroPagamentoAvisaENaoRegistraNada) {
   EXPECT_EQ(v.venda->sale.pagamento.PedidoFechado, pedido);
   v.confereCupom(pedido, v.ecf->coupon().coo);
 }
+
+namespace {
+
+// The lines of a managerial report as the journal keeps them, between its title and its closing rule.
+QStringList corpoRelatorio(const vd::devices::FiscalPrinterCore& e, int coo) {
+  const QStringList l = e.journalLines(coo);
+  return l.size() > 9 ? l.mid(6, l.size() - 9) : QStringList();
+}
+
+}  // namespace
+
+// A payment form that gives its change as a contra-vale, on the Orbe printer: the printer's "CONTRA-VALE" form is
+// programmed after its last one, the voucher printed in two copies, and the change recorded as the contra-vale; an
+// operator who gives a refused print up, or a printer that cannot take the form, leaves the change in cash. The
+// audit row is written whenever the voucher was due to print.
+TEST(FechamentoOrbe, ContraValeDoTrocoNaImpressora) {
+  enum class Fim { Impresso, ImpressoNaSegundaTentativa, Desistiu, FormaRecusada };
+  struct Caso {
+    const char* nome;
+    Fim fim;
+  };
+  for (const Caso& c : {Caso{"impresso", Fim::Impresso}, Caso{"impresso ao tentar de novo", Fim::ImpressoNaSegundaTentativa},
+                        Caso{"desistência", Fim::Desistiu}, Caso{"forma recusada", Fim::FormaRecusada}}) {
+    SCOPED_TRACE(c.nome);
+    VendaOrbe v;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.venda->devices.orbe.get());
+    ASSERT_TRUE(orbe);
+    v.inst.db().exec(
+        "UPDATE COBRA SET COB_HABILITACONTRAVALE = 'True', COB_MENSAGEM = 'VALIDO POR 30 DIAS' WHERE COB_DESCRICAO = "
+        "'TICKET'");
+    const int formasAntes = v.ecf->paymentForms().size();
+    v.vendeArroz({});
+    v.venda->setPanel(10, "000001 CONSUMIDOR");
+    const QString pedido = v.venda->sale.NumeroPedido;
+    const QString falha = QString::fromUtf8("Falha durante impressão do CONTRA-VALE. Tentar novamente ?");
+    switch (c.fim) {
+      case Fim::Impresso:
+        break;
+      case Fim::ImpressoNaSegundaTentativa:
+      case Fim::Desistiu:
+        orbe->falhaEm("LinhaRelatorioGerencial");
+        pergunta(*v.dialogos, QString::fromUtf8("VENDRINO - BALCÃO"), falha, c.fim == Fim::ImpressoNaSegundaTentativa)
+            .check([&](QDialog&) {
+              EXPECT_FALSE(vd::inputGate().isBlocked());
+              orbe->limpaFalhas();
+            });
+        break;
+      case Fim::FormaRecusada:
+        orbe->falhaEm("ProgramaFormaPagamento");
+        caixa(*v.dialogos, DialogKind::Error, std::nullopt,
+              QString::fromUtf8("Erro ao tentar gravar meio de pagamento na ECF, não será possível emitir o CONTRA-VALE. "
+                                "\rprinter refused ProgramaFormaPagamento"));
+        break;
+    }
+    v.paga("TICKET", "30,00", "VISTA");  // 21,90 due, 8,10 change
+    EXPECT_TRUE(v.dialogos->done());
+    orbe->limpaFalhas();
+    ASSERT_EQ(v.venda->sale.pagamento.PedidoFechado, pedido);
+    const int coo = v.ecf->coupon().coo;
+    const bool impresso = c.fim == Fim::Impresso || c.fim == Fim::ImpressoNaSegundaTentativa;
+    if (c.fim != Fim::FormaRecusada) {
+      // Programmed at the position after the printer's last form.
+      EXPECT_TRUE(orbe->log().calls().contains(
+          QStringLiteral("ProgramaFormaPagamento(CONTRA-VALE,1,%1)").arg(formasAntes + 1, 2, 10, QChar('0'))))
+          << orbe->log().calls().join(u' ').toStdString();
+      EXPECT_TRUE(v.ecf->paymentForms().last().contains("CONTRA-VALE"));
+    }
+    if (impresso) {
+      // Two copies, each its own report, right after the coupon.
+      for (int copia : {coo + 1, coo + 2}) {
+        SCOPED_TRACE(copia);
+        const QStringList l = corpoRelatorio(*v.ecf, copia);
+        ASSERT_GE(l.size(), 8);
+        EXPECT_EQ(l[0], "          CONTRA-VALE          ");
+        EXPECT_EQ(l[2], QStringLiteral("REFERENTE AO CUPOM NRO. %1").arg(coo, 6, 10, QChar('0')));
+        EXPECT_EQ(l[3], "VALOR DO DOCUMENTO: 8,10");
+        EXPECT_EQ(l[4], "OITO REAIS E DEZ CENTAVOS");
+        EXPECT_EQ(l[5], "CLIENTE: 000001 CONSUMIDOR");
+        // The walk-in customer signs the voucher.
+        EXPECT_TRUE(l.join(u'\n').contains("NOME DO CLIENTE"));
+        EXPECT_TRUE(l.contains("PEDIDO : " + pedido + " DATA: " + v.venda->panel(6)));
+        EXPECT_TRUE(l.contains("VALIDO POR 30 DIAS"));
+        EXPECT_TRUE(l.join(u'\n').contains("FISCAL DE CAIXA"));
+        EXPECT_TRUE(l.contains("Vendedor: 0001 - ANA   Caixa: 001"));
+      }
+    }
+    // The change as the contra-vale's row, or handed in cash.
+    const auto pagos = v.linhas("SELECT PEDVV_COBRANCA, PEDVV_VALOR, PEDVV_TROCO FROM PEDIVEV WHERE PEDVV_NUMEROPED = "
+                                ":P ORDER BY PEDVV_DOCTO");
+    QStringList linhas;
+    for (const Row& r : pagos)
+      linhas << s(r, "PEDVV_COBRANCA").trimmed() + u' ' + vd::formatFloat(u"0.00", n(r, "PEDVV_VALOR")) + u' ' +
+                    vd::formatFloat(u"0.00", n(r, "PEDVV_TROCO"));
+    const QStringList esperadas = impresso ? QStringList{"TICKET 30,00 0,00", "CONTRA-VALE -8,10 0,00"}
+                                           : QStringList{"TICKET 21,90 8,10"};
+    EXPECT_EQ(linhas, esperadas);
+    const QString auditoria = "Impressão do CONTRA-VALE de valor : 8,10 ocorrida em : " +
+                              vd::clock().now().date().toString("dd/MM/yyyy");
+    EXPECT_EQ(v.auditoria().contains(auditoria), c.fim != Fim::FormaRecusada);
+  }
+}

@@ -144,7 +144,7 @@ TEST(VendaCompleta, FalhasDaImpressoraNoSubtotalNosPagamentosENoFechamento) {
 // operator is told at each of that form's payments, with the model, and the sale goes on to the same coupon and
 // rows as any other.
 TEST(VendaCompleta, AContraValeFormIsToldOnAPrinterThatDoesNotPrintIt) {
-  for (const char* modelo : {"BEMATECH", "ORBE"}) {
+  for (const char* modelo : {"BEMATECH"}) {
     SCOPED_TRACE(modelo);
     VendaFiscal v{QString::fromLatin1(modelo)};
     v.inst.db().exec("UPDATE COBRA SET COB_HABILITACONTRAVALE = 'True' WHERE COB_DESCRICAO = 'TICKET'");
