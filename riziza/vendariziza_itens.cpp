@@ -125,26 +125,22 @@ void TFVendaRiziza::InsItem(const ItemGravado& linha) {
 
   const QString modo = ::funcoes::LeParametroG(QStringLiteral("4.18.291"));
   const QString valores = q + espacos(9, q) + QStringLiteral(" x ") + p + espacos(9, p) + t + espacos(11, t);
-  // The item's lines go to the list together, one layout and one scroll of the list an item; they are
-  // joined by the paragraph separator, which breaks the line as each append did even after a "\r".
-  QStringList linhas;
   if (modo == u"Sim, Complementar" && item.ProAlteraNomeProdVenda == u"True") {
-    linhas << codigo + espacos(13, codigo) + u' ' + descricao + espacos(25, descricao) + valores;
-    linhas << item.DescricaoAlterada;
+    MemItens->appendPlainText(codigo + espacos(13, codigo) + u' ' + descricao + espacos(25, descricao) + valores);
+    MemItens->appendPlainText(item.DescricaoAlterada);
   } else if (modo == u"Sim, Alterar" && item.ProAlteraNomeProdVenda == u"True") {
-    linhas << codigo + espacos(13, codigo) + u' ' + item.DescricaoAlterada + valores;
+    MemItens->appendPlainText(codigo + espacos(13, codigo) + u' ' + item.DescricaoAlterada + valores);
   } else {
-    linhas << s + u' ' + codigo + espacos(13, codigo) + u' ' + descricao + espacos(21, descricao);
-    linhas << QStringLiteral("   ") + valores;
+    MemItens->appendPlainText(s + u' ' + codigo + espacos(13, codigo) + u' ' + descricao + espacos(21, descricao));
+    MemItens->appendPlainText(QStringLiteral("   ") + valores);
   }
   if (!d.isEmpty()) {
     const QString t2 = aDireita(vd::formatFloat(u",0.00", linha.ValorTotal), 11);
     const QString inicio = desconto > 0 ? QStringLiteral("acréscimo +") + d : QStringLiteral("desconto ") + d;
     const int largura = modo == u"Não" ? 35 : 54;
-    linhas << inicio + QString(std::max<qsizetype>(0, largura - inicio.size() - t2.size()), u' ') + t2;
+    MemItens->appendPlainText(inicio + QString(std::max<qsizetype>(0, largura - inicio.size() - t2.size()), u' ') + t2);
   }
-  if (modo == u"Não") linhas << QString(37, u'-');
-  MemItens->appendPlainText(linhas.join(QChar(QChar::ParagraphSeparator)));
+  if (modo == u"Não") MemItens->appendPlainText(QString(37, u'-'));
   const double totalTela = valorCampo(VPedvi_ValorTotal);
   sale.TotalItensLista += cancelamento ? -totalTela : totalTela;
 }
