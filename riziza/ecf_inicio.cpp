@@ -152,11 +152,6 @@ bool sitefConectado(TFVendaRiziza& v) {
   return v.estacao().TEFConectado && v.orbeSetup.TipoGP == u"SiTEF";
 }
 
-// A company's text as the virtual printer's header prints it.
-QString limpo(const QString& s) {
-  return ::funcoes::RemoveAcentos(s, true);
-}
-
 }  // namespace
 
 bool ExecutaConfigurador() {
@@ -199,33 +194,8 @@ void ConfiguraECFVirtual(TFVendaRiziza& v) {
   ecf.propriedades.modelo = vd::devices::kUltimoModeloOrbe;
   c.ModeloECF = vd::devices::kUltimoModeloOrbe;
   ecf.propriedades.porta = c.CaminhoImpressoraNaoFiscalTEF;
-  if (!v.Conexao) return;
-  const auto emp = v.db().selectFirst(
-      QStringLiteral("EMP_CGC, EMP_INSCRICAO, EMP_INSCMUNICIPAL, EMP_DESCRICAO, EMP_ENDERECO, EMP_NUMERO, "
-                     "EMP_BAIRRO, EMP_CIDADE, EMP_ESTADO, EMP_CEP"),
-      QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"), {{QStringLiteral("E"), v.sessao().Empresa}});
-  if (!emp) return;
-  auto campo = [&](const char* nome) { return emp->value(QString::fromLatin1(nome)).toString().trimmed(); };
-  c.CNPJVirtual = ::funcoes::FormataCpfCnpj(campo("EMP_CGC"), QStringLiteral("J"));
-  c.IEVirtual = campo("EMP_INSCRICAO");
-  c.IMVirtual = campo("EMP_INSCMUNICIPAL");
-  c.CabecalhoVirtual.clear();
-  c.CabecalhoVirtual << limpo(campo("EMP_DESCRICAO"));
-  const QString rua = campo("EMP_ENDERECO"), numero = campo("EMP_NUMERO"), bairro = campo("EMP_BAIRRO");
-  if (!rua.isEmpty() && !numero.isEmpty() && !bairro.isEmpty())
-    c.CabecalhoVirtual << limpo(rua) + QStringLiteral(", ") + numero + QStringLiteral(" - ") + limpo(bairro);
-  else if (!rua.isEmpty() && !numero.isEmpty())
-    c.CabecalhoVirtual << limpo(rua) + QStringLiteral(", ") + numero;
-  else if (!rua.isEmpty() && bairro.isEmpty())
-    c.CabecalhoVirtual << emp->value(QStringLiteral("EMP_ENDERECO")).toString();
-  const QString cidade = campo("EMP_CIDADE"), estado = campo("EMP_ESTADO"), cep = campo("EMP_CEP");
-  if (!cidade.isEmpty() && !estado.isEmpty() && !cep.isEmpty())
-    c.CabecalhoVirtual << limpo(cidade) + QStringLiteral(" - ") + estado + QStringLiteral(" - ") +
-                              ::funcoes::FormataCEP(cep);
-  else if (!cidade.isEmpty() && !estado.isEmpty())
-    c.CabecalhoVirtual << limpo(cidade) + QStringLiteral(" - ") + estado;
-  else if (!cidade.isEmpty() && cep.isEmpty())
-    c.CabecalhoVirtual << limpo(cidade);
+  ecf.ECFVirtual = v.devices.orbeVirtual.get();
+  if (v.Conexao) CabecalhoEmpresaVirtual(v.db(), v.sessao().Empresa, *v.devices.orbeVirtual);
 }
 
 bool IniciaOrbe(TFVendaRiziza& v) {

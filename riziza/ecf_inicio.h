@@ -35,9 +35,6 @@ struct ConfiguracaoOrbe {
   int ColunasECFNaoFiscal = 0, LinhasEntreCupomECFNaoFiscal = 0;
   ConfiguracaoSiTef sitef;       // the sale form's card component
   ConfiguracaoSiTef sitefCaixa;  // the cash-movement screen's card component
-  // The virtual non-fiscal printer's identification and receipt header, from the company register.
-  QString CNPJVirtual, IEVirtual, IMVirtual;
-  QStringList CabecalhoVirtual;
 };
 
 namespace UOrbeFuncoes {

@@ -5,6 +5,7 @@
 #include "platform/devices/orbeecf.h"
 #include "riziza/ecf_inicio.h"
 #include "riziza/vendariziza.h"
+#include "shared/texto.h"
 
 namespace riziza::UOrbeFuncoes {
 
@@ -48,6 +49,45 @@ void CorrigeEstadoECFNaoFiscal(TFVendaRiziza& v) {
   ecf.Desativar();
   ecf.propriedades.porta = porta;
   ecf.Ativar();
+}
+
+namespace {
+
+// A company's text as the virtual printer's header prints it.
+QString limpo(const QString& s) {
+  return ::funcoes::RemoveAcentos(s, true);
+}
+
+}  // namespace
+
+bool CabecalhoEmpresaVirtual(const Database& db, const QString& empresa, vd::devices::OrbeECFVirtualNaoFiscal& destino) {
+  const auto emp = db.selectFirst(
+      QStringLiteral("EMP_CGC, EMP_INSCRICAO, EMP_INSCMUNICIPAL, EMP_DESCRICAO, EMP_ENDERECO, EMP_NUMERO, "
+                     "EMP_BAIRRO, EMP_CIDADE, EMP_ESTADO, EMP_CEP"),
+      QStringLiteral("FROM EMPRESA WHERE EMP_CODIGO = :E"), {{QStringLiteral("E"), empresa}});
+  if (!emp) return false;
+  auto campo = [&](const char* nome) { return emp->value(QString::fromLatin1(nome)).toString().trimmed(); };
+  destino.CNPJ = ::funcoes::FormataCpfCnpj(campo("EMP_CGC"), QStringLiteral("J"));
+  destino.IE = campo("EMP_INSCRICAO");
+  destino.IM = campo("EMP_INSCMUNICIPAL");
+  QStringList& c = destino.Cabecalho;
+  c.clear();
+  c << limpo(campo("EMP_DESCRICAO"));
+  const QString rua = campo("EMP_ENDERECO"), numero = campo("EMP_NUMERO"), bairro = campo("EMP_BAIRRO");
+  if (!rua.isEmpty() && !numero.isEmpty() && !bairro.isEmpty())
+    c << limpo(rua) + QStringLiteral(", ") + numero + QStringLiteral(" - ") + limpo(bairro);
+  else if (!rua.isEmpty() && !numero.isEmpty())
+    c << limpo(rua) + QStringLiteral(", ") + numero;
+  else if (!rua.isEmpty() && bairro.isEmpty())
+    c << emp->value(QStringLiteral("EMP_ENDERECO")).toString();
+  const QString cidade = campo("EMP_CIDADE"), estado = campo("EMP_ESTADO"), cep = campo("EMP_CEP");
+  if (!cidade.isEmpty() && !estado.isEmpty() && !cep.isEmpty())
+    c << limpo(cidade) + QStringLiteral(" - ") + estado + QStringLiteral(" - ") + ::funcoes::FormataCEP(cep);
+  else if (!cidade.isEmpty() && !estado.isEmpty())
+    c << limpo(cidade) + QStringLiteral(" - ") + estado;
+  else if (!cidade.isEmpty() && cep.isEmpty())
+    c << limpo(cidade);
+  return true;
 }
 
 }  // namespace riziza::UOrbeFuncoes

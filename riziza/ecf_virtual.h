@@ -4,8 +4,11 @@
 // printer, and the correction of its state before a non-fiscal receipt.
 #include <QString>
 
+#include "platform/devices/orbeecf.h"
+
 namespace riziza {
 
+class Database;
 class TFVendaRiziza;
 
 namespace UOrbeFuncoes {
@@ -20,6 +23,10 @@ void AtivaECFVirtual(TFVendaRiziza& v);
 // prints meanwhile (a pending Z reduction, a left-over document closed) goes into that file instead of onto
 // paper, then puts it back on its own port.
 void CorrigeEstadoECFNaoFiscal(TFVendaRiziza& v);
+// The virtual printer identifies the company it prints for: its tax numbers and the header lines (name, address,
+// city) from the EMPRESA row, without accents or symbols. False, the printer left as it was, when the company is
+// not registered.
+bool CabecalhoEmpresaVirtual(const Database& db, const QString& empresa, vd::devices::OrbeECFVirtualNaoFiscal& destino);
 
 }  // namespace UOrbeFuncoes
 }  // namespace riziza

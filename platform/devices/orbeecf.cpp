@@ -55,6 +55,14 @@ std::optional<FormaPagamentoOrbe> OrbeECF::AchaFPGDescricao(const QString& descr
   return std::nullopt;
 }
 
+void OrbeECF::RelatorioGerencial(const QStringList& linhas, int vias, int indice) {
+  for (int via = 0; via < vias; ++via) {
+    AbreRelatorioGerencial(indice);
+    for (const QString& linha : linhas) LinhaRelatorioGerencial(linha);
+    FechaRelatorio();
+  }
+}
+
 bool portaOrbeValida(const QString& porta) {
   static const QRegularExpression nome(QStringLiteral("^(COM[1-9][0-9]?|LPT[1-9]|USB)$"),
                                        QRegularExpression::CaseInsensitiveOption);
@@ -225,11 +233,28 @@ void EmulatedOrbeECF::FechaCupomVinculado() {
 }
 
 void EmulatedOrbeECF::LinhaRelatorioGerencial(const QString& linha) {
-  exige(core(QStringLiteral("LinhaRelatorioGerencial")).printManagerialReport(linha));
+  FiscalPrinterCore& c = core(QStringLiteral("LinhaRelatorioGerencial"));
+  // The virtual printer heads each report with the establishment it prints for.
+  if (propriedades.ecfVirtual && ECFVirtual && c.openDocument() != OpenDocument::ManagerialReport) {
+    QStringList cabecalho = ECFVirtual->Cabecalho;
+    if (!ECFVirtual->CNPJ.isEmpty() || !ECFVirtual->IE.isEmpty() || !ECFVirtual->IM.isEmpty())
+      cabecalho << QStringLiteral("CNPJ: %1 IE: %2 IM: %3").arg(ECFVirtual->CNPJ, ECFVirtual->IE, ECFVirtual->IM);
+    for (const QString& l : cabecalho) exige(c.printManagerialReport(l));
+  }
+  exige(c.printManagerialReport(linha));
+}
+
+bool EmulatedOrbeECF::EmLinha(int timeOut) {
+  log_->add(QStringLiteral("EmLinha(%1)").arg(timeOut));
+  if (!ativo_ || falhas_.contains(QStringLiteral("EmLinha"))) return false;
+  FiscalPrinterCore* c = impressora();
+  return !c || c->ask() == FiscalAnswer::Ok;
 }
 
 void EmulatedOrbeECF::FechaRelatorio() {
-  exige(core(QStringLiteral("FechaRelatorio")).closeManagerialReport());
+  // The component closes whichever report is open: a managerial report or a linked voucher.
+  FiscalPrinterCore& c = core(QStringLiteral("FechaRelatorio"));
+  exige(c.openDocument() == OpenDocument::LinkedVoucher ? c.closeLinkedVoucher() : c.closeManagerialReport());
   // The report is over: the printer takes coupons and their cancellation again.
   if (estado_ == EstadoOrbe::Relatorio) estado_ = EstadoOrbe::Livre;
 }

@@ -88,6 +88,15 @@ struct PropriedadesOrbe {
   bool ecfVirtual = false;  // the virtual non-fiscal printer stands behind the component
 };
 
+// The virtual non-fiscal printer's own settings: the identification and header lines it prints at the head of a
+// document, whether it prints the legal notice, and its width in columns.
+struct OrbeECFVirtualNaoFiscal {
+  QString CNPJ, IE, IM;
+  QStringList Cabecalho;
+  bool ExibeAvisoLegal = true;
+  int Colunas = 48;
+};
+
 // The model ordinals the component can activate as a fiscal printer.
 inline constexpr int kPrimeiroModeloOrbe = 2;
 inline constexpr int kModeloOrbeSweda = 3;
@@ -97,6 +106,8 @@ class OrbeECF {
  public:
   virtual ~OrbeECF() = default;
   PropriedadesOrbe propriedades;
+  // The virtual non-fiscal printer the component drives when `propriedades.ecfVirtual` (not owned).
+  OrbeECFVirtualNaoFiscal* ECFVirtual = nullptr;
   // Connects the printer of `propriedades` (model and port); throws FiscalPrinterError when the port cannot
   // be used or the printer does not answer, leaving the component inactive.
   virtual void Ativar() { ativo_ = true; }
@@ -158,7 +169,21 @@ class OrbeECF {
   virtual void LinhaCupomVinculado(const QString& linha) = 0;
   virtual void FechaCupomVinculado() = 0;
   virtual void LinhaRelatorioGerencial(const QString& linha) = 0;
+  // Closes the report open, a managerial report or a linked voucher.
   virtual void FechaRelatorio() = 0;
+  // A linked voucher of the coupon `coo` on the payment form of index `indice`, for the amount paid with it.
+  virtual void AbreCupomVinculado(const QString& coo, const QString& indice, double valor) {
+    (void)coo;
+    (void)valor;
+    AbreCupomVinculado(indice);
+  }
+  // A whole managerial report of index `indice`: the lines, once per copy, each copy a report of its own.
+  void RelatorioGerencial(const QStringList& linhas, int vias, int indice);
+  // Whether the printer answers within `timeOut` seconds; never throws.
+  virtual bool EmLinha(int timeOut) {
+    (void)timeOut;
+    return ativo_;
+  }
   // Money taken out of or put into the drawer: the amount, the operator's observation (its trailing blanks and
   // line feeds dropped), the receipt's description (empty: "SANGRIA" or "SUPRIMENTO") and the payment form's.
   virtual void Sangria(double valor, const QString& observacao, const QString& descricaoRecibo,
@@ -290,11 +315,15 @@ class EmulatedOrbeECF final : public OrbeECF {
   void FechaCupom(const QString& observacao) override;
   QString NumCCF() override;
   void AbreGaveta() override;
+  using OrbeECF::AbreCupomVinculado;
   void AbreCupomVinculado(const QString& forma) override;
   void LinhaCupomVinculado(const QString& linha) override;
   void FechaCupomVinculado() override;
+  // On the virtual printer a report's first line comes after the header of ECFVirtual.
   void LinhaRelatorioGerencial(const QString& linha) override;
   void FechaRelatorio() override;
+  // False while inactive, told to fail ("EmLinha") or the printer does not answer.
+  bool EmLinha(int timeOut) override;
   void Sangria(double valor, const QString& observacao, const QString& descricaoRecibo,
                const QString& descricaoPagamento, int figura) override;
   void Suprimento(double valor, const QString& observacao, const QString& descricaoRecibo,

@@ -202,9 +202,11 @@ TEST(InicioOrbe, VirtualPrinterTakesTheCompanyHeader) {
     EXPECT_TRUE(e.ecf->propriedades.ecfVirtual);
     EXPECT_EQ(e.ecf->propriedades.porta, "/dev/usb/lp0");
     EXPECT_EQ(c.ColunasECFNaoFiscal, 48);
-    EXPECT_EQ(c.CNPJVirtual, "12.345.678/0001-95");
-    EXPECT_EQ(c.IEVirtual, "111");
-    EXPECT_EQ(c.CabecalhoVirtual, k.cabecalho) << k.rua;
+    const vd::devices::OrbeECFVirtualNaoFiscal& virtual_ = *e.v().devices.orbeVirtual;
+    EXPECT_EQ(e.ecf->ECFVirtual, &virtual_);
+    EXPECT_EQ(virtual_.CNPJ, "12.345.678/0001-95");
+    EXPECT_EQ(virtual_.IE, "111");
+    EXPECT_EQ(virtual_.Cabecalho, k.cabecalho) << k.rua;
   }
 }
 
