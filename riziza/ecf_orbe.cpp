@@ -11,6 +11,7 @@
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
+#include "riziza/orbe_vinculados.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
@@ -199,6 +200,10 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     v.dev.SubtotalImpresso = true;
   }
   const QString forma = Texto(cobranca, "COB_DESCRICAO");
+  if (forma == u"FUNCIONAL CARD") {
+    v.sale.VinculadoFuncionalPendente = true;
+    v.sale.CobrancaFuncional = forma;
+  }
   // A payment the printer took is never registered again when the step is tried once more.
   const QString registro = forma + u'|' + QString::number(Centavos(p.Valor), 'f', 2);
   if (v.dev.PagamentoImpresso != registro) {
@@ -221,6 +226,7 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     }
   }
   UOrbeFuncoes::AcionaGuilhotina(v);
+  if (v.sale.VinculadoFuncionalPendente) UOrbeFuncoes::ImprimeVinculadoFuncional(v);
   ContraValeOrbe(v, cobranca, -p.Restante, largura(v));
   // A benefit sale's effect voucher, when this close takes care of it, is the only voucher after the coupon.
   if (ComprovanteEfetivacaoNoFechamento(v, forma, p.Valor)) return r;

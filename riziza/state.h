@@ -112,6 +112,14 @@ struct CurrentSale {
   QString NsuTrnCentre, CobrancaTrn;
   vd::Currency ValorPagamentoTrn;
   QStringList CupomPagamentoTrn, CupomEfetivacaoTrn;
+  // The vouchers a pharmacy benefit leaves for after the fiscal document, each announced by its flag until a print
+  // routine clears it: Farmácia Popular, e-Pharma (with the sale's text and the transaction naming its voucher file),
+  // PharmaLink (with its text) and Funcional Card (a reprint when SegundaViaFuncional; CobrancaFuncional the payment
+  // form of its sales).
+  bool VinculadoFPPendente = false, VinculadoEPharmaPendente = false, VinculadoPharmaLinkPendente = false;
+  bool VinculadoFuncionalPendente = false, SegundaViaFuncional = false;
+  QString TextoEPharma, TransacaoEPharma, TextoVinculadoPharmaLink;
+  QString CobrancaFuncional = QStringLiteral("FUNCIONAL CARD");
   vd::Currency AcrescimoDescontoVenda;
   vd::Currency TrocoVenda;
   // The correction factor of the payment form typed before the first payment, and whether the surcharge

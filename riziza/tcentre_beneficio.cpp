@@ -152,25 +152,33 @@ void ConfirmaTrnCentreDaVenda(TFVendaRiziza& v) {
   MensagemTrnCentre(v, QString());
 }
 
-bool ComprovanteEfetivacaoNoFechamento(TFVendaRiziza& v, const QString& cobranca, double valorPagamento) {
-  auto& s = v.sale;
-  if (s.CupomEfetivacaoTrn.isEmpty()) return false;
+DestinoEfetivacao DestinoComprovanteEfetivacao(TFVendaRiziza& v, const QString& cobranca) {
+  DestinoEfetivacao d;
   const auto forma =
       v.db().selectFirst(QStringLiteral("COB_HABILITATEF, COB_TRNCENTRE"),
                          QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"), {{QStringLiteral("D"), cobranca}});
-  // A card or Transaction Centre payment prints the effect voucher with its own, after the coupon.
-  if (forma && (texto(*forma, "COB_HABILITATEF") == u"True" || texto(*forma, "COB_TRNCENTRE") == u"True")) return false;
+  d.comCartao = forma && (texto(*forma, "COB_HABILITATEF") == u"True" || texto(*forma, "COB_TRNCENTRE") == u"True");
+  if (d.comCartao) return d;
   const QString formaTrn = ::funcoes::LeParametroG(QStringLiteral("4.18.264")).trimmed();
-  const auto linha = formaTrn.isEmpty() ? std::nullopt
-                                        : v.db().selectFirst(QStringLiteral("COB_DESCRICAO"),
-                                                             QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
-                                                             {{QStringLiteral("D"), formaTrn}});
-  if (!linha) return true;
+  if (formaTrn.isEmpty()) return d;
+  if (const auto linha =
+          v.db().selectFirst(QStringLiteral("COB_DESCRICAO"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
+                             {{QStringLiteral("D"), formaTrn}}))
+    d.forma = texto(*linha, "COB_DESCRICAO");
+  return d;
+}
+
+bool ComprovanteEfetivacaoNoFechamento(TFVendaRiziza& v, const QString& cobranca, double valorPagamento) {
+  auto& s = v.sale;
+  if (s.CupomEfetivacaoTrn.isEmpty()) return false;
+  const DestinoEfetivacao destino = DestinoComprovanteEfetivacao(v, cobranca);
+  // A card or Transaction Centre payment prints the effect voucher with its own, after the coupon.
+  if (destino.comCartao) return false;
+  if (!destino.forma) return true;
   s.ComprovanteTCPendente = false;
   s.ValorPagamentoTrn = s.ValorSubsidio != 0 ? dinheiro(s.ValorSubsidio) : dinheiro(valorPagamento);
-  const bool impresso =
-      ImprimeComprovanteCartao(v, texto(*linha, "COB_DESCRICAO"), comMargens(s.CupomEfetivacaoTrn), kTitulo,
-                               QStringLiteral("162 – Falha durante impressão. Tentar novamente ?"));
+  const bool impresso = ImprimeComprovanteCartao(v, *destino.forma, comMargens(s.CupomEfetivacaoTrn), kTitulo,
+                                                 QStringLiteral("162 – Falha durante impressão. Tentar novamente ?"));
   s.ComprovanteTCPendente = true;  // done: printed or given up
   if (!impresso) AnulaTrnCentreDaVenda(v);
   if (s.HabilitaTrnCentre) ConfirmaTrnCentreDaVenda(v);

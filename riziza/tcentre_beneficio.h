@@ -4,6 +4,7 @@
 // entered, the effect of the products sold when an item is recorded, and the end of the transaction after the
 // coupon: confirmed once the sale's vouchers are printed, annulled when the operator gives the print up.
 #include <QString>
+#include <optional>
 
 #include "riziza/db.h"
 
@@ -35,6 +36,14 @@ void ConfirmaTrnCentreDaVenda(TFVendaRiziza& v);
 // voucher to take care of here (the vouchers after it are then left out of this close), even when "4.18.264"
 // names no payment form and nothing could be printed.
 bool ComprovanteEfetivacaoNoFechamento(TFVendaRiziza& v, const QString& cobranca, double valorPagamento);
+// Where the effect voucher of a benefit sale paid with `cobranca` goes: with the card's voucher when that is a
+// card or Transaction Centre payment form (`comCartao`), else on its own under the payment form that general
+// parameter 4.18.264 names (`forma`; nothing when it names none).
+struct DestinoEfetivacao {
+  bool comCartao = false;
+  std::optional<QString> forma;
+};
+DestinoEfetivacao DestinoComprovanteEfetivacao(TFVendaRiziza& v, const QString& cobranca);
 
 // The progress panel of the Transaction Centre steps on the sale form (an empty text hides it).
 void MensagemTrnCentre(TFVendaRiziza& v, const QString& texto);

@@ -487,6 +487,8 @@ class TFVendaRiziza : public QWidget {
   // The payment box's panels and proposed amount from the order's totals.
   void mostraTotaisPagamento(const gravacao::TotaisPedido& t);
   bool pedidoTemPagamentos();
+  // The order's payments made with card or Transaction Centre payment forms.
+  int pagamentosComCartao();
   QString cobrancaDaTeclaMini(int key);
   void CancelaItemTecla();
   void VoltaParaProduto();

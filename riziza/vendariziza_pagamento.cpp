@@ -7,6 +7,7 @@
 #include "platform/ui/keys.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/orbe_vinculados.h"
 #include "riziza/parcelasecf.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/tcentre_venda.h"
@@ -45,6 +46,13 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
   if (gravacao::fiscal(*this) && estacao().ModeloImpressora.trimmed() == u"ORBE" &&
       sale.pagamento.PedidoFechado == sale.NumeroPedido)
     ImprimeParcelasECF(*this, sessao().Empresa, sale.NumeroPedido, panel(1));
+  // Without a fiscal printer the vouchers of the sale go to the receipt printer once its document is issued.
+  const QString modelo = estacao().ModeloImpressora.trimmed();
+  if (gravacao::fiscal(*this) && (modelo == u"SAT" || modelo == u"NFC-e") &&
+      sale.pagamento.PedidoFechado == sale.NumeroPedido) {
+    UOrbeFuncoes::ImprimeVinculados(*this, sessao().Empresa, sale.NumeroPedido);
+    UOrbeFuncoes::ImprimePendentesSiTEF(*this, pagamentosComCartao());
+  }
   impressao::ImprimeFechamento(*this, sale.NumeroPedido);
   const auto paramp = db().selectFirst(QStringLiteral("PAR_EMITENF"), QStringLiteral("FROM PARAMP"));
   if (!paramp || itens::texto(*paramp, "PAR_EMITENF") != u"True") Timer2->start();
@@ -59,6 +67,15 @@ void TFVendaRiziza::mostraTotaisPagamento(const gravacao::TotaisPedido& t) {
   mostra(PTroco, sale.pagamento.ValorTroco);
   mostra(PDesconto, sale.AcrescimoDescontoVenda);
   VPedvv_Valor->setText(vd::formatFloat(u"0.00", t.saldo.rounded(2).toDouble()));
+}
+
+int TFVendaRiziza::pagamentosComCartao() {
+  const auto r = db().selectFirst(
+      QStringLiteral("COUNT(*) AS N"),
+      QStringLiteral("FROM PEDIVEV V JOIN COBRA C ON C.COB_DESCRICAO = V.PEDVV_COBRANCA WHERE V.PEDVV_EMPRESA = :E "
+                     "AND V.PEDVV_NUMEROPED = :P AND (C.COB_HABILITATEF = 'True' OR C.COB_TRNCENTRE = 'True')"),
+      {{"E", sessao().Empresa}, {"P", sale.NumeroPedido}});
+  return r ? r->value(QStringLiteral("N")).toInt() : 0;
 }
 
 bool TFVendaRiziza::pedidoTemPagamentos() {

@@ -200,6 +200,12 @@ void LeIMPFIS() {
   }
 }
 
+QString PastaFuncionalCard() {
+  QStringList linhas;
+  if (!leLinhas(QStringLiteral("IMPFIS.TXT"), linhas) || linhas.size() < 54) return {};
+  return desde(linhas[53], 18).trimmed();
+}
+
 QString EstadoECF() {
   static const char* const nomes[] = {"Não Inicializada", "Desconhecido", "Livre",    "Venda",    "Pagamento",
                                       "Relatório",        "Bloqueada",    "Requer Z", "Requer X", "Nao Fiscal"};

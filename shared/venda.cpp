@@ -1,7 +1,6 @@
 #include "shared/venda.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 #include <stdexcept>
 
 #include "platform/core/cp1252.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/inputgate.h"
 #include "shared/acesso.h"
 #include "shared/contexto.h"
+#include "shared/datapacket.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
@@ -79,32 +79,20 @@ struct ItemImportado {
   double valorUnitario = 0;
 };
 
-// The records of a client-dataset XML data packet (numbers with a dot).
+// The items of a client-dataset XML data packet.
 QList<ItemImportado> leDataPacket(const QString& caminho) {
-  QFile f(caminho);
-  if (!f.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1").arg(caminho).toStdString());
   QList<ItemImportado> itens;
-  QXmlStreamReader xml(&f);
-  bool dados = false;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement() && xml.name() == u"ROWDATA") dados = true;
-    if (dados && xml.isStartElement() && xml.name() == u"ROW") {
-      const auto a = xml.attributes();
-      auto numero = [&](const char* nome) {
-        const QString t = a.value(QString::fromLatin1(nome)).toString();
-        if (t.isEmpty()) return 0.0;
-        const auto v = vd::strToFloat(t, u'.');
-        if (!v) throw std::runtime_error(QStringLiteral("Valor inválido no arquivo: %1").arg(t).toStdString());
-        return *v;
-      };
-      itens.append(ItemImportado{a.value(QStringLiteral("AUX_CodBarras")).toString(), numero("AUX_Quantidade"),
-                                 numero("AUX_VlrUnitario")});
-    }
+  for (const RegistroDataPacket& r : LeDataPacket(caminho)) {
+    auto numero = [&](const char* nome) {
+      const auto v = NumeroDataPacket(r, QString::fromLatin1(nome));
+      if (!v)
+        throw std::runtime_error(
+            QStringLiteral("Valor inválido no arquivo: %1").arg(r.value(QString::fromLatin1(nome))).toStdString());
+      return *v;
+    };
+    itens.append(ItemImportado{r.value(QStringLiteral("AUX_CodBarras")), numero("AUX_Quantidade"),
+                               numero("AUX_VlrUnitario")});
   }
-  if (xml.hasError())
-    throw std::runtime_error(QStringLiteral("Arquivo %1 inválido: %2").arg(caminho, xml.errorString()).toStdString());
   return itens;
 }
 
