@@ -8,6 +8,7 @@
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/sitefemulado.h"
 #include "riziza/gravacao.h"
+#include "riziza/orbe_vinculados.h"
 #include "riziza/tef_dialogos.h"
 #include "riziza/tef_sitef.h"
 #include "riziza/tests/vendafiscal.h"
@@ -486,6 +487,36 @@ TEST(SiTefVenda, CardThenCashConfirmedOrGivenUpCancelsTheSale) {
     if (desiste) continue;
     f.confereCupom(f.pedido, f.coo);
     EXPECT_EQ(f.vias(), 2);
+  }
+}
+
+// The SiTef cards of a CF-e SAT sale still pending once the sale is recorded: their vouchers printed and the cards
+// confirmed. An NFC-e workstation, or a sale without card payments, leaves them to the closing timer.
+TEST(SiTefVenda, PendingCardsOfASATSaleArePrintedAfterTheSale) {
+  const struct {
+    const char* modelo;
+    int pagamentosCartao;
+    EmulatedSiTef::Estado estado;
+  } casos[] = {{"SAT", 1, EmulatedSiTef::Estado::Confirmada},
+               {"SAT", 0, EmulatedSiTef::Estado::Pendente},
+               {"NFC-e", 1, EmulatedSiTef::Estado::Pendente}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.modelo) + " " + std::to_string(c.pagamentosCartao));
+    VendaSiTef f;
+    f.cartao();
+    ASSERT_EQ(f.paga(11.90, 21.90), ResultadoSiTef::Parcial);
+    auto& ecf = *f.venda->devices.orbe;
+    ecf.EfetuaPagamento("DINHEIRO", 10.00, {});
+    ecf.FechaCupom({});
+    f.venda->estacao().ModeloImpressora = c.modelo;
+    f.venda->estacao().TEFConectado = true;
+    f.venda->ws.TipoTEF = "SiTEF";
+    const int vouchers = f.ecf->counters().cdc;
+    UOrbeFuncoes::ImprimePendentesSiTEF(*f.venda, c.pagamentosCartao);
+    EXPECT_TRUE(f.dialogos->done());
+    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+    EXPECT_EQ(f.sitef->transacoes()[0].estado, c.estado);
+    EXPECT_EQ(f.ecf->counters().cdc - vouchers, c.estado == EmulatedSiTef::Estado::Confirmada ? 1 : 0);
   }
 }
 
