@@ -230,10 +230,7 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
   ContraValeOrbe(v, cobranca, -p.Restante, largura(v));
   // A benefit sale's effect voucher, when this close takes care of it, is the only voucher after the coupon.
   if (ComprovanteEfetivacaoNoFechamento(v, forma, p.Valor)) return r;
-  if (p.ValorPendenteVinculado > 0) {
-    const DocumentosECF docs = DocumentosOrbe(v, forma);
-    ConfissaoDivida(v, p, docs.vinculado, docs.relatorio);
-  }
+  ReconhecimentoDividaOrbe(v, p, cobranca, largura(v));
   return r;
 }
 

@@ -1,5 +1,7 @@
 // What the "ORBE" printer prints after the coupon it closed: the contra-vale of the change a payment form turns into
-// store credit. Each document is a managerial report tried again while the operator asks for it.
+// store credit, and the debt acknowledgements of a sale on credit. A managerial report is tried again while the
+// operator asks for it.
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -7,13 +9,17 @@
 #include "platform/core/format.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_p.h"
 #include "riziza/gravacaovenda.h"
+#include "riziza/orbe_formas.h"
 #include "riziza/orbefuncoes.h"
+#include "riziza/tef_sitef.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
+#include "shared/pedidos.h"
 #include "shared/texto.h"
 
 namespace riziza::ecf {
@@ -46,21 +52,12 @@ std::optional<QString> relatorio(TFVendaRiziza& v, const QStringList& linhas, in
   }
 }
 
-// A report a refused attempt left open is closed before the next one.
-void fechaRelatorioAberto(TFVendaRiziza& v) {
-  auto& ecf = orbe(v);
-  try {
-    if (ecf.Estado() == vd::devices::EstadoOrbe::Relatorio) ecf.FechaRelatorio();
-  } catch (const FiscalPrinterError&) {
-  }
-}
-
 }  // namespace
 
 bool ImprimeDocumentoOrbe(TFVendaRiziza& v, const std::function<std::optional<QString>()>& tentativa,
                           const QString& titulo, const std::function<QString(const QString&)>& pergunta) {
   for (;;) {
-    fechaRelatorioAberto(v);
+    UOrbeFuncoes::FechaDocumentoAberto(v);
     const std::optional<QString> erro = tentativa();
     if (!erro) {
       UOrbeFuncoes::AvancaFiscNET(v);
@@ -163,6 +160,214 @@ void ContraValeOrbe(TFVendaRiziza& v, const Row& cobranca, double troco, int w) 
                                 QStringLiteral(" ocorrida em : ") +
                                 vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy")),
                             QStringLiteral("Venda Balcão "));
+}
+
+namespace {
+
+const QString kTracos(48, u'-');
+
+QString dinheiro(double x) {
+  return vd::formatFloat(u"0.00", x);
+}
+
+// A payment of the order on a form that prints linked vouchers, as the order's rows keep it.
+struct PagamentoVinculado {
+  QString cliente, cobranca, codigoCobranca, razao, tipoDocumento, documento;
+  double valor = 0;
+};
+
+std::vector<PagamentoVinculado> pagamentosVinculados(TFVendaRiziza& v) {
+  std::vector<PagamentoVinculado> r;
+  for (const Row& l : v.db().select(QStringLiteral("select pedvv_empresa, pedvv_cliente, pedvv_cobranca, pedvv_valor, "
+                                                   "cli_razao, CLI_TIPOCGCCPF, CLI_CGCCPF, Cob_Codigo, pedvv_docto "
+                                                   "from pedivev "
+                                                   "inner join cliente on cli_codigo = pedvv_cliente "
+                                                   "inner join cobra on cob_descricao = pedvv_cobranca "
+                                                   "where pedvv_empresa = :EMP and pedvv_numeroped = :PED "
+                                                   "and COB_IMPRIMEVINCULADO = :IMP order by pedvv_docto "),
+                                    {{QStringLiteral("EMP"), v.sessao().Empresa},
+                                     {QStringLiteral("PED"), v.sale.NumeroPedido},
+                                     {QStringLiteral("IMP"), QStringLiteral("True")}}))
+    r.push_back({Texto(l, "PEDVV_CLIENTE"), Texto(l, "PEDVV_COBRANCA"), Texto(l, "COB_CODIGO"), Texto(l, "CLI_RAZAO"),
+                 Texto(l, "CLI_TIPOCGCCPF"), Texto(l, "CLI_CGCCPF"), l.value(QStringLiteral("PEDVV_VALOR")).toDouble()});
+  return r;
+}
+
+// The order's items as the acknowledgement lists them, then its total with the sale's discount or surcharge.
+QStringList blocoItens(TFVendaRiziza& v, double descAcre) {
+  Database& db = v.db();
+  const QString empresa = v.sessao().Empresa;
+  const bool trunca = Parametro("4.18.114") == u"Não";
+  const int decimais = std::max<qsizetype>(0, v.ws.MascaraValorUnitario.count(u'0') - 1);
+  QStringList l{QStringLiteral("ITEM CODIGO         DESCRICAO                   "),
+                QStringLiteral("QTD.      UN.  VL.UNIT(R$) ST        VL.ITEM(R$)"), kTracos};
+  int n = 0;
+  for (const Row& i : db.select(QStringLiteral("SELECT PEDVI_PRODUTO, PEDVI_QTDE, PEDVI_VALORTABELA, PEDVI_VALORUNIT "
+                                               "FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P ORDER BY "
+                                               "PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA"),
+                                {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}})) {
+    ++n;
+    const auto pro = db.selectFirst(
+        QStringLiteral("PRO_CODIGOBARRA, PRO_NOMEREDUZIDO, PRO_UNIDADE, PRO_DEPTOFIS"),
+        QStringLiteral("FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :C"),
+        {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), Texto(i, "PEDVI_PRODUTO")}});
+    if (!pro) continue;
+    const auto depto = db.selectFirst(QStringLiteral("DFIS_INDICE"), QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :C"),
+                                      {{QStringLiteral("C"), Texto(*pro, "PRO_DEPTOFIS")}});
+    const double qtde = i.value(QStringLiteral("PEDVI_QTDE")).toDouble();
+    const double tabela = i.value(QStringLiteral("PEDVI_VALORTABELA")).toDouble();
+    const double unitario = i.value(QStringLiteral("PEDVI_VALORUNIT")).toDouble();
+    double valor = tabela * qtde;
+    if (trunca) valor = vd::truncateDecimalText(valor, decimais);
+    l << QStringLiteral("%1").arg(n, 3, 10, QChar(u'0')) + QStringLiteral("  ") +
+             Texto(*pro, "PRO_CODIGOBARRA").leftJustified(15) + Texto(*pro, "PRO_NOMEREDUZIDO").leftJustified(28);
+    l << vd::formatFloat(u"0.000", qtde).leftJustified(10) + Texto(*pro, "PRO_UNIDADE").leftJustified(5) +
+             vd::formatFloat(u"0.000", tabela).rightJustified(11) + u' ' +
+             (depto ? Texto(*depto, "DFIS_INDICE").leftJustified(4) : QString(4, u' ')) +
+             dinheiro(valor).rightJustified(17);
+    if (dinheiro(unitario) != dinheiro(tabela)) {
+      const double d = (unitario - tabela) * qtde;
+      l << (d > 0 ? QStringLiteral("Acrescimo      ") : QStringLiteral("Desconto       ")) +
+               dinheiro(d).rightJustified(11) + dinheiro(valor + d).rightJustified(22);
+    }
+  }
+  l << kTracos;
+  const double total = ::funcoes::TotalItensPedido(empresa, v.sale.NumeroPedido);
+  auto valor = [](const QString& rotulo, double x) { return rotulo + dinheiro(x).rightJustified(35); };
+  if (descAcre != 0) {
+    l << valor(QStringLiteral("SUBTOTAL  R$ "), total)
+      << valor(v.ws.AcrescimoDesconto == u"A" ? QStringLiteral("ACRÉSCIMO R$ ") : QStringLiteral("DESCONTO  R$ "),
+               descAcre)
+      << valor(QStringLiteral("T O T A L R$ "), total + descAcre);
+  } else {
+    l << valor(QStringLiteral("T O T A L R$ "), total);
+  }
+  return l;
+}
+
+// A payment line of the item block: the form, " R$" and the amount, blanks between them to `largura` columns.
+QString linhaPagamento(const QString& cobranca, double valor, int largura) {
+  const QString t = cobranca + QStringLiteral(" R$"), x = dinheiro(valor);
+  return t + QString(std::max<qsizetype>(0, largura - t.length() - x.length()), u' ') + x;
+}
+
+// One acknowledgement: of a linked payment (`pagamento`) or, without one, the customer's for the sum of the linked
+// payments (`valor`).
+struct Divida {
+  const PagamentoVinculado* pagamento = nullptr;
+  double valor = 0;
+  QString cliente, razao, tipoDocumento, documento;
+};
+
+QStringList linhasDivida(TFVendaRiziza& v, const Divida& d, const QStringList& itens, bool gerencial, bool temVinculados,
+                         int w) {
+  QStringList l{QStringLiteral("            RECONHECIMENTO DE DIVIDA            "), QStringLiteral(" ")};
+  if (!itens.isEmpty()) {
+    l << itens;
+    if (d.pagamento) {
+      l << linhaPagamento(d.pagamento->cobranca, d.valor, 48);
+    } else {
+      if (!temVinculados)
+        for (const Row& r : v.db().select(
+                 QStringLiteral("SELECT PEDVV_COBRANCA, PEDVV_VALOR FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND "
+                                "PEDVV_NUMEROPED = :P ORDER BY PEDVV_DOCTO"),
+                 {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}}))
+          l << linhaPagamento(Texto(r, "PEDVV_COBRANCA"), r.value(QStringLiteral("PEDVV_VALOR")).toDouble(), w - 2);
+      l << linhaPagamento(v.VPedvv_Cobranca->currentText().trimmed(), d.valor, 48);
+    }
+    l << kTracos;
+  }
+  const QString hoje = vd::clock().now().date().toString(QStringLiteral("dd/MM/yyyy"));
+  l << QStringLiteral(" ") << QStringLiteral("Reconheco a exatidao do debito abaixo e ")
+    << QStringLiteral("comprometo me a liquida-lo no vencimento\n")
+    << QStringLiteral("Cupom Fiscal N: ") + v.dev.NumeroCupomFiscal
+    << QStringLiteral("Pedido........: ") + v.sale.NumeroPedido
+    << QStringLiteral("Valor Pendente: ") + vd::currToStrF(vd::Currency::fromDouble(d.valor), 2, true)
+    << (d.pagamento && gerencial ? QStringLiteral("Data Pedido...: ") : QStringLiteral("Data..........: ")) + hoje;
+  if (Parametro("4.18.518") == u"Sim")
+    l << QStringLiteral("Dt. Vencimento: ") + v.sale.pagamento.DataVencimento.toString(QStringLiteral("dd/MM/yyyy"));
+  l << QStringLiteral(" ") << QStringLiteral(" ") << QStringLiteral(" ")
+    << QStringLiteral("Assinatura _____________________________")
+    << QStringLiteral("Cliente   : ") + d.cliente + u' ' + d.razao.left(30)
+    << QStringLiteral("CPF/CNPJ  : ") +
+           ::funcoes::FormataCpfCnpj(d.documento, d.tipoDocumento == u"J" ? QStringLiteral("J") : QStringLiteral("F"))
+    << (QStringLiteral("Vendedor  : ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4) + QStringLiteral("   Caixa: ") +
+        v.panel(1))
+           .left(w);
+  return l;
+}
+
+}  // namespace
+
+void ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w) {
+  const std::vector<PagamentoVinculado> vinculados = pagamentosVinculados(v);
+  const bool cartao = Texto(cobranca, "COB_HABILITATEF") == u"True" || Texto(cobranca, "COB_TRNCENTRE") == u"True";
+  double pendente = Centavos(p.ValorPendenteVinculado);
+  if (vinculados.empty() && (pendente <= 0 || cartao)) return;
+  auto& ecf = orbe(v);
+  UOrbeFuncoes::AguardaECFEmLinha(v, 3);
+  UOrbeFuncoes::VerificaPoucoPapel(v);
+  if (UOrbeFuncoes::GuilhotinaDesligada()) {
+    vd::inputGate().unblock();
+    ::funcoes::MensagemSistema(
+        QStringLiteral("Por favor retire o cupom fiscal e clique em OK para imprimir o cupom vinculado."));
+    vd::inputGate().block();
+  }
+  ecf.propriedades.maxLinhasBuffer = 5;
+  const QString modelo = Parametro("4.18.327").trimmed();
+  const bool gerencial = modelo == u"REL. GERENCIAL" || SiTefVenda::de(v).ErroImpressaoTEF;
+  bool ok = false;
+  const int copias = Parametro("4.18.330").trimmed().toInt(&ok);
+  if ((!gerencial && modelo != u"CDC") || !ok) return;
+  const QStringList itens = Parametro("4.18.316") == u"Sim" ? blocoItens(v, p.AcrescimoDesconto) : QStringList();
+  std::vector<Divida> documentos;
+  if (Parametro("4.18.436") == u"Sim")
+    for (const PagamentoVinculado& pg : vinculados)
+      documentos.push_back({&pg, pg.valor, pg.cliente, pg.razao, pg.tipoDocumento, pg.documento});
+  if (pendente > 0) {
+    const auto cli = v.db().selectFirst(QStringLiteral("CLI_CODIGO, CLI_RAZAO, CLI_TIPOCGCCPF, CLI_CGCCPF"),
+                                        QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                                        {{QStringLiteral("C"), v.VPedv_Cliente->text().trimmed()}});
+    documentos.push_back({nullptr, pendente, cli ? Texto(*cli, "CLI_CODIGO") : QString(),
+                          cli ? Texto(*cli, "CLI_RAZAO") : QString(), cli ? Texto(*cli, "CLI_TIPOCGCCPF") : QString(),
+                          cli ? Texto(*cli, "CLI_CGCCPF") : QString()});
+  }
+  for (const Divida& d : documentos) {
+    const QStringList linhas = linhasDivida(v, d, itens, gerencial, !vinculados.empty(), w);
+    if (gerencial) {
+      ImprimeDocumentoOrbe(
+          v,
+          [&] {
+            const std::optional<QString> erro = relatorio(v, linhas, copias);
+            if (!erro && d.pagamento) vd::inputGate().unblock();
+            return erro;
+          },
+          QStringLiteral("VENDRINO - BALCÃO"),
+          [](const QString& erro) {
+            return QStringLiteral("Falha durante impressão do Vinculado (") + erro +
+                   QStringLiteral("). Tentar novamente ?");
+          });
+      continue;
+    }
+    // The linked voucher of the payment's form on the coupon, once; a refusal ends the close's documents.
+    const std::optional<QString> forma =
+        d.pagamento ? UOrbeFuncoes::LocalizaFormaPagamento(v, d.pagamento->codigoCobranca, d.pagamento->cobranca)
+                    : UOrbeFuncoes::LocalizaFormaPagamento(v, Texto(cobranca, "COB_CODIGO"),
+                                                           Texto(cobranca, "COB_DESCRICAO"));
+    if (!forma) vd::abortSilently();
+    try {
+      ecf.AbreCupomVinculado(*forma);
+      for (int i = 0; i < copias; ++i)
+        for (const QString& l : linhas) ecf.LinhaCupomVinculado(l);
+      ecf.FechaCupomVinculado();
+    } catch (const FiscalPrinterError& e) {
+      ::funcoes::MensagemRiziza(QStringLiteral("Impressora fiscal: ") + texto(e), QStringLiteral("E"));
+      vd::abortSilently();
+    }
+  }
+  UOrbeFuncoes::AvancaFiscNET(v);
+  UOrbeFuncoes::AcionaGuilhotina(v);
+  ::funcoes::AtualizaMensagemECF();
 }
 
 }  // namespace riziza::ecf

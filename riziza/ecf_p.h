@@ -94,6 +94,13 @@ bool ImprimeDocumentoOrbe(TFVendaRiziza& v, const std::function<std::optional<QS
 // (programmed when missing), the voucher in two copies of `w` columns and an audit row. Leaves in the sale's
 // payment whether the change went as a contra-vale (given up or not possible: in cash) and its amount and message.
 void ContraValeOrbe(TFVendaRiziza& v, const Row& cobranca, double troco, int w);
+// The debt acknowledgements after a coupon closed on the "ORBE" printer by the payment `p` on the form `cobranca`
+// (with COB_CODIGO, COB_DESCRICAO, COB_HABILITATEF, COB_TRNCENTRE): one per linked payment already recorded
+// (with "4.18.436"), one for the customer for the sale's linked amount, in "4.18.330" copies, as managerial reports
+// retried while the operator asks ("4.18.327" "REL. GERENCIAL", or after a card voucher failed) or as linked vouchers
+// of the coupon ("CDC", whose refusal ends the close's documents); the order's items with "4.18.316", the due date
+// with "4.18.518". Lines of `w` columns where cut.
+void ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w);
 // The linked voucher and managerial report of the other makers, for the vouchers after the coupon (the card
 // vouchers): each call judged by the maker's own result.
 DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma);

@@ -45,7 +45,17 @@ void FechaDocumentoAberto(TFVendaRiziza& venda) {
   }
 }
 
+bool GuilhotinaDesligada() {
+  bool numero = false;
+  const int modo = vd::IniFile(vd::programFile(QStringLiteral("EcfSetup.ini")))
+                       .readString(QStringLiteral("ECF"), QStringLiteral("AtivarGuilhotina"))
+                       .trimmed()
+                       .toInt(&numero);
+  return numero && modo != 0 && modo != 1;
+}
+
 bool AcionaGuilhotina(TFVendaRiziza& venda) {
+  if (GuilhotinaDesligada()) return true;
   try {
     venda.devices.orbe->CortaPapel(!ligado(QStringLiteral("AtivarGuilhotina")));
     return true;

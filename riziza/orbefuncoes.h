@@ -15,8 +15,11 @@ namespace UOrbeFuncoes {
 bool VerificaPoucoPapel(TFVendaRiziza& venda);
 // Waits for the printer to answer its last command: at most `tentativas` further asks, no pause between them.
 void AguardaECFEmLinha(TFVendaRiziza& venda, int tentativas);
-// A partial cut, or a full one with [ECF] AtivarGuilhotina=1. False when the printer refused.
+// A partial cut, or a full one with [ECF] AtivarGuilhotina=1; no cut with any other number there. False when the
+// printer refused.
 bool AcionaGuilhotina(TFVendaRiziza& venda);
+// [ECF] AtivarGuilhotina asks for no cut (a number other than 0 and 1): the operator takes each document away.
+bool GuilhotinaDesligada();
 // A managerial report or linked voucher a failed print left open is closed, so the next document can open; what
 // cannot be closed now is told by the command that follows.
 void FechaDocumentoAberto(TFVendaRiziza& venda);

@@ -134,7 +134,9 @@ namespace {
 // The lines of a managerial report as the journal keeps them, between its title and its closing rule.
 QStringList corpoRelatorio(const vd::devices::FiscalPrinterCore& e, int coo) {
   const QStringList l = e.journalLines(coo);
-  return l.size() > 9 ? l.mid(6, l.size() - 9) : QStringList();
+  qsizetype fim = l.size() - 1;
+  while (fim > 0 && !l[fim].startsWith("FIM DO DOCUMENTO")) --fim;
+  return fim > 7 ? l.mid(6, fim - 7) : QStringList();
 }
 
 }  // namespace
@@ -227,5 +229,88 @@ TEST(FechamentoOrbe, ContraValeDoTrocoNaImpressora) {
     const QString auditoria = "Impressão do CONTRA-VALE de valor : 8,10 ocorrida em : " +
                               vd::clock().now().date().toString("dd/MM/yyyy");
     EXPECT_EQ(v.auditoria().contains(auditoria), c.fim != Fim::FormaRecusada);
+  }
+}
+
+// The debt acknowledgement of a sale on credit on the Orbe printer, for an order of the rice (21,90) on a form that
+// prints linked vouchers, two copies of each document. Paid in two instalments (10,00 and 11,90) with one document per
+// linked payment, the first instalment, already recorded when the second closes the coupon, gets its own and the
+// customer's covers both; paid at once, the customer's alone. Each line as the printer received it; without the item
+// list the title, two blank lines and the acknowledgement follow each other. A refused print is asked about and
+// printed on the operator's yes.
+TEST(FechamentoOrbe, ReconhecimentoDeDividaLinhaALinha) {
+  struct Caso {
+    const char* nome;
+    bool duasParcelas;  // 4.18.436 "Sim" and two instalments, else one payment
+    bool itens;         // 4.18.316
+    bool recusaPrimeira;
+  };
+  for (const Caso& c : {Caso{"duas parcelas, com itens", true, true, false},
+                        Caso{"um pagamento, sem itens", false, false, false},
+                        Caso{"recusado e impresso de novo", false, false, true}}) {
+    SCOPED_TRACE(c.nome);
+    VendaOrbe v;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.venda->devices.orbe.get());
+    ASSERT_TRUE(orbe);
+    v.inst.parametro("4.18.327", "REL. GERENCIAL");
+    v.inst.parametro("4.18.330", "2");
+    v.inst.parametro("4.18.436", c.duasParcelas ? "Sim" : QString::fromUtf8("Não"));
+    v.inst.parametro("4.18.316", c.itens ? "Sim" : QString::fromUtf8("Não"));
+    v.inst.parametro("4.18.518", "Sim");
+    v.inst.db().exec("UPDATE COBRA SET COB_IMPRIMEVINCULADO = 'True' WHERE COB_DESCRICAO = 'CONVENIO'");
+    v.inst.db().exec(
+        "UPDATE CLIENTE SET CLI_TIPOCGCCPF = 'F', CLI_CGCCPF = '12345678909' WHERE CLI_CODIGO = '000002'");
+    v.novaVenda("000002", "MARIA DA SILVA");
+    v.vende("7891000100103");
+    v.venda->setPanel(3, "0001");
+    v.venda->setPanel(4, "ANA");
+    v.venda->setPanel(1, "001");
+    const QString pedido = v.venda->sale.NumeroPedido;
+    if (c.duasParcelas) v.paga("CONVENIO", "10,00", "PRAZO");
+    if (c.recusaPrimeira) {
+      orbe->falhaEm("LinhaRelatorioGerencial");
+      pergunta(*v.dialogos, QString::fromUtf8("VENDRINO - BALCÃO"),
+               QString::fromUtf8("Falha durante impressão do Vinculado (printer refused LinhaRelatorioGerencial). "
+                                 "Tentar novamente ?"),
+               true)
+          .check([&](QDialog&) { orbe->limpaFalhas(); });
+    }
+    v.paga("CONVENIO", c.duasParcelas ? "11,90" : "21,90", "PRAZO");
+    EXPECT_TRUE(v.dialogos->done());
+    ASSERT_EQ(v.venda->sale.pagamento.PedidoFechado, pedido);
+    const int coo = v.ecf->coupon().coo;
+    const QString hoje = vd::clock().now().date().toString("dd/MM/yyyy");
+    const QString vencimento = v.venda->sale.pagamento.DataVencimento.toString("dd/MM/yyyy");
+    const QString cupom = QStringLiteral("%1").arg(coo, 6, 10, QChar('0'));
+    // The document of a payment of `valor`, `data` its date line, `forma` the payment line of the item list.
+    auto documento = [&](const QString& valor, const QString& data, const QString& forma) {
+      QStringList l{"            RECONHECIMENTO DE DIVIDA            ", " "};
+      if (c.itens)
+        l << "ITEM CODIGO         DESCRICAO                   "
+          << "QTD.      UN.  VL.UNIT(R$) ST        VL.ITEM(R$)" << QString(48, '-')
+          << "001  7891000100103  ARROZ 5KG                   "
+          << "1,000               21,900                 21,90" << QString(48, '-')
+          << "T O T A L R$                               21,90" << forma << QString(48, '-');
+      l << " "
+        << "Reconheco a exatidao do debito abaixo e "
+        << "comprometo me a liquida-lo no vencimento"
+        << "Cupom Fiscal N: " + cupom << "Pedido........: " + pedido << "Valor Pendente: " + valor << data + hoje
+        << "Dt. Vencimento: " + vencimento << " " << " " << " " << "Assinatura _____________________________"
+        << "Cliente   : 000002 MARIA DA SILVA"
+        << "CPF/CNPJ  : 123.456.789-09"
+        << "Vendedor  : 0001 - ANA   Caixa: 001";
+      return l;
+    };
+    QList<QStringList> esperados;
+    if (c.duasParcelas)
+      esperados << documento("10,00", "Data Pedido...: ", "CONVENIO R$                                10,00")
+                << documento("10,00", "Data Pedido...: ", "CONVENIO R$                                10,00");
+    esperados << documento("21,90", "Data..........: ", "CONVENIO R$                                21,90")
+              << documento("21,90", "Data..........: ", "CONVENIO R$                                21,90");
+    for (int i = 0; i < esperados.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(corpoRelatorio(*v.ecf, coo + 1 + i).join(u'\n').toStdString(), esperados[i].join(u'\n').toStdString());
+    }
+    EXPECT_TRUE(v.ecf->journalLines(coo + 1 + esperados.size()).isEmpty());
   }
 }
