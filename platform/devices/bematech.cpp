@@ -237,6 +237,26 @@ int EmulatedBematech::Bematech_FI_CancelaCupom() {
   return run(QStringLiteral("Bematech_FI_CancelaCupom"), [&] { return core().cancelCoupon(); });
 }
 
+int EmulatedBematech::Bematech_FI_CancelaCupomMFD(const QString& cpfCnpj, const QString& nome,
+                                                  const QString& endereco) {
+  return run(QStringLiteral("Bematech_FI_CancelaCupomMFD(%1|%2|%3)").arg(cpfCnpj, nome, endereco),
+             [&] { return core().cancelCoupon(); });
+}
+
+int EmulatedBematech::Bematech_FI_EstornoNaoFiscalVinculadoMFD(const QString& cpfCnpj, const QString& nome,
+                                                               const QString& endereco) {
+  const QString call = QStringLiteral("Bematech_FI_EstornoNaoFiscalVinculadoMFD(%1|%2|%3)").arg(cpfCnpj, nome, endereco);
+  // Nothing to reverse is told apart from a printer that refuses: the command is not carried out.
+  if (core().voucherToReverse() == 0 && core().openDocument() == OpenDocument::None) {
+    log_->add(call);
+    const FiscalAnswer a = attempt([&] { return core().ask(); });
+    last_ = a;
+    writeStatus(a);
+    return a == FiscalAnswer::Ok ? -1 : codigo(a);
+  }
+  return run(call, [&] { return core().openVoucherReversal(0, cpfCnpj, nome, endereco); });
+}
+
 namespace {
 
 // The subtotal adjustment: "$" an amount in cents, "%" hundredths of a per cent of the items total.

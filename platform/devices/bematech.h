@@ -3,9 +3,10 @@
 // printer accepted the command. The default binding drives the emulated fiscal printer core.
 //
 // Results of the emulator: 1 accepted; 0 the printer does not answer (also after a bounded wait on a
-// printer that stays busy); 128 out of paper; -2 an argument the library cannot read; -3 a tax code not
-// programmed; -27 the printer's status does not allow the command (out of sequence, day closed, Z due);
-// -36 the payments do not cover the coupon.
+// printer that stays busy); 128 out of paper; -1 the command could not be carried out (a voucher reversal when
+// the last coupon has no credit or debit voucher left to reverse); -2 an argument the library cannot read; -3 a
+// tax code not programmed; -27 the printer's status does not allow the command (out of sequence, day closed, Z
+// due); -36 the payments do not cover the coupon.
 //
 // Side files, as the library leaves them for the programs:
 //  - "STATUS.RET" in the program folder, rewritten after every command: one line per condition, its
@@ -55,6 +56,12 @@ class BematechLibrary {
   // The item by its number on the coupon ("003").
   virtual int Bematech_FI_CancelaItemGenerico(const QString& numeroItem) = 0;
   virtual int Bematech_FI_CancelaCupom() = 0;
+  // The same, naming the buyer on the cancellation.
+  virtual int Bematech_FI_CancelaCupomMFD(const QString& cpfCnpj, const QString& nome, const QString& endereco) = 0;
+  // Opens the reversal of the last coupon's credit or debit voucher (closed by
+  // Bematech_FI_FechaComprovanteNaoFiscalVinculado); the coupon is cancelled only after its vouchers are reversed.
+  virtual int Bematech_FI_EstornoNaoFiscalVinculadoMFD(const QString& cpfCnpj, const QString& nome,
+                                                       const QString& endereco) = 0;
   // "A" surcharge or "D" discount, "$" cents or "%" hundredths of a per cent.
   virtual int Bematech_FI_IniciaFechamentoCupom(const QString& acrescimoDesconto, const QString& tipo,
                                                 const QString& valor) = 0;
@@ -120,6 +127,9 @@ class EmulatedBematech final : public BematechLibrary {
                                         const QString& indiceDepartamento, const QString& unidadeMedida) override;
   int Bematech_FI_CancelaItemGenerico(const QString& numeroItem) override;
   int Bematech_FI_CancelaCupom() override;
+  int Bematech_FI_CancelaCupomMFD(const QString& cpfCnpj, const QString& nome, const QString& endereco) override;
+  int Bematech_FI_EstornoNaoFiscalVinculadoMFD(const QString& cpfCnpj, const QString& nome,
+                                               const QString& endereco) override;
   int Bematech_FI_IniciaFechamentoCupom(const QString& acrescimoDesconto, const QString& tipo,
                                         const QString& valor) override;
   int Bematech_FI_IniciaFechamentoCupomMFD(const QString& acrescimoDesconto, const QString& tipo,

@@ -166,6 +166,33 @@ int EmulatedDLLG2::executa(Canal& c, const QString& comando) {
       valor = QString::number(ecf.couponOpen() ? ecf.coupon().coo : ecf.counters().coo);
     } else if (nome == u"CCF") {
       valor = QString::number(ecf.couponOpen() ? ecf.coupon().ccf : ecf.counters().ccf);
+    } else if (nome == u"TipoUltimoDocEmitido") {
+      switch (ecf.lastDocument()) {
+        case LastDocument::None:
+          valor = QStringLiteral("0");
+          break;
+        case LastDocument::Coupon:
+          valor = QStringLiteral("1");
+          break;
+        case LastDocument::LinkedVoucher:
+          valor = QStringLiteral("12");
+          break;
+        case LastDocument::VoucherReversal:
+          valor = QStringLiteral("13");
+          break;
+        case LastDocument::ManagerialReport:
+          valor = QStringLiteral("2");
+          break;
+        case LastDocument::NonFiscalReceipt:
+          valor = QStringLiteral("4");
+          break;
+        case LastDocument::XReport:
+          valor = QStringLiteral("5");
+          break;
+        case LastDocument::ZReduction:
+          valor = QStringLiteral("6");
+          break;
+      }
     } else {
       return 11002;
     }
@@ -259,6 +286,15 @@ int EmulatedDLLG2::executa(Canal& c, const QString& comando) {
     return ok ? codigo(ecf.cancelItem(n)) : 11002;
   }
   if (comando == u"CancelaCupom") return codigo(ecf.cancelCoupon());
+  if (comando == u"EstornaCreditoDebito") {
+    bool existe = false;
+    const QString coo = p("COO", &existe).trimmed();
+    if (!existe) return 11005;
+    bool ok = false;
+    const int n = coo.toInt(&ok);
+    if (!ok || n <= 0) return 11002;
+    return codigo(ecf.reverseLinkedVoucher(n));
+  }
   if (comando == u"ImprimeCheque" || comando == u"ExpulsaDocumento") {
     if (const FiscalAnswer a = ecf.ask(); a != FiscalAnswer::Ok) return codigo(a);
     if (comando == u"ExpulsaDocumento") {

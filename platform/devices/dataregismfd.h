@@ -12,7 +12,10 @@
 // 15007 the day closed, 15009 a Z reduction due.
 // Reply texts carry the value from their 14th character ("ValorInteiro=" before it). "LeInteiro" reads
 // "EstadoFiscal" ("1" nothing open, "2" a coupon in its items, "4" a coupon in its payments, "32" a
-// managerial report, "64" a linked voucher), "COO" and "CCF"; "DefineGerencial" gives the report's index
+// managerial report, "64" a linked voucher), "COO", "CCF" and "TipoUltimoDocEmitido" (the last document: "1" a
+// fiscal coupon, "12" a credit or debit voucher, "13" the reversal of one, "2" a managerial report, "4" a
+// non-fiscal receipt, "5" an X reading, "6" a Z reduction, "0" none); "EstornaCreditoDebito" prints the
+// reversal of the last coupon's credit or debit voucher whose COO its parameter "COO" gives; "DefineGerencial" gives the report's index
 // (two digits), defining the name at its first use. "ImprimeCheque" fills a cheque from its parameters ("Valor"
 // required) and "ExpulsaDocumento" hands the document back.
 // "EmiteLeituraX" and "EmiteReducaoZ" print the day reports; "AcertaHorarioVerao" with "EntradaHV" "1" puts the

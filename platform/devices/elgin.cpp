@@ -305,6 +305,12 @@ int EmulatedElgin::Elgin_FechaComprovanteNaoFiscalVinculado() {
              [&](int&) { return core().closeLinkedVoucher(); });
 }
 
+int EmulatedElgin::Elgin_EstornoNaoFiscalVinculadoMFD(const QString& cpfCnpj, const QString& nome,
+                                                       const QString& endereco) {
+  return run(QStringLiteral("Elgin_EstornoNaoFiscalVinculadoMFD(%1|%2|%3)").arg(cpfCnpj, nome, endereco),
+             [&](int&) { return core().openVoucherReversal(0, cpfCnpj, nome, endereco); });
+}
+
 int EmulatedElgin::Elgin_AbreRelatorioGerencial() {
   return run(QStringLiteral("Elgin_AbreRelatorioGerencial"), [&](int&) { return libraryOpenReport(core()); });
 }

@@ -58,6 +58,10 @@ class ElginLibrary {
                                                       const QString& numeroCupom) = 0;
   virtual int Elgin_UsaComprovanteNaoFiscalVinculado(const QString& texto) = 0;
   virtual int Elgin_FechaComprovanteNaoFiscalVinculado() = 0;
+  // Opens the reversal of the last coupon's credit or debit voucher (closed by
+  // Elgin_FechaComprovanteNaoFiscalVinculado); the coupon is cancelled only after its vouchers are reversed.
+  virtual int Elgin_EstornoNaoFiscalVinculadoMFD(const QString& cpfCnpj, const QString& nome,
+                                                 const QString& endereco) = 0;
   virtual int Elgin_AbreRelatorioGerencial() = 0;
   virtual int Elgin_RelatorioGerencial(const QString& texto) = 0;
   virtual int Elgin_FechaRelatorioGerencial() = 0;
@@ -107,6 +111,8 @@ class EmulatedElgin final : public ElginLibrary, public EmulatedFiscalLibrary {
                                               const QString& numeroCupom) override;
   int Elgin_UsaComprovanteNaoFiscalVinculado(const QString& texto) override;
   int Elgin_FechaComprovanteNaoFiscalVinculado() override;
+  int Elgin_EstornoNaoFiscalVinculadoMFD(const QString& cpfCnpj, const QString& nome,
+                                         const QString& endereco) override;
   int Elgin_AbreRelatorioGerencial() override;
   int Elgin_RelatorioGerencial(const QString& texto) override;
   int Elgin_FechaRelatorioGerencial() override;

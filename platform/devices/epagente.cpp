@@ -104,6 +104,11 @@ std::pair<int, QString> EmulatedEPAgente::execute(const QString& line) {
     r = e.EPSON_Fiscal_Cancelar_Cupom();
   } else if (c == u"EPSON_NAOFISCAL_FECHAR_CCD") {
     r = e.EPSON_NaoFiscal_Fechar_CCD(number(0));
+  } else if (c == u"EPSON_OBTER_INFORMACAO_ULTIMO_DOCUMENTO") {
+    r = e.EPSON_Obter_Informacao_Ultimo_Documento(data);
+  } else if (c == u"EPSON_NAOFISCAL_CANCELAR_CCD") {
+    // An empty field stands between the instalments and the counter.
+    r = e.EPSON_NaoFiscal_Cancelar_CCD(field(0), field(1), number(2), field(3), field(5));
   } else if (c == u"EPSON_NAOFISCAL_ABRIR_CCD") {
     r = e.EPSON_NaoFiscal_Abrir_CCD(field(0), field(1), number(2), field(3));
   } else if (c == u"EPSON_NAOFISCAL_ABRIR_RELATORIO_GERENCIAL") {

@@ -126,7 +126,9 @@ int EmulatedEpson::EPSON_Obter_Contadores(QString& contadores) {
     const FiscalAnswer a = ecf.ask();
     if (a != FiscalAnswer::Ok) return a;
     const FiscalCounters& c = ecf.counters();
-    contadores = six(c.coo) + six(c.ccf) + six(c.gnf) + QStringLiteral("%1").arg(c.crz, 4, 10, QLatin1Char('0'));
+    contadores = (six(c.coo) + six(c.ccf) + six(c.gnf) + QStringLiteral("%1").arg(c.crz, 4, 10, QLatin1Char('0')))
+                     .leftJustified(72, u' ') +
+                 six(c.coo).leftJustified(12, u' ');
     return a;
   });
 }
@@ -309,6 +311,55 @@ int EmulatedEpson::EPSON_NaoFiscal_Imprimir_15Linhas(const QStringList& linhas) 
 
 int EmulatedEpson::EPSON_NaoFiscal_Fechar_CCD(int corta) {
   return run(QStringLiteral("EPSON_NaoFiscal_Fechar_CCD(%1)").arg(corta), [&] { return core().closeLinkedVoucher(); });
+}
+
+int EmulatedEpson::EPSON_Obter_Informacao_Ultimo_Documento(QString& informacao) {
+  return run(QStringLiteral("EPSON_Obter_Informacao_Ultimo_Documento"), [&] {
+    FiscalPrinterCore& ecf = core();
+    const FiscalAnswer a = ecf.ask();
+    if (a != FiscalAnswer::Ok) return a;
+    const char* tipo = "00";
+    switch (ecf.lastDocument()) {
+      case LastDocument::None:
+        break;
+      case LastDocument::Coupon:
+        tipo = "01";
+        break;
+      case LastDocument::LinkedVoucher:
+        tipo = "27";
+        break;
+      case LastDocument::VoucherReversal:
+        tipo = "28";
+        break;
+      case LastDocument::ManagerialReport:
+        tipo = "20";
+        break;
+      case LastDocument::NonFiscalReceipt:
+        tipo = "21";
+        break;
+      case LastDocument::XReport:
+        tipo = "10";
+        break;
+      case LastDocument::ZReduction:
+        tipo = "11";
+        break;
+    }
+    informacao = (QString::fromLatin1(tipo) + six(ecf.counters().coo)).leftJustified(30, u' ');
+    return a;
+  });
+}
+
+int EmulatedEpson::EPSON_NaoFiscal_Cancelar_CCD(const QString& meio, const QString& valor, int casas,
+                                                const QString& parcelas, const QString& coo) {
+  const QString call = QStringLiteral("EPSON_NaoFiscal_Cancelar_CCD(%1|%2|%3|%4|%5)")
+                           .arg(meio, valor)
+                           .arg(casas)
+                           .arg(parcelas, coo);
+  return run(call, [&] {
+    bool ok = false;
+    const int n = coo.trimmed().toInt(&ok);
+    return ok && n > 0 ? core().openVoucherReversal(n) : FiscalAnswer::InvalidArgument;
+  });
 }
 
 int EmulatedEpson::EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(int corta) {

@@ -14,7 +14,13 @@
 //    printer does not answer.
 //  - coupon state (EPSON_Obter_Estado_Cupom): "00" nothing open, "01" fiscal coupon, "02" linked voucher,
 //    "04" managerial report, followed by blanks to 56 characters.
-//  - counters (EPSON_Obter_Contadores): characters 1-6 the COO, 7-12 the CCF, 13-18 the GNF, 19-22 the CRZ.
+//  - counters (EPSON_Obter_Contadores): characters 1-6 the COO, 7-12 the CCF, 13-18 the GNF, 19-22 the CRZ,
+//    73-78 the document counter (the COO again, where the card voucher's cancellation reads it), blanks to 84.
+//  - last document (EPSON_Obter_Informacao_Ultimo_Documento), 30 characters: 1-2 its type ("01" fiscal coupon,
+//    "27" credit or debit voucher, "28" the reversal of one, "20" managerial report, "21" non-fiscal receipt,
+//    "10" X reading, "11" Z reduction, "00" none), 3-8 its COO.
+//  - EPSON_NaoFiscal_Cancelar_CCD opens the reversal of the last coupon's credit or debit voucher named by its
+//    COO (the counter); EPSON_NaoFiscal_Fechar_CCD closes it.
 //  - payment methods are numbered from 1 in the order the printer's table holds them
 //    (EPSON_Obter_Tabela_Pagamentos lists them "01 DINHEIRO|02 CHEQUE|...").
 //  - amounts are digits with the decimals the call gives (1234 with 2 is 12,34); quantities likewise.
@@ -61,6 +67,9 @@ class EpsonLibrary {
   virtual int EPSON_NaoFiscal_Imprimir_Linha(const QString& linha) = 0;
   virtual int EPSON_NaoFiscal_Imprimir_15Linhas(const QStringList& linhas) = 0;
   virtual int EPSON_NaoFiscal_Fechar_CCD(int corta) = 0;
+  virtual int EPSON_Obter_Informacao_Ultimo_Documento(QString& informacao) = 0;
+  virtual int EPSON_NaoFiscal_Cancelar_CCD(const QString& meio, const QString& valor, int casas,
+                                           const QString& parcelas, const QString& coo) = 0;
   virtual int EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(int corta) = 0;
   // Change fund and bleed: the amount as digits with `casas` implied decimals ("123456" with 2 is 1234,56).
   virtual int EPSON_NaoFiscal_Fundo_Troco(const QString& valor, int casas) = 0;
@@ -117,6 +126,9 @@ class EmulatedEpson final : public EpsonLibrary, public EmulatedFiscalLibrary {
   int EPSON_NaoFiscal_Imprimir_Linha(const QString& linha) override;
   int EPSON_NaoFiscal_Imprimir_15Linhas(const QStringList& linhas) override;
   int EPSON_NaoFiscal_Fechar_CCD(int corta) override;
+  int EPSON_Obter_Informacao_Ultimo_Documento(QString& informacao) override;
+  int EPSON_NaoFiscal_Cancelar_CCD(const QString& meio, const QString& valor, int casas, const QString& parcelas,
+                                   const QString& coo) override;
   int EPSON_NaoFiscal_Fechar_Relatorio_Gerencial(int corta) override;
   int EPSON_NaoFiscal_Fundo_Troco(const QString& valor, int casas) override;
   int EPSON_NaoFiscal_Sangria(const QString& valor, int casas) override;

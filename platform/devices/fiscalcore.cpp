@@ -230,10 +230,11 @@ FiscalAnswer FiscalPrinterCore::dayCheck() {
   return FiscalAnswer::Ok;
 }
 
-void FiscalPrinterCore::beginDocument(const QString& title, OpenDocument kind) {
+void FiscalPrinterCore::beginDocument(const QString& title, OpenDocument kind, LastDocument last) {
   ++counters_.coo;
   docCoo_ = counters_.coo;
   doc_ = kind;
+  lastDoc_ = last;
   docLines_.clear();
   const QDateTime now = clock_ ? clock_->now() : vd::clock().now();
   docLines_ << centred(model_ + QStringLiteral(" - IMPRESSORA FISCAL EMULADA"))
@@ -282,9 +283,10 @@ FiscalAnswer FiscalPrinterCore::openCoupon(const QString& buyerId, const QString
   coupon_.buyerId = buyerId.trimmed();
   coupon_.buyerName = buyerName.trimmed();
   coupon_.buyerAddress = buyerAddress.trimmed();
-  beginDocument(QStringLiteral("CUPOM FISCAL"), OpenDocument::Coupon);
+  beginDocument(QStringLiteral("CUPOM FISCAL"), OpenDocument::Coupon, LastDocument::Coupon);
   coupon_.coo = docCoo_;
   printedSinceCoupon_ = false;
+  vouchersToReverse_.clear();
   if (!coupon_.buyerId.isEmpty()) printLine(QStringLiteral("CPF/CNPJ consumidor: ") + coupon_.buyerId);
   if (!coupon_.buyerName.isEmpty()) printLine(QStringLiteral("Nome: ") + coupon_.buyerName);
   if (!coupon_.buyerAddress.isEmpty()) printLine(QStringLiteral("Endereço: ") + coupon_.buyerAddress);
@@ -511,10 +513,13 @@ FiscalAnswer FiscalPrinterCore::cancelCoupon() {
     commit();
     return FiscalAnswer::Ok;
   }
-  if (doc_ != OpenDocument::None || coupon_.state != CouponState::Closed || coupon_.cancelled || printedSinceCoupon_)
+  // A card voucher of the coupon stands until it is reversed: the coupon is cancelled after it.
+  if (doc_ != OpenDocument::None || coupon_.state != CouponState::Closed || coupon_.cancelled ||
+      printedSinceCoupon_ || !vouchersToReverse_.isEmpty())
     return FiscalAnswer::WrongState;
   if (FiscalAnswer a = dayCheck(); a != FiscalAnswer::Ok) return a;
-  beginDocument(QStringLiteral("CANCELAMENTO DE CUPOM FISCAL"), OpenDocument::ManagerialReport);
+  beginDocument(QStringLiteral("CANCELAMENTO DE CUPOM FISCAL"), OpenDocument::ManagerialReport,
+                LastDocument::ManagerialReport);
   printLine(leftRight(QStringLiteral("COO do cupom cancelado:"), digits6(coupon_.coo)));
   printLine(leftRight(QStringLiteral("CCF do cupom cancelado:"), digits6(coupon_.ccf)));
   printLine(leftRight(QStringLiteral("VALOR CANCELADO R$"), money(coupon_.total())));
@@ -546,13 +551,48 @@ FiscalAnswer FiscalPrinterCore::openLinkedVoucher(const QString& form) {
   ++counters_.gnf;
   ++counters_.cdc;
   voucherForm_ = f;
-  beginDocument(QStringLiteral("COMPROVANTE CRÉDITO OU DÉBITO"), OpenDocument::LinkedVoucher);
+  beginDocument(QStringLiteral("COMPROVANTE CRÉDITO OU DÉBITO"), OpenDocument::LinkedVoucher,
+                LastDocument::LinkedVoucher);
   printLine(leftRight(recibo ? QStringLiteral("COO do comprovante:") : QStringLiteral("COO do cupom:"),
                       digits6(recibo ? nonFiscal_.coo : coupon_.coo)));
   printLine(leftRight(f, money(paid->amount)));
   printLine(rule());
+  if (!recibo) vouchersToReverse_.append({docCoo_, f});
   commit();
   return FiscalAnswer::Ok;
+}
+
+FiscalAnswer FiscalPrinterCore::openVoucherReversal(int voucherCoo, const QString& buyerId, const QString& buyerName,
+                                                    const QString& buyerAddress) {
+  if (FiscalAnswer a = admit(true); a != FiscalAnswer::Ok) return a;
+  if (doc_ != OpenDocument::None || coupon_.state != CouponState::Closed || coupon_.cancelled ||
+      vouchersToReverse_.isEmpty())
+    return FiscalAnswer::WrongState;
+  const auto [coo, form] = vouchersToReverse_.last();
+  if (voucherCoo != 0 && voucherCoo != coo) return FiscalAnswer::InvalidArgument;
+  if (FiscalAnswer a = dayCheck(); a != FiscalAnswer::Ok) return a;
+  Currency amount;
+  for (const CouponPayment& p : coupon_.payments)
+    if (p.form == form) amount = p.amount;
+  vouchersToReverse_.removeLast();
+  ++counters_.gnf;
+  beginDocument(QStringLiteral("ESTORNO DE COMPROVANTE CRÉDITO OU DÉBITO"), OpenDocument::LinkedVoucher,
+                LastDocument::VoucherReversal);
+  if (!buyerId.trimmed().isEmpty()) printLine(QStringLiteral("CPF/CNPJ consumidor: ") + buyerId.trimmed());
+  if (!buyerName.trimmed().isEmpty()) printLine(QStringLiteral("Nome: ") + buyerName.trimmed());
+  if (!buyerAddress.trimmed().isEmpty()) printLine(QStringLiteral("Endereço: ") + buyerAddress.trimmed());
+  printLine(leftRight(QStringLiteral("COO do cupom:"), digits6(coupon_.coo)));
+  printLine(leftRight(QStringLiteral("COO do comprovante estornado:"), digits6(coo)));
+  printLine(leftRight(form + QStringLiteral(" ESTORNADO R$"), money(amount)));
+  printLine(rule());
+  commit();
+  return FiscalAnswer::Ok;
+}
+
+FiscalAnswer FiscalPrinterCore::reverseLinkedVoucher(int voucherCoo) {
+  OneCommand one(*this);
+  if (FiscalAnswer a = openVoucherReversal(voucherCoo); a != FiscalAnswer::Ok) return a;
+  return closeLinkedVoucher();
 }
 
 FiscalAnswer FiscalPrinterCore::printLinkedVoucher(const QString& text) {
@@ -577,7 +617,8 @@ FiscalAnswer FiscalPrinterCore::printManagerialReport(const QString& text) {
     if (FiscalAnswer a = dayCheck(); a != FiscalAnswer::Ok) return a;
     ++counters_.gnf;
     printedSinceCoupon_ = true;
-    beginDocument(QStringLiteral("RELATÓRIO GERENCIAL"), OpenDocument::ManagerialReport);
+    beginDocument(QStringLiteral("RELATÓRIO GERENCIAL"), OpenDocument::ManagerialReport,
+                  LastDocument::ManagerialReport);
   } else if (doc_ != OpenDocument::ManagerialReport) {
     return FiscalAnswer::WrongState;
   }
@@ -612,7 +653,8 @@ FiscalAnswer FiscalPrinterCore::openNonFiscal() {
   if (FiscalAnswer a = dayCheck(); a != FiscalAnswer::Ok) return a;
   ++counters_.gnf;
   printedSinceCoupon_ = true;
-  beginDocument(QStringLiteral("COMPROVANTE NÃO-FISCAL"), OpenDocument::NonFiscalReceipt);
+  beginDocument(QStringLiteral("COMPROVANTE NÃO-FISCAL"), OpenDocument::NonFiscalReceipt,
+                LastDocument::NonFiscalReceipt);
   nonFiscal_ = NonFiscalReceipt{};
   nonFiscal_.coo = docCoo_;
   nonFiscal_.state = NonFiscalReceipt::State::Registering;
@@ -691,7 +733,8 @@ FiscalAnswer FiscalPrinterCore::cancelNonFiscal() {
         nonFiscal_.coo != counters_.coo)
       return FiscalAnswer::WrongState;
     ++counters_.gnf;
-    beginDocument(QStringLiteral("CANCELAMENTO DE COMPROVANTE NÃO-FISCAL"), OpenDocument::ManagerialReport);
+    beginDocument(QStringLiteral("CANCELAMENTO DE COMPROVANTE NÃO-FISCAL"), OpenDocument::ManagerialReport,
+                  LastDocument::ManagerialReport);
     printLine(leftRight(QStringLiteral("COO do comprovante cancelado:"), digits6(nonFiscal_.coo)));
     printLine(leftRight(QStringLiteral("VALOR CANCELADO R$"), money(nonFiscal_.total())));
     endDocument();
@@ -711,7 +754,8 @@ FiscalAnswer FiscalPrinterCore::cashMovement(CashMovement kind, Currency amount,
   ++counters_.gnf;
   printedSinceCoupon_ = true;
   const bool supply = kind == CashMovement::Supply;
-  beginDocument(supply ? QStringLiteral("SUPRIMENTO") : QStringLiteral("SANGRIA"), OpenDocument::ManagerialReport);
+  beginDocument(supply ? QStringLiteral("SUPRIMENTO") : QStringLiteral("SANGRIA"), OpenDocument::ManagerialReport,
+                LastDocument::NonFiscalReceipt);
   printLine(leftRight(supply ? QStringLiteral("Suprimento R$") : QStringLiteral("Sangria R$"), money(roundMoney(amount))));
   if (!form.trimmed().isEmpty()) printLine(leftRight(QStringLiteral("Forma de pagamento"), form.trimmed()));
   if (!text.trimmed().isEmpty()) printLine(text);
@@ -726,7 +770,7 @@ FiscalAnswer FiscalPrinterCore::xReport() {
   if (dayOpen_ && dayDate_ < today()) return FiscalAnswer::ZPending;
   ++counters_.gnf;
   printedSinceCoupon_ = true;
-  beginDocument(QStringLiteral("LEITURA X"), OpenDocument::ManagerialReport);
+  beginDocument(QStringLiteral("LEITURA X"), OpenDocument::ManagerialReport, LastDocument::XReport);
   printLine(leftRight(QStringLiteral("Venda bruta do dia R$"), money(daySales_)));
   printLine(leftRight(QStringLiteral("Cancelamentos R$"), money(dayCancelled_)));
   printLine(leftRight(QStringLiteral("Descontos R$"), money(dayDiscounts_)));
@@ -748,7 +792,7 @@ FiscalAnswer FiscalPrinterCore::zReduction() {
   ++counters_.gnf;
   ++counters_.crz;
   printedSinceCoupon_ = true;
-  beginDocument(QStringLiteral("REDUÇÃO Z"), OpenDocument::ManagerialReport);
+  beginDocument(QStringLiteral("REDUÇÃO Z"), OpenDocument::ManagerialReport, LastDocument::ZReduction);
   printLine(leftRight(QStringLiteral("Movimento do dia"), day.toString(QStringLiteral("dd/MM/yyyy"))));
   printLine(leftRight(QStringLiteral("CRZ"), QStringLiteral("%1").arg(counters_.crz, 4, 10, QLatin1Char('0'))));
   printLine(leftRight(QStringLiteral("Venda bruta do dia R$"), money(daySales_)));
@@ -887,6 +931,8 @@ QJsonObject FiscalPrinterCore::fixedState() const {
                         {"pagamentos", nfPays}};
   QJsonArray taxes;
   for (const auto& [rate, service] : taxes_) taxes.append(QJsonObject{{"taxa", rate}, {"iss", service}});
+  QJsonArray estornos;
+  for (const auto& [coo, form] : vouchersToReverse_) estornos.append(QJsonObject{{"coo", coo}, {"forma", form}});
   return QJsonObject{{"versao", kStateVersion},
                      {"modelo", model_},
                      {"fabricacao", serial_},
@@ -896,6 +942,8 @@ QJsonObject FiscalPrinterCore::fixedState() const {
                      {"documento", int(doc_)},
                      {"documentoCoo", docCoo_},
                      {"formaVinculado", voucherForm_},
+                     {"vinculadosAEstornar", estornos},
+                     {"ultimoDocumento", int(lastDoc_)},
                      {"impressoDepoisDoCupom", printedSinceCoupon_},
                      {"diaAberto", dayOpen_},
                      {"dia", dayDate_.toString(Qt::ISODate)},
@@ -1096,6 +1144,13 @@ void FiscalPrinterCore::restore(const QJsonObject& root, const QString& source) 
   docLines_.clear();
   for (const QJsonValue& v : root.value("documentoLinhas").toArray()) docLines_ << v.toString();
   voucherForm_ = root.value("formaVinculado").toString();
+  vouchersToReverse_.clear();
+  for (const QJsonValue& v : root.value("vinculadosAEstornar").toArray())
+    vouchersToReverse_.append({v.toObject().value("coo").toInt(), v.toObject().value("forma").toString()});
+  const int last = root.value("ultimoDocumento").toInt();
+  if (last < int(LastDocument::None) || last > int(LastDocument::ZReduction))
+    throw std::runtime_error("the printer's state " + file + " is damaged");
+  lastDoc_ = LastDocument(last);
   printedSinceCoupon_ = root.value("impressoDepoisDoCupom").toBool();
   dayOpen_ = root.value("diaAberto").toBool();
   dayDate_ = QDate::fromString(root.value("dia").toString(), Qt::ISODate);

@@ -52,6 +52,18 @@ enum class CouponState { Idle, Selling, Subtotalled, Paying, Closed };
 // A non-fiscal document open on the printer besides the coupon.
 enum class OpenDocument { None, Coupon, LinkedVoucher, ManagerialReport, NonFiscalReceipt };
 
+// What the printer's last document was.
+enum class LastDocument {
+  None,
+  Coupon,            // a fiscal coupon (closed or cancelled)
+  LinkedVoucher,     // a credit or debit voucher
+  VoucherReversal,   // the reversal of a credit or debit voucher
+  ManagerialReport,  // a managerial report, and the cancellation of a closed coupon
+  NonFiscalReceipt,  // a non-fiscal receipt, a change fund or a bleed
+  XReport,
+  ZReduction,
+};
+
 struct FiscalCounters {
   int coo = 0;  // every document printed
   int ccf = 0;  // fiscal coupons
@@ -169,6 +181,16 @@ class FiscalPrinterCore {
   int linkedVoucherDocument() const;
   FiscalAnswer printLinkedVoucher(const QString& text);
   FiscalAnswer closeLinkedVoucher();
+  // The reversal of the last coupon's latest linked voucher not yet reversed (the card payment given back):
+  // a document of its own, open like a linked voucher until closeLinkedVoucher. A closed coupon whose linked
+  // vouchers are not all reversed cannot be cancelled. `voucherCoo`, when not 0, names the voucher, which must
+  // be that one (InvalidArgument otherwise); WrongState when the last coupon has no voucher left to reverse.
+  FiscalAnswer openVoucherReversal(int voucherCoo = 0, const QString& buyerId = {}, const QString& buyerName = {},
+                                   const QString& buyerAddress = {});
+  // The reversal printed whole in one command.
+  FiscalAnswer reverseLinkedVoucher(int voucherCoo = 0);
+  // The COO of the last coupon's latest linked voucher not yet reversed; 0 when none.
+  int voucherToReverse() const { return vouchersToReverse_.isEmpty() ? 0 : vouchersToReverse_.last().first; }
   // Opens the report at its first line when none is open.
   FiscalAnswer printManagerialReport(const QString& text);
   FiscalAnswer closeManagerialReport();
@@ -249,6 +271,8 @@ class FiscalPrinterCore {
   const Coupon& coupon() const { return coupon_; }  // the open coupon, or the last one
   CouponState couponState() const { return coupon_.state; }
   OpenDocument openDocument() const;
+  // The kind of the document with the highest COO (the one open, or the last printed).
+  LastDocument lastDocument() const { return lastDoc_; }
   bool couponOpen() const;
   // The fiscal day: open from the first sale until its Z reduction.
   bool dayOpen() const { return dayOpen_; }
@@ -269,7 +293,7 @@ class FiscalPrinterCore {
  private:
   FiscalAnswer admit(bool prints);
   FiscalAnswer dayCheck();
-  void beginDocument(const QString& title, OpenDocument kind);
+  void beginDocument(const QString& title, OpenDocument kind, LastDocument last);
   void printLine(const QString& text);
   void printLines(const QStringList& lines);
   void endDocument();
@@ -301,6 +325,9 @@ class FiscalPrinterCore {
   int docCoo_ = 0;
   QStringList docLines_;
   QString voucherForm_;
+  // The last coupon's linked vouchers still to reverse before it can be cancelled: COO and payment form.
+  QList<std::pair<int, QString>> vouchersToReverse_;
+  LastDocument lastDoc_ = LastDocument::None;
   bool printedSinceCoupon_ = false;
   bool dayOpen_ = false;
   QDate dayDate_, lastZ_;

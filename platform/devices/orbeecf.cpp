@@ -447,8 +447,15 @@ void EmulatedOrbeECF::CancelaCupom() {
   if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada)
     throw FiscalPrinterError("printer blocked: a Z reduction is due");
   if (estado_ == EstadoOrbe::Relatorio) throw FiscalPrinterError("a report is open");
-  if (FiscalPrinterCore* c = impressora())
-    exige(c->openDocument() == OpenDocument::NonFiscalReceipt ? c->cancelNonFiscal() : c->cancelCoupon());
+  if (FiscalPrinterCore* c = impressora()) {
+    if (c->openDocument() == OpenDocument::NonFiscalReceipt) {
+      exige(c->cancelNonFiscal());
+    } else {
+      // The component reverses the last coupon's card vouchers itself before cancelling it.
+      while (c->openDocument() == OpenDocument::None && c->voucherToReverse() != 0) exige(c->reverseLinkedVoucher());
+      exige(c->cancelCoupon());
+    }
+  }
   // Outside a coupon the printer cancels the last one issued.
   estado_ = EstadoOrbe::Livre;
   ++cuponsCancelados_;

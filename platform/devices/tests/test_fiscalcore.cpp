@@ -169,7 +169,7 @@ TEST(FiscalPrinterCore, VouchersReportsAndDay) {
   EXPECT_EQ(p.ecf->counters().coo, 2);
   EXPECT_EQ(p.ecf->counters().cdc, 1);
   EXPECT_TRUE(p.ecf->journalLines(2).join(u'\n').contains("Reconheco a exatidao do debito"));
-  // Its own linked voucher does not keep the coupon from being cancelled; a report does.
+  // A report after the coupon keeps it from being cancelled.
   ASSERT_EQ(p.ecf->printManagerialReport("linha 1"), A::Ok);
   ASSERT_EQ(p.ecf->printManagerialReport("linha 2"), A::Ok);
   ASSERT_EQ(p.ecf->closeManagerialReport(), A::Ok);
@@ -193,6 +193,40 @@ TEST(FiscalPrinterCore, VouchersReportsAndDay) {
   ASSERT_EQ(p.ecf->zReduction(), A::Ok);
   EXPECT_EQ(p.ecf->lastZDate(), QDate(2026, 12, 18));
   EXPECT_EQ(p.ecf->openCoupon(), A::Ok);
+}
+
+// A coupon's card voucher stands until it is reversed: the coupon is cancelled only after the reversal, which
+// names the voucher by its COO and prints a document of its own. The printer reopens with the voucher still to
+// reverse.
+TEST(FiscalPrinterCore, VoucherReversedBeforeTheCouponIsCancelled) {
+  Printer p;
+  p.sale();
+  EXPECT_EQ(p.ecf->openVoucherReversal(), A::WrongState);  // nothing to reverse
+  EXPECT_EQ(p.ecf->lastDocument(), LastDocument::Coupon);
+  ASSERT_EQ(p.ecf->openLinkedVoucher("DINHEIRO"), A::Ok);
+  ASSERT_EQ(p.ecf->printLinkedVoucher("COMPROVANTE DO CARTAO"), A::Ok);
+  ASSERT_EQ(p.ecf->closeLinkedVoucher(), A::Ok);
+  EXPECT_EQ(p.ecf->lastDocument(), LastDocument::LinkedVoucher);
+  EXPECT_EQ(p.ecf->voucherToReverse(), 2);
+  EXPECT_EQ(p.ecf->cancelCoupon(), A::WrongState);
+  p.reopen();
+  EXPECT_EQ(p.ecf->voucherToReverse(), 2);
+  EXPECT_EQ(p.ecf->lastDocument(), LastDocument::LinkedVoucher);
+  EXPECT_EQ(p.ecf->reverseLinkedVoucher(1), A::InvalidArgument);  // not that voucher
+  ASSERT_EQ(p.ecf->openVoucherReversal(2, "12345678909", "MARIA", "RUA A Nº 1"), A::Ok);
+  EXPECT_EQ(p.ecf->cancelCoupon(), A::WrongState);  // the reversal still open
+  ASSERT_EQ(p.ecf->closeLinkedVoucher(), A::Ok);
+  EXPECT_EQ(p.ecf->lastDocument(), LastDocument::VoucherReversal);
+  EXPECT_EQ(p.ecf->voucherToReverse(), 0);
+  EXPECT_EQ(p.ecf->reverseLinkedVoucher(), A::WrongState);
+  const QString estorno = p.ecf->journalLines(3).join(u'\n');
+  for (const char* expected : {"ESTORNO DE COMPROVANTE CRÉDITO OU DÉBITO", "Nome: MARIA",
+                               "COO do comprovante estornado:", "000002", "DINHEIRO ESTORNADO R$", "20,00"})
+    EXPECT_TRUE(estorno.contains(QString::fromUtf8(expected))) << expected << "\n" << estorno.toStdString();
+  ASSERT_EQ(p.ecf->cancelCoupon(), A::Ok);
+  EXPECT_TRUE(p.ecf->coupon().cancelled);
+  EXPECT_EQ(p.ecf->counters().coo, 4);
+  EXPECT_TRUE(p.ecf->journalLines(4).join(u'\n').contains("CANCELAMENTO DE CUPOM FISCAL"));
 }
 
 // The clock's summer time moves only with the fiscal day closed, and the printer keeps it when reopened.
