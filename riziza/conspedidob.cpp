@@ -494,7 +494,7 @@ bool TFCons_PedidoB::cancelaDocumentoFiscal(const Row& p) {
                                                 "nela; o pedido não foi cancelado."));
       return false;
     }
-    CancelaCupomImpressora(venda_);
+    CancelaUltimoCupomImpressora(venda_, numero);
     return true;
   }
   if (modo != u"SAT" || texto(p, "PEDV_NOTAFISCAL").isEmpty()) return true;

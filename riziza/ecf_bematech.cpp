@@ -224,6 +224,30 @@ void CancelaCupomBematech(TFVendaRiziza& v) {
   fechaEVerifica(v, nullptr);
 }
 
+// The last coupon's cancellation: its credit or debit voucher reversed first, the order's buyer named on the
+// reversal and on the cancellation. A printer with no voucher to reverse does not carry the reversal out (a
+// result the check lets through) and the coupon is cancelled at once.
+void CancelaUltimoCupomBematech(TFVendaRiziza& v, const CancelamentoCupom& c) {
+  auto& lib = bema(v);
+  Ver(v, lib.Bematech_FI_AbrePortaSerial());
+  const auto cli = v.db().selectFirst(
+      QStringLiteral("CLI_RAZAO, CLI_CGCCPF, CLI_ENDERECO, CLI_NUMERO"),
+      QStringLiteral("FROM PEDIVE JOIN CLIENTE ON CLI_CODIGO = PEDV_CLIENTE WHERE PEDV_EMPRESA = :E AND "
+                     "PEDV_NUMERO = :P"),
+      {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), c.pedido}});
+  const QString nome = cli ? Texto(*cli, "CLI_RAZAO").left(30) : QString();
+  const QString cpf = cli ? Texto(*cli, "CLI_CGCCPF") : QString();
+  const QString endereco =
+      cli ? Texto(*cli, "CLI_ENDERECO") + QStringLiteral(" Nº ") + Texto(*cli, "CLI_NUMERO") : QString();
+  const int estorno = lib.Bematech_FI_EstornoNaoFiscalVinculadoMFD(cpf, nome, endereco);
+  Ver(v, estorno);
+  if (estorno == 1) Ver(v, lib.Bematech_FI_FechaComprovanteNaoFiscalVinculado());
+  Ver(v, v.estacao().ImpressoraMFD ? lib.Bematech_FI_CancelaCupomMFD(cpf, nome, endereco)
+                                   : lib.Bematech_FI_CancelaCupom());
+  CupomEncerrado(v);
+  fechaEVerifica(v, nullptr);
+}
+
 std::optional<QString> CupomAbertoBematech(TFVendaRiziza& v) {
   auto& lib = bema(v);
   lib.Bematech_FI_AbrePortaSerial();
@@ -336,7 +360,8 @@ const ModeloECF kBematech{"BEMATECH",
                           DocumentosBematech,
                           LeituraXBematech,
                           ReducaoZBematech,
-                          HorarioVeraoBematech};
+                          HorarioVeraoBematech,
+                          CancelaUltimoCupomBematech};
 
 }  // namespace ecf
 

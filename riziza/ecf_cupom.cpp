@@ -208,6 +208,18 @@ void CancelaCupomImpressora(TFVendaRiziza& v) {
   ecf::modeloECF(v)->cancelaCupom(v);
 }
 
+void CancelaUltimoCupomImpressora(TFVendaRiziza& v, const QString& pedido, const TelaRelatorio& tela) {
+  if (!ImprimeCupomFiscal(v)) return;
+  if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
+  BloqueioEntrada bloqueio;
+  v.dev.ItensADesfazer.clear();  // the whole coupon goes
+  const ecf::ModeloECF* m = ecf::modeloECF(v);
+  if (m->cancelaUltimoCupom)
+    m->cancelaUltimoCupom(v, {pedido, tela});
+  else
+    m->cancelaCupom(v);
+}
+
 std::optional<QString> UltimoCooImpressora(TFVendaRiziza& v) {
   if (!ImprimeCupomFiscal(v)) return std::nullopt;
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);

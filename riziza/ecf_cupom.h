@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "riziza/gravacaovenda.h"
+#include "riziza/operacoesfiscais.h"
 
 namespace riziza {
 
@@ -66,6 +67,10 @@ void CancelaItemImpressora(TFVendaRiziza& venda, int numeroItem);
 bool DesfazItemImpresso(TFVendaRiziza& venda, int numeroItem);
 // Cancels the coupon in progress, or the last one (order cancellation).
 void CancelaCupomImpressora(TFVendaRiziza& venda);
+// Cancels the printer's last coupon, open or closed, of the order `pedido`: on the models that keep the closed
+// coupon's credit or debit voucher, the voucher is reversed first. `tela` lends the fiscal operations screen's
+// panel (shown while the printers that work on a channel of their own cancel) and its button.
+void CancelaUltimoCupomImpressora(TFVendaRiziza& venda, const QString& pedido, const TelaRelatorio& tela = {});
 // The number (COO) of the printer's last document, the only coupon the printer may still cancel once closed;
 // none when the sale prints no fiscal coupon or the model cannot tell. Aborts when the printer refuses.
 std::optional<QString> UltimoCooImpressora(TFVendaRiziza& venda);

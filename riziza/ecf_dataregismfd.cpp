@@ -415,6 +415,48 @@ void CancelaCupomDataregisMFD(TFVendaRiziza& v) {
   CupomEncerrado(v);
 }
 
+// The last coupon's cancellation on its own channel, the screen's panel telling it meanwhile and hidden on every
+// way out (and before every box). A credit or debit voucher printed last (type "12") is reversed first; after the
+// reversal and after the cancel the paper is cut when the workstation cuts (a failed cut is told, not fatal).
+void CancelaUltimoCupomDataregisMFD(TFVendaRiziza& v, const CancelamentoCupom& cancelamento) {
+  PainelAviso painel(cancelamento.tela.aviso, kAvisoCancelamento);
+  QCoreApplication::processEvents();
+  const int timeout = v.estacao().TimeOutDataregis;
+  Canal c(v, cancelamento.tela.botao, timeout * 1000);
+  auto confere = [&](int erro) {
+    if (erro == 0) return;
+    painel.esconde();
+    VerDataregisMFD(v, erro);
+    abandona(v, cancelamento.tela.botao);
+  };
+  // A command whose error is read after a pause the printer needs.
+  auto comando = [&](const QString& nome, const std::vector<Param>& params) {
+    const int erro = c.executa(nome, params);
+    vd::sleeper().sleepMs(timeout * 50);
+    confere(erro);
+  };
+  auto corta = [&] {
+    if (!v.estacao().GuilhotinaDataregis) return;
+    const int erro = c.executa(QStringLiteral("CortaPapel"), {{"TipoCorte", QStringLiteral("1"), kCodigo}});
+    if (erro != 0) {
+      painel.esconde();
+      VerDataregisMFD(v, erro);
+    }
+  };
+  comando(QStringLiteral("LeInteiro"), {{"NomeInteiro", QStringLiteral("TipoUltimoDocEmitido"), kTexto}});
+  if (c.resposta().left(2) == u"12") {
+    confere(c.executa(QStringLiteral("LeInteiro"), {{"NomeInteiro", QStringLiteral("COO"), kTexto}}));
+    const QString contador = c.resposta();
+    comando(QStringLiteral("EstornaCreditoDebito"), {{"COO", contador, kTexto}});
+    corta();
+  }
+  comando(QStringLiteral("CancelaCupom"), {{"Operador", v.panel(1), kTexto}});
+  CupomEncerrado(v);
+  corta();
+  painel.esconde();
+  c.fecha();
+}
+
 std::optional<QString> CupomAbertoDataregisMFD(TFVendaRiziza& v) {
   Canal c(v, nullptr, 0);
   const QString estado = c.le(QStringLiteral("EstadoFiscal"));
@@ -498,7 +540,8 @@ const ModeloECF kDataregisMFD{"DATAREGIS MFD",
                               DocumentosDataregisMFD,
                               LeituraXDataregisMFD,
                               ReducaoZDataregisMFD,
-                              HorarioVeraoDataregisMFD};
+                              HorarioVeraoDataregisMFD,
+                              CancelaUltimoCupomDataregisMFD};
 
 // The same library and routines under the other maker's name.
 const ModeloECF kTermoprinter = [] {

@@ -195,6 +195,40 @@ void CancelaCupomElgin(TFVendaRiziza& v) {
   CupomEncerrado(v);
 }
 
+// The last coupon's cancellation as the fiscal flags allow it: a full fiscal memory or the day's Z reduction
+// refuse it. A closed coupon gets its credit or debit voucher reversed first (a coupon without one makes the
+// reversal fail, which is no reason to stop); an open one is cancelled as it is.
+void CancelaUltimoCupomElgin(TFVendaRiziza& v, const CancelamentoCupom&) {
+  auto& lib = elgin(v);
+  auto recusa = [&](const QString& texto, QWidget* campo) {
+    vd::inputGate().unblock();
+    vd::messageBox(texto, QStringLiteral("Erro Elgin"), vd::BoxIcon::Error);
+    if (campo) campo->setFocus();
+    vd::abortSilently();
+  };
+  int flags = 0;
+  exige(v, lib.Elgin_FlagsFiscais(flags), nullptr);
+  if (flags >= 128) recusa(QStringLiteral("Memória fiscal da IF sem espaço"), nullptr);
+  for (int bit : {64, 32, 16})
+    if (flags >= bit) flags -= bit;
+  if (flags >= 8) recusa(QStringLiteral("Já houve redução Z no dia, impossível cancelar!"), v.VPedvi_Produto);
+  for (int bit : {4, 2})
+    if (flags >= bit) flags -= bit;
+  exige(v, lib.Elgin_AbrePortaSerial(), nullptr);
+  if (flags == 0) {
+    lib.Elgin_EstornoNaoFiscalVinculadoMFD({}, {}, {});
+    lib.Elgin_FechaComprovanteNaoFiscalVinculado();
+  }
+  exige(v, lib.Elgin_CancelaCupom(), nullptr);
+  CupomEncerrado(v);
+  exige(v, lib.Elgin_FechaPortaSerial(), nullptr);
+}
+
+std::optional<QString> UltimoCooElgin(TFVendaRiziza& v) {
+  exige(v, elgin(v).Elgin_AbrePortaSerial(), nullptr);
+  return numeroCupom(v);
+}
+
 // One command between the port's opening and closing; each refusal is shown and the sequence goes on.
 void comPortaAberta(TFVendaRiziza& v, int (vd::devices::ElginLibrary::*comando)()) {
   auto& lib = elgin(v);
@@ -280,11 +314,12 @@ const ModeloECF kElgin{"ELGIN",
                        CupomAbertoElgin,
                        CCFElgin,
                        Emulador<vd::devices::EmulatedElgin, &DeviceSet::elgin>,
-                       nullptr,
+                       UltimoCooElgin,
                        RelatorioGerencialElgin,
                        DocumentosElgin,
                        LeituraXElgin,
                        ReducaoZElgin,
-                       HorarioVeraoElgin};
+                       HorarioVeraoElgin,
+                       CancelaUltimoCupomElgin};
 
 }  // namespace riziza::ecf

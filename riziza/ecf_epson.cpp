@@ -484,6 +484,52 @@ void CancelaCupomEpson(TFVendaRiziza& v) {
   e.fecha();
 }
 
+// The last coupon's cancellation. When the printer's last document is a credit or debit voucher (type "27"),
+// the voucher of the order's last payment is cancelled first: its form's code, its amount as 13 digits without
+// separator, and the document counter the printer gives.
+void CancelaUltimoCupomEpson(TFVendaRiziza& v, const CancelamentoCupom& c) {
+  Epson e(v);
+  if (!e.verificaPorta()) vd::abortSilently();
+  const QString tipo = e.consulta(QStringLiteral("EPSON_Obter_Informacao_Ultimo_Documento"), 30,
+                                  [](EpsonLibrary& l, QString& b) {
+                                    return l.EPSON_Obter_Informacao_Ultimo_Documento(b);
+                                  })
+                           .left(2);
+  if (tipo == u"27") {
+    const auto pagamento = v.db().selectFirst(
+        QStringLiteral("PEDVV_VALOR, COB_CODIGO"),
+        QStringLiteral("FROM PEDIVEV LEFT JOIN COBRA ON COB_DESCRICAO = PEDVV_COBRANCA WHERE PEDVV_EMPRESA = :E AND "
+                       "PEDVV_NUMEROPED = :P ORDER BY PEDVV_DOCTO DESC"),
+        {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), c.pedido}});
+    const QString meio = pagamento ? Texto(*pagamento, "COB_CODIGO") : QString();
+    const QString valor =
+        Digitos(pagamento ? pagamento->value(QStringLiteral("PEDVV_VALOR")).toDouble() : 0, QStringLiteral("0.00"), 13);
+    const QString contador = e.consulta(QStringLiteral("EPSON_Obter_Contadores"), e.agente() ? 100 : 84,
+                                        [](EpsonLibrary& l, QString& b) { return l.EPSON_Obter_Contadores(b); })
+                                 .mid(72, 6);
+    e.exige(QStringLiteral("EPSON_NaoFiscal_Cancelar_CCD"),
+            {meio, valor, QStringLiteral("2"), QStringLiteral("1"), QString(), contador}, [&](EpsonLibrary& l) {
+              return l.EPSON_NaoFiscal_Cancelar_CCD(meio, valor, 2, QStringLiteral("1"), contador);
+            });
+    const int corta = corte(v);
+    e.exige(QStringLiteral("Epson_NaoFiscal_Fechar_CCD"), {QString::number(corta)},
+            [&](EpsonLibrary& l) { return l.EPSON_NaoFiscal_Fechar_CCD(corta); });
+  }
+  vd::sleeper().sleepMs(2000);
+  e.exige(QStringLiteral("EPSON_Fiscal_Cancelar_Cupom"), {},
+          [](EpsonLibrary& l) { return l.EPSON_Fiscal_Cancelar_Cupom(); });
+  CupomEncerrado(v);
+  e.fecha();
+}
+
+std::optional<QString> UltimoCooEpson(TFVendaRiziza& v) {
+  Epson e(v);
+  if (!e.verificaPorta()) vd::abortSilently();
+  const QString coo = contadores(e).left(6);
+  e.fecha();
+  return coo;
+}
+
 void AbreGavetaEpson(TFVendaRiziza& v) {
   if (!v.estacao().UsaGaveta) return;
   Epson e(v);
@@ -625,11 +671,12 @@ const ModeloECF kEpson{"EPSON",
                        CupomAbertoEpson,
                        CCFEpson,
                        emuladorEpson,
-                       nullptr,
+                       UltimoCooEpson,
                        RelatorioGerencialEpson,
                        DocumentosEpson,
                        LeituraXEpson,
                        ReducaoZEpson,
-                       HorarioVeraoEpson};
+                       HorarioVeraoEpson,
+                       CancelaUltimoCupomEpson};
 
 }  // namespace riziza::ecf

@@ -337,7 +337,7 @@ vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
 const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
                       AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe,
                       nullptr,        DocumentosOrbe,  leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe,
-                      true};
+                      nullptr,        true};
 
 }  // namespace ecf
 }  // namespace riziza

@@ -16,6 +16,13 @@ namespace riziza::ecf {
 
 struct DocumentosECF;
 
+// The cancellation of the register's last coupon asked from the fiscal operations screen: the coupon's order,
+// and the screen's panel and button.
+struct CancelamentoCupom {
+  QString pedido;
+  TelaRelatorio tela;
+};
+
 // One printer model: what its maker's library does at each coupon step. Every step shows the model's message
 // and aborts silently when the printer refuses.
 struct ModeloECF {
@@ -47,6 +54,9 @@ struct ModeloECF {
   void (*leituraX)(TFVendaRiziza& v, const TelaRelatorio& tela) = nullptr;
   void (*reducaoZ)(TFVendaRiziza& v, const TelaRelatorio& tela) = nullptr;
   void (*horarioVerao)(TFVendaRiziza& v, bool verao) = nullptr;
+  // The cancellation of the last coupon, open or closed, for the models that reverse the closed coupon's credit
+  // or debit voucher first; null: `cancelaCupom`.
+  void (*cancelaUltimoCupom)(TFVendaRiziza& v, const CancelamentoCupom& c) = nullptr;
   // The close prints the contra-vale of a payment form that gives its change as one.
   bool imprimeContraVale = false;
 };

@@ -11,6 +11,12 @@ namespace riziza {
 
 class Database;
 
+// What becomes of the order's fiscal document row when the order is cancelled.
+struct DocumentoCancelado {
+  QString tipo;        // the row's kind; empty: "CP" for a fiscal sale, "PD" otherwise
+  bool apaga = false;  // the row deleted (a CF-e the SAT never issued) instead of marked cancelled
+};
+
 class GravacaoRiziza final : public GravacaoVenda {
  public:
   void GravarPedido(TFVendaRiziza& venda) override;
@@ -43,7 +49,7 @@ class GravacaoRiziza final : public GravacaoVenda {
   void FechaPedido(TFVendaRiziza& venda) override;
   // Cancels an order of this register: document, header, cash book, instalments, commissions, raw
   // materials and stock, in one transaction. False (with a message) for an order of another register.
-  bool CancelaPedido(TFVendaRiziza& venda, const QString& pedido);
+  bool CancelaPedido(TFVendaRiziza& venda, const QString& pedido, const DocumentoCancelado& documento = {});
   // A run that ended after the printer closed the coupon and before the order's close was committed: the
   // closing payment kept for it and the close are recorded now, nothing printed again, with one message.
   void RetomaVendaInterrompida(TFVendaRiziza& venda) override;

@@ -241,7 +241,7 @@ void GravacaoRiziza::CancelaUltimoItem(TFVendaRiziza& v) {
   v.AtualizaTotais();
 }
 
-bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido) {
+bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, const DocumentoCancelado& documento) {
   Database& db = v.db();
   const QString empresa = v.sessao().Empresa;
   const auto cabecalho =
@@ -270,11 +270,14 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido) {
                            texto(*cabecalho, "PEDV_REPRESENTANTE"),
                        QStringLiteral("Venda Balcão ")});
   db.transaction([&] {
-    db.exec(
-        QStringLiteral("UPDATE NFISCAL SET NF_STATUS = 'C' WHERE NF_EMPRESA = :E AND NF_TIPO = :T AND NF_PEDIDO = :P"),
-        {{QStringLiteral("E"), empresa},
-         {QStringLiteral("T"), gravacao::fiscal(v) ? QStringLiteral("CP") : QStringLiteral("PD")},
-         {QStringLiteral("P"), pedido}});
+    const QString tipo = !documento.tipo.isEmpty() ? documento.tipo
+                         : gravacao::fiscal(v)     ? QStringLiteral("CP")
+                                                   : QStringLiteral("PD");
+    db.exec(documento.apaga ? QStringLiteral("DELETE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_PEDIDO = :P AND "
+                                             "NF_TIPO = :T")
+                            : QStringLiteral("UPDATE NFISCAL SET NF_STATUS = 'C' WHERE NF_EMPRESA = :E AND NF_TIPO = "
+                                             ":T AND NF_PEDIDO = :P"),
+            {{QStringLiteral("E"), empresa}, {QStringLiteral("T"), tipo}, {QStringLiteral("P"), pedido}});
     db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'C' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
             doPedido);
     const auto pagamentos =

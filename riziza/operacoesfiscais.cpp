@@ -9,6 +9,7 @@
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/lancadores.h"
 #include "shared/pedidos.h"
 
 namespace riziza::operacoesfiscais {
@@ -35,8 +36,21 @@ QString supervisor(TFVendaRiziza& v, bool automatico) {
   return quem.compare(v.sessao().UsuarioLogado, Qt::CaseInsensitive) == 0 ? QString() : quem;
 }
 
+// Whether the order was paid on a form that prints a card or credit voucher after the coupon.
+bool pagoComVinculado(TFVendaRiziza& v, const QString& empresa, const QString& numero) {
+  return v.db()
+      .selectFirst(QStringLiteral("PEDVV_NUMEROPED"),
+                   QStringLiteral("FROM PEDIVEV JOIN COBRA ON COB_DESCRICAO = PEDVV_COBRANCA WHERE PEDVV_EMPRESA = :E "
+                                  "AND PEDVV_NUMEROPED = :P AND (COB_IMPRIMEVINCULADO = 'True' OR COB_HABILITATEF = "
+                                  "'True' OR COB_TRNCENTRE = 'True')"),
+                   {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), numero}})
+      .has_value();
+}
+
 // The printer's coupon that a cancellation would hit must be the order's: the open one when the order's
-// coupon never closed, else the last one, whose number was recorded with the order.
+// coupon never closed, else the last one, whose number was recorded with the order. The vouchers of an order
+// paid on such a form follow its coupon: then the printer's coupon counter (CCF) must be the order's, and the
+// printer itself refuses the cancellation when anything else was printed after the coupon.
 bool cupomDoPedido(TFVendaRiziza& v, const Row& pedido, QString& coo) {
   const QString gravado = campo(pedido, "PEDV_COO");
   if (const auto aberto = CupomAbertoNaImpressora(v)) {
@@ -44,12 +58,19 @@ bool cupomDoPedido(TFVendaRiziza& v, const Row& pedido, QString& coo) {
     return gravado.isEmpty() || gravado == coo;
   }
   coo = UltimoCooImpressora(v).value_or(QString());
-  return !gravado.isEmpty() && gravado == coo;
+  if (!gravado.isEmpty() && gravado == coo) return true;
+  const int ccf = campo(pedido, "PEDV_CCF").toInt();
+  if (gravado.isEmpty() || ccf <= 0 ||
+      !pagoComVinculado(v, campo(pedido, "PEDV_EMPRESA"), campo(pedido, "PEDV_NUMERO")))
+    return false;
+  if (ContadorCupomImpressora(v) != ccf) return false;
+  coo = gravado;
+  return true;
 }
 
 }  // namespace
 
-bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
+bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico, const TelaRelatorio& tela) {
   const QString liberou = supervisor(v, automatico);
   const bool corVermelha = v.estacao().ImpressoraConectada;
   if (!automatico) {
@@ -77,7 +98,22 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
     erro(QStringLiteral("O último pedido do caixa (") + numero + QStringLiteral(") já está cancelado."));
     return false;
   }
-  const bool fiscal = corVermelha || !::funcoes::PedidoSemCupom(numero);
+  // On a SAT workstation the order's CF-e goes first: the SAT package cancels one it issued (a refusal is told
+  // by the package and leaves the order); the row of one never issued goes with the order.
+  const bool sat = v.estacao().ModeloImpressora.trimmed() == u"SAT";
+  DocumentoCancelado documento;
+  bool cfeCancelado = false;
+  if (sat) {
+    documento.tipo = QStringLiteral("SA");
+    if (campo(*pedido, "PEDV_NOTAFISCAL").isEmpty()) {
+      documento.apaga = true;
+    } else {
+      cfeCancelado = ::funcoes::CarregaBPL(::funcoes::kPacoteSat, numero, {}, {}, QStringLiteral("C"), false);
+      vd::inputGate().unblock();
+      if (!cfeCancelado) return false;
+    }
+  }
+  const bool fiscal = !sat && (corVermelha || !::funcoes::PedidoSemCupom(numero));
   QString coo;
   const bool naImpressora = fiscal && v.estacao().ImpressoraConectada;
   if (naImpressora) {
@@ -87,23 +123,23 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
       return false;
     }
     // A refusal is shown by the printer routine and ends here, the order untouched.
-    CancelaCupomImpressora(v);
+    CancelaUltimoCupomImpressora(v, numero, tela);
   }
   // Without a coupon cancelled on the printer the text printer gets a receipt, read before the reversal takes
   // the instalments away and printed only once the order is reversed, so paper never says more than the rows.
   std::optional<impressao::CancelamentoNaoFiscal> recibo;
-  if (!naImpressora) recibo = impressao::DadosCancelamentoNaoFiscal(v, numero);
+  if (!naImpressora && !sat) recibo = impressao::DadosCancelamentoNaoFiscal(v, numero);
   GravacaoRiziza gravacao;
   try {
-    if (!gravacao.CancelaPedido(v, numero)) return false;
+    if (!gravacao.CancelaPedido(v, numero, documento)) return false;
   } catch (const vd::SilentAbort&) {
     throw;
   } catch (const std::exception& e) {
-    erro((coo.isEmpty() ? QString()
-                        : QStringLiteral("O cupom ") + coo +
-                              QStringLiteral(" foi cancelado na "
-                                             "impressora, mas ")) +
-         QStringLiteral("o pedido ") + numero + QStringLiteral(" não pôde ser estornado: ") +
+    const QString cancelado =
+        cfeCancelado    ? QStringLiteral("O CF-e foi cancelado no SAT, mas ")
+        : coo.isEmpty() ? QString()
+                        : QStringLiteral("O cupom ") + coo + QStringLiteral(" foi cancelado na impressora, mas ");
+    erro(cancelado + QStringLiteral("o pedido ") + numero + QStringLiteral(" não pôde ser estornado: ") +
          QString::fromUtf8(e.what()));
     return false;
   }
@@ -127,8 +163,9 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico) {
         QStringLiteral("Cancelamento automático do cupom COO ") + coo + QStringLiteral(" do pedido ") + numero,
         QStringLiteral("Venda Balcão "));
   vd::inputGate().unblock();
-  vd::messageBox(fiscal ? QStringLiteral("Último Cupom Cancelado com Sucesso!")
-                        : QStringLiteral("Último Pedido Cancelado com Sucesso!"),
+  vd::messageBox(sat      ? QStringLiteral("Último Cupom Fiscal Eletrônico Cancelado com Sucesso!")
+                 : fiscal ? QStringLiteral("Último Cupom Cancelado com Sucesso!")
+                          : QStringLiteral("Último Pedido Cancelado com Sucesso!"),
                  kTitulo, vd::BoxIcon::Information);
   return true;
 }

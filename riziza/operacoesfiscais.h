@@ -20,15 +20,17 @@ struct TelaRelatorio {
 };
 inline const QString kAvisoLeituraX = QStringLiteral("Imprimindo Leitura X, Aguarde...");
 inline const QString kAvisoReducaoZ = QStringLiteral("Imprimindo Redução Z, Aguarde...");
+inline const QString kAvisoCancelamento = QStringLiteral("Cancelando Cupom, Aguarde...");
 
 namespace operacoesfiscais {
 
 // Cancels the last order of this register. The operator needs the right "4.19.02.005" (a supervisor may
 // release it) and confirms; in automatic mode (a coupon left open at the start of a sale) neither is asked.
 // The printer's coupon must be the order's (its COO); the printer cancels first, then the order is reversed
-// in one transaction. Success is told only when both went through; every refusal leaves the order recorded.
+// in one transaction. On a SAT workstation the SAT package cancels the order's CF-e first when it was issued.
+// Success is told only when both went through; every refusal leaves the order recorded.
 // True when the order was reversed.
-bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico);
+bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico, const TelaRelatorio& tela = {});
 
 // The X reading (right "4.19.02.001") and the Z reduction ("4.19.02.002"), each after the operator's yes, on
 // the workstation's printer when it is connected, through its maker's library. A model without a fiscal printer

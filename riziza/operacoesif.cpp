@@ -369,7 +369,7 @@ void TFIF::NormalClick() {
 }
 
 void TFIF::CancelaClick() {
-  operacoesfiscais::CancelaUltimoCupom(venda_, CancelaAutomatico);
+  operacoesfiscais::CancelaUltimoCupom(venda_, CancelaAutomatico, {PMensagem, Cancela2});
 }
 
 void TFIF::ConfigClick() {

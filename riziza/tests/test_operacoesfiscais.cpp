@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 
+#include "platform/devices/dataregismfd.h"
 #include "platform/devices/mp2032.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/operacoesfiscais.h"
+#include "riziza/operacoesif.h"
 #include "riziza/tests/vendafiscal.h"
 #include "shared/acesso.h"
+#include "shared/lancadores.h"
 
 namespace riziza::teste {
 namespace {
@@ -289,6 +294,235 @@ TEST(CancelaUltimoCupom, AnOrderWithoutCouponGetsTheCancellationReceipt) {
                                 " \n\r\n" +
                                 tracos + QByteArray(k.espaco + 1, '\n') + k.corte;
     EXPECT_EQ(arquivo.readAll(), esperado);
+  }
+}
+
+// A sale of the registered customer (33,90) paid with a post-dated cheque on the model's emulated printer; with
+// `vinculado` the form is a card form and its voucher follows the coupon, printed by the model's voucher routine
+// as the card step prints it.
+struct CupomComVinculado : VendaFiscal {
+  QString pedido;
+  int coo = 0;
+  CupomComVinculado(const char* modelo, bool vinculado) : VendaFiscal(QString::fromLatin1(modelo)) {
+    inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.005')");
+    inst.parametro("4.18.258", "Não");
+    novaVenda("000002", "MARIA DA SILVA");
+    vende("7891000100103");  // 21,90
+    vende("7891000100202");  // 12,00
+    pedido = venda->sale.NumeroPedido;
+    paga("CHEQUE PRE", "33,90", "PRAZO");
+    EXPECT_EQ(venda->sale.pagamento.PedidoFechado, pedido);
+    coo = ecf->coupon().coo;
+    if (!vinculado) return;
+    inst.db().exec("UPDATE COBRA SET COB_HABILITATEF = 'True' WHERE COB_DESCRICAO = 'CHEQUE PRE'");
+    venda->TEF1.ValorTotal = 33.90;
+    venda->TEF1.QuantidadeParcelas = 1;
+    const ecf::DocumentosECF d = ecf::modeloECF(*venda)->documentos(*venda, "CHEQUE PRE");
+    EXPECT_TRUE(!d.vinculado.abre || d.vinculado.abre());
+    EXPECT_TRUE(d.vinculado.linha("COMPROVANTE DO CARTAO"));
+    EXPECT_TRUE(d.vinculado.fecha());
+    EXPECT_EQ(ecf->voucherToReverse(), coo + 1);
+  }
+  QString status() {
+    return s(inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}}).at(0),
+             "PEDV_STATUS");
+  }
+  // The titles of the documents printed after `depois`.
+  QStringList documentos(int depois) {
+    QStringList t;
+    for (int n = depois + 1; n <= ecf->counters().coo; ++n) t << ecf->journalLines(n).value(5).trimmed();
+    return t;
+  }
+};
+
+// The last coupon cancelled on each maker's library: the coupon's card voucher, when one follows it, is reversed
+// on the printer before the coupon is cancelled; the journal shows the reversal and then the cancellation.
+TEST(CancelaUltimoCupom, TheCouponsCardVoucherIsReversedFirstOnEveryModel) {
+  const QString kEstorno = "ESTORNO DE COMPROVANTE CRÉDITO OU DÉBITO";
+  const QString kCancelamento = "CANCELAMENTO DE CUPOM FISCAL";
+  for (const char* modelo : {"BEMATECH", "ELGIN", "EPSON", "DATAREGIS MFD"})
+    for (const bool vinculado : {true, false}) {
+      SCOPED_TRACE(std::string(modelo) + (vinculado ? " with its card voucher" : " alone"));
+      CupomComVinculado f(modelo, vinculado);
+      const int antes = f.ecf->counters().coo;
+      pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+      caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+      EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+      f.dialogos->verifyDone();
+      const QStringList esperados = vinculado ? QStringList{kEstorno, kCancelamento} : QStringList{kCancelamento};
+      EXPECT_EQ(f.documentos(antes), esperados);
+      if (vinculado) {
+        const QStringList estorno = f.ecf->journalLines(antes + 1).filter("COO do comprovante estornado:");
+        ASSERT_EQ(estorno.size(), 1);
+        EXPECT_TRUE(estorno[0].endsWith(QString("%1").arg(f.coo + 1, 6, 10, QChar('0')))) << estorno[0].toStdString();
+      }
+      EXPECT_TRUE(f.ecf->coupon().cancelled);
+      EXPECT_EQ(f.ecf->coupon().coo, f.coo);
+      EXPECT_EQ(f.ecf->voucherToReverse(), 0);
+      EXPECT_EQ(f.status(), "C");
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+    }
+}
+
+// An Elgin printer that already made today's Z reduction cancels nothing: the operator is told and goes back to
+// the product field; printer and order stay as they were.
+TEST(CancelaUltimoCupom, ElginAfterTheDaysZReductionCancelsNothing) {
+  CupomComVinculado f("ELGIN", true);
+  ASSERT_EQ(f.ecf->zReduction(), vd::devices::FiscalAnswer::Ok);
+  const int antes = f.ecf->counters().coo;
+  f.venda->VPedv_Cliente->setFocus();
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Error, "Erro Elgin", "Já houve redução Z no dia, impossível cancelar!");
+  bool cancelou = false;
+  vd::runGuarded([&] { cancelou = operacoesfiscais::CancelaUltimoCupom(*f.venda, false); });
+  EXPECT_FALSE(cancelou);
+  f.dialogos->verifyDone();
+  EXPECT_EQ(f.ecf->counters().coo, antes);
+  EXPECT_FALSE(f.ecf->coupon().cancelled);
+  EXPECT_EQ(f.status(), "F");
+  EXPECT_EQ(f.venda->focusWidget(), f.venda->VPedvi_Produto);
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+}
+
+// On the DATAREGIS MFD the fiscal operations screen's panel tells the cancellation, in front of the screen, while
+// the printer reverses the card voucher and cancels the coupon, and is hidden however it ends: cancelled, or
+// refused by the printer (told with the panel out of the way, the order left recorded).
+TEST(CancelaUltimoCupom, PanelTellsTheDataregisMfdCancellationWhileItRuns) {
+  for (const bool semPapel : {false, true}) {
+    SCOPED_TRACE(semPapel ? "out of paper" : "cancelled");
+    CupomComVinculado f("DATAREGIS MFD", true);
+    TFIF tela(*f.venda);
+    tela.show();
+    auto& dllg2 = dynamic_cast<vd::devices::EmulatedDLLG2&>(*f.venda->devices.dllg2);
+    QStringList vistos;
+    dllg2.log().observe([&](const QString& chamada) {
+      if (!chamada.startsWith("DLLG2_ExecutaComando(") ||
+          !(chamada.contains("EstornaCreditoDebito") || chamada.contains("CancelaCupom")))
+        return;
+      vistos << (tela.PMensagem->isVisible() ? QStringLiteral("visible ") : QStringLiteral("hidden ")) +
+                    tela.PMensagem->text() +
+                    (tela.children().last() == tela.PMensagem ? QStringLiteral(" in front") : QStringLiteral(" behind"));
+    });
+    if (semPapel) f.ecf->setPaperOut(true);
+    pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+    bool painelNaCaixa = true;
+    if (semPapel)
+      f.dialogos->expect("VENDRINO - Venda Balcão", "Impressora está sem papel para imprimir.")
+          .icon(vd::MsgDlgType::Error)
+          .check([&](QDialog&) { painelNaCaixa = tela.PMensagem->isVisible(); });
+    else
+      caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+    tela.Cancela->click();
+    dllg2.log().observe({});
+    f.dialogos->verifyDone();
+    EXPECT_TRUE(tela.PMensagem->isHidden());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(vistos, QStringList(semPapel ? 1 : 2, "visible Cancelando Cupom, Aguarde... in front"));
+    if (semPapel) {
+      EXPECT_FALSE(painelNaCaixa);
+      EXPECT_EQ(f.ecf->voucherToReverse(), f.coo + 1);
+      EXPECT_FALSE(f.ecf->coupon().cancelled);
+      EXPECT_EQ(f.status(), "F");
+    } else {
+      EXPECT_TRUE(f.ecf->coupon().cancelled);
+      EXPECT_EQ(f.status(), "C");
+    }
+  }
+}
+
+// On the local tables every stock transaction of the reversal takes a number of its own: a number another
+// register already used is skipped, so the reversal never meets a clash and stops halfway.
+TEST(CancelaUltimoCupom, LocalTablesSkipATransactionNumberInUse) {
+  VendaFiscal f(Motor::Local, QStringLiteral("BEMATECH"));
+  Database& db = f.inst.db();
+  db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.005')");
+  f.inst.parametro("4.18.258", "Não");
+  f.novaVenda("000001", "CONSUMIDOR");
+  f.vende("7891000100103");  // 21,90
+  f.vende("7891000100202");  // 12,00
+  const QString pedido = f.venda->sale.NumeroPedido;
+  f.paga("DINHEIRO", "33,90", "VISTA");
+  ASSERT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
+  const qint64 ultimo =
+      qint64(n(db.select("SELECT EMP_TRANSACAO FROM EMPRESA WHERE EMP_CODIGO = '01'").at(0), "EMP_TRANSACAO"));
+  db.exec(
+      "INSERT INTO TRANSACAO (TRA_EMPRESA, TRA_NUMERO, TRA_PRODUTO, TRA_ORIGEM, TRA_QTDE, TRA_PROCESSADO) VALUES "
+      "('01', :N, '0000001', 'OB', 0, 'False')",
+      {{"N", ultimo + 1}});
+  const int antes = int(db.select("SELECT TRA_NUMERO FROM TRANSACAO").size());
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+  EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+  f.dialogos->verifyDone();
+  EXPECT_EQ(s(db.select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}}).at(0),
+              "PEDV_STATUS"),
+            "C");
+  // Both items and the composed item's two raw materials come back, each under a number of its own.
+  QSet<qint64> numeros;
+  const auto linhas = db.select("SELECT TRA_NUMERO FROM TRANSACAO");
+  for (const Row& r : linhas) numeros.insert(qint64(n(r, "TRA_NUMERO")));
+  EXPECT_EQ(int(linhas.size()), antes + 4);
+  EXPECT_EQ(numeros.size(), linhas.size());
+}
+
+// A SAT workstation's last sale: a CF-e the SAT issued is cancelled by the SAT package first, and the order only
+// when it did; the document row of a CF-e never issued goes with the order, the package not asked.
+TEST(CancelaUltimoCupom, OnTheSatTheCfeGoesFirst) {
+  struct Caso {
+    const char* nome;
+    bool emitido;       // the order holds the number of its CF-e
+    bool satCancela;    // the package's answer
+    QStringList ops;    // what the package was asked
+    bool cancela;       // the order reversed
+    const char* linha;  // the order's NFISCAL row afterwards: its status, or "-" when gone
+  };
+  const Caso casos[] = {
+      {"issued, the SAT cancels", true, true, {"C"}, true, "C"},
+      {"issued, the SAT refuses", true, false, {"C"}, false, ""},
+      {"never issued", false, true, {}, true, "-"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaFiscal f(QStringLiteral("SAT"));
+    Database& db = f.inst.db();
+    db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.005')");
+    f.inst.parametro("4.18.258", "Não");
+    // The SAT packages of the installation: the item's validation takes every item of the sale.
+    for (const QString& pacote : {::funcoes::kPacoteSat, ::funcoes::kPacoteValidador})
+      ASSERT_TRUE(QFile::copy(VD_STUB_SAT, f.inst.arquivo(pacote)));
+    qputenv("VD_STUB_MODO", "true");
+    f.novaVenda("000001", "CONSUMIDOR");
+    f.vende("7891000100103");  // 21,90
+    const QString pedido = f.venda->sale.NumeroPedido;
+    f.paga("DINHEIRO", "21,90", "VISTA");
+    ASSERT_EQ(f.venda->sale.pagamento.PedidoFechado, pedido);
+    const QString log = f.inst.arquivo("sat.log");
+    qputenv("VD_STUB_LOG", QFile::encodeName(log));
+    qputenv("VD_STUB_MODO_C", c.satCancela ? "true" : "false");
+    ASSERT_EQ(db.select("SELECT * FROM NFISCAL WHERE NF_PEDIDO = :P AND NF_TIPO = 'SA'", {{"P", pedido}}).size(), 1u);
+    if (c.emitido) db.exec("UPDATE PEDIVE SET PEDV_NOTAFISCAL = '000500' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+    pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+    if (c.cancela)
+      caixa(*f.dialogos, DialogKind::Information, "Venda Balcão",
+            "Último Cupom Fiscal Eletrônico Cancelado com Sucesso!");
+    EXPECT_EQ(operacoesfiscais::CancelaUltimoCupom(*f.venda, false), c.cancela);
+    f.dialogos->verifyDone();
+    for (const char* variavel : {"VD_STUB_LOG", "VD_STUB_MODO", "VD_STUB_MODO_C"}) qunsetenv(variavel);
+    QStringList ops;
+    QFile arquivo(log);
+    if (arquivo.open(QIODevice::ReadOnly))
+      for (const QString& l : QString::fromUtf8(arquivo.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_EQ(l.section(u'|', 2, 2), pedido);
+        ops << l.section(u'|', 7, 7);
+      }
+    EXPECT_EQ(ops, c.ops);
+    EXPECT_EQ(s(db.select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}}).at(0),
+                "PEDV_STATUS"),
+              c.cancela ? "C" : "F");
+    EXPECT_EQ(db.select("SELECT * FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P", {{"P", pedido}}).size(),
+              c.cancela ? 0u : 1u);
+    const auto nota = db.select("SELECT NF_STATUS FROM NFISCAL WHERE NF_PEDIDO = :P AND NF_TIPO = 'SA'", {{"P", pedido}});
+    EXPECT_EQ(nota.empty() ? QString("-") : s(nota.at(0), "NF_STATUS").trimmed(), c.linha);
   }
 }
 

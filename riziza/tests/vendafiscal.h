@@ -44,7 +44,8 @@ struct VendaFiscal : VendaGravada {
     venda->setPanel(4, "ANA");
     const ecf::ModeloECF* m = ecf::modeloECF(*venda);
     ecf = m ? m->emulador(*venda) : nullptr;
-    EXPECT_TRUE(ecf) << "no emulated printer for " << modelo.toStdString();
+    // A workstation selling on the SAT has no fiscal printer.
+    EXPECT_TRUE(ecf || modelo == u"SAT") << "no emulated printer for " << modelo.toStdString();
     // The printer's table of payment forms in the order of their codes, for the libraries that pay by index.
     if (ecf)
       for (const char* f : {"TICKET", "CHEQUE PRE", "CONVENIO"}) ecf->programPaymentForm(QString::fromLatin1(f));
