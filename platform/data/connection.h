@@ -56,6 +56,13 @@ class Connection {
   // every commit (tests count the writes of a run; the update benchmark replays them).
   void setStatementKindLog(StatementKindLog log) { kindLog_ = std::move(log); }
 
+  // Keeps up to n statements that read or write rows prepared, reused when the same text runs again; 0
+  // prepares every statement afresh and drops the kept ones, so that they no longer hold their tables (a
+  // kept statement keeps other connections from dropping or rebuilding what it uses). The local engine
+  // prepares nothing ahead and ignores it.
+  virtual void setStatementCache(int n) { (void)n; }
+  virtual int statementCache() const { return 0; }
+
   // Dialect pieces the table cursor builds its statements with.
   virtual QString rowIdExpression() const = 0;  // a per-row identity when a table has no key
   // "SELECT <columns> FROM ..." limited to n rows.

@@ -414,6 +414,15 @@ class FbConnection final : public Connection {
     lru_.clear();
   }
 
+  void setStatementCache(int n) override {
+    cacheSize_ = size_t(std::max(0, n));
+    while (cache_.size() > cacheSize_) {  // a run still holding one keeps it alive until it ends
+      cache_.erase(lru_.front());
+      lru_.pop_front();
+    }
+  }
+  int statementCache() const override { return int(cacheSize_); }
+
   PreparedPtr prepare(isc_tr_handle& tr, const QString& sql) {
     ISC_STATUS_ARRAY st;
     auto p = std::make_shared<Prepared>(sql);

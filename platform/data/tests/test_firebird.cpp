@@ -350,6 +350,40 @@ TEST(FirebirdStatementCache, KeptStatementsFollowSchemaChangesAndValues) {
   EXPECT_GE(kinds.count(StatementKind::Read), 14);
 }
 
+// Keeping statements is switched on and off while the connection lives: a smaller size keeps the most recent
+// ones, and switched off every kept statement is freed (the engine's own list of the attachment's statements
+// shows them go), while the connection goes on answering.
+TEST(FirebirdStatementCache, SwitchedOnAndOffWhileConnected) {
+  test::TempFirebirdDatabase db;
+  auto c = db.connect();
+  auto other = db.connect();
+  const QString kept = QStringLiteral(
+      "SELECT COUNT(*) FROM MON$STATEMENTS S JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID "
+      "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 AND S.MON$SQL_TEXT LIKE '%TABELA%'");
+  auto keptByC = [&] { return other->selectValue(kept).toInt(); };
+  EXPECT_EQ(c->statementCache(), 0);
+  c->execSQL("CREATE TABLE TABELA (K INTEGER)");
+  c->execPositional("INSERT INTO TABELA (K) VALUES (?)", {1});
+  EXPECT_EQ(keptByC(), 0);
+
+  c->setStatementCache(8);
+  EXPECT_EQ(c->statementCache(), 8);
+  c->execPositional("INSERT INTO TABELA (K) VALUES (?)", {2});
+  c->execPositional("UPDATE TABELA SET K = K WHERE K = ?", {2});
+  EXPECT_EQ(c->selectPositional("SELECT SUM(K) FROM TABELA", {}).rows.value(0).value(0).toInt(), 3);
+  EXPECT_EQ(keptByC(), 3);
+
+  c->setStatementCache(1);  // the sum, the most recent, stays
+  EXPECT_EQ(keptByC(), 1);
+  EXPECT_EQ(c->selectPositional("SELECT SUM(K) FROM TABELA", {}).rows.value(0).value(0).toInt(), 3);
+
+  c->setStatementCache(0);
+  EXPECT_EQ(keptByC(), 0);
+  c->execPositional("INSERT INTO TABELA (K) VALUES (?)", {4});
+  EXPECT_EQ(c->selectPositional("SELECT SUM(K) FROM TABELA", {}).rows.value(0).value(0).toInt(), 7);
+  EXPECT_EQ(keptByC(), 0);
+}
+
 // A program that ends itself on SIGTERM keeps the client library out of it (the library's own shutdown on
 // the same signal, from its own thread, could wait on the program's close for ever): after the signal the
 // connection still answers, and the program's close ends every attachment within its time. Run in a child
