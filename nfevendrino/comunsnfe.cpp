@@ -210,15 +210,17 @@ QString RetornaTabGenericaI(vd::Connection& c, int tabela, int entrada) {
 }
 
 namespace {
-// Every general parameter by its code while a LembraParametros lives (null otherwise).
+// The parameters read together by the LembraParametros that lives (null otherwise), by code; one without a row
+// holds an invalid value.
 const QHash<QString, QVariant>* todosParametros = nullptr;
 }  // namespace
 
 std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo) {
   if (todosParametros) {
-    const auto it = todosParametros->constFind(codigo);
-    if (it == todosParametros->constEnd() || !it->isValid()) return std::nullopt;
-    return it->toString();
+    if (const auto it = todosParametros->constFind(codigo); it != todosParametros->constEnd()) {
+      if (!it->isValid()) return std::nullopt;
+      return it->toString();
+    }
   }
   // The same key as the common routines' reader, so both see one remembered value.
   const QVariant v = funcoes::Lembrado(QStringLiteral("PARAMG:") + codigo, [&] {
@@ -229,20 +231,35 @@ std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo) {
   return v.toString();
 }
 
-LembraParametros::LembraParametros(vd::Connection& c) : antes_(funcoes::contexto().parametros.ligado) {
+LembraParametros::LembraParametros(vd::Connection& c, const QStringList& codigos)
+    : antes_(funcoes::contexto().parametros.ligado) {
   funcoes::GuardaParametros(true);
-  if (todosParametros) return;
+  if (todosParametros || codigos.isEmpty()) return;
+  // Only the codes asked for: the table holds hundreds, and every row fetched costs the engine as much as a
+  // short statement.
+  QString sql = QStringLiteral("SELECT PARG_CODIGO, PARG_STATUS FROM PARAMG WHERE PARG_CODIGO IN (");
+  vd::Params params;
+  for (int i = 0; i < codigos.size(); ++i) {
+    const QString nome = QStringLiteral("C%1").arg(i);
+    sql += (i ? QStringLiteral(", :") : QStringLiteral(":")) + nome;
+    params.set(nome, codigos[i]);
+  }
+  sql += u')';
   auto todos = std::make_unique<QHash<QString, QVariant>>();
   try {
-    for (const QVariantList& l : c.select(QStringLiteral("SELECT PARG_CODIGO, PARG_STATUS FROM PARAMG")).rows) {
+    for (const QVariantList& l : c.select(sql, params).rows) {
       const QString codigo = l.value(0).toString();
-      if (todos->contains(codigo)) continue;
-      todos->insert(codigo, l.value(1));
-      // The common routines' readers see the same values.
-      funcoes::Lembrado(QStringLiteral("PARAMG:") + codigo, [&] { return l.value(1); });
+      if (!todos->contains(codigo)) todos->insert(codigo, l.value(1));
     }
   } catch (const vd::DbError&) {
     return;  // each parameter is then read by itself
+  }
+  for (const QString& codigo : codigos) {
+    const auto it = todos->constFind(codigo);
+    const QVariant v = it == todos->constEnd() ? QVariant() : *it;
+    if (it == todos->constEnd()) todos->insert(codigo, v);  // no row: asked again, it still has none
+    // The common routines' readers see the same values.
+    funcoes::Lembrado(QStringLiteral("PARAMG:") + codigo, [&] { return v; });
   }
   todosParametros = todos.release();
   dono_ = true;

@@ -72,11 +72,12 @@ std::optional<DadosNFeItem> retornaNFItensDadosNFe(vd::Connection& c, bool fireb
 // remember the parameters (a generation turns that on) each is read once.
 std::optional<QString> ParametroNFe(vd::Connection& c, const QString& codigo);
 // Turns the remembering of the parameters on for its lifetime; the earlier state comes back afterwards. The
-// general parameters are read whole, in one statement, when it starts: one invoice is written without them
-// changing, and it asks for many. Nested ones share the outermost's reading.
+// parameters of `codigos` are read together, in one statement, when it starts (one invoice is written without
+// them changing, and it asks for them many times); any other is read by itself the first time it is asked.
+// Nested ones share the outermost's reading.
 class LembraParametros {
  public:
-  explicit LembraParametros(vd::Connection& c);
+  LembraParametros(vd::Connection& c, const QStringList& codigos);
   ~LembraParametros();
   LembraParametros(const LembraParametros&) = delete;
   LembraParametros& operator=(const LembraParametros&) = delete;

@@ -14,6 +14,16 @@
 
 namespace nfevendrino {
 
+namespace {
+// The general parameters the generation asks for, read together when it starts; one missing here is still
+// read, by itself, when first asked.
+const QStringList kParametrosGeracao{"4.18.112", "4.18.123", "4.18.154", "4.18.170", "4.18.174", "4.18.178",
+                                     "4.18.180", "4.18.186", "4.18.188", "4.18.201", "4.18.224", "4.18.225",
+                                     "4.18.229", "4.18.237", "4.18.262", "4.18.270", "4.18.274", "4.18.307",
+                                     "4.18.319", "4.18.340", "4.18.348", "4.18.361", "4.18.462", "4.18.465",
+                                     "4.18.466", "4.18.502", "4.18.515", "4.18.516", "4.18.580"};
+}  // namespace
+
 GeradorTXT::GeradorTXT(vd::Connection& conexao, const Argumentos& argumentos, QString tipoBanco, QString pastaPrograma)
     : c_(conexao), a_(argumentos), tipoBanco_(std::move(tipoBanco)), pastaPrograma_(std::move(pastaPrograma)) {}
 
@@ -143,7 +153,7 @@ void GeradorTXT::escreveArquivo(const QStringList& linhas) {
 
 void GeradorTXT::GerarNFe() {
   // The parameters and registers do not change while one invoice is written: each is read once.
-  const LembraParametros lembraParametros(c_);
+  const LembraParametros lembraParametros(c_, kParametrosGeracao);
   const LembraCadastros lembraCadastros;
   itensLidos_.reset();
   const bool nfce = a_.TipoNota == u"NC";

@@ -160,26 +160,35 @@ TEST_F(ComunsBanco, CountryOfAForeignCity) {
 
 namespace {
 
-// While an invoice is written the general parameters are read whole, once: each answers as read by itself
-// (a value, a row without one, no row), and the common routines' readers see the same values.
-TEST_F(ComunsBanco, TheParametersReadWholeAnswerAsEachReadAlone) {
+// While an invoice is written the general parameters it names are read together, once: each answers as read by
+// itself (a value, a row without one, no row), and the common routines' readers see the same values; one it
+// did not name is read by itself the first time only.
+TEST_F(ComunsBanco, TheParametersReadTogetherAnswerAsEachReadAlone) {
   param("4.18.900", "Sim");
   c->execSQL(
       u("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES ('4.18.901', NULL) MATCHING "
         "(PARG_CODIGO)"));
   c->execSQL(u("DELETE FROM PARAMG WHERE PARG_CODIGO = '4.18.902'"));
-  const char* codigos[] = {"4.18.900", "4.18.901", "4.18.902"};
+  param("4.18.903", "Não");
+  const char* codigos[] = {"4.18.900", "4.18.901", "4.18.902", "4.18.903"};
   std::vector<std::optional<QString>> sozinhos;
   for (const char* codigo : codigos) sozinhos.push_back(ParametroNFe(*c, u(codigo)));
   EXPECT_EQ(sozinhos[0], u("Sim"));
   EXPECT_EQ(sozinhos[2], std::nullopt);
-  const LembraParametros lembra(*c);
-  c->setStatementLog([](const QString& sql) { ADD_FAILURE() << "read again: " << sql.toStdString(); });
-  for (size_t i = 0; i < std::size(codigos); ++i) {
-    SCOPED_TRACE(codigos[i]);
-    EXPECT_EQ(ParametroNFe(*c, u(codigos[i])), sozinhos[i]);
+  int leituras = 0;
+  c->setStatementLog([&leituras](const QString&) { ++leituras; });
+  const LembraParametros lembra(*c, {u("4.18.900"), u("4.18.901"), u("4.18.902")});
+  EXPECT_EQ(leituras, 1);
+  for (int vez = 0; vez < 2; ++vez) {
+    for (size_t i = 0; i < std::size(codigos); ++i) {
+      SCOPED_TRACE(codigos[i]);
+      EXPECT_EQ(ParametroNFe(*c, u(codigos[i])), sozinhos[i]);
+    }
   }
+  EXPECT_EQ(leituras, 2);  // 4.18.903, once
   EXPECT_TRUE(funcoes::ParametroIgual(u("4.18.900"), u("Sim")));
+  EXPECT_TRUE(funcoes::ParametroIgual(u("4.18.903"), u("Não")));
+  EXPECT_EQ(leituras, 2);
   c->setStatementLog({});
 }
 
@@ -235,10 +244,10 @@ TEST_F(ComunsBanco, RowsAreReadByColumnNameWhateverSetWasReadBefore) {
     const char* coluna;
     QVariant esperado;
   } casos[] = {
-      {&naturezas, 0, "NAT_CODIGO", u("1202")},   {&invertida, 0, "NAT_CODIGO", u("E")},
+      {&naturezas, 0, "NAT_CODIGO", u("1202")},     {&invertida, 0, "NAT_CODIGO", u("E")},
       {&naturezas, 1, "nat_descricao", u("VENDA")}, {&invertida, 1, "codigo", u("5102")},
       {&copia, 1, "Nat_Operacao", u("S")},          {&invertida, 1, "NAT_DESCRICAO", QVariant()},
-      {&copia, 0, "NAT_CODIGO", u("1202")},       {&naturezas, 0, "NAO_EXISTE", QVariant()},
+      {&copia, 0, "NAT_CODIGO", u("1202")},         {&naturezas, 0, "NAO_EXISTE", QVariant()},
   };
   for (const auto& caso : casos) {
     const Linha l(*caso.conjunto, caso.linha);
