@@ -6,6 +6,7 @@
 #include <QFile>
 #include <memory>
 
+#include "nfevendrino/registro.h"
 #include "shared/contexto.h"
 #include "tests/support/fixtures.h"
 
@@ -26,8 +27,14 @@ class BancoNFe : public ::testing::Test {
     db = std::make_unique<vd::test::TempFirebirdDatabase>(vd::test::fullSchemaTemplate());
     c = db->connect();
     funcoes::contexto().conexao = c;
+    leiturasInteiras = nfevendrino::LeiturasInteiras();
   }
-  void TearDown() override { funcoes::reiniciaContexto(); }
+  void TearDown() override {
+    // A generation reads the wide registers for the columns listed beside umaLinha; a step that asked for
+    // another made its row be read again whole: that column belongs in the list.
+    if (!leituraInteiraEsperada) EXPECT_EQ(nfevendrino::LeiturasInteiras(), leiturasInteiras);
+    funcoes::reiniciaContexto();
+  }
   // A general parameter, added when the database has no row for it.
   void param(const char* codigo, const char* valor) {
     c->execSQL(QStringLiteral("UPDATE OR INSERT INTO PARAMG (PARG_CODIGO, PARG_STATUS) VALUES (:C, :V) MATCHING "
@@ -35,6 +42,8 @@ class BancoNFe : public ::testing::Test {
                {{"C", QString::fromUtf8(codigo)}, {"V", QString::fromUtf8(valor)}});
   }
 
+  int leiturasInteiras = 0;
+  bool leituraInteiraEsperada = false;  // a test of the whole-row read itself
   std::unique_ptr<vd::test::TempFirebirdDatabase> db;
   std::shared_ptr<vd::Connection> c;
 };

@@ -192,6 +192,34 @@ TEST_F(ComunsBanco, TheParametersReadTogetherAnswerAsEachReadAlone) {
   c->setStatementLog({});
 }
 
+// A wide register's row is read for the generation's columns; asked for another column it is read whole, once
+// for all its copies, and a column the table does not have is still no value.
+TEST_F(ComunsBanco, AWideRowReadForSomeColumnsIsReadWholeWhenAskedForAnother) {
+  leituraInteiraEsperada = true;
+  c->execSQL(
+      u("INSERT INTO PRODUTO (PRO_EMPRESA, PRO_CODIGO, PRO_DESCRICAO, PRO_PESAVEL) VALUES ('01', '0000001', "
+        "'ARROZ TIPO 1', 'False')"));
+  QStringList lidas;
+  c->setStatementLog([&lidas](const QString& sql) { lidas << sql; });
+  const int antes = LeiturasInteiras();
+  const LembraCadastros lembra;
+  const auto produto = umaLinha(*c, u("SELECT * FROM PRODUTO WHERE PRO_EMPRESA = :E AND PRO_CODIGO = :P"),
+                                {{"E", u("01")}, {"P", u("0000001")}});
+  ASSERT_TRUE(produto);
+  ASSERT_EQ(lidas.size(), 1);
+  EXPECT_FALSE(lidas[0].startsWith(u("SELECT *")));
+  EXPECT_EQ(produto->s("PRO_PESAVEL"), u("False"));
+  EXPECT_EQ(lidas.size(), 1);
+  const Linha copia = *produto;
+  EXPECT_EQ(copia.s("PRO_DESCRICAO"), u("ARROZ TIPO 1"));  // not among the generation's columns
+  EXPECT_EQ(produto->s("PRO_DESCRICAO"), u("ARROZ TIPO 1"));
+  EXPECT_TRUE(produto->v("PRO_NAO_EXISTE").isNull());
+  ASSERT_EQ(lidas.size(), 2);
+  EXPECT_TRUE(lidas[1].startsWith(u("SELECT * FROM PRODUTO")));
+  EXPECT_EQ(LeiturasInteiras(), antes + 1);
+  c->setStatementLog({});
+}
+
 }  // namespace
 
 namespace {
