@@ -39,17 +39,22 @@ Forma forma(const QString& sql) {
   return *formas.insert(sql, f);
 }
 
+// Built at every read, remembered or not: the connection and the value types go in as raw characters rather than
+// as numbers written out.
 QString chave(const vd::Connection& c, const QString& sql, const vd::Params& params) {
   QString k;
   k.reserve(sql.size() + 64);
-  k += QString::number(reinterpret_cast<quintptr>(&c));
+  const auto conexao = reinterpret_cast<quintptr>(&c);
+  for (int i = 0; i < int(sizeof conexao); i += 2) k += QChar(char16_t((conexao >> (8 * i)) & 0xFFFF));
   k += u'\n';
   k += sql;
   for (const auto& [nome, valor] : params.items()) {
     k += u'\n';
     k += nome;
     k += u'=';
-    k += QString::number(valor.typeId());
+    const int tipo = valor.typeId();
+    k += QChar(char16_t(tipo & 0xFFFF));
+    k += QChar(char16_t((tipo >> 16) & 0xFFFF));
     k += u':';
     k += valor.toString();
   }
