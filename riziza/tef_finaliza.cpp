@@ -124,8 +124,12 @@ void FinalizaTEF(TFVendaRiziza& v) {
   const QStringList efetivacao = beneficio ? v.sale.CupomEfetivacaoTrn : QStringList();
   const QStringList documento = efetivacao.isEmpty() ? linhas : linhas + comMargens(efetivacao);
   const QString titulo = beneficio ? QStringLiteral("VENDRINO - TRNCENTRE") : QStringLiteral("VENDRINO");
+  // The ORBE printer asks its own question, as its administrative vouchers do.
+  const bool orbe = v.estacao().ModeloImpressora.trimmed() == u"ORBE";
   const QString pergunta = beneficio ? QStringLiteral("162 – Falha durante impressão. Tentar novamente ?")
+                           : orbe    ? QStringLiteral("Impressora Não Responde !\n\nTentar Imprimir novamente?")
                                      : QStringLiteral("Impressora Não Responde. Tentar Imprimir novamente?");
+  const vd::MsgDlgType icone = orbe && !beneficio ? vd::MsgDlgType::Information : vd::MsgDlgType::Confirmation;
   auto confirmado = [&] {
     confirma(v);
     if (beneficio) ConfirmaTrnCentreDaVenda(v);
@@ -152,7 +156,7 @@ void FinalizaTEF(TFVendaRiziza& v) {
     vias->fim();
   } else {
     guardaCopia(v.TEF1);
-    if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, documento, titulo, pergunta)) {
+    if (ImprimeComprovanteCartao(v, v.sale.CobrancaTEF, documento, titulo, pergunta, icone)) {
       marcaPagamentos(v);
       confirmado();
     } else {
@@ -170,12 +174,13 @@ namespace {
 
 // The voucher in `primeiro`, then in `depois` at every retry the operator asks for after a failure.
 bool imprimeComRetentativas(const ecf::DocumentoECF& primeiro, const ecf::DocumentoECF& depois,
-                            const QStringList& linhas, const QString& titulo, const QString& pergunta) {
+                            const QStringList& linhas, const QString& titulo, const QString& pergunta,
+                            vd::MsgDlgType icone = vd::MsgDlgType::Confirmation) {
   for (int tentativa = 0;; ++tentativa) {
     QApplication::processEvents();
     if (ImprimeDuasVias(tentativa == 0 ? primeiro : depois, linhas)) return true;
     vd::inputGate().unblock();
-    if (!::funcoes::PerguntaSimNao(titulo, pergunta)) return false;
+    if (!::funcoes::PerguntaSimNao(titulo, pergunta, icone)) return false;
     vd::inputGate().block();
   }
 }
@@ -183,12 +188,12 @@ bool imprimeComRetentativas(const ecf::DocumentoECF& primeiro, const ecf::Docume
 }  // namespace
 
 bool ImprimeComprovanteCartao(TFVendaRiziza& v, const QString& cobranca, const QStringList& linhas,
-                              const QString& titulo, const QString& pergunta) {
+                              const QString& titulo, const QString& pergunta, vd::MsgDlgType icone) {
   const ecf::ModeloECF* modelo = ecf::modeloECF(v);
   // A printer without documents after the coupon: the sale is paid, there is nothing to print.
   if (!modelo || !modelo->documentos) return true;
   const ecf::DocumentosECF docs = modelo->documentos(v, cobranca);
-  return imprimeComRetentativas(docs.vinculado, docs.relatorio, linhas, titulo, pergunta);
+  return imprimeComRetentativas(docs.vinculado, docs.relatorio, linhas, titulo, pergunta, icone);
 }
 
 bool ImprimeRelatorioCartao(TFVendaRiziza& v, const QStringList& linhas, const QString& titulo,

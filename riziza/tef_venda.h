@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "platform/core/currency.h"
+#include "platform/ui/modalresult.h"
 
 namespace riziza {
 
@@ -32,10 +33,11 @@ void FinalizaTEF(TFVendaRiziza& v);
 
 // The card voucher lines twice on the fiscal printer after the coupon: a linked voucher of the payment form
 // `cobranca`, a managerial report on each retry the operator asks for after a failure (the question `pergunta`
-// in a box titled `titulo`). True when printed (or the printer has no such documents); false when the
-// operator gave the print up. Input is left blocked on success, unblocked when given up.
+// in a box titled `titulo`, with the `icone`). True when printed (or the printer has no such documents); false when
+// the operator gave the print up. Input is left blocked on success, unblocked when given up.
 bool ImprimeComprovanteCartao(TFVendaRiziza& v, const QString& cobranca, const QStringList& linhas,
-                              const QString& titulo, const QString& pergunta);
+                              const QString& titulo, const QString& pergunta,
+                              vd::MsgDlgType icone = vd::MsgDlgType::Confirmation);
 // The same voucher as a managerial report at every attempt (an administrative function has no payment to link it
 // to). False also when the printer has no managerial report.
 bool ImprimeRelatorioCartao(TFVendaRiziza& v, const QStringList& linhas, const QString& titulo,

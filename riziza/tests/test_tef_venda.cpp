@@ -168,51 +168,60 @@ TEST(TefVenda, RefusedCardRecordsNothingAndTheSaleIsPaidOtherwise) {
 }
 
 // The voucher's printer stops: the operator retries (the voucher then comes out as a managerial report and is
-// confirmed) or gives up (the transaction is undone and the operator told).
+// confirmed) or gives up (the transaction is undone and the operator told). The ORBE printer asks its own question.
 TEST(TefVenda, VoucherPrintFailureRetriedOrGivenUp) {
-  for (bool tentaDeNovo : {true, false}) {
-    SCOPED_TRACE(tentaDeNovo ? "retried" : "given up");
-    VendaCartao f;
-    f.novaVenda("000001", "CONSUMIDOR");
-    f.vende("7891000100103");  // 21,90
-    const QString pedido = f.venda->sale.NumeroPedido;
-    f.pagaNoCartao("21,90");
-    ASSERT_TRUE(f.venda->sale.TefEmAndamento);
-    const int gnf = f.ecf->counters().gnf;
-    f.ecf->setPaperOut(true);
-    bool copiaDuranteAPergunta = false;
-    f.dialogos->expect("VENDRINO", kPergunta)
-        .icon(vd::MsgDlgType::Confirmation)
-        .check([&](QDialog&) {
-          copiaDuranteAPergunta = QFile::exists(f.copia());
-          f.ecf->setPaperOut(false);
-        })
-        .answer(tentaDeNovo ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
-    if (!tentaDeNovo)
-      f.dialogos->expect(kResultado, std::nullopt)
-          .check([](QDialog& d) {
-            const QString t = vd::DialogScript::textOf(d);
-            EXPECT_TRUE(t.startsWith("Última transação TEF foi cancelada!")) << t.toStdString();
-            EXPECT_TRUE(t.contains("NSU....: 000001")) << t.toStdString();
-            EXPECT_TRUE(t.contains("21,90")) << t.toStdString();
+  const struct {
+    const char* modelo;
+    QString pergunta;
+    vd::MsgDlgType icone;
+  } modelos[] = {{"BEMATECH", kPergunta, vd::MsgDlgType::Confirmation},
+                 {"ORBE", QString::fromUtf8("Impressora Não Responde !\n\nTentar Imprimir novamente?"),
+                  vd::MsgDlgType::Information}};
+  for (const auto& m : modelos)
+    for (bool tentaDeNovo : {true, false}) {
+      SCOPED_TRACE(m.modelo);
+      SCOPED_TRACE(tentaDeNovo ? "retried" : "given up");
+      VendaCartao f(QString::fromLatin1(m.modelo));
+      f.novaVenda("000001", "CONSUMIDOR");
+      f.vende("7891000100103");  // 21,90
+      const QString pedido = f.venda->sale.NumeroPedido;
+      f.pagaNoCartao("21,90");
+      ASSERT_TRUE(f.venda->sale.TefEmAndamento);
+      const int gnf = f.ecf->counters().gnf;
+      f.ecf->setPaperOut(true);
+      bool copiaDuranteAPergunta = false;
+      f.dialogos->expect("VENDRINO", m.pergunta)
+          .icon(m.icone)
+          .check([&](QDialog&) {
+            copiaDuranteAPergunta = QFile::exists(f.copia());
+            f.ecf->setPaperOut(false);
           })
-          .press("&Ok");
-    f.depoisDoCupom();
-    EXPECT_TRUE(f.dialogos->done());
-    EXPECT_FALSE(vd::inputGate().isBlocked());
-    EXPECT_TRUE(copiaDuranteAPergunta);  // a stop while the operator decides leaves the start-up a way back
-    EXPECT_FALSE(QFile::exists(f.copia()));
-    EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
-    ASSERT_EQ(f.gp->transacoes().size(), 1u);
-    const auto& t = f.gp->transacoes()[0];
-    EXPECT_EQ(t.estado, tentaDeNovo ? EmulatedTefManager::Estado::Confirmada : EmulatedTefManager::Estado::Desfeita);
-    EXPECT_EQ(t.confirmacoes + t.desfeitas, 1);
-    const QString nsu = s(f.pagamentos(pedido)[0], "PEDVV_CODIGOTEF");
-    EXPECT_EQ(nsu, tentaDeNovo ? "000001" : "");
-    // The retry's voucher is a managerial report, not a second linked voucher.
-    EXPECT_EQ(f.ecf->counters().cdc, 0);
-    EXPECT_EQ(f.ecf->counters().gnf, gnf + (tentaDeNovo ? 1 : 0));
-  }
+          .answer(tentaDeNovo ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+      if (!tentaDeNovo)
+        f.dialogos->expect(kResultado, std::nullopt)
+            .check([](QDialog& d) {
+              const QString t = vd::DialogScript::textOf(d);
+              EXPECT_TRUE(t.startsWith("Última transação TEF foi cancelada!")) << t.toStdString();
+              EXPECT_TRUE(t.contains("NSU....: 000001")) << t.toStdString();
+              EXPECT_TRUE(t.contains("21,90")) << t.toStdString();
+            })
+            .press("&Ok");
+      f.depoisDoCupom();
+      EXPECT_TRUE(f.dialogos->done());
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+      EXPECT_TRUE(copiaDuranteAPergunta);  // a stop while the operator decides leaves the start-up a way back
+      EXPECT_FALSE(QFile::exists(f.copia()));
+      EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+      ASSERT_EQ(f.gp->transacoes().size(), 1u);
+      const auto& t = f.gp->transacoes()[0];
+      EXPECT_EQ(t.estado, tentaDeNovo ? EmulatedTefManager::Estado::Confirmada : EmulatedTefManager::Estado::Desfeita);
+      EXPECT_EQ(t.confirmacoes + t.desfeitas, 1);
+      const QString nsu = s(f.pagamentos(pedido)[0], "PEDVV_CODIGOTEF");
+      EXPECT_EQ(nsu, tentaDeNovo ? "000001" : "");
+      // The retry's voucher is a managerial report, not a second linked voucher.
+      EXPECT_EQ(f.ecf->counters().cdc, 0);
+      EXPECT_EQ(f.ecf->counters().gnf, gnf + (tentaDeNovo ? 1 : 0));
+    }
 }
 
 // The card voucher on every printer model that prints one after the coupon: both copies in the linked voucher of
