@@ -18,6 +18,8 @@ using namespace itens;
 
 namespace {
 
+// The product's columns an item reads, with what the fiscal printers print of it (its unit, its presentation and
+// whether it takes its department's reduced rate).
 const QStringList kColunasProduto = {"PRO_CODIGO",
                                      "PRO_CODIGOBARRA",
                                      "PRO_TRATAGRADE",
@@ -45,7 +47,10 @@ const QStringList kColunasProduto = {"PRO_CODIGO",
                                      "PRO_MEDCONTROLADO",
                                      "PRO_PESAVEL",
                                      "PRO_INATIVO",
-                                     "PRO_ALTERANOMEPRODVENDA"};
+                                     "PRO_ALTERANOMEPRODVENDA",
+                                     "PRO_UNIDADE",
+                                     "PRO_APRESENTACAO",
+                                     "PRO_TRATAALIQUOTAREDUZIDA"};
 
 // Whether the product's tax classification is registered, read with the product row.
 const QStringList kExpressoesProduto = {
