@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/clock.h"
+#include "platform/core/format.h"
 #include "platform/devices/fiscalcore.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/ui/guard.h"
@@ -15,9 +16,11 @@
 #include "riziza/orbefuncoes.h"
 #include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
+#include "shared/contexto.h"
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
+#include "shared/tributos.h"
 
 namespace riziza {
 
@@ -115,6 +118,20 @@ int largura(TFVendaRiziza& v) {
   return orbe(v).propriedades.modelo == kModeloEpson ? 50 : 48;
 }
 
+// The approximate taxes as the card component's close prints them: the long words and the source and key together.
+QString tributosSiTef(TFVendaRiziza& v) {
+  ::funcoes::CalculaTributosAproximados(v.sale.NumeroPedido);
+  const ::funcoes::Contexto& c = ::funcoes::contexto();
+  if (c.TributoFederal <= 0 || c.TributoBase <= 0) return {};
+  auto valor = [](double x) { return vd::formatFloat(u",0.00", x); };
+  const QString fonte = QStringLiteral("\r\nFonte: ") + c.FonteIBPT + c.ChaveIBPT + u'|';
+  const QString inicio = QStringLiteral("Trib aprox R$:") + valor(c.TributoFederal);
+  if (c.TributoMunicipal != 0)
+    return inicio + QStringLiteral("Fed, ") + valor(c.TributoEstadual) + QStringLiteral("Est, ") +
+           valor(c.TributoMunicipal) + QStringLiteral("Mun") + fonte;
+  return inicio + QStringLiteral(" Federal e ") + valor(c.TributoEstadual) + QStringLiteral(" Estadual") + fonte;
+}
+
 // The first payment finds the printer's state before it subtotals: a printer whose state cannot be read stops the
 // payment, with the operator told what to check.
 QString estadoAntesDoSubtotal(TFVendaRiziza& v) {
@@ -133,9 +150,9 @@ QString estadoAntesDoSubtotal(TFVendaRiziza& v) {
 
 namespace ecf {
 
-QString MensagemFechamentoOrbe(TFVendaRiziza& v) {
+QString MensagemFechamentoOrbe(TFVendaRiziza& v, bool sitef) {
   const int w = largura(v);
-  QString texto = LinhaTributosAproximados(v, w);
+  QString texto = sitef ? tributosSiTef(v) : LinhaTributosAproximados(v, w);
   const DadosMensagem d = DadosMensagemCupom(v);
   auto pedaco = [w](const QString& s, int i) { return s.mid(i * w, w).trimmed(); };
   const QString vendedor = LinhaVendedor(v, w, 0);
@@ -163,7 +180,7 @@ QString MensagemFechamentoOrbe(TFVendaRiziza& v) {
   }
   texto.replace(QStringLiteral("||"), QStringLiteral("\n"));
   texto.replace(u'|', u'\n');
-  if (orbe(v).FiscNET() && !texto.trimmed().isEmpty()) texto = texto.left(336);
+  if (orbe(v).FiscNET() && !texto.trimmed().isEmpty()) texto = texto.left(sitef ? 384 : 336);
   return texto;
 }
 

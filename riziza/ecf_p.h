@@ -91,8 +91,10 @@ DocumentosECF DocumentosOrbe(TFVendaRiziza& v, const QString& forma);
 // The closing message of a coupon on the "ORBE" printer, whether the sale form or the TEF component closes it: the
 // approximate taxes, then the customer's lines when the customer takes them on the coupon (else the shop's
 // message), the seller line and the order's notes; each line cut to the printer's width (50 columns on its Epson
-// model, 48 on the others) and left out when blank, the lines ending in line feeds.
-QString MensagemFechamentoOrbe(TFVendaRiziza& v);
+// model, 48 on the others) and left out when blank, the lines ending in line feeds. The card component's close
+// (`sitef`) writes the taxes' source and key together in its long words whatever the width, and a FiscNET printer
+// takes 384 characters of it (336 of the sale form's).
+QString MensagemFechamentoOrbe(TFVendaRiziza& v, bool sitef = false);
 // A document the "ORBE" printer prints after the coupon, tried until it prints or the operator gives it up: a report
 // a refused attempt left open is closed first; after a refusal (its text in `tentativa`'s answer) keyboard and mouse
 // are free for the question (`titulo`, `pergunta` of the printer's text), and Yes waits for the printer and tries

@@ -327,10 +327,12 @@ ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Cur
     return ResultadoSiTef::Recusado;
   }
   if (tef.Pendentes().empty()) s.novoCupom();
-  // The first card of the coupon: the printer goes to its payments.
+  // The first card of the coupon: the printer goes to its payments, with the sale's discount or surcharge on the
+  // subtotal as every other form's first payment puts it.
   if (ecf.Estado() == EstadoOrbe::Venda) {
     try {
-      ecf.SubtotalizaCupom(0);
+      ecf.SubtotalizaCupom(ecf::Centavos(v.sale.AcrescimoDescontoVenda.rounded(2).toDouble()));
+      v.dev.SubtotalImpresso = true;
     } catch (const std::exception& e) {
       vd::inputGate().unblock();
       ::funcoes::MensagemSistema(QStringLiteral("Erro em OrbeTEFD1ComandaECF: ") + QString::fromLocal8Bit(e.what()));
@@ -423,7 +425,7 @@ CartaoSiTef PagamentoSiTef(TFVendaRiziza& v, const QString& forma, const QString
   SiTefVenda& s = SiTefVenda::de(v);
   s.TEFEncerrado = false;
   // The coupon a card closes ends with the message the printer's own close prints.
-  s.ObservacaoCupom = ecf::MensagemFechamentoOrbe(v);
+  s.ObservacaoCupom = ecf::MensagemFechamentoOrbe(v, true);
   CartaoSiTef c;
   c.resultado = FinalizaSiTef(v, forma, valor, saldo, operacao == u"1" ? 1 : 0);
   if (c.resultado == ResultadoSiTef::Recusado) {

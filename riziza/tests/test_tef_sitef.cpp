@@ -401,6 +401,37 @@ TEST(SiTefVenda, TwoCardsFromThePaymentStepRecordedAndTheOrderClosed) {
   EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
 }
 
+// A card that is the coupon's first payment subtotals it with the sale's discount, so the coupon, its payments and the
+// order tell the same total; the card component's close prints the approximate taxes in their long words with the
+// source and the key together.
+TEST(SiTefVenda, AFirstCardSubtotalsTheSaleDiscountAndClosesWithTheCardsMessage) {
+  SaleSiTef f;
+  Database& db = f.inst.db();
+  db.exec(
+      "INSERT INTO NCMIMPOSTOMETRO (NCM_ID, NCM_CODIGO, NCM_CHAVE, NCM_FONTE) VALUES (1, '10063021', '0A1B2C', "
+      "'IBPT')");
+  db.exec(
+      "UPDATE CLASFIS SET CFIS_NUMERO = '10063021', CFIS_ALIQNACIONAL = 10, CFIS_ALIQESTADUAL = 18, "
+      "CFIS_ALIQMUNICIPAL = 0 WHERE CFIS_CODIGO = '01'");
+  f.venda->sale.AcrescimoDescontoVenda = dinheiro(-1.90);
+  f.cartao();
+  f.paga("CARTAO", "20,00", "VISTA");
+  EXPECT_TRUE(f.dialogos->done());
+  const auto& cupom = f.ecf->coupon();
+  EXPECT_EQ(cupom.state, vd::devices::CouponState::Closed);
+  EXPECT_EQ(cupom.subtotalDiscount, dinheiro(1.90));
+  EXPECT_EQ(cupom.total(), dinheiro(20.00));
+  EXPECT_EQ(cupom.paid(), dinheiro(20.00));
+  const auto pagos = f.pagamentos();
+  ASSERT_EQ(pagos.size(), 1u);
+  EXPECT_DOUBLE_EQ(n(pagos[0], "PEDVV_VALOR"), 20.00);
+  EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+  EXPECT_EQ(f.sitef->transacoes().at(0).estado, EmulatedSiTef::Estado::Confirmada);
+  EXPECT_TRUE(cupom.message.startsWith("Trib aprox R$:")) << cupom.message.toStdString();
+  EXPECT_TRUE(cupom.message.contains(" Federal e ")) << cupom.message.toStdString();
+  EXPECT_TRUE(cupom.message.contains(" Estadual\r\nFonte: IBPT0A1B2C\n")) << cupom.message.toStdString();
+}
+
 // The client the workstation binds, which nobody scripts, approves the card at once: the card's row, its two voucher
 // copies saying the transaction is emulated, the confirmation, and the trace in the program folder's "CliSiTef.log".
 TEST(SiTefVenda, TheWorkstationsOwnClientApprovesTheCardAndSaysItIsEmulated) {
