@@ -167,7 +167,7 @@ FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) 
   v.dev.FechandoCupom = true;
   const auto cobranca = v.db().selectFirst(
       QStringLiteral("COB_DESCRICAO, COB_CODIGO, COB_TIPOCOB, COB_HABILITACONTRAVALE, COB_MENSAGEM, "
-                     "COB_HABILITATEF, COB_TRNCENTRE"),
+                     "COB_HABILITATEF, COB_TRNCENTRE, COB_IMPRIMEVINCULADO"),
       QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"), {{QStringLiteral("D"), pagamento.Cobranca}});
   if (!cobranca) {
     // A payment the printer would not know is refused before it is recorded.

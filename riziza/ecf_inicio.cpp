@@ -22,6 +22,8 @@ namespace {
 
 const QString kArquivo = QStringLiteral("EcfSetup.ini");
 const QString kConfigurador = QStringLiteral("EcfSetup.exe");
+// The component's model ordinal of the Daruma printers.
+constexpr int kModeloOrbeDaruma = 4;
 
 QString naoEncontrado() {
   return ::funcoes::AplicativoNaoEncontrado(kConfigurador);
@@ -203,7 +205,13 @@ bool IniciaOrbe(TFVendaRiziza& v) {
     LeConfiguracaoECF(v, QStringLiteral("ECF"));
     LeConfiguracaoECF(v, QStringLiteral("TEF"));
     v.devices.orbe->propriedades.processMessages = false;
-    // The Daruma driver's own port settings are the driver's business here: our binding has none.
+    // The Daruma driver leaves the port to the component: it neither holds nor searches one of its own.
+    if (v.orbeSetup.ModeloECF == kModeloOrbeDaruma) {
+      vd::devices::DarumaLibrary& daruma = *v.devices.daruma;
+      daruma.Daruma_Registry_AlteraRegistry(QStringLiteral("ControlaPorta"), QStringLiteral("0"));
+      daruma.Daruma_Registry_AlteraRegistry(QStringLiteral("BuscarPorta"), QStringLiteral("0"));
+      daruma.Daruma_Registry_AlteraRegistry(QStringLiteral("Porta"), QStringLiteral("COM10"));
+    }
     return true;
   } catch (const std::exception& e) {
     ::funcoes::MensagemSistema(QStringLiteral("Erro ao iniciar Orbe : ") + QString::fromUtf8(e.what()));

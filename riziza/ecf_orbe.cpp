@@ -76,14 +76,25 @@ void liberaParaCupom(TFVendaRiziza& v) {
   } catch (const vd::devices::FiscalPrinterError&) {
   }
   if (antes == vd::devices::EstadoOrbe::Venda) return;
-  if (antes == vd::devices::EstadoOrbe::RequerZ &&
-      !::funcoes::PerguntaSimNao(QStringLiteral("Confirmação"),
-                                 QStringLiteral("Impressora requer uma Redução Z, deseja emitir agora?"),
-                                 vd::MsgDlgType::Confirmation, true))
+  const bool requerZ = antes == vd::devices::EstadoOrbe::RequerZ;
+  if (requerZ && !::funcoes::PerguntaSimNao(QStringLiteral("Confirmação"),
+                                            QStringLiteral("Impressora requer uma Redução Z, deseja emitir agora?"),
+                                            vd::MsgDlgType::Confirmation, true))
     vd::abortSilently();
   CursorOcupado cursor;
-  comando([&] { ecf.CorrigeEstadoErro(true); });
+  // The Epson MFD takes the pending reduction as a reduction of its own, and opens its new day with an X reading.
+  const bool epsonMFD = requerZ && ecf.ModeloStr() == u"Epson MFD";
+  if (epsonMFD)
+    comando([&] { ecf.ReducaoZ(QTime()); });
+  else
+    comando([&] { ecf.CorrigeEstadoErro(true); });
+  UOrbeFuncoes::AguardaECFEmLinha(v, 3);
   UOrbeFuncoes::AcionaGuilhotina(v);
+  if (epsonMFD) {
+    UOrbeFuncoes::AguardaECFEmLinha(v, 3);
+    comando([&] { ecf.LeituraX(); });
+    UOrbeFuncoes::AcionaGuilhotina(v);
+  }
 }
 
 // The customer named on the coupon: name and address only with a document.
@@ -106,9 +117,62 @@ void abreCupom(TFVendaRiziza& v, const CompradorCupom& c) {
     comando([&] { ecf.PulaLinhas(ecf.LinhasEntreCupons()); });
   }
   const CompradorCupom quem = comprador(v, c);
+  const QDateTime inicio = vd::clock().now();
   comando([&] { ecf.AbreCupom(quem.CpfCnpj, quem.Nome, quem.Endereco); });
   v.dev.NumeroCupomFiscal = comando([&] { return ecf.NumCupom(); });
   ecf::CupomIniciado(v);
+  UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Tempo da abertura do cupom COO") + v.dev.NumeroCupomFiscal +
+                                    QStringLiteral(" : ") + UOrbeFuncoes::SegundosDesde(inicio) +
+                                    QStringLiteral(" segundos"));
+}
+
+// The size and colour of the grade bar code the item was sold by, after the product's short name; empty for a
+// product without grade or a bar code of no grade row.
+QString descricaoDaGrade(TFVendaRiziza& v, const ItemEntregue& item) {
+  const QString barra = item.CodigoBusca.trimmed();
+  if (ecf::Texto(item.ProdutoLinha, "PRO_TRATAGRADE") != u"True" || barra.isEmpty()) return {};
+  const auto g = v.db().selectFirst(
+      QStringLiteral("GG.GRG_DESCRICAO, CG.CRG_DESCRICAO"),
+      QStringLiteral("FROM PRODUTOG G LEFT JOIN GRADEG GG ON GG.GRG_EMPRESA = G.PRG_EMPRESA AND GG.GRG_CODIGO = "
+                     "G.PRG_GRADE LEFT JOIN CORG CG ON CG.CRG_EMPRESA = G.PRG_EMPRESA AND CG.CRG_CODIGO = G.PRG_COR "
+                     "WHERE G.PRG_EMPRESA = :E AND G.PRG_CODIGOBARRAS = :B"),
+      {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("B"), barra}});
+  if (!g) return {};
+  QString d = ecf::Texto(item.ProdutoLinha, "PRO_NOMEREDUZIDO");
+  for (const char* coluna : {"GRG_DESCRICAO", "CRG_DESCRICAO"})
+    if (!g->value(QString::fromLatin1(coluna)).isNull()) d += QStringLiteral(" - ") + ecf::Texto(*g, coluna);
+  return d;
+}
+
+// The item's description as the component prints it: the short name cut to 26 columns, or, printed whole, the
+// name with the presentation ("4.18.050"), the complemented name ("4.18.291" "Sim, Complementar") or the grade's
+// size and colour.
+QString descricaoOrbe(TFVendaRiziza& v, const ItemEntregue& item, const ecf::ValoresItem& val) {
+  QString d = val.descricao.trimmed().left(26);
+  if (!val.estendida.isEmpty()) d = val.estendida;
+  const bool altera = ecf::Texto(item.ProdutoLinha, "PRO_ALTERANOMEPRODVENDA") == u"True";
+  if (altera && ecf::Parametro("4.18.291") == u"Sim, Complementar" && !val.complementar.trimmed().isEmpty())
+    d = val.complementar;
+  if (const QString grade = descricaoDaGrade(v, item); !grade.trimmed().isEmpty()) d = grade;
+  return d;
+}
+
+// What the component would refuse, or print wrong, is refused before it is sent, each with its own notice.
+void confereItem(TFVendaRiziza& v, const vd::devices::ItemOrbe& it) {
+  if (it.codigo.trimmed().isEmpty())
+    ecf::RecusaItem(v, QStringLiteral("O Código do produto está em branco! Não é possível vender este ítem!"));
+  if (it.descricao.trimmed().isEmpty())
+    ecf::RecusaItem(v, QStringLiteral("O nome reduzido do produto está em branco! Não é possível vender este ítem!"));
+  if (it.quantidade <= 0)
+    ecf::RecusaItem(v, QStringLiteral("A quantidade do produto está em branco! Não é possível vender este ítem!"));
+  if (it.unidade.trimmed().isEmpty())
+    ecf::RecusaItem(v,
+                    QStringLiteral("A unidade de medida do produto está em branco! Não é possível vender este ítem!"));
+  if (it.unitario <= 0)
+    ecf::RecusaItem(v, QStringLiteral("O Valor do produto está em branco! Não é possível vender este ítem!"));
+  if (it.aliquota.trimmed().isEmpty())
+    ecf::RecusaItem(
+        v, QStringLiteral("O Departamento Fiscal do produto está em branco! Não é possível vender este ítem!"));
 }
 
 // The component's model ordinal of the Epson printers, whose coupon lines are 50 columns wide (48 on the others).
@@ -187,6 +251,12 @@ QString MensagemFechamentoOrbe(TFVendaRiziza& v, bool sitef) {
 ItemCupom ImprimeItemOrbe(TFVendaRiziza& v, const ItemEntregue& item, bool primeiroItem,
                           const CompradorCupom& comprador) {
   auto& ecf = orbe(v);
+  auto segundos = [](const QDateTime& desde) {
+    return UOrbeFuncoes::SegundosDesde(desde) + QStringLiteral(" segundos");
+  };
+  auto agora = [] { return vd::clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); };
+  UOrbeFuncoes::GravaLogOrbe(
+      v, QStringLiteral("Edit1 - Tempo para entrar na função do ORBE : ") + segundos(v.dev.InicioItem));
   ItemCupom r;
   if (primeiroItem && !v.dev.CupomAberto) {
     abreCupom(v, comprador);
@@ -196,20 +266,31 @@ ItemCupom ImprimeItemOrbe(TFVendaRiziza& v, const ItemEntregue& item, bool prime
   const ValoresItem val = ValoresDoItem(v, item);
   vd::devices::ItemOrbe it;
   it.codigo = val.codigo;
-  it.descricao = val.descricao.trimmed().left(26);
-  it.aliquota = val.aliquota;
+  it.descricao = descricaoOrbe(v, item, val);
+  it.aliquota = IndiceDepartamento(v, item, val.aliquota,
+                                   QStringLiteral("A alíquota reduzida do produto não está cadastrada. Verifique"));
   it.unidade = val.unidade;
   it.quantidade = item.Qtde;
   it.unitario = val.unitario;
   it.descontoAcrescimo = val.ajuste < 0 ? -val.ajuste : val.ajuste;
   it.tipo = val.ajuste > 0 ? QStringLiteral("D") : val.ajuste < 0 ? QStringLiteral("A") : QString();
+  confereItem(v, it);
+  UOrbeFuncoes::GravaLogOrbe(
+      v, QStringLiteral("Tempo após ler o produto e antes de vender o item: ") + segundos(v.dev.InicioItem));
+  UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Inicio venda item: ") + agora());
+  const QDateTime inicio = vd::clock().now();
   comando([&] { ecf.VendeItem(it); });
+  UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Fim venda item: ") + agora());
+  UOrbeFuncoes::GravaLogOrbe(
+      v, QStringLiteral("Tempo da Venda do item ") + it.codigo + QStringLiteral(": ") + segundos(inicio));
   r.NumeroItem = ++v.dev.ItensCupom;
   return r;
 }
 
 FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca) {
   auto& ecf = orbe(v);
+  const QDateTime inicio = vd::clock().now();
+  UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Bloqueou 18"));
   if (p.PrimeiroPagamento && !v.dev.SubtotalImpresso) {
     // A coupon the printer already holds in its payment phase is not subtotalled twice.
     if (estadoAntesDoSubtotal(v) != u"Pagamento")
@@ -227,9 +308,17 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     comando([&] { ecf.EfetuaPagamento(forma, Centavos(p.Valor), {}); });
     v.dev.PagamentoImpresso = registro;
   }
+  if (Texto(cobranca, "COB_IMPRIMEVINCULADO") == u"True") UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Bloqueou 19"));
   if (Centavos(p.Restante) > 0) {
     v.dev.PagamentoImpresso.clear();
     return {};
+  }
+  // The drawer never stops the close.
+  if (v.orbeSetup.AbreGaveta) {
+    try {
+      ecf.AbreGaveta();
+    } catch (const vd::devices::FiscalPrinterError&) {
+    }
   }
   const QString mensagem = MensagemFechamentoOrbe(v);
   comando([&] { ecf.FechaCupom(mensagem); });
@@ -244,6 +333,10 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
   }
   UOrbeFuncoes::AcionaGuilhotina(v);
   if (v.sale.VinculadoFuncionalPendente) UOrbeFuncoes::ImprimeVinculadoFuncional(v);
+  UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Tempo de fechamento do cupom COO") + v.dev.NumeroCupomFiscal +
+                                    QStringLiteral(" : ") + UOrbeFuncoes::SegundosDesde(inicio) +
+                                    QStringLiteral(" segundos"));
+  ::funcoes::AtualizaMensagemECF();
   ContraValeOrbe(v, cobranca, -p.Restante, largura(v));
   // A benefit sale's effect voucher, when this close takes care of it, is the only voucher after the coupon.
   if (ComprovanteEfetivacaoNoFechamento(v, forma, p.Valor)) return r;

@@ -1,5 +1,6 @@
 // One item of the sale: its checks, then its rows (PEDIVEI and its satellites, the header's update, the
 // commission and the attendance) in one transaction, then its audit row.
+#include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/ecf_cupom.h"
@@ -168,6 +169,7 @@ using gravacao::gravaMateriasPrimas;
 
 ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it) {
   if (v.screen.ModoCancelamento) Cancela(v, it);
+  v.dev.InicioItem = vd::clock().now();
   Database& db = v.db();
   const QString empresa = v.sessao().Empresa;
   const QString pedido = v.sale.NumeroPedido;

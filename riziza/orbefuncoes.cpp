@@ -1,5 +1,10 @@
 #include "riziza/orbefuncoes.h"
 
+#include <QFile>
+
+#include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/format.h"
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
@@ -20,9 +25,26 @@ bool ligado(const QString& chave) {
 
 }  // namespace
 
+void GravaLogOrbe(TFVendaRiziza& venda, const QString& texto) {
+  if (!venda.orbeSetup.HabilitaLog) return;
+  const QDateTime agora = vd::clock().now();
+  const QString nome = QStringLiteral("ORBE") + agora.toString(QStringLiteral("HH")) +
+                       agora.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt");
+  QFile f(vd::programFile(nome));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(vd::cp1252::encode(texto) + "\r\n");
+}
+
+QString SegundosDesde(const QDateTime& inicio) {
+  const qint64 ms = inicio.isValid() ? std::max<qint64>(0, inicio.msecsTo(vd::clock().now())) : 0;
+  return vd::formatFloat(u"000.000", ms / 1000.0);
+}
+
 bool VerificaPoucoPapel(TFVendaRiziza& venda) {
   if (!ligado(QStringLiteral("MsgPoucoPapel"))) return false;
-  if (!venda.devices.orbe->PoucoPapel()) return false;
+  vd::devices::OrbeECF& ecf = *venda.devices.orbe;
+  ecf.EmLinha(1);
+  // A printer still busy with a command is not asked about its paper now.
+  if (ecf.AguardandoResposta() || !ecf.PoucoPapel()) return false;
   ::funcoes::MensagemSistema(QStringLiteral("ECF ") + venda.devices.orbe->ModeloStr() +
                              QStringLiteral(" com pouco papel, por favor verifique."));
   venda.PMsgEcfTef->setText(QStringLiteral("Mensagem ECF: ECF COM POUCO PAPEL"));
@@ -55,9 +77,10 @@ bool GuilhotinaDesligada() {
 }
 
 bool AcionaGuilhotina(TFVendaRiziza& venda) {
-  if (GuilhotinaDesligada()) return true;
+  const bool virtualNaoFiscal = venda.devices.orbe->propriedades.ecfVirtual;
+  if (!virtualNaoFiscal && GuilhotinaDesligada()) return true;
   try {
-    venda.devices.orbe->CortaPapel(!ligado(QStringLiteral("AtivarGuilhotina")));
+    venda.devices.orbe->CortaPapel(virtualNaoFiscal || !ligado(QStringLiteral("AtivarGuilhotina")));
     return true;
   } catch (const vd::devices::FiscalPrinterError&) {
     vd::inputGate().unblock();

@@ -185,6 +185,8 @@ struct DeviceAnswers {
   QString NumeroCupomFiscal, CooCupomPBM;
   int ItensCupom = 0, NumeroCCF = 0;
   bool FechandoCupom = false;
+  // When the recording of the item being printed began (the "ORBE" trace tells the time since).
+  QDateTime InicioItem;
   // What the printer already holds of a step that was refused later on (by the printer or the database),
   // so that the step, tried again, does not print it twice: the coupon opened, the subtotal printed, the
   // payment ("form|cents") registered but not yet recorded.

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "platform/devices/daruma.h"
 #include "platform/devices/fiscalcore.h"
 #include "platform/ui/guard.h"
 #include "riziza/ecf_inicio.h"
@@ -108,6 +109,23 @@ TEST(InicioOrbe, MissingFileOrModelStartsTheConfigurationProgram) {
   EXPECT_TRUE(UOrbeFuncoes::IniciaOrbe(e.v()));
   e.dialogos().verifyDone();
   EXPECT_EQ(e.ecf->propriedades.modelo, 4);
+}
+
+// A Daruma printer on the component: every start writes the driver's port settings, the same whatever [ECF] Porta
+// says; any other model leaves them alone.
+TEST(InicioOrbe, DarumaDriverSettingsAtEveryStart) {
+  for (const int modelo : {4, 2}) {
+    SCOPED_TRACE(modelo);
+    Estacao e;
+    auto daruma = std::make_shared<vd::devices::EmulatedDaruma>();
+    e.v().devices.daruma = daruma;
+    e.t.inst.escreve("EcfSetup.ini", QStringLiteral("[ECF]\r\nModelo=%1\r\nPorta=COM3\r\n").arg(modelo));
+    for (int vez = 0; vez < 2; ++vez) ASSERT_TRUE(UOrbeFuncoes::IniciaOrbe(e.v()));
+    const std::map<QString, QString> esperado =
+        modelo == 4 ? std::map<QString, QString>{{"BuscarPorta", "0"}, {"ControlaPorta", "0"}, {"Porta", "COM10"}}
+                    : std::map<QString, QString>{};
+    EXPECT_EQ(daruma->registro(), esperado);
+  }
 }
 
 TEST(InicioOrbe, SettingsReachTheFormAndTheComponents) {

@@ -1,10 +1,18 @@
-// The close of a coupon on the "ORBE" printer: the closing message as the printer receives it.
+// The coupon on the "ORBE" printer: its items, the closing message as the printer receives it, and the documents
+// after the close.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "platform/core/clock.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/format.h"
+#include "platform/core/inifile.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/orbefuncoes.h"
 #include "riziza/tests/vendafiscal.h"
 
 using namespace riziza;
@@ -312,5 +320,175 @@ TEST(FechamentoOrbe, ReconhecimentoDeDividaLinhaALinha) {
       EXPECT_EQ(corpoRelatorio(*v.ecf, coo + 1 + i).join(u'\n').toStdString(), esperados[i].join(u'\n').toStdString());
     }
     EXPECT_TRUE(v.ecf->journalLines(coo + 1 + esperados.size()).isEmpty());
+  }
+}
+
+namespace {
+
+// The items the printer took on its coupon: code, description, tax code and unit.
+QStringList itensDoCupom(const vd::devices::FiscalPrinterCore& e) {
+  QStringList l;
+  for (const auto& i : e.coupon().items) l << i.code + u'|' + i.description + u'|' + i.taxCode + u'|' + i.unit;
+  return l;
+}
+
+}  // namespace
+
+// An item on the Orbe printer: the tax code is the fiscal department's printer index (the department's code itself
+// when it has no row), the description its short name or, with "4.18.050", the name and the presentation, the unit
+// the product's; a
+// department whose index is blank refuses the item before anything reaches the printer.
+TEST(ItensOrbe, CodigoDescricaoEIndiceDoDepartamento) {
+  struct Caso {
+    const char* nome;
+    const char* indice;  // DFIS_INDICE of department FF; null: no row
+    bool apresentacao;   // 4.18.050 "Sim", the product presented as "500G"
+    QString esperado;    // the item on the coupon, or the notice of the refusal
+    bool recusado;
+  };
+  const Caso casos[] = {
+      {"no department row", nullptr, false, "7891000100103|ARROZ 5KG|FF|PC", false},
+      {"the department's index", "II", false, "7891000100103|ARROZ 5KG|II|PC", false},
+      {"with the presentation", "II", true, "7891000100103|ARROZ 5KG  500G|II|PC", false},
+      {"blank index", "", false, QString::fromUtf8("Índice do Departamento Fiscal está em branco."), true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaOrbe v;
+    Database& db = v.inst.db();
+    if (c.indice)
+      db.exec("INSERT INTO DEPTOFIS (DFIS_CODIGO, DFIS_DESCRICAO, DFIS_INDICE) VALUES ('FF', 'SUBSTITUICAO', :I)",
+              {{"I", QString::fromLatin1(c.indice)}});
+    v.inst.parametro("4.18.050", c.apresentacao ? "Sim" : QString::fromUtf8("Não"));
+    db.exec("UPDATE PRODUTO SET PRO_APRESENTACAO = '500G', PRO_UNIDADE = 'PC' WHERE PRO_CODIGO = '0000001'");
+    if (c.recusado) aviso(*v.dialogos, c.esperado);
+    v.vendeArroz({});
+    EXPECT_TRUE(v.dialogos->done());
+    if (c.recusado) {
+      EXPECT_TRUE(v.ecf->coupon().items.empty());
+      EXPECT_TRUE(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").empty());
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+    } else {
+      EXPECT_EQ(itensDoCupom(*v.ecf).join(u'\n').toStdString(), c.esperado.toStdString());
+    }
+  }
+}
+
+// With [ECF] HabilitaLog the coupon's steps are traced, one line each, into the file of the hour beside the program
+// ("ORBE" + hour + ddmmyyyy + ".txt"); without it no trace is written. [GAV] AbreGaveta opens the drawer at the close.
+TEST(FechamentoOrbe, TracoDaHoraEGavetaNoFechamento) {
+  for (const bool ligado : {true, false}) {
+    SCOPED_TRACE(ligado);
+    VendaOrbe v;
+    v.venda->orbeSetup.HabilitaLog = ligado;
+    v.venda->orbeSetup.AbreGaveta = ligado;
+    const QDateTime agora = vd::clock().now();
+    const QString arquivo = v.inst.arquivo("ORBE" + agora.toString("HH") + agora.toString("ddMMyyyy") + ".txt");
+    v.vendeArroz({});
+    v.paga("DINHEIRO", "30,00", "VISTA");
+    ASSERT_EQ(v.ecf->coupon().state, vd::devices::CouponState::Closed);
+    EXPECT_EQ(v.ecf->drawerOpen(), ligado);
+    QFile f(arquivo);
+    ASSERT_EQ(f.open(QIODevice::ReadOnly), ligado);
+    if (!ligado) continue;
+    QStringList linhas = vd::cp1252::decode(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QString coo = QStringLiteral("%1").arg(v.ecf->coupon().coo, 6, 10, QChar('0'));
+    const QString hora = agora.toString("dd/MM/yyyy HH:mm:ss");
+    // The fixed clock makes every time taken nought.
+    EXPECT_EQ(linhas,
+              (QStringList{QString::fromUtf8("Edit1 - Tempo para entrar na função do ORBE : 000,000 segundos"),
+                           "Tempo da abertura do cupom COO" + coo + " : 000,000 segundos",
+                           QString::fromUtf8("Tempo após ler o produto e antes de vender o item: 000,000 segundos"),
+                           "Inicio venda item: " + hora, "Fim venda item: " + hora,
+                           "Tempo da Venda do item 7891000100103: 000,000 segundos", "Bloqueou 18",
+                           "Tempo de fechamento do cupom COO" + coo + " : 000,000 segundos"}));
+  }
+}
+
+// The virtual non-fiscal printer always cuts its paper partially, whatever [ECF] AtivarGuilhotina says.
+TEST(FechamentoOrbe, ImpressoraVirtualCortaSempreParcial) {
+  for (const char* guilhotina : {"0", "1", "2"}) {
+    SCOPED_TRACE(guilhotina);
+    VendaOrbe v;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.venda->devices.orbe.get());
+    ASSERT_TRUE(orbe);
+    vd::IniFile(v.inst.arquivo("EcfSetup.ini")).writeString("ECF", "AtivarGuilhotina", guilhotina);
+    for (const bool virtualNaoFiscal : {false, true}) {
+      orbe->propriedades.ecfVirtual = virtualNaoFiscal;
+      orbe->log().clear();
+      EXPECT_TRUE(UOrbeFuncoes::AcionaGuilhotina(*v.venda));
+      const QStringList cortes = orbe->log().calls().filter("CortaPapel");
+      const QStringList esperado = virtualNaoFiscal || QString(guilhotina) == "0" ? QStringList{"CortaPapel(parcial)"}
+                                   : QString(guilhotina) == "1"                   ? QStringList{"CortaPapel(total)"}
+                                                                                  : QStringList{};
+      EXPECT_EQ(cortes, esperado) << virtualNaoFiscal;
+    }
+  }
+}
+
+// The low-paper check: only with [ECF] MsgPoucoPapel, and not while the printer still works on a command; low paper
+// is told with the printer's model and shown on the printer panel.
+TEST(FechamentoOrbe, PoucoPapelAvisadoSoComAImpressoraLivre) {
+  const struct {
+    const char* nome;
+    bool ligado, aguardando, pouco, aviso;
+  } casos[] = {{"check off", false, false, true, false},
+               {"printer busy", true, true, true, false},
+               {"enough paper", true, false, false, false},
+               {"low paper", true, false, true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaOrbe v;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.venda->devices.orbe.get());
+    ASSERT_TRUE(orbe);
+    vd::IniFile(v.inst.arquivo("EcfSetup.ini")).writeString("ECF", "MsgPoucoPapel", c.ligado ? "1" : "0");
+    orbe->setAguardandoResposta(c.aguardando);
+    orbe->setPoucoPapel(c.pouco);
+    v.venda->PMsgEcfTef->setText("Mensagem ECF: Livre");
+    if (c.aviso) aviso(*v.dialogos, "ECF " + orbe->ModeloStr() + " com pouco papel, por favor verifique.");
+    EXPECT_EQ(UOrbeFuncoes::VerificaPoucoPapel(*v.venda), c.aviso);
+    EXPECT_TRUE(v.dialogos->done());
+    EXPECT_EQ(v.venda->PMsgEcfTef->text(), c.aviso ? "Mensagem ECF: ECF COM POUCO PAPEL" : "Mensagem ECF: Livre");
+  }
+}
+
+// A printer that requires yesterday's Z reduction at the sale's first item: with the operator's yes the reduction is made
+// (an Epson MFD by its own reduction, then an X reading opens its day) and the coupon opens with the item; with a no
+// nothing is printed or recorded.
+TEST(ItensOrbe, ReducaoZPendenteNaAbertura) {
+  const struct {
+    const char* nome;
+    const char* modelo;
+    bool sim;
+  } casos[] = {
+      {"yes", "Bematech MP-4000 TH FI", true}, {"Epson MFD, yes", "Epson MFD", true}, {"no", "Epson MFD", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaOrbe v;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.venda->devices.orbe.get());
+    ASSERT_TRUE(orbe);
+    orbe->setModelo(QString::fromLatin1(c.modelo));
+    // Yesterday's fiscal day left open.
+    const QDateTime agora = v.inst.relogio->now();
+    v.inst.relogio->set(agora.addDays(-1));
+    ASSERT_EQ(v.ecf->openCoupon(), vd::devices::FiscalAnswer::Ok);
+    ASSERT_EQ(v.ecf->cancelCoupon(), vd::devices::FiscalAnswer::Ok);
+    v.inst.relogio->set(agora);
+    orbe->setEstado(vd::devices::EstadoOrbe::RequerZ);
+    const int crz = v.ecf->counters().crz;
+    pergunta(*v.dialogos, QString::fromUtf8("Confirmação"),
+             QString::fromUtf8("Impressora requer uma Redução Z, deseja emitir agora?"), c.sim);
+    orbe->log().clear();
+    v.vendeArroz({});
+    EXPECT_TRUE(v.dialogos->done());
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    EXPECT_EQ(v.ecf->counters().crz, crz + (c.sim ? 1 : 0));
+    const QStringList chamadas = orbe->log().calls();
+    const bool epson = QString(c.modelo) == "Epson MFD";
+    EXPECT_EQ(chamadas.contains("ReducaoZ(0)"), c.sim && epson) << chamadas.join(' ').toStdString();
+    EXPECT_EQ(chamadas.contains("LeituraX"), c.sim && epson) << chamadas.join(' ').toStdString();
+    EXPECT_EQ(chamadas.contains("CorrigeEstadoErro(True)"), c.sim && !epson) << chamadas.join(' ').toStdString();
+    EXPECT_EQ(v.ecf->coupon().items.size(), c.sim ? 1u : 0u);
+    EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), c.sim ? 1u : 0u);
   }
 }
