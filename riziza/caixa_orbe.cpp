@@ -2,6 +2,8 @@
 
 #include "platform/core/format.h"
 #include "platform/devices/orbeecf.h"
+#include "platform/ui/inputgate.h"
+#include "riziza/orbe_vinculados.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/printouts/caixa_texto.h"
 #include "riziza/vendariziza.h"
@@ -118,6 +120,44 @@ void ImprimeMovimentoCaixa(TFVendaRiziza& venda, OperacaoCaixa op, const impress
   ::funcoes::AtualizaMensagemECF();
   AvancaFiscNET(venda);
   AcionaGuilhotina(venda);
+}
+
+namespace {
+
+// A document of the e-Pharma group: the printer waited for, the lines twice as managerial reports, the FiscNET
+// feed and the cut.
+void documentoEPharma(TFVendaRiziza& venda, const QStringList& linhas) {
+  venda.devices.orbe->RelatorioGerencial(linhas, 2, 0);
+  AvancaFiscNET(venda);
+  AcionaGuilhotina(venda);
+}
+
+struct TravaEntrada {
+  TravaEntrada() { vd::inputGate().block(); }
+  ~TravaEntrada() { vd::inputGate().unblock(); }
+  TravaEntrada(const TravaEntrada&) = delete;
+  TravaEntrada& operator=(const TravaEntrada&) = delete;
+};
+
+}  // namespace
+
+void ReimprimeEPharma(TFVendaRiziza& venda) {
+  AguardaECFEmLinha(venda, 3);
+  VerificaPoucoPapel(venda);
+  TravaEntrada trava;
+  const auto linhas = LinhasDoArquivo(QStringLiteral("CupomVincEPharma/CupomVincEPharma") +
+                                      venda.sale.TransacaoEPharma + QStringLiteral(".txt"));
+  if (linhas) documentoEPharma(venda, *linhas);
+}
+
+void CancelamentoEPharma(TFVendaRiziza& venda) {
+  AguardaECFEmLinha(venda, 3);
+  VerificaPoucoPapel(venda);
+  TravaEntrada trava;
+  const auto& s = venda.sale;
+  documentoEPharma(venda,
+                   {QStringLiteral("Cancelamento de Venda e-Pharma."), QStringLiteral("Pedido: ") + s.PedidoEPharma,
+                    QStringLiteral("NSU: ") + s.NSUEPharma, QStringLiteral("Num. Transacao: ") + s.TransacaoEPharma});
 }
 
 }  // namespace riziza::UOrbeFuncoes

@@ -21,5 +21,12 @@ QString ObservacaoMovimentoCaixa(const impressao::DadosImpressaoCaixa& d);
 // Prints the operation once the printer answers; then the paper is cut. Printer errors reach the caller.
 void ImprimeMovimentoCaixa(TFVendaRiziza& venda, impressao::OperacaoCaixa op, const impressao::DadosImpressaoCaixa& d);
 
+// The e-Pharma documents on the printer, each twice as a managerial report, keyboard and mouse locked while they
+// print and free again on every way out; printer errors reach the caller. The reprint of the voucher the e-Pharma
+// client kept for the sale's transaction (`TransacaoEPharma`), nothing printed nor cut when its file is missing; the
+// cancellation voucher of the sale's e-Pharma order (`PedidoEPharma`, `NSUEPharma`, `TransacaoEPharma`).
+void ReimprimeEPharma(TFVendaRiziza& venda);
+void CancelamentoEPharma(TFVendaRiziza& venda);
+
 }  // namespace UOrbeFuncoes
 }  // namespace riziza

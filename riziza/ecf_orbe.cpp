@@ -332,6 +332,7 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
     }
   }
   UOrbeFuncoes::AcionaGuilhotina(v);
+  PendenciasConvenioOrbe(v);
   if (v.sale.VinculadoFuncionalPendente) UOrbeFuncoes::ImprimeVinculadoFuncional(v);
   UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Tempo de fechamento do cupom COO") + v.dev.NumeroCupomFiscal +
                                     QStringLiteral(" : ") + UOrbeFuncoes::SegundosDesde(inicio) +
@@ -340,7 +341,7 @@ FechamentoCupom ImprimeFinalOrbe(TFVendaRiziza& v, const PagamentoCupom& p, cons
   ContraValeOrbe(v, cobranca, -p.Restante, largura(v));
   // A benefit sale's effect voucher, when this close takes care of it, is the only voucher after the coupon.
   if (ComprovanteEfetivacaoNoFechamento(v, forma, p.Valor)) return r;
-  ReconhecimentoDividaOrbe(v, p, cobranca, largura(v));
+  VinculadosConvenioOrbe(v, p, cobranca, largura(v));
   return r;
 }
 

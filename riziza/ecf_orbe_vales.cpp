@@ -1,12 +1,15 @@
 // What the "ORBE" printer prints after the coupon it closed: the contra-vale of the change a payment form turns into
-// store credit, and the debt acknowledgements of a sale on credit. A managerial report is tried again while the
-// operator asks for it.
+// store credit, the debt acknowledgements of a sale on credit and the pharmacy-benefit vouchers. A document is tried
+// again while the operator asks for it.
+#include <QApplication>
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
+#include "platform/core/paths.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
@@ -14,6 +17,7 @@
 #include "riziza/ecf_p.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/orbe_formas.h"
+#include "riziza/orbe_vinculados.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/tef_sitef.h"
 #include "riziza/vendariziza.h"
@@ -299,11 +303,11 @@ QStringList linhasDivida(TFVendaRiziza& v, const Divida& d, const QStringList& i
 
 }  // namespace
 
-void ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w) {
+bool ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w) {
   const std::vector<PagamentoVinculado> vinculados = pagamentosVinculados(v);
   const bool cartao = Texto(cobranca, "COB_HABILITATEF") == u"True" || Texto(cobranca, "COB_TRNCENTRE") == u"True";
   double pendente = Centavos(p.ValorPendenteVinculado);
-  if (vinculados.empty() && (pendente <= 0 || cartao)) return;
+  if (vinculados.empty() && (pendente <= 0 || cartao)) return false;
   auto& ecf = orbe(v);
   UOrbeFuncoes::AguardaECFEmLinha(v, 3);
   UOrbeFuncoes::VerificaPoucoPapel(v);
@@ -318,7 +322,7 @@ void ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const R
   const bool gerencial = modelo == u"REL. GERENCIAL" || SiTefVenda::de(v).ErroImpressaoTEF;
   bool ok = false;
   const int copias = Parametro("4.18.330").trimmed().toInt(&ok);
-  if ((!gerencial && modelo != u"CDC") || !ok) return;
+  if ((!gerencial && modelo != u"CDC") || !ok) return true;
   const QStringList itens = Parametro("4.18.316") == u"Sim" ? blocoItens(v, p.AcrescimoDesconto) : QStringList();
   std::vector<Divida> documentos;
   if (Parametro("4.18.436") == u"Sim")
@@ -368,6 +372,133 @@ void ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const R
   UOrbeFuncoes::AvancaFiscNET(v);
   UOrbeFuncoes::AcionaGuilhotina(v);
   ::funcoes::AtualizaMensagemECF();
+  return true;
+}
+
+namespace {
+
+// A pharmacy-benefit voucher on the coupon just closed: the first attempt a linked voucher of the payment's form
+// `indice` for `valor`, each later one managerial reports, `copias` copies; retried while the operator asks. Given
+// up, the printer is brought back to a free state. `linhas` reads the voucher again at each attempt.
+void vinculadoConvenio(TFVendaRiziza& v, const std::function<QStringList()>& linhas, const QString& indice,
+                       double valor, int copias, const QString& titulo,
+                       const std::function<QString(const QString&)>& pergunta) {
+  auto& ecf = orbe(v);
+  UOrbeFuncoes::AguardaECFEmLinha(v, 3);
+  UOrbeFuncoes::VerificaPoucoPapel(v);
+  vd::inputGate().block();
+  const bool reTentar = ecf.propriedades.reTentar;
+  ecf.propriedades.reTentar = false;
+  int tentativa = 0;
+  const bool impresso = ImprimeDocumentoOrbe(
+      v,
+      [&]() -> std::optional<QString> {
+        const QStringList l = linhas();
+        if (tentativa++ > 0) return relatorio(v, l, copias);
+        QApplication::processEvents();
+        try {
+          v.dev.NumeroCupomFiscal = ecf.NumCupom();
+          ecf.AbreCupomVinculado(v.dev.NumeroCupomFiscal, indice, valor);
+          for (int i = 0; i < copias; ++i)
+            for (const QString& t : l) ecf.LinhaCupomVinculado(t);
+          ecf.FechaCupomVinculado();
+          return std::nullopt;
+        } catch (const FiscalPrinterError& e) {
+          return texto(e);
+        }
+      },
+      titulo, pergunta);
+  if (!impresso) {
+    vd::sleeper().sleepMs(5000);
+    try {
+      ecf.CorrigeEstadoErro(false);
+    } catch (const FiscalPrinterError&) {
+    }
+  }
+  ecf.propriedades.reTentar = reTentar;
+  vd::inputGate().unblock();
+}
+
+// The printer's index of the payment that closed the coupon; the operator told and the close's documents ended when
+// the printer does not know it.
+QString indiceDoPagamento(TFVendaRiziza& v, const Row& cobranca) {
+  const std::optional<QString> i =
+      UOrbeFuncoes::LocalizaFormaPagamento(v, Texto(cobranca, "COB_CODIGO"), Texto(cobranca, "COB_DESCRICAO"));
+  if (!i) {
+    v.VPedvv_Cobranca->setFocus();
+    vd::abortSilently();
+  }
+  return *i;
+}
+
+// A voucher the pharmacy-benefit client left in the program folder, with two blank lines after it.
+std::function<QStringList()> arquivoComBrancos(const QString& relativo) {
+  return [relativo] {
+    QStringList l = UOrbeFuncoes::LinhasDoArquivo(relativo).value_or(QStringList());
+    return l << QStringLiteral(" ") << QStringLiteral(" ");
+  };
+}
+
+}  // namespace
+
+bool VinculadosConvenioOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w) {
+  auto& s = v.sale;
+  const double restanteAntes = Centavos(p.Restante + p.Valor);
+  if (s.VinculadoFPPendente) {
+    // Without its number of copies the voucher is not printed; it stays pending for the sale form.
+    const QString copias = Parametro("4.18.204").trimmed();
+    if (copias.isEmpty()) return true;
+    const QString pedido = s.NumeroPedido;
+    vinculadoConvenio(
+        v,
+        [pedido] {
+          return UOrbeFuncoes::LinhasDoArquivo(QStringLiteral("CupomVinculadoFP/CupomVinculadoFP") + pedido +
+                                               QStringLiteral(".txt"))
+              .value_or(QStringList());
+        },
+        indiceDoPagamento(v, cobranca), restanteAntes, UOrbeFuncoes::ViasConvenio(),
+        QStringLiteral("VENDRINO Farmácia Popular."),
+        [](const QString& erro) {
+          return QStringLiteral("Falha durante impressão do cupom vinculado (") + erro +
+                 QStringLiteral("). Tentar novamente ?");
+        });
+    return true;
+  }
+  if (ReconhecimentoDividaOrbe(v, p, cobranca, w)) return true;
+  const auto pergunta = [](const QString&) {
+    return QStringLiteral("Falha durante impressão do cupom vinculado. Tentar novamente ?");
+  };
+  if (s.VinculadoEPharmaPendente) {
+    s.VinculadoEPharmaPendente = false;
+    vinculadoConvenio(v,
+                      arquivoComBrancos(QStringLiteral("CupomVincEPharma/CupomVincEPharma") + s.NumeroPedido +
+                                        QStringLiteral(".txt")),
+                      indiceDoPagamento(v, cobranca), restanteAntes, 2, QStringLiteral("VENDRINO e-Pharma."), pergunta);
+    s.TextoEPharma.clear();
+    return true;
+  }
+  if (s.VinculadoPharmaLinkPendente) {
+    s.VinculadoPharmaLinkPendente = false;
+    vinculadoConvenio(v, arquivoComBrancos(s.TextoVinculadoPharmaLink), indiceDoPagamento(v, cobranca), restanteAntes,
+                      2, QStringLiteral("VENDRINO Pharmalink."), pergunta);
+    return true;
+  }
+  return false;
+}
+
+void PendenciasConvenioOrbe(TFVendaRiziza& v) {
+  auto& s = v.sale;
+  const QString empresa = v.sessao().Empresa, pedido = s.NumeroPedido;
+  if (s.VinculadoFPPendente &&
+      !v.db().selectFirst(QStringLiteral("1 AS N"),
+                          QStringLiteral("FROM PEDIVEIFP WHERE PEDFP_EMPRESA = :E AND PEDFP_PEDIDO = :P"),
+                          {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}}))
+    s.VinculadoFPPendente = false;
+  if (s.VinculadoEPharmaPendente &&
+      !QFileInfo::exists(
+          vd::programFile(QStringLiteral("CupomVincEPharma/CupomVincEPharma") + pedido + QStringLiteral(".txt"))))
+    s.VinculadoEPharmaPendente = false;
+  if (s.VinculadoPharmaLinkPendente && s.TextoVinculadoPharmaLink.isEmpty()) s.VinculadoPharmaLinkPendente = false;
 }
 
 }  // namespace riziza::ecf

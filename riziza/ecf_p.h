@@ -112,7 +112,16 @@ void ContraValeOrbe(TFVendaRiziza& v, const Row& cobranca, double troco, int w);
 // retried while the operator asks ("4.18.327" "REL. GERENCIAL", or after a card voucher failed) or as linked vouchers
 // of the coupon ("CDC", whose refusal ends the close's documents); the order's items with "4.18.316", the due date
 // with "4.18.518". Lines of `w` columns where cut.
-void ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w);
+// True when the sale had such documents to print (printed, given up or not set up to print).
+bool ReconhecimentoDividaOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w);
+// The voucher flags of a coupon just closed that have nothing to print go off: Farmácia Popular without the order's
+// PEDIVEIFP rows, e-Pharma without its voucher file, PharmaLink without its text.
+void PendenciasConvenioOrbe(TFVendaRiziza& v);
+// The first of the documents after a coupon closed on the "ORBE" printer by `p` that applies: the Farmácia Popular
+// voucher (in "4.18.204" copies; none printed without that parameter), the debt acknowledgements, the e-Pharma
+// voucher, the PharmaLink voucher. A pharmacy voucher is a linked voucher of the closing payment's form for what was
+// left to pay before it, managerial reports on a retry; given up, the printer is put right. False when none applied.
+bool VinculadosConvenioOrbe(TFVendaRiziza& v, const PagamentoCupom& p, const Row& cobranca, int w);
 // The linked voucher and managerial report of the other makers, for the vouchers after the coupon (the card
 // vouchers): each call judged by the maker's own result.
 DocumentosECF DocumentosDaruma(TFVendaRiziza& v, const QString& forma);

@@ -253,14 +253,6 @@ bool erroImpressaoTEF(TFVendaRiziza& v) {
   return s && s->ErroImpressaoTEF;
 }
 
-// The copies of the agreement vouchers: general parameter 4.18.204 when it holds a number, else two. A text that
-// is no number prints the two rather than losing the voucher.
-int viasConvenio() {
-  bool ok = false;
-  const int vias = ::funcoes::LeParametroG(QStringLiteral("4.18.204")).trimmed().toInt(&ok);
-  return ok ? vias : 2;
-}
-
 // Prints `linhas` on a voucher printer of the sale form and clears `pendente` however the print ends.
 void imprimeComprovante(TFVendaRiziza& v, const QStringList& linhas, int vias, bool* pendente) {
   struct Limpa {
@@ -275,8 +267,14 @@ void imprimeComprovante(TFVendaRiziza& v, const QStringList& linhas, int vias, b
   impressora->Imprimir();
 }
 
-// A voucher file of the program folder as its lines; nothing when it is missing.
-std::optional<QStringList> linhasDoArquivo(const QString& relativo) {
+// A text as a voucher of one entry; none for a blank text.
+QStringList textoUnico(const QString& texto) {
+  return texto.trimmed().isEmpty() ? QStringList() : QStringList{texto};
+}
+
+}  // namespace
+
+std::optional<QStringList> LinhasDoArquivo(const QString& relativo) {
   QFile f(vd::programFile(relativo));
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   QStringList linhas = vd::cp1252::decode(f.readAll()).split(u'\n');
@@ -286,11 +284,12 @@ std::optional<QStringList> linhasDoArquivo(const QString& relativo) {
   return linhas;
 }
 
-QStringList textoUnico(const QString& texto) {
-  return texto.trimmed().isEmpty() ? QStringList() : QStringList{texto};
+// A text that is no number prints the two copies rather than losing the voucher.
+int ViasConvenio() {
+  bool ok = false;
+  const int vias = ::funcoes::LeParametroG(QStringLiteral("4.18.204")).trimmed().toInt(&ok);
+  return ok ? vias : 2;
 }
-
-}  // namespace
 
 void ImprimeVinculadoFuncional(TFVendaRiziza& v) {
   auto& s = v.sale;
@@ -365,8 +364,8 @@ std::unique_ptr<TImpressaoConveniosFarmacia> CriaImpressaoConvenio(TFVendaRiziza
 
 void ImprimeVinculadoFP(TFVendaRiziza& v, const QString& pedido) {
   const auto linhas =
-      linhasDoArquivo(QStringLiteral("CupomVinculadoFP/CupomVinculadoFP") + pedido + QStringLiteral(".txt"));
-  imprimeComprovante(v, linhas.value_or(QStringList()), viasConvenio(), &v.sale.VinculadoFPPendente);
+      LinhasDoArquivo(QStringLiteral("CupomVinculadoFP/CupomVinculadoFP") + pedido + QStringLiteral(".txt"));
+  imprimeComprovante(v, linhas.value_or(QStringList()), ViasConvenio(), &v.sale.VinculadoFPPendente);
 }
 
 void ImprimeVinculadoEPharma(TFVendaRiziza& v, const QString& sufixo) {
@@ -376,7 +375,7 @@ void ImprimeVinculadoEPharma(TFVendaRiziza& v, const QString& sufixo) {
     ~Limpa() { texto.clear(); }
   } limpa{s.TextoEPharma};
   const auto linhas =
-      linhasDoArquivo(QStringLiteral("CupomVincEPharma/CupomVincEPharma") + sufixo + QStringLiteral(".txt"));
+      LinhasDoArquivo(QStringLiteral("CupomVincEPharma/CupomVincEPharma") + sufixo + QStringLiteral(".txt"));
   if (!linhas) {
     s.VinculadoEPharmaPendente = false;
     return;
@@ -397,7 +396,7 @@ void ImprimeComprovanteTC(TFVendaRiziza& v, const QString& texto) {
 }
 
 void ImprimeComprovanteConvenio(TFVendaRiziza& v, const QString& texto) {
-  imprimeComprovante(v, textoUnico(texto), viasConvenio(), &v.sale.VinculadoFuncionalPendente);
+  imprimeComprovante(v, textoUnico(texto), ViasConvenio(), &v.sale.VinculadoFuncionalPendente);
 }
 
 QStringList MontaComprovanteFuncional(TFVendaRiziza& v) {

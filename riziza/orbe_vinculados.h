@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "riziza/impressao_convenios.h"
 
@@ -31,6 +32,12 @@ void ImprimeVinculados(TFVendaRiziza& v, const QString& empresa, const QString& 
 // The voucher printer set up for the sale form: its Orbe components, the login company, the receipt printer's port
 // of the workstation's document kind, two copies and two blank lines.
 std::unique_ptr<TImpressaoConveniosFarmacia> CriaImpressaoConvenio(TFVendaRiziza& v);
+
+// The lines of a voucher file the pharmacy-benefit clients leave in the program folder (`relativo` to it); none when
+// the file cannot be read.
+std::optional<QStringList> LinhasDoArquivo(const QString& relativo);
+// The copies of the agreement vouchers: general parameter 4.18.204 when it holds a number, else two.
+int ViasConvenio();
 
 // The voucher routines of the receipt printer; each prints one voucher (nothing for an empty one) and clears its
 // flag, also when the print fails. The copies of the Farmácia Popular and Funcional Card vouchers are general

@@ -119,6 +119,8 @@ struct CurrentSale {
   bool VinculadoFPPendente = false, VinculadoEPharmaPendente = false, VinculadoPharmaLinkPendente = false;
   bool VinculadoFuncionalPendente = false, SegundaViaFuncional = false;
   QString TextoEPharma, TransacaoEPharma, TextoVinculadoPharmaLink;
+  // The e-Pharma sale whose documents the printer reprints or cancels: its order and NSU.
+  QString PedidoEPharma, NSUEPharma;
   QString CobrancaFuncional = QStringLiteral("FUNCIONAL CARD");
   vd::Currency AcrescimoDescontoVenda;
   vd::Currency TrocoVenda;

@@ -12,6 +12,7 @@
 #include "platform/core/inifile.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/caixa_orbe.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/tests/vendafiscal.h"
 
@@ -405,6 +406,114 @@ TEST(FechamentoOrbe, TracoDaHoraEGavetaNoFechamento) {
   }
 }
 
+// The pharmacy-benefit vouchers after a coupon closed on the Orbe printer, the first that is pending: the Farmácia
+// Popular voucher in "4.18.204" copies, the e-Pharma and PharmaLink vouchers in two with two blank lines after them,
+// each a linked voucher of the closing payment for what was left to pay, a managerial report after a refusal the
+// operator tries again, nothing more once given up (the printer put right). A Farmácia Popular flag without the
+// order's authorisations, an e-Pharma one without its file and a PharmaLink one without its text print nothing.
+TEST(FechamentoOrbe, VinculadosDosConveniosDeFarmacia) {
+  enum class Fim { Vinculado, Relatorio, Desistiu };
+  struct Caso {
+    const char* nome;
+    const char* convenio;  // "FP", "EPHARMA" or "PHARMALINK"
+    bool dados;            // the order's authorisations, the voucher file, the PharmaLink text
+    Fim fim;
+    const char* titulo;
+    const char* pergunta;
+  };
+  const char* kFalhaFP =
+      "Falha durante impressão do cupom vinculado (printer refused LinhaCupomVinculado). Tentar "
+      "novamente ?";
+  const char* kFalha = "Falha durante impressão do cupom vinculado. Tentar novamente ?";
+  const Caso casos[] = {
+      {"Farmácia Popular", "FP", true, Fim::Vinculado, "", ""},
+      {"Farmácia Popular, retried", "FP", true, Fim::Relatorio, "VENDRINO Farmácia Popular.", kFalhaFP},
+      {"Farmácia Popular, given up", "FP", true, Fim::Desistiu, "VENDRINO Farmácia Popular.", kFalhaFP},
+      {"Farmácia Popular without authorisations", "FP", false, Fim::Vinculado, "", ""},
+      {"e-Pharma", "EPHARMA", true, Fim::Vinculado, "", ""},
+      {"e-Pharma, retried", "EPHARMA", true, Fim::Relatorio, "VENDRINO e-Pharma.", kFalha},
+      {"e-Pharma without its file", "EPHARMA", false, Fim::Vinculado, "", ""},
+      {"PharmaLink", "PHARMALINK", true, Fim::Vinculado, "", ""},
+      {"PharmaLink, given up", "PHARMALINK", true, Fim::Desistiu, "VENDRINO Pharmalink.", kFalha},
+      {"PharmaLink without its text", "PHARMALINK", false, Fim::Vinculado, "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaOrbe v;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.venda->devices.orbe.get());
+    ASSERT_TRUE(orbe);
+    v.inst.parametro("4.18.204", "3");
+    v.vendeArroz({});
+    const QString pedido = v.venda->sale.NumeroPedido;
+    const QString convenio = QString::fromLatin1(c.convenio);
+    auto& s = v.venda->sale;
+    QString arquivo;
+    int vias = 2;
+    if (convenio == "FP") {
+      s.VinculadoFPPendente = true;
+      arquivo = "CupomVinculadoFP/CupomVinculadoFP" + pedido + ".txt";
+      vias = 3;
+      if (c.dados)
+        v.inst.db().exec(
+            "INSERT INTO PEDIVEIFP (PEDFP_EMPRESA, PEDFP_PEDIDO, PEDFP_AUTORIZACAODATASUS, PEDFP_CODIGOBARRA) "
+            "VALUES ('01', :P, '123', '7891000100103')",
+            {{"P", pedido}});
+    } else if (convenio == "EPHARMA") {
+      s.VinculadoEPharmaPendente = true;
+      s.TextoEPharma = "EPHARMA";
+      arquivo = "CupomVincEPharma/CupomVincEPharma" + pedido + ".txt";
+    } else {
+      s.VinculadoPharmaLinkPendente = true;
+      arquivo = "PharmaLink/Comprovante.txt";
+      if (c.dados) s.TextoVinculadoPharmaLink = arquivo;
+    }
+    if (c.dados || convenio != "EPHARMA") {
+      QDir().mkpath(QFileInfo(v.inst.arquivo(arquivo)).absolutePath());
+      QFile f(v.inst.arquivo(arquivo));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(vd::cp1252::encode(QString::fromUtf8("COMPROVANTE DO CONVÊNIO\r\nAUTORIZAÇÃO 123\r\n")));
+    }
+    if (c.fim != Fim::Vinculado) {
+      orbe->falhaEm("LinhaCupomVinculado");
+      pergunta(*v.dialogos, QString::fromUtf8(c.titulo), QString::fromUtf8(c.pergunta), c.fim == Fim::Relatorio)
+          .check([&](QDialog&) {
+            EXPECT_FALSE(vd::inputGate().isBlocked());
+            orbe->limpaFalhas();
+          });
+    }
+    v.paga("DINHEIRO", "30,00", "VISTA");
+    EXPECT_TRUE(v.dialogos->done());
+    ASSERT_EQ(v.venda->sale.pagamento.PedidoFechado, pedido);
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    const int coo = v.ecf->coupon().coo;
+    QStringList voucher{QString::fromUtf8("COMPROVANTE DO CONVÊNIO"), QString::fromUtf8("AUTORIZAÇÃO 123")};
+    if (convenio != "FP")
+      voucher << " "
+              << " ";
+    QStringList impresso;
+    for (int i = 1; i <= vias + 2; ++i) impresso << v.ecf->journalLines(coo + i);
+    const QString todo = impresso.join(u'\n');
+    if (!c.dados || c.fim == Fim::Desistiu) {
+      EXPECT_FALSE(todo.contains(QString::fromUtf8("AUTORIZAÇÃO 123"))) << todo.toStdString();
+    } else if (c.fim == Fim::Vinculado) {
+      // One linked voucher of the coupon's cash payment, its copies one after the other.
+      EXPECT_EQ(v.ecf->counters().cdc, 1);
+      const QStringList l = v.ecf->journalLines(coo + 1);
+      EXPECT_TRUE(l.contains("COO do cupom:" + QStringLiteral("%1").arg(coo, 6, 10, QChar('0')).rightJustified(35)))
+          << todo.toStdString();
+      EXPECT_EQ(l.join(u'\n').count(QString::fromUtf8("AUTORIZAÇÃO 123")), vias) << todo.toStdString();
+    } else {
+      // After the refused linked voucher, each copy a managerial report of its own.
+      for (int i = 2; i <= vias + 1; ++i)
+        EXPECT_EQ(corpoRelatorio(*v.ecf, coo + i).join(u'\n').toStdString(), voucher.join(u'\n').toStdString()) << i;
+    }
+    EXPECT_FALSE(s.VinculadoEPharmaPendente || s.VinculadoPharmaLinkPendente);
+    if (convenio == "EPHARMA" && c.dados) EXPECT_TRUE(s.TextoEPharma.isEmpty());
+    // The Farmácia Popular flag stays for the sale form unless the order has nothing for it.
+    if (convenio == "FP") EXPECT_EQ(s.VinculadoFPPendente, c.dados);
+  }
+}
+
 // The virtual non-fiscal printer always cuts its paper partially, whatever [ECF] AtivarGuilhotina says.
 TEST(FechamentoOrbe, ImpressoraVirtualCortaSempreParcial) {
   for (const char* guilhotina : {"0", "1", "2"}) {
@@ -423,6 +532,45 @@ TEST(FechamentoOrbe, ImpressoraVirtualCortaSempreParcial) {
                                                                                   : QStringList{};
       EXPECT_EQ(cortes, esperado) << virtualNaoFiscal;
     }
+  }
+}
+
+// The e-Pharma documents on the Orbe printer, each twice as a managerial report and cut: the voucher the client kept
+// for the sale's transaction printed again (nothing printed nor cut without its file), and the cancellation voucher
+// of the e-Pharma order. Keyboard and mouse are free afterwards.
+TEST(EPharmaOrbe, ReimpressaoECancelamento) {
+  enum class Doc { Reimpressao, ReimpressaoSemArquivo, Cancelamento };
+  for (const Doc doc : {Doc::Reimpressao, Doc::ReimpressaoSemArquivo, Doc::Cancelamento}) {
+    SCOPED_TRACE(int(doc));
+    VendaOrbe v;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(v.venda->devices.orbe.get());
+    ASSERT_TRUE(orbe);
+    auto& s = v.venda->sale;
+    s.TransacaoEPharma = "987654";
+    s.PedidoEPharma = "000123";
+    s.NSUEPharma = "4455";
+    if (doc == Doc::Reimpressao)
+      v.inst.escreve("CupomVincEPharma/CupomVincEPharma987654.txt", "E-PHARMA\r\nAUTORIZADO\r\n");
+    const int coo = v.ecf->counters().coo;
+    const int cortes = orbe->cortes();
+    if (doc == Doc::Cancelamento)
+      UOrbeFuncoes::CancelamentoEPharma(*v.venda);
+    else
+      UOrbeFuncoes::ReimprimeEPharma(*v.venda);
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+    const QStringList esperado =
+        doc == Doc::Reimpressao ? QStringList{"E-PHARMA", "AUTORIZADO"}
+        : doc == Doc::Cancelamento
+            ? QStringList{"Cancelamento de Venda e-Pharma.", "Pedido: 000123", "NSU: 4455", "Num. Transacao: 987654"}
+            : QStringList{};
+    if (esperado.isEmpty()) {
+      EXPECT_EQ(v.ecf->counters().coo, coo);
+      EXPECT_EQ(orbe->cortes(), cortes);
+      continue;
+    }
+    ASSERT_EQ(v.ecf->counters().coo, coo + 2);
+    for (int i : {coo + 1, coo + 2}) EXPECT_EQ(corpoRelatorio(*v.ecf, i).join(u'\n'), esperado.join(u'\n')) << i;
+    EXPECT_EQ(orbe->cortes(), cortes + 1);
   }
 }
 
