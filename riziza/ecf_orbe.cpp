@@ -20,6 +20,7 @@
 #include "shared/dialogos.h"
 #include "shared/dispositivos.h"
 #include "shared/parametros.h"
+#include "shared/produtos.h"
 #include "shared/tributos.h"
 
 namespace riziza {
@@ -175,6 +176,27 @@ void confereItem(TFVendaRiziza& v, const vd::devices::ItemOrbe& it) {
         v, QStringLiteral("O Departamento Fiscal do produto está em branco! Não é possível vender este ítem!"));
 }
 
+// The printer's tax index of the item: with "4.18.579" "Sim", a product with a tax-base reduction whose department
+// has a rate goes at the index of the department holding the reduced rate (none: the item is refused), any other at
+// its department's.
+QString aliquotaOrbe(TFVendaRiziza& v, const ItemEntregue& item, const ecf::ValoresItem& val, const QString& descricao) {
+  const double reducao = item.ProdutoLinha.value(QStringLiteral("PRO_REDBASECALCULO")).toDouble();
+  if (reducao > 0 && ecf::Parametro("4.18.579") == u"Sim") {
+    const auto depto = v.db().selectFirst(QStringLiteral("DFIS_ALIQUOTA"),
+                                          QStringLiteral("FROM DEPTOFIS WHERE DFIS_CODIGO = :C"),
+                                          {{QStringLiteral("C"), ecf::Texto(item.ProdutoLinha, "PRO_DEPTOFIS")}});
+    const double aliquota = depto ? depto->value(QStringLiteral("DFIS_ALIQUOTA")).toDouble() : 0;
+    if (aliquota > 0) {
+      const ::funcoes::AliquotaReduzida r = ::funcoes::IndiceAliquotaReduzida(reducao, aliquota);
+      if (!r.cadastrada)
+        ecf::RecusaItem(v, ::funcoes::MensagemAliquotaReduzidaAusente(descricao, reducao, aliquota, r.aliquota));
+      return r.indice;
+    }
+  }
+  return ecf::IndiceDepartamento(v, item, val.aliquota,
+                                 QStringLiteral("A alíquota reduzida do produto não está cadastrada. Verifique"));
+}
+
 // The component's model ordinal of the Epson printers, whose coupon lines are 50 columns wide (48 on the others).
 constexpr int kModeloEpson = 13;
 
@@ -267,8 +289,7 @@ ItemCupom ImprimeItemOrbe(TFVendaRiziza& v, const ItemEntregue& item, bool prime
   vd::devices::ItemOrbe it;
   it.codigo = val.codigo;
   it.descricao = descricaoOrbe(v, item, val);
-  it.aliquota = IndiceDepartamento(v, item, val.aliquota,
-                                   QStringLiteral("A alíquota reduzida do produto não está cadastrada. Verifique"));
+  it.aliquota = aliquotaOrbe(v, item, val, it.descricao);
   it.unidade = val.unidade;
   it.quantidade = item.Qtde;
   it.unitario = val.unitario;

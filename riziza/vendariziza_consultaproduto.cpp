@@ -19,7 +19,7 @@ using namespace itens;
 namespace {
 
 // The product's columns an item reads, with what the fiscal printers print of it (its unit, its presentation and
-// whether it takes its department's reduced rate).
+// whether it takes its department's reduced rate or a tax-base reduction).
 const QStringList kColunasProduto = {"PRO_CODIGO",
                                      "PRO_CODIGOBARRA",
                                      "PRO_TRATAGRADE",
@@ -50,7 +50,8 @@ const QStringList kColunasProduto = {"PRO_CODIGO",
                                      "PRO_ALTERANOMEPRODVENDA",
                                      "PRO_UNIDADE",
                                      "PRO_APRESENTACAO",
-                                     "PRO_TRATAALIQUOTAREDUZIDA"};
+                                     "PRO_TRATAALIQUOTAREDUZIDA",
+                                     "PRO_REDBASECALCULO"};
 
 // Whether the product's tax classification is registered, read with the product row.
 const QStringList kExpressoesProduto = {

@@ -82,6 +82,26 @@ double PrecoTabelaProduto(int& idTabela, const QString& produto, const QString& 
   return padrao;
 }
 
+AliquotaReduzida IndiceAliquotaReduzida(double reducao, double aliquota) {
+  AliquotaReduzida r;
+  if (aliquota <= 0) return r;
+  r.aliquota = vd::strToFloat(vd::formatFloat(u"0.00", aliquota - aliquota * reducao / 100)).value_or(0);
+  const vd::ResultSet rs = banco().select(
+      QStringLiteral("SELECT DFIS_INDICE FROM DEPTOFIS WHERE DFIS_ALIQUOTA = :ALIQUOTA"), {{"ALIQUOTA", r.aliquota}});
+  r.cadastrada = !rs.rows.isEmpty();
+  if (r.cadastrada) r.indice = rs.rows.first().value(0).toString().trimmed();
+  return r;
+}
+
+QString MensagemAliquotaReduzidaAusente(const QString& produto, double reducao, double aliquota, double reduzida) {
+  auto n = [](double x) { return vd::formatFloat(u"0.00", x); };
+  return QStringLiteral("Produto: ") + produto + QStringLiteral("\nO resultado da subtração da redução de base de cálculo (") +
+         n(reducao) + QStringLiteral("%) da alíquota ICMS original (") + n(aliquota) +
+         QStringLiteral("%) do produto é de ") + n(reduzida) +
+         QStringLiteral("% e esta alíquota não está cadastrada no cadastro de departamento fiscal.\nNão é possível "
+                        "vender este ítem.");
+}
+
 double ValorEtiqueta(const QString& etiqueta) {
   const QString digitos = etiqueta.mid(5, 7);
   const auto bruto = vd::strToFloat(digitos);

@@ -24,6 +24,17 @@ QString LePrecoTabela(int idTabela, const QString& produto);
 // The product's price in the sale's price table. When the table has no price for it the sale goes on
 // without a price table (`idTabela` becomes 0) at the default price.
 double PrecoTabelaProduto(int& idTabela, const QString& produto, const QString& cliente, double padrao);
+// The ICMS rate a tax-base reduction leaves (rate - rate x reduction / 100, kept to two decimals) and the index of
+// the fiscal department that holds it: an empty index for a rate of 0 or less; `cadastrada` false when no
+// department holds the reduced rate, which the item cannot then be sold at.
+struct AliquotaReduzida {
+  QString indice;
+  double aliquota = 0;
+  bool cadastrada = true;
+};
+AliquotaReduzida IndiceAliquotaReduzida(double reducao, double aliquota);
+// The operator's notice of a product whose reduced rate no department holds.
+QString MensagemAliquotaReduzidaAusente(const QString& produto, double reducao, double aliquota, double reduzida);
 // The amount a weighed-item label carries (characters 6 to 12, in cents) in reais. Throws
 // std::invalid_argument when those characters are not a number.
 double ValorEtiqueta(const QString& etiqueta);

@@ -375,6 +375,51 @@ TEST(ItensOrbe, CodigoDescricaoEIndiceDoDepartamento) {
   }
 }
 
+// With "4.18.579" "Sim" a product with a tax-base reduction goes at the index of the department holding the
+// reduced rate of its own department's; a reduced rate no department holds refuses the item with its figures,
+// nothing printed or recorded. Without the parameter, or without a reduction, the department's own index.
+TEST(ItensOrbe, ReducaoDeBaseNoIndiceDaAliquotaReduzida) {
+  struct Caso {
+    const char* nome;
+    bool parametro;
+    double reducao;
+    const char* esperado;  // the tax code the printer took for the item; null: refused
+  };
+  const Caso casos[] = {
+      {"reduced rate held", true, 33.33, "02T"},
+      {"no reduction", true, 0, "01T"},
+      {"parameter off", false, 33.33, "01T"},
+      {"reduced rate not held", true, 10, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaOrbe v;
+    Database& db = v.inst.db();
+    db.exec("INSERT INTO DEPTOFIS (DFIS_CODIGO, DFIS_DESCRICAO, DFIS_INDICE, DFIS_ALIQUOTA) VALUES ('FF', 'ICMS 18', "
+            "'01', 18)");
+    db.exec("INSERT INTO DEPTOFIS (DFIS_CODIGO, DFIS_DESCRICAO, DFIS_INDICE, DFIS_ALIQUOTA) VALUES ('F2', 'ICMS 12', "
+            "'02', 12)");
+    db.exec("UPDATE PRODUTO SET PRO_REDBASECALCULO = :R WHERE PRO_CODIGO = '0000001'", {{"R", c.reducao}});
+    v.inst.parametro("4.18.579", c.parametro ? "Sim" : QString::fromUtf8("Não"));
+    if (!c.esperado)
+      aviso(*v.dialogos, QString::fromUtf8("Produto: ARROZ 5KG\nO resultado da subtração da redução de base de cálculo "
+                                           "(10,00%) da alíquota ICMS original (18,00%) do produto é de 16,20% e esta "
+                                           "alíquota não está cadastrada no cadastro de departamento fiscal.\nNão é "
+                                           "possível vender este ítem."));
+    v.vendeArroz({});
+    EXPECT_TRUE(v.dialogos->done());
+    if (!c.esperado) {
+      EXPECT_TRUE(v.ecf->coupon().items.empty());
+      EXPECT_TRUE(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").empty());
+      EXPECT_FALSE(vd::inputGate().isBlocked());
+      EXPECT_EQ(v.venda->focusWidget(), v.venda->VPedvi_Produto);
+    } else {
+      ASSERT_EQ(v.ecf->coupon().items.size(), 1u);
+      EXPECT_EQ(v.ecf->coupon().items[0].taxCode, QString::fromLatin1(c.esperado));
+    }
+  }
+}
+
 // With [ECF] HabilitaLog the coupon's steps are traced, one line each, into the file of the hour beside the program
 // ("ORBE" + hour + ddmmyyyy + ".txt"); without it no trace is written. [GAV] AbreGaveta opens the drawer at the close.
 TEST(FechamentoOrbe, TracoDaHoraEGavetaNoFechamento) {

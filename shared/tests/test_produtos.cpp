@@ -99,6 +99,40 @@ TEST_P(ProdutosBanco, PriceTableWithoutThePriceLeavesTheSaleWithoutATable) {
   EXPECT_EQ(tabela, 0);
 }
 
+// A product with a tax-base reduction is sold at the index of the department holding the reduced rate, kept to
+// two decimals; a rate of 0 has no index, and a reduced rate no department holds is told with its figures.
+TEST_P(ProdutosBanco, TheReducedRatesIndexIsTheDepartmentHoldingIt) {
+  db->execSQL(
+      "CREATE TABLE DEPTOFIS (DFIS_CODIGO VARCHAR(3) NOT NULL, DFIS_ALIQUOTA DOUBLE PRECISION, DFIS_INDICE "
+      "VARCHAR(2), CONSTRAINT DEPTOFIS PRIMARY KEY (DFIS_CODIGO))");
+  db->execSQL("INSERT INTO DEPTOFIS VALUES ('001', 18, '01')");
+  db->execSQL("INSERT INTO DEPTOFIS VALUES ('002', 12, '03')");
+  db->execSQL("INSERT INTO DEPTOFIS VALUES ('003', 7, NULL)");
+  const struct {
+    double reducao, aliquota;
+    const char* indice;
+    double reduzida;
+    bool cadastrada;
+  } casos[] = {
+      {33.33, 18, "03", 12.00, true},  // 18 - 5,9994 = 12,0006, kept as 12,00
+      {0, 12, "03", 12, true},
+      {61.11, 18, "", 7.00, true},  // held by a department whose index is blank
+      {10, 18, "", 16.20, false},
+      {40, 0, "", 0, true},
+      {40, -1, "", 0, true},
+  };
+  for (const auto& c : casos) {
+    const AliquotaReduzida r = IndiceAliquotaReduzida(c.reducao, c.aliquota);
+    EXPECT_EQ(r.indice, u(c.indice)) << c.reducao << " " << c.aliquota;
+    EXPECT_DOUBLE_EQ(r.aliquota, c.reduzida) << c.reducao << " " << c.aliquota;
+    EXPECT_EQ(r.cadastrada, c.cadastrada) << c.reducao << " " << c.aliquota;
+  }
+  EXPECT_EQ(MensagemAliquotaReduzidaAusente(u("ARROZ"), 10, 18, 16.2),
+            u("Produto: ARROZ\nO resultado da subtração da redução de base de cálculo (10,00%) da alíquota ICMS "
+              "original (18,00%) do produto é de 16,20% e esta alíquota não está cadastrada no cadastro de "
+              "departamento fiscal.\nNão é possível vender este ítem."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProdutosBanco, ::testing::Values(vd::Engine::Firebird, vd::Engine::Local),
                          sharedtest::engineName);
 
