@@ -15,6 +15,7 @@
 #include "riziza/orbe_vinculados.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/tcentre_beneficio.h"
+#include "riziza/tef_sitef.h"
 #include "riziza/vendariziza.h"
 #include "shared/contexto.h"
 #include "shared/dialogos.h"
@@ -454,6 +455,35 @@ void reducaoZOrbe(TFVendaRiziza& v, const TelaRelatorio&) {
   ::funcoes::AtualizaMensagemECF();
 }
 
+// The register's last coupon, open or closed: a non-fiscal document left pending goes first (the Sweda and
+// FiscNET models have none to cancel; an error there is not this cancellation's), the Daruma MFD models cancel by
+// their own command; then the card transactions the SiTef client still holds for the order are cancelled, and the
+// paper is fed and cut for the next coupon.
+void cancelaUltimoCupomOrbe(TFVendaRiziza& v, const CancelamentoCupom& c) {
+  auto& ecf = orbe(v);
+  UOrbeFuncoes::AguardaECFEmLinha(v, 3);
+  UOrbeFuncoes::VerificaPoucoPapel(v);
+  const bool semNaoFiscal = ecf.propriedades.modelo == vd::devices::kModeloOrbeSweda || ecf.FiscNET() ||
+                            ecf.ModeloStr().contains(QLatin1String("Sweda"), Qt::CaseInsensitive);
+  if (!semNaoFiscal) {
+    try {
+      ecf.CancelaNaoFiscal();
+    } catch (const vd::devices::FiscalPrinterError&) {
+    }
+  }
+  if (UOrbeFuncoes::DarumaMFD(v))
+    comando([&] { ecf.EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100); });
+  else
+    comando([&] { ecf.CancelaCupom(); });
+  CupomEncerrado(v);
+  const auto sitef = v.db().selectFirst(QStringLiteral("PEDV_TRANSACAOSITEF"),
+                                        QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
+                                        {{QStringLiteral("E"), v.sessao().Empresa}, {QStringLiteral("P"), c.pedido}});
+  if (sitef && Texto(*sitef, "PEDV_TRANSACAOSITEF") == u"True") SiTefVenda::de(v).tef().CancelarTransacoesPendentes();
+  UOrbeFuncoes::AvancaFiscNET(v);
+  UOrbeFuncoes::AcionaGuilhotina(v);
+}
+
 // The component has one command for both ways.
 void horarioVeraoOrbe(TFVendaRiziza& v, bool) {
   comando([&] { orbe(v).MudaHorarioVerao(); });
@@ -469,7 +499,7 @@ vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
 const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
                       AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe,
                       nullptr,        DocumentosOrbe,  leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe,
-                      nullptr,        true};
+                      cancelaUltimoCupomOrbe, true};
 
 }  // namespace ecf
 }  // namespace riziza

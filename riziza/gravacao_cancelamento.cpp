@@ -269,7 +269,80 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
                            texto(*cabecalho, "PEDV_CAIXA") + QStringLiteral("/Repres. :") +
                            texto(*cabecalho, "PEDV_REPRESENTANTE"),
                        QStringLiteral("Venda Balcão ")});
+  // What the reversal only reads, and which of the order's optional rows exist, are found before it, so that its
+  // transaction touches only the tables it changes.
+  auto existe = [&](const QString& de, const QVariantMap& chave) {
+    return db.selectFirst(QStringLiteral("1 AS X"), de, chave).has_value();
+  };
+  const bool comVendedores = existe(
+      QStringLiteral("FROM PEDIVEREPRESE WHERE PEDVR_EMPRESA = :E AND PEDVR_PEDIDO = :P AND PEDVR_CLIENTE = :C"),
+      {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}, {QStringLiteral("C"), cliente}});
+  const bool comCat52 =
+      existe(QStringLiteral("FROM CAT52E14 WHERE CE14_EMPRESA = :E AND CE14_NUMEROPED = :P"), doPedido);
+  const bool comControlados =
+      existe(QStringLiteral("FROM PEDIVESNGPC WHERE PEDVS_EMPRESA = :E AND PEDVS_PEDIDO = :P"), doPedido);
+  QStringList promocoes;
+  for (const Row& t : db.select(QStringLiteral("SELECT TPRO_CODIGO FROM TIPOPROMOCAO WHERE TPRO_STATUS = 'A'")))
+    if (existe(QStringLiteral("FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C AND CLIP_CODPROMOCAO = :T AND "
+                              "CLIP_DOCUMENTO = :P"),
+               {{QStringLiteral("C"), cliente}, {QStringLiteral("T"), texto(t, "TPRO_CODIGO")},
+                {QStringLiteral("P"), pedido}}))
+      promocoes << texto(t, "TPRO_CODIGO");
+  const bool livroCaixa = ::funcoes::ParametroIgual(QStringLiteral("4.18.258"), QStringLiteral("Sim"));
+  const auto pagamentos =
+      db.select(QStringLiteral("SELECT * FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), doPedido);
+  // Per instalment: the customer's name on the entry and whether its form takes a double entry.
+  struct Estorno {
+    QString descricao;
+    bool dobrada = false;
+  };
+  std::vector<Estorno> estornos;
+  QString contaCaixa;
+  if (livroCaixa) {
+    const auto inf = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
+    contaCaixa = inf ? texto(*inf, "CONTACAIXARIZIZA") : QString();
+    for (const Row& pg : pagamentos) {
+      const auto cli =
+          db.selectFirst(QStringLiteral("CLI_CODIGO, CLI_RAZAO"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
+                         {{QStringLiteral("C"), texto(pg, "PEDVV_CLIENTE")}});
+      const auto cobra = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :C"),
+                                        {{QStringLiteral("C"), texto(pg, "PEDVV_COBRANCA")}});
+      estornos.push_back(
+          {cli ? QStringLiteral("Cancel. ") + texto(pg, "PEDVV_DOCTO") + u' ' + texto(*cli, "CLI_CODIGO") +
+                     QStringLiteral(" - ") + texto(*cli, "CLI_RAZAO")
+               : QString(),
+           cobra && texto(*cobra, "COB_GERAPARTIDADOBRADA") == u"True" && texto(*cobra, "COB_TIPOCOB") == u"AV"});
+    }
+  }
+  // The order's salespeople, its coupon record of the fiscal file, its controlled drugs and the promotions it gave.
+  auto acessorios = [&] {
+    if (comVendedores)
+      db.exec(QStringLiteral("DELETE FROM PEDIVEREPRESE WHERE PEDVR_EMPRESA = :E AND PEDVR_PEDIDO = :P AND "
+                             "PEDVR_CLIENTE = :C"),
+              {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}, {QStringLiteral("C"), cliente}});
+    if (comCat52)
+      db.exec(
+          QStringLiteral("UPDATE CAT52E14 SET CE14_CANCELADO = 'S' WHERE CE14_EMPRESA = :E AND CE14_NUMEROPED = :P"),
+          doPedido);
+    if (comControlados)
+      for (const Row& i : db.select(QStringLiteral("SELECT PEDVI_PRODUTO, PEDVI_SEQUENCIA FROM PEDIVEI WHERE "
+                                                   "PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                                    doPedido))
+        db.exec(QStringLiteral(
+                    "DELETE FROM PEDIVESNGPC WHERE PEDVS_EMPRESA = :E AND PEDVS_PEDIDO = :P AND PEDVS_CLIENTE = "
+                    ":C AND PEDVS_PRODUTO = :PR AND PEDVS_SEQI = :S"),
+                {{QStringLiteral("E"), empresa},
+                 {QStringLiteral("P"), pedido},
+                 {QStringLiteral("C"), cliente},
+                 {QStringLiteral("PR"), texto(i, "PEDVI_PRODUTO")},
+                 {QStringLiteral("S"), numero(i, "PEDVI_SEQUENCIA")}});
+    for (const QString& t : promocoes)
+      db.exec(QStringLiteral("DELETE FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C AND CLIP_CODPROMOCAO = :T AND "
+                             "CLIP_DOCUMENTO = :P"),
+              {{QStringLiteral("C"), cliente}, {QStringLiteral("T"), t}, {QStringLiteral("P"), pedido}});
+  };
   db.transaction([&] {
+    auditoria.resize(1);
     const QString tipo = !documento.tipo.isEmpty() ? documento.tipo
                          : gravacao::fiscal(v)     ? QStringLiteral("CP")
                                                    : QStringLiteral("PD");
@@ -280,9 +353,7 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
             {{QStringLiteral("E"), empresa}, {QStringLiteral("T"), tipo}, {QStringLiteral("P"), pedido}});
     db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_STATUS = 'C' WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
             doPedido);
-    const auto pagamentos =
-        db.select(QStringLiteral("SELECT * FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), doPedido);
-    if (::funcoes::ParametroIgual(QStringLiteral("4.18.258"), QStringLiteral("Sim"))) {
+    if (livroCaixa) {
       const QVariantMap dia{{QStringLiteral("E"), empresa}, {QStringLiteral("C"), caixa}, {QStringLiteral("D"), data}};
       const auto lancamentos = db.select(
           QStringLiteral("SELECT * FROM CAIXALA WHERE CXLA_EMPRESA = :E AND CXLA_CAIXA = :C AND CXLA_DATA = :D "
@@ -291,9 +362,8 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
       bool achou = false;
       for (const Row& l : lancamentos)
         if (texto(l, "CXLA_DESCRICAO").mid(6, 6) == pedido) achou = true;
-      const auto inf = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM INF_CLIENTE"));
-      for (const Row& pg : pagamentos) {
-        if (!achou) break;
+      for (size_t k = 0; k < pagamentos.size() && achou; ++k) {
+        const Row& pg = pagamentos[k];
         if (lancamentos.empty() || texto(lancamentos.front(), "CXLA_DESCRICAO") != u"ABERTURA DE CAIXA") {
           ::funcoes::MensagemSistema(
               QStringLiteral("Não é possível fazer o lançamento no caixa, pois este está fechado."));
@@ -305,18 +375,11 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
                                           "CXLA_DATA = :D"),
                            dia);
         const int ordem = (ultimo ? int(numero(*ultimo, "ORDEM")) : 0) + 1;
-        const auto cli = db.selectFirst(QStringLiteral("CLI_CODIGO, CLI_RAZAO"),
-                                        QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
-                                        {{QStringLiteral("C"), texto(pg, "PEDVV_CLIENTE")}});
-        const auto cobra = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :C"),
-                                          {{QStringLiteral("C"), texto(pg, "PEDVV_COBRANCA")}});
-        const bool dobrada =
-            cobra && texto(*cobra, "COB_GERAPARTIDADOBRADA") == u"True" && texto(*cobra, "COB_TIPOCOB") == u"AV";
         const QString textoAuditoria =
             QStringLiteral("Cancelamento do Documento ") + texto(pg, "PEDVV_DOCTO") + QStringLiteral(" - R$ ") +
             vd::formatFloat(u",0.00", numero(pg, "PEDVV_VALOR")) + QStringLiteral(" Vencto.: ") +
             asDate(pg.value(QStringLiteral("PEDVV_VENCDATA"))).toString(QStringLiteral("dd/MM/yyyy"));
-        for (int lado = 0; lado < (dobrada ? 2 : 1); ++lado) {
+        for (int lado = 0; lado < (estornos[k].dobrada ? 2 : 1); ++lado) {
           db.insere(QStringLiteral("CAIXALA"),
                     {{QStringLiteral("CXLA_EMPRESA"), empresa},
                      {QStringLiteral("CXLA_CAIXA"), caixa},
@@ -324,14 +387,11 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
                      {QStringLiteral("CXLA_HORAABRE"), vd::clock().now().time()},
                      {QStringLiteral("CXLA_ORDEM"), ordem + lado},
                      {QStringLiteral("CXLA_TIPO"), lado == 0 ? QStringLiteral("D") : QStringLiteral("C")},
-                     {QStringLiteral("CXLA_DESCRICAO"), cli ? QStringLiteral("Cancel. ") + texto(pg, "PEDVV_DOCTO") +
-                                                                  u' ' + texto(*cli, "CLI_CODIGO") +
-                                                                  QStringLiteral(" - ") + texto(*cli, "CLI_RAZAO")
-                                                            : QString()},
+                     {QStringLiteral("CXLA_DESCRICAO"), estornos[k].descricao},
                      {QStringLiteral("CXLA_TIPOLACTO"), QStringLiteral("SA")},
                      {QStringLiteral("CXLA_VALOR"), numero(pg, "PEDVV_VALOR")},
                      {QStringLiteral("CXLA_FUNCIONARIO"), texto(lancamentos.front(), "CXLA_FUNCIONARIO")},
-                     {QStringLiteral("CXLA_CONTA"), inf ? texto(*inf, "CONTACAIXARIZIZA") : QString()},
+                     {QStringLiteral("CXLA_CONTA"), contaCaixa},
                      {QStringLiteral("CXLA_PROCESSA"), QStringLiteral("True")},
                      {QStringLiteral("CXLA_USUARIOBAIXA"), v.panel(4).trimmed().left(15)},
                      {QStringLiteral("CXLA_COBRANCA"), texto(pg, "PEDVV_COBRANCA")},
@@ -354,28 +414,20 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
     db.exec(QStringLiteral("DELETE FROM PEDIVMP WHERE PMP_EMPRESA = :E AND PMP_PEDIDO = :P"), doPedido);
     for (const Row& i : db.select(
              QStringLiteral("SELECT * FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"), doPedido)) {
-      insereTransacao(db, empresa, data, texto(i, "PEDVI_PRODUTO"), texto(i, "PEDVI_CODIGOBARRA"), QStringLiteral("OB"),
-                      numero(i, "PEDVI_QTDE"));
-      db.exec(
-          QStringLiteral("DELETE FROM PEDIVESNGPC WHERE PEDVS_EMPRESA = :E AND PEDVS_PEDIDO = :P AND PEDVS_CLIENTE = "
-                         ":C AND PEDVS_PRODUTO = :PR AND PEDVS_SEQI = :S"),
-          {{QStringLiteral("E"), empresa},
-           {QStringLiteral("P"), pedido},
-           {QStringLiteral("C"), cliente},
-           {QStringLiteral("PR"), texto(i, "PEDVI_PRODUTO")},
-           {QStringLiteral("S"), numero(i, "PEDVI_SEQUENCIA")}});
+      // On Firebird the items' own triggers tell the stock of the change below; the local tables need the row.
+      if (!db.isFirebird())
+        insereTransacao(db, empresa, data, texto(i, "PEDVI_PRODUTO"), texto(i, "PEDVI_CODIGOBARRA"),
+                        QStringLiteral("OB"), numero(i, "PEDVI_QTDE"));
     }
     db.exec(
         QStringLiteral("UPDATE PEDIVEI SET PEDVI_BAIXADO = 0, PEDVI_PROMOCAO = 'False' WHERE PEDVI_EMPRESA = :E AND "
                        "PEDVI_NUMEROPED = :P"),
         doPedido);
-    for (const Row& t : db.select(QStringLiteral("SELECT TPRO_CODIGO FROM TIPOPROMOCAO WHERE TPRO_STATUS = 'A'")))
-      db.exec(QStringLiteral("DELETE FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C AND CLIP_CODPROMOCAO = :T AND "
-                             "CLIP_DOCUMENTO = :P"),
-              {{QStringLiteral("C"), cliente},
-               {QStringLiteral("T"), texto(t, "TPRO_CODIGO")},
-               {QStringLiteral("P"), pedido}});
+    if (db.isFirebird()) acessorios();
   });
+  // The local tables hold ten table files in one transaction: there the order's accessory rows follow in one of
+  // their own.
+  if (!db.isFirebird()) db.transaction(acessorios);
   for (const Auditoria& a : auditoria) LogOperacao(v, pedido, a.cliente, a.texto, a.modulo);
   return true;
 }

@@ -95,6 +95,11 @@ void AvancaFiscNET(TFVendaRiziza& venda) {
   ecf.SetLinhasEntreCupons(venda.ws.LinhasEntreCupons);
 }
 
+bool DarumaMFD(TFVendaRiziza& venda) {
+  const QString m = venda.devices.orbe->ModeloStr();
+  return m == u"Daruma FS-600 MFD" || m == u"Daruma MFD";
+}
+
 bool AguardaChequeECF(TFVendaRiziza& venda) {
   while (!venda.devices.orbe->ChequePronto())
     if (::funcoes::CaixaDialogo(QStringLiteral("Favor inserir o cheque e pressionar OK"), vd::MsgDlgType::Confirmation,

@@ -38,6 +38,8 @@ void ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString&
                       const QString& observacao, double valor, const QDate& data);
 // The FiscNET printers feed the workstation's lines between documents themselves, when told to.
 void AvancaFiscNET(TFVendaRiziza& venda);
+// The Daruma MFD models, which cancel a coupon by their own raw command instead of the component's.
+bool DarumaMFD(TFVendaRiziza& venda);
 
 }  // namespace UOrbeFuncoes
 }  // namespace riziza

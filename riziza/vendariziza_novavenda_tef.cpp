@@ -23,11 +23,6 @@ namespace {
 const QString kRequerZ = QStringLiteral("Requer Z");
 const QString kRelatorio = QStringLiteral("Relatório");
 
-bool ehDarumaMFD(vd::devices::OrbeECF& ecf) {
-  const QString m = ecf.ModeloStr();
-  return m == u"Daruma FS-600 MFD" || m == u"Daruma MFD";
-}
-
 }  // namespace
 
 void TFVendaRiziza::showEvent(QShowEvent* e) {
@@ -86,7 +81,7 @@ void TFVendaRiziza::RecuperaCupomTEF() {
   };
   // Cancels the open coupon: the Daruma MFD printers by their raw command, the others by `outros`.
   auto cancelaCupomAberto = [&](const std::function<void()>& outros) {
-    if (ehDarumaMFD(ecf))
+    if (UOrbeFuncoes::DarumaMFD(*this))
       ecf.EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100);
     else
       outros();

@@ -432,13 +432,27 @@ void EmulatedOrbeECF::SetLinhasEntreCupons(int linhas) {
 void EmulatedOrbeECF::EnviaComando(const QByteArray& comando, int esperaMs) {
   log_->add(QStringLiteral("EnviaComando(%1,%2)").arg(QString::fromLatin1(comando.toHex(' ').toUpper())).arg(esperaMs));
   confere(QStringLiteral("EnviaComando"));
-  // The Daruma MFD printers cancel the open coupon on this sequence.
+  // The Daruma MFD printers cancel the open coupon on this sequence, or the last one as CancelaCupom does.
   if (comando == comandoCancelaCupomDaruma() && modelo_.startsWith(QLatin1String("Daruma"))) {
-    if (estado_ == EstadoOrbe::Venda || estado_ == EstadoOrbe::Pagamento) {
+    if (FiscalPrinterCore* c = impressora()) {
+      cancelaNaImpressora(*c);
+      estado_ = EstadoOrbe::Livre;
+      ++cuponsCancelados_;
+    } else if (estado_ == EstadoOrbe::Venda || estado_ == EstadoOrbe::Pagamento) {
       estado_ = EstadoOrbe::Livre;
       ++cuponsCancelados_;
     }
   }
+}
+
+void EmulatedOrbeECF::cancelaNaImpressora(FiscalPrinterCore& c) {
+  if (c.openDocument() == OpenDocument::NonFiscalReceipt) {
+    exige(c.cancelNonFiscal());
+    return;
+  }
+  // The component reverses the last coupon's card vouchers itself before cancelling it.
+  while (c.openDocument() == OpenDocument::None && c.voucherToReverse() != 0) exige(c.reverseLinkedVoucher());
+  exige(c.cancelCoupon());
 }
 
 void EmulatedOrbeECF::CancelaCupom() {
@@ -447,15 +461,7 @@ void EmulatedOrbeECF::CancelaCupom() {
   if (estado_ == EstadoOrbe::RequerZ || estado_ == EstadoOrbe::Bloqueada)
     throw FiscalPrinterError("printer blocked: a Z reduction is due");
   if (estado_ == EstadoOrbe::Relatorio) throw FiscalPrinterError("a report is open");
-  if (FiscalPrinterCore* c = impressora()) {
-    if (c->openDocument() == OpenDocument::NonFiscalReceipt) {
-      exige(c->cancelNonFiscal());
-    } else {
-      // The component reverses the last coupon's card vouchers itself before cancelling it.
-      while (c->openDocument() == OpenDocument::None && c->voucherToReverse() != 0) exige(c->reverseLinkedVoucher());
-      exige(c->cancelCoupon());
-    }
-  }
+  if (FiscalPrinterCore* c = impressora()) cancelaNaImpressora(*c);
   // Outside a coupon the printer cancels the last one issued.
   estado_ = EstadoOrbe::Livre;
   ++cuponsCancelados_;

@@ -390,6 +390,8 @@ class EmulatedOrbeECF final : public OrbeECF {
   FiscalPrinterCore& core(const QString& comando);
   // The form a command names: an index of the printer's table stands for the form it holds.
   QString formaDe(FiscalPrinterCore& c, const QString& forma);
+  // The printer cancels its open non-fiscal receipt, or its open or last coupon (card vouchers reversed first).
+  void cancelaNaImpressora(FiscalPrinterCore& c);
   std::shared_ptr<CallLog> log_;
   bool vinculada_ = false;
   QString pasta_;

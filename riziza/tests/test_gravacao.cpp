@@ -240,6 +240,13 @@ TEST(Gravacao, OrderCancellationReversesEverythingInOneStepAndOnlyForItsOwnRegis
         "('01', '001', '2026-03-10', 2, :D, 33.90)",
         {{"D", "Venda " + pedido + " DINHEIRO"}});
 
+    // The order's salespeople and its coupon record: on the local tables too, in the same one step.
+    db.exec("INSERT INTO PEDIVEREPRESE (PEDVR_EMPRESA, PEDVR_PEDIDO, PEDVR_CLIENTE, PEDVR_REPRESE) VALUES ('01', :P, "
+            "'000001', '0001')",
+            {{"P", pedido}});
+    db.exec("INSERT INTO CAT52E14 (CE14_EMPRESA, CE14_NUMEROPED, CE14_CANCELADO) VALUES ('01', :P, 'N')",
+            {{"P", pedido}});
+
     // An order of another register is left as it is.
     db.exec("UPDATE PEDIVE SET PEDV_CAIXA = '002' WHERE PEDV_NUMERO = :P", {{"P", pedido}});
     v.dialogos->expect(std::nullopt, "O pedido 000001 é do caixa 002 e não pode ser cancelado neste caixa.\r\r")
@@ -259,10 +266,13 @@ TEST(Gravacao, OrderCancellationReversesEverythingInOneStepAndOnlyForItsOwnRegis
     EXPECT_DOUBLE_EQ(n(caixa[0], "CXLA_VALOR"), 33.90);
     EXPECT_EQ(n(caixa[0], "CXLA_ORDEM"), 3);
     EXPECT_EQ(s(caixa[0], "CXLA_DESCRICAO"), "Cancel. 000001/1 000001 - CONSUMIDOR");
+    EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEREPRESE WHERE PEDVR_PEDIDO = :P").size(), 0u);
+    EXPECT_EQ(s(v.linhas("SELECT CE14_CANCELADO FROM CAT52E14 WHERE CE14_NUMEROPED = :P")[0], "CE14_CANCELADO"), "S");
+    // The items' stock: a row of its own on the local tables; on Firebird the items' triggers tell it.
     const auto ob =
         db.select("SELECT TRA_PRODUTO, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM = 'OB' ORDER BY TRA_PRODUTO");
-    ASSERT_EQ(ob.size(), 2u);
-    EXPECT_EQ(n(ob[0], "TRA_QTDE"), 1);
+    ASSERT_EQ(ob.size(), motor == Motor::Local ? 2u : 0u);
+    if (!ob.empty()) EXPECT_EQ(n(ob[0], "TRA_QTDE"), 1);
     const auto mp = db.select("SELECT SUM(TRA_QTDE) AS Q FROM TRANSACAO WHERE TRA_ORIGEM = 'MP'");
     EXPECT_NEAR(n(mp[0], "Q"), 0, 1e-9);
     const QStringList log = v.auditoria();

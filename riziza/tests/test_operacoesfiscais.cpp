@@ -3,11 +3,13 @@
 // the database says no.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
 #include "platform/devices/dataregismfd.h"
 #include "platform/devices/mp2032.h"
+#include "platform/devices/orbeecf.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/operacoesif.h"
@@ -51,29 +53,56 @@ struct CupomFechado : VendaFiscal {
 
 TEST(CancelaUltimoCupom, PrinterThenOneReversalOfEveryRow) {
   CupomFechado f;
+  Database& db = f.inst.db();
   // Another register's sale after ours is not this register's to cancel.
-  f.inst.db().exec(
+  db.exec(
       "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CAIXA, PEDV_STATUS, PEDV_CLIENTE) VALUES ('01', '999999', "
       "'002', 'F', '000001')");
+  // The order's salespeople and its coupon record of the fiscal file.
+  db.exec("INSERT INTO PEDIVEREPRESE (PEDVR_EMPRESA, PEDVR_PEDIDO, PEDVR_CLIENTE, PEDVR_REPRESE, PEDVR_COMISSAO) "
+          "VALUES ('01', :P, '000001', '0001', 2)",
+          {{"P", f.pedido}});
+  db.exec("INSERT INTO CAT52E14 (CE14_EMPRESA, CE14_NUMEROPED, CE14_CANCELADO) VALUES ('01', :P, 'N')",
+          {{"P", f.pedido}});
+  // What the items' triggers tell the stock of each product before the cancellation.
+  auto avisosEstoque = [&] {
+    return f.contagem("SELECT COUNT(*) AS N FROM TRANSACAO WHERE TRA_ORIGEM = 'PE' AND TRA_PRODUTO IN "
+                      "(SELECT PEDVI_PRODUTO FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P)");
+  };
+  const int avisosAntes = avisosEstoque();
+  auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(f.venda->devices.orbe.get());
+  ASSERT_NE(orbe, nullptr);
+  const int chamadasAntes = int(orbe->log().calls().size());
+  f.venda->sale.VendaPopular = true;
   pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
   caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
   EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
   f.dialogos->verifyDone();
   EXPECT_TRUE(f.ecf->coupon().cancelled);
   EXPECT_EQ(f.ecf->coupon().coo, f.coo);
+  // The component cancels a pending non-fiscal document first (none here: refused, and that refusal ignored).
+  const QStringList chamadas = orbe->log().calls().mid(chamadasAntes);
+  EXPECT_LT(chamadas.indexOf("CancelaNaoFiscal"), chamadas.indexOf("CancelaCupom")) << chamadas.join(", ").toStdString();
+  EXPECT_GE(chamadas.indexOf("CancelaNaoFiscal"), 0) << chamadas.join(", ").toStdString();
   EXPECT_EQ(f.status(), "C");
   EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM NFISCAL WHERE NF_PEDIDO = :P AND NF_STATUS = 'C'"), 1);
   EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P"), 0);
-  // Both items go back to stock, not the first only.
+  EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM PEDIVEREPRESE WHERE PEDVR_PEDIDO = :P"), 0);
+  EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM CAT52E14 WHERE CE14_NUMEROPED = :P AND CE14_CANCELADO = 'S'"), 1);
+  // Both items go back to stock, not the first only: on Firebird through their triggers, the raw materials by rows
+  // of their own.
+  EXPECT_GE(avisosEstoque(), avisosAntes + 2);
   QStringList voltas;
   for (const Row& r :
-       f.inst.db().select("SELECT TRA_PRODUTO, TRA_ORIGEM, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM "
-                          "IN ('OB', 'MP') AND TRA_QTDE <> 0 ORDER BY TRA_ORIGEM, TRA_PRODUTO, TRA_QTDE"))
+       db.select("SELECT TRA_PRODUTO, TRA_ORIGEM, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM "
+                 "IN ('OB', 'MP') AND TRA_QTDE <> 0 ORDER BY TRA_ORIGEM, TRA_PRODUTO, TRA_QTDE"))
     voltas << s(r, "TRA_ORIGEM") + " " + s(r, "TRA_PRODUTO") + " " + QString::number(n(r, "TRA_QTDE"));
   // The raw materials of the second item were consumed at the sale and come back now.
-  EXPECT_EQ(voltas, (QStringList{"MP 0000091 -2", "MP 0000091 2", "MP 0000092 -0.1", "MP 0000092 0.1", "OB 0000001 1",
-                                 "OB 0000002 1"}));
+  EXPECT_EQ(voltas, (QStringList{"MP 0000091 -2", "MP 0000091 2", "MP 0000092 -0.1", "MP 0000092 0.1"}));
   EXPECT_TRUE(f.auditoria().last().startsWith("Cancelamento de pedido pelo venda balcão/ Caixa: 001"));
+  // The sale screen starts afresh.
+  EXPECT_FALSE(f.venda->sale.VendaPopular);
+  EXPECT_TRUE(f.venda->sale.NovoNumeroPedido);
   EXPECT_EQ(s(f.inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = '999999'").at(0), "PEDV_STATUS"),
             "F");
 
@@ -85,6 +114,69 @@ TEST(CancelaUltimoCupom, PrinterThenOneReversalOfEveryRow) {
   EXPECT_FALSE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
   EXPECT_EQ(f.status(), "C");
   EXPECT_EQ(f.ecf->counters().coo, cooAgora);
+}
+
+// The component's own way for each printer family behind it: the Daruma MFD models cancel by their raw command, the
+// Sweda and FiscNET models have no non-fiscal document to cancel first, and the FiscNET ones feed the register's lines
+// between coupons.
+TEST(CancelaUltimoCupom, EachOrbeFamilyCancelsItsOwnWay) {
+  struct Caso {
+    const char* modelo;
+    int ordinal;
+    bool fiscNet;
+    bool naoFiscal;        // CancelaNaoFiscal is tried first
+    const char* cancela;   // the command that cancels the coupon
+  };
+  const Caso casos[] = {
+      {"Bematech MP-4000 TH FI", 2, false, true, "CancelaCupom"},
+      {"Daruma FS-600 MFD", 5, false, true, "EnviaComando(1B CE,100)"},
+      {"Sweda ST-1000", vd::devices::kModeloOrbeSweda, false, false, "CancelaCupom"},
+      {"Elgin FiscNET", 9, true, false, "CancelaCupom"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modelo);
+    CupomFechado f;
+    auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(f.venda->devices.orbe.get());
+    ASSERT_NE(orbe, nullptr);
+    orbe->setModelo(c.modelo);
+    orbe->propriedades.modelo = c.ordinal;
+    orbe->setFiscNET(c.fiscNet);
+    f.venda->ws.LinhasEntreCupons = 4;
+    const int antes = int(orbe->log().calls().size());
+    pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+    caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+    EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+    f.dialogos->verifyDone();
+    const QStringList chamadas = orbe->log().calls().mid(antes);
+    EXPECT_EQ(chamadas.contains("CancelaNaoFiscal"), c.naoFiscal) << chamadas.join(", ").toStdString();
+    EXPECT_TRUE(chamadas.contains(c.cancela)) << chamadas.join(", ").toStdString();
+    EXPECT_EQ(chamadas.contains("PulaLinhas(4)") && chamadas.contains("LinhasEntreCupons(4)"), c.fiscNet)
+        << chamadas.join(", ").toStdString();
+    // The coupon is the order's on the printer whatever the command, and the order follows it.
+    EXPECT_TRUE(f.ecf->coupon().cancelled);
+    EXPECT_EQ(f.status(), "C");
+  }
+}
+
+// An off-line point of sale sends the cancelled order to the server at once.
+TEST(CancelaUltimoCupom, OffLinePointOfSaleSendsTheCancelledOrder) {
+  CupomFechado f;
+  f.inst.parametro("4.18.405", "Sim");
+  f.venda->estacao().CaminhoCarga = "C:\\Servidor";
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+  EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+  f.dialogos->verifyDone();
+  const QStringList enviados = QDir(f.inst.arquivo("drives/C/Servidor/DescargaPDV")).entryList(QDir::Files);
+  ASSERT_EQ(enviados.size(), 1);
+  QFile arquivo(f.inst.arquivo("drives/C/Servidor/DescargaPDV/" + enviados.first()));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n");
+  ASSERT_GT(linhas.size(), 2);
+  EXPECT_EQ(linhas[1], "[Pedive]");
+  // The order goes as cancelled.
+  EXPECT_TRUE(linhas[2].startsWith("01" + f.pedido)) << linhas[2].toStdString();
+  EXPECT_TRUE(linhas.contains("[FIM]"));
 }
 
 TEST(CancelaUltimoCupom, RightOrSupervisorAndTheOperatorsAnswer) {
