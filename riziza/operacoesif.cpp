@@ -15,6 +15,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_inicio.h"
 #include "riziza/funcoesnfce.h"
+#include "riziza/funcoessat.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/tef.h"
 #include "riziza/tef_administrativo.h"
@@ -382,6 +383,8 @@ void TFIF::ConfigClick() {
   const QString novo = venda_.estacao().ModeloImpressora.trimmed();
   if (novo == u"ORBE") {
     UOrbeFuncoes::IniciaOrbe(venda_);
+  } else if (novo == u"SAT") {
+    IniciaSAT(venda_);
   } else if (novo == u"NFC-e" && parametroSim("4.18.276")) {
     ::funcoes::MensagemSistema(
         QStringLiteral("Atenção!\nSistema parâmetrizado para emissão de NFC-e.\nMas o parâmetro: 4.18.276 - "

@@ -14,6 +14,7 @@
 #include "platform/ui/keys.h"
 #include "riziza/dadosvenda.h"
 #include "riziza/entradaitens_p.h"
+#include "riziza/funcoessat.h"
 #include "riziza/vendariziza.h"
 #include "riziza/vendedor.h"
 #include "shared/contexto.h"
@@ -143,6 +144,7 @@ void TFVendaRiziza::LigaRotinasComuns() {
   ctx.estadoImpressora = [orbe] { return static_cast<int>(orbe->Estado()); };
   ctx.aguardandoRespostaImpressora = [orbe] { return orbe->AguardandoResposta(); };
   ctx.mensagemECF = [this](const QString& t) { PMsgEcfTef->setText(t); };
+  ctx.exibeMensagemSAT = [this](const QString& t) { return ExibeMensagemSAT(*this, t); };
   ctx.itensVendaVazios = [this] { return PedidoSemItens(); };
   ctx.statusVermelho = [this] { return estacao().ImpressoraConectada; };
   ctx.abreMovimentoCaixa = [this] { AbreTelaMovimentoCaixa(); };

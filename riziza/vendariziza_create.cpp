@@ -22,6 +22,7 @@
 #include "riziza/senhariziza.h"
 #include "riziza/tcentre_tela.h"
 #include "riziza/tef_sitef.h"
+#include "riziza/funcoessat.h"
 #include "riziza/vendariziza.h"
 #include "shared/pdvoffline.h"
 #include "shared/acesso.h"
@@ -333,6 +334,9 @@ void TFVendaRiziza::preparaImpressoraFiscal() {
       } catch (const std::exception&) {
       }
       ws.ValidaServidorSAT = false;
+      // The workstation's SAT device started with its settings; a device that does not start says why on the
+      // message line, and the sale form goes on (the SAT package tells at each sale whether it can issue).
+      IniciaSAT(*this);
       if (estacao().TrabalharOffLine) {
         // The server's folder out of sight: the check waits for the start of a sale. A check that fails
         // ends the program; an error inside it does not stop the start.

@@ -399,7 +399,12 @@ TEST_P(ModeloFiscal, ConflictingParametersEndTheStartWithOneMessage) {
   venda.FormCreate();
   inst.dialogos->verifyDone();
   EXPECT_EQ(venda.terminar(), c.mensagem != nullptr);
-  EXPECT_TRUE(venda.PMsgEcfTef->text().isEmpty());
+  // A SAT workstation that goes on starts its device: without settings it says on the message line why it did not.
+  if (QString(c.modelo) == "SAT" && !c.mensagem)
+    EXPECT_TRUE(venda.PMsgEcfTef->text().startsWith("Mensagem SAT: Procedure: Inicializar"))
+        << venda.PMsgEcfTef->text().toStdString();
+  else
+    EXPECT_TRUE(venda.PMsgEcfTef->text().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

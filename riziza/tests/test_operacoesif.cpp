@@ -11,6 +11,7 @@
 #include "platform/devices/urano.h"
 #include "platform/ui/guard.h"
 #include "riziza/operacoesfiscais.h"
+#include "riziza/funcoessat.h"
 #include "riziza/operacoesif.h"
 #include "riziza/tests/vendafiscal.h"
 #include "shared/acesso.h"
@@ -633,6 +634,28 @@ TEST(OperacoesIF, ConfigurationRunsTheProgramAndReadsTheSettingsAgain) {
       EXPECT_EQ(marca.readAll(), "1");
     }
   }
+}
+
+// On a SAT workstation the configuration starts the SAT device again with the settings the program wrote.
+TEST(OperacoesIF, ConfigurationStartsTheSatDeviceAgain) {
+  TelaIF t;
+  t.direito("4.19.02.006");
+  t.inst.escreve("IMPFIS.TXT", "Nome=SAT\r\nConectada=1\r\nEmpresa=01\r\nVendedor Padrão=0001\r\n");
+  const QString parametros = QString("[SAT]\\r\\nModelo=1\\r\\nPathDLL=") + VD_SAT_EMULADOR +
+                             "\\r\\nCodigoAtivacao=12345678\\r\\nAmbiente=1\\r\\n";
+  QFile f(t.inst.arquivo("EcfSetup.exe"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(("#!/bin/sh\nprintf '" + parametros + "' > ParamSAT.ini\n").toUtf8());
+  f.close();
+  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  TFIF tela(*t.venda);
+  tela.Config2->click();
+  t.dialogos->verifyDone();
+  vd::nfe::TOrbeSAT& sat = SATVenda::de(*t.venda).OrbeSAT1;
+  EXPECT_TRUE(sat.Inicializado());
+  EXPECT_TRUE(t.venda->PMsgEcfTef->text().startsWith("Mensagem SAT: Em Homologação - "))
+      << t.venda->PMsgEcfTef->text().toStdString();
+  sat.DesInicializar();
 }
 
 // A printer time-out during a card sale left its mark: at the next sale's start the coupon still open is

@@ -6,7 +6,9 @@
 #include <QFile>
 
 #include "platform/ui/guard.h"
+#include "riziza/funcoessat.h"
 #include "riziza/tests/vendateste.h"
+#include "shared/contexto.h"
 #include "shared/dispositivos.h"
 #include "shared/lancadores.h"
 #include "tests/support/firebird_server.h"
@@ -147,6 +149,111 @@ TEST(SAT, APendingServerCheckRunsWhenASaleStarts) {
     }
     v.inst.dialogos->verifyDone();
     EXPECT_EQ(f.ws.ValidaServidorSAT, !(c.pastaVisivel && c.segue));
+  }
+}
+
+// The workstation's SAT device at the start of the sale form (and after the configuration program): its settings
+// poured into the component, the device started and activated, its replies on the message line, labelled as the
+// test environment when the settings say so.
+TEST(SAT, StartUpShowsTheDevicesRepliesOnTheMessageLine) {
+  const struct {
+    const char* nome;
+    const char* ambiente;
+    const char* prefixo;
+  } casos[] = {
+      {"production", "0", "Mensagem SAT: "},
+      {"test environment", "1", "Mensagem SAT: Em Homologação - "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Venda v;
+    v.inst.escreve("ParamSAT.ini", QString("[SAT]\r\nModelo=1\r\nPathDLL=") + VD_SAT_EMULADOR +
+                                       "\r\nCodigoAtivacao=12345678\r\nCodigoUF=35\r\nAmbiente=" + c.ambiente +
+                                       "\r\n[Emit]\r\nCNPJ=11222333000181\r\n");
+    TFVendaRiziza& f = *v.venda;
+    ASSERT_TRUE(IniciaSAT(f));
+    vd::nfe::TOrbeSAT& sat = SATVenda::de(f).OrbeSAT1;
+    EXPECT_TRUE(sat.Inicializado());
+    // The activation's reply (activated now, or already by an earlier case) and its message on the line.
+    const QStringList resposta = sat.Resposta().split('|');
+    ASSERT_GE(resposta.size(), 3);
+    EXPECT_TRUE(resposta[1] == "04000" || resposta[1] == "04003") << sat.Resposta().toStdString();
+    EXPECT_EQ(f.PMsgEcfTef->text(), c.prefixo + resposta[2]);
+    // The device is activated with the settings' code, asked through the component's event.
+    EXPECT_TRUE(sat.ConsultarStatusOperacional().contains("|10000|"));
+    // Any SAT message, the SAT package's too, reaches the same line; an empty one leaves the label alone.
+    EXPECT_EQ(ExibeMensagemSAT(f, QString()), c.prefixo);
+    ::funcoes::contexto().exibeMensagemSAT("CF-e-SAT CONECTADO!");
+    EXPECT_EQ(f.PMsgEcfTef->text(), c.prefixo + QString("CF-e-SAT CONECTADO!"));
+    sat.DesInicializar();
+  }
+}
+
+TEST(SAT, StartUpFailuresAreToldOnTheMessageLine) {
+  Venda v;
+  TFVendaRiziza& f = *v.venda;
+  // No settings file: no model, the component refuses to start.
+  EXPECT_FALSE(IniciaSAT(f));
+  EXPECT_TRUE(f.PMsgEcfTef->text().startsWith("Mensagem SAT: Procedure: Inicializar")) << f.PMsgEcfTef->text().toStdString();
+  EXPECT_FALSE(SATVenda::de(f).OrbeSAT1.Inicializado());
+  // A state code that is no number: the device started, its activation not tried.
+  v.inst.escreve("ParamSAT.ini", QString("[SAT]\r\nModelo=1\r\nPathDLL=") + VD_SAT_EMULADOR + "\r\nCodigoUF=SP\r\n");
+  EXPECT_THROW(InicializaSAT(f), std::exception);
+  EXPECT_TRUE(SATVenda::de(f).OrbeSAT1.Inicializado());
+  EXPECT_TRUE(SATVenda::de(f).OrbeSAT1.Resposta().isEmpty());
+  SATVenda::de(f).OrbeSAT1.DesInicializar();
+}
+
+// What a payment of a SAT sale leaves as change: the items, less the payments recorded and the discount of the
+// order or, without one, the sale's pending discount or surcharge, against the amount typed.
+TEST(SAT, ChangeOfAPaymentAndWhetherItsFormTakesAContraVale) {
+  const struct {
+    const char* nome;
+    Motor motor;
+    double descontoPedido;  // PEDV_VLRDESCONTO
+    double pendente;        // the sale's discount (negative) or surcharge typed, not yet recorded
+    const char* digitado;
+    double troco;
+  } casos[] = {
+      {"change", Motor::Firebird, 0, 0, "10,00", 1.50},
+      {"exact", Motor::Firebird, 0, 0, "8,50", 0},
+      {"short", Motor::Firebird, 0, 0, "5,00", -3.50},
+      {"pending discount", Motor::Firebird, 0, -5.00, "10,00", 6.50},
+      {"pending surcharge", Motor::Firebird, 0, 1.25, "10,00", 0.25},
+      {"the order's discount, the pending one ignored", Motor::Firebird, 2.00, -5.00, "10,00", 3.50},
+      {"local tables", Motor::Local, 0, 0, "10,00", 1.50},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Venda v(c.motor);
+    TFVendaRiziza& f = *v.venda;
+    Database& db = v.inst.db();
+    f.sale.NumeroPedido = "000777";
+    db.exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_VLRDESCONTO) VALUES ('01', '000777', "
+            "'000001', :D)",
+            {{"D", c.descontoPedido}});
+    int seq = 0;
+    for (double total : {10.00, 5.50})
+      db.exec("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_QTDE, "
+              "PEDVI_VALORTOTAL) VALUES ('01', '000777', '0000001', :S, 1, :T)",
+              {{"S", ++seq}, {"T", total}});
+    db.exec("INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+            "PEDVV_VALOR, PEDVV_COBRANCA) VALUES ('01', '000777', '000001', :D, '000777/1', 7.00, 'DINHEIRO')",
+            {{"D", Instalacao::hoje()}});
+    f.sale.AcrescimoDescontoVenda = vd::Currency::fromDouble(c.pendente);
+    f.VPedvv_Valor->setText(c.digitado);
+    const TrocoSAT t = CalculaTrocoContraVale(f);
+    EXPECT_NEAR(t.Troco, c.troco, 1e-9);
+  }
+  // The payment form's own flag says whether the change may go as a contra-vale; a form not found says no.
+  Venda v;
+  TFVendaRiziza& f = *v.venda;
+  v.inst.db().exec("INSERT INTO COBRA (COB_CODIGO, COB_DESCRICAO, COB_TIPOCOB, COB_HABILITACONTRAVALE) VALUES ('77', "
+                   "'VALE TROCA', 'AV', 'True')");
+  for (const auto& [forma, sim] : {std::pair{"VALE TROCA", true}, std::pair{"NENHUMA", false}}) {
+    f.VPedvv_Cobranca->addItem(forma);
+    f.VPedvv_Cobranca->setCurrentText(forma);
+    EXPECT_EQ(CalculaTrocoContraVale(f).HabilitaContraVale, sim) << forma;
   }
 }
 

@@ -139,6 +139,7 @@ void TOrbeSAT::SetNomeDLL(const QString& caminho) {
 
 void TOrbeSAT::Inicializar() {
   if (inicializado_) return;
+  resposta_.clear();
   try {
     driver_->Inicializar();
   } catch (const EOrbeSATErro& e) {
@@ -177,6 +178,7 @@ QString TOrbeSAT::chamar(const QString& operacao, const QList<QVariant>& argumen
   while (linha.endsWith(u'|')) linha.chop(1);
   GravarLog(linha);
   avisar(operacao, argumentos, resposta);
+  resposta_ = resposta;
   return resposta;
 }
 

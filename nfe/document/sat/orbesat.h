@@ -105,6 +105,8 @@ class TOrbeSAT {
   TOrbeSATConfigArquivos ConfigArquivos;
 
   bool Inicializado() const { return inicializado_; }
+  // The device's last reply as it came ("|"-separated fields); empty after Inicializar until the first exchange.
+  QString Resposta() const { return resposta_; }
   void Inicializar();
   void DesInicializar();
 
@@ -157,6 +159,7 @@ class TOrbeSAT {
                            QStringList* campos = nullptr);
   TOrbeSATModelo modelo_ = satNenhum;
   QString nomeDLL_;
+  QString resposta_;
   int numeroSessao_ = 0;
   bool inicializado_ = false;
   std::unique_ptr<TOrbeSATClass> driver_;

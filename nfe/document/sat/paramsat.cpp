@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "nfe/document/sat/orbesat.h"
 #include "platform/core/inifile.h"
 #include "platform/core/paths.h"
 
@@ -26,6 +27,11 @@ QString codigo(int v) {
 TParamSAT::TParamSAT() : NomeArquivoINIParams(vd::programFolder() + u"/ParamSAT.ini"_qs) {}
 
 void TParamSAT::LerParametrosINI() {
+  LerParametros(SAT, EmitenteSAT, ConfImpressao, SwHSat);
+}
+
+void TParamSAT::LerParametros(TSAT& SAT, TEmitenteSAT& EmitenteSAT, TImpressaoSAT& ConfImpressao,
+                              TSwHSAT& SwHSat) const {
   QFileInfo fi(NomeArquivoINIParams);
   const vd::IniFile ini(fi.path() + u'/' + fi.completeBaseName() + u".ini"_qs);
   const QString s = u"SAT"_qs;
@@ -70,6 +76,37 @@ void TParamSAT::LerParametrosINI() {
   m.Esquerda = ini.readInteger(c, u"MargemEsquerda"_qs, m.Esquerda);
   m.Fundo = ini.readInteger(c, u"MargemFundo"_qs, m.Fundo);
   m.Direita = ini.readInteger(c, u"MargemDireita"_qs, m.Direita);
+}
+
+void TParamSAT::ConfigurarSAT(TOrbeSAT& sat) const {
+  TEmitenteSAT emitente;
+  TSwHSAT swh;
+  TSAT dispositivo;
+  TImpressaoSAT impressao;
+  const TParamSAT arquivo;
+  try {
+    arquivo.LerParametros(dispositivo, emitente, impressao, swh);
+    sat.SetModelo(static_cast<TOrbeSATModelo>(dispositivo.Modelo));
+    sat.ArqLOG.clear();
+    TOrbeSATConfig& c = sat.Config;
+    c.ide_numeroCaixa = dispositivo.NumeroCaixa;
+    c.ide_tpAmb = static_cast<TdfeTipoAmbiente>(dispositivo.Ambiente);
+    c.ide_CNPJ = swh.CNPJ;
+    c.emit_CNPJ = emitente.CNPJ;
+    c.emit_IE = emitente.IE;
+    c.emit_IM = emitente.IM;
+    c.emit_cRegTrib = static_cast<TdfeRegTrib>(emitente.RegTributario);
+    c.emit_cRegTribISSQN = static_cast<TdfeRegTribISSQN>(emitente.RegTribISSQN);
+    c.emit_indRatISSQN = static_cast<TdfeindRatISSQN>(emitente.IndRatISSQN);
+    c.PaginaDeCodigo = quint16(dispositivo.PaginaDeCodigo);
+    c.SetEhUTF8(dispositivo.UTF8);
+    // The library path as the settings write it (a Windows folder is found under the installation's drives).
+    const QString pasta = dispositivo.PathDLL.trimmed();
+    const bool ePasta = pasta.endsWith(u'\\') || pasta.endsWith(u'/');
+    sat.SetNomeDLL(pasta.isEmpty() ? pasta : vd::mapWindowsPath(pasta) + (ePasta ? u"/"_qs : QString()));
+  } catch (const std::exception& e) {
+    throw std::runtime_error(e.what());
+  }
 }
 
 }  // namespace vd::nfe

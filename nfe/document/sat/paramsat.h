@@ -5,6 +5,8 @@
 
 namespace vd::nfe {
 
+class TOrbeSAT;
+
 enum TSATTipoComunicacao { tcLocal, tcMonitor };
 enum TSATTipoImpressora { EscPos, Fortes };
 enum TSATModeloImpressora { Epson, Bematech, Daruma, Diebold, Elgin, Outras };
@@ -65,6 +67,14 @@ class TParamSAT {
   TImpressaoSAT ConfImpressao;
   // A missing file or key leaves the value as it was; so does a value that is not a number.
   void LerParametrosINI();
+  // The same reading of the file this object names into the four parts given, each key's default the part's own
+  // current value.
+  void LerParametros(TSAT& sat, TEmitenteSAT& emitente, TImpressaoSAT& impressao, TSwHSAT& swh) const;
+  // The settings of "ParamSAT.ini" beside the program (read into fresh parts, so a missing key takes the parts' own
+  // defaults, whatever this object holds) poured into the component before it is initialised: the model, no log of
+  // its own, the register, environment, software house, issuer, code page and the device's library. A property the
+  // component refuses is raised again as a plain error with its message; those set before it stay set.
+  void ConfigurarSAT(TOrbeSAT& sat) const;
 };
 
 }  // namespace vd::nfe

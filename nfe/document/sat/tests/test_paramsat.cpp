@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "nfe/document/sat/orbesat.h"
 #include "nfe/document/sat/paramsat.h"
 #include "platform/core/paths.h"
 
@@ -78,6 +79,86 @@ TEST(ParamSAT, FileValuesAreReadAndEachPrintingKeyKeepsItsOwnDefault) {
   EXPECT_EQ(p.ConfImpressao.PortaEscPos, u"/dev/usb/lp0"_qs);
   EXPECT_EQ(p.ConfImpressao.Margem.Fundo, 7);
   EXPECT_EQ(p.ConfImpressao.Margem.Topo, 1);
+}
+
+TEST(ParamSAT, LerParametrosFillsThePartsGivenFromTheirOwnValues) {
+  QTemporaryDir pasta;
+  const QByteArray texto("[SAT]\r\nNumeroCaixa=7\r\n[Emit]\r\nIE=123\r\n");
+  TParamSAT p = ler(pasta, &texto);
+  TSAT sat;
+  sat.CodigoUF = u"41"_qs;  // not in the file: kept
+  TEmitenteSAT emitente;
+  emitente.CNPJ = u"99"_qs;
+  TImpressaoSAT impressao;
+  TSwHSAT swh;
+  swh.CNPJ = u"12"_qs;
+  p.SAT.NumeroCaixa = 3;
+  p.LerParametros(sat, emitente, impressao, swh);
+  EXPECT_EQ(sat.NumeroCaixa, 7);
+  EXPECT_EQ(sat.CodigoUF, u"41"_qs);
+  EXPECT_EQ(emitente.IE, u"123"_qs);
+  EXPECT_EQ(emitente.CNPJ, u"99"_qs);
+  EXPECT_EQ(swh.CNPJ, u"12"_qs);
+  EXPECT_EQ(p.SAT.NumeroCaixa, 3);  // the object's own parts are not touched
+}
+
+// The settings poured into the SAT component before it starts: the file beside the program, whatever file the
+// object names, each missing key at the parts' own defaults.
+TEST(ParamSAT, ConfigurarSATPoursTheFileIntoTheComponent) {
+  QTemporaryDir pasta;
+  vd::setProgramFolder(pasta.path());
+  qunsetenv("VENDRINO_DRIVES");
+  TParamSAT p;
+  p.NomeArquivoINIParams = pasta.filePath(u"Outro.ini"_qs);
+  p.SwHSat.CNPJ = u"00000000000000"_qs;  // the object's value is not what the component gets
+  TOrbeSAT sat;
+  sat.ArqLOG = u"OrbeSAT.log"_qs;
+  // Without a file: no model, the default library folder, the software house's default number.
+  p.ConfigurarSAT(sat);
+  EXPECT_EQ(sat.Modelo(), satNenhum);
+  EXPECT_TRUE(sat.ArqLOG.isEmpty());
+  EXPECT_EQ(sat.NomeDLL(), pasta.path() + u"/drives/C/SAT/SAT.DLL"_qs);
+  EXPECT_EQ(sat.Config.ide_CNPJ, TSwHSAT().CNPJ);
+  EXPECT_EQ(sat.Config.ide_numeroCaixa, 1);
+  EXPECT_EQ(sat.Config.ide_tpAmb, taProducao);
+
+  QFile f(pasta.filePath(u"ParamSAT.ini"_qs));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray("[SAT]\r\nModelo=1\r\nPathDLL=") + QByteArray(VD_SAT_EMULADOR) +
+          "\r\nNumeroCaixa=4\r\nAmbiente=1\r\nPaginaDeCodigo=1252\r\nUTF8=1\r\n[Emit]\r\nCNPJ=11222333000181\r\n"
+          "IE=111\r\nIM=222\r\nRegTributario=1\r\nRegTribISSQN=6\r\nIndRatISSQN=1\r\n[SwH]\r\nCNPJ=16716114000172\r\n");
+  f.close();
+  for (int vez = 0; vez < 2; ++vez) {  // twice, the same state
+    SCOPED_TRACE(vez);
+    p.ConfigurarSAT(sat);
+    EXPECT_EQ(sat.Modelo(), satDinamico_cdecl);
+    EXPECT_EQ(sat.NomeDLL(), QString::fromUtf8(VD_SAT_EMULADOR));
+    const TOrbeSATConfig& c = sat.Config;
+    EXPECT_EQ(c.ide_numeroCaixa, 4);
+    EXPECT_EQ(c.ide_tpAmb, taHomologacao);
+    EXPECT_EQ(c.ide_CNPJ, u"16716114000172"_qs);
+    EXPECT_EQ(std::tuple(c.emit_CNPJ, c.emit_IE, c.emit_IM), std::tuple(u"11222333000181"_qs, u"111"_qs, u"222"_qs));
+    EXPECT_EQ(c.emit_cRegTrib, RTRegimeNormal);
+    EXPECT_EQ(c.emit_cRegTribISSQN, TdfeRegTribISSQN(6));
+    EXPECT_EQ(c.emit_indRatISSQN, irNao);
+    EXPECT_TRUE(c.EhUTF8());
+  }
+  sat.Inicializar();
+  EXPECT_TRUE(sat.Inicializado());
+  // A component that refuses a property: a plain error with its message, the properties before it set.
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("[SAT]\r\nModelo=2\r\n");
+  f.close();
+  try {
+    p.ConfigurarSAT(sat);
+    ADD_FAILURE() << "no error";
+  } catch (const EOrbeSATErro&) {
+    ADD_FAILURE() << "the component's own error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(QString::fromStdString(e.what()), u"Não é possível mudar o Modelo com o SAT Inicializado"_qs);
+  }
+  EXPECT_EQ(sat.Modelo(), satDinamico_cdecl);
+  sat.DesInicializar();
 }
 
 }  // namespace
