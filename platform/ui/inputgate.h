@@ -9,6 +9,7 @@ namespace vd {
 class InputGate : public QObject {
   Q_OBJECT
  public:
+  // Both throw away the keyboard and mouse events still queued (unblock only when the gate was closed).
   void block();
   void unblock();
   bool isBlocked() const { return blocked_; }

@@ -137,6 +137,26 @@ TEST(InputGate, DropsKeysAndClicksWhileBlocked) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Keys and clicks queued while the gate is closed are thrown away when it opens, never delivered late; with the gate
+// open they arrive as usual.
+TEST(InputGate, QueuedInputIsThrownAwayWhenTheGateOpens) {
+  QWidget w;
+  auto* edit = new QLineEdit(&w);
+  w.show();
+  edit->setFocus();
+  auto tecla = [&](QEvent::Type tipo) { return new QKeyEvent(tipo, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); };
+  vd::inputGate().block();
+  QCoreApplication::postEvent(edit, tecla(QEvent::KeyPress));
+  QCoreApplication::postEvent(edit, tecla(QEvent::KeyRelease));
+  vd::inputGate().unblock();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(edit->text(), QString());
+  QCoreApplication::postEvent(edit, tecla(QEvent::KeyPress));
+  vd::inputGate().unblock();  // already open: nothing is thrown away
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(edit->text(), QStringLiteral("x"));
+}
+
 TEST(Keys, QtKeysToVirtualKeys) {
   const struct {
     int qt;
