@@ -185,9 +185,9 @@ void CartaoCaixa::liga() {
     item = e.indice;
     voltar = e.voltar;
   };
-  t.OnObtemCampo = [this](const QString& titulo, int, int, int tipo, int, QString& resposta, bool& digitado,
-                          bool& voltar) {
-    const TefCaixa::Campo c = logica.ObtemCampo(titulo, tipo, resposta);
+  t.OnObtemCampo = [this](const QString& titulo, int minimo, int maximo, int tipo, int operacao, QString& resposta,
+                          bool& digitado, bool& voltar) {
+    const TefCaixa::Campo c = logica.ObtemCampo({titulo, minimo, maximo, tipo, operacao}, resposta);
     resposta = c.resposta;
     digitado = c.digitado;
     voltar = c.voltar;

@@ -18,23 +18,13 @@ const QString kRecarga = QStringLiteral("RECARGA DE CELULAR");
 
 // The card client's prompts, the same the sale shows.
 TefCaixa::EscolhaMenu menuPadrao(const QString& titulo, const QStringList& opcoes) {
-  TFExibeMenu d(nullptr);
-  d.Panel1->setText(titulo);
-  d.ListBox1->addItems(opcoes);
-  if (!opcoes.isEmpty()) d.ListBox1->setCurrentRow(0);
-  vd::inputGate().unblock();
-  const int r = vd::dialogHost().exec(d);
-  return {r == vd::mrOk ? d.ListBox1->currentRow() : -1, r == vd::mrRetry};
+  const RespostaMenuTEF m = PerguntaMenuTEF(nullptr, titulo, opcoes);
+  return {m.item, m.voltar};
 }
 
-TefCaixa::Campo campoPadrao(const QString& titulo, bool mascarado, const QString& atual) {
-  TFExibeCampos d(nullptr);
-  d.Panel1->setText(titulo);
-  if (mascarado) d.Edit1->setEchoMode(QLineEdit::Password);
-  d.Edit1->setText(atual);
-  vd::inputGate().unblock();
-  const int r = vd::dialogHost().exec(d);
-  return {d.Edit1->text(), r == vd::mrOk, r == vd::mrRetry};
+TefCaixa::Campo campoPadrao(const TefCaixa::PedidoCampo& p, const QString& atual) {
+  const RespostaCampoTEF c = PerguntaCampoTEF(nullptr, p.titulo, p.minimo, p.maximo, p.tipo, p.operacao, atual);
+  return {c.resposta, c.digitado, c.voltar};
 }
 
 }  // namespace
@@ -74,11 +64,14 @@ TefCaixa::EscolhaMenu TefCaixa::ExibeMenu(const QString& titulo, const QStringLi
   return e;
 }
 
-TefCaixa::Campo TefCaixa::ObtemCampo(const QString& titulo, int tipoCampo, const QString& atual) {
-  const bool supervisor = tipoCampo == 500;
-  Campo c = mostraCampo ? mostraCampo(titulo, supervisor, atual) : campoPadrao(titulo, supervisor, atual);
+TefCaixa::Campo TefCaixa::ObtemCampo(const PedidoCampo& pedido, const QString& atual) {
+  const bool supervisor = pedido.tipo == 500;
+  Campo c = mostraCampo ? mostraCampo(pedido.titulo, supervisor, atual) : campoPadrao(pedido, atual);
   if (!c.digitado) c.resposta = atual;
-  if (supervisor && c.digitado && !c.voltar && !::funcoes::TextosIguais(c.resposta, cfg_.senhaSupervisor)) {
+  // A supervisor code must match the one configured: none configured, or none typed, releases nothing.
+  if (supervisor && c.digitado && !c.voltar &&
+      (cfg_.senhaSupervisor.isEmpty() || c.resposta.isEmpty() ||
+       !::funcoes::TextosIguais(c.resposta, cfg_.senhaSupervisor))) {
     ::funcoes::MensagemSistema(QStringLiteral("ATENÇÃO! Código do supervisor inválido!"));
     c.voltar = true;
   }

@@ -49,7 +49,13 @@ class TefCaixa {
     bool digitado = false;
     bool voltar = false;
   };
-  Campo ObtemCampo(const QString& titulo, int tipoCampo, const QString& atual);
+  // The request as the client makes it: its title, the answer's lengths (0: none), the field's kind and the input's
+  // (0 text, 1 amount, 2 CMC7 line, 3 bar code).
+  struct PedidoCampo {
+    QString titulo;
+    int minimo = 0, maximo = 0, tipo = 0, operacao = 0;
+  };
+  Campo ObtemCampo(const PedidoCampo& pedido, const QString& atual);
   // The request about to be sent: on a homologation workstation a card sale carries the acquirer's test text.
   void AntesFinalizarRequisicao(MensagemTef& requisicao) const;
   // The confirmed responses: the top-up's amount (information 591) and text (590).

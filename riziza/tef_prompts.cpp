@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "platform/devices/sitef.h"
+#include "platform/ui/inputgate.h"
 #include "platform/ui/modalresult.h"
 #include "shared/dialogos.h"
 
@@ -37,9 +39,11 @@ QLabel* titulo(vd::SuiteDialog* d, QVBoxLayout* l) {
 
 }  // namespace
 
-TFExibeCampos::TFExibeCampos(QWidget* dono) : vd::SuiteDialog(dono) {
+TFExibeCampos::TFExibeCampos(QWidget* dono) : vd::SuiteDialog(dono), bloqueado_(vd::inputGate().isBlocked()) {
+  vd::inputGate().unblock();
   setObjectName(QStringLiteral("FExibeCampos"));
   setWindowTitle(QStringLiteral("Parâmetros"));
+  setFixedSize(517, 169);
   auto* l = new QVBoxLayout(this);
   Panel1 = titulo(this, l);
   Edit1 = new QLineEdit(this);
@@ -50,6 +54,11 @@ TFExibeCampos::TFExibeCampos(QWidget* dono) : vd::SuiteDialog(dono) {
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
     if (podeFechar()) done(vd::mrOk);
   });
+}
+
+void TFExibeCampos::done(int resultado) {
+  vd::SuiteDialog::done(resultado);
+  if (bloqueado_) vd::inputGate().block();
 }
 
 void TFExibeCampos::showEvent(QShowEvent* e) {
@@ -91,22 +100,77 @@ bool TFExibeCampos::podeFechar() {
   return true;
 }
 
-TFExibeMenu::TFExibeMenu(QWidget* dono) : vd::SuiteDialog(dono) {
+TFExibeMenu::TFExibeMenu(QWidget* dono) : vd::SuiteDialog(dono), bloqueado_(vd::inputGate().isBlocked()) {
+  vd::inputGate().unblock();
   setObjectName(QStringLiteral("FExibeMenu"));
   setWindowTitle(QStringLiteral("Menu de opções"));
+  setFixedSize(541, 455);
   auto* l = new QVBoxLayout(this);
   Panel1 = titulo(this, l);
-  ListBox1 = new QListWidget(this);
+  Splitter1 = new QSplitter(Qt::Horizontal, this);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  ListBox1 = new QListWidget(Splitter1);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  l->addWidget(ListBox1);
+  ListBox1->setStyleSheet(QStringLiteral("font: bold 19px"));
+  Memo1 = new QPlainTextEdit(Splitter1);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo1->hide();
+  l->addWidget(Splitter1, 1);
   botoes(this, l, BitBtn1, BitBtn2, BitBtn3, QStringLiteral("Cancelar"));
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(vd::mrOk); });
 }
 
+void TFExibeMenu::done(int resultado) {
+  vd::SuiteDialog::done(resultado);
+  if (bloqueado_) vd::inputGate().block();
+}
+
 void TFExibeMenu::showEvent(QShowEvent* e) {
   vd::SuiteDialog::showEvent(e);
+  FormShow();
+}
+
+void TFExibeMenu::FormShow() {
+  const bool texto = !Memo1->toPlainText().isEmpty();
+  if (texto) {
+    Memo1->setFixedWidth(width() / 2 - 10);
+    Memo1->show();
+  }
+  Memo1->setVisible(texto);
   ListBox1->setFocus();
   if (ListBox1->count() > 0 && ListBox1->currentRow() < 0) ListBox1->setCurrentRow(0);
+}
+
+RespostaCampoTEF PerguntaCampoTEF(QWidget* dono, const QString& titulo, int minimo, int maximo, int tipoCampo,
+                                  int operacao, const QString& atual) {
+  TFExibeCampos d(dono);
+  d.Panel1->setText(titulo);
+  d.TamanhoMaximo = maximo;
+  d.TamanhoMinimo = minimo;
+  d.Operacao = operacao;
+  d.TipoCampo = tipoCampo;
+  // Passwords, supervisor codes and card data are never shown as typed.
+  if (tipoCampo == 500 || vd::devices::CampoSensivelTEF(tipoCampo)) d.Edit1->setEchoMode(QLineEdit::Password);
+  d.Edit1->setText(atual);
+  const int r = vd::dialogHost().exec(d);
+  RespostaCampoTEF c;
+  c.digitado = r == vd::mrOk;
+  c.voltar = r == vd::mrRetry;
+  c.resposta = c.digitado ? d.Edit1->text() : atual;
+  return c;
+}
+
+RespostaMenuTEF PerguntaMenuTEF(QWidget* dono, const QString& titulo, const QStringList& opcoes) {
+  TFExibeMenu d(dono);
+  d.Panel1->setText(titulo);
+  d.ListBox1->addItems(opcoes);
+  if (!opcoes.isEmpty()) d.ListBox1->setCurrentRow(0);
+  const int r = vd::dialogHost().exec(d);
+  RespostaMenuTEF m;
+  m.voltar = r == vd::mrRetry;
+  if (r == vd::mrOk) m.item = d.ListBox1->currentRow();
+  return m;
 }
 
 }  // namespace riziza

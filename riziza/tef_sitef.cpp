@@ -79,15 +79,10 @@ void SiTefVenda::liga() {
   OrbeECF& ecf = *v_.devices.orbe;
 
   t.OnExibeMenu = [this](const QString& titulo, const QStringList& opcoes, int& item, bool& voltar) {
-    TFExibeMenu d(&v_);
-    d.Panel1->setText(titulo);
-    d.ListBox1->addItems(opcoes);
-    if (!opcoes.isEmpty()) d.ListBox1->setCurrentRow(0);
-    vd::inputGate().unblock();
-    const int r = vd::dialogHost().exec(d);
-    voltar = r == vd::mrRetry;
-    if (r != vd::mrOk) return;
-    item = d.ListBox1->currentRow();
+    const RespostaMenuTEF m = PerguntaMenuTEF(&v_, titulo, opcoes);
+    voltar = m.voltar;
+    if (m.item < 0) return;
+    item = m.item;
     if (item >= 0 && opcoes.value(item).toUpper().contains(QStringLiteral("RECARGA DE CELULAR"))) {
       ::funcoes::MensagemSistema(
           QStringLiteral("Operação não permitida, efetue a Recarga de Celular no módulo de Movimento de Caixa!"));
@@ -97,20 +92,10 @@ void SiTefVenda::liga() {
 
   t.OnObtemCampo = [this](const QString& titulo, int minimo, int maximo, int tipo, int operacao, QString& resposta,
                           bool& digitado, bool& voltar) {
-    TFExibeCampos d(&v_);
-    d.Panel1->setText(titulo);
-    d.TamanhoMinimo = minimo;
-    d.TamanhoMaximo = maximo;
-    d.TipoCampo = tipo;
-    d.Operacao = operacao;
-    // Passwords and card data are never shown as typed.
-    if (CampoSensivelTEF(tipo)) d.Edit1->setEchoMode(QLineEdit::Password);
-    d.Edit1->setText(resposta);
-    vd::inputGate().unblock();
-    const int r = vd::dialogHost().exec(d);
-    digitado = r == vd::mrOk;
-    voltar = r == vd::mrRetry;
-    if (digitado) resposta = d.Edit1->text();
+    const RespostaCampoTEF c = PerguntaCampoTEF(&v_, titulo, minimo, maximo, tipo, operacao, resposta);
+    digitado = c.digitado;
+    voltar = c.voltar;
+    resposta = c.resposta;
     if (digitado && tipo == 500) {
       // A supervisor code must match the one configured; none configured, or none typed, releases nothing.
       const QString senha = v_.orbeSetup.SenhaSupervisorTEF;

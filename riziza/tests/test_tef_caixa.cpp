@@ -53,7 +53,9 @@ TEST(TefCaixa, TheSupervisorCodeIsComparedWithTheStoredOne) {
   const Caso casos[] = {
       {"right code", "4321", "4321", false},
       {"wrong code", "4321", "1234", true},
-      {"no stored code accepts only an empty answer", "", "", false},
+      // A blank code releases nothing, stored or typed.
+      {"no stored code refuses an empty answer", "", "", true},
+      {"a stored code refuses an empty answer", "4321", "", true},
       {"no stored code refuses a typed one", "", "9", true},
   };
   for (const Caso& c : casos) {
@@ -68,7 +70,7 @@ TEST(TefCaixa, TheSupervisorCodeIsComparedWithTheStoredOne) {
       return TefCaixa::Campo{c.digitada, true, false};
     };
     if (c.recusada) aviso(*inst.dialogos, "ATENÇÃO! Código do supervisor inválido!");
-    const auto campo = tef.ObtemCampo("Senha do supervisor", 500, "");
+    const auto campo = tef.ObtemCampo({"Senha do supervisor", 0, 0, 500, 0}, "");
     EXPECT_TRUE(mascarado);
     EXPECT_EQ(campo.voltar, c.recusada);
     inst.dialogos->verifyDone();
@@ -81,7 +83,7 @@ TEST(TefCaixa, TheSupervisorCodeIsComparedWithTheStoredOne) {
     mascarado = m;
     return TefCaixa::Campo{"11999998888", true, false};
   };
-  EXPECT_EQ(tef.ObtemCampo("Telefone", 30, "").resposta, "11999998888");
+  EXPECT_EQ(tef.ObtemCampo({"Telefone", 0, 11, 30, 0}, "").resposta, "11999998888");
   EXPECT_FALSE(mascarado);
 }
 
