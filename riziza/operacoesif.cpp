@@ -396,6 +396,8 @@ void TFIF::ConfigClick() {
 }
 
 void TFIF::DescargaClick() {
+  // The day's export is the workstation maintenance right's, like its configuration.
+  if (!permitido(venda_, "4.19.02.006")) return;
   if (!venda_.estacao().TrabalharOffLine) {
     vd::inputGate().unblock();
     vd::messageBox(QStringLiteral("O PDV não está configurado para trabalhar Off-Line!\nPara configurar entre em "

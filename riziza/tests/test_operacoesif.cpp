@@ -102,6 +102,19 @@ TEST(OperacoesIF, EachButtonBehindItsRight) {
        },
        [](TelaIF& t) { EXPECT_EQ(t.ecf->counters().cancelledCoupons, 0); },
        "Usuário sem permissão para Cancelar Cupom!", true},
+      {"Config2", "4.19.02.006",
+       [](TelaIF& t) {
+         mensagem(*t.dialogos, "O aplicativo EcfSetup.exe não foi encontrado na pasta do sistema : \n" +
+                                   t.inst.pasta() + "/\nPor favor verifique!");
+       },
+       [](TelaIF& t) { EXPECT_TRUE(t.orbe().log().contains("Desativar")); }},
+      {"Descarga2", "4.19.02.006",
+       [](TelaIF& t) {
+         caixa(*t.dialogos, DialogKind::Error, "Venda Balcão",
+               "O PDV não está configurado para trabalhar Off-Line!\nPara configurar entre em Configuração na tela de "
+               "Operações");
+       },
+       [](TelaIF& t) { EXPECT_TRUE(t.alcancadas.isEmpty()); }},
       {"Reinicia", "4.19.02.006",
        [](TelaIF& t) { alerta(*t.dialogos, "Venda Balcão", "Tem certeza que deseja reiniciar o Computador?", true); },
        [](TelaIF& t) { EXPECT_EQ(t.desligamentos, QList<bool>{true}); }},
@@ -156,6 +169,7 @@ TEST(OperacoesIF, EachButtonBehindItsRight) {
       EXPECT_FALSE(t.orbe().log().contains("MudaHorarioVerao"));
       EXPECT_TRUE(t.desligamentos.isEmpty());
       EXPECT_TRUE(t.alcancadas.isEmpty());
+      EXPECT_FALSE(t.orbe().log().contains("Desativar"));
     }
   }
 }
