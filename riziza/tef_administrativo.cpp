@@ -1,6 +1,7 @@
 #include "riziza/tef_administrativo.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMap>
 #include <optional>
 
@@ -86,12 +87,13 @@ std::optional<bool> imprimeVinculado(TFVendaRiziza& v, const QStringList& linhas
 // The reply of an administrative request the manager took: flagged payments, the message, the voucher printed and
 // the transaction confirmed, or undone when the operator gives the print up. A request the manager took only when
 // asked again (`segunda`) prints its voucher once as a linked voucher.
-void trataResposta(TFVendaRiziza& v, bool segunda) {
+void trataResposta(TFVendaRiziza& v, bool segunda, QLabel* painel) {
   TTEF& tef = v.TEF1;
   if (!AguardaRespostaTEF(v, tef.Sequencia)) return;
   marcaCancelados(v);
   const QStringList linhas = tef.Linhas.mid(0, std::max(0, std::min<int>(tef.QtdLinhas, tef.Linhas.size())));
-  MostraRetornoTEF(v);
+  // The screen's own panel flashes the message beside a voucher, for five seconds.
+  MostraRetornoTEF(v, painel, 5000);
   if (linhas.isEmpty()) {
     // Nothing to print is nothing to confirm: what the manager approved without a voucher is undone, not left open.
     if (tef.Status.trimmed() == u"0" && !tef.NSU.trimmed().isEmpty()) {
@@ -152,7 +154,7 @@ void AdministrativoTEF(TFVendaRiziza& v, QWidget* tela, int& rede) {
   const bool primeira = tef.Administrativo();
   const bool aceito = primeira || (tef.VerificaGerenciador(ProgramaGerenciadorTEF(v)) && tef.Administrativo());
   if (aceito) {
-    trataResposta(v, !primeira);
+    trataResposta(v, !primeira, tela ? tela->findChild<QLabel*>(QStringLiteral("PMensagem")) : nullptr);
   } else {
     tef.AutoGP = true;
     tef.VerificaGerenciador(ProgramaGerenciadorTEF(v));

@@ -109,7 +109,7 @@ bool AutorizaPagamentoTEF(TFVendaRiziza& v, const QVariantMap& cobranca, vd::Cur
   return true;
 }
 
-void MostraRetornoTEF(TFVendaRiziza& v) {
+void MostraRetornoTEF(TFVendaRiziza& v, QLabel* painel, int esperaMs) {
   const QString mensagem = v.TEF1.Mensagem.trimmed();
   if (mensagem.isEmpty()) return;
   if (v.TEF1.QtdLinhas < 1) {
@@ -118,11 +118,13 @@ void MostraRetornoTEF(TFVendaRiziza& v) {
     vd::dialogHost().exec(d);
     return;
   }
-  v.PMensagem->setText(mensagem);
-  v.PMensagem->show();
+  QLabel* p = painel ? painel : v.PMensagem;
+  p->setText(mensagem);
+  p->show();
+  p->raise();
   QApplication::processEvents();
-  vd::sleeper().sleepMs(2500);
-  v.PMensagem->hide();
+  vd::sleeper().sleepMs(esperaMs);
+  p->hide();
   QApplication::processEvents();
 }
 

@@ -8,6 +8,8 @@
 #include "platform/core/currency.h"
 #include "platform/ui/modalresult.h"
 
+class QLabel;
+
 namespace riziza {
 
 class TFVendaRiziza;
@@ -49,7 +51,9 @@ bool ImprimeDuasVias(const ecf::DocumentoECF& doc, const QStringList& linhas);
 
 // The manager's message of the last reply: in the message panel for a moment when the reply has a voucher,
 // in a box otherwise; nothing when there is none.
-void MostraRetornoTEF(TFVendaRiziza& v);
+// `painel` and `esperaMs`: the panel that flashes the message beside a voucher and for how long (the sale
+// screen's, 2,5 seconds, unless given).
+void MostraRetornoTEF(TFVendaRiziza& v, QLabel* painel = nullptr, int esperaMs = 2500);
 
 // The undo of the transaction of the last reply read: the undo request, the reply removed, the operator
 // told with the network, NSU and amount, and the kept copy removed.

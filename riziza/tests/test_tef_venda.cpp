@@ -3,6 +3,8 @@
 // confirmation or undo, and the undo at the next start of a transaction a stopped run left unconfirmed.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -675,10 +677,20 @@ TEST(TefVenda, AdministrativeFunctionFlagsTheCancelledPaymentAndPrintsItsVoucher
           .answer(vd::MsgDlgBtn::No);
       f.dialogos->expect(kResultado, std::nullopt).press("&Ok");
     }
-    vd::runGuarded([&] { AdministrativoTEF(*f.venda, nullptr, rede); });
+    // The fiscal operations screen's panel flashes the manager's message beside the voucher for five seconds.
+    QWidget tela;
+    auto* painel = new QLabel(&tela);
+    painel->setObjectName("PMensagem");
+    painel->hide();
+    const size_t pausas = f.inst.sono->pauses.size();
+    vd::runGuarded([&] { AdministrativoTEF(*f.venda, &tela, rede); });
     EXPECT_TRUE(f.dialogos->done());
     EXPECT_FALSE(vd::inputGate().isBlocked());
     EXPECT_EQ(rede, 0);
+    const std::vector<int> feitas(f.inst.sono->pauses.begin() + long(pausas), f.inst.sono->pauses.end());
+    EXPECT_EQ(painel->text(), c.comComprovante ? "CANCELAMENTO APROVADO" : "");
+    EXPECT_FALSE(painel->isVisibleTo(&tela));
+    EXPECT_EQ(std::count(feitas.begin(), feitas.end(), 5000), c.comComprovante ? 1 : 0);
     const auto flag = f.inst.db().selectFirst("PEDVV_TEFCANCELADO", "FROM PEDIVEV WHERE PEDVV_NUMEROPED = :P",
                                               {{"P", pedido}});
     EXPECT_EQ(flag->value("PEDVV_TEFCANCELADO").toString(), "True");
