@@ -8,6 +8,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_p.h"
+#include "riziza/funcoessat.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -160,6 +161,13 @@ int ccfDoCupomFechado(TFVendaRiziza& v) {
 }  // namespace
 
 FechamentoCupom ImprimeFinal(TFVendaRiziza& v, const PagamentoCupom& pagamento) {
+  // A fiscal SAT sale prints nothing here: the change of its payment, and whether the payment's form may give it as a
+  // contra-vale, are kept for the CF-e's close.
+  if (v.estacao().ModeloImpressora.trimmed() == u"SAT" && v.estacao().ImpressoraConectada) {
+    const TrocoSAT t = CalculaTrocoContraVale(v);
+    v.sale.pagamento.TrocoPagamento = t.Troco;
+    if (t.HabilitaContraVale) v.sale.pagamento.HabilitaContraVale = true;
+  }
   if (!ImprimeCupomFiscal(v)) return {};
   if (modelo(v) == Modelo::Indisponivel) modeloIndisponivel(v);
   BloqueioEntrada bloqueio;

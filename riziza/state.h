@@ -142,6 +142,10 @@ struct CurrentSale {
     vd::Currency ValorTrocoCobranca;  // change recorded under the form's change form
     vd::Currency ValorContraVale;     // change given as a contra-vale voucher (set by the printer's close)
     bool EmiteContraVale = false;
+    // A SAT sale's payment: its change, and whether a payment form of the sale gives the change as a contra-vale
+    // (set by the change's reckoning, cleared with the sale).
+    double TrocoPagamento = 0;
+    bool HabilitaContraVale = false;
     QString MensagemContraVale, CobrancaTroco;
     QDate DataVencimento, DataVencimentoTabela;
     bool PagamentoRegistrado = false;

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "platform/ui/guard.h"
+#include "riziza/ecf_cupom.h"
 #include "riziza/funcoessat.h"
 #include "riziza/tests/vendateste.h"
 #include "shared/contexto.h"
@@ -254,6 +255,18 @@ TEST(SAT, ChangeOfAPaymentAndWhetherItsFormTakesAContraVale) {
     f.VPedvv_Cobranca->addItem(forma);
     f.VPedvv_Cobranca->setCurrentText(forma);
     EXPECT_EQ(CalculaTrocoContraVale(f).HabilitaContraVale, sim) << forma;
+  }
+  // A fiscal SAT sale's payment keeps both for the CF-e's close; a later form without the flag does not clear it.
+  f.estacao().ModeloImpressora = "SAT";
+  f.estacao().ImpressoraConectada = true;
+  f.VPedvv_Valor->setText("3,00");
+  for (const char* forma : {"VALE TROCA", "NENHUMA"}) {
+    f.VPedvv_Cobranca->setCurrentText(forma);
+    PagamentoCupom c;
+    c.Cobranca = forma;
+    ImprimeFinal(f, c);
+    EXPECT_TRUE(f.sale.pagamento.HabilitaContraVale) << forma;
+    EXPECT_NEAR(f.sale.pagamento.TrocoPagamento, 3.00, 1e-9) << forma;  // nothing sold: all of it is change
   }
 }
 
