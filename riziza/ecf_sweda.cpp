@@ -273,6 +273,17 @@ int CCFSweda(TFVendaRiziza& v) {
 
 namespace {
 
+// The document counter: the number of the printer's last document; none when the printer does not answer it.
+std::optional<QString> UltimoCooSweda(TFVendaRiziza& v) {
+  const QString coo = envia(v, QStringLiteral("271}"), 1, 0);
+  if (!aceita(coo)) return std::nullopt;
+  return seis(contador(coo));
+}
+
+}  // namespace
+
+namespace {
+
 // A day report or the clock: one command, its reply judged after the printer's pause. A reception time-out is
 // the printer still printing a long report, taken as done.
 void comandoDoDia(TFVendaRiziza& v, const QString& comando, const QString& passo) {
@@ -315,7 +326,7 @@ const ModeloECF kSweda{"SWEDA",
                        CupomAbertoSweda,
                        CCFSweda,
                        Emulador<vd::devices::EmulatedSweda, &DeviceSet::sweda>,
-                       nullptr,
+                       UltimoCooSweda,
                        nullptr,
                        DocumentosSweda,
                        LeituraXSweda,

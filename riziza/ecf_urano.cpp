@@ -8,6 +8,7 @@
 
 #include "platform/core/format.h"
 #include "platform/devices/urano.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
@@ -337,6 +338,27 @@ void HorarioVeraoUrano(TFVendaRiziza& v, bool verao) {
   });
 }
 
+// The register's last coupon: only a printer without a coupon (then its last one) or with one open cancels; the paper
+// is then fed for the next coupon.
+void CancelaUltimoCupomUrano(TFVendaRiziza& v, const CancelamentoCupom& c) {
+  QWidget* botao = c.tela.botao && c.tela.botao->isVisible() ? c.tela.botao : nullptr;
+  inicializa(v, botao);
+  const int estado = urano(v).EstadoImpressora();
+  if (estado != kSemCupom && estado != kVendendo && estado != kPagando) {
+    vd::inputGate().unblock();
+    vd::messageBox(QStringLiteral("O estado atual da impressora não permite a execução deste comando!"),
+                   QStringLiteral("Venda Balcão"), vd::BoxIcon::Error);
+    finaliza(v);
+    if (botao) botao->setFocus();
+    vd::abortSilently();
+  }
+  ver(v, urano(v).CancelaCupom(), botao);
+  // The coupon is cancelled: a feed the printer refuses is told, and the order still follows its coupon.
+  if (const int r = urano(v).AvancaLinhas(QStringLiteral("09")); !sucesso(r)) mostra(v, r);
+  finaliza(v);
+  CupomEncerrado(v);
+}
+
 }  // namespace
 
 const ModeloECF kUrano{"URANO 2EFC",
@@ -353,6 +375,7 @@ const ModeloECF kUrano{"URANO 2EFC",
                        nullptr,
                        LeituraXUrano,
                        ReducaoZUrano,
-                       HorarioVeraoUrano};
+                       HorarioVeraoUrano,
+                       CancelaUltimoCupomUrano};
 
 }  // namespace riziza::ecf

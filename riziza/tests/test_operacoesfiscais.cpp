@@ -10,6 +10,7 @@
 #include "platform/devices/dataregismfd.h"
 #include "platform/devices/mp2032.h"
 #include "platform/devices/orbeecf.h"
+#include "platform/devices/urano.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/operacoesfiscais.h"
 #include "riziza/operacoesif.h"
@@ -22,11 +23,11 @@ namespace {
 
 const QString kPergunta = "Você tem certeza de que deseja cancelar o último Cupom emitido ?";
 
-// A closed sale of two items on the "ORBE" printer, paid in cash, by ANA on register 001.
+// A closed sale of two items on the "ORBE" printer (or the model named), paid in cash, by ANA on register 001.
 struct CupomFechado : VendaFiscal {
   QString pedido;
   int coo = 0;
-  explicit CupomFechado(bool comDireito = true) : VendaFiscal(QStringLiteral("ORBE")) {
+  explicit CupomFechado(bool comDireito = true, const QString& modelo = QStringLiteral("ORBE")) : VendaFiscal(modelo) {
     if (comDireito) inst.db().exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.005')");
     inst.parametro("4.18.258", "Não");
     novaVenda("000001", "CONSUMIDOR");
@@ -156,6 +157,39 @@ TEST(CancelaUltimoCupom, EachOrbeFamilyCancelsItsOwnWay) {
     EXPECT_TRUE(f.ecf->coupon().cancelled);
     EXPECT_EQ(f.status(), "C");
   }
+}
+
+// Every model through its maker's library cancels the register's last coupon, and the order follows it.
+TEST(CancelaUltimoCupom, EveryMakersModelCancelsTheLastCoupon) {
+  for (const char* modelo : {"DATAREGIS", "DIGIARTE", "QUATTRO", "SWEDA", "URANO 2EFC", "DARUMA"}) {
+    SCOPED_TRACE(modelo);
+    CupomFechado f(true, modelo);
+    pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+    caixa(*f.dialogos, DialogKind::Information, "Venda Balcão", "Último Cupom Cancelado com Sucesso!");
+    EXPECT_TRUE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false));
+    f.dialogos->verifyDone();
+    EXPECT_TRUE(f.ecf->coupon().cancelled);
+    EXPECT_EQ(f.ecf->coupon().coo, f.coo);
+    EXPECT_EQ(f.status(), "C");
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+  }
+}
+
+// The Urano printer cancels only without a document open or with the coupon open; in any other state the operator is
+// told and nothing is cancelled.
+TEST(CancelaUltimoCupom, UranoInAnotherStateCancelsNothing) {
+  CupomFechado f(true, "URANO 2EFC");
+  auto& urano = dynamic_cast<vd::devices::EmulatedUrano&>(*f.venda->devices.urano);
+  f.ecf->setPaperOut(true);
+  pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+  caixa(*f.dialogos, DialogKind::Error, "Venda Balcão",
+        "O estado atual da impressora não permite a execução deste comando!");
+  vd::runGuarded([&] { EXPECT_FALSE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false)); });
+  f.dialogos->verifyDone();
+  f.confereIntacto();
+  EXPECT_FALSE(urano.log().contains("CancelaCupom"));
+  EXPECT_EQ(urano.log().calls().last(), "FinalizaDLL");
+  EXPECT_FALSE(vd::inputGate().isBlocked());
 }
 
 // An off-line point of sale sends the cancelled order to the server at once.
