@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/devices/dataregis.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
@@ -236,6 +237,24 @@ void ReducaoZDataregis(TFVendaRiziza& v, const TelaRelatorio&) {
   ver(v, dataregis(v).IF_Leitura_Z(), nullptr);
 }
 
+// The register's last coupon: the printer cancels it while a coupon is open ("V") or with none ("L", then its last
+// one); a printer whose state cannot be read, or in any other state, is told and cancels nothing.
+void CancelaUltimoCupomDataregis(TFVendaRiziza& v, const CancelamentoCupom& c) {
+  QWidget* botao = c.tela.botao && c.tela.botao->isVisible() ? c.tela.botao : nullptr;
+  QString status(7, u' ');
+  ver(v, dataregis(v).IF_Le_Status(status), botao);
+  const bool lido = !status.trimmed().isEmpty();
+  if (!lido || (!status.startsWith(u'V') && !status.startsWith(u'L'))) {
+    vd::inputGate().unblock();
+    vd::messageBox(lido ? QStringLiteral("O estado da impressora não permite cancelar o cupom: ") + status.trimmed()
+                        : QStringLiteral("Falha ao obter estado interno da impressora"),
+                   QStringLiteral("Venda Balcão"), vd::BoxIcon::Error);
+    abandona(v, botao);
+  }
+  ver(v, dataregis(v).IF_Cancela_Cupom(), botao);
+  CupomEncerrado(v);
+}
+
 void HorarioVeraoDataregis(TFVendaRiziza& v, bool verao) {
   ver(v, dataregis(v).IF_Prog_Hora(verao ? 'A' : 'D'), nullptr);
 }
@@ -256,6 +275,7 @@ const ModeloECF kDataregis{"DATAREGIS",
                            nullptr,
                            LeituraXDataregis,
                            ReducaoZDataregis,
-                           HorarioVeraoDataregis};
+                           HorarioVeraoDataregis,
+                           CancelaUltimoCupomDataregis};
 
 }  // namespace riziza::ecf

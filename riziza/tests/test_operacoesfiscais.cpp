@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSet>
 
+#include "platform/devices/dataregis.h"
 #include "platform/devices/dataregismfd.h"
 #include "platform/devices/mp2032.h"
 #include "platform/devices/orbeecf.h"
@@ -190,6 +191,32 @@ TEST(CancelaUltimoCupom, UranoInAnotherStateCancelsNothing) {
   EXPECT_FALSE(urano.log().contains("CancelaCupom"));
   EXPECT_EQ(urano.log().calls().last(), "FinalizaDLL");
   EXPECT_FALSE(vd::inputGate().isBlocked());
+}
+
+// The Dataregis printer cancels only with the coupon open or with none; a status it cannot read, or another state,
+// is told and nothing is cancelled.
+TEST(CancelaUltimoCupom, DataregisInAnotherStateCancelsNothing) {
+  const struct {
+    const char* status;
+    const char* texto;
+  } casos[] = {
+      {"       ", "Falha ao obter estado interno da impressora"},
+      {"R   R  ", "O estado da impressora não permite cancelar o cupom: R   R"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    CupomFechado f(true, "DATAREGIS");
+    auto& dataregis = dynamic_cast<vd::devices::EmulatedDataregis&>(*f.venda->devices.dataregis);
+    pergunta(*f.dialogos, "Venda Balcão", kPergunta, true);
+    dataregis.status = QString::fromLatin1(c.status);
+    caixa(*f.dialogos, DialogKind::Error, "Venda Balcão", QString::fromUtf8(c.texto));
+    vd::runGuarded([&] { EXPECT_FALSE(operacoesfiscais::CancelaUltimoCupom(*f.venda, false)); });
+    dataregis.status.reset();
+    f.dialogos->verifyDone();
+    f.confereIntacto();
+    EXPECT_FALSE(dataregis.log().contains("IF_Cancela_Cupom"));
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+  }
 }
 
 // An off-line point of sale sends the cancelled order to the server at once.
