@@ -42,8 +42,9 @@ struct TEmitenteSAT {
 };
 
 struct TSwHSAT {
-  // The software house's CNPJ sent with every sale; the file's [SwH] CNPJ replaces it.
-  QString CNPJ = QStringLiteral("11222333000181");
+  // The software house's CNPJ sent with every sale: the file's [SwH] CNPJ, none built in (a sample number would
+  // go out in real sales).
+  QString CNPJ;
   QString Assinatura;
 };
 

@@ -74,7 +74,7 @@ TEST(ParamSAT, FileValuesAreReadAndEachPrintingKeyKeepsItsOwnDefault) {
   EXPECT_EQ(p.EmitenteSAT.CNPJ, u"11222333000181"_qs);
   EXPECT_EQ(p.EmitenteSAT.RegTributario, 3);
   EXPECT_EQ(p.SwHSat.Assinatura, u"XYZ"_qs);
-  EXPECT_EQ(p.SwHSat.CNPJ, u"11222333000181"_qs);
+  EXPECT_EQ(p.SwHSat.CNPJ, QString());  // none built in
   EXPECT_TRUE(p.ConfImpressao.Gaveta);
   EXPECT_EQ(p.ConfImpressao.PortaEscPos, u"/dev/usb/lp0"_qs);
   EXPECT_EQ(p.ConfImpressao.Margem.Fundo, 7);
@@ -113,12 +113,12 @@ TEST(ParamSAT, ConfigurarSATPoursTheFileIntoTheComponent) {
   p.SwHSat.CNPJ = u"00000000000000"_qs;  // the object's value is not what the component gets
   TOrbeSAT sat;
   sat.ArqLOG = u"OrbeSAT.log"_qs;
-  // Without a file: no model, the default library folder, the software house's default number.
+  // Without a file: no model, the default library folder, no software house number.
   p.ConfigurarSAT(sat);
   EXPECT_EQ(sat.Modelo(), satNenhum);
   EXPECT_TRUE(sat.ArqLOG.isEmpty());
   EXPECT_EQ(sat.NomeDLL(), pasta.path() + u"/drives/C/SAT/SAT.DLL"_qs);
-  EXPECT_EQ(sat.Config.ide_CNPJ, TSwHSAT().CNPJ);
+  EXPECT_EQ(sat.Config.ide_CNPJ, QString());
   EXPECT_EQ(sat.Config.ide_numeroCaixa, 1);
   EXPECT_EQ(sat.Config.ide_tpAmb, taProducao);
 
