@@ -73,6 +73,9 @@ bool cupomDoPedido(TFVendaRiziza& v, const Row& pedido, QString& coo) {
 }  // namespace
 
 bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico, const TelaRelatorio& tela) {
+  for (QWidget* campo : {static_cast<QWidget*>(v.VPedvi_Qtde), static_cast<QWidget*>(v.VPedvi_ValorUnit),
+                         static_cast<QWidget*>(v.VPedvi_ValorTotal)})
+    campo->setEnabled(true);
   const QString liberou = supervisor(v, automatico);
   const bool corVermelha = v.estacao().ImpressoraConectada;
   if (!automatico) {

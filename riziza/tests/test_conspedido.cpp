@@ -148,11 +148,14 @@ TEST_F(ListaPedidos, CancellationFromTheListUndoesTheOrderInOneGoAndIsNotRepeate
       .press("&Sair");
   pergunta(dialogos(), ::funcoes::kTituloVendaBalcao,
            QStringLiteral("Você tem certeza de que deseja cancelar este cupom ?"), true);
+  // The items' stock comes back through their triggers on Firebird (one row each), with no row of its own.
+  const int avisos = conta("FROM TRANSACAO WHERE TRA_EMPRESA = '01' AND TRA_ORIGEM = 'PE'");
   v.venda->AbreTela("TFCons_PedidoB");
   dialogos().verifyDone();
   EXPECT_EQ(status("000100"), "C");
   EXPECT_EQ(conta("FROM PEDIVEV WHERE PEDVV_EMPRESA = '01' AND PEDVV_NUMEROPED = '000100'"), 0);
-  EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_EMPRESA = '01' AND TRA_ORIGEM = 'OB'"), 2);
+  EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_EMPRESA = '01' AND TRA_ORIGEM = 'PE'"), avisos + 2);
+  EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_EMPRESA = '01' AND TRA_ORIGEM = 'OB'"), 0);
   EXPECT_EQ(conta("FROM PEDIVEI WHERE PEDVI_NUMEROPED = '000100' AND PEDVI_BAIXADO = 0"), 2);
   EXPECT_TRUE(auditoria().contains("Alteração do status do pedido para Cancelado"));
   EXPECT_EQ(status("000099"), "F");
@@ -166,7 +169,7 @@ TEST_F(ListaPedidos, CancellationFromTheListUndoesTheOrderInOneGoAndIsNotRepeate
   aviso(dialogos(), "O pedido 000100 já está cancelado.");
   d.EmFinalizao1Click();
   dialogos().verifyDone();
-  EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_EMPRESA = '01' AND TRA_ORIGEM = 'OB'"), 2);
+  EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_EMPRESA = '01' AND TRA_ORIGEM = 'PE'"), avisos + 2);
 
   // No: nothing changes.
   d.defineLinhaAtual(linhaDe(d, "000099"));
@@ -230,11 +233,13 @@ TEST(ListaPedidosNfce, AnOrdersNfceIsReleasedWithItsCancellationUnlessAlreadyAut
                "Atenção!\rPedido de Venda vinculado a uma NFC-e já autorizada pelo SEFAZ\r\nPara efetuar o "
                "cancelamento desse pedido entre em: [F8] Operações--> Gerenciar NFC-e.\r\nLocalize a NFC-e desejada "
                "e efetue o cancelamento.");
+    const int avisos = f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'PE'");
     vd::runGuarded([&] { d.EmFinalizao1Click(); });  // as the button runs it
     f.dialogos().verifyDone();
     EXPECT_EQ(f.status("000100"), k.cancela ? "C" : "F");
     EXPECT_EQ(f.conta("FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000100'"), k.cancela ? 0 : 1);
-    EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), k.cancela ? 2 : 0);
+    EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'PE'"), avisos + (k.cancela ? 2 : 0));
+    EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), 0);
     const auto nf = f.db().selectFirst("NF_STATUS, NF_STATUSNFE", "FROM NFISCAL WHERE NF_NUMERO = '000321'");
     ASSERT_TRUE(nf);
     EXPECT_EQ(asText(nf->value("NF_STATUS")), k.cancela ? "C" : "I");
@@ -297,11 +302,13 @@ TEST(ListaPedidosImpressora, CancellingAnOrderCancelsItsCouponOnTheFiscalPrinter
       // The COO is read, then the cancel is refused.
       ecf.setFaults({2, 0, false});
     }
+    const int avisos = f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'PE'");
     vd::runGuarded([&] { d.EmFinalizao1Click(); });  // as the button runs it
     f.dialogos().verifyDone();
     EXPECT_EQ(f.status("000100"), k.cancela ? "C" : "F");
     EXPECT_EQ(f.conta("FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000100'"), k.cancela ? 0 : 1);
-    EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), k.cancela ? 2 : 0);
+    EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'PE'"), avisos + (k.cancela ? 2 : 0));
+    EXPECT_EQ(f.conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), 0);
     EXPECT_EQ(f.auditoria().contains("Alteração do status do pedido para Cancelado"), k.cancela);
     // The order's coupon goes only when the order does; a later coupon is left alone.
     EXPECT_EQ(ecf.coupon().cancelled, k.cancela);
@@ -710,12 +717,14 @@ TEST_F(ListaSat, AnOrderWithItsCfeIsCancelledOnlyWithItsCfe) {
              QStringLiteral("Você tem certeza de que deseja cancelar este CFe SAT ?"), true);
     if (!k.satEmUso)
       aviso(dialogos(), "O CF-e do pedido 000100 só pode ser cancelado com o SAT em uso; o pedido não foi cancelado.");
+    const int avisos = conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'PE'");
     d.BitBtn2->click();
     dialogos().verifyDone();
     EXPECT_EQ(operacoes(), k.operacoes);
     EXPECT_EQ(status("000100"), k.cancela ? "C" : "F");
     EXPECT_EQ(conta("FROM PEDIVEV WHERE PEDVV_NUMEROPED = '000100'"), k.cancela ? 0 : 1);
-    EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), k.cancela ? 2 : 0);
+    EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'PE'"), avisos + (k.cancela ? 2 : 0));
+    EXPECT_EQ(conta("FROM TRANSACAO WHERE TRA_ORIGEM = 'OB'"), 0);
     // The CF-e's own row stays: it is the cancelled CF-e's record.
     EXPECT_EQ(conta("FROM NFISCAL WHERE NF_PEDIDO = '000100' AND NF_TIPO = 'SA'"), 1);
   }

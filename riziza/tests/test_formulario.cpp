@@ -400,11 +400,10 @@ TEST_P(ModeloFiscal, ConflictingParametersEndTheStartWithOneMessage) {
   inst.dialogos->verifyDone();
   EXPECT_EQ(venda.terminar(), c.mensagem != nullptr);
   // A SAT workstation that goes on starts its device: without settings it says on the message line why it did not.
-  if (QString(c.modelo) == "SAT" && !c.mensagem)
-    EXPECT_TRUE(venda.PMsgEcfTef->text().startsWith("Mensagem SAT: Procedure: Inicializar"))
-        << venda.PMsgEcfTef->text().toStdString();
-  else
-    EXPECT_TRUE(venda.PMsgEcfTef->text().isEmpty());
+  const bool satIniciado = QString(c.modelo) == "SAT" && !c.mensagem;
+  EXPECT_EQ(venda.PMsgEcfTef->text().startsWith("Mensagem SAT: Procedure: Inicializar"), satIniciado)
+      << venda.PMsgEcfTef->text().toStdString();
+  EXPECT_EQ(venda.PMsgEcfTef->text().isEmpty(), !satIniciado);
 }
 
 INSTANTIATE_TEST_SUITE_P(

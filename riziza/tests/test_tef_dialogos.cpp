@@ -150,7 +150,9 @@ TEST(TefDialogos, FieldRequestChecksWhatIsTyped) {
     EXPECT_EQ(d.result() == vd::mrOk, c.fecha);
     EXPECT_EQ(d.Edit1->text(), c.resposta);  // a refused answer stays to be corrected
     d.BitBtn2->click();
-    if (!c.fecha) EXPECT_EQ(d.result(), vd::mrCancel);
+    if (!c.fecha) {
+      EXPECT_EQ(d.result(), vd::mrCancel);
+    }
   }
   // What the form's handler gets: the answer on OK, the one it had otherwise; Voltar goes back; a supervisor code is
   // typed masked.
