@@ -5,8 +5,8 @@
 
 #include "platform/core/format.h"
 #include "platform/devices/dataregis.h"
-#include "platform/ui/guard.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"

@@ -496,10 +496,23 @@ vd::devices::FiscalPrinterCore* emuladorOrbe(const TFVendaRiziza& v) {
 
 }  // namespace
 
-const ModeloECF kOrbe{"ORBE",         ImprimeItemOrbe, ImprimeFinalOrbe, CancelaItemOrbe, CancelaCupomOrbe,
-                      AbreGavetaOrbe, CupomAbertoOrbe, ccfOrbe,          emuladorOrbe,    ultimoCooOrbe,
-                      nullptr,        DocumentosOrbe,  leituraXOrbe,     reducaoZOrbe,    horarioVeraoOrbe,
-                      cancelaUltimoCupomOrbe, true};
+const ModeloECF kOrbe{"ORBE",
+                      ImprimeItemOrbe,
+                      ImprimeFinalOrbe,
+                      CancelaItemOrbe,
+                      CancelaCupomOrbe,
+                      AbreGavetaOrbe,
+                      CupomAbertoOrbe,
+                      ccfOrbe,
+                      emuladorOrbe,
+                      ultimoCooOrbe,
+                      nullptr,
+                      DocumentosOrbe,
+                      leituraXOrbe,
+                      reducaoZOrbe,
+                      horarioVeraoOrbe,
+                      cancelaUltimoCupomOrbe,
+                      true};
 
 }  // namespace ecf
 }  // namespace riziza

@@ -317,20 +317,10 @@ void HorarioVeraoSweda(TFVendaRiziza& v, bool verao) {
 
 }  // namespace
 
-const ModeloECF kSweda{"SWEDA",
-                       ImprimeItemSweda,
-                       ImprimeFinalSweda,
-                       CancelaItemSweda,
-                       CancelaCupomSweda,
-                       AbreGavetaSweda,
-                       CupomAbertoSweda,
-                       CCFSweda,
-                       Emulador<vd::devices::EmulatedSweda, &DeviceSet::sweda>,
-                       UltimoCooSweda,
-                       nullptr,
-                       DocumentosSweda,
-                       LeituraXSweda,
-                       ReducaoZSweda,
-                       HorarioVeraoSweda};
+const ModeloECF kSweda{"SWEDA",          ImprimeItemSweda,  ImprimeFinalSweda,
+                       CancelaItemSweda, CancelaCupomSweda, AbreGavetaSweda,
+                       CupomAbertoSweda, CCFSweda,          Emulador<vd::devices::EmulatedSweda, &DeviceSet::sweda>,
+                       UltimoCooSweda,   nullptr,           DocumentosSweda,
+                       LeituraXSweda,    ReducaoZSweda,     HorarioVeraoSweda};
 
 }  // namespace riziza::ecf

@@ -361,21 +361,12 @@ void CancelaUltimoCupomUrano(TFVendaRiziza& v, const CancelamentoCupom& c) {
 
 }  // namespace
 
-const ModeloECF kUrano{"URANO 2EFC",
-                       ImprimeItemUrano,
-                       ImprimeFinalUrano,
-                       CancelaItemUrano,
-                       CancelaCupomUrano,
-                       AbreGavetaUrano,
-                       CupomAbertoUrano,
-                       CCFUrano,
-                       Emulador<vd::devices::EmulatedUrano, &DeviceSet::urano>,
-                       UltimoCooUrano,
-                       nullptr,
-                       nullptr,
-                       LeituraXUrano,
-                       ReducaoZUrano,
-                       HorarioVeraoUrano,
-                       CancelaUltimoCupomUrano};
+const ModeloECF kUrano{
+    "URANO 2EFC",           ImprimeItemUrano,  ImprimeFinalUrano,
+    CancelaItemUrano,       CancelaCupomUrano, AbreGavetaUrano,
+    CupomAbertoUrano,       CCFUrano,          Emulador<vd::devices::EmulatedUrano, &DeviceSet::urano>,
+    UltimoCooUrano,         nullptr,           nullptr,
+    LeituraXUrano,          ReducaoZUrano,     HorarioVeraoUrano,
+    CancelaUltimoCupomUrano};
 
 }  // namespace riziza::ecf

@@ -35,7 +35,8 @@ void InicializaSAT(TFVendaRiziza& v) {
   bool numero = false;
   const QString uf = s.ParamSAT.SAT.CodigoUF.trimmed();
   const int codigoUF = uf.toInt(&numero);
-  if (!numero) throw std::runtime_error(("'" + s.ParamSAT.SAT.CodigoUF + "' não é um número inteiro válido").toStdString());
+  if (!numero)
+    throw std::runtime_error(("'" + s.ParamSAT.SAT.CodigoUF + "' não é um número inteiro válido").toStdString());
   s.OrbeSAT1.AtivarSAT(1, s.ParamSAT.EmitenteSAT.CNPJ, codigoUF);
   ExibeMensagemSAT(v, s.OrbeSAT1.Resposta().split(u'|').value(2));
 }
@@ -52,9 +53,8 @@ bool IniciaSAT(TFVendaRiziza& v) {
 
 QString ExibeMensagemSAT(TFVendaRiziza& v, const QString& mensagem) {
   const bool homologacao = SATVenda::de(v).OrbeSAT1.Config.ide_tpAmb == vd::nfe::taHomologacao;
-  v.PMsgEcfTef->setText((homologacao ? QStringLiteral("Mensagem SAT: Em Homologação - ")
-                                     : QStringLiteral("Mensagem SAT: ")) +
-                        mensagem);
+  v.PMsgEcfTef->setText(
+      (homologacao ? QStringLiteral("Mensagem SAT: Em Homologação - ") : QStringLiteral("Mensagem SAT: ")) + mensagem);
   // Painted at once, also inside a long operation.
   QCoreApplication::processEvents();
   return v.PMsgEcfTef->text();
@@ -82,9 +82,9 @@ TrocoSAT CalculaTrocoContraVale(TFVendaRiziza& v) {
   // What the order's items come to.
   qint64 r = 0;
   if (db.isFirebird()) {
-    const auto primeiro = db.selectFirst(QStringLiteral("PEDVI_NUMEROPED"),
-                                         QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
-                                         doPedido);
+    const auto primeiro =
+        db.selectFirst(QStringLiteral("PEDVI_NUMEROPED"),
+                       QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"), doPedido);
     r = dezMilesimos(::funcoes::TotalItensPedido(
         empresa, primeiro ? primeiro->value(QStringLiteral("PEDVI_NUMEROPED")).toString().trimmed() : QString()));
   } else {
@@ -94,22 +94,24 @@ TrocoSAT CalculaTrocoContraVale(TFVendaRiziza& v) {
       r = qint64(std::nearbyint(i.value(QStringLiteral("PEDVI_VALORTOTAL")).toDouble() * 10000.0 + double(r)));
   }
   // Less the payments already recorded.
-  for (const Row& p : db.select(
-           QStringLiteral("SELECT PEDVV_VALOR FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"), doPedido))
+  for (const Row& p :
+       db.select(QStringLiteral("SELECT PEDVV_VALOR FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_NUMEROPED = :P"),
+                 doPedido))
     r -= dezMilesimos(duasCasas(p.value(QStringLiteral("PEDVV_VALOR")).toDouble()));
   // Less the order's discount; without one, the sale's pending discount lowers (its surcharge raises) what is owed.
-  const auto cabecalho = db.selectFirst(QStringLiteral("PEDV_VLRDESCONTO"),
-                                        QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
-                                        doPedido);
+  const auto cabecalho =
+      db.selectFirst(QStringLiteral("PEDV_VLRDESCONTO"),
+                     QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"), doPedido);
   const double desconto = cabecalho ? cabecalho->value(QStringLiteral("PEDV_VLRDESCONTO")).toDouble() : 0;
   r = dezMilesimos(duasCasas(double(r - dezMilesimos(duasCasas(desconto))) / 10000.0));
   if (desconto == 0) r -= dezMilesimos(duasCasas(-v.sale.AcrescimoDescontoVenda.toDouble()));
   TrocoSAT t;
   t.Troco = duasCasas((TFVendaRiziza::valorCampo(v.VPedvv_Valor) * 10000.0 - double(r)) / 10000.0);
-  const auto cobra = db.selectFirst(QStringLiteral("COB_HABILITACONTRAVALE"),
-                                    QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
-                                    {{QStringLiteral("D"), v.VPedvv_Cobranca->currentText().trimmed()}});
-  t.HabilitaContraVale = cobra && cobra->value(QStringLiteral("COB_HABILITACONTRAVALE")).toString().trimmed() == u"True";
+  const auto cobra =
+      db.selectFirst(QStringLiteral("COB_HABILITACONTRAVALE"), QStringLiteral("FROM COBRA WHERE COB_DESCRICAO = :D"),
+                     {{QStringLiteral("D"), v.VPedvv_Cobranca->currentText().trimmed()}});
+  t.HabilitaContraVale =
+      cobra && cobra->value(QStringLiteral("COB_HABILITACONTRAVALE")).toString().trimmed() == u"True";
   return t;
 }
 

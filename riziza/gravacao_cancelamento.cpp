@@ -274,9 +274,9 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
   auto existe = [&](const QString& de, const QVariantMap& chave) {
     return db.selectFirst(QStringLiteral("1 AS X"), de, chave).has_value();
   };
-  const bool comVendedores = existe(
-      QStringLiteral("FROM PEDIVEREPRESE WHERE PEDVR_EMPRESA = :E AND PEDVR_PEDIDO = :P AND PEDVR_CLIENTE = :C"),
-      {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}, {QStringLiteral("C"), cliente}});
+  const bool comVendedores =
+      existe(QStringLiteral("FROM PEDIVEREPRESE WHERE PEDVR_EMPRESA = :E AND PEDVR_PEDIDO = :P AND PEDVR_CLIENTE = :C"),
+             {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}, {QStringLiteral("C"), cliente}});
   const bool comCat52 =
       existe(QStringLiteral("FROM CAT52E14 WHERE CE14_EMPRESA = :E AND CE14_NUMEROPED = :P"), doPedido);
   const bool comControlados =
@@ -285,7 +285,8 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
   for (const Row& t : db.select(QStringLiteral("SELECT TPRO_CODIGO FROM TIPOPROMOCAO WHERE TPRO_STATUS = 'A'")))
     if (existe(QStringLiteral("FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C AND CLIP_CODPROMOCAO = :T AND "
                               "CLIP_DOCUMENTO = :P"),
-               {{QStringLiteral("C"), cliente}, {QStringLiteral("T"), texto(t, "TPRO_CODIGO")},
+               {{QStringLiteral("C"), cliente},
+                {QStringLiteral("T"), texto(t, "TPRO_CODIGO")},
                 {QStringLiteral("P"), pedido}}))
       promocoes << texto(t, "TPRO_CODIGO");
   const bool livroCaixa = ::funcoes::ParametroIgual(QStringLiteral("4.18.258"), QStringLiteral("Sim"));
@@ -328,14 +329,14 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
       for (const Row& i : db.select(QStringLiteral("SELECT PEDVI_PRODUTO, PEDVI_SEQUENCIA FROM PEDIVEI WHERE "
                                                    "PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
                                     doPedido))
-        db.exec(QStringLiteral(
-                    "DELETE FROM PEDIVESNGPC WHERE PEDVS_EMPRESA = :E AND PEDVS_PEDIDO = :P AND PEDVS_CLIENTE = "
-                    ":C AND PEDVS_PRODUTO = :PR AND PEDVS_SEQI = :S"),
-                {{QStringLiteral("E"), empresa},
-                 {QStringLiteral("P"), pedido},
-                 {QStringLiteral("C"), cliente},
-                 {QStringLiteral("PR"), texto(i, "PEDVI_PRODUTO")},
-                 {QStringLiteral("S"), numero(i, "PEDVI_SEQUENCIA")}});
+        db.exec(
+            QStringLiteral("DELETE FROM PEDIVESNGPC WHERE PEDVS_EMPRESA = :E AND PEDVS_PEDIDO = :P AND PEDVS_CLIENTE = "
+                           ":C AND PEDVS_PRODUTO = :PR AND PEDVS_SEQI = :S"),
+            {{QStringLiteral("E"), empresa},
+             {QStringLiteral("P"), pedido},
+             {QStringLiteral("C"), cliente},
+             {QStringLiteral("PR"), texto(i, "PEDVI_PRODUTO")},
+             {QStringLiteral("S"), numero(i, "PEDVI_SEQUENCIA")}});
     for (const QString& t : promocoes)
       db.exec(QStringLiteral("DELETE FROM CLIPROMOCAO WHERE CLIP_CLIENTE = :C AND CLIP_CODPROMOCAO = :T AND "
                              "CLIP_DOCUMENTO = :P"),

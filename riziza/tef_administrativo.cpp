@@ -5,9 +5,9 @@
 #include <QMap>
 #include <optional>
 
+#include "platform/devices/orbeecf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
-#include "platform/devices/orbeecf.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/ecf_p.h"
 #include "riziza/tef.h"

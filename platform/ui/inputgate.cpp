@@ -15,9 +15,9 @@ namespace {
 // The keyboard and mouse events queued for delivery are thrown away, not delivered: what the operator typed or
 // clicked while a device worked never reaches a field once the input is free again.
 void descartaEntradaPendente() {
-  for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride,
-                               QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                               QEvent::MouseMove, QEvent::Wheel})
+  for (const QEvent::Type t :
+       {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride, QEvent::MouseButtonPress,
+        QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseMove, QEvent::Wheel})
     QCoreApplication::removePostedEvents(nullptr, t);
 }
 

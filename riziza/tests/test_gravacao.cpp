@@ -241,9 +241,10 @@ TEST(Gravacao, OrderCancellationReversesEverythingInOneStepAndOnlyForItsOwnRegis
         {{"D", "Venda " + pedido + " DINHEIRO"}});
 
     // The order's salespeople and its coupon record: on the local tables too, in the same one step.
-    db.exec("INSERT INTO PEDIVEREPRESE (PEDVR_EMPRESA, PEDVR_PEDIDO, PEDVR_CLIENTE, PEDVR_REPRESE) VALUES ('01', :P, "
-            "'000001', '0001')",
-            {{"P", pedido}});
+    db.exec(
+        "INSERT INTO PEDIVEREPRESE (PEDVR_EMPRESA, PEDVR_PEDIDO, PEDVR_CLIENTE, PEDVR_REPRESE) VALUES ('01', :P, "
+        "'000001', '0001')",
+        {{"P", pedido}});
     db.exec("INSERT INTO CAT52E14 (CE14_EMPRESA, CE14_NUMEROPED, CE14_CANCELADO) VALUES ('01', :P, 'N')",
             {{"P", pedido}});
 

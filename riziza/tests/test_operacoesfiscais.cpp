@@ -61,15 +61,17 @@ TEST(CancelaUltimoCupom, PrinterThenOneReversalOfEveryRow) {
       "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CAIXA, PEDV_STATUS, PEDV_CLIENTE) VALUES ('01', '999999', "
       "'002', 'F', '000001')");
   // The order's salespeople and its coupon record of the fiscal file.
-  db.exec("INSERT INTO PEDIVEREPRESE (PEDVR_EMPRESA, PEDVR_PEDIDO, PEDVR_CLIENTE, PEDVR_REPRESE, PEDVR_COMISSAO) "
-          "VALUES ('01', :P, '000001', '0001', 2)",
-          {{"P", f.pedido}});
+  db.exec(
+      "INSERT INTO PEDIVEREPRESE (PEDVR_EMPRESA, PEDVR_PEDIDO, PEDVR_CLIENTE, PEDVR_REPRESE, PEDVR_COMISSAO) "
+      "VALUES ('01', :P, '000001', '0001', 2)",
+      {{"P", f.pedido}});
   db.exec("INSERT INTO CAT52E14 (CE14_EMPRESA, CE14_NUMEROPED, CE14_CANCELADO) VALUES ('01', :P, 'N')",
           {{"P", f.pedido}});
   // What the items' triggers tell the stock of each product before the cancellation.
   auto avisosEstoque = [&] {
-    return f.contagem("SELECT COUNT(*) AS N FROM TRANSACAO WHERE TRA_ORIGEM = 'PE' AND TRA_PRODUTO IN "
-                      "(SELECT PEDVI_PRODUTO FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P)");
+    return f.contagem(
+        "SELECT COUNT(*) AS N FROM TRANSACAO WHERE TRA_ORIGEM = 'PE' AND TRA_PRODUTO IN "
+        "(SELECT PEDVI_PRODUTO FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P)");
   };
   const int avisosAntes = avisosEstoque();
   auto* orbe = dynamic_cast<vd::devices::EmulatedOrbeECF*>(f.venda->devices.orbe.get());
@@ -84,7 +86,8 @@ TEST(CancelaUltimoCupom, PrinterThenOneReversalOfEveryRow) {
   EXPECT_EQ(f.ecf->coupon().coo, f.coo);
   // The component cancels a pending non-fiscal document first (none here: refused, and that refusal ignored).
   const QStringList chamadas = orbe->log().calls().mid(chamadasAntes);
-  EXPECT_LT(chamadas.indexOf("CancelaNaoFiscal"), chamadas.indexOf("CancelaCupom")) << chamadas.join(", ").toStdString();
+  EXPECT_LT(chamadas.indexOf("CancelaNaoFiscal"), chamadas.indexOf("CancelaCupom"))
+      << chamadas.join(", ").toStdString();
   EXPECT_GE(chamadas.indexOf("CancelaNaoFiscal"), 0) << chamadas.join(", ").toStdString();
   EXPECT_EQ(f.status(), "C");
   EXPECT_EQ(f.contagem("SELECT COUNT(*) AS N FROM NFISCAL WHERE NF_PEDIDO = :P AND NF_STATUS = 'C'"), 1);
@@ -95,9 +98,8 @@ TEST(CancelaUltimoCupom, PrinterThenOneReversalOfEveryRow) {
   // of their own.
   EXPECT_GE(avisosEstoque(), avisosAntes + 2);
   QStringList voltas;
-  for (const Row& r :
-       db.select("SELECT TRA_PRODUTO, TRA_ORIGEM, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM "
-                 "IN ('OB', 'MP') AND TRA_QTDE <> 0 ORDER BY TRA_ORIGEM, TRA_PRODUTO, TRA_QTDE"))
+  for (const Row& r : db.select("SELECT TRA_PRODUTO, TRA_ORIGEM, TRA_QTDE FROM TRANSACAO WHERE TRA_ORIGEM "
+                                "IN ('OB', 'MP') AND TRA_QTDE <> 0 ORDER BY TRA_ORIGEM, TRA_PRODUTO, TRA_QTDE"))
     voltas << s(r, "TRA_ORIGEM") + " " + s(r, "TRA_PRODUTO") + " " + QString::number(n(r, "TRA_QTDE"));
   // The raw materials of the second item were consumed at the sale and come back now.
   EXPECT_EQ(voltas, (QStringList{"MP 0000091 -2", "MP 0000091 2", "MP 0000092 -0.1", "MP 0000092 0.1"}));
@@ -126,8 +128,8 @@ TEST(CancelaUltimoCupom, EachOrbeFamilyCancelsItsOwnWay) {
     const char* modelo;
     int ordinal;
     bool fiscNet;
-    bool naoFiscal;        // CancelaNaoFiscal is tried first
-    const char* cancela;   // the command that cancels the coupon
+    bool naoFiscal;       // CancelaNaoFiscal is tried first
+    const char* cancela;  // the command that cancels the coupon
   };
   const Caso casos[] = {
       {"Bematech MP-4000 TH FI", 2, false, true, "CancelaCupom"},

@@ -195,7 +195,8 @@ TEST(SAT, StartUpFailuresAreToldOnTheMessageLine) {
   TFVendaRiziza& f = *v.venda;
   // No settings file: no model, the component refuses to start.
   EXPECT_FALSE(IniciaSAT(f));
-  EXPECT_TRUE(f.PMsgEcfTef->text().startsWith("Mensagem SAT: Procedure: Inicializar")) << f.PMsgEcfTef->text().toStdString();
+  EXPECT_TRUE(f.PMsgEcfTef->text().startsWith("Mensagem SAT: Procedure: Inicializar"))
+      << f.PMsgEcfTef->text().toStdString();
   EXPECT_FALSE(SATVenda::de(f).OrbeSAT1.Inicializado());
   // A state code that is no number: the device started, its activation not tried.
   v.inst.escreve("ParamSAT.ini", QString("[SAT]\r\nModelo=1\r\nPathDLL=") + VD_SAT_EMULADOR + "\r\nCodigoUF=SP\r\n");
@@ -230,17 +231,20 @@ TEST(SAT, ChangeOfAPaymentAndWhetherItsFormTakesAContraVale) {
     TFVendaRiziza& f = *v.venda;
     Database& db = v.inst.db();
     f.sale.NumeroPedido = "000777";
-    db.exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_VLRDESCONTO) VALUES ('01', '000777', "
-            "'000001', :D)",
-            {{"D", c.descontoPedido}});
+    db.exec(
+        "INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_CLIENTE, PEDV_VLRDESCONTO) VALUES ('01', '000777', "
+        "'000001', :D)",
+        {{"D", c.descontoPedido}});
     int seq = 0;
     for (double total : {10.00, 5.50})
-      db.exec("INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_QTDE, "
-              "PEDVI_VALORTOTAL) VALUES ('01', '000777', '0000001', :S, 1, :T)",
-              {{"S", ++seq}, {"T", total}});
-    db.exec("INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
-            "PEDVV_VALOR, PEDVV_COBRANCA) VALUES ('01', '000777', '000001', :D, '000777/1', 7.00, 'DINHEIRO')",
-            {{"D", Instalacao::hoje()}});
+      db.exec(
+          "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_QTDE, "
+          "PEDVI_VALORTOTAL) VALUES ('01', '000777', '0000001', :S, 1, :T)",
+          {{"S", ++seq}, {"T", total}});
+    db.exec(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+        "PEDVV_VALOR, PEDVV_COBRANCA) VALUES ('01', '000777', '000001', :D, '000777/1', 7.00, 'DINHEIRO')",
+        {{"D", Instalacao::hoje()}});
     f.sale.AcrescimoDescontoVenda = vd::Currency::fromDouble(c.pendente);
     f.VPedvv_Valor->setText(c.digitado);
     const TrocoSAT t = CalculaTrocoContraVale(f);
@@ -249,8 +253,9 @@ TEST(SAT, ChangeOfAPaymentAndWhetherItsFormTakesAContraVale) {
   // The payment form's own flag says whether the change may go as a contra-vale; a form not found says no.
   Venda v;
   TFVendaRiziza& f = *v.venda;
-  v.inst.db().exec("INSERT INTO COBRA (COB_CODIGO, COB_DESCRICAO, COB_TIPOCOB, COB_HABILITACONTRAVALE) VALUES ('77', "
-                   "'VALE TROCA', 'AV', 'True')");
+  v.inst.db().exec(
+      "INSERT INTO COBRA (COB_CODIGO, COB_DESCRICAO, COB_TIPOCOB, COB_HABILITACONTRAVALE) VALUES ('77', "
+      "'VALE TROCA', 'AV', 'True')");
   for (const auto& [forma, sim] : {std::pair{"VALE TROCA", true}, std::pair{"NENHUMA", false}}) {
     f.VPedvv_Cobranca->addItem(forma);
     f.VPedvv_Cobranca->setCurrentText(forma);

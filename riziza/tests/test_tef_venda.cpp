@@ -3,10 +3,9 @@
 // confirmation or undo, and the undo at the next start of a transaction a stopped run left unconfirmed.
 #include <gtest/gtest.h>
 
-#include <QLabel>
-
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
