@@ -73,35 +73,6 @@ bool CartaoCaixa::Inicializa() {
   return true;
 }
 
-void CartaoCaixa::mostraMensagens() {
-  if (!paineis.lMensagemOperador) return;
-  paineis.lMensagemOperador->setText(MensagemOperador);
-  paineis.lMensagemCliente->setText(MensagemCliente);
-  paineis.lMensagemOperador->setVisible(!MensagemOperador.isEmpty());
-  paineis.lMensagemCliente->setVisible(!MensagemCliente.isEmpty());
-  const bool algum = !MensagemOperador.isEmpty() || !MensagemCliente.isEmpty();
-  paineis.pMensagemTEF->setVisible(algum);
-  paineis.PAuxMensagemTEF_NF->setVisible(algum);
-  QApplication::processEvents();
-}
-
-void CartaoCaixa::escondeMensagens(bool todos) {
-  if (!paineis.PAuxMensagemTEF_NF) return;
-  paineis.PAuxMensagemTEF_NF->hide();
-  if (todos) paineis.pMensagemTEF->hide();
-}
-
-void CartaoCaixa::destacaVia(const QString& mensagem) {
-  constexpr int kDuracaoMs = 3000, kPassoMs = 200;
-  const QString anterior = MensagemOperador;
-  for (int ms = 0; ms < kDuracaoMs; ms += kPassoMs) {
-    MensagemOperador = mensagem + u' ' + QString::number((kDuracaoMs - ms + 999) / 1000);
-    mostraMensagens();
-    vd::sleeper().sleepMs(kPassoMs);
-  }
-  MensagemOperador = anterior;
-}
-
 QString CartaoCaixa::InfoECF(InfoECFTEF pergunta) {
   OrbeECF& ecf = *v_.devices.orbe;
   switch (pergunta) {
@@ -210,22 +181,22 @@ void CartaoCaixa::liga() {
         resultado = ::funcoes::PerguntaSimNao(vd::applicationTitle(), mensagem) ? vd::mrYes : vd::mrNo;
         break;
       case OperacaoMensagemTEF::ExibirMsgOperador:
-        MensagemOperador = mensagem;
+        paineis.Operador = mensagem;
         break;
       case OperacaoMensagemTEF::DestaqueVia:
-        destacaVia(mensagem);
+        paineis.destacaVia(mensagem);
         break;
       case OperacaoMensagemTEF::RemoverMsgOperador:
-        MensagemOperador.clear();
+        paineis.Operador.clear();
         break;
       case OperacaoMensagemTEF::ExibirMsgCliente:
-        MensagemCliente = mensagem;
+        paineis.Cliente = mensagem;
         break;
       case OperacaoMensagemTEF::RemoverMsgCliente:
-        MensagemCliente.clear();
+        paineis.Cliente.clear();
         break;
     }
-    mostraMensagens();
+    paineis.mostra();
   };
   t.OnInfoECF = [this](InfoECFTEF pergunta, QString& resposta) { resposta = InfoECF(pergunta); };
 
@@ -335,7 +306,7 @@ void CartaoCaixa::liga() {
     }
     logica.DepoisConfirmarTransacoes(respostas);
     vd::inputGate().unblock();
-    escondeMensagens(false);
+    paineis.esconde(false);
   };
 
   // Before a transaction is undone the printer is brought where the component can print the undo.
@@ -381,7 +352,7 @@ void CartaoCaixa::liga() {
       naImpressora(comando);
       if (ecf().FiscNET()) naImpressora([&] { avancaLinhas(cfg.LinhasEntreCupons); });
       UOrbeFuncoes::AcionaGuilhotina(v_);
-      escondeMensagens(false);
+      paineis.esconde(false);
     };
     switch (estado) {
       case EstadoOrbe::Venda:
@@ -396,7 +367,7 @@ void CartaoCaixa::liga() {
         encerra([&] { ecf().FechaRelatorio(); });
         break;
       case EstadoOrbe::Livre:
-        escondeMensagens(false);
+        paineis.esconde(false);
         break;
       default:
         break;
@@ -455,7 +426,7 @@ QString codigoNaoFiscal(TFVendaRiziza& v) {
 }
 
 void erroNaoFiscal(CartaoCaixa& c, const std::exception& e) {
-  c.escondeMensagens(true);
+  c.paineis.esconde(true);
   vd::inputGate().unblock();
   ::funcoes::MensagemSistema(QStringLiteral("Erro na impressão do cupom não fiscal: ") + erroDe(e));
 }
@@ -517,7 +488,7 @@ bool recebimentoCartao(TFVendaRiziza& v, CartaoCaixa& c, vd::Currency valor) {
   if (!tef.Transacao(0, c.FormaPagamentoECF, valor.toDouble(), ecf.NumCupom(), vd::clock().now().date())) {
     // Declined or given up: the receipt goes, unless the undo already took it.
     vd::inputGate().unblock();
-    c.escondeMensagens(true);
+    c.paineis.esconde(true);
     const EstadoOrbe e = ecf.Estado();
     if (e == EstadoOrbe::NaoFiscal || e == EstadoOrbe::Pagamento) {
       ecf.CancelaNaoFiscal();

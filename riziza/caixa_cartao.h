@@ -11,9 +11,7 @@
 #include "platform/core/currency.h"
 #include "platform/devices/sitef.h"
 #include "riziza/caixa_tef.h"
-
-class QLabel;
-class QWidget;
+#include "riziza/tef_mensagens.h"
 
 namespace riziza {
 
@@ -37,26 +35,13 @@ class CartaoCaixa : public QObject {
   QString COOAtual, TextoRecebimento, FormaPagamentoECF;
   int ViaAtual = 0;
   bool Recarga = false;
-  // The client's messages to the operator and to the customer, as shown on the screen.
-  QString MensagemOperador, MensagemCliente;
-  // The screen's message panels (none without a screen): each message's label inside pMensagemTEF, inside
-  // PAuxMensagemTEF_NF.
-  struct PaineisMensagem {
-    QWidget* PAuxMensagemTEF_NF = nullptr;
-    QWidget* pMensagemTEF = nullptr;
-    QLabel* lMensagemOperador = nullptr;
-    QLabel* lMensagemCliente = nullptr;
-  };
-  PaineisMensagem paineis;
+  // The client's messages to the operator and to the customer, on the screen's panels (none without a screen).
+  PaineisMensagemTEF paineis;
   // The amount the operator typed, which the Sweda printers give as the subtotal.
   std::function<double()> ValorDigitado;
 
   // A card receipt starts clean.
   void novoRecebimento();
-  // The panels as the messages stand: each label shown while it has a text, the panels while either is.
-  void mostraMensagens();
-  // The exchange ended: the outer panel goes (with `todos`, the inner one too).
-  void escondeMensagens(bool todos);
   // The client's state questions about the printer.
   QString InfoECF(vd::devices::InfoECFTEF pergunta);
 
@@ -66,8 +51,6 @@ class CartaoCaixa : public QObject {
   template <typename F>
   int naImpressora(F comando);
   void avancaLinhas(int linhas);
-  // A voucher copy's highlight: the operator's message with the seconds left, for three seconds.
-  void destacaVia(const QString& mensagem);
   void corta();
   TFVendaRiziza& v_;
   std::unique_ptr<vd::devices::OrbeTEFD> tef_;

@@ -816,7 +816,7 @@ void TFMovimentoCaixaRiziza::gravaRecarga() {
   const vd::Currency valor = vd::Currency::fromDouble(recarga).rounded(2);
   edtValor->setValue(valor.toDouble());
   if (valor == vd::Currency()) {
-    if (OrbeTEFDNF) OrbeTEFDNF->escondeMensagens(true);
+    if (OrbeTEFDNF) OrbeTEFDNF->paineis.esconde(true);
     desisteOperacao();
     vd::abortSilently();
   }

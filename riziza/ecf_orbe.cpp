@@ -471,10 +471,7 @@ void cancelaUltimoCupomOrbe(TFVendaRiziza& v, const CancelamentoCupom& c) {
     } catch (const vd::devices::FiscalPrinterError&) {
     }
   }
-  if (UOrbeFuncoes::DarumaMFD(v))
-    comando([&] { ecf.EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100); });
-  else
-    comando([&] { ecf.CancelaCupom(); });
+  comando([&] { UOrbeFuncoes::CancelaCupomECF(v); });
   CupomEncerrado(v);
   const auto sitef = v.db().selectFirst(QStringLiteral("PEDV_TRANSACAOSITEF"),
                                         QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),

@@ -75,6 +75,11 @@ struct TotaisPedido {
 // Rebuilt from the database at every call. The header's discount counts once the payment phase wrote it
 // (status "E" or "F"): before that the column holds the item discounts, already inside the item totals.
 TotaisPedido totaisPedido(TFVendaRiziza& v, const QString& pedido);
+// A payment's block in the sale list: before the order's first payment the items' subtotal and the sale's
+// adjustment, then the payment form (its first 20 characters) and amount, and the change when there is any; indented
+// by 8 blanks with general parameter 4.18.291 "Não", otherwise by 44 with an empty line before each part.
+void LinhasPagamentoNaLista(TFVendaRiziza& v, const QString& forma, vd::Currency valor, vd::Currency itens,
+                            bool primeiroPagamento, vd::Currency troco);
 // Writes the order header's state and the sale's adjustment as money (a discount positive, a surcharge
 // negative) with its percentage of the items; joins the caller's transaction.
 void gravaAjusteCabecalho(TFVendaRiziza& v, const QString& empresa, const QString& pedido, const QString& status);

@@ -172,28 +172,11 @@ QString aEsquerda(const QString& s, int largura) {
   return s.rightJustified(largura, u' ');
 }
 
-// The payment echoed in the sale list.
+// The payment echoed in the sale list; a card's block is written once the card is taken.
 void linhasMemo(TFVendaRiziza& v, const Pagamento& p) {
   if (sim(p.cobra, "COB_HABILITATEF")) return;
-  const bool largo = ::funcoes::LeParametroG(QStringLiteral("4.18.291")) != u"Não";
-  const QString margem(largo ? 44 : 8, u' ');
-  auto linha = [&](const QString& rotulo, Currency valor) {
-    v.MemItens->appendPlainText(margem + aEsquerda(rotulo, 15) + QStringLiteral(" = ") +
-                                aEsquerda(dinheiro(valor), 11));
-  };
-  auto vazia = [&] {
-    if (largo) v.MemItens->appendPlainText(QString());
-  };
-  if (p.totais.pagamentos == 0) {
-    vazia();
-    linha(QStringLiteral("SUBTOTAL"), p.totais.itens);
-    if (v.Label37->isVisible() && v.sale.AcrescimoDescontoVenda != Currency())
-      linha(v.sale.AcrescimoDescontoVenda > Currency() ? QStringLiteral("ACRÉSCIMO") : QStringLiteral("DESCONTO"),
-            v.sale.AcrescimoDescontoVenda);
-  }
-  vazia();
-  linha(p.forma.left(20), p.valor);
-  if (p.valor > p.totais.saldo) linha(QStringLiteral("TROCO"), p.valor - p.totais.saldo);
+  gravacao::LinhasPagamentoNaLista(v, p.forma, p.valor, p.totais.itens, p.totais.pagamentos == 0,
+                                   p.valor - p.totais.saldo);
 }
 
 // The salary margin of a credit sale: above it, a supervisor holding 4.37 releases the sale.
@@ -473,6 +456,28 @@ void criaFormaContraVale(Database& db) {
                                               {QStringLiteral("COB_TIPOTEF"), QStringLiteral("0")}};
   if (db.isFirebird()) c.emplace_back(QStringLiteral("COB_COBRANCARECCELULAR"), QStringLiteral("False"));
   db.insere(QStringLiteral("COBRA"), c);
+}
+
+void LinhasPagamentoNaLista(TFVendaRiziza& v, const QString& forma, Currency valor, Currency itens,
+                            bool primeiroPagamento, Currency troco) {
+  const bool largo = ::funcoes::LeParametroG(QStringLiteral("4.18.291")) != u"Não";
+  const QString margem(largo ? 44 : 8, u' ');
+  auto linha = [&](const QString& rotulo, Currency c) {
+    v.MemItens->appendPlainText(margem + aEsquerda(rotulo, 15) + QStringLiteral(" = ") + aEsquerda(dinheiro(c), 11));
+  };
+  auto vazia = [&] {
+    if (largo) v.MemItens->appendPlainText(QString());
+  };
+  if (primeiroPagamento) {
+    vazia();
+    linha(QStringLiteral("SUBTOTAL"), itens);
+    if (v.Label37->isVisible() && v.sale.AcrescimoDescontoVenda != Currency())
+      linha(v.sale.AcrescimoDescontoVenda > Currency() ? QStringLiteral("ACRÉSCIMO") : QStringLiteral("DESCONTO"),
+            v.sale.AcrescimoDescontoVenda);
+  }
+  vazia();
+  linha(forma.left(20), valor);
+  if (troco > Currency()) linha(QStringLiteral("TROCO"), troco);
 }
 
 }  // namespace gravacao

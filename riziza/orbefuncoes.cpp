@@ -96,8 +96,15 @@ void AvancaFiscNET(TFVendaRiziza& venda) {
 }
 
 bool DarumaMFD(TFVendaRiziza& venda) {
-  const QString m = venda.devices.orbe->ModeloStr();
-  return m == u"Daruma FS-600 MFD" || m == u"Daruma MFD";
+  const QString modelo = venda.devices.orbe->ModeloStr();
+  return modelo == u"Daruma FS-600 MFD" || modelo == u"Daruma MFD";
+}
+
+void CancelaCupomECF(TFVendaRiziza& venda) {
+  if (DarumaMFD(venda))
+    venda.devices.orbe->EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100);
+  else
+    venda.devices.orbe->CancelaCupom();
 }
 
 bool AguardaChequeECF(TFVendaRiziza& venda) {

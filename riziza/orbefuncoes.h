@@ -38,8 +38,11 @@ void ImprimeChequeECF(TFVendaRiziza& venda, const QString& banco, const QString&
                       const QString& observacao, double valor, const QDate& data);
 // The FiscNET printers feed the workstation's lines between documents themselves, when told to.
 void AvancaFiscNET(TFVendaRiziza& venda);
-// The Daruma MFD models, which cancel a coupon by their own raw command instead of the component's.
+// The Daruma MFD printers, which cancel a coupon by their own raw command.
 bool DarumaMFD(TFVendaRiziza& venda);
+// Cancels the coupon the printer holds: the Daruma MFD printers by their raw command, the others by the
+// component's cancellation; throws when the printer refuses.
+void CancelaCupomECF(TFVendaRiziza& venda);
 
 }  // namespace UOrbeFuncoes
 }  // namespace riziza

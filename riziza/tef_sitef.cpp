@@ -1,14 +1,17 @@
 // The sale form's answers to the Orbe TEF component's events and one SiTef card payment of the coupon.
 #include "riziza/tef_sitef.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <QScopeGuard>
 
 #include "platform/core/clock.h"
+#include "platform/core/format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
 #include "platform/ui/guard.h"
 #include "riziza/ecf_p.h"
+#include "riziza/gravacao_p.h"
 #include "riziza/orbefuncoes.h"
 #include "riziza/teclasdialogo.h"
 #include "riziza/tef_dialogos.h"
@@ -74,9 +77,101 @@ void SiTefVenda::defineCliente(std::shared_ptr<ClienteSiTef> cliente) {
   liga();
 }
 
+QString SiTefVenda::InfoECF(InfoECFTEF pergunta) {
+  OrbeECF& ecf = *v_.devices.orbe;
+  // Amounts as the printer's own cents, so that a paid coupon reads exactly 0.
+  auto texto = [](double x) { return vd::floatToStr(vd::Currency::fromDouble(x).rounded(2).toDouble()); };
+  switch (pergunta) {
+    case InfoECFTEF::SubTotal:
+      try {
+        // The withdrawals were paid on the printer with their cards: they are not part of what is left.
+        return texto(ecf.Subtotal() - ecf.TotalPago() + SaqueTEF);
+      } catch (const std::exception&) {
+        return {};  // unknown: the payment itself tells
+      }
+    case InfoECFTEF::EstadoECF: {
+      EstadoOrbe estado = EstadoOrbe::Desconhecido;
+      try {
+        estado = ecf.Estado();
+      } catch (const std::exception&) {
+      }
+      switch (estado) {
+        case EstadoOrbe::Livre:
+          return QStringLiteral("L");
+        case EstadoOrbe::Venda:
+          return QStringLiteral("V");
+        case EstadoOrbe::Pagamento:
+          return QStringLiteral("P");
+        case EstadoOrbe::Relatorio:
+          return QStringLiteral("R");
+        case EstadoOrbe::NaoFiscal:
+          return QStringLiteral("N");
+        default:
+          break;
+      }
+      // A printer in any other state takes no card while a sale may still stand on it.
+      QString ultimo;
+      if (v_.Conexao) {
+        const auto r = v_.db().selectFirst(QStringLiteral("PEDV_STATUS"),
+                                           QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E ORDER BY PEDV_NUMERO DESC"),
+                                           {{QStringLiteral("E"), v_.sessao().Empresa}});
+        if (r) ultimo = asText(r->value(QStringLiteral("PEDV_STATUS"))).trimmed();
+      }
+      const bool interrompido = ultimo == u"C" || ultimo == u"V" || ultimo == u"E";
+      return interrompido || ecf.Ativo() ? QStringLiteral("O") : QStringLiteral("L");
+    }
+    case InfoECFTEF::TotalAPagar: {
+      if (ecf.propriedades.ecfVirtual) return QStringLiteral("0");
+      if (!tef_->AutoEfetuarPagamento) {
+        try {
+          return texto(ecf.Subtotal());
+        } catch (const std::exception&) {
+          return {};
+        }
+      }
+      if (!tef_->AutoFinalizarCupom) return QStringLiteral("0");
+      // The sale's discount as a positive adjustment, its surcharge as a negative one; nothing more once the coupon
+      // has a card or a payment of its own.
+      if (tef_->MultiplosCartoes &&
+          (!tef_->Pendentes().empty() || gravacao::totaisPedido(v_, v_.sale.NumeroPedido).pagamentos > 0))
+        return QStringLiteral("0");
+      return texto(-v_.sale.AcrescimoDescontoVenda.toDouble());
+    }
+  }
+  return {};
+}
+
+bool SiTefVenda::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease && (o == v_.lMensagemOperador || o == v_.lMensagemCliente)) {
+    v_.pMensagemTEF->hide();
+    v_.PAuxMensagemTEF->hide();
+    return true;
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void SiTefVenda::cancelaCupom() {
+  UOrbeFuncoes::CancelaCupomECF(v_);
+  TEFEncerrado = true;
+  UOrbeFuncoes::AvancaFiscNET(v_);
+  UOrbeFuncoes::AcionaGuilhotina(v_);
+}
+
+void ImprimeCobCartao(TFVendaRiziza& v, double total) {
+  const gravacao::TotaisPedido t = gravacao::totaisPedido(v, v.sale.NumeroPedido);
+  const vd::Currency valor = vd::Currency::fromDouble(TFVendaRiziza::valorCampo(v.VPedvv_Valor)).rounded(2);
+  gravacao::LinhasPagamentoNaLista(v, v.VPedvv_Cobranca->currentText(), valor, t.itens, t.pagamentos == 0,
+                                   valor - vd::Currency::fromDouble(total).rounded(2));
+}
+
 void SiTefVenda::liga() {
   OrbeTEFD& t = *tef_;
   OrbeECF& ecf = *v_.devices.orbe;
+  paineis = {v_.PAuxMensagemTEF, v_.pMensagemTEF, v_.lMensagemOperador, v_.lMensagemCliente, {}, {}};
+  v_.lMensagemOperador->installEventFilter(this);
+  v_.lMensagemCliente->installEventFilter(this);
+
+  t.OnInfoECF = [this](InfoECFTEF pergunta, QString& resposta) { resposta = InfoECF(pergunta); };
 
   t.OnExibeMenu = [this](const QString& titulo, const QStringList& opcoes, int& item, bool& voltar) {
     const RespostaMenuTEF m = PerguntaMenuTEF(&v_, titulo, opcoes);
@@ -118,24 +213,29 @@ void SiTefVenda::liga() {
           ecf.EfetuaPagamento(indice, valorCartao + saque, QString());
           SaqueTEF += saque;
           VgTotalPagoSiTEF += valorCartao + saque;
-          if (SaldoCupom - valorCartao <= 0.005) ValoresCartoes << valorCartao + saque;
+          // Each card's linked voucher is opened for what that card put on the printer, in the order the cards came.
+          ValoresCartoes << valorCartao + saque;
           PagamentoTEFEfetuado = true;
-          v_.MemItens->appendPlainText(QStringLiteral("%1 = %2").arg(
-              QStringLiteral("CARTAO").rightJustified(15, u' '), valor(valorCartao + saque).rightJustified(11, u' ')));
+          ImprimeCobCartao(v_, VgTotalPagoSiTEF);
         },
         [](const QString&) {});
   };
 
-  t.OnComandaECFAbreVinculado = [this, &ecf](const QString&, const QString& indice, double, int& retorno) {
+  t.OnComandaECFAbreVinculado = [this, &ecf](const QString& coo, const QString& indice, double valorCartao,
+                                             int& retorno) {
+    // Each linked voucher opens with the next amount the cards gave, or with the amount the component passes.
+    double valorVinculado = valorCartao;
+    if (IndiceVinculado < ValoresCartoes.size()) valorVinculado = ValoresCartoes.at(IndiceVinculado++);
     naImpressora(
-        retorno, [&] { ecf.AbreCupomVinculado(indice); },
+        retorno, [&] { ecf.AbreCupomVinculado(coo, indice, valorVinculado); },
         [this](const QString& m) {
           ErroImpressaoTEF = true;
           ::funcoes::MensagemSistema(m);
         });
   };
 
-  t.OnComandaECFImprimeVia = [this, &ecf](TipoRelatorioTEF tipo, int, const QStringList& linhas, int& retorno) {
+  t.OnComandaECFImprimeVia = [this, &ecf](TipoRelatorioTEF tipo, int via, const QStringList& linhas, int& retorno) {
+    ViaTEF = via;
     naImpressora(
         retorno,
         [&] {
@@ -169,12 +269,16 @@ void SiTefVenda::liga() {
             case OperacaoECFTEF::FechaGerencial:
             case OperacaoECFTEF::FechaVinculado:
               op == OperacaoECFTEF::FechaGerencial ? ecf.FechaRelatorio() : ecf.FechaCupomVinculado();
-              ecf.CortaPapel(true);
+              UOrbeFuncoes::AcionaGuilhotina(v_);
               // The virtual printer cannot tell whether the voucher came out: the operator says so.
               if (ecf.propriedades.ecfVirtual) confirmaComprovante();
               break;
             case OperacaoECFTEF::PulaLinhas:
+              if (ecf.FiscNET()) ecf.SetLinhasEntreCupons(v_.orbeSetup.LinhasEntreCupons);
               ecf.PulaLinhas(v_.orbeSetup.LinhasEntreCupons);
+              // The first copy is cut off for the customer.
+              if (ViaTEF == 1) UOrbeFuncoes::AcionaGuilhotina(v_);
+              vd::sleeper().sleepMs(200);
               break;
             case OperacaoECFTEF::SubTotalizaCupom:
               ecf.SubtotalizaCupom(0);
@@ -183,8 +287,7 @@ void SiTefVenda::liga() {
               ecf.FechaCupom(ObservacaoCupom);
               break;
             case OperacaoECFTEF::CancelaCupom:
-              ecf.CancelaCupom();
-              TEFEncerrado = true;
+              cancelaCupom();
               break;
             case OperacaoECFTEF::ImprimePagamentos:
               break;
@@ -211,14 +314,18 @@ void SiTefVenda::liga() {
         break;
       case OperacaoMensagemTEF::ExibirMsgOperador:
       case OperacaoMensagemTEF::RemoverMsgOperador:
+        paineis.Operador = op == OperacaoMensagemTEF::RemoverMsgOperador ? QString() : mensagem;
+        break;
       case OperacaoMensagemTEF::DestaqueVia:
-        MensagemOperador = op == OperacaoMensagemTEF::RemoverMsgOperador ? QString() : mensagem;
+        paineis.destacaVia(mensagem, TEFEncerrado);
         break;
       case OperacaoMensagemTEF::ExibirMsgCliente:
       case OperacaoMensagemTEF::RemoverMsgCliente:
-        MensagemCliente = op == OperacaoMensagemTEF::RemoverMsgCliente ? QString() : mensagem;
+        paineis.Cliente = op == OperacaoMensagemTEF::RemoverMsgCliente ? QString() : mensagem;
         break;
     }
+    // Once the sale's card dialogue is over, its panels are left as they stand.
+    paineis.mostra(TEFEncerrado);
   };
 
   t.OnBloqueiaMouseTeclado = [](bool bloqueia) { bloqueia ? vd::inputGate().block() : vd::inputGate().unblock(); };
@@ -228,21 +335,59 @@ void SiTefVenda::liga() {
       v_.MemItens->appendPlainText(QStringLiteral("Confirmado: ") + r.header + QStringLiteral(" ID: ") +
                                    r.identificacao);
       v_.MemItens->appendPlainText(QStringLiteral("Rede: ") + r.rede + QStringLiteral(" NSU: ") + r.nsu +
-                                   QStringLiteral(" Valor: ") + valor(r.total));
+                                   QStringLiteral(" Valor: ") + vd::formatFloat(u"###,###,##0.00", r.total));
       v_.MemItens->appendPlainText(QStringLiteral("Tipo: ") + r.modalidade);
     }
     vd::inputGate().unblock();
+    paineis.esconde(false);
+  };
+
+  // Before a card is undone the printer is brought where the coupon can be cancelled: a coupon in its sale or payment
+  // is cancelled with its cards, a report closed, a printer in an error state corrected.
+  t.OnAntesCancelarTransacao = [this, &ecf](const RespostaTEF&) {
+    if (AdmTEFEmAndamento) return;
+    try {
+      switch (ecf.Estado()) {
+        case EstadoOrbe::Venda:
+        case EstadoOrbe::Pagamento:
+          cancelaCupom();
+          break;
+        case EstadoOrbe::Relatorio:
+          ecf.FechaRelatorio();
+          break;
+        case EstadoOrbe::Bloqueada:
+        case EstadoOrbe::RequerZ:
+        case EstadoOrbe::RequerX:
+        case EstadoOrbe::NaoFiscal:
+          ecf.CorrigeEstadoErro(false);
+          break;
+        default:
+          break;
+      }
+    } catch (const std::exception&) {
+      // What cannot be put right now is read again once the cards are undone.
+    }
   };
 
   t.OnDepoisCancelarTransacoes = [this, &ecf](const std::vector<RespostaTEF>&) {
+    // The printer may still be busy with the undo's own documents.
+    vd::sleeper().sleepMs(5000);
+    UOrbeFuncoes::AguardaECFEmLinha(v_, 3);
     // The coupon the undone cards were paying is cancelled on the printer; the sale does not go on.
     // A coupon these cards had just closed is cancelled too: it was paid with them.
     UOrbeFuncoes::FechaDocumentoAberto(v_);
     // An administrative function has no coupon of its own to cancel.
-    const EstadoOrbe e = AdmTEFEmAndamento ? EstadoOrbe::Livre : ecf.Estado();
-    if (e == EstadoOrbe::Venda || e == EstadoOrbe::Pagamento || CupomFechado) {
+    EstadoOrbe e = EstadoOrbe::Livre;
+    if (!AdmTEFEmAndamento) {
       try {
-        ecf.CancelaCupom();
+        e = ecf.Estado();
+      } catch (const std::exception&) {
+        e = EstadoOrbe::Desconhecido;
+      }
+    }
+    if (e == EstadoOrbe::Venda || e == EstadoOrbe::Pagamento || (CupomFechado && !AdmTEFEmAndamento)) {
+      try {
+        cancelaCupom();
       } catch (const std::exception& ex) {
         ::funcoes::MensagemSistema(QString::fromLocal8Bit(ex.what()));
       }
@@ -312,8 +457,7 @@ ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Cur
     return ResultadoSiTef::Recusado;
   }
   if (tef.Pendentes().empty()) s.novoCupom();
-  // The first card of the coupon: the printer goes to its payments, with the sale's discount or surcharge on the
-  // subtotal as every other form's first payment puts it.
+  // The first card of the coupon: the printer goes to its payments with the sale's discount or surcharge, once.
   if (ecf.Estado() == EstadoOrbe::Venda) {
     try {
       ecf.SubtotalizaCupom(ecf::Centavos(v.sale.AcrescimoDescontoVenda.rounded(2).toDouble()));

@@ -9,6 +9,7 @@
 
 #include "platform/core/currency.h"
 #include "platform/devices/sitef.h"
+#include "riziza/tef_mensagens.h"
 
 namespace riziza {
 
@@ -37,16 +38,28 @@ class SiTefVenda : public QObject {
   bool CupomFechado = false;  // the coupon was closed by the card payment whose vouchers are printing
   bool AdmTEFEmAndamento = false;  // an administrative function runs (its voucher cannot be refused, only reprinted)
   double SaldoCupom = 0;
-  QString ObservacaoCupom, MensagemOperador, MensagemCliente;
+  int ViaTEF = 0;  // the voucher copy printed last; the lines fed after the first cut the paper
+  QString ObservacaoCupom;
+  // The client's messages to the operator and to the customer on the sale screen's panels.
+  PaineisMensagemTEF paineis;
   // The reply of the last card the client approved (its network and NSU go on the payment's row).
   vd::devices::RespostaTEF UltimaResposta;
 
   // A new coupon: its card state cleared.
   void novoCupom();
+  // The client's questions about the printer: what is left to pay (the withdrawals added back), the printer's state
+  // as one letter, and the adjustment of the coupon's subtotal when the component closes it by itself.
+  QString InfoECF(vd::devices::InfoECFTEF pergunta);
+
+ protected:
+  // A click on a message hides the message panels.
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   explicit SiTefVenda(TFVendaRiziza& v);
   void liga();
+  // The coupon cancelled for the cards undone: the printer's cancellation, the FiscNET feed and the cut.
+  void cancelaCupom();
   TFVendaRiziza& v_;
   std::unique_ptr<vd::devices::OrbeTEFD> tef_;
 };
@@ -77,6 +90,10 @@ enum class ResultadoSiTef {
 // `indiceECF`, whose amount left to pay is `saldo`; with several cards the coupon closes when their total covers it.
 ResultadoSiTef FinalizaSiTef(TFVendaRiziza& v, const QString& indiceECF, vd::Currency valor, vd::Currency saldo,
                              int funcao = 0);
+
+// A card's block in the sale list once the printer took it (the subtotal before the first payment, the payment form
+// and amount of the payment fields, the change over `total`, what the cards paid).
+void ImprimeCobCartao(TFVendaRiziza& v, double total);
 
 // The vouchers of the cards still pending once another form closed the coupon: printed and confirmed. False
 // when the operator gave the print up: the cards were undone and the coupon they paid cancelled.

@@ -205,6 +205,34 @@ void TFVendaRiziza::montaTela() {
   LblMsg->setObjectName(QStringLiteral("LblMsg"));
   LblMsg->setGeometry(10, 10, 580, 60);
   LblMsg->setAlignment(Qt::AlignCenter);
+  PAuxMensagemTEF = new QFrame(this);
+  PAuxMensagemTEF->setObjectName(QStringLiteral("PAuxMensagemTEF"));
+  PAuxMensagemTEF->setGeometry(100, 195, 700, 310);
+  PAuxMensagemTEF->setFrameShape(QFrame::Panel);
+  pMensagemTEF = new QFrame(PAuxMensagemTEF);
+  pMensagemTEF->setObjectName(QStringLiteral("pMensagemTEF"));
+  pMensagemTEF->setGeometry(5, 5, 690, 300);
+  auto mensagemTEF = [this](QFrame*& painel, QLabel*& titulo, QLabel*& texto, const char* nome, const char* nomeTitulo,
+                            const QString& rotulo, const char* nomeTexto, int y) {
+    painel = new QFrame(pMensagemTEF);
+    painel->setObjectName(QString::fromLatin1(nome));
+    painel->setGeometry(0, y, 690, 150);
+    titulo = new QLabel(rotulo, painel);
+    titulo->setObjectName(QString::fromLatin1(nomeTitulo));
+    titulo->setGeometry(5, 5, 680, 22);
+    texto = new QLabel(painel);
+    texto->setObjectName(QString::fromLatin1(nomeTexto));
+    texto->setGeometry(5, 30, 680, 115);
+    texto->setAlignment(Qt::AlignCenter);
+    texto->setWordWrap(true);
+    texto->setStyleSheet(QStringLiteral("font: bold 24px;"));
+    painel->hide();
+  };
+  mensagemTEF(pMensagemOperador, Label42, lMensagemOperador, "pMensagemOperador", "Label42",
+              QStringLiteral("Mensagem Operador"), "lMensagemOperador", 0);
+  mensagemTEF(pMensagemCliente, Label43, lMensagemCliente, "pMensagemCliente", "Label43",
+              QStringLiteral("Mensagem Cliente"), "lMensagemCliente", 150);
+  PAuxMensagemTEF->hide();
   PStatus = new QFrame(this);
   PStatus->setObjectName(QStringLiteral("PStatus"));
   PStatus->setGeometry(1000, 740, 20, 20);

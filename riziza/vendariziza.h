@@ -156,6 +156,10 @@ class TFVendaRiziza : public QWidget {
   // The progress panel of the Transaction Centre steps of the sale and its text.
   QFrame* PMsgTrn;
   QLabel* LblMsg;
+  // The card client's messages: to the operator (Label42, lMensagemOperador) and to the customer (Label43,
+  // lMensagemCliente), each in its panel inside pMensagemTEF, inside PAuxMensagemTEF.
+  QFrame *PAuxMensagemTEF, *pMensagemTEF, *pMensagemOperador, *pMensagemCliente;
+  QLabel *Label42, *Label43, *lMensagemOperador, *lMensagemCliente;
   QFrame* PStatus;
   QLineEdit* Edit1;
   QFrame* Panel1;

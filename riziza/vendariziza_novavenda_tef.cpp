@@ -79,13 +79,6 @@ void TFVendaRiziza::RecuperaCupomTEF() {
       vd::sleeper().sleepMs(1000);
     }
   };
-  // Cancels the open coupon: the Daruma MFD printers by their raw command, the others by `outros`.
-  auto cancelaCupomAberto = [&](const std::function<void()>& outros) {
-    if (UOrbeFuncoes::DarumaMFD(*this))
-      ecf.EnviaComando(vd::devices::comandoCancelaCupomDaruma(), 100);
-    else
-      outros();
-  };
 
   if (sale.CupomTEFPendente) {
     sale.CupomTEFPendente = false;
@@ -101,7 +94,7 @@ void TFVendaRiziza::RecuperaCupomTEF() {
         const QString pedido = TPedive->fieldByName(QStringLiteral("PEDV_NUMERO")).asString();
         if (TPedive->fieldByName(QStringLiteral("PEDV_TRANSACAOSITEF")).asString() != u"True") {
           // Not a card sale after all: its coupon is cancelled, and an error here ends the new sale.
-          cancelaCupomAberto([&] { ecf.CancelaCupom(); });
+          UOrbeFuncoes::CancelaCupomECF(*this);
           CancelaPedido(pedido);
           sale.CupomTEFCancelado = true;
           avancaFiscNET();
@@ -120,7 +113,11 @@ void TFVendaRiziza::RecuperaCupomTEF() {
           TPedive->post();
         } else if (::funcoes::EstadoECF() != kRequerZ) {
           esperaSeFalhar([&] {
-            cancelaCupomAberto([&] { ecf.CorrigeEstadoErro(false); });
+            // The Daruma MFD printers take their raw cancellation; the others are brought out of the sale.
+            if (UOrbeFuncoes::DarumaMFD(*this))
+              UOrbeFuncoes::CancelaCupomECF(*this);
+            else
+              ecf.CorrigeEstadoErro(false);
             CancelaPedido(pedido);
             sale.CupomTEFCancelado = true;
             avancaFiscNET();

@@ -224,6 +224,12 @@ void EmulatedOrbeECF::AbreCupomVinculado(const QString& forma) {
   exige(c.openLinkedVoucher(formaDe(c, forma)));
 }
 
+void EmulatedOrbeECF::AbreCupomVinculado(const QString& coo, const QString& indice, double v) {
+  FiscalPrinterCore& c =
+      core(QStringLiteral("AbreCupomVinculado(%1,%2,%3)").arg(coo, indice).arg(v, 0, 'f', 2));
+  exige(c.openLinkedVoucher(formaDe(c, indice)));
+}
+
 void EmulatedOrbeECF::LinhaCupomVinculado(const QString& linha) {
   exige(core(QStringLiteral("LinhaCupomVinculado")).printLinkedVoucher(linha));
 }

@@ -315,8 +315,9 @@ class EmulatedOrbeECF final : public OrbeECF {
   void FechaCupom(const QString& observacao) override;
   QString NumCCF() override;
   void AbreGaveta() override;
-  using OrbeECF::AbreCupomVinculado;
   void AbreCupomVinculado(const QString& forma) override;
+  // Logged with the coupon and the amount it was opened for ("AbreCupomVinculado(coo,forma,valor)").
+  void AbreCupomVinculado(const QString& coo, const QString& indice, double valor) override;
   void LinhaCupomVinculado(const QString& linha) override;
   void FechaCupomVinculado() override;
   // On the virtual printer a report's first line comes after the header of ECFVirtual.

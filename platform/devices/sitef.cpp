@@ -96,7 +96,7 @@ bool OrbeTEFD::ECFPagamento(const QString& indiceECF, double valor) {
 }
 
 bool OrbeTEFD::FinalizarCupom() {
-  if (const auto falta = valorInfo(InfoECFTEF::TotalAPagar); falta && *falta > 0) return false;
+  if (const auto falta = valorInfo(InfoECFTEF::SubTotal); falta && *falta > 0) return false;
   return comanda(OperacaoECFTEF::FechaCupom);
 }
 

@@ -99,7 +99,9 @@ class OrbeTEFD {
       OnComandaECFAbreVinculado;
   std::function<void(TipoRelatorioTEF, int via, const QStringList& imagem, int& retorno)> OnComandaECFImprimeVia;
   // The printer's state as the owner sees it: SubTotal still to pay ("0" once paid), EstadoECF one letter
-  // ("L" free, "V" sale, "P" payment, "R" report, "N" non-fiscal, "O" any other), TotalAPagar.
+  // ("L" free, "V" sale, "P" payment, "R" report, "N" non-fiscal, "O" any other), TotalAPagar the adjustment of
+  // the document's subtotal when the component closes it by itself (this component leaves the subtotal and the
+  // close to its owner, so it does not ask it).
   std::function<void(InfoECFTEF, QString& retorno)> OnInfoECF;
   std::function<void(OperacaoMensagemTEF, const QString& mensagem, int& modalResult)> OnExibeMsg;
   std::function<void(bool bloqueia)> OnBloqueiaMouseTeclado;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMouseEvent>
 
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/sitefemulado.h"
@@ -588,4 +589,228 @@ TEST(SiTefVenda, DeclinedCardChequeAndWorkstationWithoutTheComponent) {
   EXPECT_FALSE(vd::inputGate().isBlocked());
   EXPECT_TRUE(f.inst.db().select("SELECT * FROM PEDIVEV").empty());
   EXPECT_TRUE(f.ecf->coupon().payments.empty());
+}
+
+// The client's questions about the printer, as the sale form answers them: the printer's state as one letter (a
+// printer in another state is "O" while the component is active or the company's last order may still stand on it),
+// what is left to pay with the withdrawals added back, and the adjustment of the coupon's subtotal.
+TEST(SiTefVenda, TheClientIsToldThePrintersStateWhatIsLeftAndTheAdjustment) {
+  using vd::devices::EstadoOrbe;
+  using vd::devices::InfoECFTEF;
+  {
+    const struct {
+      const char* nome;
+      EstadoOrbe estado;
+      const char* ultimoPedido;
+      bool ativo;
+      const char* letra;
+    } casos[] = {
+        {"livre", EstadoOrbe::Livre, "F", true, "L"},
+        {"requer Z, ultimo pedido fechado, componente inativo", EstadoOrbe::RequerZ, "F", false, "L"},
+        {"requer Z, ultimo pedido em aberto", EstadoOrbe::RequerZ, "E", false, "O"},
+        {"requer Z, componente ativo", EstadoOrbe::RequerZ, "F", true, "O"},
+        {"bloqueada, ultimo pedido cancelado", EstadoOrbe::Bloqueada, "C", false, "O"},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.nome);
+      VendaSiTef f(false);
+      f.inst.db().exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_STATUS) VALUES (:E, '999999', :S)",
+                       {{"E", f.venda->sessao().Empresa}, {"S", c.ultimoPedido}});
+      auto& orbe = dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe);
+      orbe.setEstado(c.estado);
+      orbe.propriedades.modelo = vd::devices::kPrimeiroModeloOrbe;
+      orbe.propriedades.porta = "COM1";
+      c.ativo ? orbe.Ativar() : orbe.Desativar();
+      EXPECT_EQ(SiTefVenda::de(*f.venda).InfoECF(InfoECFTEF::EstadoECF), c.letra);
+    }
+  }
+  {
+    VendaSiTef f;  // a coupon of 21,90 in its sale
+    SiTefVenda& s = SiTefVenda::de(*f.venda);
+    EXPECT_EQ(s.InfoECF(InfoECFTEF::EstadoECF), "V");
+    EXPECT_EQ(s.InfoECF(InfoECFTEF::SubTotal), "21,9");
+    f.cartao(5.00);
+    ASSERT_EQ(f.paga(10.00, 21.90), ResultadoSiTef::Parcial);
+    EXPECT_EQ(s.InfoECF(InfoECFTEF::EstadoECF), "P");
+    // 15,00 went on the printer, 5,00 of it the customer's withdrawal.
+    EXPECT_EQ(s.InfoECF(InfoECFTEF::SubTotal), "11,9");
+  }
+  const struct {
+    const char* nome;
+    bool virtualNaoFiscal, autoPagamento, autoFinaliza, multiplos, comPagamento;
+    double ajuste;
+    const char* resposta;
+  } casos[] = {
+      {"impressora virtual", true, true, true, false, false, -20, "0"},
+      {"sem pagamento automatico: o subtotal", false, false, true, false, false, -20, "21,9"},
+      {"sem fechamento automatico", false, true, false, false, false, -20, "0"},
+      {"desconto", false, true, true, false, false, -20, "20"},
+      {"acrescimo", false, true, true, false, false, 20, "-20"},
+      {"varios cartoes, pedido com pagamento", false, true, true, true, true, -20, "0"},
+      {"varios cartoes, nenhum pagamento", false, true, true, true, false, -20, "20"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaSiTef f;
+    SiTefVenda& s = SiTefVenda::de(*f.venda);
+    s.tef().AutoEfetuarPagamento = c.autoPagamento;
+    s.tef().AutoFinalizarCupom = c.autoFinaliza;
+    s.tef().MultiplosCartoes = c.multiplos;
+    f.venda->devices.orbe->propriedades.ecfVirtual = c.virtualNaoFiscal;
+    f.venda->sale.AcrescimoDescontoVenda = dinheiro(c.ajuste);
+    if (c.comPagamento)
+      f.inst.db().exec(
+          "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_DOCTO, PEDVV_COBRANCA, PEDVV_VALOR) VALUES "
+          "(:E, :P, :D, 'DINHEIRO', 1)",
+          {{"E", f.venda->sessao().Empresa}, {"P", f.venda->sale.NumeroPedido}, {"D", f.venda->sale.NumeroPedido + "/1"}});
+    EXPECT_EQ(s.InfoECF(InfoECFTEF::TotalAPagar), c.resposta);
+  }
+}
+
+// Each card's linked voucher opens on the coupon with the amount that card put on the printer (its withdrawal
+// included), in the order the cards were taken.
+TEST(SiTefVenda, EachLinkedVoucherOpensWithItsOwnCardsAmount) {
+  for (const bool autoFinaliza : {false, true}) {
+    SCOPED_TRACE(autoFinaliza ? "the component closes the coupon" : "the form closes the coupon");
+    VendaSiTef f;
+    SiTefVenda::de(*f.venda).tef().AutoFinalizarCupom = autoFinaliza;
+    f.cartao(5.00);
+    ASSERT_EQ(f.paga(11.90, 21.90), ResultadoSiTef::Parcial);
+    f.cartao();
+    ASSERT_EQ(f.paga(10.00, 10.00), ResultadoSiTef::CupomFechado);
+    auto& orbe = dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe);
+    const QString coo = QStringLiteral("%1").arg(f.coo, 6, 10, QChar('0'));
+    EXPECT_EQ(orbe.log().calls().filter("AbreCupomVinculado").join(' ').toStdString(),
+              ("AbreCupomVinculado(" + coo + ",TICKET,16.90) AbreCupomVinculado(" + coo + ",TICKET,10.00)")
+                  .toStdString());
+  }
+}
+
+// The sale's discount reaches the printer with the first card, so the cards that pay the discounted balance close
+// the coupon; each card's block is written in the sale list once the printer took it, as parameter 4.18.291 lays it
+// out.
+TEST(SiTefVenda, DiscountedSaleClosesOnItsCardsAndEachCardIsShownInTheSaleList) {
+  const struct {
+    const char* parametro;
+    QStringList linhas;
+  } casos[] = {
+      {"Não",
+       {QString(8, ' ') + "       SUBTOTAL =       21,90", QString(8, ' ') + "       DESCONTO =       -1,90",
+        QString(8, ' ') + "         CARTAO =       12,00", QString(8, ' ') + "         CARTAO =        8,00"}},
+      {"Sim, Alterar",
+       {QString(44, ' ') + "       SUBTOTAL =       21,90", QString(44, ' ') + "       DESCONTO =       -1,90", "",
+        QString(44, ' ') + "         CARTAO =       12,00", "", QString(44, ' ') + "         CARTAO =        8,00"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.parametro);
+    SaleSiTef f;
+    f.inst.parametro("4.18.291", c.parametro);
+    f.venda->Label37->show();
+    f.venda->sale.AcrescimoDescontoVenda = dinheiro(-1.90);
+    f.cartao();
+    f.paga("CARTAO", "12,00", "VISTA");
+    f.cartao();
+    f.paga("CARTAO", "8,00", "VISTA");
+    EXPECT_TRUE(f.dialogos->done());
+    EXPECT_EQ(f.cabecalho("PEDV_STATUS"), "F");
+    const QStringList lista = f.venda->MemItens->toPlainText().split('\n');
+    const int inicio = lista.indexOf(QRegularExpression(".*SUBTOTAL.*"));
+    ASSERT_GT(inicio, 0) << lista.join('\n').toStdString();
+    // The wide layout puts an empty line before the block.
+    EXPECT_EQ(lista[inicio - 1].isEmpty(), QString(c.parametro) != "Não");
+    EXPECT_EQ(lista.mid(inicio, c.linhas.size()).join('\n'), c.linhas.join('\n'));
+    EXPECT_EQ(f.orbe().log().calls().filter("SubtotalizaCupom"), QStringList{"SubtotalizaCupom(-1.90)"});
+    EXPECT_EQ(f.ecf->coupon().state, vd::devices::CouponState::Closed);
+    f.confereCupom(f.pedido, f.coo);
+  }
+}
+
+// The client's messages on the sale screen: the operator's and the customer's each in its panel, the outer panels
+// while either stands, a voucher copy's highlight counting its seconds down, the panels left alone once the sale's
+// card dialogue is over, and a click on a message hiding them.
+TEST(SiTefVenda, TheClientsMessagesShowOnTheSaleScreensPanels) {
+  using vd::devices::OperacaoMensagemTEF;
+  VendaSiTef f;
+  TFVendaRiziza& v = *f.venda;
+  auto& tef = SiTefVenda::de(v).tef();
+  EXPECT_TRUE(v.PAuxMensagemTEF->isHidden());
+  EXPECT_EQ(v.Label42->text(), "Mensagem Operador");
+  EXPECT_EQ(v.Label43->text(), "Mensagem Cliente");
+  int r = 0;
+  tef.OnExibeMsg(OperacaoMensagemTEF::ExibirMsgOperador, "AGUARDE, CONSULTANDO", r);
+  EXPECT_EQ(v.lMensagemOperador->text(), "AGUARDE, CONSULTANDO");
+  EXPECT_FALSE(v.pMensagemOperador->isHidden());
+  EXPECT_TRUE(v.pMensagemCliente->isHidden());
+  EXPECT_FALSE(v.pMensagemTEF->isHidden());
+  EXPECT_FALSE(v.PAuxMensagemTEF->isHidden());
+  tef.OnExibeMsg(OperacaoMensagemTEF::ExibirMsgCliente, "INSIRA O CARTAO", r);
+  EXPECT_FALSE(v.pMensagemCliente->isHidden());
+  EXPECT_TRUE(v.PMsgEcfTef->text().startsWith("Mensagem SiTef: CliSiTef inicializado."));
+
+  struct Destaque final : vd::Sleeper {
+    QLabel* rotulo;
+    QStringList vistos;
+    explicit Destaque(QLabel* l) : rotulo(l) {}
+    void sleepMs(int) override { vistos << rotulo->text(); }
+  };
+  auto destaque = std::make_shared<Destaque>(v.lMensagemOperador);
+  vd::setSleeper(destaque);
+  tef.OnExibeMsg(OperacaoMensagemTEF::DestaqueVia, "DESTAQUE A VIA", r);
+  vd::setSleeper(f.inst.sono);
+  QStringList esperados;
+  for (const char* s : {"3", "2", "1"})
+    for (int i = 0; i < 5; ++i) esperados << QString("DESTAQUE A VIA ") + s;
+  EXPECT_EQ(destaque->vistos, esperados);
+  EXPECT_EQ(v.lMensagemOperador->text(), "AGUARDE, CONSULTANDO");
+
+  tef.OnExibeMsg(OperacaoMensagemTEF::RemoverMsgOperador, {}, r);
+  tef.OnExibeMsg(OperacaoMensagemTEF::RemoverMsgCliente, {}, r);
+  EXPECT_TRUE(v.PAuxMensagemTEF->isHidden());
+  // Once the sale's card dialogue is over a late message no longer brings the panels up.
+  SiTefVenda::de(v).TEFEncerrado = true;
+  tef.OnExibeMsg(OperacaoMensagemTEF::ExibirMsgCliente, "RETIRE O CARTAO", r);
+  EXPECT_TRUE(v.PAuxMensagemTEF->isHidden());
+  SiTefVenda::de(v).TEFEncerrado = false;
+  tef.OnExibeMsg(OperacaoMensagemTEF::ExibirMsgCliente, "RETIRE O CARTAO", r);
+  EXPECT_FALSE(v.PAuxMensagemTEF->isHidden());
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(v.lMensagemCliente, &clique);
+  EXPECT_TRUE(v.pMensagemTEF->isHidden());
+  EXPECT_TRUE(v.PAuxMensagemTEF->isHidden());
+}
+
+// Before a card is undone the printer is brought where its coupon can be cancelled: a coupon in its sale is cancelled
+// (told to the caller), a report closed, a printer in an error state corrected; an administrative function cancels
+// nothing.
+TEST(SiTefVenda, ThePrinterIsPutRightBeforeACardIsUndone) {
+  using vd::devices::EstadoOrbe;
+  const struct {
+    const char* nome;
+    EstadoOrbe estado;  // Venda: the fixture's coupon open
+    bool administrativo;
+    const char* comando;
+    bool encerrado;
+  } casos[] = {
+      {"cupom em venda", EstadoOrbe::Venda, false, "CancelaCupom", true},
+      {"requer Z", EstadoOrbe::RequerZ, false, "CorrigeEstadoErro(False)", false},
+      {"bloqueada", EstadoOrbe::Bloqueada, false, "CorrigeEstadoErro(False)", false},
+      {"funcao administrativa", EstadoOrbe::Venda, true, nullptr, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaSiTef f(c.estado == EstadoOrbe::Venda);
+    auto& orbe = dynamic_cast<vd::devices::EmulatedOrbeECF&>(*f.venda->devices.orbe);
+    if (c.estado != EstadoOrbe::Venda) orbe.setEstado(c.estado);
+    SiTefVenda& s = SiTefVenda::de(*f.venda);
+    s.AdmTEFEmAndamento = c.administrativo;
+    s.TEFEncerrado = false;
+    orbe.log().clear();
+    s.tef().OnAntesCancelarTransacao({});
+    if (c.comando)
+      EXPECT_TRUE(orbe.log().calls().contains(c.comando)) << orbe.log().calls().join(' ').toStdString();
+    else
+      EXPECT_EQ(orbe.cuponsCancelados(), 0);
+    EXPECT_EQ(s.TEFEncerrado, c.encerrado);
+  }
 }

@@ -203,14 +203,14 @@ TEST(SiTef, UnscriptedTransactionsApproveWithAnEmulatedVoucher) {
 }
 
 // The owner's answers about its printer: a printer in another state takes no card (the client is not even asked),
-// a document already paid is not paid again, and one with something left to pay is not closed. Without answers the
-// component goes on as before.
+// a document already paid is not paid again, and one with something left to pay once the card is paid is not
+// closed. Without answers the component goes on as before.
 TEST(SiTef, TheOwnersPrinterStateDecidesWhatTheComponentDoes) {
   const struct {
     const char* nome;
     const char* estado;
-    const char* subtotal;
-    const char* aPagar;
+    const char* antes;   // still to pay before the card's payment
+    const char* depois;  // still to pay once it was registered
     bool aprovada;
     int pagamentos;
     bool fechado;
@@ -221,14 +221,17 @@ TEST(SiTef, TheOwnersPrinterStateDecidesWhatTheComponentDoes) {
       {"ja pago", "N", "0", "0", true, 0, true},
       {"resposta ilegivel", "N", "", "", true, 1, true},
       {"outro estado", "O", "50,00", "0", false, 0, true},
-      {"ainda a pagar", "P", "50,00", "12,50", true, 1, false},
+      {"ainda a pagar", "P", "62,50", "12,50", true, 1, false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     Dono d;
     if (c.estado)
-      d.tef.OnInfoECF = [&c](InfoECFTEF p, QString& r) {
-        r = QString::fromUtf8(p == InfoECFTEF::EstadoECF ? c.estado : p == InfoECFTEF::SubTotal ? c.subtotal : c.aPagar);
+      d.tef.OnInfoECF = [&c, &d](InfoECFTEF p, QString& r) {
+        const bool pago = !d.impressora.filter("pagamento").isEmpty();
+        r = QString::fromUtf8(p == InfoECFTEF::EstadoECF ? c.estado
+                              : p == InfoECFTEF::SubTotal ? (pago ? c.depois : c.antes)
+                                                          : "0");
       };
     d.roteiroCartao();
     EXPECT_EQ(d.tef.Transacao(0, "03", 50.00, "000123", QDate(2026, 3, 10)), c.aprovada);
