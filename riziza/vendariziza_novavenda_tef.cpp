@@ -1,6 +1,7 @@
 // A card sale that an earlier run left open on the "ORBE" printer: noted at the first show, finished
 // at the first new sale.
 #include <QApplication>
+#include <QFont>
 #include <QShowEvent>
 
 #include "platform/core/clock.h"
@@ -33,8 +34,27 @@ void TFVendaRiziza::showEvent(QShowEvent* e) {
 }
 
 void TFVendaRiziza::FormShow() {
-  if (Conexao) ws.TempoDescanso = ::funcoes::LeParametroG(QStringLiteral("4.18.520")).trimmed().toInt() * 1000;
+  VPedvv_Cobranca->setEnabled(true);
+  if (Conexao) {
+    ws.TempoDescanso = ::funcoes::LeParametroG(QStringLiteral("4.18.520")).trimmed().toInt() * 1000;
+    // The sale list is read from afar when item descriptions are not changed in the sale.
+    QFont lista = MemItens->font();
+    lista.setPointSize(::funcoes::LeParametroG(QStringLiteral("4.18.291")) == u"Não" ? 20 : 11);
+    MemItens->setFont(lista);
+    // The customer's number is typed only where the installation allows it.
+    const bool digitaCliente = ::funcoes::LeParametroG(QStringLiteral("4.18.187")) == u"Sim";
+    VPedv_Cliente->setMaxLength(digitaCliente ? 6 : 14);
+    VPedv_Cliente->setReadOnly(!digitaCliente);
+  }
   if (estacao().TEFConectado) RecuperaTransacaoTEF();
+  if (Conexao) {
+    // The pharmacy covenant button works only in a pharmacy.
+    const auto inf = linhaParametros("INF_CLIENTE");
+    const bool farmacia = inf && asText(inf->value(QStringLiteral("FARMACIA"))) == u"True";
+    if (QWidget* botao = findChild<QWidget*>(QStringLiteral("Panel11"))) botao->setEnabled(farmacia);
+  }
+  // The screen-rest timer counts the idle time afresh.
+  login.ContandoDescanso = false;
   if (estacao().ModeloImpressora != u"ORBE") return;
   LigaRotinasComuns();
   UOrbeFuncoes::AtivaECF(*this);

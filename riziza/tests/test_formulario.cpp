@@ -685,3 +685,33 @@ TEST(Criacao, RefusedStartStillUndoesThePendingCardTransaction) {
 }
 
 }  // namespace
+
+// Showing the sale screen sets it to the installation: the sale list's font by 4.18.291, the customer field's
+// length and whether it is typed by 4.18.187, and the pharmacy covenant button only in a pharmacy.
+TEST(MostraVenda, TheScreenFollowsTheInstallationsParameters) {
+  const struct {
+    const char* descricao;  // 4.18.291
+    const char* cliente;    // 4.18.187
+    const char* farmacia;
+    int fonte, tamanhoCliente;
+    bool clienteDigitado;
+  } casos[] = {
+      {"Não", "Sim", "True", 20, 6, true},
+      {"Sim, Alterar", "Não", "False", 11, 14, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    Instalacao inst(Motor::Local);
+    inst.parametro("4.18.291", c.descricao);
+    inst.parametro("4.18.187", c.cliente);
+    inst.db().exec("UPDATE INF_CLIENTE SET FARMACIA = :F", {{"F", c.farmacia}});
+    TFVendaRiziza venda;
+    ASSERT_TRUE(venda.FormCreate());
+    venda.FormShow();
+    EXPECT_EQ(venda.MemItens->font().pointSize(), c.fonte);
+    EXPECT_EQ(venda.VPedv_Cliente->maxLength(), c.tamanhoCliente);
+    EXPECT_EQ(venda.VPedv_Cliente->isReadOnly(), !c.clienteDigitado);
+    EXPECT_EQ(venda.findChild<QWidget*>("Panel11")->isEnabled(), QString(c.farmacia) == "True");
+    EXPECT_TRUE(venda.VPedvv_Cobranca->isEnabled());
+  }
+}
