@@ -292,6 +292,14 @@ void TFVendaRiziza::leConfiguracaoEstacao() {
     return p.isEmpty() ? QString() : vd::mapWindowsPath(p);
   };
   TEF1 = TTEF(RaizTEF());
+  // A silent manager is started only after the operator has been told which.
+  TEF1.OnMensagem = [this] {
+    vd::inputGate().unblock();
+    vd::messageBox(TEF1.Rede == 1
+                       ? QStringLiteral("Gerenciador Padrão TecBan não está ativo e será ativado automaticamente!")
+                       : QStringLiteral("Gerenciador Padrão não está ativo e será ativado automaticamente!"),
+                   vd::applicationTitle(), vd::BoxIcon::Information);
+  };
   TEF1.definePastaRede(0, semResp(estacao().PastaRespostaTEFDial));
   TEF1.definePastaRede(1, semResp(estacao().PastaRespostaTEFDisc));
 }

@@ -140,6 +140,9 @@ bool TTEF::VerificaGerenciador(const QString& programa) {
   if (Rede == 0 || Rede == 1) {
     if (programa.trimmed().isEmpty()) return false;
     const QString executavel = mapWindowsPath(programa.trimmed());
+    // A manager not installed here cannot be started: the operator is not told it will be.
+    if (!QFileInfo::exists(executavel)) return false;
+    Mensagem.clear();
     if (OnMensagem) OnMensagem();
     const bool iniciado = iniciaGerenciador ? iniciaGerenciador(executavel)
                                             : startDetached(executavel, {}, QFileInfo(executavel).absolutePath());

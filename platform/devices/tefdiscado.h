@@ -56,7 +56,8 @@ class TTEF {
   QString arquivoRascunho() const;    // the scratch copy of the last request
 
   // "ATV": is the manager active? With AutoGP a silent manager is started from `programa` (networks 0
-  // and 1) and asked once more. False when nobody acknowledged; the unanswered request is taken back.
+  // and 1; a program that is not there is not started) and asked once more. False when nobody acknowledged; the
+  // unanswered request is taken back.
   bool VerificaGerenciador(const QString& programa = {});
   // "CRT" (operation 0) or "CHQ" (any other) for the amount; true when the manager took it.
   bool Transacao(int operacao, double valor);
@@ -74,7 +75,8 @@ class TTEF {
   // needs neither): a reply still present means a transaction never finished.
   void ApagaResposta();
 
-  // How a silent manager program is started (a detached process by default); `OnMensagem` runs just before.
+  // How a silent manager program is started (a detached process by default); `OnMensagem` runs just before, the
+  // reply's message cleared, so that the owner can tell the operator which manager is being started.
   std::function<bool(const QString& programa)> iniciaGerenciador;
   std::function<void()> OnMensagem;
   // The bound of one wait for the acknowledgement.

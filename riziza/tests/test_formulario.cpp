@@ -533,6 +533,8 @@ TEST(GerenciadorTEF, ActiveManagerAnswersAndASilentOneIsStartedOnce) {
   auto gerenciador = std::make_shared<GerenciadorTEF>(pasta);
   vd::setSleeper(gerenciador);
   TTEF tef(inst.pasta());
+  const QString programa = inst.arquivo("tef_dial/tef_dial.exe");
+  inst.escreve("tef_dial/tef_dial.exe", "");
   QStringList iniciados;
   tef.iniciaGerenciador = [&](const QString& programa) {
     iniciados << programa;
@@ -541,7 +543,7 @@ TEST(GerenciadorTEF, ActiveManagerAnswersAndASilentOneIsStartedOnce) {
   };
 
   // Silent and not to be started: 7 s of waiting, the question taken back, nothing started.
-  EXPECT_FALSE(tef.VerificaGerenciador("/opt/tef/gp"));
+  EXPECT_FALSE(tef.VerificaGerenciador(programa));
   EXPECT_EQ(gerenciador->esperado, 7000);
   EXPECT_FALSE(QFile::exists(pasta + "/req/IntPos.001"));
   EXPECT_TRUE(iniciados.isEmpty());
@@ -549,17 +551,46 @@ TEST(GerenciadorTEF, ActiveManagerAnswersAndASilentOneIsStartedOnce) {
   // Silent with AutoGP: started, asked again, answered.
   tef.AutoGP = true;
   gerenciador->esperado = 0;
-  EXPECT_TRUE(tef.VerificaGerenciador("/opt/tef/gp"));
-  EXPECT_EQ(iniciados, QStringList{"/opt/tef/gp"});
+  EXPECT_TRUE(tef.VerificaGerenciador(programa));
+  EXPECT_EQ(iniciados, QStringList{programa});
   EXPECT_EQ(gerenciador->esperado, 7100);
   EXPECT_EQ(gerenciador->pedidos, QStringList{"000-000 = ATV\r\n001-000 = 3\r\n999-999 = 0\r\n"});
   EXPECT_FALSE(QFile::exists(pasta + "/resp/IntPos.sts"));
 
   // Running: answered at once, nothing started.
   iniciados.clear();
-  EXPECT_TRUE(tef.VerificaGerenciador("/opt/tef/gp"));
+  EXPECT_TRUE(tef.VerificaGerenciador(programa));
   EXPECT_TRUE(iniciados.isEmpty());
   vd::setSleeper(inst.sono);
+}
+
+// A dial-up manager that does not answer when the form is created is started from its program, the operator told
+// first which manager it is (the TecBan one by its own name); a manager whose program is not there is not started
+// and nothing is told.
+TEST(GerenciadorTEF, TheOperatorIsToldBeforeASilentManagerIsStarted) {
+  const struct {
+    const char* linha;
+    const char* pasta;
+    const char* aviso;
+  } casos[] = {
+      {"CaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL", "drives/C/TEF_DIAL/tef_dial.exe",
+       "Gerenciador Padrão não está ativo e será ativado automaticamente!"},
+      {"CaminhoTEFTecBan=C:\\TEF_DISC", "drives/C/TEF_DISC/tef_disc.exe",
+       "Gerenciador Padrão TecBan não está ativo e será ativado automaticamente!"},
+      {"CaminhoTEFVisaRedecardAmex=C:\\TEF_DIAL", nullptr, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.aviso ? c.aviso : "sem programa");
+    Instalacao inst(Motor::Local);
+    inst.escreve("IMPFIS.TXT", QString("Nome=\r\nEmpresa=01\r\nTEF=1\r\n") + c.linha + "\r\n");
+    // Not an executable: the start fails after the operator was told, and the form goes on.
+    if (c.pasta) inst.escreve(c.pasta, "");
+    if (c.aviso) inst.dialogos->expect(vd::applicationTitle(), QString(c.aviso)).press("OK");
+    TFVendaRiziza venda;
+    EXPECT_TRUE(venda.FormCreate());
+    inst.dialogos->verifyDone();
+    EXPECT_FALSE(vd::inputGate().isBlocked());
+  }
 }
 
 TEST(Criacao, MissingConnectionFileIsToldAndEndsTheStart) {

@@ -185,11 +185,17 @@ TEST(TefDiscado, SilentManagerBoundedWaitAndAutomaticStart) {
   EXPECT_FALSE(QFile::exists(r.req()));
   EXPECT_FALSE(r.tef.VerificaGerenciador("C:\\tef_dial\\tef_dial.exe"));
   EXPECT_TRUE(iniciados.isEmpty());
-  // With AutoGP the operator is told, the manager started from its mapped program and asked again.
+  // With AutoGP a manager whose program is not there is not started; once it is, the operator is told, the
+  // manager started from its program and asked again.
   r.tef.AutoGP = true;
-  EXPECT_TRUE(r.tef.VerificaGerenciador("C:\\tef_dial\\tef_dial.exe"));
+  const QString programa = r.dir.path() + "/tef_dial/tef_dial.exe";
+  EXPECT_FALSE(r.tef.VerificaGerenciador(programa));
+  EXPECT_EQ(avisos, 0);
+  EXPECT_TRUE(iniciados.isEmpty());
+  escreve(programa, "");
+  EXPECT_TRUE(r.tef.VerificaGerenciador(programa));
   EXPECT_EQ(avisos, 1);
-  EXPECT_EQ(iniciados, QStringList{vd::mapWindowsPath("C:\\tef_dial\\tef_dial.exe")});
+  EXPECT_EQ(iniciados, QStringList{programa});
   EXPECT_EQ(r.gp->comandos(), QStringList{"ATV"});
 }
 
