@@ -222,6 +222,8 @@ void DesfazTransacaoTEF(TFVendaRiziza& v) {
 }
 
 void MostraResultadoTEF(TFVendaRiziza& v) {
+  // A voucher the undone transaction's print left open would hold the printer.
+  tef::FechaComprovanteAberto(v);
   vd::inputGate().unblock();
   // The local engine's workstation keeps the result in front of the manager's own window.
   TFRetornoTEF d(&v, v.dev.MensagemTEF, v.dev.RedeTEF, v.dev.NSUTEF, v.dev.ValorTEF, !v.db().isFirebird());

@@ -47,6 +47,12 @@ std::unique_ptr<ViasTEF> ViasDoModelo(TFVendaRiziza& v, const QStringList& linha
   return nullptr;
 }
 
+void FechaComprovanteAberto(TFVendaRiziza& v) {
+  const QString modelo = v.estacao().ModeloImpressora.trimmed();
+  if (modelo == u"EPSON") FechaComprovanteAbertoEpson(v);
+  if (modelo == u"SWEDA") FechaComprovanteAbertoSweda(v);
+}
+
 bool ImprimeViasSemRetorno(TFVendaRiziza& v, const QStringList& linhas) {
   auto& lib = *v.devices.digiarte;
   // The opening and the closing are sent again while the printer does not take them, 45 times in all.

@@ -53,6 +53,13 @@ class Chamadas {
 std::unique_ptr<ViasTEF> ViasDoModelo(TFVendaRiziza& v, const QStringList& linhas, const QString& cobranca,
                                       const QString& codigo);
 
+// The linked voucher or managerial report an interrupted voucher print left open on the EPSON or SWEDA printer, closed
+// when the operator is told of an undone transaction; nothing on the other models. A printer that does not answer is
+// left as it is.
+void FechaComprovanteAberto(TFVendaRiziza& v);
+void FechaComprovanteAbertoEpson(TFVendaRiziza& v);
+void FechaComprovanteAbertoSweda(TFVendaRiziza& v);
+
 // The single pass of the printers that print the voucher without status, retry or undo (DIGIARTE).
 bool ImprimeViasSemRetorno(TFVendaRiziza& v, const QStringList& linhas);
 

@@ -65,6 +65,13 @@ class Epson final : public ViasTEF {
     return passo_.ok();
   }
 
+  // What an interrupted print left open, closed; the port left as it was found.
+  void fechaAberto() {
+    passo_.define(0);
+    fechaDocumentoAberto(0);
+    fechaPorta();
+  }
+
   bool gerencial() override {
     passo_.pausa(2000);
     estadoImpressora();
@@ -151,6 +158,10 @@ class Epson final : public ViasTEF {
 };
 
 }  // namespace
+
+void FechaComprovanteAbertoEpson(TFVendaRiziza& v) {
+  Epson(v, {}, {}).fechaAberto();
+}
 
 std::unique_ptr<ViasTEF> ViasEpson(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo) {
   return std::make_unique<Epson>(v, linhas, codigo);

@@ -29,7 +29,7 @@ class Sweda final : public ViasTEF {
     erro() = false;
     // The sale screen's activation leaves the port alone while the voucher prints.
     v.dev.FinalizandoTEFSweda = true;
-    if (st200_) {
+    if (st200_ && !linhas.isEmpty()) {
       blocos_ = Blocos(linhas, 20, false);
       const QString n = QString::number(blocos_.size());
       traca(QStringLiteral("Entrou na função para dividir em blocos"));
@@ -48,6 +48,17 @@ class Sweda final : public ViasTEF {
     vd::sleeper().sleepMs(500);
     erro() = ecf::VerificaStatusSweda(v_, 1, 0) || !aberta;
     return !erro();
+  }
+
+  // What an interrupted print left open, ended on the port opened again.
+  void fechaAberto() {
+    lib_.FechaPorta(porta_);
+    vd::sleeper().sleepMs(1000);
+    const bool aberta = lib_.AbrePorta(porta_, 5);
+    vd::sleeper().sleepMs(1000);
+    if (!aberta) return;
+    ecf::VerificaStatusSweda(v_, 2, kSemPapel);
+    reinicio();
   }
 
   void reinicia(int) override {
@@ -176,6 +187,10 @@ class Sweda final : public ViasTEF {
 };
 
 }  // namespace
+
+void FechaComprovanteAbertoSweda(TFVendaRiziza& v) {
+  Sweda(v, {}, {}).fechaAberto();
+}
 
 std::unique_ptr<ViasTEF> ViasSweda(TFVendaRiziza& v, const QStringList& linhas, const QString& codigo) {
   return std::make_unique<Sweda>(v, linhas, codigo);

@@ -523,8 +523,9 @@ TEST(TefVenda, SwedaStillPrintingIsWaitedForABoundedTime) {
     EXPECT_TRUE(f.dialogos->done());
     EXPECT_FALSE(vd::inputGate().isBlocked());
     EXPECT_EQ(std::count(f.inst.sono->pauses.begin(), f.inst.sono->pauses.end(), 1500), c.pausas);
-    // One status query after the opening and after each text (eight), the waits, then whether a coupon is open.
-    EXPECT_EQ(sweda.log().count("EnviaComando(ESC.28})"), 8 + std::min(c.consultas + 1, 40) + (c.confirmada ? 1 : 0));
+    // One status query after the opening and after each text (eight), the waits, then whether a coupon is open or,
+    // when the print was given up, the paper's before the undone transaction is told.
+    EXPECT_EQ(sweda.log().count("EnviaComando(ESC.28})"), 8 + std::min(c.consultas + 1, 40) + 1);
     ASSERT_EQ(f.gp->transacoes().size(), 1u);
     EXPECT_EQ(f.gp->transacoes()[0].estado,
               c.confirmada ? EmulatedTefManager::Estado::Confirmada : EmulatedTefManager::Estado::Desfeita);
@@ -819,5 +820,58 @@ TEST(TefVenda, AdministrativeRequestTakenOnlyWhenAskedAgainPrintsOneLinkedVouche
     EXPECT_EQ(vias(f, coo), c.vendaAntes ? 1 : 0);
     EXPECT_EQ(f.ecf->counters().cdc, cdc + (c.vendaAntes ? 1 : 0));
     EXPECT_FALSE(QFile::exists(f.gp->arquivoResposta()));
+  }
+}
+
+// An undone transaction is told once the voucher its print left open is closed: the Epson printer's linked voucher
+// (by the coupon's state, port as found), the Sweda printer's pending voucher or report (its port opened again); the
+// other models are left alone.
+TEST(TefVenda, TheUndoneTransactionsResultClosesTheVoucherLeftOpen) {
+  using namespace vd::devices;
+  for (const char* modelo : {"EPSON", "SWEDA", "BEMATECH"}) {
+    SCOPED_TRACE(modelo);
+    VendaCartao f{QString(modelo)};
+    f.vendaNoCartao();
+    TFVendaRiziza& v = *f.venda;
+    std::function<QStringList()> chamadas;
+    if (QString(modelo) == "EPSON") {
+      auto& ep = dynamic_cast<EmulatedEpson&>(*v.devices.epson);
+      // The print interrupted with the card's linked voucher open and the port closed behind it.
+      if (ep.EPSON_Serial_Obter_Estado_Com() == 0) ep.EPSON_Serial_Abrir_PortaEx();
+      ASSERT_EQ(ep.EPSON_NaoFiscal_Abrir_CCD("05", "0000000002190", 2, "1"), 0);
+      QString estado(56, ' ');
+      ep.EPSON_Obter_Estado_Cupom(estado);
+      ASSERT_TRUE(estado.startsWith("02")) << estado.toStdString();
+      ep.EPSON_Serial_Fechar_Porta();
+      ep.log().clear();
+      chamadas = [&ep] { return ep.log().calls(); };
+    } else if (QString(modelo) == "SWEDA") {
+      auto& sw = dynamic_cast<EmulatedSweda&>(*v.devices.sweda);
+      sw.log().clear();
+      chamadas = [&sw] { return sw.log().calls(); };
+    } else {
+      auto& be = dynamic_cast<EmulatedBematech&>(*v.devices.bematech);
+      be.log().clear();
+      chamadas = [&be] { return be.log().calls(); };
+    }
+    QStringList antesDoResultado;
+    f.dialogos->expect(kResultado, std::nullopt).check([&](QDialog&) { antesDoResultado = chamadas(); }).press("&Ok");
+    vd::runGuarded([&] { DesfazTransacaoTEF(v); });
+    EXPECT_TRUE(f.dialogos->done());
+    const QString feitas = antesDoResultado.join(' ');
+    if (QString(modelo) == "EPSON") {
+      EXPECT_TRUE(feitas.contains("EPSON_NaoFiscal_Fechar_CCD")) << feitas.toStdString();
+      QString estado(56, ' ');
+      auto& ep = dynamic_cast<EmulatedEpson&>(*v.devices.epson);
+      EXPECT_EQ(ep.EPSON_Serial_Obter_Estado_Com(), 0) << "the port is left as it was found";
+      ep.EPSON_Serial_Abrir_PortaEx();
+      ep.EPSON_Obter_Estado_Cupom(estado);
+      EXPECT_FALSE(estado.startsWith("02")) << estado.toStdString();
+    } else if (QString(modelo) == "SWEDA") {
+      for (const char* c : {"ESC.088", "ESC.08}", "ESC.12}"}) EXPECT_TRUE(feitas.contains(c)) << feitas.toStdString();
+    } else {
+      EXPECT_TRUE(antesDoResultado.isEmpty()) << feitas.toStdString();
+    }
+    EXPECT_EQ(f.gp->transacoes().at(0).estado, EmulatedTefManager::Estado::Desfeita);
   }
 }
