@@ -52,6 +52,16 @@ QStringList materiasDaComanda(Database& db, const QVariantMap& itemComanda);
 // to another tries again with the next number. Throws the database's error when it cannot.
 QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
                             const std::function<void(const QString& numero)>& grava);
+// The same with the order numbered by `numera` (run inside that transaction); the company's next number when it
+// gives none.
+QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
+                            const std::function<QString()>& numera,
+                            const std::function<void(const QString& numero)>& grava);
+// The order number of a sale numbered by its negotiation (general parameter 4.18.266): the negotiation's order
+// letter followed by its last order number plus one in five digits, which becomes its last number (in the caller's
+// transaction). Empty for a negotiation not registered; a negotiation without a letter or a last number is told and
+// the recording ends silently.
+QString Processa_NumeroPedidoNeg(TFVendaRiziza& v, const QString& negociacao);
 // The refusal of a step: the message, header "PRODUTO", the product field focused, the silent abort.
 [[noreturn]] void recusa(TFVendaRiziza& v, const QString& mensagem);
 

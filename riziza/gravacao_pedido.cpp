@@ -3,7 +3,9 @@
 // number; a register that loses the race takes the next number.
 #include "platform/core/clock.h"
 #include "platform/data/dberror.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/dadosvenda.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
@@ -77,11 +79,18 @@ namespace gravacao {
 
 QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
                             const std::function<void(const QString& numero)>& grava) {
+  return gravaPedidoNumerado(db, empresa, contador, {}, grava);
+}
+
+QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
+                            const std::function<QString()>& numera,
+                            const std::function<void(const QString& numero)>& grava) {
   for (int tentativa = 0;; ++tentativa) {
     try {
       QString pedido;
       db.transaction([&] {
-        pedido = reservaNumero(db, empresa);
+        pedido = numera ? numera() : QString();
+        if (pedido.isEmpty()) pedido = reservaNumero(db, empresa);
         if (contador)
           db.exec(QStringLiteral("UPDATE ULTCODPED SET ULTIMOCODIGO = :N"), {{QStringLiteral("N"), pedido.toInt()}});
         grava(pedido);
@@ -98,6 +107,33 @@ QString gravaPedidoNumerado(Database& db, const QString& empresa, bool contador,
 }
 
 }  // namespace gravacao
+
+QString gravacao::Processa_NumeroPedidoNeg(TFVendaRiziza& v, const QString& negociacao) {
+  Database& db = v.db();
+  const auto neg = db.selectFirst(QStringLiteral("NEG_LETRAPEDIDO, NEG_ULTIMOPEDIDO"),
+                                  QStringLiteral("FROM NEGOCIA WHERE NEG_DESCRICAO = :N"),
+                                  {{QStringLiteral("N"), negociacao}});
+  if (!neg) return {};
+  auto recusa = [&](const QString& inicio, vd::BoxIcon icone) {
+    vd::inputGate().unblock();
+    vd::messageBox(inicio + v.sale.TipoPrecoNegociacao + QStringLiteral(" !"), QStringLiteral("VENDRINO"), icone);
+    vd::abortSilently();
+  };
+  const QString letra = texto(*neg, "NEG_LETRAPEDIDO").trimmed();
+  if (letra.isEmpty())
+    recusa(QStringLiteral("Letra não cadastrada no campo \"Letra\", no cadastro da negociação "),
+           vd::BoxIcon::Warning);
+  bool numero = false;
+  const int ultimo = texto(*neg, "NEG_ULTIMOPEDIDO").trimmed().toInt(&numero);
+  // A last number that is no number is as good as none: the order would get a number nobody can follow.
+  if (!numero)
+    recusa(QStringLiteral("Número não cadastrado no campo \"Ultimo Pedido\", no cadastro da negociação "),
+           vd::BoxIcon::Error);
+  const QString seguinte = QStringLiteral("%1").arg(ultimo + 1, 5, 10, QLatin1Char('0'));
+  db.exec(QStringLiteral("UPDATE NEGOCIA SET NEG_ULTIMOPEDIDO = :U WHERE NEG_DESCRICAO = :N"),
+          {{QStringLiteral("U"), seguinte}, {QStringLiteral("N"), negociacao}});
+  return letra + seguinte;
+}
 
 void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
   Database& db = v.db();
@@ -127,7 +163,14 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
   const bool porNegociacao = ::funcoes::ParametroIgual(QStringLiteral("4.18.266"), QStringLiteral("Sim"));
   QString pedido;
   try {
-    pedido = gravacao::gravaPedidoNumerado(db, empresa, !porNegociacao, [&](const QString& numeroPedido) {
+    // Numbered by its negotiation, the number and the negotiation's last number are taken in the header's own
+    // transaction: an order not written takes no number.
+    const QString negociacao = negociacaoCabecalho(v);
+    auto numeraPorNegociacao = [&] {
+      return porNegociacao ? gravacao::Processa_NumeroPedidoNeg(v, negociacao) : QString();
+    };
+    pedido = gravacao::gravaPedidoNumerado(db, empresa, !porNegociacao, numeraPorNegociacao,
+                                           [&](const QString& numeroPedido) {
       const QVariant vazio = db.isFirebird() ? QVariant(QString()) : QVariant();
       db.insere(QStringLiteral("PEDIVE"),
                 {{QStringLiteral("PEDV_EMPRESA"), empresa},
@@ -138,7 +181,7 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
                  {QStringLiteral("PEDV_DATA"), data},
                  {QStringLiteral("PEDV_REPRESENTANTE"), representante},
                  {QStringLiteral("PEDV_COMISSAO"), comissaoCabecalho(v, representante, cliente)},
-                 {QStringLiteral("PEDV_NEGOCIACAO"), negociacaoCabecalho(v)},
+                 {QStringLiteral("PEDV_NEGOCIACAO"), negociacao},
                  {QStringLiteral("PEDV_TIPOPRECO"), v.sale.TabelaPrecoIndice},
                  {QStringLiteral("PEDV_HORA"), vd::clock().now().time().toString(QStringLiteral("HH:mm:ss"))},
                  {QStringLiteral("PEDV_PRAZOENTREGA"), data},

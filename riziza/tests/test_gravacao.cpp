@@ -362,3 +362,44 @@ TEST(Gravacao, EachLastItemCancelledIsAuditedWithItsOwnProduct) {
       << log.last().toStdString();
   EXPECT_NE(descricao("0000001"), mostrado);
 }
+
+// With general parameter 4.18.266 "Sim" an order is numbered by its negotiation: its letter and its last order
+// number plus one in five digits, the negotiation keeping the number taken; a negotiation without its letter or its
+// last number is told and nothing of the sale is written.
+TEST(Gravacao, AnOrderNumberedByItsNegotiation) {
+  {
+    Venda v;
+    v.inst.parametro("4.18.266", "Sim");
+    v.inst.db().exec("UPDATE NEGOCIA SET NEG_LETRAPEDIDO = 'A', NEG_ULTIMOPEDIDO = '00041' WHERE NEG_DESCRICAO = "
+                     "'A VISTA'");
+    v.vende("7891000100103");
+    EXPECT_EQ(v.venda->sale.NumeroPedido, "A00042");
+    EXPECT_EQ(v.linhas("SELECT * FROM PEDIVE WHERE PEDV_NUMERO = :P").size(), 1u);
+    const auto neg = v.inst.db().selectFirst("NEG_ULTIMOPEDIDO", "FROM NEGOCIA WHERE NEG_DESCRICAO = 'A VISTA'");
+    EXPECT_EQ(s(*neg, "NEG_ULTIMOPEDIDO"), "00042");
+  }
+  const struct {
+    const char* letra;
+    const char* ultimo;
+    const char* mensagem;
+  } casos[] = {
+      {"", "00041", "Letra não cadastrada no campo \"Letra\", no cadastro da negociação "},
+      {"A", "", "Número não cadastrado no campo \"Ultimo Pedido\", no cadastro da negociação "},
+      {"A", "X1", "Número não cadastrado no campo \"Ultimo Pedido\", no cadastro da negociação "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    Venda v;
+    v.inst.parametro("4.18.266", "Sim");
+    v.inst.db().exec("UPDATE NEGOCIA SET NEG_LETRAPEDIDO = :L, NEG_ULTIMOPEDIDO = :U WHERE NEG_DESCRICAO = 'A VISTA'",
+                     {{"L", c.letra}, {"U", c.ultimo}});
+    v.venda->sale.TipoPrecoNegociacao = "VAREJO";
+    v.dialogos->expect("VENDRINO", QString(c.mensagem) + "VAREJO !").press("OK");
+    v.vende("7891000100103");
+    EXPECT_TRUE(v.dialogos->done());
+    EXPECT_TRUE(v.inst.db().select("SELECT * FROM PEDIVE").empty());
+    EXPECT_TRUE(v.inst.db().select("SELECT * FROM PEDIVEI").empty());
+    const auto neg = v.inst.db().selectFirst("NEG_ULTIMOPEDIDO", "FROM NEGOCIA WHERE NEG_DESCRICAO = 'A VISTA'");
+    EXPECT_EQ(s(*neg, "NEG_ULTIMOPEDIDO"), c.ultimo);
+  }
+}
