@@ -294,6 +294,20 @@ QString CartaoDaTransacao(const QString& nsu) {
   return cartoes().value(nsu);
 }
 
+QString LeCartaoMagnetico(TFVendaRiziza& v, const QString& operadora) {
+  // The empty text's length right-aligned in four places, then blanks: the buffer the library fills.
+  QString buffer = QStringLiteral("   0") + QString(396, u' ');
+  if (!v.devices.pinPadTrnCentre || v.devices.pinPadTrnCentre->GetTrack(buffer, operadora) < 0) {
+    vd::inputGate().unblock();
+    vd::messageBox(QStringLiteral("Erro ao efetuar a leitura do cartão magnético!"), vd::applicationTitle(),
+                   vd::BoxIcon::Warning);
+    return {};
+  }
+  // The library may leave its terminator and the buffer's blanks behind the card data.
+  const qsizetype fim = buffer.indexOf(QChar());
+  return (fim >= 0 ? buffer.left(fim) : buffer).trimmed();
+}
+
 TrnCentre Canal(const TFVendaRiziza& v) {
   return TrnCentre(vd::mapWindowsPath(v.estacao().CaminhoTrnCentre));
 }

@@ -57,6 +57,11 @@ QString CartaoDaTransacao(const QString& nsu);
 QStringList Cabecalho(TFVendaRiziza& v, const char* tipo, const char* codigo, const QString& nsu,
                       const QString& operadora, const std::optional<QString>& nsuAdmin, const QString& terminal);
 
+// The card passed on the workstation's pin pad, read for the operator `operadora`: its data as the pin pad gave it
+// (trailing blanks dropped); a read that failed is told ("Erro ao efetuar a leitura do cartão magnético!") and gives
+// nothing. Never written anywhere.
+QString LeCartaoMagnetico(TFVendaRiziza& v, const QString& operadora);
+
 // The exchange of the workstation (its Transaction Centre folder).
 vd::devices::TrnCentre Canal(const TFVendaRiziza& v);
 

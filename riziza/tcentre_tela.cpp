@@ -303,10 +303,13 @@ void TFTrnCentre::TabCartaoShow() {
   Btn_Voltar->setEnabled(true);
   Edt_NCartao->clear();
   Edt_NCartao->setEchoMode(QLineEdit::Normal);
+  QApplication::processEvents();
   if (venda_.estacao().PinPadTrnCentre) {
-    // The card is read through the pin pad, which this installation does not have: the number is typed.
-    Edt_NCartao->setEchoMode(QLineEdit::Password);
+    // The card passed on the pin pad, never shown as read.
     Edt_NCartao->setFocus();
+    Edt_NCartao->setEchoMode(QLineEdit::Password);
+    Edt_NCartao->setText(trncentre::LeCartaoMagnetico(venda_, Operadora.trimmed()));
+    QApplication::processEvents();
   }
 }
 

@@ -32,6 +32,7 @@
 #include "platform/devices/orbechq.h"
 #include "platform/devices/orbeecf.h"
 #include "platform/devices/orbegav.h"
+#include "platform/devices/pinpadtc.h"
 #include "platform/devices/quattro.h"
 #include "platform/devices/scale.h"
 #include "platform/devices/serialpacket.h"
@@ -95,6 +96,9 @@ struct DeviceSet {
   // (it says so on the screen), tracing into "CliSiTef.log" of the program folder.
   std::shared_ptr<vd::devices::ClienteSiTef> sitef =
       std::make_shared<vd::devices::EmulatedSiTef>(QStringLiteral("CliSiTef.log"));
+  // The Transaction Centre's pin pad ("PinPad TRNCENTRE=True"): ours, which reads no card until one is passed on it.
+  std::shared_ptr<vd::devices::PinPadTrnCentre> pinPadTrnCentre =
+      std::make_shared<vd::devices::EmulatedPinPadTrnCentre>();
 };
 
 class TFVendaRiziza : public QWidget {

@@ -339,3 +339,25 @@ TEST(TrnCentreTela, MaintenanceConfirmsAndAnnulsBehindTheRights) {
   EXPECT_EQ(f.gravacao->logs.size(), 1);
   EXPECT_TRUE(t->PAguarde->isHidden());
 }
+
+// With the workstation's pin pad the card page reads the card passed on it for the chosen operator, masked in the
+// card field; a read that fails is told and leaves the number to be typed.
+TEST(TrnCentreTela, TheCardIsReadFromThePinPad) {
+  Tela f;
+  f.venda->estacao().PinPadTrnCentre = true;
+  auto& pinPad = dynamic_cast<vd::devices::EmulatedPinPadTrnCentre&>(*f.venda->devices.pinPadTrnCentre);
+  pinPad.passaCartao(kCartao);
+  auto t = f.abre(TFTrnCentre::Modo::PreAutorizacao);
+  t->CmbOperador->setCurrentText("VIDALINK");
+  t->Btn_Ok->click();
+  ASSERT_EQ(t->PageControl1->currentWidget(), t->TabCartao);
+  EXPECT_EQ(t->Edt_NCartao->text(), kCartao);
+  EXPECT_EQ(t->Edt_NCartao->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(pinPad.operadoras(), QStringList{"VIDALINK"});
+  t->Btn_VoltarClick();
+  caixa(*f.inst.dialogos, DialogKind::Warning, std::nullopt, "Erro ao efetuar a leitura do cartão magnético!");
+  t->Btn_Ok->click();
+  EXPECT_TRUE(f.inst.dialogos->done());
+  EXPECT_TRUE(t->Edt_NCartao->text().isEmpty());
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+}
