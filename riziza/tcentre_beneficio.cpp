@@ -100,7 +100,6 @@ bool EfetivaTransacaoDaVenda(TFVendaRiziza& v) {
   if (!trn) return true;
   const QString status = texto(*trn, "TRN_STATUS").trimmed();
   if (status == u"F" || status == u"C" || status == u"G") return true;
-  MensagemTrnCentre(v, QStringLiteral("Recebendo mensagem de Efetivação de \rTransação do Transaction Centre..."));
   vd::inputGate().block();
   // The card number is kept only in memory, from the retrieval of this run.
   const QString cartao = trncentre::CartaoDaTransacao(s.NsuTrnCentre);

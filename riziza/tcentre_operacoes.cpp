@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
+#include <QScopeGuard>
 #include <stdexcept>
 #include <functional>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
 
@@ -494,6 +496,7 @@ Efetivacao EnviaEfetivacaoTransacao(TFVendaRiziza& v, const QString& operadora, 
                                     const QString& documento) {
   Efetivacao e;
   TrnCentre canal = Canal(v);
+  MensagemTrnCentre(v, QStringLiteral("Enviando mensagem de Efetivação de Transação ao Transaction Centre..."));
   QStringList l = cabecalho(v, "0200", "800300", nsu, operadora, nsuAdmin, terminal, vd::clock().now());
   l << TrnCentre::linha(953, 0, cartao) << TrnCentre::linha(2, 0, documento) << linhasItens(itens(v, nsu, true));
   if (!entrega(canal, nsu, terminal, l)) return e;
@@ -505,6 +508,7 @@ Efetivacao EnviaEfetivacaoTransacao(TFVendaRiziza& v, const QString& operadora, 
     vd::messageBox(canal.erro, kTitulo, vd::BoxIcon::Warning);
     return e;
   }
+  MensagemTrnCentre(v, QStringLiteral("Recebendo mensagem de Efetivação de \rTransação do Transaction Centre..."));
   e.cupom = r->comprovante;
   v.db().transaction([&] {
     aplicaItens(v, *r, nsu, true);
@@ -534,6 +538,9 @@ Pagamento EnviaTransacaoPagamento(TFVendaRiziza& v, TelaTrnCentre* tela, const Q
                                   const QString& portador, Currency valorPagamento) {
   Pagamento p;
   TrnCentre canal = Canal(v);
+  MensagemTrnCentre(v, QStringLiteral("Enviando mensagem de Transação de Pagamento ao Transaction Centre..."));
+  // The sale form's progress panel goes once the payment is over, whatever its end.
+  const auto escondePainel = qScopeGuard([&] { MensagemTrnCentre(v, QString()); });
   const QDateTime quando = vd::clock().now();
   QStringList l = cabecalho(v, "0200", "900300", nsu, operadora, std::nullopt, terminal, quando);
   l << TrnCentre::linha(953, 0, cartao) << TrnCentre::linha(4, 0, QStringLiteral("REA"))
