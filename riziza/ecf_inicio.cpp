@@ -122,9 +122,11 @@ void leSiTef(const vd::IniFile& ini, ConfiguracaoSiTef& s) {
   tef.sinal("AutoFinalizarCupom", s.AutoFinalizarCupom);
   tef.numero("EsperaSleep", s.EsperaSleep);
   tef.numero("EsperaSTS", s.EsperaSTS);
-  s.CodigoLoja = ini.readString(QStringLiteral("TEF"), QStringLiteral("CodigoLoja"));
-  s.EnderecoSiTef = ini.readString(QStringLiteral("TEF"), QStringLiteral("EndereçoSITEF"));
-  s.Terminal = QStringLiteral("SE") + ini.readString(QStringLiteral("TEF"), QStringLiteral("NumeroTerminal"));
+  tef.texto("CodigoLoja", s.CodigoLoja);
+  s.EnderecoSiTef = ini.readString(QStringLiteral("TEF"), QStringLiteral("EndereçoSITEF"), s.EnderecoSiTef);
+  // The terminal number exactly as stored (its leading zeros kept); a missing key keeps the one held.
+  if (ini.valueExists(QStringLiteral("TEF"), QStringLiteral("NumeroTerminal")))
+    s.Terminal = QStringLiteral("SE") + ini.readString(QStringLiteral("TEF"), QStringLiteral("NumeroTerminal"));
 }
 
 // The settings of the virtual printer's workstation and the printer's working limits.

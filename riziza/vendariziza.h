@@ -75,10 +75,10 @@ struct DeviceSet {
   std::shared_ptr<vd::devices::Drawer> gaveta = std::make_shared<vd::devices::EmulatedDrawer>();
   // The Orbe fiscal-printer component over the emulated printer of the installation folder.
   std::shared_ptr<vd::devices::OrbeECF> orbe = std::make_shared<vd::devices::EmulatedOrbeECF>(QString());
-  // The virtual non-fiscal printer the component drives on a workstation without a fiscal printer, as designed.
+  // The virtual non-fiscal printer the component drives on a workstation without a fiscal printer; the company's
+  // register gives its tax numbers and header (none until then: no sample number is ever printed).
   std::shared_ptr<vd::devices::OrbeECFVirtualNaoFiscal> orbeVirtual =
-      std::make_shared<vd::devices::OrbeECFVirtualNaoFiscal>(vd::devices::OrbeECFVirtualNaoFiscal{
-          QStringLiteral("01.234.567/0001-22"), QStringLiteral("012.345.678.90"), QStringLiteral("1234-0"), {}});
+      std::make_shared<vd::devices::OrbeECFVirtualNaoFiscal>();
   std::shared_ptr<vd::devices::OrbeGAV> orbeGav = std::make_shared<vd::devices::OrbeGAV>();
   // The cheque component printing on the Orbe printer's cheque station.
   std::shared_ptr<vd::devices::OrbeCHQ> orbeChq = std::make_shared<vd::devices::OrbeCHQ>();

@@ -185,6 +185,12 @@ TEST(InicioOrbe, SettingsReachTheFormAndTheComponents) {
   EXPECT_EQ(c.sitef.Terminal, "SE007");
   EXPECT_TRUE(p.exibeMensagem);
   EXPECT_EQ(p.msgTrabalhando, "Impressora trabalhando...");
+  // A card client's key that is missing keeps what was read before.
+  e.t.inst.escreve("EcfSetup.ini", "[ECF]\r\nModelo=2\r\n[TEF]\r\nTipoGP=SiTEF\r\n");
+  ASSERT_TRUE(UOrbeFuncoes::IniciaOrbe(e.v()));
+  EXPECT_EQ(c.sitef.CodigoLoja, "00000000");
+  EXPECT_EQ(c.sitef.EnderecoSiTef, "127.0.0.1");
+  EXPECT_EQ(c.sitef.Terminal, "SE007");
 }
 
 TEST(InicioOrbe, VirtualPrinterTakesTheCompanyHeader) {
@@ -226,6 +232,18 @@ TEST(InicioOrbe, VirtualPrinterTakesTheCompanyHeader) {
     EXPECT_EQ(virtual_.IE, "111");
     EXPECT_EQ(virtual_.Cabecalho, k.cabecalho) << k.rua;
   }
+  // A company missing from the register gives the virtual printer no tax number and no header: nothing in its
+  // place is printed.
+  Estacao e;
+  e.t.inst.ajusta("DELETE FROM EMPRESA");
+  e.t.inst.escreve("EcfSetup.ini",
+                   "[ECF]\r\nModelo=2\r\nPorta=COM1\r\n[TEF]\r\nTipoGP=SiTEF\r\nTEF_SAT_NFCe=1\r\n"
+                   "CaminhoImpressoraNaoFiscalTEF=/dev/usb/lp0\r\n");
+  UOrbeFuncoes::IniciaOrbe(e.v());
+  const vd::devices::OrbeECFVirtualNaoFiscal& virtual_ = *e.v().devices.orbeVirtual;
+  EXPECT_TRUE(e.ecf->propriedades.ecfVirtual);
+  EXPECT_TRUE(virtual_.CNPJ.isEmpty() && virtual_.IE.isEmpty() && virtual_.IM.isEmpty());
+  EXPECT_TRUE(virtual_.Cabecalho.isEmpty());
 }
 
 // Activation: which dialogs the operator sees, how often the printer is tried and how it is left.
