@@ -241,6 +241,18 @@ void consultaProduto(TFVendaRiziza& v) {
   // The price check opens it too, and then only a double click hands the product over.
   const bool verificaPreco = v.sale.ModoConsultaProduto == u"Consulta";
   v.sale.ModoConsultaProduto.clear();
+  const auto inf = v.db().selectFirst(QStringLiteral("CODIGORIZIZA"), QStringLiteral("FROM INF_CLIENTE"));
+  const bool porBarra = inf && asText(inf->value("CODIGORIZIZA")) == u"B";
+  const auto produto =
+      ConsultaProdutoB(v, porBarra ? QStringLiteral("PRO_CODIGOBARRA") : QStringLiteral("PRO_CODIGO"), &v, verificaPreco);
+  if (!produto) return;
+  v.VPedvi_Produto->setText(*produto);
+  v.VPedvi_Produto->setFocus();
+}
+
+}  // namespace
+
+std::optional<QString> ConsultaProdutoB(TFVendaRiziza& v, const QString& campo, QWidget* parent, bool soDuploClique) {
   consultas::ContextoProduto c;
   c.empresa = v.sessao().Empresa;
   c.usuario = v.sessao().UsuarioLogado;
@@ -252,18 +264,12 @@ void consultaProduto(TFVendaRiziza& v) {
                        {{"E", c.empresa}, {"U", c.usuario}})
           .has_value();
   bool duploClique = false;
-  auto d = ExecutaConsulta(v.db().conexao(), consultas::ProdutoB(c), &v, [&](vd::LookupDialog& dlg) {
+  auto d = ExecutaConsulta(v.db().conexao(), consultas::ProdutoB(c), parent, [&](vd::LookupDialog& dlg) {
     dlg.onDoubleClick = [&](vd::LookupDialog&) { duploClique = true; };
   });
-  if (!d->answer() || (verificaPreco && !duploClique)) return;
-  const auto inf = v.db().selectFirst(QStringLiteral("CODIGORIZIZA"), QStringLiteral("FROM INF_CLIENTE"));
-  const bool porBarra = inf && asText(inf->value("CODIGORIZIZA")) == u"B";
-  v.VPedvi_Produto->setText(
-      d->value(porBarra ? QStringLiteral("PRO_CODIGOBARRA") : QStringLiteral("PRO_CODIGO")).toString().trimmed());
-  v.VPedvi_Produto->setFocus();
+  if (!d->answer() || (soDuploClique && !duploClique)) return std::nullopt;
+  return d->value(campo).toString().trimmed();
 }
-
-}  // namespace
 
 void RegistraConsultas(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFCons_ProdutoB"), [&v] { consultaProduto(v); });

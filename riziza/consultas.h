@@ -70,6 +70,12 @@ std::unique_ptr<vd::LookupDialog> ExecutaConsulta(vd::Connection& conexao, vd::L
                                                   QWidget* parent,
                                                   const std::function<void(vd::LookupDialog&)>& prepara = {});
 
+// The product lookup "[0965] VENDRINO - Consulta de Produtos" of the sale's company and user over `parent`: the
+// field `campo` of the product it was left on, nothing when left without one (or, with `soDuploClique`, without a
+// double click on a product).
+std::optional<QString> ConsultaProdutoB(TFVendaRiziza& v, const QString& campo, QWidget* parent,
+                                        bool soDuploClique = false);
+
 // The sale screen's lookups under their form names (telasvenda.h).
 void RegistraConsultas(TFVendaRiziza& venda);
 

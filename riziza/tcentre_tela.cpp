@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -13,11 +14,14 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/complproduto.h"
+#include "riziza/consprodutocustb.h"
+#include "riziza/consultas.h"
 #include "riziza/gravacaovenda.h"
 #include "riziza/tcentre_venda.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/parametros.h"
 
 namespace riziza {
 
@@ -213,6 +217,8 @@ void TFTrnCentre::montaTela() {
   liga(BtnConfirm, &TFTrnCentre::BtnConfirmClick);
   liga(BtnCancel, &TFTrnCentre::BtnCancelClick);
   liga(Sair, &TFTrnCentre::SairClick);
+  liga(BtnConsProduto, &TFTrnCentre::BtnConsProdutoClick);
+  Edt_CodBarra->installEventFilter(this);
   connect(CmbOperador, &QComboBox::currentTextChanged, this, [this] { CmbOperadorChange(); });
   connect(Edt_NCartao, &QLineEdit::editingFinished, this, [this] { Edt_NCartaoExit(); });
   connect(Edt_CodBarra, &QLineEdit::editingFinished, this, [this] { vd::runGuarded([&] { Edt_CodBarraExit(); }); });
@@ -506,6 +512,28 @@ void TFTrnCentre::Edt_CodBarraExit() {
   Edt_PrecoL->setText(
       formata(p.value(promocao ? QStringLiteral("PRO_VALORPROMOCAO") : QStringLiteral("PRO_VALORVISTA")).toDouble()));
   if (registroOperadora && !registroOperadora->SolicitaProduto.trimmed().isEmpty()) pedeComplementoProduto();
+}
+
+bool TFTrnCentre::eventFilter(QObject* o, QEvent* e) {
+  // Edt_CodBarraKeyDown: F2 looks the product up.
+  if (o == Edt_CodBarra && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+    BtnConsProduto->click();
+    return true;
+  }
+  return vd::SuiteDialog::eventFilter(o, e);
+}
+
+void TFTrnCentre::BtnConsProdutoClick() {
+  std::optional<QString> barra;
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.049")) == u"Não") {
+    barra = ConsultaProdutoB(venda_, QStringLiteral("PRO_CODIGOBARRA"), this);
+  } else {
+    TFCons_ProdutoCustB consulta(venda_, QStringLiteral("ProTrnCentre"), this);
+    vd::dialogHost().exec(consulta);
+    barra = consulta.produtoEscolhido(QStringLiteral("CODIGOBARRA"));
+  }
+  if (barra) Edt_CodBarra->setText(*barra);
+  Edt_CodBarra->setFocus();
 }
 
 void TFTrnCentre::BtnSalvarClick() {

@@ -64,6 +64,8 @@ class TFTrnCentre : public vd::SuiteDialog, public TelaTrnCentre {
   void Btn_VoltarClick();
   void BtnManutencaoClick();
   void Edt_CodBarraExit();
+  // The product lookup (F2 in the bar-code field): the chosen product's bar code in the field, which takes the focus.
+  void BtnConsProdutoClick();
   void BtnSalvarClick();
   void BtnExcluirClick();
   void DBGrid1DblClick();
@@ -84,6 +86,9 @@ class TFTrnCentre : public vd::SuiteDialog, public TelaTrnCentre {
   void pedeComplementoProduto() override;
   void escondeAguarde() override;
   void fecha() override;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void montaTela();

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "platform/core/paths.h"
 #include "platform/devices/tcentreemulado.h"
@@ -360,4 +361,28 @@ TEST(TrnCentreTela, TheCardIsReadFromThePinPad) {
   EXPECT_TRUE(f.inst.dialogos->done());
   EXPECT_TRUE(t->Edt_NCartao->text().isEmpty());
   EXPECT_FALSE(vd::inputGate().isBlocked());
+}
+
+// The product page's lookup (its button, or F2 in the bar-code field) hands the chosen product's bar code to the
+// field, which takes the focus.
+TEST(TrnCentreTela, TheProductLookupGivesTheBarCode) {
+  Tela f;
+  f.inst.parametro("4.18.049", "Não");
+  auto t = f.abre(TFTrnCentre::Modo::PreAutorizacao);
+  for (const bool tecla : {false, true}) {
+    SCOPED_TRACE(tecla ? "F2" : "button");
+    t->Edt_CodBarra->setText("123");
+    f.inst.dialogos->expect("[0965] VENDRINO - Consulta de Produtos", std::nullopt)
+        .type("Descricao", "Arroz tipo 1")
+        .press("&Sair");
+    if (tecla) {
+      t->show();
+      t->Edt_CodBarra->setFocus();
+      QTest::keyClick(t->Edt_CodBarra, Qt::Key_F2);
+    } else {
+      t->BtnConsProduto->click();
+    }
+    EXPECT_TRUE(f.inst.dialogos->done());
+    EXPECT_EQ(t->Edt_CodBarra->text(), "7891000100103");
+  }
 }
