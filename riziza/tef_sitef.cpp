@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
 #include "platform/ui/guard.h"
+#include "riziza/caixa_tef.h"
 #include "riziza/ecf_p.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/orbefuncoes.h"
@@ -172,6 +173,12 @@ void SiTefVenda::liga() {
   v_.lMensagemCliente->installEventFilter(this);
 
   t.OnInfoECF = [this](InfoECFTEF pergunta, QString& resposta) { resposta = InfoECF(pergunta); };
+  // The acquirer's test text goes with card sales only on a homologation workstation, as on the cash screen.
+  t.OnAntesFinalizarRequisicao = [](const QString& cabecalho, QMap<QString, QString>& informacoes) {
+    MensagemTef requisicao{cabecalho, informacoes};
+    TefCaixa().AntesFinalizarRequisicao(requisicao);
+    informacoes = requisicao.informacoes;
+  };
 
   t.OnExibeMenu = [this](const QString& titulo, const QStringList& opcoes, int& item, bool& voltar) {
     const RespostaMenuTEF m = PerguntaMenuTEF(&v_, titulo, opcoes);

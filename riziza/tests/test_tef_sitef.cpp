@@ -814,3 +814,17 @@ TEST(SiTefVenda, ThePrinterIsPutRightBeforeACardIsUndone) {
     EXPECT_EQ(s.TEFEncerrado, c.encerrado);
   }
 }
+
+// The acquirer's test text goes with a sale's card request only on a homologation workstation ([TEF]
+// Homologacao=1): production requests never carry it.
+TEST(SiTefVenda, TheAcquirersTestTextOnlyOnAHomologationWorkstation) {
+  for (const bool homologacao : {false, true}) {
+    SCOPED_TRACE(homologacao ? "homologacao" : "producao");
+    VendaSiTef f;
+    if (homologacao) f.inst.escreve("EcfSetup.ini", "[TEF]\r\nHomologacao=1\r\n");
+    f.cartao();
+    ASSERT_EQ(f.paga(21.90, 21.90), ResultadoSiTef::CupomFechado);
+    ASSERT_EQ(f.sitef->transacoes().size(), 1u);
+    EXPECT_EQ(f.sitef->transacoes()[0].requisicao.value("777-777"), homologacao ? "TESTE REDECARD" : "");
+  }
+}
