@@ -113,17 +113,27 @@ void TFTrnCentre::montaTela() {
     return g;
   };
 
-  auto* l = pagina(TabPortador, "TabPortador", QStringLiteral("&Portador"));
-  l->addWidget(new QLabel(QStringLiteral("Operadora")));
+  // A titled group of a page, its contents one under the other.
+  auto grupo = [](QVBoxLayout* pagina, const QString& titulo) {
+    auto* g = new QGroupBox(titulo);
+    pagina->addWidget(g);
+    return new QVBoxLayout(g);
+  };
+  auto rotulo = [](QVBoxLayout* l, const QString& texto) { l->addWidget(new QLabel(texto)); };
+
+  QVBoxLayout* p = pagina(TabPortador, "TabPortador", QStringLiteral("&Portador"));
+  QVBoxLayout* l = grupo(p, QStringLiteral("Identificação do Portador"));
+  rotulo(l, QStringLiteral("Operadora"));
   CmbOperador = new QComboBox(this);
   CmbOperador->setObjectName(QStringLiteral("CmbOperador"));
   l->addWidget(CmbOperador);
   l->addWidget(botao(Btn_Ok, "Btn_Ok", QStringLiteral("OK")));
-  l->addWidget(botao(BtnManutencao, "BtnManutencao", QStringLiteral("&Manutenção de Pedidos")));
+  p->addWidget(botao(BtnManutencao, "BtnManutencao", QStringLiteral("&Manutenção de Pedidos")));
   Btn_Ok->setEnabled(false);
 
-  l = pagina(TabCartao, "TabCartao", QStringLiteral("&Cartão"));
-  l->addWidget(new QLabel(QStringLiteral("Passe o cartão na leitora ou digite o Nº do cartão")));
+  p = pagina(TabCartao, "TabCartao", QStringLiteral("&Cartão"));
+  l = grupo(p, QStringLiteral("Identificação do Cartão"));
+  rotulo(l, QStringLiteral("Passe o cartão na leitora ou digite o Nº do cartão"));
   l->addWidget(edit(Edt_NCartao, "Edt_NCartao"));
   l->addWidget(botao(Btn_OK2, "Btn_OK2", QStringLiteral("OK")));
   Btn_OK2->setEnabled(false);
@@ -132,36 +142,47 @@ void TFTrnCentre::montaTela() {
   PVlrPagamento->setObjectName(QStringLiteral("PVlrPagamento"));
   (new QVBoxLayout(GroupBox7))->addWidget(PVlrPagamento);
   GroupBox7->hide();
-  l->addWidget(GroupBox7);
+  p->addWidget(GroupBox7);
 
-  l = pagina(TabProdutos, "TabProdutos", QStringLiteral("Produtos"));
-  l->addWidget(new QLabel(QStringLiteral("Código de Barras")));
+  p = pagina(TabProdutos, "TabProdutos", QStringLiteral("Produtos"));
+  l = grupo(p, QStringLiteral("Produto para pré-autorização"));
+  rotulo(l, QStringLiteral("Código de Barras"));
   l->addWidget(edit(Edt_CodBarra, "Edt_CodBarra"));
   Edt_CodBarra->setMaxLength(13);
   l->addWidget(botao(BtnConsProduto, "BtnConsProduto", QStringLiteral("...")));
+  rotulo(l, QStringLiteral("Descrição"));
   PDescProd = new QLabel(this);
+  PDescProd->setObjectName(QStringLiteral("PDescProd"));
   l->addWidget(PDescProd);
+  rotulo(l, QStringLiteral("Preço Bruto"));
   l->addWidget(edit(Edt_PrecoB, "Edt_PrecoB"));
   Edt_PrecoB->setReadOnly(true);
+  rotulo(l, QStringLiteral("Preço Líquido"));
   l->addWidget(edit(Edt_PrecoL, "Edt_PrecoL"));
+  rotulo(l, QStringLiteral("Quantidade"));
   l->addWidget(edit(Edt_Qtde, "Edt_Qtde"));
   l->addWidget(botao(Btn_EnvPreAut, "Btn_EnvPreAut", QStringLiteral("Enviar Pré-Autorização")));
+  rotulo(l, QStringLiteral("Total"));
   PTotal = new QLabel(this);
   PTotal->setObjectName(QStringLiteral("PTotal"));
   l->addWidget(PTotal);
-  l->addWidget(grade(DBGrid1, "DBGrid1",
+  p->addWidget(grade(DBGrid1, "DBGrid1",
                      {QStringLiteral("Código Barra"), QStringLiteral("Descrição"), QStringLiteral("Qtde."),
                       QStringLiteral("Preço Bruto"), QStringLiteral("Preço Líq."), QStringLiteral("Qtde. Aprov.")}));
 
-  l = pagina(TabRepProdutos, "TabRepProdutos", QStringLiteral("Produtos Recuperados"));
+  p = pagina(TabRepProdutos, "TabRepProdutos", QStringLiteral("Produtos Recuperados"));
+  l = grupo(p, QStringLiteral("Produtos Recuperados"));
   l->addWidget(grade(DBGrid2, "DBGrid2",
                      {QStringLiteral("Produto"), QString(), QStringLiteral("Qtde. Ap."), QStringLiteral("Vlr. Bruto"),
                       QStringLiteral("Desc. (%)"), QStringLiteral("Vlr. Liq."), QStringLiteral("Vlr. Loja")}));
+  rotulo(l, QStringLiteral("Total"));
   PTotalRecup = new QLabel(this);
   PTotalRecup->setObjectName(QStringLiteral("PTotalRecup"));
   l->addWidget(PTotalRecup);
 
-  l = pagina(TabManutencao, "TabManutencao", QStringLiteral("Manutenção de Pedidos"));
+  p = pagina(TabManutencao, "TabManutencao", QStringLiteral("Manutenção de Pedidos"));
+  l = grupo(p, QStringLiteral("Pedidos"));
+  rotulo(l, QStringLiteral("Data"));
   l->addWidget(edit(Edt_PedData, "Edt_PedData"));
   Edt_PedData->setInputMask(QStringLiteral("99/99/0000;_"));
   RbPendente = new QRadioButton(QStringLiteral("Pendentes"), this);
