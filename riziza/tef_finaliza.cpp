@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/ecf_p.h"
+#include "riziza/orbefuncoes.h"
 #include "riziza/tcentre_beneficio.h"
 #include "riziza/tef.h"
 #include "riziza/tef_dialogos.h"
@@ -111,6 +112,7 @@ Impressao imprimeVias(tef::ViasTEF& vias, const QString& titulo, const QString& 
 void FinalizaTEF(TFVendaRiziza& v) {
   if (!v.sale.TefEmAndamento || !v.estacao().TEFConectado || v.ws.TipoTEF == u"SiTEF") return;
   vd::inputGate().block();
+  UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Bloqueou 16"));
   const QStringList linhas = v.sale.ComprovanteTEF;
   if (linhas.isEmpty()) {
     // Nothing to print: the manager's transaction is still undone, never left open.
