@@ -216,6 +216,7 @@ void TFTrnCentre::montaTela() {
     rodape->addWidget(b);
     b->setEnabled(b == Sair);
   }
+  for (QPushButton* b : {Sair, BtnSalvar, BtnExcluir}) b->setToolTip(b->text());
   for (QTimer** t : {&Timer1, &Timer2, &Timer3}) {
     *t = new QTimer(this);
     (*t)->setInterval(1000);
