@@ -179,6 +179,10 @@ DadosMensagem DadosMensagemCupom(TFVendaRiziza& v) {
   return d;
 }
 
+QString NomeAutorizado(const TFVendaRiziza& v) {
+  return v.sale.CodigoDependente.trimmed().isEmpty() ? QString() : v.sale.NomeDependente.trimmed();
+}
+
 void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoECF& vinculado,
                      const DocumentoECF& relatorio, const QStringList& linhasDoModelo) {
   const QString modelo = Parametro("4.18.327").trimmed();
@@ -194,6 +198,8 @@ void ConfissaoDivida(TFVendaRiziza& v, const PagamentoCupom& p, const DocumentoE
          << QStringLiteral("Cliente...: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
                 (cliente ? Texto(*cliente, "CLI_RAZAO") : QString())
          << QStringLiteral("CPF/CNPJ..: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString());
+  if (const QString autorizado = NomeAutorizado(v); !autorizado.isEmpty())
+    linhas << QStringLiteral("Autorizado: ") + autorizado;
   if (!linhasDoModelo.isEmpty()) linhas = linhasDoModelo;
   bool emRelatorio = modelo == u"REL. GERENCIAL";
   for (;;) {

@@ -83,6 +83,8 @@ QStringList LinhasConfissaoDaruma(TFVendaRiziza& v, const PagamentoCupom& p, boo
     << QStringLiteral("Cliente: ") + v.VPedv_Cliente->text().trimmed() + u'/' +
            (cliente ? Texto(*cliente, "CLI_RAZAO") : QString())
     << QStringLiteral("CPF/CNPJ: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString());
+  if (const QString autorizado = NomeAutorizado(v); !autorizado.isEmpty())
+    l << QStringLiteral("Autorizado: ") + autorizado;
   return l;
 }
 

@@ -143,6 +143,8 @@ void recibo(TFVendaRiziza& v, const PagamentoCupom& p, const QString& forma) {
   for (int i = 0; i < 5; ++i) linhas << QStringLiteral(" ");
   linhas << QStringLiteral("Assinatura:_______________________________")
          << QStringLiteral("Cliente: ") + v.VPedv_Cliente->text() + u'/' + cgc << QStringLiteral("CPF/CNPJ: ") + cgc;
+  if (const QString autorizado = NomeAutorizado(v); !autorizado.isEmpty())
+    linhas << QStringLiteral("Autorizado: ") + autorizado;
   for (const QString& l : linhas) {
     v.TrataRetornoDataRegis(lib.IF_Imp_Relatorio(forma, l));
     vd::sleeper().sleepMs(200);

@@ -290,6 +290,8 @@ void recibo(TFVendaRiziza& v, Canal& c, const PagamentoCupom& p) {
   texto += QStringLiteral("Cliente: ") + v.VPedv_Cliente->text() + u'/' +
            (cliente ? Texto(*cliente, "CLI_RAZAO") : QString()) + QStringLiteral("\\n");
   texto += QStringLiteral("CPF/CNPJ: ") + (cliente ? Texto(*cliente, "CLI_CGCCPF") : QString()) + QStringLiteral("\\n");
+  if (const QString autorizado = NomeAutorizado(v); !autorizado.isEmpty())
+    texto += QStringLiteral("Autorizado: ") + autorizado + QStringLiteral("\\n");
   if (tenta(QStringLiteral("ImprimeTexto"), {{"TextoLivre", texto, kTexto}}))
     tenta(QStringLiteral("EncerraDocumento"), {});
 }

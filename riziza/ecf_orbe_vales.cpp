@@ -294,8 +294,10 @@ QStringList linhasDivida(TFVendaRiziza& v, const Divida& d, const QStringList& i
     << QStringLiteral("Assinatura _____________________________")
     << QStringLiteral("Cliente   : ") + d.cliente + u' ' + d.razao.left(30)
     << QStringLiteral("CPF/CNPJ  : ") +
-           ::funcoes::FormataCpfCnpj(d.documento, d.tipoDocumento == u"J" ? QStringLiteral("J") : QStringLiteral("F"))
-    << (QStringLiteral("Vendedor  : ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4) + QStringLiteral("   Caixa: ") +
+           ::funcoes::FormataCpfCnpj(d.documento, d.tipoDocumento == u"J" ? QStringLiteral("J") : QStringLiteral("F"));
+  if (const QString autorizado = NomeAutorizado(v); !autorizado.isEmpty())
+    l << QStringLiteral("Autorizado: ") + autorizado;
+  l << (QStringLiteral("Vendedor  : ") + v.panel(3) + QStringLiteral(" - ") + v.panel(4) + QStringLiteral("   Caixa: ") +
         v.panel(1))
            .left(w);
   return l;

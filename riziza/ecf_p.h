@@ -234,6 +234,9 @@ struct DadosMensagem {
 };
 DadosMensagem DadosMensagemCupom(TFVendaRiziza& v);
 
+// The person the customer authorised to buy, the dependant chosen for the sale: named on the debt acknowledgement
+// (empty when the customer buys).
+QString NomeAutorizado(const TFVendaRiziza& v);
 // The calls of one non-fiscal document of a maker (a linked voucher or a managerial report): each true when
 // the printer accepted it.
 struct DocumentoECF {

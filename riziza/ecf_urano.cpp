@@ -136,6 +136,8 @@ void voucher(TFVendaRiziza& v, const PagamentoCupom& p) {
   QStringList depois{QStringLiteral("Assinatura:_______________________________"),
                      QStringLiteral("Cliente: ") + v.VPedv_Cliente->text().trimmed() + u'/' + v.PCliente->text(),
                      QStringLiteral("CPF/CNPJ: ") + cgc};
+  if (const QString autorizado = NomeAutorizado(v); !autorizado.isEmpty())
+    depois << QStringLiteral("Autorizado: ") + autorizado;
   pausa();
   if (!passo(lib.EmiteVinculado(v.dev.NumeroCupomFiscal, QStringLiteral("01")))) return;
   for (const QString& l : linhas) {

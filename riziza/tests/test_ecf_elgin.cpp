@@ -161,3 +161,30 @@ TEST(Elgin, ConfissaoDeDividaComoNaDaruma) {
               k.comCupom);
   }
 }
+
+// The person the customer authorised to buy, the dependant chosen for the sale, is named on the debt
+// acknowledgement of every model that prints one; a sale without a dependant prints no such line.
+TEST(ConfissaoDivida, NomeiaODependenteAutorizadoEmCadaModelo) {
+  for (const char* modelo : {"BEMATECH", "DARUMA", "ELGIN", "DATAREGIS", "DATAREGIS MFD", "URANO 2EFC", "SWEDA"}) {
+    for (const bool dependente : {true, false}) {
+      SCOPED_TRACE(std::string(modelo) + (dependente ? " with dependant" : " without"));
+      VendaFiscal f(QString::fromLatin1(modelo));
+      f.inst.parametro("4.18.327", "CDC");
+      f.novaVenda("000002", "MARIA DA SILVA");
+      if (dependente) {
+        f.venda->sale.CodigoDependente = QStringLiteral("01");
+        f.venda->sale.NomeDependente = QStringLiteral("JOAO DA SILVA");
+      }
+      f.vende("7891000100103");  // 21,90
+      PagamentoCupom p;
+      p.Cobranca = QStringLiteral("CONVENIO");
+      p.Valor = 21.90;
+      p.PrimeiroPagamento = true;
+      p.ValorPendenteVinculado = 21.90;
+      ASSERT_TRUE(ImprimeFinal(*f.venda, p).Fechou);
+      const QString texto = f.ecf->journalLines(f.ecf->counters().coo).join(u'\n');
+      ASSERT_TRUE(texto.contains(QStringLiteral("Valor Pendente: 21,90"))) << texto.toStdString();
+      EXPECT_EQ(texto.contains(QStringLiteral("Autorizado: JOAO DA SILVA")), dependente) << texto.toStdString();
+    }
+  }
+}
