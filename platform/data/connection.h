@@ -57,9 +57,10 @@ class Connection {
   void setStatementKindLog(StatementKindLog log) { kindLog_ = std::move(log); }
 
   // Keeps up to n statements that read or write rows prepared, reused when the same text runs again; 0
-  // prepares every statement afresh and drops the kept ones, so that they no longer hold their tables (a
-  // kept statement keeps other connections from dropping or rebuilding what it uses). The local engine
-  // prepares nothing ahead and ignores it.
+  // prepares every statement afresh and drops the kept ones. A kept statement holds the indices it reads
+  // (other connections cannot drop them or the key they serve) and runs with the triggers and columns of the
+  // moment it was prepared; one that fails is prepared afresh at its next run. The local engine prepares
+  // nothing ahead and ignores it.
   virtual void setStatementCache(int n) { (void)n; }
   virtual int statementCache() const { return 0; }
 

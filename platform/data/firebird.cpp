@@ -501,9 +501,26 @@ class FbConnection final : public Connection {
   };
 
   int runIn(isc_tr_handle& tr, const QString& sql, const QVariantList& args, ResultSet* out) {
-    ISC_STATUS_ARRAY st;
     const PreparedPtr held = acquire(tr, sql);
-    Prepared* stmt = held.get();
+    try {
+      return execute(tr, held.get(), sql, args, out);
+    } catch (const DbError&) {
+      // Prepared afresh at its next run: what another connection changed since it was prepared (an index it
+      // reads made inactive) would fail a kept statement again at every run.
+      forget(sql, held);
+      throw;
+    }
+  }
+
+  void forget(const QString& sql, const PreparedPtr& p) {
+    const auto it = cache_.find(sql);
+    if (it == cache_.end() || it->second.stmt != p) return;
+    lru_.erase(it->second.age);
+    cache_.erase(it);
+  }
+
+  int execute(isc_tr_handle& tr, Prepared* stmt, const QString& sql, const QVariantList& args, ResultSet* out) {
+    ISC_STATUS_ARRAY st;
     logStatementKind(kindOf(stmt->type), sql, args);
     stmt->busy = true;
     CursorGuard cursor{stmt};
@@ -920,7 +937,6 @@ class FbConnection final : public Connection {
   bool ansi_ = false;
   isc_db_handle db_ = 0;
   isc_tr_handle tr_ = 0;
-  // Prepared statements by text, the oldest dropped first when the cache is full.
   // Prepared statements by text, the least recently used dropped first when the cache is full; none
   // are kept when the size is 0.
   struct Cached {

@@ -1,5 +1,6 @@
 // Firebird-specific behaviour: charset, types, errors with their codes, transactions, DDL,
 // generators and the catalogue.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -382,6 +383,95 @@ TEST(FirebirdStatementCache, SwitchedOnAndOffWhileConnected) {
   c->execPositional("INSERT INTO TABELA (K) VALUES (?)", {4});
   EXPECT_EQ(c->selectPositional("SELECT SUM(K) FROM TABELA", {}).rows.value(0).value(0).toInt(), 7);
   EXPECT_EQ(keptByC(), 0);
+}
+
+// What a statement another connection keeps prepared does to the schema changes util makes, against the same
+// statement freed after its run. Kept, it holds the indices it reads (neither dropped nor taken out of a key),
+// fires the triggers of the moment it was prepared and reads the columns of that moment; columns added, new
+// indices, an index rebuilt or views go through all the same. Once the statements are let go, the change that was
+// refused goes through and the rest is seen. A table the connection has used at all stays in use until it ends.
+TEST(FirebirdStatementCache, AKeptStatementHoldsItsIndicesAndTheTriggersOfItsTime) {
+  test::TempFirebirdDatabase db;
+  auto util = db.connect();
+  util->execSQL("CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(20), CONSTRAINT PK_T PRIMARY KEY (K))");
+  util->execSQL("CREATE INDEX TS ON T (S)");
+  util->execSQL("INSERT INTO T (K, S) VALUES (1, 'um')");
+  const QString insert = "INSERT INTO T (K, S) VALUES (?, 'caixa')";
+  const QString byText = "SELECT K FROM T WHERE S = ?";
+  const QString all = "SELECT * FROM T WHERE K = ?";
+  auto sell = [&](Connection& c, int k) {
+    c.execPositional(insert, {k});
+    c.selectPositional(byText, {"um"});
+    return c.selectPositional(all, {k});
+  };
+  // Empty when the change went through, else the engine's text of its refusal.
+  auto refusal = [&](const QString& ddl) -> std::string {
+    try {
+      util->execSQL(ddl);
+      return {};
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.code(), DbErrorCode::TableInUse) << e.what();
+      return e.message().toStdString();
+    }
+  };
+  using ::testing::HasSubstr;
+
+  // Freed after each run: nothing is held, and what changed is seen at the next run.
+  auto freed = db.connect();
+  sell(*freed, 2);
+  util->execSQL("CREATE TRIGGER T_BI FOR T BEFORE INSERT AS BEGIN NEW.S = 'gatilho'; END");
+  util->execSQL("ALTER TABLE T ADD N INTEGER");
+  EXPECT_EQ(refusal("DROP INDEX TS"), "");
+  util->execSQL("CREATE INDEX TS ON T (S)");
+  EXPECT_EQ(sell(*freed, 3).rows, (QList<QVariantList>{{3, "gatilho", QVariant()}}));
+
+  // Kept: the index it reads and the key's index are held; a trigger altered, a column added, an index made and
+  // one rebuilt go through, unseen by the kept statements.
+  auto kept = db.connect();
+  kept->setStatementCache(8);
+  EXPECT_EQ(sell(*kept, 4).rows.value(0).value(1), "gatilho");
+  EXPECT_THAT(refusal("DROP INDEX TS"), HasSubstr("INDEX \"TS\" is in use"));
+  EXPECT_THAT(refusal("ALTER TABLE T DROP CONSTRAINT PK_T"), HasSubstr("INDEX \"PK_T\" is in use"));
+  util->execSQL("CREATE OR ALTER TRIGGER T_BI FOR T BEFORE INSERT AS BEGIN NEW.S = 'novo'; END");
+  util->execSQL("ALTER TABLE T ADD M INTEGER");
+  util->execSQL("CREATE INDEX TN ON T (N)");
+  util->execSQL("ALTER INDEX TN INACTIVE");
+  util->execSQL("ALTER INDEX TN ACTIVE");
+  util->execSQL("CREATE OR ALTER VIEW V AS SELECT K, S FROM T");
+  EXPECT_EQ(sell(*kept, 5).rows, (QList<QVariantList>{{5, "gatilho", QVariant()}}));
+  EXPECT_EQ(sell(*freed, 6).rows, (QList<QVariantList>{{6, "novo", QVariant(), QVariant()}}));
+
+  // Let go, the refused changes go through and the kept connection sees the new trigger and columns.
+  kept->setStatementCache(0);
+  EXPECT_EQ(refusal("DROP INDEX TS"), "");
+  EXPECT_EQ(refusal("ALTER TABLE T DROP CONSTRAINT PK_T"), "");
+  EXPECT_EQ(sell(*kept, 7).rows, (QList<QVariantList>{{7, "novo", QVariant(), QVariant()}}));
+
+  // A table either connection used is in use until the connection ends, kept statements or not.
+  util->execSQL("DROP VIEW V");
+  EXPECT_THAT(refusal("DROP TABLE T"), HasSubstr("TABLE \"T\" is in use"));
+  kept.reset();
+  EXPECT_THAT(refusal("DROP TABLE T"), HasSubstr("TABLE \"T\" is in use"));
+  freed.reset();
+  EXPECT_EQ(refusal("DROP TABLE T"), "");
+}
+
+// A kept statement that fails is prepared afresh at its next run: one reading an index another connection made
+// inactive fails once, then reads without it.
+TEST(FirebirdStatementCache, AKeptStatementThatFailsIsPreparedAfresh) {
+  test::TempFirebirdDatabase db;
+  auto util = db.connect();
+  util->execSQL("CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(20))");
+  util->execSQL("CREATE INDEX TS ON T (S)");
+  util->execSQL("INSERT INTO T (K, S) VALUES (1, 'um')");
+  auto c = db.connect();
+  c->setStatementCache(8);
+  const QString byText = "SELECT K FROM T WHERE S = ?";
+  EXPECT_EQ(c->selectPositional(byText, {"um"}).rows.value(0).value(0), 1);
+  util->execSQL("ALTER INDEX TS INACTIVE");
+  EXPECT_THROW(c->selectPositional(byText, {"um"}), DbError);
+  EXPECT_EQ(c->selectPositional(byText, {"um"}).rows.value(0).value(0), 1);
+  EXPECT_EQ(c->selectPositional(byText, {"um"}).rows.value(0).value(0), 1);
 }
 
 // A program that ends itself on SIGTERM keeps the client library out of it (the library's own shutdown on
