@@ -242,6 +242,7 @@ void GravacaoRiziza::CancelaUltimoItem(TFVendaRiziza& v) {
 }
 
 bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, const DocumentoCancelado& documento) {
+  v.comandosVenda->libera();  // the sale in progress ends here
   Database& db = v.db();
   const QString empresa = v.sessao().Empresa;
   const auto cabecalho =

@@ -47,6 +47,7 @@ TFVendaRiziza::TFVendaRiziza(DeviceSet devs, QWidget* parent) : QWidget(parent),
   vd::setErrorHandler(
       [](const std::exception& e) { ::funcoes::MensagemRiziza(QString::fromUtf8(e.what()), QStringLiteral("E")); });
   montaTela();
+  comandosVenda = new ComandosVenda(this);
   telas.registra(QStringLiteral("TFMovimentoCaixaRiziza"), [this] {
     TFMovimentoCaixaRiziza tela(*this);
     vd::dialogHost().exec(tela);

@@ -39,6 +39,7 @@
 #include "platform/devices/sitefemulado.h"
 #include "platform/devices/sweda.h"
 #include "platform/devices/urano.h"
+#include "riziza/comandosvenda.h"
 #include "riziza/db.h"
 #include "riziza/ecf_inicio.h"
 #include "riziza/gravacaovenda.h"
@@ -410,6 +411,9 @@ class TFVendaRiziza : public QWidget {
   double valorItem(QLineEdit* campo, const QString& nome, double minimo, double maximo);
   // The sale's recording (the next stage of the item); tests put a double of their own here.
   std::shared_ptr<GravacaoVenda> gravacao;
+  // The statements of the sale in progress, kept prepared from the entry of its products to its close,
+  // cancellation or abandonment (the customer field entered again, the form closed) or an idle while.
+  ComandosVenda* comandosVenda = nullptr;
   // How the item fields read and show their numbers (comma decimals). A field given the property
   // kCasasDecimais shows that many decimals and keeps the exact value under kValorExato.
   static constexpr const char* kCasasDecimais = "casasDecimais";

@@ -182,6 +182,7 @@ void TFVendaRiziza::VPedv_ClienteEnter() {
   }
   if (!Conexao || novaVenda_) return;
   novaVenda_ = true;
+  comandosVenda->libera();  // the last sale was closed, cancelled or left
   ::funcoes::EsqueceParametros();
   esqueceClienteDaVenda();
   struct Fim {

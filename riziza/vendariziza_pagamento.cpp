@@ -42,6 +42,7 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
   if (saldo != vd::Currency()) return;
   if (sale.pagamento.PedidoFechado == sale.NumeroPedido) return;  // closed already; Timer2 moves on
   if (gravacao) gravacao->FechaPedido(*this);
+  if (sale.pagamento.PedidoFechado == sale.NumeroPedido) comandosVenda->libera();
   // The instalments of a fiscal sale on the component's printer, once the order holds them all.
   if (gravacao::fiscal(*this) && estacao().ModeloImpressora.trimmed() == u"ORBE" &&
       sale.pagamento.PedidoFechado == sale.NumeroPedido)
@@ -131,6 +132,7 @@ void TFVendaRiziza::Timer2Timer() {
 }
 
 void TFVendaRiziza::FocusEnter() {
+  comandosVenda->libera();
   TrataCabecalho(QStringLiteral("CLIENTE"));
   VPedv_Cliente->setFocus();
   VPedv_Cliente->selectAll();

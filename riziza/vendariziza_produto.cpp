@@ -99,6 +99,7 @@ void TFVendaRiziza::LigaEntradaItens() {
 
 void TFVendaRiziza::VPedvi_ProdutoEnter() {
   BloqueioEntrada bloqueio;
+  if (Conexao) comandosVenda->mantem(db().conexaoCompartilhada());
   esqueceLeiturasDoItem();
   VPedvi_Qtde->setEnabled(true);
   // Whether the order has items and its totals, read together.

@@ -154,6 +154,7 @@ void TFVendaRiziza::closeEvent(QCloseEvent* e) {
   } else if (estacao().ModeloBalanca == u"BALMAK") {
     devices.balanca->FechaPortaBalmak();
   }
+  comandosVenda->libera();
   terminar_ = true;
   e->accept();
 }

@@ -93,6 +93,8 @@ struct VendaFiscal {
   }
 };
 
+// Made before the sale: the register's statements kept during a sale run with the triggers of the moment they
+// were prepared.
 void recusaNoBanco(Database& db, const char* produto) {
   db.exec("CREATE EXCEPTION TESTE_RECUSA 'linha recusada pelo banco'");
   db.exec(QStringLiteral("CREATE TRIGGER TESTE_PEDIVEI FOR PEDIVEI BEFORE INSERT AS BEGIN IF (NEW.PEDVI_PRODUTO = "
@@ -132,8 +134,8 @@ TEST(CupomVenda, ItemImpressoERecusadoPeloBancoSaiDoCupom) {
   for (const Caso& k : {Caso{"cancelado na hora", false}, Caso{"cancelado no passo seguinte", true}}) {
     SCOPED_TRACE(k.nome);
     VendaFiscal f;
-    f.v.entra("7891000101018");
     recusaNoBanco(f.db(), "0000102");
+    f.v.entra("7891000101018");
     if (k.impressoraRecusaCancelamento) {
       // The item's sale is the next command; the cancel that follows it is refused.
       f.ecf().setFaults({2, 0, false});

@@ -134,12 +134,13 @@ TEST(Gravacao, AnItemTakesItsDepartmentRateAndTheAverageCostOfItsPurchases) {
 
 TEST(Gravacao, AnItemWhoseRowsFailLeavesNoneOfThemAndNoAuditRow) {
   Venda v;
-  v.vende("7891000100103");
-  // The attendance of the second product is refused by the database, after its item row was written.
+  // The attendance of the second product is refused by the database, after its item row was written. Made before
+  // the sale: the register's statements kept during a sale run with the triggers of the moment they were prepared.
   v.inst.db().exec("CREATE EXCEPTION TESTE_RECUSA 'recusado'");
   v.inst.db().exec(
       "CREATE TRIGGER TESTE_ATENDIM FOR ATENDIM BEFORE INSERT AS BEGIN IF (NEW.ATEND_PRODUTO = '0000002') THEN "
       "EXCEPTION TESTE_RECUSA; END");
+  v.vende("7891000100103");
   v.dialogos->expect(std::nullopt, std::nullopt).press("OK");
   v.vende("7891000100202");
   EXPECT_EQ(v.linhas("SELECT * FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P").size(), 1u);

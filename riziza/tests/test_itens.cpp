@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/data/catalog.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "riziza/clienteb.h"
@@ -318,27 +319,52 @@ TEST(Itens, AQuantityOrTotalOutsideTheFieldsRangeIsRefusedNotCut) {
   EXPECT_FALSE(vd::inputGate().isBlocked());
 }
 
-// A register that is selling holds none of the tables its items read: util's schema update can drop and
-// re-create their primary keys (as it does when a key's name or columns change) between two items, and the
-// next item sells.
-TEST(Itens, TheSchemaUpdateCanRebuildTheKeysOfTheTablesAnItemReadsWhileARegisterSells) {
+// util's schema update drops and re-creates a table's primary key in one transaction when the key's name or columns
+// change. A register keeps the statements of the sale in progress prepared, and a kept statement holds the keys it
+// reads: while the sale goes on, the rebuild of those keys is refused as in use and leaves the key as it was; once the
+// register lets the statements go (the sale over, or the counter idle a while) every key is rebuilt, and the next
+// item sells.
+TEST(Itens, TheSchemaUpdateRebuildsTheKeysOfTheTablesAnItemReadsOnceTheRegisterLetsThemGo) {
   Venda v;
   v.entra("7891000100103");
   ASSERT_EQ(v.gravacao->itens.size(), 1u);
   Database& db = v.inst.db();
-  for (const char* tabela : {"PRODUTO", "PRODUTOG", "CLIENTE", "NEGOCIA", "PARAMG"}) {
-    SCOPED_TRACE(tabela);
+  // Whether the key went through; a refusal must be the table in use, with the key left whole.
+  auto reconstroi = [&](const QString& tabela) {
     const auto chave = db.select(
         "SELECT TRIM(C.RDB$CONSTRAINT_NAME) AS NOME, TRIM(S.RDB$FIELD_NAME) AS COLUNA FROM RDB$RELATION_CONSTRAINTS C "
         "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = :T AND "
         "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION",
         {{"T", tabela}});
-    ASSERT_FALSE(chave.empty());
+    EXPECT_FALSE(chave.empty());
     QStringList colunas;
     for (const Row& r : chave) colunas << r.value("COLUNA").toString();
-    const QString nome = chave.front().value("NOME").toString();
-    db.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(tabela, nome));
-    db.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(tabela, nome, colunas.join(',')));
+    const QString nome = chave.empty() ? QString() : chave.front().value("NOME").toString();
+    try {
+      db.transaction([&] {
+        db.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(tabela, nome));
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)").arg(tabela, nome, colunas.join(',')));
+      });
+      return true;
+    } catch (const vd::DbError& e) {
+      EXPECT_EQ(e.code(), vd::DbErrorCode::TableInUse) << e.what();
+      const auto chaveAgora = db.conexao().catalog().primaryKey(tabela);
+      EXPECT_TRUE(chaveAgora && chaveAgora->fields == colunas);
+      return false;
+    }
+  };
+  // The customer and the general parameters are read by their keys; the product by its bar code, and the grade and
+  // negotiation tables not at all for this product.
+  const std::pair<const char*, bool> tabelas[] = {
+      {"PRODUTO", true}, {"PRODUTOG", true}, {"CLIENTE", false}, {"NEGOCIA", true}, {"PARAMG", false}};
+  for (const auto& [tabela, duranteAVenda] : tabelas) {
+    SCOPED_TRACE(tabela);
+    EXPECT_EQ(reconstroi(tabela), duranteAVenda);
+  }
+  QMetaObject::invokeMethod(&v.venda->comandosVenda->ocioso(), "timeout");
+  for (const auto& [tabela, duranteAVenda] : tabelas) {
+    SCOPED_TRACE(tabela);
+    EXPECT_TRUE(reconstroi(tabela));
   }
   v.entra("7891000100103");
   ASSERT_EQ(v.gravacao->itens.size(), 2u);

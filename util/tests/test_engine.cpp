@@ -240,6 +240,32 @@ TEST(Engine, KeyThatCannotBeRebuiltStaysAsItWas) {
   EXPECT_EQ(cat.index("PAR").segments, QStringList{"P_A"});
 }
 
+// A register that is selling keeps its sale's statements prepared, and with them the indices they read: an update
+// that must rebuild such an index stops there with the engine's text naming the index in use, the index left as it
+// was; run again once the register has let its statements go, it completes.
+TEST(Engine, AnIndexARegisterKeepsInUseStopsTheRunUntilTheRegisterLetsItGo) {
+  TempDatabase db;
+  db.exec("CREATE TABLE CLIENTE (CLI_CODIGO VARCHAR(6) NOT NULL, CLI_NOME VARCHAR(40), CLI_EXTRA INTEGER)");
+  db.exec("CREATE INDEX CLIENTEA ON CLIENTE (CLI_EXTRA)");
+  db.exec("INSERT INTO CLIENTE (CLI_CODIGO, CLI_NOME, CLI_EXTRA) VALUES ('000001', 'Ana', 7)");
+  auto caixa = db.file.connect();
+  caixa->setStatementCache(8);
+  const QString leitura = "SELECT CLI_CODIGO FROM CLIENTE WHERE CLI_EXTRA = ?";
+  EXPECT_EQ(caixa->selectPositional(leitura, {7}).rows.size(), 1);
+  const auto b = builders();
+  UpdateOutcome r = update(db, b);
+  EXPECT_FALSE(r.result.ok);
+  EXPECT_TRUE(r.result.message.contains("INDEX \"CLIENTEA\" is in use")) << r.result.message.toStdString();
+  EXPECT_EQ(Catalog(*db.conn).index("CLIENTEA").segments, QStringList{"CLI_EXTRA"});
+  EXPECT_EQ(caixa->selectPositional(leitura, {7}).rows.size(), 1);
+
+  caixa->setStatementCache(0);
+  r = update(db, b);
+  ASSERT_TRUE(r.result.ok) << r.result.message.toStdString();
+  EXPECT_EQ(Catalog(*db.conn).index("CLIENTEA").segments, QStringList{"CLI_NOME"});
+  EXPECT_EQ(caixa->selectPositional(leitura, {7}).rows.size(), 1);
+}
+
 TEST(Engine, TransacaoKeepsItsRowsWhenItsGeneratorIsCreated) {
   {
     TempDatabase fresh;  // no TRANSACAO yet: the generator starts at zero
