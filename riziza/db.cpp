@@ -61,17 +61,14 @@ std::unique_ptr<Database> Database::openLocal(const QString& folder) {
 
 std::vector<Row> Database::select(const QString& sql, const QVariantMap& params, QStringList* colunas) const {
   const vd::ResultSet rs = conn_->select(sql, paramsDe(params));
-  if (colunas) {
-    colunas->clear();
-    for (const auto& c : rs.columns) *colunas << c.name.toUpper();
-  }
+  QStringList nomes;
+  for (const auto& c : rs.columns) nomes << c.name.toUpper();
+  if (colunas) *colunas = nomes;
   std::vector<Row> rows;
   rows.reserve(rs.rows.size());
   for (const QVariantList& values : rs.rows) {
     Row row;
-    for (int i = 0; i < rs.columns.size() && i < values.size(); ++i) {
-      row.insert(rs.columns[i].name.toUpper(), normalise(values[i]));
-    }
+    for (int i = 0; i < nomes.size() && i < values.size(); ++i) row.insert(nomes[i], normalise(values[i]));
     rows.push_back(std::move(row));
   }
   return rows;

@@ -36,6 +36,9 @@ QVariant Connection::selectValue(const QString& sql, const Params& params) {
 // "COMMIT" and "ROLLBACK" typed as statements (an SQL console) end this session's own
 // transaction instead of pulling it from under the session.
 static int transactionStatement(Connection& c, const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  if (i == sql.size() || !QStringLiteral("CcRr").contains(sql[i])) return 0;
   const QString s = sql.simplified().toUpper().remove(u';');
   if (s == QLatin1String("COMMIT") || s == QLatin1String("COMMIT WORK")) {
     if (c.inTransaction()) c.commit();

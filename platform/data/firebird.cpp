@@ -468,8 +468,9 @@ class FbConnection final : public Connection {
   // The prepared statement of a text: from the cache when there and free, else prepared now (and kept
   // when caching is on and it reads or writes rows: DDL is prepared once and dropped).
   PreparedPtr acquire(isc_tr_handle& tr, const QString& sql) {
-    if (cacheSize_ > 0 && changesMetadata(sql)) forgetUserStatements();
     auto it = cache_.find(sql);
+    // A kept text reads or writes rows: only another one may change what the kept statements refer to.
+    if (it == cache_.end() && cacheSize_ > 0 && changesMetadata(sql)) forgetUserStatements();
     if (it != cache_.end()) {
       lru_.splice(lru_.end(), lru_, it->second.age);
       if (!it->second.stmt->busy) return it->second.stmt;

@@ -15,8 +15,9 @@ Params::Params(std::initializer_list<std::pair<QString, QVariant>> items) {
 }
 
 int Params::indexOf(const QString& name) const {
+  // Case folding keeps the length, so names of another length are passed over without comparing them.
   for (int i = 0; i < items_.size(); ++i)
-    if (items_[i].first.compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (items_[i].first.size() == name.size() && items_[i].first.compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 
@@ -94,15 +95,33 @@ ParsedSql parseNamedParams(const QString& sql) {
       out.sql += u'?';
       i = j;
     } else {
-      out.sql += c;
-      ++i;
+      // Plain text up to the next quote, comment or marker, copied at once.
+      int j = i + 1;
+      while (j < n && sql[j] != u'\'' && sql[j] != u'"' && sql[j] != u'-' && sql[j] != u'/' && sql[j] != u':') ++j;
+      out.sql += QStringView(sql).mid(i, j - i);
+      i = j;
     }
   }
   return out;
 }
 
+QString headWords(const QString& sql, int words) {
+  QString out;
+  const qsizetype n = sql.size();
+  qsizetype i = 0;
+  for (int w = 0; w < words; ++w) {
+    while (i < n && sql[i].isSpace()) ++i;
+    if (i == n) break;
+    const qsizetype start = i;
+    while (i < n && !sql[i].isSpace()) ++i;
+    if (!out.isEmpty()) out += u' ';
+    out += QStringView(sql).mid(start, i - start);
+  }
+  return out.toUpper();
+}
+
 bool isProceduralDdl(const QString& sql) {
-  const QString s = sql.simplified().toUpper();
+  const QString s = headWords(sql, 3);
   static const char* const heads[] = {"CREATE TRIGGER",   "CREATE OR ALTER", "RECREATE",      "ALTER TRIGGER",
                                       "CREATE PROCEDURE", "ALTER PROCEDURE", "EXECUTE BLOCK", "CREATE FUNCTION",
                                       "ALTER FUNCTION",   "CREATE PACKAGE",  "SET TERM"};

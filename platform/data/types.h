@@ -78,6 +78,9 @@ ParsedSql parseNamedParams(const QString& sql);
 // True for statement texts whose ":" belong to procedural code (CREATE TRIGGER, EXECUTE BLOCK...)
 // and must reach the engine untouched.
 bool isProceduralDdl(const QString& sql);
+// The first words of a statement in upper case, single-spaced: what its text's simplified, upper-case form starts
+// with, without reading the rest of a long statement.
+QString headWords(const QString& sql, int words);
 
 // Quotes an identifier for SQL text: "NAME" with inner quotes doubled.
 QString quoteIdentifier(const QString& name);

@@ -20,6 +20,8 @@ TEST(NamedParams, MarkersBecomePositionalOutsideQuotesAndComments) {
       {"UPDATE T SET A = :V WHERE K = :K AND J = :V", "UPDATE T SET A = ? WHERE K = ? AND J = ?", {"V", "K", "V"}},
       {"SELECT CAST('10:30' AS TIME) FROM RDB$DATABASE", "SELECT CAST('10:30' AS TIME) FROM RDB$DATABASE", {}},
       {"SELECT A::B FROM T", "SELECT A::B FROM T", {}},
+      {"SELECT A - B / 2, -C FROM T WHERE D = :D-1", "SELECT A - B / 2, -C FROM T WHERE D = ?-1", {"D"}},
+      {"SELECT 1 FROM T WHERE A = 'x' AND B = :B /", "SELECT 1 FROM T WHERE A = 'x' AND B = ? /", {"B"}},
   };
   for (const Case& c : cases) {
     ParsedSql p = parseNamedParams(QString::fromUtf8(c.in));
@@ -32,7 +34,14 @@ TEST(NamedParams, ProceduralTextIsRecognised) {
   EXPECT_TRUE(isProceduralDdl("create trigger X_BI0 for X before insert as begin new.A = :x; end"));
   EXPECT_TRUE(isProceduralDdl("  EXECUTE BLOCK AS BEGIN END"));
   EXPECT_TRUE(isProceduralDdl("CREATE OR ALTER TRIGGER T FOR X AS BEGIN END"));
+  EXPECT_TRUE(isProceduralDdl("\r\n create\n   or\talter procedure P AS BEGIN END"));
+  EXPECT_TRUE(isProceduralDdl("SET TERM ^ ;"));
+  EXPECT_TRUE(isProceduralDdl("recreate view V as select 1 from rdb$database"));
   EXPECT_FALSE(isProceduralDdl("CREATE TABLE X (A INTEGER)"));
+  EXPECT_FALSE(isProceduralDdl("SELECT 'CREATE TRIGGER' FROM X"));
+  EXPECT_FALSE(isProceduralDdl(""));
+  EXPECT_EQ(headWords("  insert\n into  T (A) VALUES (1)", 3), "INSERT INTO T");
+  EXPECT_EQ(headWords("COMMIT", 3), "COMMIT");
   EXPECT_FALSE(isProceduralDdl("SELECT * FROM X WHERE A = :A"));
 }
 
