@@ -16,7 +16,10 @@ fi
 cmake --build build-asan --parallel "$(nproc)" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=${VD_ASAN_LEAKS:-1}:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
+# use_tls=0: the sanitizer's record of dynamically loaded TLS goes stale once Firebird unloads its plug-ins, and
+# its scan of that record then crashes at exit on a passing test; without TLS as a root, what only glibc's
+# thread state holds is reported, and .ci/lsan.supp names those glibc allocations.
+export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Only the binaries above are built: the placeholders CTest keeps for the others are left out.
 # Only the binaries built above run: the whole-schema template maker (a fixture of other binaries) is not one.
