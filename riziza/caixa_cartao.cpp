@@ -88,25 +88,9 @@ QString CartaoCaixa::InfoECF(InfoECFTEF pergunta) {
       return logica.SubtotalECF(subtotal + SaqueSubtotal);
     }
     case InfoECFTEF::EstadoECF: {
-      EstadoOrbe estado = EstadoOrbe::Desconhecido;
-      try {
-        estado = ecf.Estado();
-      } catch (const std::exception&) {
-      }
-      switch (estado) {
-        case EstadoOrbe::Livre:
-          return QStringLiteral("L");
-        case EstadoOrbe::Venda:
-          return QStringLiteral("V");
-        case EstadoOrbe::Pagamento:
-          return QStringLiteral("P");
-        case EstadoOrbe::Relatorio:
-          return QStringLiteral("R");
-        case EstadoOrbe::NaoFiscal:
-          return QStringLiteral("N");
-        default:
-          return ecf.Ativo() ? QStringLiteral("O") : QStringLiteral("L");
-      }
+      const QString letra = LetraEstadoECF(ecf);
+      if (!letra.isEmpty()) return letra;
+      return ecf.Ativo() ? QStringLiteral("O") : QStringLiteral("L");
     }
     case InfoECFTEF::TotalAPagar:
       break;

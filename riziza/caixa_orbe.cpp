@@ -132,12 +132,7 @@ void documentoEPharma(TFVendaRiziza& venda, const QStringList& linhas) {
   AcionaGuilhotina(venda);
 }
 
-struct TravaEntrada {
-  TravaEntrada() { vd::inputGate().block(); }
-  ~TravaEntrada() { vd::inputGate().unblock(); }
-  TravaEntrada(const TravaEntrada&) = delete;
-  TravaEntrada& operator=(const TravaEntrada&) = delete;
-};
+using TravaEntrada = vd::InputBlock;
 
 }  // namespace
 

@@ -37,12 +37,7 @@ inline void fundoBranco(QWidget* campo) {
 }
 
 // Keyboard and mouse held back for the whole event; the notices release the gate before they show.
-struct BloqueioEntrada {
-  BloqueioEntrada() { vd::inputGate().block(); }
-  ~BloqueioEntrada() { vd::inputGate().unblock(); }
-  BloqueioEntrada(const BloqueioEntrada&) = delete;
-  BloqueioEntrada& operator=(const BloqueioEntrada&) = delete;
-};
+using BloqueioEntrada = vd::InputBlock;
 
 // A button of the function-key column shows its captions red while its operation runs; they turn
 // blue again however the operation ends.

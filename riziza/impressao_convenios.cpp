@@ -23,13 +23,7 @@ QString mensagemDe(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
-// Keyboard and mouse locked from here until the object ends, whichever way the print is left.
-struct TravaEntrada {
-  TravaEntrada() { vd::inputGate().block(); }
-  ~TravaEntrada() { vd::inputGate().unblock(); }
-  TravaEntrada(const TravaEntrada&) = delete;
-  TravaEntrada& operator=(const TravaEntrada&) = delete;
-};
+using TravaEntrada = vd::InputBlock;
 
 }  // namespace
 

@@ -26,10 +26,6 @@ namespace {
 
 using namespace vd::devices;
 
-QString valor(double v) {
-  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
-}
-
 // A printer command: 1 when it went through, 0 after `falha` was told of the error.
 template <typename F, typename E>
 void naImpressora(int& retorno, F comando, E falha) {
@@ -78,6 +74,28 @@ void SiTefVenda::defineCliente(std::shared_ptr<ClienteSiTef> cliente) {
   liga();
 }
 
+QString LetraEstadoECF(OrbeECF& ecf) {
+  EstadoOrbe estado = EstadoOrbe::Desconhecido;
+  try {
+    estado = ecf.Estado();
+  } catch (const std::exception&) {
+  }
+  switch (estado) {
+    case EstadoOrbe::Livre:
+      return QStringLiteral("L");
+    case EstadoOrbe::Venda:
+      return QStringLiteral("V");
+    case EstadoOrbe::Pagamento:
+      return QStringLiteral("P");
+    case EstadoOrbe::Relatorio:
+      return QStringLiteral("R");
+    case EstadoOrbe::NaoFiscal:
+      return QStringLiteral("N");
+    default:
+      return {};
+  }
+}
+
 QString SiTefVenda::InfoECF(InfoECFTEF pergunta) {
   OrbeECF& ecf = *v_.devices.orbe;
   // Amounts as the printer's own cents, so that a paid coupon reads exactly 0.
@@ -91,25 +109,7 @@ QString SiTefVenda::InfoECF(InfoECFTEF pergunta) {
         return {};  // unknown: the payment itself tells
       }
     case InfoECFTEF::EstadoECF: {
-      EstadoOrbe estado = EstadoOrbe::Desconhecido;
-      try {
-        estado = ecf.Estado();
-      } catch (const std::exception&) {
-      }
-      switch (estado) {
-        case EstadoOrbe::Livre:
-          return QStringLiteral("L");
-        case EstadoOrbe::Venda:
-          return QStringLiteral("V");
-        case EstadoOrbe::Pagamento:
-          return QStringLiteral("P");
-        case EstadoOrbe::Relatorio:
-          return QStringLiteral("R");
-        case EstadoOrbe::NaoFiscal:
-          return QStringLiteral("N");
-        default:
-          break;
-      }
+      if (QString letra = LetraEstadoECF(ecf); !letra.isEmpty()) return letra;
       // A printer in any other state takes no card while a sale may still stand on it.
       QString ultimo;
       if (v_.Conexao) {

@@ -11,6 +11,10 @@
 #include "platform/devices/sitef.h"
 #include "riziza/tef_mensagens.h"
 
+namespace vd::devices {
+class OrbeECF;
+}
+
 namespace riziza {
 
 class TFVendaRiziza;
@@ -19,6 +23,10 @@ struct ConfiguracaoSiTef;
 // A card component on the workstation's card client, with the store, terminal and automatic steps of its settings.
 std::unique_ptr<vd::devices::OrbeTEFD> ComponenteSiTef(std::shared_ptr<vd::devices::ClienteSiTef> cliente,
                                                        const ConfiguracaoSiTef& c);
+
+// The letter the card client is told for the printer's state (L, V, P, R or N); empty for any other state or a
+// printer that does not answer.
+QString LetraEstadoECF(vd::devices::OrbeECF& ecf);
 
 // The component and the coupon's card state, owned by the sale form (made at its first use).
 class SiTefVenda : public QObject {

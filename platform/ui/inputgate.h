@@ -27,4 +27,12 @@ class InputGate : public QObject {
 
 InputGate& inputGate();
 
+// Keyboard and mouse held back from here until the object ends, whichever way the scope is left.
+struct InputBlock {
+  InputBlock() { inputGate().block(); }
+  ~InputBlock() { inputGate().unblock(); }
+  InputBlock(const InputBlock&) = delete;
+  InputBlock& operator=(const InputBlock&) = delete;
+};
+
 }  // namespace vd
