@@ -213,6 +213,8 @@ bool TFNFe::FormShow() {
   } else {
     mostraEtapasNFe(emite);
     mostraPagina(TGeracao);
+    // The generation page opens on its folder, whose entry starts a simplified NFC-e by itself.
+    NFe_caminho->setFocus();
   }
   montando_ = false;
   return true;
@@ -479,10 +481,17 @@ void TFNFe::focoMudou(QWidget* agora) {
   if (entra(PageControl1)) vd::runGuarded([this] { PageControl1Enter(); });
   if (QApplication::focusWidget() != agora) return;
   if (agora == BtnGerarxml) vd::runGuarded([this] { BtnGerarxmlEnter(); });
+  if (agora == NFe_caminho) vd::runGuarded([this] { NFe_caminhoEnter(); });
 }
 
 bool TFNFe::simplificado() const {
   return funcoes::ParametroIgual(QStringLiteral("4.18.462"), QStringLiteral("Sim"));
+}
+
+void TFNFe::NFe_caminhoEnter() {
+  if (gerando_ || e_.argumentos.TipoNota != u"NC" || !e_.argumentos.temNumeroNota() || !simplificado()) return;
+  const QScopedValueRollback<bool> guarda(gerando_, true);
+  BtnGerar->click();
 }
 
 void TFNFe::BtnGerarxmlEnter() {

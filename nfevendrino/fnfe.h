@@ -47,6 +47,9 @@ class TFNFe : public QWidget {
   // "Gerar XML" receiving the focus: pressed at once in the simplified mode (4.18.462 "Sim") while it is
   // enabled and "Validar / Assinar" is not.
   void BtnGerarxmlEnter();
+  // The generation page's folder edit receiving the focus: an NFC-e of the command line is generated at once in
+  // the simplified mode (4.18.462 "Sim"), which runs the counter sale's whole chain without the operator.
+  void NFe_caminhoEnter();
   // After an authorisation: the e-mail to the recipient offered (sent without asking for an NFC-e in the
   // simplified mode), else the invoice handed to a branch when its customer is one.
   void EnviaEmailAposAutorizacao();
@@ -157,6 +160,7 @@ class TFNFe : public QWidget {
   bool temConfiguracaoEmail() const;
   bool montando_ = false;
   bool entrando_ = false;         // the inner page control's entry runs
+  bool gerando_ = false;          // the folder edit's entry is generating
   QPointer<QWidget> ultimoFoco_;  // the form's control that had the focus last
   bool emTransmissao_ = false;    // the page handlers wait while a transmission runs
   EmissorNFe& e_;

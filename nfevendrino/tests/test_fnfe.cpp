@@ -390,6 +390,45 @@ TEST_F(Formulario, TheInnerPageControlIsEnteredByTheFocus) {
   }
 }
 
+// The counter sale starts an NFC-e and waits: in the simplified mode the form, once shown, generates it by
+// itself as the folder edit gets the focus, and goes on to "Gerar XML" (here refused by the user's right, which
+// stops the chain); an NF-e, or the mode said "Não", waits for the operator's "Gerar NFe".
+TEST_F(Formulario, ASimplifiedNFCeIsGeneratedAsSoonAsTheFormShows) {
+  configura();
+  const struct {
+    const char* caso;
+    const char* tipo;
+    const char* simplificado;
+    bool gera;
+  } casos[] = {
+      {"NFC-e, simplified", "NC", "Sim", true},
+      {"NFC-e, not simplified", "NC", "Não", false},
+      {"NF-e, simplified", "NF", "Sim", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    QFile::remove(QDir(pastaTXT).filePath(u("NFe000010.txt")));
+    c->execSQL(u("UPDATE NFISCAL SET NF_TIPO = :T"), {{"T", u(caso.tipo)}});
+    c->execSQL(u("UPDATE NFVENCS SET NFV_TIPO = :T"), {{"T", u(caso.tipo)}});
+    param("4.18.462", caso.simplificado);
+    funcoes::EsqueceParametros();
+    EmissorNFe& e = emissor({"01", "000010", caso.tipo, "1", "CAIXA01", "2,50"});
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    const auto consultas = sefaz->chamadas(u("consStatServ")).size();
+    sharedtest::ScriptedDialogs s;
+    if (caso.gera) s->expect(std::nullopt, u("Operação Bloqueada")).press(u("OK"));
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    s->verifyDone();
+    EXPECT_EQ(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))), caso.gera);
+    EXPECT_EQ(sefaz->chamadas(u("consStatServ")).size() - consultas, caso.gera ? 1 : 0);
+    EXPECT_EQ(f.PaginaAtiva(), caso.gera ? f.TabNFe : f.TGeracao);
+    f.close();
+  }
+}
+
 // Coming into the outer page "Nota Fiscal Eletrônica" clears the management report's filter, its caption kept.
 TEST_F(Formulario, EnteringTheOuterPageClearsTheReportsFilter) {
   configura();
