@@ -9,6 +9,7 @@
 
 #include "nfe/document/ws/nfewebservices.h"
 #include "nfevendrino/componentesefaz.h"
+#include "nfevendrino/stpagar.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialogs.h"
@@ -483,27 +484,6 @@ void CancelamentoNFe::ExcluirAtendim(const QString& numero, const QString& tipo,
 
 namespace {
 
-QDate ultimoDiaUtil(const QDate& d) {
-  QDate u(d.year(), d.month(), d.daysInMonth());
-  while (u.dayOfWeek() > 5) u = u.addDays(-1);
-  return u;
-}
-
-// The ICMS-ST payable's due date by the state's rule, as the payable was written at authorisation.
-QDate vencimentoST(const QString& diaTexto, const QString& regra, const QDate& emissao) {
-  if (regra == u"EMISSÃO") return emissao;
-  if (regra == u"ÚLTIMO DIA DO MÊS SEQUENTE") return ultimoDiaUtil(emissao.addMonths(1));
-  if (regra == u"ÚLTIMO DIA DO MÊS SUBSEQUENTE") return ultimoDiaUtil(emissao.addMonths(2));
-  const int dia = diaTexto.trimmed().toInt();
-  if (dia == 0) return emissao;
-  if (dia > emissao.day()) return QDate(emissao.year(), emissao.month(), dia);
-  if (dia < emissao.day()) {
-    const QDate seguinte = emissao.addMonths(1);
-    return QDate(seguinte.year(), seguinte.month(), dia);
-  }
-  return vd::clock().now().date();
-}
-
 // The observation without this invoice's number: only a whole entry of the list goes, so 12 stays in 123.
 QString semNumero(const QString& obs, const QString& numero) {
   const QRegularExpression entrada(QStringLiteral("(?<![0-9])") + QRegularExpression::escape(numero) +
@@ -546,13 +526,11 @@ void CancelamentoNFe::EstornarPagarNFe(const QString& numero, const QString& tip
   const QString dia = est.rows[0][1].toString().trimmed();
   const QString regra = est.rows[0][2].toString().trimmed();
   const bool agrupa = est.rows[0][3].toString().trimmed() == u"Sim";
-  if (fornecedor.isEmpty() || regra.isEmpty()) return;
-  const bool vencimentoPorDia =
-      regra != u"EMISSÃO" && regra != u"ÚLTIMO DIA DO MÊS SEQUENTE" && regra != u"ÚLTIMO DIA DO MÊS SUBSEQUENTE";
-  if (vencimentoPorDia && dia.isEmpty()) return;
+  if (fornecedor.isEmpty() || regra.isEmpty() || !ConfiguracaoSTValida(regra, dia)) return;
   if (c.select(QStringLiteral("SELECT 1 FROM FORNECE WHERE FOR_CODIGO = :F"), {{"F", fornecedor}}).rows.isEmpty())
     return;
-  const QDate venc = vencimentoST(dia, regra, n[4].toDate());
+  // The authorisation's own rule: any other date would miss the row it wrote.
+  const QDate venc = CalculaVencimentoST(dia.toInt(), regra, n[4].toDate());
   if (!venc.isValid()) return;
   const QString docto = agrupa ? venc.toString(QStringLiteral("ddMMyyyy")) : n[1].toString().trimmed();
   const vd::Params chave{{"EMPRESA", e_.argumentos.Empresa},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "nfevendrino/cancelamento.h"
+#include "nfevendrino/stpagar.h"
+#include "platform/core/clock.h"
 #include "nfevendrino/tests/sefaznfe.h"
 
 using namespace nfevendrino;
@@ -201,6 +203,51 @@ TEST_F(Cancelar, TheGroupedPayableLosesOnlyThisInvoicesAmountAndNumber) {
     const auto r = c->select(u("SELECT PAG_VALOR, PAG_OBS FROM PAGAR"));
     EXPECT_EQ(r.rows[0][0].toDouble(), 30);
     EXPECT_EQ(r.rows[0][1].toString(), esperado);
+  }
+}
+
+// The reversal looks the payable up by the due date its authorisation computed, also when the cancellation comes
+// days later: a due day equal to the emission's day, or one the month lacks, finds the row written then.
+TEST_F(Cancelar, TheReversalFindsThePayableItsAuthorisationWrote) {
+  auto relogio = std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 12, 23), QTime(9, 0)));
+  vd::setClock(relogio);
+  const std::shared_ptr<void> restaura(nullptr, [](void*) { vd::setClock(nullptr); });
+  c->execSQL(u("INSERT INTO FORNECE (FOR_CODIGO, FOR_RAZAO) VALUES ('000009', 'SEFAZ MG')"));
+  const struct {
+    const char* caso;
+    const char* regra;
+    const char* dia;  // nullptr: none
+    const char* emissao;
+    const char* agrupa;
+    const char* vencimento;
+  } casos[] = {
+      {"due day on the emission's day", "VENCIMENTO", "10", "2026-12-10", "Não", "2026-12-10"},
+      {"grouped, due day on the emission's day", "VENCIMENTO", "10", "2026-12-10", "Sim", "2026-12-10"},
+      {"due day the month lacks", "VENCIMENTO", "31", "2026-11-15", "Sim", "2026-11-30"},
+      {"last working day of the next month", "ÚLTIMO DIA DO MÊS SEQUENTE", nullptr, "2026-12-10", "Sim",
+       "2027-01-29"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    c->execSQL(u("DELETE FROM PAGAR"));
+    c->execSQL(u("UPDATE NFISCAL SET NF_CLIUF = 'MG', NF_EMISSAO = :D, NF_ICMSSUBSTITUICAO = 15"),
+               {{"D", QDate::fromString(u(caso.emissao), Qt::ISODate)}});
+    c->execSQL(u("UPDATE OR INSERT INTO ESTADOS (EST_SIGLA, EST_DESCRICAO, EST_FORNECEDORST, EST_DIAVENCTO, "
+                 "EST_PARAMDATA, EST_AGRUPALANCTOST) VALUES ('MG', 'MINAS GERAIS', '000009', :DIA, :R, :A) MATCHING "
+                 "(EST_SIGLA)"),
+               {{"DIA", caso.dia ? QVariant(u(caso.dia)) : QVariant()}, {"R", u(caso.regra)}, {"A", u(caso.agrupa)}});
+    GeraContasPagarST(*c, emissor->auditoria, {u("01"), u("000050"), u("NF")});
+    ASSERT_EQ(c->selectValue(u("SELECT PAG_DATAVECTO FROM PAGAR")).toDate(),
+              QDate::fromString(u(caso.vencimento), Qt::ISODate));
+    OpcoesCancelamento o;
+    o.CancelarNFe = false;
+    o.EstornarPagarNFe = true;
+    CancelamentoNFe canc(*emissor, nfe);
+    EXPECT_TRUE(canc.ExecutarOpcoesCancelamento(u("000050"), u("NF"), u("000001"), o));
+    if (u(caso.agrupa) == u("Sim"))
+      EXPECT_EQ(c->selectValue(u("SELECT PAG_VALOR FROM PAGAR")).toDouble(), 0);  // the grouped row stays
+    else
+      EXPECT_EQ(conta("SELECT COUNT(*) FROM PAGAR"), 0);
   }
 }
 
