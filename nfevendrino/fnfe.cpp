@@ -161,6 +161,21 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   connect(Rdb_ambhomol, &QRadioButton::clicked, this, [this] { aplicaAmbiente(false); });
   // The status query of the generation switches the emission form on this page.
   e_.validaStatusServico = [this] { fcnValidaStatusService(true); };
+  e_.componente.OnStatusChange = [this] { OrbeNFe1StatusChange(); };
+}
+
+void TFNFe::OrbeNFe1StatusChange() {
+  const vd::nfe::TStatusNFe status = e_.componente.Status();
+  if (status == vd::nfe::stParado) {
+    if (frmStatus) frmStatus->hide();
+  } else if (const QString texto = TextoStatusNFe(status, e_.argumentos.TipoNota); !texto.isEmpty()) {
+    if (!frmStatus) frmStatus = std::make_unique<TfrmStatus>();
+    frmStatus->lblStatus->setText(texto);
+    frmStatus->show();
+    frmStatus->raise();
+  }
+  // The request blocks this thread; the operator's input waits for its end.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFNFe::aplicaAmbiente(bool producao) {
@@ -171,6 +186,7 @@ void TFNFe::aplicaAmbiente(bool producao) {
 
 TFNFe::~TFNFe() {
   e_.validaStatusServico = nullptr;
+  e_.componente.OnStatusChange = nullptr;
 }
 
 bool TFNFe::FormShow() {

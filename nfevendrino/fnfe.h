@@ -6,6 +6,7 @@
 
 #include "nfevendrino/cancelamento.h"
 #include "nfevendrino/emissornfe.h"
+#include "nfevendrino/frmstatus.h"
 #include "nfevendrino/impressaonfce.h"
 
 class QLabel;
@@ -111,6 +112,11 @@ class TFNFe : public QWidget {
   PaginaRelatorio* RelGerencial = nullptr;
   // The DANFE printers of the component (the reprint, the NFC-e's print).
   ImpressorasDANFE Impressoras;
+
+  // The component's status changes: what it is doing with SEFAZ in the status window (made on first use),
+  // the window hidden when it is idle; pending events run either way, so the form stays painted.
+  void OrbeNFe1StatusChange();
+  std::unique_ptr<TfrmStatus> frmStatus;
 
   // The page in view: "Geração", or the inner page shown under "Nota Fiscal Eletrônica".
   QWidget* PaginaAtiva() const;

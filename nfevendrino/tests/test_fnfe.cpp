@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "nfevendrino/fnfe.h"
+#include "nfevendrino/frmstatus.h"
 #include "nfevendrino/grupodanfe.h"
 #include "nfevendrino/pagcertificado.h"
 #include "nfevendrino/paginaemail.h"
@@ -180,6 +182,40 @@ TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRef
                             "o tipo do banco de dados no Util. O aplicativo será finalizado!\r\r"))
       .press(u("OK"));
   EXPECT_FALSE(f.FormShow());
+}
+
+// While the component works with SEFAZ the status window, in front, says what it does (in the type's wording);
+// once the component is idle again the window is hidden.
+TEST_F(Formulario, TheStatusWindowTellsWhatTheComponentIsDoing) {
+  sefaz->roteiro(u("consSitNFe"), {[](const fixtures::Chamada&) {
+                   return nfetest::situacao(217, u("NF-e nao consta na base de dados da SEFAZ"), QString(), QString());
+                 }});
+  const struct {
+    const char* tipo;
+    int modelo;
+    const char* consulta;
+  } casos[] = {{"NF", 55, "Consultando NFe..."}, {"NC", 65, "Consultando NFCe..."}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.tipo);
+    EmissorNFe& e = emissor({"01", "000010", u(caso.tipo), "1", "CAIXA01"});
+    TFNFe f(e);
+    EXPECT_EQ(f.frmStatus, nullptr);
+    QStringList visto;  // at each change: the window's text, or "-" while it is hidden
+    const auto doFormulario = e.componente.OnStatusChange;
+    e.componente.OnStatusChange = [&] {
+      doFormulario();
+      visto << (f.frmStatus && f.frmStatus->isVisible() ? f.frmStatus->lblStatus->text() : u("-"));
+    };
+    EXPECT_TRUE(f.fcnValidaStatusService(false));
+    try {
+      e.componente.Consultar(fixtures::chave(caso.modelo, 10));
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(visto, QStringList({u("Verificando Status do servico..."), u("-"), u(caso.consulta), u("-")}));
+    ASSERT_NE(f.frmStatus, nullptr);
+    EXPECT_EQ(f.frmStatus->lblTitulo->text(), u("Status da Operação"));
+    EXPECT_TRUE(f.frmStatus->windowFlags().testFlag(Qt::FramelessWindowHint));
+  }
 }
 
 // A generated invoice goes on to its issuing steps only once the e-mail settings and the company's certificate
