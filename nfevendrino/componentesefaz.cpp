@@ -57,4 +57,12 @@ QString PastaEmissor(const EmissorNFe& e) {
   return pasta;
 }
 
+void ApontaPastasEmissor(vd::nfe::TOrbeNFe& componente, const QString& pastaEmissor) {
+  auto& arquivos = componente.Configuracoes().Arquivos();
+  const QDir emissor(pastaEmissor);
+  for (auto [destino, sub] : {std::pair{&arquivos.PathNFe, "XMLs"}, std::pair{&arquivos.PathInu, "PathInu"},
+                              std::pair{&arquivos.PathEvento, "PathEvento"}})
+    if (emissor.exists(QString::fromLatin1(sub))) *destino = emissor.filePath(QString::fromLatin1(sub));
+}
+
 }  // namespace nfevendrino

@@ -27,5 +27,8 @@ bool StatusServicoWeb(const EmissorNFe& e, vd::nfe::TOrbeNFe& componente);
 // "Arquivos Emissor NFe" (type "NF") or "Arquivos Emissor NFCe" under the installation's data folder (the
 // application-server folder when set, else the program folder), created with its subfolders.
 QString PastaEmissor(const EmissorNFe& e);
+// The component's document, voiding and event folders pointed at the issuer folder's "XMLs", "PathInu" and
+// "PathEvento", each only when it exists.
+void ApontaPastasEmissor(vd::nfe::TOrbeNFe& componente, const QString& pastaEmissor);
 
 }  // namespace nfevendrino

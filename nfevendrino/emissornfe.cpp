@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "nfevendrino/certificado.h"
+#include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/geracaoxml.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -159,12 +160,13 @@ std::unique_ptr<GeradorTXT> EmissorNFe::GerarNFe() {
 
 bool EmissorNFe::GerarXML() {
   if (caminhoArquivoTXT.isEmpty()) return false;
-  const QString pasta = QDir(pasta_).filePath(argumentos.TipoNota == u"NC" ? QStringLiteral("Arquivos Emissor NFCe")
-                                                                           : QStringLiteral("Arquivos Emissor NFe"));
-  if (!CriaPastasEmissorNFe(pasta)) return false;
+  // The XML goes to the issuer folder's "XMLs", where the export and the reprint look for it.
+  const QDir pasta(PastaEmissor(*this));
+  if (!pasta.exists(QStringLiteral("XMLs"))) return false;  // not made (told)
+  ApontaPastasEmissor(componente, pasta.path());
   fluxo = std::make_unique<FluxoNFe>(*conexao_, argumentos, auditoria, componente);
   fluxo->modo = opcoes.modo;
-  fluxo->PastaArquivos = pasta;
+  fluxo->PastaArquivos = pasta.filePath(QStringLiteral("XMLs"));
   try {
     return fluxo->GerarXML(caminhoArquivoTXT, ContextoDaNota(*conexao_, argumentos, opcoes.decimais));
   } catch (const ErroLeituraTXT& e) {

@@ -705,7 +705,17 @@ void TFNFe::Spd_IniciaEmissorClick() {
   if (IniciaEmissorExterno(linha, e_.argumentos.TipoNota) == InicioEmissor::NaoConfigurado) BtnGerar->setEnabled(true);
 }
 
+bool TFNFe::preparaInutilizacao() {
+  if (!recarregaDanfe()) {
+    encerra();  // no settings file to be had (told)
+    return false;
+  }
+  ApontaPastasEmissor(e_.componente, PastaEmissor(e_));
+  return confereRelatorioDANFE();
+}
+
 void TFNFe::Btn_InutilizarClick() {
+  if (!e_.auditoria.TestaAcesso(QStringLiteral("4.32.02.006")) || !preparaInutilizacao()) return;
   Inutilizacao inut(e_, e_.componente);
   if (!inut.PodeAbrir()) return;
   TFInutilizar d(e_, inut, this);
@@ -713,6 +723,7 @@ void TFNFe::Btn_InutilizarClick() {
 }
 
 void TFNFe::pcdInutNFe() {
+  if (!preparaInutilizacao()) return;
   PreparaComponente(e_, e_.componente);
   Inutilizacao inut(e_, e_.componente);
   TFInutilizar d(e_, inut, this);

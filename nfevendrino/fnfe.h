@@ -56,7 +56,8 @@ class TFNFe : public QWidget {
   void EnviaEmailAposAutorizacao();
 
   // The operations of the management page on the invoice selected in its list (NF_NUMERO).
-  // "Inutilização de Faixas": the right and the service status, then the voiding dialog for the operator.
+  // "Inutilização de Faixas": the right, the preparation and the service status, then the voiding dialog for the
+  // operator.
   void Btn_InutilizarClick();
   // The automatic voiding of the NFC-e number of the command line (argument 7); the program ends after it.
   void pcdInutNFe();
@@ -162,6 +163,9 @@ class TFNFe : public QWidget {
   // The company's settings file read again for a page (a margin of zero taken as never set); false when there
   // is no file to be had (after its notice).
   bool recarregaDanfe();
+  // Before a voiding: the company's settings read again (the environment chosen stays), the issuer folder with
+  // the component's folders in it, and the DANFE template (missing: told, the program ends by its timer).
+  bool preparaInutilizacao();
   bool temCertificado() const;
   bool temConfiguracaoEmail() const;
   bool montando_ = false;

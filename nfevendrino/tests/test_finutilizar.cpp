@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ class DialogoInutilizar : public nfetest::OperacaoSEFAZ {
  protected:
   void SetUp() override {
     OperacaoSEFAZ::SetUp();
+    nfetest::copiaRelatoriosDANFE(pasta);
     nfetest::ligaSefaz(emissor->componente, *sefaz, pasta.path(), pki);
     sefaz->roteiro("consStatServ", {[](const fixtures::Chamada&) { return nfetest::statusServico(); }});
     sefaz->roteiro("inutNFe", {[](const fixtures::Chamada&) {
@@ -58,6 +60,34 @@ TEST_F(DialogoInutilizar, TheAutomaticRunVoidsTheCommandLinesNumberWithoutAQuest
   ASSERT_EQ(chamadas.size(), 1);
   EXPECT_TRUE(chamadas[0].mensagem.contains(u("<mod>65</mod><serie>2</serie><nNFIni>123</nNFIni>")));
   EXPECT_TRUE(sefaz->chamadas(u("consStatServ")).isEmpty());  // no status query before the automatic run
+  // The component keeps what it sends and gets in the issuer folder's own voiding folder.
+  const QString inu = pasta.filePath(u("Arquivos Emissor NFCe/PathInu"));
+  EXPECT_EQ(emissor->componente.Configuracoes().Arquivos().PathInu, inu);
+  EXPECT_EQ(emissor->componente.Configuracoes().Arquivos().PathEvento, pasta.filePath(u("Arquivos Emissor NFCe/PathEvento")));
+  EXPECT_EQ(emissor->componente.Configuracoes().Arquivos().PathNFe, pasta.filePath(u("Arquivos Emissor NFCe/XMLs")));
+}
+
+// Without the DANFE template neither way voids anything: the notice, no status query, no dialog, and the
+// program ends by its timer (also by the operator's button).
+TEST_F(DialogoInutilizar, WithoutTheDanfeTemplateNothingIsVoidedAndTheProgramEnds) {
+  QDir(pasta.filePath(u("Report"))).removeRecursively();
+  const QString aviso = u("Atenção!\rDiretório [Report] não existe no seguinte caminho: \r\n") +
+                        QDir::toNativeSeparators(QDir(pasta.path()).absolutePath()) +
+                        u(".\r\nCrie o diretório antes de continuar.\r\r");
+  for (const bool automatico : {false, true}) {
+    SCOPED_TRACE(automatico ? "automatic" : "by the operator");
+    tipo(automatico ? "NC" : "NF");
+    emissor->argumentos.NumeroInutilizar = automatico ? u("123") : QString();
+    TFNFe f(*emissor);
+    sharedtest::ScriptedDialogs s;
+    s->expect(std::nullopt, aviso).press(u("OK"));
+    automatico ? f.pcdInutNFe() : f.Btn_InutilizarClick();
+    s->verifyDone();
+    EXPECT_TRUE(f.Timer1->isActive());
+  }
+  EXPECT_TRUE(sefaz->chamadas(u("consStatServ")).isEmpty());
+  EXPECT_TRUE(sefaz->chamadas(u("inutNFe")).isEmpty());
+  EXPECT_TRUE(numeros().isEmpty());
 }
 
 TEST_F(DialogoInutilizar, TheOperatorsRangeIsVoidedAndTheDialogCleared) {

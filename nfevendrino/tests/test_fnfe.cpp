@@ -147,7 +147,8 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
             u("Nota Fiscal validada com sucesso!\nGerando arquivos da NFCe...\nProcesso concluído com sucesso!"));
   EXPECT_TRUE(QFile::exists(QDir(pastaTXT).filePath(u("NFe000010.txt"))));
 
-  // "Gerar XML" follows the written file, under the user's right, into the issuer folder; then signing.
+  // "Gerar XML" follows the written file, under the user's right, into the issuer folder's "XMLs" (where the export
+  // and the reprint look for it); then signing.
   EXPECT_TRUE(f.BtnGerarxml->isEnabled());
   EXPECT_FALSE(f.BtnValidarAssinar->isEnabled());
   c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')"));
@@ -158,7 +159,7 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
       .answer(vd::MsgDlgBtn::Yes);
   f.BtnGerarxml->click();
   ASSERT_TRUE(e.fluxo);
-  EXPECT_EQ(QFileInfo(e.fluxo->ArquivoXML).dir().dirName(), u("Arquivos Emissor NFCe"));
+  EXPECT_EQ(QFileInfo(e.fluxo->ArquivoXML).dir().path(), pasta.filePath(u("Arquivos Emissor NFCe/XMLs")));
   EXPECT_TRUE(QFile::exists(e.fluxo->ArquivoXML));
   EXPECT_TRUE(f.Merros->toPlainText().endsWith(e.fluxo->ArquivoXML));
   EXPECT_TRUE(f.BtnValidarAssinar->isEnabled());
