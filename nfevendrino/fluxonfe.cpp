@@ -147,6 +147,9 @@ bool FluxoNFe::Transmitir() {
   grava(QStringLiteral("I"), true, Protocolo);
   auditoria_.LogOperacao({}, campoNota("NF_CLIENTE"),
                          documento(true) + campoNota("NF_NUMNFE") + QStringLiteral(" Transmitida"));
+  if (Andamento)
+    Andamento(a_.TipoNota == u"NC" ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica Transmitida com Sucesso...")
+                                   : QStringLiteral("Nota Fiscal Eletrônica Transmitida com Sucesso..."));
   registrosAutorizacao();
   return true;
 }
@@ -155,7 +158,10 @@ bool FluxoNFe::Transmitir() {
 // totals record that fails leaves nothing (its own transaction) for the next authorisation to write.
 void FluxoNFe::registrosAutorizacao() {
   const ChaveNota chave{a_.Empresa.trimmed(), a_.NumeroNota.trimmed(), a_.TipoNota};
-  if (campoNota("NF_ICMSSUBSTITUICAO").toDouble() > 0) GeraContasPagarST(c_, auditoria_, chave);
+  if (campoNota("NF_ICMSSUBSTITUICAO").toDouble() > 0) {
+    if (Andamento) Andamento(QStringLiteral("Gerando Contas a Pagar..."));
+    GeraContasPagarST(c_, auditoria_, chave);
+  }
   if (componente_.NotasFiscais().Count() == 0) return;
   try {
     GravaTotaisNotaFiscal(c_, chave, componente_.NotasFiscais()[0].NFe);

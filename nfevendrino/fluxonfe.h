@@ -48,6 +48,9 @@ class FluxoNFe {
   // invoice has one, the totals as transmitted), true. Rejected, denied or unreachable: the row stays "T", the
   // component's text in `Mensagem`, false.
   bool Transmitir();
+  // What the road after an authorisation is doing, for the form's transmission panel: the authorisation told,
+  // then the payable's generation for an invoice with ICMS-ST.
+  std::function<void(const QString&)> Andamento;
   QString Mensagem;
   QString Protocolo;
   // The printer (its template checked) that prints the DANFE, with its PDF, right after an authorisation; a

@@ -126,11 +126,26 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   BtnValidarAssinar = nomeado(new QPushButton(QStringLiteral("Validar / Assinar"), TabNFe), "BtnValidarAssinar");
   BtnTransmitir = nomeado(new QPushButton(QStringLiteral("Transmitir/Impressão"), TabNFe), "BtnTransmitir");
   for (QPushButton* b : {BtnGerarxml, BtnValidarAssinar, BtnTransmitir}) b->setEnabled(false);
-  auto* etapas = new QHBoxLayout(TabNFe);
+  PTransmissao = nomeado(new QLabel(TabNFe), "PTransmissao");
+  LblAguarde = nomeado(new QLabel(QStringLiteral("Aguarde Por Favor - Nota Fiscal Sendo Transmitida..."), TabNFe),
+                       "LblAguarde");
+  LblDicaImpressao = nomeado(new QLabel(QStringLiteral("Caso não esteja visualizando a opção para impressão utilize "
+                                                       "as teclas [Alt + TAB], Até chegar \r\nao Emissor ou utilize "
+                                                       "a opção de Reempreensão em Operações."),
+                                        TabNFe),
+                             "LblDicaImpressao");
+  for (QLabel* l : {PTransmissao, LblAguarde, LblDicaImpressao}) l->hide();
+  auto* nfePagina = new QVBoxLayout(TabNFe);
+  auto* etapas = new QHBoxLayout;
   etapas->addWidget(BtnGerarxml);
   etapas->addWidget(BtnValidarAssinar);
   etapas->addWidget(BtnTransmitir);
   etapas->addStretch();
+  nfePagina->addLayout(etapas);
+  nfePagina->addWidget(PTransmissao);
+  nfePagina->addWidget(LblAguarde);
+  nfePagina->addWidget(LblDicaImpressao);
+  nfePagina->addStretch();
   PageControl2->addTab(TGeracao, QStringLiteral("Geração"));
   PageControl2->addTab(TbNotaFiscEletronica, QStringLiteral("Nota Fiscal Eletrônica"));
 
@@ -174,7 +189,7 @@ void TFNFe::OrbeNFe1StatusChange() {
     frmStatus->show();
     frmStatus->raise();
   }
-  // The request blocks this thread; the operator's input waits for its end.
+  // The window stays painted while the request blocks this thread; the operator's clicks wait for its end.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -604,7 +619,27 @@ void TFNFe::visualizaDanfe() {
 }
 
 void TFNFe::BtnTransmitirClick() {
-  BtnTransmitir->setEnabled(false);
+  for (QPushButton* b : {BtnValidarAssinar, BtnTransmitir, BtnGerarxml}) b->setEnabled(false);
+  PTransmissao->setText(QStringLiteral("Transmitindo. . . aguarde por favor"));
+  PTransmissao->show();
+  LblAguarde->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Once authorised: the notice goes, the panel follows the records and the print, the hint stays with it.
+  e_.fluxo->Andamento = [this](const QString& texto) {
+    LblAguarde->hide();
+    PTransmissao->setText(texto);
+    LblDicaImpressao->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  // Gone once the road is over (before the e-mail is offered), also when it fails.
+  struct Painel {
+    TFNFe& f;
+    void esconde() {
+      f.e_.fluxo->Andamento = nullptr;
+      for (QLabel* l : {f.PTransmissao, f.LblAguarde, f.LblDicaImpressao}) l->hide();
+    }
+    ~Painel() { esconde(); }
+  } painel{*this};
   emTransmissao_ = true;
   // An authorised invoice is printed right away on the printers its settings name.
   if (PreparaImpressoras(e_, Impressoras)) {
@@ -613,7 +648,9 @@ void TFNFe::BtnTransmitirClick() {
     else
       e_.fluxo->Danfe = &Impressoras.Relatorio;
   }
-  if (!e_.fluxo->Transmitir()) {
+  const bool autorizada = e_.fluxo->Transmitir();
+  painel.esconde();
+  if (!autorizada) {
     funcoes::MensagemSistema(e_.fluxo->Mensagem);
     BtnTransmitir->setEnabled(true);
     return;

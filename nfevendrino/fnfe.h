@@ -105,6 +105,11 @@ class TFNFe : public QWidget {
   QPushButton* BtnGerarxml = nullptr;
   QPushButton* BtnValidarAssinar = nullptr;
   QPushButton* BtnTransmitir = nullptr;
+  // The transmission panel of "&NFe", shown while "Transmitir/Impressão" runs: what the road is doing, the notice
+  // to wait, and, once authorised, the hint on where the print went.
+  QLabel* PTransmissao = nullptr;
+  QLabel* LblAguarde = nullptr;
+  QLabel* LblDicaImpressao = nullptr;
   QPlainTextEdit* Merros = nullptr;
   PaginaCertificado* TCertificado = nullptr;
   PaginaEmail* TEmail = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,7 +200,11 @@ TEST_F(Fluxo, AnAuthorisationRecordsTheTotalsAndTheICMSSTPayable) {
   sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
                    return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
                  }});
+  QStringList andamento;
+  f.Andamento = [&andamento](const QString& texto) { andamento << texto; };
   ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
+  EXPECT_EQ(andamento, QStringList({u("Nota Fiscal Eletrônica Transmitida com Sucesso..."),
+                                    u("Gerando Contas a Pagar...")}));
   EXPECT_DOUBLE_EQ(c->selectValue(u("SELECT NFT_VALORTOTALNOTA FROM NFISCALTOTAIS WHERE NFT_EMPRESA = '01' AND "
                                     "NFT_NUMERO = '000088' AND NFT_TIPO = 'NF'"))
                        .toDouble(),
@@ -478,13 +483,45 @@ TEST_F(Fluxo, TheSimplifiedModeRunsTheChainUpToTheOperatorsTransmission) {
   sefaz->roteiro(u("consReciNFe"), {[sf](const Chamada&) {
                    return recibo(sf->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
                  }});
+  // The transmission panel: while the lot is sent, the panel and the notice to wait; once authorised the panel
+  // follows the records (here the ICMS-ST payable, whose collector is not registered), the hint on the print
+  // beside it; all of it gone before the e-mail is offered.
+  c->execSQL(u("UPDATE NFISCAL SET NF_ICMSSUBSTITUICAO = 5.25"));
+  c->execSQL(
+      u("UPDATE OR INSERT INTO ESTADOS (EST_SIGLA, EST_DESCRICAO, EST_FORNECEDORST, EST_PARAMDATA) VALUES "
+        "('SP', 'SAO PAULO', '000900', 'EMISSÃO') MATCHING (EST_SIGLA)"));
+  const auto painel = [&f] {
+    QStringList visivel;
+    for (QLabel* l : {f.PTransmissao, f.LblAguarde, f.LblDicaImpressao})
+      if (!l->isHidden()) visivel << l->text();
+    return visivel.join(u'|');
+  };
+  QStringList enviando;
+  const auto doFormulario = e.componente.OnStatusChange;
+  e.componente.OnStatusChange = [&] {
+    doFormulario();
+    if (e.componente.Status() == vd::nfe::stRecepcao) enviando << painel();
+  };
   {
     sharedtest::ScriptedDialogs s;
     // No "Report" folder: told, and the authorisation goes on without the print.
     s->expect(std::nullopt, std::nullopt).press(u("OK"));
-    s->expect(u("VENDRINO"), u("Deseja Enviar Email Para o Destinatário?")).answer(vd::MsgDlgBtn::No);
+    s->expect(std::nullopt,
+              u("Atenção!\rNão será possível gerar registro no contas a pagar, pois o fornecedor relacionado ao "
+                "estado: SAO PAULO, não encontra-se cadastrado.\r\r"))
+        .check([&](QDialog&) {
+          EXPECT_EQ(painel(), u("Gerando Contas a Pagar...|") + f.LblDicaImpressao->text());
+        })
+        .press(u("OK"));
+    s->expect(u("VENDRINO"), u("Deseja Enviar Email Para o Destinatário?"))
+        .check([&](QDialog&) { EXPECT_TRUE(painel().isEmpty()); })
+        .answer(vd::MsgDlgBtn::No);
     f.BtnTransmitir->click();
   }
+  EXPECT_EQ(enviando, QStringList{u("Transmitindo. . . aguarde por favor|Aguarde Por Favor - Nota Fiscal Sendo "
+                                    "Transmitida...")});
+  EXPECT_TRUE(painel().isEmpty());
+  EXPECT_TRUE(f.LblDicaImpressao->text().startsWith(u("Caso não esteja visualizando a opção para impressão")));
   const auto n = nota();
   EXPECT_EQ(n->s("NF_STATUSNFE"), u("I"));
   EXPECT_EQ(n->s("NF_PROTOCOLOENVIO"), u("135260000000777"));
