@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/consultasefaz.h"
 #include "platform/core/format.h"
@@ -69,10 +71,24 @@ PaginaOperacoes::PaginaOperacoes(EmissorNFe& emissor, vd::nfe::TOrbeNFe& compone
   int coluna = 0;
   for (QRadioButton* r : {RDData, RDNumNFe, RDStatus, RDChaveAcesso, RD_GERAL, RDCnpj, RdRazSocial})
     gb->addWidget(r, 0, coluna++);
+  const auto rotulo = [busca](const char* nome, const char* texto) {
+    return nomeado(new QLabel(QString::fromUtf8(texto), busca), nome);
+  };
+  LblDataInicial = rotulo("LblDataInicial", "Período Inicial");
+  LblDataFinal = rotulo("LblDataFinal", "Período Final");
+  LblCodigoNFe = rotulo("LblCodigoNFe", "Código NFe");
+  LblStatusNFe = rotulo("LblStatusNFe", "Status NFe");
+  LblChaveAcesso = rotulo("LblChaveAcesso", "Chave de Acesso");
+  LblCnpj = rotulo("LblCnpj", "CNPJ");
+  LblRazSocial = rotulo("LblRazSocial", "Razão Social");
   auto* entradas = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{Edt_DataEmissao, Edt_DataAutorizacao, Edt_CodigoNFe, CB_StatusNFe,
-                                                    Edt_ChaveAcesso, EdtCnpj, EdtRazSocial})
+  for (QWidget* w : std::initializer_list<QWidget*>{LblDataInicial, Edt_DataEmissao, LblDataFinal, Edt_DataAutorizacao,
+                                                    LblCodigoNFe, Edt_CodigoNFe, LblStatusNFe, CB_StatusNFe,
+                                                    LblChaveAcesso, Edt_ChaveAcesso, LblCnpj, EdtCnpj, LblRazSocial,
+                                                    EdtRazSocial})
     entradas->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{CB_StatusNFe, Edt_ChaveAcesso, EdtCnpj, EdtRazSocial})
+    w->installEventFilter(this);
   entradas->addWidget(Btn_Consultar);
   gb->addLayout(entradas, 1, 0, 1, coluna);
 
@@ -177,13 +193,33 @@ void PaginaOperacoes::EscolheOpcao(OpcaoBusca opcao) {
   opcao_ = opcao;
   for (const auto& [r, o] : radios())
     if (o == opcao) r->setChecked(true);
-  Edt_DataEmissao->setVisible(opcao == OpcaoBusca::DataEmissao);
-  Edt_DataAutorizacao->setVisible(opcao == OpcaoBusca::DataEmissao);
-  Edt_CodigoNFe->setVisible(opcao == OpcaoBusca::CodigoNFe);
-  CB_StatusNFe->setVisible(opcao == OpcaoBusca::Status);
-  Edt_ChaveAcesso->setVisible(opcao == OpcaoBusca::ChaveAcesso);
-  EdtCnpj->setVisible(opcao == OpcaoBusca::Cnpj);
-  EdtRazSocial->setVisible(opcao == OpcaoBusca::RazaoSocial);
+  const std::tuple<OpcaoBusca, QWidget*, QLabel*> entradas[] = {
+      {OpcaoBusca::DataEmissao, Edt_DataEmissao, LblDataInicial},
+      {OpcaoBusca::DataEmissao, Edt_DataAutorizacao, LblDataFinal},
+      {OpcaoBusca::CodigoNFe, Edt_CodigoNFe, LblCodigoNFe},
+      {OpcaoBusca::Status, CB_StatusNFe, LblStatusNFe},
+      {OpcaoBusca::ChaveAcesso, Edt_ChaveAcesso, LblChaveAcesso},
+      {OpcaoBusca::Cnpj, EdtCnpj, LblCnpj},
+      {OpcaoBusca::RazaoSocial, EdtRazSocial, LblRazSocial}};
+  QWidget* primeira = nullptr;
+  for (const auto& [o, entrada, rotulo] : entradas) {
+    entrada->setVisible(o == opcao);
+    rotulo->setVisible(o == opcao);
+    if (o == opcao && !primeira) primeira = entrada;
+  }
+  // The code's edit is the operator's only in the management mode; an issuing run keeps its focus.
+  if (opcao == OpcaoBusca::CodigoNFe && e_.argumentos.temNumeroNota()) return;
+  if (primeira && primeira->isEnabled()) primeira->setFocus();
+}
+
+bool PaginaOperacoes::eventFilter(QObject* o, QEvent* ev) {
+  if (ev->type() == QEvent::FocusOut) {
+    // Left by the keyboard (Tab, or Enter moving on); a click elsewhere goes where the operator clicked.
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(ev)->reason();
+    if ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason) && Btn_Consultar->isEnabled())
+      Btn_Consultar->setFocus();
+  }
+  return QWidget::eventFilter(o, ev);
 }
 
 CriterioBusca PaginaOperacoes::criterio() const {
@@ -206,8 +242,11 @@ void PaginaOperacoes::Btn_ConsultarClick() {
     (opcao_ == OpcaoBusca::DataEmissao ? Edt_DataEmissao : Edt_DataAutorizacao)->setFocus();
     return;
   }
+  if (opcao_ == OpcaoBusca::DataEmissao) Btn_Consultar->setFocus();
   lista_ = std::move(*r);
   mostraLista();
+  // The issuer folder made where missing, the component's folders in it.
+  ApontaPastasEmissor(nfe_, PastaEmissor(e_));
 }
 
 void PaginaOperacoes::mostraLista() {

@@ -32,7 +32,8 @@ class PaginaOperacoes : public QWidget {
   void Btn_ConsultarClick();
   void Btn_ConsNFeClick();
   void Btn_ConsultarPorChaveClick();
-  // Chooses a search option as its radio button does (its input shown, the others hidden).
+  // Chooses a search option as its radio button does: its input and label shown, the others hidden, and the
+  // focus in its input (the code's only when the program was started without an invoice).
   void EscolheOpcao(OpcaoBusca opcao);
   // The list's current row (-1: none), its NF_NUMERO and status letter.
   int LinhaAtual() const;
@@ -51,12 +52,17 @@ class PaginaOperacoes : public QWidget {
   vd::MaskEdit *Edt_DataEmissao, *Edt_DataAutorizacao;
   QLineEdit *Edt_CodigoNFe, *Edt_ChaveAcesso, *EdtCnpj, *EdtRazSocial;
   QComboBox* CB_StatusNFe;
+  QLabel *LblDataInicial, *LblDataFinal, *LblCodigoNFe, *LblStatusNFe, *LblChaveAcesso, *LblCnpj, *LblRazSocial;
   QPushButton* Btn_Consultar;
   QTableWidget* DBGrid2;
   QLabel *PCodigoNFe, *PDataEmissao, *PDataAutorizacao, *PClienteNFE, *LblCNPJCPF, *PCNPJ, *PValor, *PStatus;
   QPlainTextEdit* MChaveAcesso;
   QPushButton *Btn_Cancelar, *BtnReimpressao, *BtnEmail, *BtnExportar, *BtnInutilizacao, *Btn_ConsNFe,
       *Btn_ConsultarPorChave, *Btn_EnviarDPEC, *Btn_ConsDPEC;
+
+ protected:
+  // Leaving the status, key, CNPJ or name input by the keyboard moves on to "Buscar".
+  bool eventFilter(QObject* o, QEvent* ev) override;
 
  private:
   void mostraLista();

@@ -3,9 +3,11 @@
 // page's tabs, totals and print.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,6 +85,67 @@ TEST_F(PaginasGestao, TheListShowsTheSelectedInvoiceAndItsOperations) {
   p.Btn_Consultar->click();
   ASSERT_EQ(p.DBGrid2->rowCount(), 1);
   EXPECT_EQ(p.NumeroSelecionado(), u("000071"));
+}
+
+// Each search option shows its own input with its label and puts the focus there (the code's edit only in the
+// management mode); leaving an input by the keyboard moves on to "Buscar", a click elsewhere does not; a search
+// by dates ends on "Buscar" and leaves the issuer folder made, the component's folders in it.
+TEST_F(PaginasGestao, EachSearchOptionShowsItsInputAndLabelAndLeadsToTheSearch) {
+  PaginaOperacoes p(*emissor, nfe);
+  p.show();
+  p.activateWindow();
+  QApplication::processEvents();
+  const auto rotulos = [&p] {
+    QStringList r;
+    for (QLabel* l : {p.LblDataInicial, p.LblDataFinal, p.LblCodigoNFe, p.LblStatusNFe, p.LblChaveAcesso, p.LblCnpj,
+                      p.LblRazSocial})
+      if (!l->isHidden()) r << l->text();
+    return r.join(u'|');
+  };
+  const struct {
+    QRadioButton* opcao;
+    const char* rotulos;
+    QWidget* entrada;
+  } casos[] = {
+      {p.RDData, "Período Inicial|Período Final", p.Edt_DataEmissao},
+      {p.RDStatus, "Status NFe", p.CB_StatusNFe},
+      {p.RDChaveAcesso, "Chave de Acesso", p.Edt_ChaveAcesso},
+      {p.RD_GERAL, "", nullptr},
+      {p.RDCnpj, "CNPJ", p.EdtCnpj},
+      {p.RdRazSocial, "Razão Social", p.EdtRazSocial},
+      {p.RDNumNFe, "Código NFe", p.Edt_CodigoNFe},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.rotulos);
+    p.Btn_Consultar->setFocus();
+    caso.opcao->click();
+    EXPECT_EQ(rotulos(), u(caso.rotulos));
+    EXPECT_EQ(QApplication::focusWidget(), caso.entrada ? caso.entrada : p.Btn_Consultar);
+  }
+  // An issuing run keeps its focus when the code's option is chosen.
+  emissor->argumentos.NumeroNota = u("000071");
+  p.Btn_Consultar->setFocus();
+  p.RDNumNFe->click();
+  EXPECT_EQ(QApplication::focusWidget(), p.Btn_Consultar);
+  emissor->argumentos.NumeroNota.clear();
+
+  // Shift+Tab would go back to the options; leaving the input goes on to the search instead.
+  p.RDCnpj->click();
+  QKeyEvent voltaTab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(p.EdtCnpj, &voltaTab);
+  EXPECT_EQ(QApplication::focusWidget(), p.Btn_Consultar);
+  p.RDCnpj->click();
+  p.DBGrid2->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(QApplication::focusWidget(), p.DBGrid2);
+
+  p.RDData->click();
+  p.Edt_DataEmissao->setText(u("01/12/2026"));
+  p.Edt_DataAutorizacao->setText(u("31/12/2026"));
+  p.Btn_Consultar->click();
+  EXPECT_EQ(p.DBGrid2->rowCount(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), p.Btn_Consultar);
+  EXPECT_EQ(nfe.Configuracoes().Arquivos().PathInu, pasta.filePath(u("Arquivos Emissor NFe/PathInu")));
+  EXPECT_EQ(nfe.Configuracoes().Arquivos().PathNFe, pasta.filePath(u("Arquivos Emissor NFe/XMLs")));
 }
 
 TEST_F(PaginasGestao, TheQueryButtonPutsTheListedStatusRight) {
