@@ -158,13 +158,14 @@ bool FluxoNFe::Transmitir() {
 // totals record that fails leaves nothing (its own transaction) for the next authorisation to write.
 void FluxoNFe::registrosAutorizacao() {
   const ChaveNota chave{a_.Empresa.trimmed(), a_.NumeroNota.trimmed(), a_.TipoNota};
-  if (campoNota("NF_ICMSSUBSTITUICAO").toDouble() > 0) {
+  // Both records are the Firebird database's; an installation on the local engine keeps neither.
+  if (auditoria_.firebird && campoNota("NF_ICMSSUBSTITUICAO").toDouble() > 0) {
     if (Andamento) Andamento(QStringLiteral("Gerando Contas a Pagar..."));
     GeraContasPagarST(c_, auditoria_, chave);
   }
   if (componente_.NotasFiscais().Count() == 0) return;
   try {
-    GravaTotaisNotaFiscal(c_, chave, componente_.NotasFiscais()[0].NFe);
+    if (auditoria_.firebird) GravaTotaisNotaFiscal(c_, chave, componente_.NotasFiscais()[0].NFe);
   } catch (const std::exception&) {
   }
   const bool nfce = a_.TipoNota == u"NC";

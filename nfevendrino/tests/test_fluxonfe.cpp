@@ -224,6 +224,32 @@ TEST_F(Fluxo, AnAuthorisationRecordsTheTotalsAndTheICMSSTPayable) {
             u("Inclusão do Contas a Pagar gerado para o Fornecedor: 000900 Numero: 000088, Vlr.: 5,25"));
 }
 
+// An installation on the local engine records the authorisation alone: neither the totals nor the payable.
+TEST_F(Fluxo, OnTheLocalEngineTheAuthorisationRecordsNoTotalsAndNoPayable) {
+  c->execSQL(u("INSERT INTO FORNECE (FOR_CODIGO, FOR_RAZAO) VALUES ('000900', 'SECRETARIA DA FAZENDA SP')"));
+  c->execSQL(
+      u("UPDATE OR INSERT INTO ESTADOS (EST_SIGLA, EST_DESCRICAO, EST_FORNECEDORST, EST_PARAMDATA) VALUES "
+        "('SP', 'SAO PAULO', '000900', 'EMISSÃO') MATCHING (EST_SIGLA)"));
+  c->execSQL(u("UPDATE NFISCAL SET NF_ICMSSUBSTITUICAO = 5.25"));
+  auditoria.firebird = false;
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  f.ValidarAssinar();
+  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+  fixtures::Sefaz* s = sefaz.get();
+  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
+                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
+                 }});
+  QStringList andamento;
+  f.Andamento = [&andamento](const QString& texto) { andamento << texto; };
+  ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
+  EXPECT_EQ(nota()->s("NF_STATUSNFE"), u("I"));
+  EXPECT_EQ(andamento, QStringList{u("Nota Fiscal Eletrônica Transmitida com Sucesso...")});
+  EXPECT_EQ(c->selectValue(u("SELECT COUNT(*) FROM NFISCALTOTAIS")).toInt(), 0);
+  EXPECT_EQ(c->selectValue(u("SELECT COUNT(*) FROM NFISCALTOTAISITENS")).toInt(), 0);
+  EXPECT_EQ(c->selectValue(u("SELECT COUNT(*) FROM PAGAR")).toInt(), 0);
+}
+
 // The authorised invoice's DANFE as a PDF in the issuer folder's "XML_PDF", printed through the program's
 // template, with the protocol SEFAZ gave.
 TEST_F(Fluxo, TheAuthorisedInvoicesDANFEIsPrintedAndWrittenAsPDF) {
