@@ -62,10 +62,10 @@ struct MiniKeyboardMap {
 
 // Who works at the counter: written by the logins.
 struct LoginSession {
-  // The company, register and user are the common routines' (TFVendaRiziza::sessao()).
+  // The company, register and user are the common routines' (TFVendaRiziza::sessao()), and so is whether the
+  // user sells only the products related to him (TemProdutoUsuario).
   QString UsuarioAnterior;
   QString DataMovimento;
-  bool TemProdutoUsuario = false;
   bool PrimeiraAtivacao = false;
   int ContadorDescanso = 0;
   bool ContandoDescanso = false;

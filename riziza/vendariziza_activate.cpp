@@ -58,7 +58,7 @@ void TFVendaRiziza::FormActivate() {
       VPedv_Cliente->setFocus(Qt::OtherFocusReason);
       VPedv_Cliente->selectAll();
     });
-    login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
+    sessao().TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
     ::funcoes::contexto().DataVenda = QDate::fromString(panel(6), QStringLiteral("dd/MM/yyyy"));
   }
 
@@ -313,7 +313,7 @@ void TFVendaRiziza::ChamaTelaEntrada() {
       entrada.exec();
     }
     vd::inputGate().unblock();
-    login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
+    sessao().TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
     return;
   }
   TFEntradaB entrada(*this);
@@ -326,7 +326,7 @@ void TFVendaRiziza::ChamaTelaEntrada() {
     entrada.exec();
   }
   vd::inputGate().unblock();
-  login.TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
+  sessao().TemProdutoUsuario = ::funcoes::ExisteProdutoUsuario(sessao().UsuarioLogado);
 }
 
 void TFVendaRiziza::RizizaSemSenha() {

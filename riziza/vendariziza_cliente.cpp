@@ -148,6 +148,19 @@ void TFVendaRiziza::LigaRotinasComuns() {
   ctx.itensVendaVazios = [this] { return PedidoSemItens(); };
   ctx.statusVermelho = [this] { return estacao().ImpressoraConectada; };
   ctx.abreMovimentoCaixa = [this] { AbreTelaMovimentoCaixa(); };
+  // The product rules' refusals and audited releases.
+  ctx.pedidoNaTela = [this] {
+    return ::funcoes::Contexto::PedidoNaTela{sale.NumeroPedido, VPedv_Cliente->text().trimmed()};
+  };
+  ctx.textoProduto = [this] { return PProduto->text(); };
+  ctx.limpaProduto = [this] {
+    VPedvi_Produto->clear();
+    VPedvi_Produto->setFocus();
+  };
+  ctx.logOperacao = [this](const QString& pedido, const QString& cliente, const QString& texto,
+                           const QString& modulo) {
+    if (gravacao) gravacao->LogOperacao(*this, pedido, cliente, texto, modulo);
+  };
 }
 
 void TFVendaRiziza::MostraLogoVenda() {

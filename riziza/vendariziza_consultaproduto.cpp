@@ -160,6 +160,12 @@ void TFVendaRiziza::ConsultaProdutoVenda() {
   const ::funcoes::Registro& p = *produto;
   item.Produto = p;
   item.ProdutoGrade = grade.value_or(::funcoes::Registro{});
+  // A user restricted to his own products sells another only with the right or a supervisor's release; the
+  // release's audit row names the product from its caption, which shows this product's name from here on.
+  if (caminhoBarra) {
+    PProduto->setText(itens::texto(p, "PRO_DESCRICAO").toUpper());
+    ::funcoes::ValidaProdutoUsuario(itens::texto(p, "PRO_CODIGO"));
+  }
 
   // Registration checks, in this order.
   if (itens::texto(p, "PRO_CODIGOBARRA").isEmpty() && itens::texto(p, "PRO_TRATAGRADE") == u"False")

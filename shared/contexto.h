@@ -82,6 +82,10 @@ struct Contexto {
   bool DescontoPercentual = false;
   QString ParAcresDesc, ParAcrDesValor, ParUsaDesconto;
   bool VendaFuncionalCard = false;
+  // The logged-in user sells only the products related to him in PRODUTOUSUARIO (set at login).
+  bool TemProdutoUsuario = false;
+  // The product last checked by the promotion limit has one.
+  bool ProdutoComLimitePromocao = false;
 
   // Approximate taxes of the order, for the coupon's closing lines.
   double TributoBase = 0, TributoFederal = 0, TributoEstadual = 0, TributoMunicipal = 0;
@@ -104,6 +108,16 @@ struct Contexto {
   std::function<double(const QString& codigoBarras, double quantidade, double valorUnitario)> lancaItemImportado;
   std::function<void(const QString&)> mostraTotal;  // PTotal caption
   std::function<void()> focaDesconto;               // focus on VPedv_PorDesconto
+  // The order header the screen stands on (its number and customer), the product's caption (PProduto), the
+  // product field emptied and focused, and the sale's audit row (LOGOPERACAO: order, customer, text, module).
+  struct PedidoNaTela {
+    QString numero, cliente;
+  };
+  std::function<PedidoNaTela()> pedidoNaTela;
+  std::function<QString()> textoProduto;
+  std::function<void()> limpaProduto;
+  std::function<void(const QString& pedido, const QString& cliente, const QString& texto, const QString& modulo)>
+      logOperacao;
 
   bool ehFirebird() const { return TipoBancoDados == kBancoFirebird; }
   bool ehParadox() const { return TipoBancoDados == kBancoParadox; }

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class QWidget;
+
 namespace funcoes {
 
 // A row read by the lookups: column name (upper case) to value.
@@ -35,6 +37,26 @@ struct AliquotaReduzida {
 AliquotaReduzida IndiceAliquotaReduzida(double reducao, double aliquota);
 // The operator's notice of a product whose reduced rate no department holds.
 QString MensagemAliquotaReduzidaAusente(const QString& produto, double reducao, double aliquota, double reduzida);
+
+// The product rules of a sale (regrasproduto.cpp); they reach the sale screen through the context's hooks.
+// Whether `quantidade` more of the product may be sold at its promotional price: its promotion's quantity limit
+// (PRO_QTDEPROMOCAO; none at 0 or less) against what the orders and tabs of the company sold at that price in the
+// promotion's period. False for a product that is not registered. Over the limit: unless `silencioso`, the
+// operator is told how many remain or, when none remain, that the product leaves the promotion, which it then does
+// (PRO_PROMOCAO "False", with an audit row of the order given). Sets the context's ProdutoComLimitePromocao.
+bool VerificaLimitePromocao(const QString& produto, const QString& pedido, bool silencioso, double quantidade);
+// Whether the customer may buy the product: its row of the customer's black list (Firebird only) refuses it, unless
+// the row lets a password release it and the user holds 4.01.11.028 or a supervisor who holds it releases it.
+bool VerificaListaNegra(const QString& cliente, const QString& produto);
+// A user who sells only his own products (the context's TemProdutoUsuario) sells another only with 4.01.12.023 or
+// a supervisor's release, which is audited; refused: the notice, the product field emptied and focused, and the
+// caller's operation ends silently.
+void ValidaProdutoUsuario(const QString& produto);
+// A product that blocks sales beyond its free stock (PRO_BLOQVDASEMESTLIVRE) refuses a quantity above it: the
+// notice, the focus on `campo` (else on `outro`, when given) and the caller's operation ends silently.
+void VerificaEstoqueLivre(const QString& empresa, const QString& produto, QWidget* campo, QWidget* outro,
+                          double quantidade);
+
 // The amount a weighed-item label carries (characters 6 to 12, in cents) in reais. Throws
 // std::invalid_argument when those characters are not a number.
 double ValorEtiqueta(const QString& etiqueta);

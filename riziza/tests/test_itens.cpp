@@ -252,6 +252,53 @@ TEST_P(ItensMotor, ProductResolutionFindsChecksOrRefuses) {
   EXPECT_FALSE(vd::inputGate().isBlocked());
 }
 
+// A user related to some products in PRODUTOUSUARIO sells another only when a supervisor who holds 4.01.12.023
+// releases it; the release is audited with the product's name, a refusal empties the product field.
+TEST_P(ItensMotor, AUserRestrictedToHisProductsSellsAnotherOnlyWithAnAuditedRelease) {
+  Venda v(GetParam());
+  Database& db = v.inst.db();
+  db.exec("INSERT INTO PRODUTOUSUARIO (PROUS_EMPRESA, PROUS_PRODUTO, PROUS_USUARIO) VALUES ('01', '0000001', 'ANA')");
+  db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIO', '4.01.12.023')");
+  db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('BIA', '4.01.11.028')");
+  v.venda->sessao().TemProdutoUsuario = true;  // as the login finds the relation
+  QStringList senhas;
+  QString autorizador;
+  v.venda->mostraSenha = [&](TFSenhaRiziza& d) {
+    senhas << d.windowTitle() + " " + d.CodigoPermissao;
+    d.Liberado = !autorizador.isEmpty();
+    d.UsuarioAutorizador = autorizador;
+  };
+
+  v.entra("7891000100103");  // his own product
+  ASSERT_EQ(v.gravacao->itens.size(), 1u);
+  EXPECT_TRUE(senhas.isEmpty());
+
+  for (const char* quem : {"", "BIA"}) {  // not released, or by someone without the right
+    autorizador = QString::fromLatin1(quem);
+    mensagem(*v.inst.dialogos,
+             "Operação Bloqueada. Usuário sem permissão para vender item sem relação com o usuário logado!");
+    v.entra("7890000000017");
+    v.inst.dialogos->verifyDone();
+    EXPECT_EQ(v.gravacao->itens.size(), 1u) << quem;
+    EXPECT_TRUE(v.venda->VPedvi_Produto->text().isEmpty()) << quem;
+    EXPECT_TRUE(v.venda->VPedvi_Produto->hasFocus()) << quem;
+  }
+  EXPECT_EQ(texto(senhas), "Produto sem relação com o usuário 4.01.12.023 / Produto sem relação com o usuário "
+                           "4.01.12.023");
+  EXPECT_TRUE(v.gravacao->logs.isEmpty());
+
+  autorizador = "CAIO";
+  v.entra("7890000000017");
+  ASSERT_EQ(v.gravacao->itens.size(), 2u);
+  EXPECT_EQ(v.gravacao->itens.back().Descricao, "FRANGO RESFRIADO");
+  ASSERT_EQ(v.gravacao->logs.size(), 1);
+  EXPECT_EQ(v.gravacao->logs[0],
+            v.venda->sale.NumeroPedido +
+                "|000001|Permissão concedida pelo usuário:CAIO para vender item sem relação com o usuário do produto "
+                "FRANGO RESFRIADO ocorrido em 10/03/2026|Venda Balcão");
+  EXPECT_FALSE(vd::inputGate().isBlocked());
+}
+
 TEST_P(ItensMotor, AWeighedLabelWhoseAmountIsNoNumberIsAnErrorAndNothingIsSold) {
   Venda v(GetParam());
   v.inst.dialogos->expect(std::nullopt, std::nullopt)
