@@ -3,10 +3,12 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/entradaitens_p.h"
 #include "riziza/gradeb.h"
+#include "riziza/orbefuncoes.h"
 #include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -53,7 +55,13 @@ void TFVendaRiziza::CompletaEntradaItem() {
   const auto paramp = linhaParametros("PARAMP");
   const QString alteraQtde = paramp ? itens::texto(*paramp, "PAR_ALTERAQTDE") : QString();
   item.QtdeAntesProduto = false;
-  item.HoraNovoItem = QDateTime::currentDateTime();
+  // The Orbe trace times the way back from the last item recorded to this one.
+  item.HoraNovoItem = vd::clock().now();
+  UOrbeFuncoes::GravaLogOrbe(*this, QStringLiteral("Voltando para vender um novo item: ") +
+                                        item.HoraNovoItem.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+  UOrbeFuncoes::GravaLogOrbe(*this, QStringLiteral("Tempo após gravar o item e voltar para vender um novo : ") +
+                                        UOrbeFuncoes::SegundosDesde(item.HoraGravouItem) +
+                                        QStringLiteral(" segundos"));
   const bool especial = sale.VendaPopular || sale.VendaEPharma || sale.VendaPharmaLink;
   if (alteraQtde == u"True") return;  // the operator confirms or changes the quantity
   if (!VPedvi_ValorUnit->isReadOnly()) {
@@ -120,7 +128,7 @@ void TFVendaRiziza::VPedvi_ValorTotalExit() {
     sale.GravaCabecalho = false;
   }
   sale.FaseEntrada = QStringLiteral("Itens");
-  item.HoraGravouItem = QDateTime::currentDateTime();
+  item.HoraGravouItem = vd::clock().now();
 
   ItemEntregue entregue;
   entregue.Produto = VPedvi_Produto->text();
