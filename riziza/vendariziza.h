@@ -370,6 +370,9 @@ class TFVendaRiziza : public QWidget {
   void PopClick(const QString& arquivo);
   void PopClicks(const QString& arquivo);
   void ChamaFastPed(const QString& modelo);
+  // The salespeople who released operations on the order (its PEDIVEATENDIMENTO users): "Liberação: " and their
+  // codes separated by ", ", or empty.
+  QString ListaLiberacoesPedido(const QString& empresa, const QString& pedido);
   // The item total follows the unit price as it is typed (vendariziza_camposvalor.cpp).
   void VPedvi_ValorUnitChange();
   // The payment value and the discount-or-surcharge field take only Backspace, digits and the comma.

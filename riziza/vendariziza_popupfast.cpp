@@ -50,6 +50,16 @@ void TFVendaRiziza::PopClicks(const QString& arquivo) {
   impressao::ExecutaScriptPedido(*this, sale.NumeroPedido, arquivo);
 }
 
+QString TFVendaRiziza::ListaLiberacoesPedido(const QString& empresa, const QString& pedido) {
+  const auto linhas = db().select(QStringLiteral("SELECT DISTINCT REP_CODIGO FROM PEDIVEATENDIMENTO INNER JOIN REPRESE ON "
+                                                 "PEDVAT_USUARIO = REP_USUARIO WHERE PEDVAT_EMPRESA = :EMPRESA AND "
+                                                 "PEDVAT_NUMEROPED = :PEDIDO ORDER BY REP_CODIGO"),
+                                  {{"EMPRESA", empresa}, {"PEDIDO", pedido}});
+  QStringList codigos;
+  for (const Row& r : linhas) codigos << r.value(QStringLiteral("REP_CODIGO")).toString().trimmed();
+  return codigos.isEmpty() ? QString() : QStringLiteral("Liberação: ") + codigos.join(QStringLiteral(", "));
+}
+
 void TFVendaRiziza::ChamaFastPed(const QString& modelo) {
   const QString pedido = sale.NumeroPedido;
   const auto ctx = impressao::ContextoDaVenda(*this);
@@ -58,6 +68,7 @@ void TFVendaRiziza::ChamaFastPed(const QString& modelo) {
   if (const auto paramp = db().selectFirst(QStringLiteral("PAR_TIPOPEDIDO"), QStringLiteral("FROM PARAMP")))
     opcoes.tipoPedido = itens::texto(*paramp, "PAR_TIPOPEDIDO");
   opcoes.usuario = sessao().UsuarioLogado;
+  opcoes.liberacoes = ListaLiberacoesPedido(sessao().Empresa, pedido);
   const QString caminho = QDir(ws.PastaRelatorioPedido).filePath(modelo);
   if (modelo == kPedidoEndereco) {
     // The order with its delivery address, chosen (or typed) for this print only.

@@ -376,6 +376,7 @@ void PedidoFast(TFVendaRiziza& venda, const QString& pedido, const QString& tipo
     OpcoesAuxRazao opcoes;
     opcoes.tipoPedido = tipo;
     opcoes.usuario = venda.sessao().UsuarioLogado;
+    opcoes.liberacoes = venda.ListaLiberacoesPedido(venda.sessao().Empresa, pedido);
     ImprimePedidoRazao(ContextoDaVenda(venda), pedido, opcoes);
   }
   AuditaImpressao(venda, pedido, QStringLiteral("Impressão de Pedido FAST ("), tipo);

@@ -90,6 +90,31 @@ TEST(PopUpFast, TheEntryPickedPrintsTheOrderWithTheModelOfThePrintKind) {
   }
 }
 
+// The order prints name the salespeople whose users released operations on it, each once, in code order.
+TEST(PopUpFast, TheOrderPrintsListTheSalespeopleWhoReleasedOperations) {
+  PopUp t;
+  Database& db = t.v.inst.db();
+  db.exec("UPDATE REPRESE SET REP_USUARIO = 'CAIO' WHERE REP_CODIGO = '0007'");
+  db.exec("UPDATE REPRESE SET REP_USUARIO = 'ANA' WHERE REP_CODIGO = '0001'");
+  db.exec("INSERT INTO REPRESE (REP_CODIGO, REP_NOME, REP_USUARIO) VALUES ('0009', 'SEM LIBERACAO', 'BIA')");
+  const struct {
+    const char* empresa;
+    const char* pedido;
+    int sequencia;
+    const char* usuario;
+  } atendimentos[] = {{"01", "000500", 1, "CAIO"}, {"01", "000500", 2, "CAIO"}, {"01", "000500", 3, "ANA"},
+                      {"01", "000500", 4, "ZECA"},  // no salesperson of his
+                      {"02", "000500", 1, "BIA"},   {"01", "000501", 1, "BIA"}};
+  for (const auto& a : atendimentos)
+    db.exec("INSERT INTO PEDIVEATENDIMENTO (PEDVAT_EMPRESA, PEDVAT_NUMEROPED, PEDVAT_SEQUENCIA, PEDVAT_USUARIO) VALUES "
+            "(:E, :P, :S, :U)",
+            {{"E", a.empresa}, {"P", a.pedido}, {"S", a.sequencia}, {"U", a.usuario}});
+  TFVendaRiziza& v = *t.v.venda;
+  EXPECT_EQ(v.ListaLiberacoesPedido("01", "000500"), QString::fromUtf8("Liberação: 0001, 0007"));
+  EXPECT_EQ(v.ListaLiberacoesPedido("01", "000501"), QString::fromUtf8("Liberação: 0009"));
+  EXPECT_EQ(v.ListaLiberacoesPedido("01", "000502"), QString());
+}
+
 TEST(PopUpFast, AnEmptyListShowsAnEmptyPopup) {
   PopUp t;
   t.dialogos()
