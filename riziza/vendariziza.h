@@ -217,6 +217,8 @@ class TFVendaRiziza : public QWidget {
   void ImportaComanda();
   // The default entry header after a tab was refused: the tab or the product, by the parameter.
   void RestauraCabecalhoPadrao();
+  // The entry mode a sale starts in (4.18.036: tabs or products by default).
+  void DefineModoEntrada();
   // Rounds half away from zero to the given decimals (the suite's rounding of money and quantities).
   static double Arredonda(double valor, int casas);
   // Record filter of the item view: whether an item row with this barcode belongs to the product typed

@@ -97,6 +97,22 @@ void TFVendaRiziza::LigaEntradaItens() {
     connect(preco, &QLineEdit::textEdited, preco, [preco] { preco->setProperty(kValorExato, QVariant()); });
 }
 
+// A sale starts in the installation's default mode: selling tabs or products (4.18.036); any other value keeps the
+// mode the screen is in.
+void TFVendaRiziza::DefineModoEntrada() {
+  const QString modo = ::funcoes::LeParametroG(QStringLiteral("4.18.036"));
+  if (modo == u"Sim, default Comanda") {
+    GroupBox2->setTitle(QStringLiteral("Venda com Comanda"));
+    TrataCabecalho(QStringLiteral("COMANDA"));
+  } else if (modo == u"Sim, default Produto") {
+    GroupBox2->setTitle(QStringLiteral("&Produtos (ALT+P)"));
+    TrataCabecalho(QStringLiteral("PRODUTO"));
+  } else {
+    return;
+  }
+  sale.ImportandoComanda = false;
+}
+
 void TFVendaRiziza::VPedvi_ProdutoEnter() {
   BloqueioEntrada bloqueio;
   if (Conexao) comandosVenda->mantem(db().conexaoCompartilhada());
@@ -151,6 +167,7 @@ void TFVendaRiziza::VPedvi_ProdutoEnter() {
       vd::abortSilently();
     }
   }
+  DefineModoEntrada();
   sale.EtapaEntrada = QStringLiteral("PRODUTO");
   item.DescontoItemInformado = 0;
   sale.GravaCabecalho = false;

@@ -110,6 +110,30 @@ TEST(Itens, TheItemLinesFollowTheNameModeAndShowTheDiscount) {
 // A handler that opens a dialog and then gives the product field the focus (the customer's exit opening the
 // register) leaves the focus change to the window's activation: the field must still be entered, so the sale
 // gets its quantity and its order header; coming back to the field one was in is no new entry.
+// The first product of a sale starts in the installation's default mode (4.18.036); other values keep the mode.
+TEST(Itens, TheSaleStartsInTheDefaultEntryMode) {
+  const struct {
+    const char* modo;
+    const char* grupo;
+    const char* rotulo;
+  } casos[] = {{"Sim, default Comanda", "Venda com Comanda", "Venda com Comanda"},
+               {"Sim, default Produto", "&Produtos (ALT+P)", "Produto"},
+               {"Sim", "Venda com Orçamento", "Cliente"},
+               {"Não", "Venda com Orçamento", "Cliente"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.modo);
+    Venda v;
+    v.inst.parametro("4.18.036", QString::fromUtf8(c.modo));
+    v.venda->GroupBox2->setTitle(QString::fromUtf8("Venda com Orçamento"));
+    v.venda->LbClienteProd->setText("Cliente");
+    v.venda->sale.ImportandoComanda = true;
+    EXPECT_TRUE(vd::runGuarded([&] { v.venda->VPedvi_ProdutoEnter(); }));
+    EXPECT_EQ(v.venda->GroupBox2->title(), QString::fromUtf8(c.grupo));
+    EXPECT_EQ(v.venda->LbClienteProd->text(), QString::fromUtf8(c.rotulo));
+    EXPECT_EQ(v.venda->sale.ImportandoComanda, std::string(c.modo).size() <= 4);
+  }
+}
+
 TEST(Itens, TheProductFieldFocusedBehindADialogIsEnteredWhenTheFormIsActiveAgain) {
   Venda v;
   QLineEdit* produto = v.venda->VPedvi_Produto;
