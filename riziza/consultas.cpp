@@ -273,6 +273,7 @@ std::optional<QString> ConsultaProdutoB(TFVendaRiziza& v, const QString& campo, 
 
 void RegistraConsultas(TFVendaRiziza& v) {
   v.telas.registra(QStringLiteral("TFCons_ProdutoB"), [&v] { consultaProduto(v); });
+  v.telas.registra(QStringLiteral("ConsultaComanda"), [&v] { v.ConsultaComandaBPL(); });
   v.telas.registra(QStringLiteral("TFCons_ClientesB"), [&v] { consultaCliente(v, false); });
   v.telas.registra(QStringLiteral("TFCons_Clientes"), [&v] { consultaCliente(v, true); });
   RegistraConsultaProdutoCust(v);

@@ -219,6 +219,9 @@ class TFVendaRiziza : public QWidget {
   void RestauraCabecalhoPadrao();
   // The entry mode a sale starts in (4.18.036: tabs or products by default).
   void DefineModoEntrada();
+  // F2 in tab mode: the tab lookup package's choice is kept as the tab to bring in and its number (written without
+  // leading zeros when it is a number) goes into the product field.
+  void ConsultaComandaBPL();
   // Rounds half away from zero to the given decimals (the suite's rounding of money and quantities).
   static double Arredonda(double valor, int casas);
   // Record filter of the item view: whether an item row with this barcode belongs to the product typed

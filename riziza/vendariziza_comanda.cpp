@@ -19,6 +19,7 @@
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
+#include "shared/lancadores.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
 #include "shared/produtos.h"
@@ -328,6 +329,15 @@ void TFVendaRiziza::ImportaComanda() {
   AtualizaTotais();
   VPedvi_Produto->setFocus();
   vd::abortSilently();
+}
+
+void TFVendaRiziza::ConsultaComandaBPL() {
+  const auto r = ::funcoes::ConsultaComandaBPL();
+  if (!r) return;
+  sale.ResultadoConsultaComanda = {r->Empresa, r->TipoComanda, r->NumeroComanda, r->Sequencia};
+  bool numero = false;
+  const int n = r->NumeroComanda.trimmed().toInt(&numero);
+  VPedvi_Produto->setText(numero ? QString::number(n) : r->NumeroComanda);
 }
 
 void TFVendaRiziza::RestauraCabecalhoPadrao() {

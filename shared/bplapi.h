@@ -28,4 +28,14 @@ typedef void (*VdFncRetornaNumeroCFe)(VdTextoBpl* numero, const char* empresa, c
                                       const char* tipoBanco, const char* tipo, void* conexaoFB, void* bancoLocal);
 // fncRetornaNumeroSerieSAT.
 typedef void (*VdFncRetornaNumeroSerieSAT)(VdTextoBpl* serie);
+// Tab lookup: fncCarregaBPLConsultaComanda shows the plug-in's lookup and fills the record with the tab chosen
+// (company, tab type, tab number, sequence); the texts stay empty when none was chosen.
+struct VdResultadoConsultaComanda {
+  VdTextoBpl empresa;
+  VdTextoBpl tipoComanda;
+  VdTextoBpl comanda;
+  int sequencia;
+};
+typedef void (*VdFncCarregaBPLConsultaComanda)(VdResultadoConsultaComanda* resultado, const char* empresa,
+                                               const char* usuario, void* conexaoFB);
 }

@@ -225,6 +225,31 @@ bool CarregaBPL(const QString& arquivo, const QString& pedido, const QString& pr
   return false;
 }
 
+std::optional<ResultadoConsultaComanda> ConsultaComandaBPL() {
+  const QString arquivo = pastaPrograma() + QStringLiteral("/BPL/") + kPacoteConsultaComanda;
+  if (!QFileInfo(arquivo).isFile()) {
+    MensagemSistema(mensagemNaoEncontrada(arquivo));
+    vd::abortSilently();
+  }
+  vd::Plugin p;
+  if (!p.load(arquivo)) {
+    MensagemSistema(mensagemNaoEncontrada(arquivo));
+    return std::nullopt;
+  }
+  auto fn = p.resolveAs<VdFncCarregaBPLConsultaComanda>("fncCarregaBPLConsultaComanda");
+  if (!fn) {
+    MensagemSistema(QStringLiteral("Função fncCarregaBPLConsultaComanda não encontrada!"));
+    return std::nullopt;
+  }
+  const Contexto& c = contexto();
+  const QByteArray empresa = c.Empresa.toUtf8(), usuario = c.UsuarioLogado.toUtf8();
+  Texto emp, tipo, comanda;
+  VdResultadoConsultaComanda r{emp.bpl, tipo.bpl, comanda.bpl, 0};
+  vd::inputGate().unblock();
+  fn(&r, empresa.constData(), usuario.constData(), conexaoFB());
+  return ResultadoConsultaComanda{emp.valor(), tipo.valor(), comanda.valor(), r.sequencia};
+}
+
 QString RetornaNumeroCFePedido(const QString& arquivo, const QString& exportacao, const QString& pedido) {
   const Contexto& c = contexto();
   vd::Plugin p;

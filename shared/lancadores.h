@@ -2,12 +2,14 @@
 // Plug-in packages of the suite and other programs, started from the installation's own folders only.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace funcoes {
 
 inline const QString kPacoteVencimentos = QStringLiteral("NorvikGERAVENCIMENTOSD7.bpl");
 inline const QString kPacoteSat = QStringLiteral("NorvikSATFISCALD7.bpl");
 inline const QString kPacoteValidador = QStringLiteral("NorvikSATVALIDADORD7.bpl");
+inline const QString kPacoteConsultaComanda = QStringLiteral("NorvikConsultaComandaD7.bpl");
 
 void ConfirmaGeraVencimentos(bool pergunta, const QString& pedido, const QString& texto2, int dias, double total);
 void GeraVencimentos(const QString& pedido, const QString& texto2, int dias, double total);
@@ -18,6 +20,16 @@ bool CarregaBPL(const QString& arquivo, const QString& pedido, const QString& pr
 QString RetornaNumeroCFePedido(const QString& arquivo, const QString& exportacao, const QString& pedido);
 QString RetornaNumeroSerieSAT(const QString& arquivo);
 QString ExtraiNomeArquivo(const QString& caminho);
+
+// The tab chosen in the tab lookup package of the program folder's "BPL" sub-folder.
+struct ResultadoConsultaComanda {
+  QString Empresa, TipoComanda, NumeroComanda;
+  int Sequencia = 0;
+};
+// Shows the package's lookup for the company and user. A missing package: the notice and the silent abort; one that
+// does not load or lacks the lookup: the notice and nothing chosen. The package is unloaded when the call returns,
+// also when it throws.
+std::optional<ResultadoConsultaComanda> ConsultaComandaBPL();
 
 // The local path of the shared folder's "BPL" sub-folder (the folder as the settings give it, mapped).
 QString PastaPacotes();

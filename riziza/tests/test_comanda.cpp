@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include "platform/ui/dialogscript.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/keys.h"
 #include "riziza/senhariziza.h"
 #include "riziza/tests/vendateste.h"
 
@@ -187,6 +189,31 @@ TEST(Comanda, TheTabNumberTypedOrScannedIsNormalisedOrRefused) {
     EXPECT_EQ(v.venda->focusWidget(), v.venda->VPedvi_Produto) << c.digitado;
     EXPECT_FALSE(v.venda->sale.ImportandoComanda) << c.digitado;
   }
+}
+
+// F2 in tab mode opens the tab lookup package; the tab chosen there goes into the product field without its leading
+// zeros and is the one brought in, sequence included, when the quantity field is entered.
+TEST(Comanda, TheTabChosenInTheLookupPackageIsBroughtIn) {
+  VendaComanda v;
+  QDir().mkpath(v.inst.arquivo("BPL"));
+  ASSERT_TRUE(QFile::copy(VD_STUB_COMANDA, v.inst.arquivo("BPL/NorvikConsultaComandaD7.bpl")));
+  qputenv("VD_STUB_COMANDA", "01|01|000012|3");
+  int key = 'C';
+  v.venda->VPedvi_ProdutoKeyDown(key, Qt::ControlModifier);
+  ASSERT_EQ(v.venda->GroupBox2->title(), "Venda com Comanda");
+  key = vd::vk::F(2);
+  EXPECT_TRUE(vd::runGuarded([&] { v.venda->VPedvi_ProdutoKeyDown(key, {}); }));
+  qunsetenv("VD_STUB_COMANDA");
+  EXPECT_EQ(v.venda->VPedvi_Produto->text(), "12");
+  const auto& escolhida = v.venda->sale.ResultadoConsultaComanda;
+  EXPECT_EQ(escolhida.TipoComanda, "01");
+  EXPECT_EQ(escolhida.NumeroComanda, "000012");
+  EXPECT_EQ(escolhida.Sequencia, 3);
+  v.venda->VPedvi_Qtde->setFocus();
+  QApplication::processEvents();
+  v.dialogos.verifyDone();
+  EXPECT_EQ(v.gravacao->itens.size(), 2u);
+  EXPECT_EQ(v.status(), "F/000123");
 }
 
 TEST(Comanda, ATabOfAnotherDayOrAlreadyClosedIsNotFoundUnlessFoundByNumberAlone) {

@@ -1,7 +1,7 @@
 // Stand-ins for the suite's plug-in packages: each call is written with its arguments, one line, to
 // the file named by VD_STUB_LOG, and answered as VD_STUB_MODO says ("true", "false" or "erro": throws).
-// Built three times: the SAT package (STUB_SAT), the instalment package (STUB_VENCIMENTOS) and a
-// library with none of the entry points (neither).
+// Built four times: the SAT package (STUB_SAT), the instalment package (STUB_VENCIMENTOS), the tab lookup
+// package (STUB_COMANDA) and a library with none of the entry points (none of them).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +95,26 @@ STUB_EXPORT void fncExecutaBPL(VdTextoBpl* retorno, const char* empresa, const c
            "|" + (flag ? "True" : "False"));
   talvezFalhe();
   escreve(retorno, "ok");
+}
+#elif defined(STUB_COMANDA)
+// The tab chosen comes from VD_STUB_COMANDA ("company|type|number|sequence"); none chosen when unset.
+STUB_EXPORT void fncCarregaBPLConsultaComanda(VdResultadoConsultaComanda* r, const char* empresa, const char* usuario,
+                                             void* conexaoFB) {
+  registra("fncCarregaBPLConsultaComanda|" + s(empresa) + "|" + s(usuario) + "|" + p(conexaoFB));
+  talvezFalhe();
+  const char* escolha = std::getenv("VD_STUB_COMANDA");
+  if (!escolha || !r) return;
+  std::string campos[4];
+  std::string resto = escolha;
+  for (int i = 0; i < 4; ++i) {
+    const size_t fim = resto.find('|');
+    campos[i] = resto.substr(0, fim);
+    resto = fim == std::string::npos ? std::string() : resto.substr(fim + 1);
+  }
+  escreve(&r->empresa, campos[0].c_str());
+  escreve(&r->tipoComanda, campos[1].c_str());
+  escreve(&r->comanda, campos[2].c_str());
+  r->sequencia = std::atoi(campos[3].c_str());
 }
 #else
 STUB_EXPORT int vdStubSemEntradas() {

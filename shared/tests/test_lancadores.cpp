@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 
+#include "platform/core/paths.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
 #include "shared/contexto.h"
@@ -188,6 +190,53 @@ TEST_F(Lancadores, SatPackageOperationsAndTheirMessages) {
           u("Pacote: CommonRoutines.bpl não encontrado no diretório: C:\\VENDRINO\\BPL\\ por favor verifique!\r\r"))
       .press("OK");
   EXPECT_THROW(CarregaBPL(kPacoteSat, "000123", "", "", "S", true), vd::SilentAbort);
+}
+
+// The tab lookup package of the program folder's "BPL": the tab chosen there, for the sale's company and user on
+// its connection; a missing package stops the caller, one without the lookup or that does not load chooses nothing.
+TEST_F(Lancadores, TabLookupPackageOfTheProgramFolder) {
+  const QString pacote = QDir::cleanPath(vd::programFolder()) + u("/BPL/") + kPacoteConsultaComanda;
+  const QString ausente = u("BPL: ") + pacote + u(" não encontrada no diretório, por favor verifique!\r\r");
+  {
+    sharedtest::ScriptedDialogs script;
+    script->expect(kAviso, ausente).press("OK");
+    EXPECT_THROW(ConsultaComandaBPL(), vd::SilentAbort);
+  }
+  QDir().mkpath(programa.filePath("BPL"));
+  copia(VD_STUB_COMANDA, pacote);
+  qputenv("VD_STUB_COMANDA", "01|M|000042|3");
+  vd::inputGate().block();
+  auto r = ConsultaComandaBPL();
+  EXPECT_FALSE(vd::inputGate().isBlocked());  // the lookup is the operator's
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->Empresa, u("01"));
+  EXPECT_EQ(r->TipoComanda, u("M"));
+  EXPECT_EQ(r->NumeroComanda, u("000042"));
+  EXPECT_EQ(r->Sequencia, 3);
+  EXPECT_EQ(chamadas(), QStringList{u("fncCarregaBPLConsultaComanda|01|CAIXA|conexao")});
+
+  qunsetenv("VD_STUB_COMANDA");  // closed without a choice
+  r = ConsultaComandaBPL();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->NumeroComanda.isEmpty());
+  EXPECT_EQ(r->Sequencia, 0);
+
+  qputenv("VD_STUB_MODO", "erro");  // the plug-in's own failure reaches the caller
+  EXPECT_THROW(ConsultaComandaBPL(), std::runtime_error);
+  qputenv("VD_STUB_MODO", "true");
+
+  sharedtest::ScriptedDialogs script;
+  copia(VD_STUB_VAZIO, pacote);
+  script->expect(kAviso, u("Função fncCarregaBPLConsultaComanda não encontrada!\r\r")).press("OK");
+  EXPECT_FALSE(ConsultaComandaBPL());
+  {
+    QFile f(pacote);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a library");
+  }
+  script->expect(kAviso, ausente).press("OK");
+  EXPECT_FALSE(ConsultaComandaBPL());
+  qunsetenv("VD_STUB_COMANDA");
 }
 
 TEST_F(Lancadores, ValidatorAndSatQueries) {
