@@ -157,8 +157,7 @@ void TFVendaRiziza::LigaRotinasComuns() {
     VPedvi_Produto->clear();
     VPedvi_Produto->setFocus();
   };
-  ctx.logOperacao = [this](const QString& pedido, const QString& cliente, const QString& texto,
-                           const QString& modulo) {
+  ctx.logOperacao = [this](const QString& pedido, const QString& cliente, const QString& texto, const QString& modulo) {
     if (gravacao) gravacao->LogOperacao(*this, pedido, cliente, texto, modulo);
   };
 }

@@ -51,10 +51,11 @@ void TFVendaRiziza::PopClicks(const QString& arquivo) {
 }
 
 QString TFVendaRiziza::ListaLiberacoesPedido(const QString& empresa, const QString& pedido) {
-  const auto linhas = db().select(QStringLiteral("SELECT DISTINCT REP_CODIGO FROM PEDIVEATENDIMENTO INNER JOIN REPRESE ON "
-                                                 "PEDVAT_USUARIO = REP_USUARIO WHERE PEDVAT_EMPRESA = :EMPRESA AND "
-                                                 "PEDVAT_NUMEROPED = :PEDIDO ORDER BY REP_CODIGO"),
-                                  {{"EMPRESA", empresa}, {"PEDIDO", pedido}});
+  const auto linhas =
+      db().select(QStringLiteral("SELECT DISTINCT REP_CODIGO FROM PEDIVEATENDIMENTO INNER JOIN REPRESE ON "
+                                 "PEDVAT_USUARIO = REP_USUARIO WHERE PEDVAT_EMPRESA = :EMPRESA AND "
+                                 "PEDVAT_NUMEROPED = :PEDIDO ORDER BY REP_CODIGO"),
+                  {{"EMPRESA", empresa}, {"PEDIDO", pedido}});
   QStringList codigos;
   for (const Row& r : linhas) codigos << r.value(QStringLiteral("REP_CODIGO")).toString().trimmed();
   return codigos.isEmpty() ? QString() : QStringLiteral("Liberação: ") + codigos.join(QStringLiteral(", "));

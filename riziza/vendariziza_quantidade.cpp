@@ -60,8 +60,7 @@ void TFVendaRiziza::CompletaEntradaItem() {
   UOrbeFuncoes::GravaLogOrbe(*this, QStringLiteral("Voltando para vender um novo item: ") +
                                         item.HoraNovoItem.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
   UOrbeFuncoes::GravaLogOrbe(*this, QStringLiteral("Tempo após gravar o item e voltar para vender um novo : ") +
-                                        UOrbeFuncoes::SegundosDesde(item.HoraGravouItem) +
-                                        QStringLiteral(" segundos"));
+                                        UOrbeFuncoes::SegundosDesde(item.HoraGravouItem) + QStringLiteral(" segundos"));
   const bool especial = sale.VendaPopular || sale.VendaEPharma || sale.VendaPharmaLink;
   if (alteraQtde == u"True") return;  // the operator confirms or changes the quantity
   if (!VPedvi_ValorUnit->isReadOnly()) {

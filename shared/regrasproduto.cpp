@@ -76,7 +76,8 @@ bool VerificaLimitePromocao(const QString& produto, const QString& pedido, bool 
                         vd::floatToStr(limite) + QStringLiteral(" unidade(s) vendida(s)."),
                     QStringLiteral("Riziza"));
   banco().execSQL(
-      QStringLiteral("UPDATE PRODUTO SET PRO_PROMOCAO = 'False' WHERE PRO_EMPRESA = :EMPRESA AND PRO_CODIGO = :PRODUTO"),
+      QStringLiteral(
+          "UPDATE PRODUTO SET PRO_PROMOCAO = 'False' WHERE PRO_EMPRESA = :EMPRESA AND PRO_CODIGO = :PRODUTO"),
       chave);
   return false;
 }
@@ -127,10 +128,10 @@ void ValidaProdutoUsuario(const QString& produto) {
 
 void VerificaEstoqueLivre(const QString& empresa, const QString& produto, QWidget* campo, QWidget* outro,
                           double quantidade) {
-  const vd::ResultSet rs = banco().select(
-      QStringLiteral("SELECT PRO_DESCRICAO,PRO_BLOQVDASEMESTLIVRE,PRO_ESTOQUELIVRE FROM PRODUTO WHERE "
-                     "PRO_EMPRESA=:EMPRESA AND PRO_CODIGO=:PRODUTO"),
-      {{"EMPRESA", empresa}, {"PRODUTO", produto}});
+  const vd::ResultSet rs =
+      banco().select(QStringLiteral("SELECT PRO_DESCRICAO,PRO_BLOQVDASEMESTLIVRE,PRO_ESTOQUELIVRE FROM PRODUTO WHERE "
+                                    "PRO_EMPRESA=:EMPRESA AND PRO_CODIGO=:PRODUTO"),
+                     {{"EMPRESA", empresa}, {"PRODUTO", produto}});
   if (rs.rows.isEmpty()) return;
   const QVariantList& p = rs.rows.first();
   const double livre = p.value(2).toDouble();

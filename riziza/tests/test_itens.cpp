@@ -307,8 +307,9 @@ TEST_P(ItensMotor, AUserRestrictedToHisProductsSellsAnotherOnlyWithAnAuditedRele
     EXPECT_TRUE(v.venda->VPedvi_Produto->text().isEmpty()) << quem;
     EXPECT_TRUE(v.venda->VPedvi_Produto->hasFocus()) << quem;
   }
-  EXPECT_EQ(texto(senhas), "Produto sem relação com o usuário 4.01.12.023 / Produto sem relação com o usuário "
-                           "4.01.12.023");
+  EXPECT_EQ(texto(senhas),
+            "Produto sem relação com o usuário 4.01.12.023 / Produto sem relação com o usuário "
+            "4.01.12.023");
   EXPECT_TRUE(v.gravacao->logs.isEmpty());
 
   autorizador = "CAIO";

@@ -441,15 +441,15 @@ TEST(FechamentoOrbe, TracoDaHoraEGavetaNoFechamento) {
     const QString coo = QStringLiteral("%1").arg(v.ecf->coupon().coo, 6, 10, QChar('0'));
     const QString hora = agora.toString("dd/MM/yyyy HH:mm:ss");
     // The fixed clock makes every time taken nought.
-    EXPECT_EQ(linhas,
-              (QStringList{"Voltando para vender um novo item: " + hora,
-                           QString::fromUtf8("Tempo após gravar o item e voltar para vender um novo : 000,000 segundos"),
-                           QString::fromUtf8("Edit1 - Tempo para entrar na função do ORBE : 000,000 segundos"),
-                           "Tempo da abertura do cupom COO" + coo + " : 000,000 segundos",
-                           QString::fromUtf8("Tempo após ler o produto e antes de vender o item: 000,000 segundos"),
-                           "Inicio venda item: " + hora, "Fim venda item: " + hora,
-                           "Tempo da Venda do item 7891000100103: 000,000 segundos", "Bloqueou 18",
-                           "Tempo de fechamento do cupom COO" + coo + " : 000,000 segundos"}));
+    EXPECT_EQ(linhas, (QStringList{
+                          "Voltando para vender um novo item: " + hora,
+                          QString::fromUtf8("Tempo após gravar o item e voltar para vender um novo : 000,000 segundos"),
+                          QString::fromUtf8("Edit1 - Tempo para entrar na função do ORBE : 000,000 segundos"),
+                          "Tempo da abertura do cupom COO" + coo + " : 000,000 segundos",
+                          QString::fromUtf8("Tempo após ler o produto e antes de vender o item: 000,000 segundos"),
+                          "Inicio venda item: " + hora, "Fim venda item: " + hora,
+                          "Tempo da Venda do item 7891000100103: 000,000 segundos", "Bloqueou 18",
+                          "Tempo de fechamento do cupom COO" + coo + " : 000,000 segundos"}));
   }
 }
 

@@ -102,13 +102,14 @@ TEST(PopUpFast, TheOrderPrintsListTheSalespeopleWhoReleasedOperations) {
     const char* pedido;
     int sequencia;
     const char* usuario;
-  } atendimentos[] = {{"01", "000500", 1, "CAIO"}, {"01", "000500", 2, "CAIO"}, {"01", "000500", 3, "ANA"},
-                      {"01", "000500", 4, "ZECA"},  // no salesperson of his
-                      {"02", "000500", 1, "BIA"},   {"01", "000501", 1, "BIA"}};
+  } atendimentos[] = {{"01", "000500", 1, "CAIO"}, {"01", "000500", 2, "CAIO"},
+                      {"01", "000500", 3, "ANA"},  {"01", "000500", 4, "ZECA"},  // no salesperson of his
+                      {"02", "000500", 1, "BIA"},  {"01", "000501", 1, "BIA"}};
   for (const auto& a : atendimentos)
-    db.exec("INSERT INTO PEDIVEATENDIMENTO (PEDVAT_EMPRESA, PEDVAT_NUMEROPED, PEDVAT_SEQUENCIA, PEDVAT_USUARIO) VALUES "
-            "(:E, :P, :S, :U)",
-            {{"E", a.empresa}, {"P", a.pedido}, {"S", a.sequencia}, {"U", a.usuario}});
+    db.exec(
+        "INSERT INTO PEDIVEATENDIMENTO (PEDVAT_EMPRESA, PEDVAT_NUMEROPED, PEDVAT_SEQUENCIA, PEDVAT_USUARIO) VALUES "
+        "(:E, :P, :S, :U)",
+        {{"E", a.empresa}, {"P", a.pedido}, {"S", a.sequencia}, {"U", a.usuario}});
   TFVendaRiziza& v = *t.v.venda;
   EXPECT_EQ(v.ListaLiberacoesPedido("01", "000500"), QString::fromUtf8("Liberação: 0001, 0007"));
   EXPECT_EQ(v.ListaLiberacoesPedido("01", "000501"), QString::fromUtf8("Liberação: 0009"));

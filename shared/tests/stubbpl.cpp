@@ -99,7 +99,7 @@ STUB_EXPORT void fncExecutaBPL(VdTextoBpl* retorno, const char* empresa, const c
 #elif defined(STUB_COMANDA)
 // The tab chosen comes from VD_STUB_COMANDA ("company|type|number|sequence"); none chosen when unset.
 STUB_EXPORT void fncCarregaBPLConsultaComanda(VdResultadoConsultaComanda* r, const char* empresa, const char* usuario,
-                                             void* conexaoFB) {
+                                              void* conexaoFB) {
   registra("fncCarregaBPLConsultaComanda|" + s(empresa) + "|" + s(usuario) + "|" + p(conexaoFB));
   talvezFalhe();
   const char* escolha = std::getenv("VD_STUB_COMANDA");

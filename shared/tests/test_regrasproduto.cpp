@@ -72,8 +72,9 @@ class RegrasProduto : public sharedtest::BancoTest {
     });
   }
   QString promocao(const char* produto) {
-    return db->selectValue(u("SELECT PRO_PROMOCAO FROM PRODUTO WHERE PRO_EMPRESA = '01' AND PRO_CODIGO = :P"),
-                           {{"P", u(produto)}})
+    return db
+        ->selectValue(u("SELECT PRO_PROMOCAO FROM PRODUTO WHERE PRO_EMPRESA = '01' AND PRO_CODIGO = :P"),
+                      {{"P", u(produto)}})
         .toString();
   }
   template <typename Fn>
@@ -270,9 +271,10 @@ TEST_P(RegrasProduto, AProductBlockedBeyondItsFreeStockRefusesALargerQuantity) {
     EXPECT_FALSE(aborta([&] { VerificaEstoqueLivre(u(c.empresa), u(c.produto), campo, outro, c.qtde); }))
         << c.produto << " " << c.qtde;
 
-  const QString aviso = u("Atenção!\n\nProduto P1 - CAFE 500G está parâmetrizado para Bloquear Venda sem Estoque "
-                          "Livre.\n\nA Quantidade atual da Venda: 1.500,75 é maior que o estoque Livre do Produto: "
-                          "1.500,50. A operação será Cancelada!\n");
+  const QString aviso =
+      u("Atenção!\n\nProduto P1 - CAFE 500G está parâmetrizado para Bloquear Venda sem Estoque "
+        "Livre.\n\nA Quantidade atual da Venda: 1.500,75 é maior que o estoque Livre do Produto: "
+        "1.500,50. A operação será Cancelada!\n");
   sharedtest::ScriptedDialogs script;
   const struct {
     QLineEdit* campo;
