@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
 #include "riziza/cancelaitem.h"
+#include "riziza/descargapdv.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
@@ -244,6 +245,8 @@ void GravacaoRiziza::CancelaUltimoItem(TFVendaRiziza& v) {
 bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, const DocumentoCancelado& documento) {
   v.comandosVenda->libera();  // the sale in progress ends here
   Database& db = v.db();
+  // Inside a caller's own transaction the caller sends the order to the server once it is committed.
+  const bool noChamador = db.conexao().inTransaction();
   const QString empresa = v.sessao().Empresa;
   const auto cabecalho =
       db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM PEDIVE WHERE PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
@@ -431,6 +434,9 @@ bool GravacaoRiziza::CancelaPedido(TFVendaRiziza& v, const QString& pedido, cons
   // their own.
   if (!db.isFirebird()) db.transaction(acessorios);
   for (const Auditoria& a : auditoria) LogOperacao(v, pedido, a.cliente, a.texto, a.modulo);
+  // An off-line point of sale sends the cancelled order to the server at once.
+  if (!noChamador && ::funcoes::ParametroIgual(QStringLiteral("4.18.405"), QStringLiteral("Sim")))
+    DescargaPDVOnline(v, QStringLiteral("PEDIDO"), pedido, v.panel(6), caixa, {}, true);
   return true;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
-#include "riziza/descargapdv.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/printouts/cancelamentonaofiscal.h"
@@ -11,7 +10,6 @@
 #include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/lancadores.h"
-#include "shared/parametros.h"
 #include "shared/pedidos.h"
 
 namespace riziza::operacoesfiscais {
@@ -167,9 +165,6 @@ bool CancelaUltimoCupom(TFVendaRiziza& v, bool automatico, const TelaRelatorio& 
         v, numero, cliente,
         QStringLiteral("Cancelamento automático do cupom COO ") + coo + QStringLiteral(" do pedido ") + numero,
         QStringLiteral("Venda Balcão "));
-  // An off-line point of sale sends the cancelled order to the server at once.
-  if (::funcoes::ParametroIgual(QStringLiteral("4.18.405"), QStringLiteral("Sim")))
-    DescargaPDVOnline(v, QStringLiteral("PEDIDO"), numero, v.panel(6), caixa, {}, true);
   // The sale screen starts afresh: no pharmacy-programme sale pending, the next order number read again.
   v.sale.VendaPopular = false;
   v.Timer1Timer();

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QRadioButton>
 #include <array>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "riziza/tests/fixture.h"
 #include "riziza/tests/vendagravada.h"
 #include "riziza/vendariziza.h"
+#include "shared/acesso.h"
 #include "shared/contexto.h"
 
 using namespace riziza;
@@ -284,6 +289,33 @@ TEST(Gravacao, OrderCancellationReversesEverythingInOneStepAndOnlyForItsOwnRegis
     // A second cancellation changes nothing.
     v.venda->CancelaPedido(pedido);
     EXPECT_EQ(db.select("SELECT * FROM CAIXALA WHERE CXLA_TIPO = 'D'").size(), 1u);
+  }
+}
+
+// An off-line point of sale sends the cancelled order to the server as the cancellation ends, whoever cancels it
+// (a card sale undone, a coupon left open); a caller that cancels inside its own transaction sends it itself once
+// that is committed, so nothing is sent that may still be rolled back.
+TEST(Gravacao, AnOrderCancelledOnAnOfflinePointOfSaleIsSentUnlessInsideTheCallersTransaction) {
+  for (const bool noChamador : {false, true}) {
+    SCOPED_TRACE(noChamador ? "inside the caller's transaction" : "on its own");
+    Venda v;
+    v.inst.parametro("4.18.405", "Sim");
+    v.vende("7891000100103");
+    const QString pedido = v.venda->sale.NumeroPedido;
+    if (noChamador)
+      v.venda->db().transaction([&] { v.venda->CancelaPedido(pedido); });
+    else
+      v.venda->CancelaPedido(pedido);
+    EXPECT_EQ(s(v.linhas("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P")[0], "PEDV_STATUS"), "C");
+    const QStringList arquivos = QDir(v.inst.arquivo("DescargaPDV")).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), noChamador ? 0 : 1);
+    if (noChamador) continue;
+    QFile arquivo(v.inst.arquivo("DescargaPDV/" + arquivos.first()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n");
+    const qsizetype cab = linhas.indexOf("[Pedive]");
+    ASSERT_GE(cab, 0);
+    EXPECT_TRUE(linhas.value(cab + 1).startsWith("01" + pedido)) << linhas.value(cab + 1).toStdString();
   }
 }
 

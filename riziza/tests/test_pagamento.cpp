@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include "platform/ui/guard.h"
 #include "riziza/gravacao.h"
