@@ -9,8 +9,10 @@
 #include "riziza/dadosvenda.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/selcnpjcpf.h"
 #include "riziza/senhacartao.h"
 #include "riziza/vendariziza.h"
+#include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
@@ -71,6 +73,80 @@ QString reservaNumero(Database& db, const QString& empresa) {
     proximo = QStringLiteral("%1").arg(++n, 6, 10, QLatin1Char('0'));
   } while (cabecalhoExiste(db, empresa, proximo));
   return proximo;
+}
+
+// A supervisor's release of a stock rule, for the order's attendance text once the order has its number.
+struct LiberacaoEstoque {
+  QString supervisor, texto;
+};
+
+// The stock rules of the order's first product: beyond its current stock (4.18.063) or its free stock (4.18.402)
+// a user without the rule's right sells only on a supervisor's release, asked once an order for both rules.
+std::vector<LiberacaoEstoque> liberaEstoque(TFVendaRiziza& v) {
+  struct Regra {
+    const char *parametro, *coluna, *direito;
+    QString aviso, recusa, falta;
+  };
+  const Regra regras[] = {
+      {"4.18.063", "PRO_ESTOQUEATUAL", "4.01.11.013",
+       QStringLiteral("Este produto não possui saldo em estoque o suficiente para efetuar a venda!"),
+       QStringLiteral("Usuário sem permissão para efetuar venda sem estoque!"),
+       QStringLiteral(", pois não há quantidade suficiente em estoque. ")},
+      {"4.18.402", "PRO_ESTOQUELIVRE", "4.01.12.022",
+       QStringLiteral("Este produto não possui estoque livre o suficiente para efetuar a venda!"),
+       QStringLiteral("Usuário sem permissão para efetuar venda sem estoque livre!"),
+       QStringLiteral(", pois não há quantidade suficiente em estoque livre. ")},
+  };
+  const QString usuario = v.sessao().UsuarioLogado;
+  const double qtde = TFVendaRiziza::valorCampo(v.VPedvi_Qtde);
+  std::vector<LiberacaoEstoque> liberacoes;
+  auto recusa = [&](const QString& mensagem) {
+    ::funcoes::MensagemSistema(mensagem);
+    v.TrataCabecalho(QStringLiteral("PRODUTO"));
+    v.VPedvi_Produto->setFocus();
+    vd::abortSilently();
+  };
+  for (const Regra& r : regras) {
+    if (!::funcoes::ParametroIgual(QString::fromLatin1(r.parametro), QStringLiteral("Sim")) ||
+        !(qtde > numero(v.item.Produto, r.coluna)))
+      continue;
+    const QString direito = QString::fromLatin1(r.direito);
+    if (v.sale.MarcaEstoqueLiberado == u"VESTOQUE" || ::funcoes::TemPermissao(usuario, direito)) continue;
+    ::funcoes::MensagemSistema(r.aviso);
+    vd::inputGate().unblock();
+    const auto lib = ::funcoes::PedeSenhaSupervisor(direito);
+    if (!lib.Liberado) recusa(QStringLiteral("Senha incorreta, não é possível continuar!"));
+    if (!::funcoes::TemPermissao(lib.UsuarioSupervisor, direito)) recusa(r.recusa);
+    // Marked only once released: a refused release leaves the next try to ask again.
+    v.sale.MarcaEstoqueLiberado = QStringLiteral("VESTOQUE");
+    const QChar aspas(u'"');
+    liberacoes.push_back({lib.UsuarioSupervisor,
+                          QStringLiteral("Motivo: Usuário ") + aspas + usuario + aspas +
+                              QStringLiteral(" sem permissão para efetuar venda do item ") + aspas +
+                              v.VPedvi_Produto->text().trimmed() + QStringLiteral(" - ") + v.PProduto->text() + aspas +
+                              r.falta + QStringLiteral("Ação: Permissão concedida pelo usuário ") + aspas +
+                              lib.UsuarioSupervisor + aspas + QStringLiteral(" mediante digitação de senha.")});
+  }
+  return liberacoes;
+}
+
+// The buyer's document for the coupon, asked at the order's start (4.18.143). With 4.18.276 a sale that names a buyer
+// becomes fiscal, "0" standing for a fiscal coupon without one.
+void identificaComprador(TFVendaRiziza& v, const QString& cliente) {
+  v.sale.CnpjCpfCupom.clear();
+  if (::funcoes::ParametroIgual(QStringLiteral("4.18.143"), QStringLiteral("Sim"))) {
+    vd::inputGate().unblock();
+    PedeCpfCnpjConsumidor(v.db(), cliente, v.sale.CnpjCpfCupom, &v);
+  }
+  if (!::funcoes::ParametroIgual(QStringLiteral("4.18.276"), QStringLiteral("Sim")) || v.sale.CnpjCpfCupom.isEmpty())
+    return;
+  v.DefineModoFiscal(true);
+  if (v.sale.CnpjCpfCupom == u"0") v.sale.CnpjCpfCupom.clear();
+}
+
+void gravaLiberacoes(const QString& empresa, const QString& pedido, const std::vector<LiberacaoEstoque>& liberacoes) {
+  for (const LiberacaoEstoque& l : liberacoes)
+    ::funcoes::GravaAtendimentoPedido(empresa, pedido, l.supervisor, l.texto);
 }
 
 }  // namespace
@@ -140,8 +216,17 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
   const QString empresa = v.sessao().Empresa;
   const QString cliente = v.VPedv_Cliente->text().trimmed();
   const QString representante = v.panel(3).trimmed();
+  const bool existe = !v.sale.NumeroPedido.isEmpty() && cabecalhoExiste(db, empresa, v.sale.NumeroPedido);
+  const bool semItens =
+      !existe || !db.selectFirst(QStringLiteral("1 AS X"),
+                                 QStringLiteral("FROM PEDIVEI WHERE PEDVI_EMPRESA = :E AND PEDVI_NUMEROPED = :P"),
+                                 {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}})
+                      .has_value();
+  if (semItens) v.sale.MarcaEstoqueLiberado.clear();
+  const std::vector<LiberacaoEstoque> liberacoes = liberaEstoque(v);
   // A header already written for this sale (a first item refused after it) is kept.
-  if (!v.sale.NumeroPedido.isEmpty() && cabecalhoExiste(db, empresa, v.sale.NumeroPedido)) {
+  if (existe) {
+    gravaLiberacoes(empresa, v.sale.NumeroPedido, liberacoes);
     ::funcoes::GravaRateioComissao(empresa, v.sale.NumeroPedido, cliente, representante);
     return;
   }
@@ -151,6 +236,7 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
     v.VPedv_Cliente->setFocus();
     vd::abortSilently();
   }
+  identificaComprador(v, cliente);
   const QDate data = gravacao::dataTrabalho(v);
   const auto clienteRow = db.selectFirst(QStringLiteral("*"), QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"),
                                          {{QStringLiteral("C"), cliente}});
@@ -220,6 +306,7 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
               QStringLiteral("Pedido num. ") + pedido + QStringLiteral(" emitido pelo venda balcão para ") + cliente +
                   QStringLiteral(" - ") + v.PCliente->text() + QStringLiteral(" /Repres. :") + representante,
               QStringLiteral("Venda Balcão "));
+  gravaLiberacoes(empresa, pedido, liberacoes);
   ::funcoes::GravaRateioComissao(empresa, pedido, cliente, representante);
 }
 

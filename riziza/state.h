@@ -84,6 +84,7 @@ struct CurrentSale {
   QString Placa, Negociacao, TabelaPrecoIndice, TipoPrecoNegociacao, ClienteNegociacao;
   QString CnpjCpfCupom, TipoComanda, TipoComandaVenda, NumeroComanda, DescricaoTipoComanda, ModoImportacaoComanda;
   QString CodigoDependente, NomeDependente, EnderecoEntrega, TelefoneEmpresa, ProdutosListaNegra;
+  QString MarcaEstoqueLiberado;  // "VESTOQUE" once a supervisor released a sale beyond the stock in this order
   QString FormOrigemConsulta, ChamadorDependente, ChamadorConsultaPedido, ModoConsultaProduto, ModoImpressaoFast;
   QString PreAutorizacaoTrn, CooPharmaLink;
   QString ClienteConsultaComanda;  // the customer a lookup opened from the tab lookup was left on

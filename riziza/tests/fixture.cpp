@@ -121,6 +121,8 @@ void semeia(Database& db) {
         {{"D", "DINHEIRO"}, {"T", "AV"}, {"M", "D"}});
   linha("INSERT INTO COBRA (COB_DESCRICAO, COB_TIPOCOB, COB_MINITECLADO, COB_OCULTARIZIZA) VALUES (:D, :T, :M, :O)",
         {{"D", "CHEQUE"}, {"T", "AP"}, {"M", " "}, {"O", "True"}});
+  // The buyer's document at an order's start is asked only where a test asks for it.
+  linha("UPDATE PARAMG SET PARG_STATUS = :S WHERE PARG_CODIGO = :C", {{"C", "4.18.143"}, {"S", "Não"}});
 }
 
 }  // namespace

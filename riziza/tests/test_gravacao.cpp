@@ -170,6 +170,136 @@ TEST(Gravacao, AHeaderRefusedForAnotherReasonSaysWhy) {
   EXPECT_TRUE(v.inst.db().select("SELECT * FROM PEDIVEI").empty());
 }
 
+// The first product sold beyond its current stock (4.18.063) or its free stock (4.18.402): a user without the rule's
+// right goes on only on a supervisor's release that holds the right, asked once for both rules and written to the
+// order's attendance text; a refused release writes nothing and is asked again at the next try.
+TEST(Gravacao, TheFirstProductBeyondItsStockNeedsASupervisorsReleaseOncePerOrder) {
+  const QString kSaldo = "Este produto não possui saldo em estoque o suficiente para efetuar a venda!\r\r";
+  const QString kLivre = "Este produto não possui estoque livre o suficiente para efetuar a venda!\r\r";
+  struct Caso {
+    const char* nome;
+    const char* atual;  // 4.18.063
+    const char* livre;  // 4.18.402
+    const char* direitoUsuario;
+    std::optional<QString> supervisor;  // who releases it; none: the dialog is refused
+    const char* direitoSupervisor;
+    std::vector<QString> mensagens;
+    bool vende;
+  };
+  const Caso casos[] = {
+      {"rules off", "Não", "Não", "", std::nullopt, "", {}, true},
+      {"the user holds the right", "Sim", "Não", "4.01.11.013", std::nullopt, "", {}, true},
+      {"released for the current stock", "Sim", "Não", "", "CAIO", "4.01.11.013", {kSaldo}, true},
+      {"one release for both rules", "Sim", "Sim", "", "CAIO", "4.01.11.013", {kSaldo}, true},
+      {"released for the free stock", "Não", "Sim", "", "CAIO", "4.01.12.022", {kLivre}, true},
+      {"release refused",
+       "Sim",
+       "Não",
+       "",
+       std::nullopt,
+       "",
+       {kSaldo, "Senha incorreta, não é possível continuar!\r\r"},
+       false},
+      {"the supervisor lacks the right",
+       "Não",
+       "Sim",
+       "",
+       "CAIO",
+       "4.01.11.013",
+       {kLivre, "Usuário sem permissão para efetuar venda sem estoque livre!\r\r"},
+       false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Venda v;
+    Database& db = v.inst.db();
+    v.inst.parametro("4.18.517", "Sim");  // the order's attendance text is kept
+    v.inst.parametro("4.18.063", k.atual);
+    v.inst.parametro("4.18.402", k.livre);
+    db.exec("UPDATE PRODUTO SET PRO_ESTOQUEATUAL = 0, PRO_ESTOQUELIVRE = 0 WHERE PRO_CODIGO = '0000001'");
+    if (*k.direitoUsuario)
+      db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', :N)", {{"N", k.direitoUsuario}});
+    if (*k.direitoSupervisor)
+      db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIO', :N)", {{"N", k.direitoSupervisor}});
+    QStringList pedidos;
+    ::funcoes::DefineDialogoSupervisor([&](const QString& codigo, const QString&) {
+      pedidos << codigo;
+      return k.supervisor ? ::funcoes::Liberacao{true, *k.supervisor} : ::funcoes::Liberacao{};
+    });
+    for (const QString& m : k.mensagens) v.dialogos->expect(std::nullopt, m).press("OK");
+    v.vende("7891000100103");
+    v.dialogos->verifyDone();
+    EXPECT_EQ(pedidos.size(), k.mensagens.empty() ? 0 : 1);
+    EXPECT_EQ(v.inst.db().select("SELECT * FROM PEDIVEI").size(), k.vende ? 1u : 0u);
+    const auto atendimento = db.select(
+        "SELECT PEDVAT_NUMEROPED, PEDVAT_USUARIO, PEDVAT_COMENTARIO1, PEDVAT_COMENTARIO2, PEDVAT_COMENTARIO3, "
+        "PEDVAT_COMENTARIO4 FROM PEDIVEATENDIMENTO");
+    const bool liberado = k.vende && k.supervisor;
+    ASSERT_EQ(atendimento.size(), liberado ? 1u : 0u);
+    if (liberado) {
+      const Row& a = atendimento[0];
+      EXPECT_EQ(s(a, "PEDVAT_NUMEROPED"), v.venda->sale.NumeroPedido);
+      EXPECT_EQ(s(a, "PEDVAT_USUARIO"), "CAIO");
+      EXPECT_EQ(s(a, "PEDVAT_COMENTARIO1") + s(a, "PEDVAT_COMENTARIO2") + s(a, "PEDVAT_COMENTARIO3") +
+                    s(a, "PEDVAT_COMENTARIO4"),
+                QString("Motivo: Usuário \"ANA\" sem permissão para efetuar venda do item \"7891000100103 - ARROZ "
+                        "5KG\", pois não há quantidade suficiente em estoque") +
+                    (QString(k.atual) == "Sim" ? "" : " livre") +
+                    ". Ação: Permissão concedida pelo usuário \"CAIO\" mediante digitação de senha.");
+      // A second product beyond its stock in the same order asks nobody.
+      db.exec("UPDATE PRODUTO SET PRO_ESTOQUEATUAL = 0, PRO_ESTOQUELIVRE = 0 WHERE PRO_CODIGO = '0000002'");
+      v.vende("7891000100202");
+      EXPECT_EQ(pedidos.size(), 1);
+    }
+    if (!k.vende) {
+      // Nothing was marked: the next try asks again.
+      for (const QString& m : k.mensagens) v.dialogos->expect(std::nullopt, m).press("OK");
+      v.vende("7891000100103");
+      EXPECT_EQ(pedidos.size(), 2);
+    }
+  }
+}
+
+// The order's start asks the buyer's document for the coupon (4.18.143) and keeps it on the header; with 4.18.276 a
+// sale that names a buyer becomes fiscal, "0" standing for a coupon without one.
+TEST(Gravacao, TheOrdersStartAsksTheBuyersDocumentAndANamedBuyerMakesTheSaleFiscal) {
+  struct Caso {
+    const char* nome;
+    const char* pede;     // 4.18.143
+    const char* fiscal;   // 4.18.276
+    const char* digitado; // typed in the dialog
+    const char* guardado; // PEDV_CNPJCPF
+    bool ficaFiscal;
+  };
+  const Caso casos[] = {
+      {"not asked", "Não", "Sim", nullptr, "", false},
+      {"a CPF", "Sim", "Não", "11144477735", "11144477735", false},
+      {"a CPF makes the sale fiscal", "Sim", "Sim", "11144477735", "11144477735", true},
+      {"\"0\": fiscal without a buyer", "Sim", "Sim", "0", "", true},
+      {"left empty", "Sim", "Sim", "", "", false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Venda v;
+    v.inst.parametro("4.18.143", k.pede);
+    v.inst.parametro("4.18.276", k.fiscal);
+    v.venda->sale.CnpjCpfCupom = "99999999999";  // the previous sale's
+    v.venda->DefineModoFiscal(false);
+    if (k.digitado)
+      v.dialogos->expect("[1013] VENDRINO - Venda Balcão", std::nullopt)
+          .act([](QDialog& d) { d.findChild<QRadioButton*>("RadioButton1")->setChecked(true); })
+          .type("VPEDV_CNPJCPF", k.digitado)
+          .press("&Sair");
+    ASSERT_TRUE(vd::runGuarded([&] { v.venda->gravacao->GravarPedido(*v.venda); }));
+    v.dialogos->verifyDone();
+    EXPECT_EQ(s(v.linhas("SELECT PEDV_CNPJCPF FROM PEDIVE WHERE PEDV_NUMERO = :P").at(0), "PEDV_CNPJCPF"),
+              k.guardado);
+    EXPECT_EQ(v.venda->sale.CnpjCpfCupom, k.guardado);
+    EXPECT_EQ(v.venda->estacao().ImpressoraConectada, k.ficaFiscal);
+    v.venda->DefineModoFiscal(false);
+  }
+}
+
 TEST(Gravacao, ItemCancelFlagsTheLineWritesItsReversalAndUndoesAttendanceAndCommission) {
   for (const Motor motor : {Motor::Firebird, Motor::Local}) {
     SCOPED_TRACE(motor == Motor::Firebird ? "Firebird" : "local tables");
