@@ -3,11 +3,13 @@
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/inputgate.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/tcentre_beneficio.h"
 #include "riziza/vendariziza.h"
+#include "shared/acesso.h"
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
@@ -162,8 +164,38 @@ void gravaMateriasPrimas(TFVendaRiziza& v, const QVariantMap& chave, double qtde
   }
 }
 
+// An item whose total reaches the sale limit of its location (the user's or the product's) needs right 4.19.02.007
+// or a supervisor's release, which goes to the order's attendance text. A location without a limit limits nothing.
+// The product's row brings its own location's limit (LIMITE_LOCAL).
+void confereLimiteLocalizacao(TFVendaRiziza& v, const QString& pedido, const QVariantMap& produto, double total) {
+  const QString doProduto = texto(produto, "PRO_LOCALIZACAO");
+  const QString local = localizacaoItem(v, doProduto);
+  double limite = numero(produto, "LIMITE_LOCAL");
+  if (local != doProduto) {
+    const auto l = v.db().selectFirst(QStringLiteral("LOC_LIMITE"), QStringLiteral("FROM LOCAL WHERE LOC_CODIGO = :L"),
+                                      {{QStringLiteral("L"), local}});
+    limite = l ? numero(*l, "LOC_LIMITE") : 0;
+  }
+  if (!(limite > 0) || limite > total) return;
+  const QString direito = QStringLiteral("4.19.02.007");
+  const QString usuario = v.sessao().UsuarioLogado;
+  if (::funcoes::TemPermissao(usuario, direito)) return;
+  vd::inputGate().unblock();
+  const auto lib = ::funcoes::PedeSenhaSupervisor(direito, QStringLiteral("VENDRINO - Valor do item ultrapassado"));
+  if (!lib.Liberado)
+    recusa(v, QStringLiteral("Usuário sem permissão para vender item com valor superior\rao limite da Localização"));
+  const QChar aspas(u'"');
+  ::funcoes::GravaAtendimentoPedido(
+      v.sessao().Empresa, pedido, lib.UsuarioSupervisor,
+      QStringLiteral("Motivo: Usuário ") + aspas + usuario + aspas +
+          QStringLiteral(" sem permissão para vender item acima de seu valor limite de venda. Ação: Permissão "
+                         "concedida pelo usuário ") +
+          aspas + lib.UsuarioSupervisor + aspas + QStringLiteral(" mediante digitação de senha."));
+}
+
 }  // namespace gravacao
 
+using gravacao::confereLimiteLocalizacao;
 using gravacao::gravaDescricaoServico;
 using gravacao::gravaMateriasPrimas;
 
@@ -186,7 +218,8 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
                      "PRO_ALIQUOTAIVAST, PRO_ICMSSUBSTITUICAO, PRO_CODIGOBARRA, PRO_NOMEREDUZIDO, DFIS_CODIGO, "
                      "DFIS_ALIQUOTA, PEDV_NUMERO, PEDV_REPRESENTANTE, PEDV_COMISSAO, PEDV_COO, PEDV_CLIENTE, "
                      "PEDV_STATUS, PEDV_VLRDESCONTO, NEG_BAIXA, (SELECT COUNT(*) FROM PRISREF WHERE REF_EMPRESA = :E "
-                     "AND REF_PRODUTO = :C) AS MATERIAS, ") +
+                     "AND REF_PRODUTO = :C) AS MATERIAS, (SELECT LOC_LIMITE FROM LOCAL WHERE LOC_CODIGO = "
+                     "PRO_LOCALIZACAO) AS LIMITE_LOCAL, ") +
           kCustoDasEntradas,
       QStringLiteral("FROM PRODUTO LEFT JOIN DEPTOFIS ON DFIS_CODIGO = PRO_DEPTOFIS LEFT JOIN PEDIVE ON PEDV_EMPRESA = "
                      ":E AND PEDV_NUMERO = :P LEFT JOIN NEGOCIA ON NEG_DESCRICAO = :N WHERE PRO_EMPRESA = :E AND "
@@ -208,6 +241,7 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   if (x.qtde == 0) recusa(v, QStringLiteral("Quantidade é igual a zero."));
   if (x.unit == 0) recusa(v, QStringLiteral("Valor Unitário é igual a zero."));
   if (x.total == 0) recusa(v, QStringLiteral("Valor Total é igual a zero."));
+  confereLimiteLocalizacao(v, pedido, produto, x.total);
 
   const QString digitado = it.Produto.trimmed().left(13);
   const QString cliente = v.VPedv_Cliente->text().trimmed();

@@ -260,6 +260,66 @@ TEST(Gravacao, TheFirstProductBeyondItsStockNeedsASupervisorsReleaseOncePerOrder
   }
 }
 
+// An item whose total reaches its location's sale limit (the product's location, or the user's with 4.18.217) is
+// sold by a user without right 4.19.02.007 only on a supervisor's release, written to the order's attendance text.
+TEST(Gravacao, AnItemReachingItsLocationsLimitNeedsTheRightOrASupervisor) {
+  const QString kRecusa = "Usuário sem permissão para vender item com valor superior\rao limite da Localização\r\r";
+  struct Caso {
+    const char* nome;
+    std::optional<double> limiteProduto;  // of the product's location A1; none: A1 not registered
+    std::optional<double> limiteUsuario;  // of the user's location U1 with 4.18.217 "Sim"; none: no user location
+    bool direito;                         // the user holds 4.19.02.007
+    std::optional<QString> supervisor;    // who releases it; none: refused
+    bool pede, vende;
+  };
+  const Caso casos[] = {
+      {"location not registered", std::nullopt, std::nullopt, false, std::nullopt, false, true},
+      {"below the limit", 50.0, std::nullopt, false, std::nullopt, false, true},
+      {"a location without a limit", 0.0, std::nullopt, false, std::nullopt, false, true},
+      {"the total equal to the limit, released", 21.90, std::nullopt, false, "CAIO", true, true},
+      {"above the limit, refused", 20.0, std::nullopt, false, std::nullopt, true, false},
+      {"above the limit, the user holds the right", 20.0, std::nullopt, true, std::nullopt, false, true},
+      {"the user's location rules", 20.0, 100.0, false, std::nullopt, false, true},
+      {"the user's location's own limit", 100.0, 10.0, false, "CAIO", true, true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Venda v;
+    Database& db = v.inst.db();
+    auto local = [&](const char* codigo, double limite) {
+      db.exec("INSERT INTO LOCAL (LOC_CODIGO, LOC_DESCRICAO, LOC_LIMITE) VALUES (:C, 'GONDOLA', :L)",
+              {{"C", codigo}, {"L", limite == 0 ? QVariant() : QVariant(limite)}});
+    };
+    v.inst.parametro("4.18.517", "Sim");  // the order's attendance text is kept
+    if (k.limiteProduto) local("A1", *k.limiteProduto);
+    if (k.limiteUsuario) {
+      local("U1", *k.limiteUsuario);
+      v.inst.parametro("4.18.217", "Sim");
+      db.exec("INSERT INTO USUARIOEMPRESA (USE_EMPRESA, USE_USUARIO, USE_LOCALIZACAO) VALUES ('01', 'ANA', 'U1')");
+    }
+    if (k.direito) db.exec("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('ANA', '4.19.02.007')");
+    QStringList pedidos;
+    ::funcoes::DefineDialogoSupervisor([&](const QString& codigo, const QString& titulo) {
+      pedidos << codigo + "|" + titulo;
+      return k.supervisor ? ::funcoes::Liberacao{true, *k.supervisor} : ::funcoes::Liberacao{};
+    });
+    if (k.pede && !k.supervisor) v.dialogos->expect(std::nullopt, kRecusa).press("OK");
+    v.vende("7891000100103");  // 21,90
+    v.dialogos->verifyDone();
+    EXPECT_EQ(pedidos.join(","), k.pede ? "4.19.02.007|VENDRINO - Valor do item ultrapassado" : "");
+    EXPECT_EQ(v.inst.db().select("SELECT * FROM PEDIVEI").size(), k.vende ? 1u : 0u);
+    const auto atendimento =
+        db.select("SELECT PEDVAT_USUARIO, PEDVAT_COMENTARIO1, PEDVAT_COMENTARIO2 FROM PEDIVEATENDIMENTO");
+    ASSERT_EQ(atendimento.size(), k.pede && k.supervisor ? 1u : 0u);
+    if (!atendimento.empty()) {
+      EXPECT_EQ(s(atendimento[0], "PEDVAT_USUARIO"), "CAIO");
+      EXPECT_EQ(s(atendimento[0], "PEDVAT_COMENTARIO1") + s(atendimento[0], "PEDVAT_COMENTARIO2"),
+                "Motivo: Usuário \"ANA\" sem permissão para vender item acima de seu valor limite de venda. Ação: "
+                "Permissão concedida pelo usuário \"CAIO\" mediante digitação de senha.");
+    }
+  }
+}
+
 // The order's start asks the buyer's document for the coupon (4.18.143) and keeps it on the header; with 4.18.276 a
 // sale that names a buyer becomes fiscal, "0" standing for a coupon without one.
 TEST(Gravacao, TheOrdersStartAsksTheBuyersDocumentAndANamedBuyerMakesTheSaleFiscal) {
