@@ -8,9 +8,11 @@
 #include "platform/data/dberror.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/inputgate.h"
+#include "riziza/descargapdv.h"
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/orbefuncoes.h"
 #include "riziza/portaserial.h"
 #include "riziza/vendariziza.h"
 #include "shared/dialogos.h"
@@ -92,6 +94,7 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
   gravacao::DocumentosFechamento documentos;
   if (primeiroFechamento) documentos = gravacao::preparaDocumentosFechamento(v, empresa, pedido);
   Documento doc;
+  bool documentoRecusado = false;
   for (int tentativa = 0;; ++tentativa) {
     try {
       db.transaction([&] {
@@ -100,6 +103,7 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
                                "PEDV_EMPRESA = :E AND PEDV_NUMERO = :P"),
                 {{QStringLiteral("D"), data}, {QStringLiteral("E"), empresa}, {QStringLiteral("P"), pedido}});
         doc = {};
+        documentoRecusado = false;
         if (fiscal && !v.dev.NumeroCupomFiscal.isEmpty())
           db.exec(QStringLiteral("UPDATE PEDIVE SET PEDV_COO = :COO, PEDV_CCF = :CCF WHERE PEDV_EMPRESA = :E AND "
                                  "PEDV_NUMERO = :P"),
@@ -109,21 +113,29 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
                    {QStringLiteral("P"), pedido}});
         if (fiscal) {
           doc = reservaDocumento(v, empresa, pedido, tipo);
-          if (doc.novo)
-            db.insere(QStringLiteral("NFISCAL"),
-                      {{QStringLiteral("NF_EMPRESA"), empresa},
-                       {QStringLiteral("NF_NUMERO"), doc.numero},
-                       {QStringLiteral("NF_TIPO"), tipo},
-                       {QStringLiteral("NF_EMISSAO"), data},
-                       {QStringLiteral("NF_PEDIDO"), pedido},
-                       {QStringLiteral("NF_CLIENTE"), cliente.left(6)},
-                       {QStringLiteral("NF_HORAEMISSAO"), vd::clock().now().time()},
-                       {QStringLiteral("NF_ADICIONAIS"), texto(*cab, "PEDV_OBS")},
-                       {QStringLiteral("NF_USUARIO"), v.sessao().UsuarioLogado.left(15)},
-                       {QStringLiteral("NF_CAIXA"), v.panel(1).trimmed()},
-                       {QStringLiteral("NF_CLIRAZAO"), v.PCliente->text().left(50)},
-                       {QStringLiteral("NF_CCF"), QStringLiteral("%1").arg(v.dev.NumeroCCF, 6, 10, QLatin1Char('0'))},
-                       {QStringLiteral("NF_NUMEROECF"), QStringLiteral("001")}});
+          // The coupon is printed: a document row the database refuses (other than a number another register took
+          // meanwhile) is told in the audit, and the close goes on without it. Only the refused statement is undone.
+          if (doc.novo) {
+            try {
+              db.insere(QStringLiteral("NFISCAL"),
+                        {{QStringLiteral("NF_EMPRESA"), empresa},
+                         {QStringLiteral("NF_NUMERO"), doc.numero},
+                         {QStringLiteral("NF_TIPO"), tipo},
+                         {QStringLiteral("NF_EMISSAO"), data},
+                         {QStringLiteral("NF_PEDIDO"), pedido},
+                         {QStringLiteral("NF_CLIENTE"), cliente.left(6)},
+                         {QStringLiteral("NF_HORAEMISSAO"), vd::clock().now().time()},
+                         {QStringLiteral("NF_ADICIONAIS"), texto(*cab, "PEDV_OBS")},
+                         {QStringLiteral("NF_USUARIO"), v.sessao().UsuarioLogado.left(15)},
+                         {QStringLiteral("NF_CAIXA"), v.panel(1).trimmed()},
+                         {QStringLiteral("NF_CLIRAZAO"), v.PCliente->text().left(50)},
+                         {QStringLiteral("NF_CCF"), QStringLiteral("%1").arg(v.dev.NumeroCCF, 6, 10, QLatin1Char('0'))},
+                         {QStringLiteral("NF_NUMEROECF"), QStringLiteral("001")}});
+            } catch (const vd::DbError& e) {
+              if (e.code() == vd::DbErrorCode::RecordLocked || e.code() == vd::DbErrorCode::KeyViolation) throw;
+              documentoRecusado = true;
+            }
+          }
         }
         apagaVencimentosNegociacao(v, empresa, pedido, texto(*cab, "PEDV_NEGOCIACAO"));
         documentos.auditoriaCaixa.clear();
@@ -148,10 +160,13 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
       AbreGavetaImpressora(v);
   }
   if (doc.novo)
-    LogOperacao(
-        v, pedido, cliente,
-        QStringLiteral("Inclusão na tabela NFISCAL nf_numero: ") + doc.numero + QStringLiteral(" nf_tipo: ") + tipo,
-        QStringLiteral("Venda Balcão"));
+    LogOperacao(v, pedido, cliente,
+                documentoRecusado
+                    ? QStringLiteral("Erro ao gravar NFFISCAL para geração do Cupom: ") + doc.numero +
+                          QStringLiteral(" nf_tipo: ") + tipo + QStringLiteral(" o registro não foi gravado!")
+                    : QStringLiteral("Inclusão na tabela NFISCAL nf_numero: ") + doc.numero +
+                          QStringLiteral(" nf_tipo: ") + tipo,
+                QStringLiteral("Venda Balcão"));
   for (const auto& [doCliente, textoCaixa] : documentos.auditoriaCaixa)
     LogOperacao(v, pedido, doCliente, textoCaixa, QStringLiteral("Vda Balc"));
   if (!documentos.recusa.isEmpty() || documentos.caixaFechado > 0 || documentos.bloqueado) vd::inputGate().unblock();
@@ -162,6 +177,11 @@ void GravacaoRiziza::FechaPedido(TFVendaRiziza& v) {
     // Closed without its instalments; the steps after them do not run.
     ::funcoes::MensagemSistema(QStringLiteral("Operação Bloqueada."));
     vd::abortSilently();
+  }
+  // An off-line point of sale sends the closed sale to the server at once.
+  if (primeiroFechamento && ::funcoes::ParametroIgual(QStringLiteral("4.18.405"), QStringLiteral("Sim"))) {
+    DescargaPDVOnline(v, QStringLiteral("PEDIDO"), pedido, v.panel(6), v.panel(1).trimmed(), {}, true);
+    UOrbeFuncoes::GravaLogOrbe(v, QStringLiteral("Entrou na descarga PDV online"));
   }
 }
 

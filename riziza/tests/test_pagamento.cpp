@@ -219,6 +219,43 @@ TEST(FechamentoPedido, TheDocumentNumberIsReservedOncePerOrderPastANumberAlready
   v.venda->estacao().ImpressoraConectada = false;
 }
 
+// A document row the database refuses after the coupon was printed is told in the audit; the order closes without it.
+TEST(FechamentoPedido, ARefusedDocumentRowIsAuditedAndTheCloseGoesOn) {
+  Pagamentos v;
+  Database& db = v.inst.db();
+  db.exec("CREATE EXCEPTION E_NFISCAL 'documento recusado'");
+  db.exec("CREATE TRIGGER T_NFISCAL FOR NFISCAL BEFORE INSERT AS BEGIN EXCEPTION E_NFISCAL; END");
+  v.venda->estacao().ImpressoraConectada = true;
+  v.venda->estacao().ModeloImpressora = "PADRÃO";
+  GravacaoRiziza().FechaPedido(*v.venda);
+  v.venda->estacao().ImpressoraConectada = false;
+  EXPECT_TRUE(db.select("SELECT * FROM NFISCAL WHERE NF_PEDIDO = '000001'").empty());
+  EXPECT_EQ(s(v.cabecalho(), "PEDV_STATUS"), "F");
+  EXPECT_EQ(s(v.cabecalho(), "PEDV_CARGA"), "000001");
+  EXPECT_EQ(
+      v.auditoria().filter("nf_tipo"),
+      QStringList({"Erro ao gravar NFFISCAL para geração do Cupom: 000001 nf_tipo: CP o registro não foi gravado!"}));
+}
+
+// An off-line point of sale sends the closed sale to the server as it closes, once: closing again sends nothing.
+TEST(FechamentoPedido, AnOfflinePointOfSaleSendsTheClosedSaleOnce) {
+  Pagamentos v;
+  v.inst.parametro("4.18.405", "Sim");
+  GravacaoRiziza g;
+  g.FechaPedido(*v.venda);
+  g.FechaPedido(*v.venda);
+  EXPECT_EQ(s(v.cabecalho(), "PEDV_STATUS"), "F");
+  const QStringList arquivos = QDir(v.inst.arquivo("DescargaPDV")).entryList(QDir::Files);
+  ASSERT_EQ(arquivos.size(), 1);
+  QFile arquivo(v.inst.arquivo("DescargaPDV/" + arquivos.first()));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n");
+  const qsizetype cab = linhas.indexOf("[Pedive]");
+  ASSERT_GE(cab, 0);
+  EXPECT_TRUE(linhas.value(cab + 1).startsWith("01000001")) << linhas.value(cab + 1).toStdString();
+  EXPECT_EQ(v.auditoria().filter("Geração de descarga do pedido: 000001").size(), 1);
+}
+
 TEST(FechamentoPedido, ANegotiationWithoutCounterInstalmentsLeavesTheOrderWithout) {
   Pagamentos v;
   v.inst.db().exec("UPDATE NEGOCIA SET NEG_NAOGERAVENCRIZIZA = 'True' WHERE NEG_DESCRICAO = 'A VISTA'");
