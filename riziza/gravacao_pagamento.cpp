@@ -11,6 +11,7 @@
 #include "riziza/ecf_cupom.h"
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
+#include "riziza/opcoesnota.h"
 #include "riziza/tcentre_venda.h"
 #include "riziza/tef_sitef.h"
 #include "riziza/tef_venda.h"
@@ -432,6 +433,53 @@ std::vector<LinhaGravada> gravaLinhas(TFVendaRiziza& v, const Pagamento& p) {
   return linhas;
 }
 
+// The customer's points in each active promotion whose period holds the sale date, for the sale's whole net total:
+// every payment computes them again, so the last one leaves the final figure. A promotion without a sales amount
+// per unit gives no points.
+void gravaPontosPromocao(TFVendaRiziza& v, const Pagamento& p) {
+  Database& db = v.db();
+  const QDate data = gravacao::dataTrabalho(v);
+  const double liquido = p.totais.totalTela(v.sale.AcrescimoDescontoVenda.rounded(2)).toDouble();
+  const auto promocoes = db.select(
+      QStringLiteral("SELECT TPRO_CODIGO, TPRO_PONTOS, TPRO_VALOR FROM TIPOPROMOCAO WHERE TPRO_STATUS = 'A' AND "
+                     "TPRO_DATAINICIAL <= :D AND TPRO_DATAFINAL >= :D"),
+      {{QStringLiteral("D"), data}});
+  if (promocoes.empty()) return;
+  db.transaction([&] {
+    for (const Row& t : promocoes) {
+      const double valor = numero(t, "TPRO_VALOR");
+      if (valor == 0) continue;
+      const QVariant pontos = numero(t, "TPRO_PONTOS") * liquido / valor;
+      const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("CLIP_CLIENTE"), p.cliente},
+                                                            {QStringLiteral("CLIP_CODPROMOCAO"), texto(t, "TPRO_CODIGO")},
+                                                            {QStringLiteral("CLIP_DOCUMENTO"), p.pedido}};
+      const std::vector<std::pair<QString, QVariant>> valores{{QStringLiteral("CLIP_DATA"), data},
+                                                              {QStringLiteral("CLIP_TIPO"), QStringLiteral("VENDAS")},
+                                                              {QStringLiteral("CLIP_PONTOS"), pontos}};
+      if (db.atualiza(QStringLiteral("CLIPROMOCAO"), valores, chave) > 0) continue;
+      std::vector<std::pair<QString, QVariant>> linha = chave;
+      linha.insert(linha.end(), valores.begin(), valores.end());
+      db.insere(QStringLiteral("CLIPROMOCAO"), linha);
+    }
+  });
+}
+
+// What the operator is offered once a payment is recorded: the invoice options (4.18.076) and, for a form that
+// captures cheques, the cheque control. Declining changes nothing of what was recorded.
+void ofereceAposPagamento(TFVendaRiziza& v, const Pagamento& p) {
+  if (::funcoes::ParametroIgual(QStringLiteral("4.18.076"), QStringLiteral("Sim"))) {
+    vd::inputGate().unblock();
+    TFOpcoesNota opcoes(v, p.pedido);
+    vd::dialogHost().exec(opcoes);
+  }
+  if (sim(p.cobra, "COB_CAPTURACHEQUE")) {
+    vd::inputGate().unblock();
+    if (::funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), QStringLiteral("Deseja capturar cheques?"),
+                                  vd::MsgDlgType::Confirmation, true))
+      v.telas.abre(QStringLiteral("TFControleChequesB"));
+  }
+}
+
 }  // namespace
 
 namespace gravacao {
@@ -598,6 +646,10 @@ void GravacaoRiziza::GravaPagamento(TFVendaRiziza& v) {
                            : l.baixado  ? QStringLiteral("Inclusão do documento a vista ")
                                         : QStringLiteral("Inclusão do documento a prazo ");
     LogOperacao(v, p.pedido, p.cabecalho ? texto(*p.cabecalho, "PEDV_CLIENTE") : p.cliente, inicio + cauda, kModulo);
+  }
+  if (!p.trnCentre) {
+    gravaPontosPromocao(v, p);
+    ofereceAposPagamento(v, p);
   }
   // The payment that covers the balance.
   if (p.totais.saldo + pg.ValorTroco == p.valor &&

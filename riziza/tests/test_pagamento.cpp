@@ -197,6 +197,68 @@ TEST(Pagamento, TheSaleDiscountIsKeptAsMoneyWithItsPercentage) {
   EXPECT_DOUBLE_EQ(n(cab, "PEDV_PORDESCONTO"), 10);
 }
 
+// Each payment gives the customer the points of the sale's whole net total in each active promotion whose period holds
+// the sale date: the last payment leaves the final figure, not a sum of computations.
+TEST(Pagamento, EachPaymentRecomputesTheCustomersPromotionPointsOfTheWholeSale) {
+  Pagamentos v;
+  v.venda->estacao().ImpressoraConectada = false;
+  Database& db = v.inst.db();
+  auto promocao = [&](const char* codigo, double pontos, double valor, const char* status, const char* inicio,
+                      const char* fim) {
+    db.exec(
+        "INSERT INTO TIPOPROMOCAO (TPRO_CODIGO, TPRO_DESCRICAO, TPRO_PONTOS, TPRO_VALOR, TPRO_STATUS, "
+        "TPRO_DATAINICIAL, TPRO_DATAFINAL) VALUES (:C, :C, :P, :V, :S, :I, :F)",
+        {{"C", codigo}, {"P", pontos}, {"V", valor}, {"S", status}, {"I", inicio}, {"F", fim}});
+  };
+  promocao("0001", 10, 50, "A", "2026-03-01", "2026-03-31");  // 10 points per 50,00
+  promocao("0002", 1, 10, "A", "2026-03-10", "2026-03-10");   // the sale's day only
+  promocao("0003", 10, 50, "A", "2026-02-01", "2026-03-09");  // over
+  promocao("0004", 10, 50, "I", "2026-03-01", "2026-03-31");  // inactive
+  promocao("0005", 10, 0, "A", "2026-03-01", "2026-03-31");   // no sales amount per unit
+  auto pontos = [&] {
+    QStringList t;
+    for (const Row& r : db.select("SELECT * FROM CLIPROMOCAO ORDER BY CLIP_CODPROMOCAO")) {
+      EXPECT_EQ(s(r, "CLIP_CLIENTE"), "000001");
+      EXPECT_EQ(s(r, "CLIP_DOCUMENTO"), "000001");
+      EXPECT_EQ(s(r, "CLIP_TIPO"), "VENDAS");
+      EXPECT_EQ(asDate(r.value("CLIP_DATA")), QDate(2026, 3, 10));
+      t << s(r, "CLIP_CODPROMOCAO") + "=" + QString::number(n(r, "CLIP_PONTOS"), 'f', 4);
+    }
+    return t.join(" ");
+  };
+  ASSERT_TRUE(v.paga("CHEQUE PRE", "10,00", "PRAZO"));
+  EXPECT_EQ(pontos(), "0001=6.7800 0002=3.3900");
+  ASSERT_TRUE(v.paga("DINHEIRO", "23,90"));
+  EXPECT_EQ(pontos(), "0001=6.7800 0002=3.3900");
+}
+
+// After a payment the operator is offered the invoice options (4.18.076) and, for a form that captures cheques, the
+// cheque control (No by default); declining changes nothing of what was recorded.
+TEST(Pagamento, APaymentOffersTheInvoiceOptionsAndTheChequeCapture) {
+  for (const bool captura : {true, false}) {
+    SCOPED_TRACE(captura ? "cheques captured" : "declined");
+    Pagamentos v;
+    v.venda->estacao().ImpressoraConectada = false;
+    v.inst.parametro("4.18.076", "Sim");
+    v.inst.db().exec("UPDATE COBRA SET COB_CAPTURACHEQUE = 'True' WHERE COB_DESCRICAO = 'CHEQUE PRE'");
+    int cheques = 0;
+    v.venda->telas.registra("TFControleChequesB", [&] { ++cheques; });
+    v.dialogos->expect("VENDRINO - Opções de Notas Fiscais", std::nullopt).press("Sair");
+    v.dialogos->expect("VENDRINO", "Deseja capturar cheques?")
+        .activeButton(vd::MsgDlgBtn::No)
+        .answer(captura ? vd::MsgDlgBtn::Yes : vd::MsgDlgBtn::No);
+    ASSERT_TRUE(v.paga("CHEQUE PRE", "10,00", "PRAZO"));
+    v.dialogos->verifyDone();
+    EXPECT_EQ(cheques, captura ? 1 : 0);
+    EXPECT_EQ(v.pagamentosGravados().size(), 1u);
+    // A form that captures no cheques asks nothing of them.
+    v.dialogos->expect("VENDRINO - Opções de Notas Fiscais", std::nullopt).press("Sair");
+    ASSERT_TRUE(v.paga("DINHEIRO", "5,00"));
+    v.dialogos->verifyDone();
+    EXPECT_EQ(cheques, captura ? 1 : 0);
+  }
+}
+
 TEST(FechamentoPedido, TheDocumentNumberIsReservedOncePerOrderPastANumberAlreadyTaken) {
   Pagamentos v;
   Database& db = v.inst.db();
