@@ -450,9 +450,10 @@ void gravaPontosPromocao(TFVendaRiziza& v, const Pagamento& p) {
       const double valor = numero(t, "TPRO_VALOR");
       if (valor == 0) continue;
       const QVariant pontos = numero(t, "TPRO_PONTOS") * liquido / valor;
-      const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("CLIP_CLIENTE"), p.cliente},
-                                                            {QStringLiteral("CLIP_CODPROMOCAO"), texto(t, "TPRO_CODIGO")},
-                                                            {QStringLiteral("CLIP_DOCUMENTO"), p.pedido}};
+      const std::vector<std::pair<QString, QVariant>> chave{
+          {QStringLiteral("CLIP_CLIENTE"), p.cliente},
+          {QStringLiteral("CLIP_CODPROMOCAO"), texto(t, "TPRO_CODIGO")},
+          {QStringLiteral("CLIP_DOCUMENTO"), p.pedido}};
       const std::vector<std::pair<QString, QVariant>> valores{{QStringLiteral("CLIP_DATA"), data},
                                                               {QStringLiteral("CLIP_TIPO"), QStringLiteral("VENDAS")},
                                                               {QStringLiteral("CLIP_PONTOS"), pontos}};

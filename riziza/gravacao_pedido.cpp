@@ -75,14 +75,14 @@ QString reservaNumero(Database& db, const QString& empresa) {
   return proximo;
 }
 
-// A supervisor's release of a stock rule, for the order's attendance text once the order has its number.
-struct LiberacaoEstoque {
+// A supervisor's release of a rule of the order's start, for its attendance text once the order has its number.
+struct LiberacaoPedido {
   QString supervisor, texto;
 };
 
 // The stock rules of the order's first product: beyond its current stock (4.18.063) or its free stock (4.18.402)
 // a user without the rule's right sells only on a supervisor's release, asked once an order for both rules.
-std::vector<LiberacaoEstoque> liberaEstoque(TFVendaRiziza& v) {
+std::vector<LiberacaoPedido> liberaEstoque(TFVendaRiziza& v) {
   struct Regra {
     const char *parametro, *coluna, *direito;
     QString aviso, recusa, falta;
@@ -99,7 +99,7 @@ std::vector<LiberacaoEstoque> liberaEstoque(TFVendaRiziza& v) {
   };
   const QString usuario = v.sessao().UsuarioLogado;
   const double qtde = TFVendaRiziza::valorCampo(v.VPedvi_Qtde);
-  std::vector<LiberacaoEstoque> liberacoes;
+  std::vector<LiberacaoPedido> liberacoes;
   auto recusa = [&](const QString& mensagem) {
     ::funcoes::MensagemSistema(mensagem);
     v.TrataCabecalho(QStringLiteral("PRODUTO"));
@@ -144,9 +144,71 @@ void identificaComprador(TFVendaRiziza& v, const QString& cliente) {
   if (v.sale.CnpjCpfCupom == u"0") v.sale.CnpjCpfCupom.clear();
 }
 
-void gravaLiberacoes(const QString& empresa, const QString& pedido, const std::vector<LiberacaoEstoque>& liberacoes) {
-  for (const LiberacaoEstoque& l : liberacoes)
-    ::funcoes::GravaAtendimentoPedido(empresa, pedido, l.supervisor, l.texto);
+// The first item against the customer's credit limit, once an order: its open debt (the open instalments, or its
+// open balance with 4.18.239 "CLIENTE"), the order's items and the first item's value beyond the limit go on only on
+// a supervisor's release, kept for the order's attendance text.
+std::vector<LiberacaoPedido> confereCredito(TFVendaRiziza& v, const QString& cliente) {
+  if (!v.sale.ChecaLimiteCredito) return {};
+  Database& db = v.db();
+  const auto cli =
+      db.selectFirst(QStringLiteral("CLI_VERCREDITO, CLI_VALORLIMITE, CLI_SALDOABERTO"),
+                     QStringLiteral("FROM CLIENTE WHERE CLI_CODIGO = :C"), {{QStringLiteral("C"), cliente}});
+  if (!cli || texto(*cli, "CLI_VERCREDITO") != u"True" || !(numero(*cli, "CLI_VALORLIMITE") > 0)) return {};
+  const QString empresa = v.sessao().Empresa;
+  double debito = 0;
+  if (::funcoes::LeParametroG(QStringLiteral("4.18.239")) == u"CLIENTE") {
+    debito = numero(*cli, "CLI_SALDOABERTO");
+  } else {
+    const auto aberto =
+        db.selectFirst(QStringLiteral("SUM(PEDVV_VALOR) AS TOTAL"),
+                       QStringLiteral("FROM PEDIVEV WHERE PEDVV_EMPRESA = :E AND PEDVV_CLIENTE = :C AND "
+                                      "PEDVV_BAIXADOSN = 'N'"),
+                       {{QStringLiteral("E"), empresa}, {QStringLiteral("C"), cliente}});
+    debito = aberto ? numero(*aberto, "TOTAL") : 0;
+  }
+  if (!v.sale.NumeroPedido.trimmed().isEmpty()) debito += ::funcoes::TotalItensPedido(empresa, v.sale.NumeroPedido);
+  // The first item's value by the installation's choice: its unit price or its total as typed, else the product's
+  // cash price.
+  const auto inf = v.linhaParametros("INF_CLIENTE");
+  const double qtde = TFVendaRiziza::valorCampo(v.VPedvi_Qtde);
+  if (inf && texto(*inf, "VLRTOTAL") == u"True")
+    debito += TFVendaRiziza::valorCampo(v.VPedvi_ValorTotal);
+  else if (inf && texto(*inf, "VLRUNITARIO") == u"True")
+    debito += TFVendaRiziza::valorCampo(v.VPedvi_ValorUnit) * qtde;
+  else
+    debito += numero(v.item.Produto, "PRO_VALORVISTA") * qtde;
+  if (!(numero(*cli, "CLI_VALORLIMITE") < debito)) return {};
+  const QString direito = QStringLiteral("4.01.11.016");
+  vd::inputGate().unblock();
+  auto aviso = [](const QString& texto) {
+    ::funcoes::CaixaDialogo(texto, vd::MsgDlgType::Warning, {vd::MsgDlgBtn::OK}, 0, vd::mrOk);
+  };
+  aviso(QStringLiteral("Pedido Recusado,\rO Valor do débito + o valor do produto: ") +
+        texto(v.item.Produto, "PRO_DESCRICAO") + QStringLiteral(" é maior que o Valor limite do mesmo."));
+  const auto lib = ::funcoes::PedeSenhaSupervisor(direito);
+  if (!lib.Liberado) {
+    aviso(QStringLiteral("Usuário sem permissão!"));
+    v.PProduto->clear();
+    v.TrataCabecalho(QStringLiteral("PRODUTO"));
+    v.VPedvi_Produto->clear();
+    v.VPedvi_Produto->setFocus();
+    vd::abortSilently();
+  }
+  v.sale.ChecaLimiteCredito = false;
+  v.gravacao->LogOperacao(v, {}, cliente,
+                          QStringLiteral("Permissão concedida pelo usuário: ") + lib.UsuarioSupervisor +
+                              QStringLiteral(" para vender acima do limite de crédito."),
+                          QStringLiteral("Venda Balcão "));
+  return {{lib.UsuarioSupervisor,
+           ::funcoes::TextoLiberacaoSupervisor(
+               v.sessao().UsuarioLogado,
+               QStringLiteral("vender à cliente, que o valor dos vencimentos em aberto é maior que seu limite de "
+                              "crédito"),
+               lib.UsuarioSupervisor)}};
+}
+
+void gravaLiberacoes(const QString& empresa, const QString& pedido, const std::vector<LiberacaoPedido>& liberacoes) {
+  for (const LiberacaoPedido& l : liberacoes) ::funcoes::GravaAtendimentoPedido(empresa, pedido, l.supervisor, l.texto);
 }
 
 }  // namespace
@@ -223,7 +285,8 @@ void GravacaoRiziza::GravarPedido(TFVendaRiziza& v) {
                                  {{QStringLiteral("E"), empresa}, {QStringLiteral("P"), v.sale.NumeroPedido}})
                       .has_value();
   if (semItens) v.sale.MarcaEstoqueLiberado.clear();
-  const std::vector<LiberacaoEstoque> liberacoes = liberaEstoque(v);
+  std::vector<LiberacaoPedido> liberacoes = liberaEstoque(v);
+  for (LiberacaoPedido& l : confereCredito(v, cliente)) liberacoes.push_back(std::move(l));
   // A header already written for this sale (a first item refused after it) is kept.
   if (existe) {
     gravaLiberacoes(empresa, v.sale.NumeroPedido, liberacoes);

@@ -325,10 +325,10 @@ TEST(Gravacao, AnItemReachingItsLocationsLimitNeedsTheRightOrASupervisor) {
 TEST(Gravacao, TheOrdersStartAsksTheBuyersDocumentAndANamedBuyerMakesTheSaleFiscal) {
   struct Caso {
     const char* nome;
-    const char* pede;     // 4.18.143
-    const char* fiscal;   // 4.18.276
-    const char* digitado; // typed in the dialog
-    const char* guardado; // PEDV_CNPJCPF
+    const char* pede;      // 4.18.143
+    const char* fiscal;    // 4.18.276
+    const char* digitado;  // typed in the dialog
+    const char* guardado;  // PEDV_CNPJCPF
     bool ficaFiscal;
   };
   const Caso casos[] = {
@@ -352,11 +352,82 @@ TEST(Gravacao, TheOrdersStartAsksTheBuyersDocumentAndANamedBuyerMakesTheSaleFisc
           .press("&Sair");
     ASSERT_TRUE(vd::runGuarded([&] { v.venda->gravacao->GravarPedido(*v.venda); }));
     v.dialogos->verifyDone();
-    EXPECT_EQ(s(v.linhas("SELECT PEDV_CNPJCPF FROM PEDIVE WHERE PEDV_NUMERO = :P").at(0), "PEDV_CNPJCPF"),
-              k.guardado);
+    EXPECT_EQ(s(v.linhas("SELECT PEDV_CNPJCPF FROM PEDIVE WHERE PEDV_NUMERO = :P").at(0), "PEDV_CNPJCPF"), k.guardado);
     EXPECT_EQ(v.venda->sale.CnpjCpfCupom, k.guardado);
     EXPECT_EQ(v.venda->estacao().ImpressoraConectada, k.ficaFiscal);
     v.venda->DefineModoFiscal(false);
+  }
+}
+
+// The first item against the customer's credit limit: the open debt (open instalments, or the open balance with
+// 4.18.239 "CLIENTE") plus the first item's value beyond the limit goes on only on a supervisor's release, written
+// to the order's attendance text and the audit; a limit of 0 checks nothing.
+TEST(Gravacao, TheFirstItemBeyondTheCustomersCreditLimitNeedsASupervisorsRelease) {
+  const QString kAviso =
+      "Pedido Recusado,\rO Valor do débito + o valor do produto: ARROZ 5KG é maior que o Valor "
+      "limite do mesmo.";
+  struct Caso {
+    const char* nome;
+    double limite, saldoAberto, instalmentos;
+    const char* fonte;  // 4.18.239
+    const char* verifica;
+    bool pede;
+    std::optional<QString> supervisor;
+  };
+  const Caso casos[] = {
+      {"within the limit", 100, 0, 70, "PEDIVEV", "True", false, std::nullopt},
+      {"beyond it, released", 100, 0, 80, "PEDIVEV", "True", true, "CAIO"},
+      {"beyond it, refused", 100, 0, 80, "PEDIVEV", "True", true, std::nullopt},
+      {"the open balance instead", 100, 80, 0, "CLIENTE", "True", true, std::nullopt},
+      {"the open balance within it", 100, 70, 80, "CLIENTE", "True", false, std::nullopt},
+      {"no limit", 0, 0, 500, "PEDIVEV", "True", false, std::nullopt},
+      {"the customer not checked", 100, 0, 500, "PEDIVEV", "False", false, std::nullopt},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Venda v;
+    Database& db = v.inst.db();
+    v.inst.parametro("4.18.517", "Sim");
+    v.inst.parametro("4.18.239", k.fonte);
+    db.exec(
+        "UPDATE CLIENTE SET CLI_VERCREDITO = :V, CLI_VALORLIMITE = :L, CLI_SALDOABERTO = :S WHERE CLI_CODIGO = "
+        "'000001'",
+        {{"V", k.verifica}, {"L", k.limite}, {"S", k.saldoAberto}});
+    db.exec(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+        "PEDVV_VALOR, PEDVV_BAIXADOSN) VALUES ('01', '000900', '000001', '2026-03-01', '000900/1', :V, 'N')",
+        {{"V", k.instalmentos}});
+    db.exec(
+        "INSERT INTO PEDIVEV (PEDVV_EMPRESA, PEDVV_NUMEROPED, PEDVV_CLIENTE, PEDVV_VENCDATA, PEDVV_DOCTO, "
+        "PEDVV_VALOR, PEDVV_BAIXADOSN) VALUES ('01', '000901', '000001', '2026-03-01', '000901/1', 500, 'S')");
+    QStringList pedidos;
+    ::funcoes::DefineDialogoSupervisor([&](const QString& codigo, const QString&) {
+      pedidos << codigo;
+      return k.supervisor ? ::funcoes::Liberacao{true, *k.supervisor} : ::funcoes::Liberacao{};
+    });
+    if (k.pede) {
+      v.dialogos->expect(std::nullopt, kAviso).icon(vd::MsgDlgType::Warning).press("OK");
+      if (!k.supervisor)
+        v.dialogos->expect(std::nullopt, "Usuário sem permissão!").icon(vd::MsgDlgType::Warning).press("OK");
+    }
+    v.vende("7891000100103");  // 21,90
+    v.dialogos->verifyDone();
+    EXPECT_EQ(pedidos.join(","), k.pede ? "4.01.11.016" : "");
+    const bool vende = !k.pede || k.supervisor;
+    EXPECT_EQ(db.select("SELECT * FROM PEDIVEI").size(), vende ? 1u : 0u);
+    const auto atendimento = db.select("SELECT PEDVAT_USUARIO, PEDVAT_COMENTARIO1 FROM PEDIVEATENDIMENTO");
+    ASSERT_EQ(atendimento.size(), k.pede && k.supervisor ? 1u : 0u);
+    if (atendimento.empty()) continue;
+    EXPECT_EQ(s(atendimento[0], "PEDVAT_USUARIO"), "CAIO");
+    EXPECT_EQ(s(atendimento[0], "PEDVAT_COMENTARIO1"),
+              "Motivo: Usuário \"ANA\" sem permissão para vender à cliente, que o valor dos vencimentos em aberto é "
+              "maior que seu limite de crédito. Ação: Permissão concedida pelo usuário \"CAIO\" mediante digitação "
+              "de senha.");
+    EXPECT_TRUE(
+        v.auditoria().contains("Permissão concedida pelo usuário: CAIO para vender acima do limite de crédito."));
+    // Released once: the next item asks nothing.
+    v.vende("7891000100202");
+    EXPECT_EQ(pedidos.size(), 1);
   }
 }
 
