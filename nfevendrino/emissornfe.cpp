@@ -159,6 +159,7 @@ std::unique_ptr<GeradorTXT> EmissorNFe::GerarNFe() {
 }
 
 bool EmissorNFe::GerarXML() {
+  if (fluxo) fluxo->manutencao = FluxoNFe::Manutencao::Nenhuma;
   if (caminhoArquivoTXT.isEmpty()) return false;
   // The XML goes to the issuer folder's "XMLs", where the export and the reprint look for it.
   const QDir pasta(PastaEmissor(*this));

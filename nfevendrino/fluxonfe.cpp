@@ -85,11 +85,40 @@ void FluxoNFe::consultaStatusServico() {
     componente_.WebServices().StatusServico.Processar();
 }
 
+// An order's coupon row is dropped only by that order: a row without an order names none.
+void FluxoNFe::excluiCupomDoPedido(const QString& pedido) {
+  if (pedido.trimmed().isEmpty()) return;
+  vd::Transaction t(c_);
+  c_.execSQL(QStringLiteral("DELETE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_PEDIDO = :P AND NF_TIPO = 'CP'"),
+             {{"E", a_.Empresa.trimmed()}, {"P", pedido}});
+  t.commit();
+}
+
 bool FluxoNFe::GerarXML(const QString& caminhoTXT, ContextoLeitura contexto) {
+  manutencao = Manutencao::Nenhuma;
   if (!auditoria_.TestaAcesso(QStringLiteral("4.32.01.001"))) return false;
+  const bool nfce = a_.TipoNota == u"NC";
+  const QString status = campoNota("NF_STATUSNFE").trimmed();
+  if (status == u"T" || status == u"I" || status == u"C") {
+    const QString texto =
+        (nfce ? QStringLiteral("Nota Fiscal do Consumidor Eletrônica em Transmissão.")
+              : QStringLiteral("Nota Fiscal Eletrônica em Transmissão.")) +
+        QStringLiteral("\r\nNão foi possível transmitir devido à falha informada no aviso anterior.\r\n") +
+        (nfce ? QStringLiteral("Deseja efetuar a manutenção dessa NFC-e")
+              : QStringLiteral("Deseja efetuar a manutenção dessa NF-e"));
+    manutencao =
+        funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"), texto) ? Manutencao::Operacoes : Manutencao::Encerrar;
+    if (manutencao == Manutencao::Encerrar) componente_.NotasFiscais().Clear();
+    return false;
+  }
   // The document says how it leaves, as the TXT file did, and why when in contingency.
   const auto justificativa = PedeJustificativa(modo);
   if (!justificativa) return false;
+  componente_.NotasFiscais().Clear();
+  auditoria_.LogOperacao(
+      {}, campoNota("NF_CLIENTE"),
+      QStringLiteral("Gerando Arquivo XML referente a ") + documento(false) + campoNota("NF_NUMNFE"));
+  if (nfce) excluiCupomDoPedido(campoNota("NF_PEDIDO"));
   contexto.tpEmis = TipoEmissao(modo);
   contexto.xJust = justificativa->xJust;
   contexto.dhCont = justificativa->dhCont;

@@ -35,10 +35,16 @@ class FluxoNFe {
   // own query): a failure is raised on.
   bool ValidaStatus();
   std::function<void()> ValidaStatusServico;
-  // Right "4.32.01.001" first (refused: "Operação Bloqueada", false), then the justification of a
-  // contingency form (cancelled: false, nothing written). The document takes the emission form of `modo`.
-  // A bad file is an ErroLeituraTXT and leaves nothing.
+  // Right "4.32.01.001" first (refused: "Operação Bloqueada", false). An invoice in transmission, authorised or
+  // cancelled is not read again: the operator is asked whether to look after it (`Manutencao`), false. Then the
+  // justification of a contingency form (cancelled: false, nothing written), the audit row and, for an NFC-e,
+  // the coupon row of its order dropped (the NFC-e stands for it). The document takes the emission form of
+  // `modo`. A bad file is an ErroLeituraTXT and leaves nothing.
   bool GerarXML(const QString& caminhoTXT, ContextoLeitura contexto);
+  // What the operator answered when GerarXML found the invoice transmitted: look after it on the operations
+  // page, or leave the program.
+  enum class Manutencao { Nenhuma, Operacoes, Encerrar };
+  Manutencao manutencao = Manutencao::Nenhuma;
   // The XML loaded afresh, signed and checked against the schemas; a failure is the component's exception
   // and leaves the row as it was. Then status "A" (an NFC-e issued off-line or in contingency: "T", printed
   // later and not transmitted).
@@ -62,6 +68,7 @@ class FluxoNFe {
  private:
   void registrosAutorizacao();
   void consultaStatusServico();
+  void excluiCupomDoPedido(const QString& pedido);
   void grava(const QString& status, bool comStatusNota, const QString& protocolo = {});
   QString documento(bool longo) const;
   QString campoNota(const char* coluna) const;  // of the invoice's row

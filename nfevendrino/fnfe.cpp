@@ -135,6 +135,8 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
                                         TabNFe),
                              "LblDicaImpressao");
   for (QLabel* l : {PTransmissao, LblAguarde, LblDicaImpressao}) l->hide();
+  MemoResp = nomeado(new QPlainTextEdit(TabNFe), "MemoResp");
+  MemoResp->setReadOnly(true);
   auto* nfePagina = new QVBoxLayout(TabNFe);
   auto* etapas = new QHBoxLayout;
   etapas->addWidget(BtnGerarxml);
@@ -142,6 +144,7 @@ TFNFe::TFNFe(EmissorNFe& emissor, QWidget* parent) : QWidget(parent), Impressora
   etapas->addWidget(BtnTransmitir);
   etapas->addStretch();
   nfePagina->addLayout(etapas);
+  nfePagina->addWidget(MemoResp);
   nfePagina->addWidget(PTransmissao);
   nfePagina->addWidget(LblAguarde);
   nfePagina->addWidget(LblDicaImpressao);
@@ -530,8 +533,21 @@ void TFNFe::BtnGerarxmlEnter() {
 }
 
 void TFNFe::BtnGerarxmlClick() {
-  if (!e_.GerarXML()) return;
+  if (!e_.GerarXML()) {
+    // The invoice is in transmission, authorised or cancelled: looked after on the operations page, or the end.
+    const auto manutencao = e_.fluxo ? e_.fluxo->manutencao : FluxoNFe::Manutencao::Nenhuma;
+    if (manutencao == FluxoNFe::Manutencao::Operacoes) {
+      mostraPagina(Operacoes);
+      Operacoes->EscolheOpcao(OpcaoBusca::CodigoNFe);
+    } else if (manutencao == FluxoNFe::Manutencao::Encerrar) {
+      encerra();
+    }
+    return;
+  }
   Merros->appendPlainText(e_.fluxo->ArquivoXML);
+  // The XML as written, for the operator to look at before signing it.
+  QFile xml(e_.fluxo->ArquivoXML);
+  MemoResp->setPlainText(xml.open(QIODevice::ReadOnly) ? QString::fromUtf8(xml.readAll()) : QString());
   const QString status = statusNFe();
   if (status == u"T" || status == u"I" || status == u"C") {
     if (funcoes::PerguntaSimNao(QStringLiteral("VENDRINO"),

@@ -110,6 +110,8 @@ class TFNFe : public QWidget {
   QLabel* PTransmissao = nullptr;
   QLabel* LblAguarde = nullptr;
   QLabel* LblDicaImpressao = nullptr;
+  // The XML "Gerar XML" wrote.
+  QPlainTextEdit* MemoResp = nullptr;
   QPlainTextEdit* Merros = nullptr;
   PaginaCertificado* TCertificado = nullptr;
   PaginaEmail* TEmail = nullptr;

@@ -180,9 +180,10 @@ TEST_F(Fluxo, AStoredNFeIsSignedTransmittedAndRecordedAuthorised) {
   EXPECT_EQ(n->s("NF_STATUS"), u("I"));
   EXPECT_EQ(n->s("NF_PROTOCOLOENVIO"), u("135260000000777"));
   EXPECT_EQ(n->v("NF_VERSAOLEIAUTE").toInt(), 310);
-  EXPECT_EQ(auditorias(), QStringList({u("Validando Arquivo XML referente a NF-e: 88"),
-                                       u("Transmitindo Arquivo XML referente a NF-e: 88"),
-                                       u("Nota Fiscal Eletrônica: 88 Transmitida")}));
+  EXPECT_EQ(
+      auditorias(),
+      QStringList({u("Gerando Arquivo XML referente a NF-e: 88"), u("Validando Arquivo XML referente a NF-e: 88"),
+                   u("Transmitindo Arquivo XML referente a NF-e: 88"), u("Nota Fiscal Eletrônica: 88 Transmitida")}));
 }
 
 // After the authorisation: the totals as transmitted and, for an invoice with ICMS-ST, its payable.
@@ -342,7 +343,7 @@ TEST_F(Fluxo, ASchemaFailureTouchesNothing) {
   const auto n = nota();
   EXPECT_TRUE(n->s("NF_STATUSNFE").isEmpty());
   EXPECT_TRUE(n->s("NF_CHAVEACESSONFE").isEmpty());
-  EXPECT_TRUE(auditorias().isEmpty());
+  EXPECT_EQ(auditorias(), QStringList({u("Gerando Arquivo XML referente a NF-e: 88")}));
 }
 
 // Before a new generation: the invoice's XML looked up at SEFAZ decides whether it may be generated again.
@@ -468,6 +469,87 @@ TEST_F(Fluxo, ACancelledJustificationMakesNoXML) {
   EXPECT_TRUE(f.ArquivoXML.isEmpty());
   EXPECT_EQ(componente.NotasFiscais().Count(), 0);
   EXPECT_FALSE(QDir(f.PastaArquivos).exists() && !QDir(f.PastaArquivos).isEmpty());
+}
+
+// "Gerar XML" writes its audit row before it reads the file.
+TEST_F(Fluxo, MakingTheXMLIsAudited) {
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  EXPECT_TRUE(auditorias().contains(u("Gerando Arquivo XML referente a NF-e: 88")));
+  EXPECT_EQ(c->selectValue(u("SELECT LOG_CLIENTE FROM LOGOPERACAO WHERE LOG_OBSERVACAO STARTING WITH 'Gerando "
+                             "Arquivo XML'"))
+                .toString()
+                .trimmed(),
+            u("000321"));
+}
+
+// An invoice in transmission, authorised or cancelled is not read again: the operator chooses between looking
+// after it on the operations page and leaving; either way no XML is made.
+TEST_F(Fluxo, AnInvoiceInTransmissionIsNotReadAgain) {
+  const QString pergunta =
+      u("Nota Fiscal Eletrônica em Transmissão.\r\nNão foi possível transmitir devido à falha informada no aviso "
+        "anterior.\r\nDeseja efetuar a manutenção dessa NF-e");
+  const struct {
+    const char* status;
+    vd::MsgDlgBtn resposta;
+    FluxoNFe::Manutencao manutencao;
+  } casos[] = {{"T", vd::MsgDlgBtn::Yes, FluxoNFe::Manutencao::Operacoes},
+               {"I", vd::MsgDlgBtn::No, FluxoNFe::Manutencao::Encerrar},
+               {"C", vd::MsgDlgBtn::Yes, FluxoNFe::Manutencao::Operacoes}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.status);
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = :S"), {{"S", u(caso.status)}});
+    componente.NotasFiscais().Add();
+    FluxoNFe f = fluxo();
+    {
+      sharedtest::ScriptedDialogs s;
+      s->expect(u("VENDRINO"), pergunta).answer(caso.resposta);
+      EXPECT_FALSE(f.GerarXML(caminhoTXT, contexto));
+    }
+    EXPECT_EQ(f.manutencao, caso.manutencao);
+    EXPECT_TRUE(f.ArquivoXML.isEmpty());
+    EXPECT_EQ(componente.NotasFiscais().Count(), caso.manutencao == FluxoNFe::Manutencao::Encerrar ? 0 : 1);
+    EXPECT_FALSE(QDir(f.PastaArquivos).exists() && !QDir(f.PastaArquivos).isEmpty());
+    componente.NotasFiscais().Clear();
+  }
+  EXPECT_FALSE(auditorias().join(u'|').contains(u("Gerando Arquivo XML")));
+  // Signed only, it is read.
+  c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = 'A'"));
+  FluxoNFe f = fluxo();
+  EXPECT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  EXPECT_EQ(f.manutencao, FluxoNFe::Manutencao::Nenhuma);
+}
+
+// An NFC-e stands for its order's coupon: the coupon row of that order goes when its XML is made, the coupon rows
+// of other orders stay, and an NFC-e without an order drops none.
+TEST_F(Fluxo, AnNFCeDropsTheCouponRowOfItsOrder) {
+  for (const char* sql :
+       {"INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO, NF_NUMNFE, NF_CLIENTE) VALUES ('01', "
+        "'000088', 'NC', '000777', 88, '000321')",
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO) VALUES ('01', '000500', 'CP', '000777')",
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO) VALUES ('01', '000501', 'CP', '000778')",
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO) VALUES ('01', '000502', 'CP', '')",
+        "INSERT INTO NFISCAL (NF_EMPRESA, NF_NUMERO, NF_TIPO, NF_PEDIDO) VALUES ('01', '000503', 'CP', ' ')"})
+    c->execSQL(u(sql));
+  const auto cupons = [this] {
+    QStringList r;
+    for (const QVariantList& l :
+         c->select(u("SELECT NF_NUMERO FROM NFISCAL WHERE NF_TIPO = 'CP' ORDER BY NF_NUMERO")).rows)
+      r << l.value(0).toString().trimmed();
+    return r;
+  };
+  argumentos = Argumentos::deLista({"01", "000088", "NC", "1", "CAIXA01"});
+  contexto.nfce = true;
+  {
+    FluxoNFe f = fluxo();
+    ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  }
+  EXPECT_EQ(cupons(), QStringList({u("000501"), u("000502"), u("000503")}));
+  EXPECT_TRUE(auditorias().contains(u("Gerando Arquivo XML referente a NFC-e: 88")));
+  c->execSQL(u("UPDATE NFISCAL SET NF_PEDIDO = '' WHERE NF_TIPO = 'NC'"));
+  FluxoNFe f = fluxo();
+  ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  EXPECT_EQ(cupons(), QStringList({u("000501"), u("000502"), u("000503")}));
 }
 
 // Without the right the XML is not made.

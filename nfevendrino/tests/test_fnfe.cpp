@@ -162,8 +162,53 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   EXPECT_EQ(QFileInfo(e.fluxo->ArquivoXML).dir().path(), pasta.filePath(u("Arquivos Emissor NFCe/XMLs")));
   EXPECT_TRUE(QFile::exists(e.fluxo->ArquivoXML));
   EXPECT_TRUE(f.Merros->toPlainText().endsWith(e.fluxo->ArquivoXML));
+  EXPECT_TRUE(f.MemoResp->toPlainText().contains(u("<infNFe"))) << f.MemoResp->toPlainText().left(200).toStdString();
   EXPECT_TRUE(f.BtnValidarAssinar->isEnabled());
   EXPECT_FALSE(f.BtnTransmitir->isEnabled());
+}
+
+// An NFC-e that went into transmission after its TXT was written is not read again by "Gerar XML": the operator
+// looks after it on the operations page, searching by its number, or the program ends with nothing kept.
+TEST_F(Formulario, GerarXMLOfAnNFCeInTransmissionLeadsToItsMaintenanceOrTheEnd) {
+  configura();
+  c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')"));
+  const QString pergunta =
+      u("Nota Fiscal do Consumidor Eletrônica em Transmissão.\r\nNão foi possível transmitir devido à falha "
+        "informada no aviso anterior.\r\nDeseja efetuar a manutenção dessa NFC-e");
+  for (const vd::MsgDlgBtn resposta : {vd::MsgDlgBtn::Yes, vd::MsgDlgBtn::No}) {
+    SCOPED_TRACE(resposta == vd::MsgDlgBtn::Yes ? "Yes" : "No");
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = ''"));
+    EmissorNFe& e = emissor();
+    TFNFe f(e);
+    ASSERT_TRUE(f.FormShow());
+    f.show();
+    {
+      sharedtest::ScriptedDialogs s;
+      f.BtnGerar->click();
+    }
+    ASSERT_TRUE(f.BtnGerarxml->isEnabled());
+    c->execSQL(u("UPDATE NFISCAL SET NF_STATUSNFE = 'T'"));
+    f.Operacoes->RDData->setChecked(true);
+    e.componente.NotasFiscais().Add();
+    {
+      sharedtest::ScriptedDialogs s;
+      s->expect(u("VENDRINO"), pergunta).answer(resposta);
+      f.BtnGerarxml->click();
+    }
+    ASSERT_TRUE(e.fluxo);
+    EXPECT_TRUE(e.fluxo->ArquivoXML.isEmpty());
+    EXPECT_TRUE(f.MemoResp->toPlainText().isEmpty());
+    EXPECT_FALSE(f.BtnValidarAssinar->isEnabled());
+    if (resposta == vd::MsgDlgBtn::Yes) {
+      EXPECT_EQ(f.PaginaAtiva(), f.Operacoes);
+      EXPECT_TRUE(f.Operacoes->RDNumNFe->isChecked());
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(e.componente.NotasFiscais().Count(), 1);
+    } else {
+      EXPECT_FALSE(f.isVisible());
+      EXPECT_EQ(e.componente.NotasFiscais().Count(), 0);
+    }
+  }
 }
 
 TEST_F(Formulario, OnlyTheCompanyOpensTheManagementPagesAndAStartWithoutOneIsRefused) {
