@@ -124,6 +124,7 @@ void TFInutilizar::limpa() {
 }
 
 void TFInutilizar::BtnInutilizarClick() {
+  PMensagem->setText(QStringLiteral("Aguarde comunicando com Servidor Sefaz..."));
   PMensagem->show();
   BtnInutilizar->setEnabled(false);
   PedidoInutilizacao p;
@@ -133,9 +134,14 @@ void TFInutilizar::BtnInutilizarClick() {
   p.numeroInicial = EdtNumInicial->text();
   p.numeroFinal = EdtNumFinal->text();
   p.justificativa = MJustificativa->toPlainText();
+  // The voiding tells its steps on the progress line while this click lasts.
+  inut_.progresso = [this](const QString& texto) { PMensagem->setText(texto); };
   struct Limpa {
     TFInutilizar* f;
-    ~Limpa() { f->limpa(); }
+    ~Limpa() {
+      f->inut_.progresso = nullptr;
+      f->limpa();
+    }
   } limpa{this};
   if (p.ano == 0) {
     funcoes::MensagemSistema(QStringLiteral("Atenção!\rInforme o ano da numeração."));

@@ -63,6 +63,10 @@ PedidoInutilizacao Inutilizacao::PedidoAutomatico() const {
   return p;
 }
 
+void Inutilizacao::informa(const QString& texto) const {
+  if (progresso) progresso(texto);
+}
+
 bool Inutilizacao::faixaLivre(int inicial, int final) {
   for (int n = inicial; n <= final; ++n) {
     const auto r = e_.conexao().select(
@@ -148,6 +152,7 @@ bool Inutilizacao::Inutilizar(const PedidoInutilizacao& pedido) {
   const auto& servico = nfe_.WebServices().Inutilizacao;
   protocolo = servico.Protocolo.trimmed();
   if (!protocolo.isEmpty()) {
+    informa(QStringLiteral("Processado com Sucesso!"));
     e_.auditoria.LogOperacao({}, {},
                              QStringLiteral("Inutilização de Faixa de Numeração: ") + pedido.numeroInicial +
                                  QStringLiteral(" a ") + pedido.numeroFinal +
@@ -155,9 +160,15 @@ bool Inutilizacao::Inutilizar(const PedidoInutilizacao& pedido) {
                                  QStringLiteral(", Protocolo de Inutilização: ") + protocolo);
     if (!automatico)
       funcoes::MensagemSistema(QStringLiteral("Faixa Inutilizada com Sucesso!\rProtocolo: ") + protocolo);
+  } else {
+    informa(QStringLiteral("Falha no processo. Tente mais tarde!!"));
+    funcoes::MensagemSistema(QStringLiteral("Faixa Inutilizada não inutilizada!\rRetornos: \r") + servico.RetornoDados +
+                             u'\r' + servico.RetornoSoap);
   }
   try {
+    informa(QStringLiteral("Criando Arquivo de Inutilização..."));
     gravaProva(pedido.numeroInicial, pedido.numeroFinal, servico.XML_ProcInutNFe);
+    informa(QStringLiteral("Criando Registro no Banco de Dados..."));
     gravaLinhas(inicial, final, justificativa);
   } catch (const std::exception& ex) {
     vd::showMessage(QString::fromUtf8(ex.what()));

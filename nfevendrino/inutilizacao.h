@@ -3,6 +3,7 @@
 // recorded in NFISCAL with status "Z", the proof kept in a text file and an audit row written. The voiding
 // dialog and the automatic run of the command line drive it.
 #include <QString>
+#include <functional>
 
 #include "nfe/document/ws/orbenfe.h"
 #include "nfevendrino/emissornfe.h"
@@ -32,9 +33,12 @@ class Inutilizacao {
   // "Inutilizar Faixa de Numeração": range checks, the request, the proof file and the rows (all numbers in
   // one transaction). True when SEFAZ voided the range and the rows were recorded. Outside the automatic run
   // the success messages are shown.
+  // SEFAZ answering without a protocol is told with its reply, and the proof and the rows are still written.
   bool Inutilizar(const PedidoInutilizacao& pedido);
 
   bool automatico = false;
+  // The progress line of the dialog: what the voiding is doing now.
+  std::function<void(const QString&)> progresso;
   QString protocolo;     // of the last voiding
   QString arquivoProva;  // the proof file of the last voiding
 
@@ -42,6 +46,7 @@ class Inutilizacao {
   bool faixaLivre(int inicial, int final);
   void gravaProva(const QString& inicial, const QString& final, const QString& xml);
   void gravaLinhas(int inicial, int final, const QString& justificativa);
+  void informa(const QString& texto) const;
   EmissorNFe& e_;
   vd::nfe::TOrbeNFe& nfe_;
 };

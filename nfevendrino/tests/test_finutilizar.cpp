@@ -106,9 +106,18 @@ TEST_F(DialogoInutilizar, TheOperatorsRangeIsVoidedAndTheDialogCleared) {
     inut.EdtNumInicial->setText(u("5"));
     inut.EdtNumFinal->setText(u("6"));
     inut.MJustificativa->setPlainText(u("Falha técnica no sistema emissor"));
-    aviso(s, u("Faixa Inutilizada com Sucesso!\rProtocolo: 135260000000040"));
-    aviso(s, u("Inutilização concluida com sucesso!"));
+    // The progress line tells the step the voiding is at.
+    s->expect(std::nullopt, u("Faixa Inutilizada com Sucesso!\rProtocolo: 135260000000040\r\r"))
+        .check([&inut](QDialog&) {
+          EXPECT_TRUE(inut.PMensagem->isVisibleTo(&inut));
+          EXPECT_EQ(inut.PMensagem->text(), u("Processado com Sucesso!"));
+        })
+        .press(u("OK"));
+    s->expect(std::nullopt, u("Inutilização concluida com sucesso!\r\r"))
+        .check([&inut](QDialog&) { EXPECT_EQ(inut.PMensagem->text(), u("Criando Registro no Banco de Dados...")); })
+        .press(u("OK"));
     inut.BtnInutilizar->click();
+    EXPECT_FALSE(inut.PMensagem->isVisibleTo(&inut));
     EXPECT_EQ(inut.CBAno->currentIndex(), -1);
     for (QLineEdit* e : {inut.EdtModelo, inut.EdtSerie, inut.EdtNumInicial, inut.EdtNumFinal})
       EXPECT_TRUE(e->text().isEmpty());

@@ -2,6 +2,10 @@
 // send nothing, the authority's refusal that records nothing, and the right.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+
 #include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/inutilizacao.h"
 #include "nfevendrino/tests/sefaznfe.h"
@@ -70,10 +74,14 @@ TEST_F(Inutilizar, ARangeOfThreeByHandIsRecordedWholeWithItsMessages) {
                    return inutilizado(102, u("Inutilização de número homologado"), u("135260000000021"));
                  }});
   Inutilizacao inut(*emissor, nfe);
+  QStringList passos;
+  inut.progresso = [&passos](const QString& t) { passos << t; };
   sharedtest::ScriptedDialogs s;
   aviso(s, u("Faixa Inutilizada com Sucesso!\rProtocolo: 135260000000021"));
   aviso(s, u("Inutilização concluida com sucesso!"));
   ASSERT_TRUE(inut.Inutilizar({2026, 55, 1, u("5"), u("7"), u("Falha técnica no sistema emissor")}));
+  EXPECT_EQ(passos, QStringList({u("Processado com Sucesso!"), u("Criando Arquivo de Inutilização..."),
+                                 u("Criando Registro no Banco de Dados...")}));
   EXPECT_EQ(linhas().size(), 3);
   EXPECT_TRUE(linhas()[0].startsWith(u("000005|NF|Z|Z|")));
   EXPECT_TRUE(linhas()[2].startsWith(u("000007|NF|Z|Z|")));
@@ -111,6 +119,39 @@ TEST_F(Inutilizar, RangesThatCannotBeVoidedSendNothing) {
   }
   EXPECT_TRUE(sefaz->chamadas().isEmpty());
   EXPECT_TRUE(auditoria().isEmpty());
+}
+
+// SEFAZ answering the voiding without a protocol: the operator sees its reply; the proof and the rows are written
+// with no protocol, and no audit row claims a voiding.
+TEST_F(Inutilizar, AnAnswerWithoutProtocolIsToldWithTheReplyAndStillRecorded) {
+  sefaz->roteiro("inutNFe",
+                 {[](const Chamada&) { return inutilizado(102, u("Inutilização de número homologado"), {}); }});
+  Inutilizacao inut(*emissor, nfe);
+  QStringList passos;
+  inut.progresso = [&passos](const QString& t) { passos << t; };
+  QString mostrado;
+  {
+    sharedtest::ScriptedDialogs s;
+    s->expect(std::nullopt, std::nullopt)
+        .check([&mostrado](QDialog& d) {
+          for (const QLabel* l : d.findChildren<QLabel*>()) mostrado += l->text();
+        })
+        .press(u("OK"));
+    aviso(s, u("Inutilização concluida com sucesso!"));
+    ASSERT_TRUE(inut.Inutilizar({2026, 55, 1, u("30"), u("31"), u("Falha técnica no sistema emissor")}));
+  }
+  const auto& servico = nfe.WebServices().Inutilizacao;
+  ASSERT_FALSE(servico.RetornoDados.isEmpty());
+  // The notice window breaks its lines where the message has a CR.
+  const QString esperado = u("Faixa Inutilizada não inutilizada!\rRetornos: \r") + servico.RetornoDados +
+                           QStringLiteral("\r") + servico.RetornoSoap;
+  EXPECT_TRUE(mostrado.contains(QString(esperado).replace(u'\r', u'\n'))) << mostrado.toStdString();
+  EXPECT_EQ(passos, QStringList({u("Falha no processo. Tente mais tarde!!"), u("Criando Arquivo de Inutilização..."),
+                                 u("Criando Registro no Banco de Dados...")}));
+  EXPECT_EQ(linhas(), QStringList({u("000030|NF|Z|Z|NUMERAÇÃO INUTILIZADA - FAIXA 000030||30"),
+                                   u("000031|NF|Z|Z|NUMERAÇÃO INUTILIZADA - FAIXA 000031||31")}));
+  EXPECT_TRUE(auditoria().isEmpty());
+  EXPECT_TRUE(QFile::exists(inut.arquivoProva));
 }
 
 TEST_F(Inutilizar, ARefusalOfSEFAZRecordsNothing) {
