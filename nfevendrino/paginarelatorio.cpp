@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,10 +18,12 @@
 
 #include "nfevendrino/componentesefaz.h"
 #include "nfevendrino/comunsnfe.h"
+#include "nfevendrino/consultasnfe.h"
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/ui/editmask.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lookupdialog.h"
 #include "shared/dialogos.h"
 
 namespace nfevendrino {
@@ -85,9 +89,14 @@ PaginaRelatorio::PaginaRelatorio(EmissorNFe& emissor, QWidget* parent)
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), Edt_CodCliente));
   Edt_DescricaoCliente = nomeado(new QLineEdit(GR_Filtros), "Edt_DescricaoCliente");
   Edt_DescricaoCliente->setReadOnly(true);
+  BtnConsultaCfop = nomeado(new QPushButton(QStringLiteral("..."), GR_Filtros), "BtnConsultaCfop");
+  BtnConsultaCliente = nomeado(new QPushButton(QStringLiteral("..."), GR_Filtros), "BtnConsultaCliente");
+  for (QPushButton* b : {BtnConsultaCfop, BtnConsultaCliente}) b->setAutoDefault(false);
+  for (QWidget* w : {static_cast<QWidget*>(Edt_Cfop), static_cast<QWidget*>(Edt_CodCliente)})
+    w->installEventFilter(this);
   auto* gl = new QHBoxLayout(GR_Filtros);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Edt_Cfop, PCFOP, CB_Estados, Edt_CodCliente, Edt_DescricaoCliente, CB_Cidade})
+  for (QWidget* w : std::initializer_list<QWidget*>{Edt_Cfop, BtnConsultaCfop, PCFOP, CB_Estados, Edt_CodCliente,
+                                                    BtnConsultaCliente, Edt_DescricaoCliente, CB_Cidade})
     gl->addWidget(w);
   BitBtn1 = nomeado(new QPushButton(QStringLiteral("Gerar Relatório"), this), "BitBtn1");
   BTNImprimir = nomeado(new QPushButton(QStringLiteral("&Imprimir Relatório"), this), "BTNImprimir");
@@ -153,6 +162,8 @@ PaginaRelatorio::PaginaRelatorio(EmissorNFe& emissor, QWidget* parent)
   vd::connectGuarded(BTNImprimir, &QPushButton::clicked, this, [this](auto&&...) { BTNImprimirClick(); });
   vd::connectGuarded(Edt_CodCliente, &QLineEdit::editingFinished, this, [this](auto&&...) { Edt_CodClienteExit(); });
   vd::connectGuarded(Edt_Cfop, &QLineEdit::editingFinished, this, [this](auto&&...) { Edt_CfopExit(); });
+  vd::connectGuarded(BtnConsultaCfop, &QPushButton::clicked, this, [this](auto&&...) { ConsultaNaturezaClick(); });
+  vd::connectGuarded(BtnConsultaCliente, &QPushButton::clicked, this, [this](auto&&...) { ConsultaClienteClick(); });
   connect(PageControl3, &QTabWidget::currentChanged, this, [this] { mostraAba(); });
   Entra();
 }
@@ -169,6 +180,8 @@ void PaginaRelatorio::EscolheFiltro(FiltroGerencial filtro) {
   GR_Filtros->setTitle(QString::fromUtf8(titulos[int(filtro)]));
   Edt_Cfop->setVisible(filtro == FiltroGerencial::CFOP);
   PCFOP->setVisible(filtro == FiltroGerencial::CFOP);
+  BtnConsultaCfop->setVisible(filtro == FiltroGerencial::CFOP);
+  BtnConsultaCliente->setVisible(filtro == FiltroGerencial::Cliente);
   CB_Estados->setVisible(filtro == FiltroGerencial::Estados);
   Edt_CodCliente->setVisible(filtro == FiltroGerencial::Cliente);
   Edt_DescricaoCliente->setVisible(filtro == FiltroGerencial::Cliente);
@@ -272,6 +285,42 @@ void PaginaRelatorio::mostraCartas() {
   for (int i = 0; i < cartas.rows.size(); ++i)
     for (int j = 0; j < campos.size(); ++j)
       GridCartas->setItem(i, j, new QTableWidgetItem(cartas.rows[i].value(cartas.columnIndex(campos[j])).toString()));
+}
+
+bool PaginaRelatorio::eventFilter(QObject* o, QEvent* ev) {
+  if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F2) {
+    if (o == Edt_Cfop) {
+      vd::runGuarded([this] { ConsultaNaturezaClick(); });
+      return true;
+    }
+    if (o == Edt_CodCliente) {
+      vd::runGuarded([this] { ConsultaClienteClick(); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(o, ev);
+}
+
+void PaginaRelatorio::ConsultaClienteClick() {
+  vd::LookupDialog d(e_.conexao(), ConsultaCliente(), this);
+  AjustaTextosNFCe(&d, e_.argumentos.TipoNota);
+  // The city is one of the register's, offered as it is typed.
+  QStringList cidades;
+  for (const QVariantList& l : e_.conexao().select(QStringLiteral("SELECT CID_DESCRICAO FROM CIDADE")).rows)
+    cidades << l.value(0).toString().trimmed();
+  if (QLineEdit* cidade = d.edit(QStringLiteral("Edt_Cidade"))) cidade->setCompleter(new QCompleter(cidades, cidade));
+  vd::dialogHost().exec(d);
+  Edt_CodCliente->setText(d.value(QStringLiteral("CLI_CODIGO")).toString().trimmed());
+  Edt_DescricaoCliente->setText(d.value(QStringLiteral("CLI_RAZAO")).toString().trimmed());
+}
+
+void PaginaRelatorio::ConsultaNaturezaClick() {
+  vd::LookupDialog d(e_.conexao(), ConsultaNatureza(), this);
+  vd::dialogHost().exec(d);
+  // The edit shows the code with its point, as typed: 5102 is "5.102".
+  const QString codigo = d.value(QStringLiteral("NAT_CODIGO")).toString().trimmed();
+  Edt_Cfop->setMaskedText(codigo.size() == 4 ? codigo.left(1) + u'.' + codigo.mid(1) : codigo);
+  Edt_Cfop->setFocus();
 }
 
 void PaginaRelatorio::Edt_CodClienteExit() {

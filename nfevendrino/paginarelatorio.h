@@ -33,6 +33,10 @@ class PaginaRelatorio : public QWidget {
   void BitBtn1Click();      // "Gerar Relatório"
   void BTNImprimirClick();  // "&Imprimir Relatório"
   void EscolheFiltro(FiltroGerencial filtro);
+  // The lookups of the customer and CFOP filters (their buttons, or F2 in their edits): the row under the
+  // lookup's cursor when it closes fills the filter (a customer: its code and name, empty without a row).
+  void ConsultaClienteClick();
+  void ConsultaNaturezaClick();
   // Entering the page: the filter inputs hidden, the options cleared, the report closed.
   void Entra();
   // Entering the outer page that holds it: the filter inputs hidden and the options cleared, the caption kept.
@@ -51,11 +55,15 @@ class PaginaRelatorio : public QWidget {
   QLabel* PCFOP;
   QComboBox *CB_Estados, *CB_Cidade;
   QLineEdit *Edt_CodCliente, *Edt_DescricaoCliente;
+  QPushButton *BtnConsultaCfop, *BtnConsultaCliente;
   QPushButton *BitBtn1, *BTNImprimir;
   QTabWidget* PageControl3;
   QTableWidget* GridCartas;
   // The twelve totals, in the order of their captions.
   QList<QLabel*> Totais;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* ev) override;
 
  private:
   CriterioGerencial criterio() const;

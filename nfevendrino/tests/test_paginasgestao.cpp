@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "nfevendrino/paginarelatorio.h"
 #include "nfevendrino/tests/sefaznfe.h"
 #include "platform/ui/editmask.h"
+#include "platform/ui/lookupdialog.h"
 
 using namespace nfevendrino;
 using fixtures::Chamada;
@@ -217,6 +219,91 @@ TEST_F(PaginasGestao, TheReportPageRefusesAnUnknownCustomerOrCFOP) {
   sharedtest::ScriptedDialogs s;
   aviso(s, u("Atenção! \rCFOP não localizada, verifique!"));
   emit p.Edt_Cfop->editingFinished();
+}
+
+// The lookups of the report's filters, opened by F2 in their edits: the customer found by each filter field (a
+// name with an apostrophe included, a code filled to six digits) and handed back with its name; the CFOP found
+// by the nearest description and handed back also through the close box.
+TEST_F(PaginasGestao, TheFilterLookupsFillTheCustomerAndTheCFOP) {
+  for (const char* sql :
+       {"INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_CGCCPF, CLI_CIDADE) VALUES ('000042', 'ZECA DAS COUVES', "
+        "'12345678000100', 'SAO PAULO')",
+        "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_CGCCPF, CLI_CIDADE) VALUES ('000007', 'ANA D''ARC', "
+        "'98765432100', 'CAMPINAS')",
+        "INSERT INTO CLIENTE (CLI_CODIGO, CLI_RAZAO, CLI_CGCCPF, CLI_CIDADE) VALUES ('000420', 'BRUNO', "
+        "'12399999000100', 'SAO PAULO')",
+        "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO) VALUES ('1102', 'COMPRA')",
+        "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO) VALUES ('5405', 'VENDA ST')",
+        "INSERT INTO NATOPER (NAT_CODIGO, NAT_DESCRICAO) VALUES ('5102', 'VENDA MERCADORIA')"})
+    c->execSQL(u(sql));
+  const auto codigos = [](vd::LookupDialog& d) {
+    QStringList r;
+    for (int i = 0; i < d.grid()->model()->rowCount(); ++i)
+      r << d.grid()->model()->index(i, 0).data().toString().trimmed();
+    return r;
+  };
+  const auto f2 = [](QWidget* w) {
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &k);
+  };
+  PaginaRelatorio p(*emissor);
+  p.Rd_Cliente->click();
+  EXPECT_TRUE(p.BtnConsultaCliente->isVisibleTo(&p));
+  EXPECT_FALSE(p.BtnConsultaCfop->isVisibleTo(&p));
+  {
+    sharedtest::ScriptedDialogs s;
+    s->expect(u("VENDRINO - Nota Fiscal Eletrônica - Consulta de Cliente"), std::nullopt).act([&](QDialog& dlg) {
+      auto& d = static_cast<vd::LookupDialog&>(dlg);
+      EXPECT_EQ(codigos(d), QStringList({u("000007"), u("000420"), u("000042")}));  // all, by name
+      const struct {
+        const char* opcao;
+        const char* edit;
+        const char* texto;
+        QStringList achados;
+      } casos[] = {
+          {"VRazao", "Nome", "ana d'", {u("000007")}},
+          {"VCGC", "Edt_CNPJCPF", "123", {u("000042"), u("000420")}},
+          {"VCidade", "Edt_Cidade", "SAO PAULO", {u("000042"), u("000420")}},
+          {"VCodigo", "Edt_Codigo", "42", {u("000042")}},
+      };
+      for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.opcao);
+        d.findChild<QRadioButton*>(u(caso.opcao))->click();
+        QLineEdit* e = d.edit(u(caso.edit));
+        ASSERT_TRUE(e);
+        e->setText(u(caso.texto));
+        emit e->editingFinished();
+        EXPECT_EQ(codigos(d), caso.achados);
+      }
+      EXPECT_EQ(d.edit(u("Edt_Codigo"))->text(), u("000042"));
+      d.findChild<QPushButton*>(u("sair"))->click();
+    });
+    f2(p.Edt_CodCliente);
+  }
+  EXPECT_EQ(p.Edt_CodCliente->text(), u("000042"));
+  EXPECT_EQ(p.Edt_DescricaoCliente->text(), u("ZECA DAS COUVES"));
+
+  p.Rd_CFOP->click();
+  EXPECT_TRUE(p.BtnConsultaCfop->isVisibleTo(&p));
+  const struct {
+    const char* texto;
+    bool caixaFechar;
+    const char* cfop;
+  } naturezas[] = {{"VENDA M", false, "5.102"}, {"VENDA N", true, "5.405"}, {"", false, "1.102"}};
+  for (const auto& caso : naturezas) {
+    SCOPED_TRACE(caso.texto);
+    sharedtest::ScriptedDialogs s;
+    s->expect(u("[0314] VENDRINO - Consulta de Natureza de Operação"), std::nullopt).act([&](QDialog& dlg) {
+      auto& d = static_cast<vd::LookupDialog&>(dlg);
+      d.edit(u("Descricao"))->setText(u(caso.texto));
+      if (caso.caixaFechar)
+        d.reject();
+      else
+        d.findChild<QPushButton*>(u("sair"))->click();
+    });
+    f2(p.Edt_Cfop);
+    EXPECT_EQ(p.Edt_Cfop->maskedText(), u(caso.cfop));
+  }
 }
 
 }  // namespace

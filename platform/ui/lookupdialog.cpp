@@ -389,7 +389,10 @@ void LookupDialog::runSearch(const LookupSearch& s, const QString& text) {
       src.equalFields = s.equalFields;
       src.equalValues = s.equalValues;
     }
-  } else if (!blank) {
+  } else {
+    if (!s.order.isEmpty()) src.order = s.order;
+  }
+  if (!nearest && !blank) {
     QVariant v;
     if (s.bound)
       v = s.bound(text);

@@ -64,6 +64,8 @@ struct LookupSearch {
   std::function<QString(const QString& text)> onLeave;
   // The grid it searches (objectName of one of the description's other grids); empty: the main grid.
   QString grid;
+  // The order of the rows it lists when it is not a nearest search; empty: the lookup's own.
+  QStringList order;
   // Searches only when the edit is left, not as the user types; its grid starts empty.
   bool searchOnLeave = false;
   bool enabled = true;  // a disabled search keeps its option greyed out

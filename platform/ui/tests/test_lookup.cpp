@@ -252,6 +252,22 @@ TEST_F(SmallLookup, EachSearchFieldFindsByItsRule) {
   EXPECT_EQ(codes(d), QStringList{"000012"});
 }
 
+// A search that names its order lists its matches, and every row when blank, by that column instead of the
+// lookup's own.
+TEST_F(SmallLookup, ASearchMayListItsRowsInItsOwnOrder) {
+  LookupDescription desc = description();
+  desc.startEmpty = false;
+  desc.searches[2].order = {"FONE"};
+  LookupDialog d(*conn, desc);
+  QLineEdit* fone = d.edit("Fone");
+  fone->insert("3344");
+  EXPECT_EQ(codes(d), QStringList({"000012", "000001"}));
+  fone->clear();
+  EXPECT_EQ(codes(d), QStringList({"000012", "000001", "000002", "000020"}));
+  d.edit("Nome")->insert("ANA");
+  EXPECT_EQ(codes(d), QStringList({"000001", "000020"}));  // the others keep the lookup's order
+}
+
 TEST_F(SmallLookup, WhatEachWayOfLeavingAnswers) {
   struct Case {
     bool closeBoxAnswers, escapeCancels;
