@@ -151,23 +151,60 @@ QStringList EmailNFe::Mensagem(const QString& numero, const QTime& agora) const 
           telefone(campo(emp, 5))};
 }
 
+void EmailNFe::informa(const QString& texto) const {
+  if (status) status(texto);
+}
+
 bool EmailNFe::Enviar(const QString& numero, const QString& para, const QString& pdf, const QString& xml) {
   const bool semPDF = modo == u"CC" && pdf.isEmpty();
   if (!semPDF && !QFileInfo(pdf).isFile()) {
     funcoes::MensagemSistema(
         QStringLiteral("Atenção!\rCaminho do Arquivo PDF não encontrado. Operação será Cancelada!"));
+    if (anexoAusente) anexoAusente(true);
     return false;
   }
   if (!QFileInfo(xml).isFile()) {
     funcoes::MensagemSistema(
         QStringLiteral("Atenção!\rCaminho do Arquivo XML não encontrado. Operação será Cancelada!"));
+    if (anexoAusente) anexoAusente(false);
     return false;
   }
+  informa(QStringLiteral("Testando conexão..."));
   const auto config = LeConfigEmail(e_.pastaPrograma());
   if (!config) {
     funcoes::MensagemSistema(QStringLiteral("Não foi possível localizar configurações para envio do email"));
     return false;
   }
+  vd::SmtpSettings s;
+  s.host = config->servidor;
+  s.port = config->porta.trimmed().isEmpty() ? 25 : config->porta.trimmed().toInt();
+  s.security = SegurancaSMTP(config->conexaoSegura);
+  s.user = config->remetente;
+  s.password = config->senha;
+  s.caFile = arquivoCA;
+  ++tentativas;
+  const vd::SmtpClient smtp;
+  const bool primeira = tentativas == 1;
+  vd::SmtpResult teste = smtp.testConnection(s);
+  if (!teste.sent && primeira) teste = smtp.testConnection(s);
+  if (!teste.sent) {
+    const QString motivo = primeira ? QStringLiteral(" (") + teste.errorText + u')' : QString();
+    const QString falha = QStringLiteral(
+                              "Não foi possível conectar-se ao e-mail! Teste sua conexão com a internet "
+                              "antes de continuar!") +
+                          motivo;
+    informa(QStringLiteral("Falha na conexão com e-mail!") + motivo);
+    vd::sleeper().sleepMs(1000);
+    informa(falha);
+    if (!status) funcoes::MensagemSistema(falha);
+    return false;
+  }
+  informa(QStringLiteral("Conexão realizada com sucesso!"));
+  vd::sleeper().sleepMs(1000);
+  tentativas = 0;
+  informa(QStringLiteral("Iniciando o envio do e-mail..."));
+  vd::sleeper().sleepMs(1000);
+  informa(QStringLiteral("Enviando e-mail para ") + para);
   auto& c = e_.conexao();
   const auto nf = c.select(QStringLiteral("SELECT NF_NUMNFE, NF_CLIENTE FROM NFISCAL WHERE NF_EMPRESA = :E AND "
                                           "NF_NUMERO = :N AND NF_TIPO = :T"),
@@ -208,20 +245,16 @@ bool EmailNFe::Enviar(const QString& numero, const QString& para, const QString&
                                             : QByteArray("application/xml"),
                                         f.readAll()};
   }
-  vd::SmtpSettings s;
-  s.host = config->servidor;
-  s.port = config->porta.trimmed().isEmpty() ? 25 : config->porta.trimmed().toInt();
-  s.security = SegurancaSMTP(config->conexaoSegura);
-  s.user = config->remetente;
-  s.password = config->senha;
-  s.caFile = arquivoCA;
-  const vd::SmtpResult r = vd::SmtpClient().send(s, m);
+  const vd::SmtpResult r = smtp.send(s, m);
   if (!r.sent) {
-    funcoes::MensagemSistema(QStringLiteral("Não foi possível conectar-se ao e-mail! Teste sua conexão com a internet "
-                                            "antes de continuar! (") +
-                             r.errorText + u')');
+    // The connection stood: the server refused the message (an address, the size, the credentials).
+    informa({});
+    vd::showMessage(r.errorText);
     return false;
   }
+  informa(QStringLiteral("E-mail enviado com sucesso!"));
+  vd::sleeper().sleepMs(1000);
+  informa(QStringLiteral("Operação concluída!"));
   e_.auditoria.LogOperacao({}, cliente,
                            QStringLiteral("Email Enviado com Sucesso. Para: ") + para +
                                QStringLiteral(", referente a ") + documento + QStringLiteral(": ") + numNFe);

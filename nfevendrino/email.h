@@ -4,6 +4,7 @@
 // SMTP (TLS from the start, STARTTLS with TLS 1.2 or later, or plain, as configured).
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "nfevendrino/emissornfe.h"
@@ -54,9 +55,19 @@ class EmailNFe {
 
   // Sends the invoice (NF_NUMERO `numero`) to `para` with the PDF and the XML. True when the server took the
   // message (audit row written, closing message shown); otherwise the reason is shown and nothing is recorded.
+  // The connection is tried first: on the first press since the last success a failed try is repeated once and
+  // told with its reason, on a later press told briefly; the steps are told through `status` (without it the
+  // failed connection is a notice).
   bool Enviar(const QString& numero, const QString& para, const QString& pdf, const QString& xml);
 
+  // The progress texts of the dialog's status bar.
+  std::function<void(const QString&)> status;
+  // A missing attachment, told: the dialog offers to choose another (true: the PDF, false: the XML).
+  std::function<void(bool pdf)> anexoAusente;
+  int tentativas = 0;  // connection tries since the last success
+
  private:
+  void informa(const QString& texto) const;
   EmissorNFe& e_;
 };
 

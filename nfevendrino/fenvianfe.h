@@ -21,6 +21,9 @@ class TFEnviaNFe : public QDialog {
              const QString& modo = {}, const QString& pdf = {}, const QString& xml = {});
 
   void BitBtn1Click();
+  // Another PDF or XML chosen in the issuer folder; a present attachment is replaced only after the question.
+  void btnPDFClick();
+  void btnXMlClick();
 
   EmailNFe email;
   QLabel* PRemetente = nullptr;
@@ -30,12 +33,17 @@ class TFEnviaNFe : public QDialog {
   QLineEdit* Edt_Assunto = nullptr;
   QLineEdit* PArquivoAnexo = nullptr;
   QLineEdit* pnlPAnexoXML = nullptr;
+  QPushButton* btnPDF = nullptr;
+  QPushButton* btnXMl = nullptr;
   QPlainTextEdit* Edt_Mensagem = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
   QLabel* StatusBar1 = nullptr;
 
  private:
+  void escolheAnexo(QLineEdit* anexo, const QString& titulo, const QString& filtro, const QString& sufixo,
+                    const QString& subpasta);
+  EmissorNFe& e_;
   QString numero_;
 };
 

@@ -116,6 +116,9 @@ class OperacaoSEFAZ : public BancoNFe {
     vd::setProgramFolder(pasta.path());
     relogio = std::make_shared<vd::FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
     vd::setClock(relogio);
+    // The pauses of the operations (the e-mail's status texts) move the clock instead of waiting.
+    pausas = std::make_shared<vd::FakeSleeper>(relogio);
+    vd::setSleeper(pausas);
     vd::nfe::setFusoHorario(QTimeZone(-3 * 3600));
     c->execSQL(sharedtest::u(
         "INSERT INTO EMPRESA (EMP_CODIGO, EMP_DESCRICAO, EMP_RAZAO, EMP_ESTADO, EMP_CGC, EMP_SERIENF, EMP_SERIENFCE) "
@@ -139,6 +142,7 @@ class OperacaoSEFAZ : public BancoNFe {
   }
   void TearDown() override {
     sefaz.reset();
+    vd::setSleeper(nullptr);
     vd::setClock(nullptr);
     BancoNFe::TearDown();
   }
@@ -187,6 +191,7 @@ class OperacaoSEFAZ : public BancoNFe {
   vd::test::TempProgramFolder pasta;
   const vd::testing::TestPki& pki = vd::testing::TestPki::shared();
   std::shared_ptr<vd::FixedClock> relogio;
+  std::shared_ptr<vd::FakeSleeper> pausas;
   std::unique_ptr<fixtures::Sefaz> sefaz;
   vd::nfe::TOrbeNFe nfe;
   std::unique_ptr<nfevendrino::EmissorNFe> emissor;

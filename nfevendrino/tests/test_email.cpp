@@ -2,9 +2,10 @@
 // tests on 127.0.0.1 (STARTTLS with the test CA, and plain) with the PDF and the XML attached.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 
 #include "nfevendrino/email.h"
@@ -130,6 +131,70 @@ TEST_F(Email, NothingIsSentWithoutItsFilesOrSettings) {
   aviso(s, u("Não foi possível localizar configurações para envio do email"));
   EXPECT_FALSE(email.Enviar(u("000050"), u("c@exemplo.com.br"), pdf, xml));
   EXPECT_TRUE(auditoria().isEmpty());
+}
+
+// The connection is tried before the message: the first press after a success tries twice and tells the reason,
+// a later press tries once and tells it briefly; a connection that stands sends and tells each step. Without a
+// status bar the failure is a notice.
+TEST_F(Email, TheConnectionIsTriedBeforeTheMessage) {
+  notaAutorizada(u("000050"), 50);
+  LoopbackSmtpServer recusa(LoopbackSmtpServer::Mode::Plain);
+  recusa.setPassword(u("outra"));
+  ASSERT_TRUE(recusa.start());
+  GravaConfigEmail(pasta.path(), config(u("Não"), recusa.port()));
+  EmailNFe email(*emissor);
+  QStringList passos;
+  email.status = [&passos](const QString& t) { passos << t; };
+  const QString pdf = pasta.write(u("danfe.pdf"), "%PDF-1.4 danfe");
+  const QString xml = email.XMLdaNota(u("000050"));
+  const QString falha =
+      u("Não foi possível conectar-se ao e-mail! Teste sua conexão com a internet antes de continuar!");
+  {
+    sharedtest::ScriptedDialogs s;  // no notice: the status bar tells
+    EXPECT_FALSE(email.Enviar(u("000050"), u("c@exemplo.com.br"), pdf, xml));
+    EXPECT_EQ(recusa.authentications(), 2);
+    ASSERT_EQ(passos.size(), 3);
+    EXPECT_EQ(passos[0], u("Testando conexão..."));
+    const QString motivo = passos[1].mid(QStringLiteral("Falha na conexão com e-mail!").size());
+    EXPECT_TRUE(passos[1].startsWith(u("Falha na conexão com e-mail! (")) && motivo.size() > 3)
+        << passos[1].toStdString();
+    EXPECT_EQ(passos[2], falha + motivo);
+    passos.clear();
+    EXPECT_FALSE(email.Enviar(u("000050"), u("c@exemplo.com.br"), pdf, xml));
+    EXPECT_EQ(recusa.authentications(), 3);
+    EXPECT_EQ(passos, QStringList({u("Testando conexão..."), u("Falha na conexão com e-mail!"), falha}));
+  }
+  EXPECT_TRUE(recusa.received().isEmpty());
+
+  LoopbackSmtpServer aceita(LoopbackSmtpServer::Mode::Plain);
+  aceita.setPassword(u("s3gr3do-do-email"));
+  ASSERT_TRUE(aceita.start());
+  GravaConfigEmail(pasta.path(), config(u("Não"), aceita.port()));
+  passos.clear();
+  {
+    sharedtest::ScriptedDialogs s;
+    aviso(s, u("Operação concluída com sucesso!"));
+    EXPECT_TRUE(email.Enviar(u("000050"), u("c@exemplo.com.br"), pdf, xml));
+  }
+  EXPECT_EQ(passos, QStringList({u("Testando conexão..."), u("Conexão realizada com sucesso!"),
+                                 u("Iniciando o envio do e-mail..."), u("Enviando e-mail para c@exemplo.com.br"),
+                                 u("E-mail enviado com sucesso!"), u("Operação concluída!")}));
+  EXPECT_EQ(email.tentativas, 0);
+  EXPECT_EQ(aceita.received().size(), 1);
+  for (const int ms : pausas->pauses) EXPECT_EQ(ms, 1000);
+
+  // Mailed without a dialog, the failed connection is told as a notice.
+  GravaConfigEmail(pasta.path(), config(u("Não"), recusa.port()));
+  EmailNFe semDialogo(*emissor);
+  sharedtest::ScriptedDialogs s;
+  s->expect(std::nullopt, std::nullopt)
+      .check([&](QDialog& d) {
+        QString texto;
+        for (const QLabel* l : d.findChildren<QLabel*>()) texto += l->text();
+        EXPECT_TRUE(texto.startsWith(falha + u(" ("))) << texto.toStdString();
+      })
+      .press(u("OK"));
+  EXPECT_FALSE(semDialogo.Enviar(u("000050"), u("c@exemplo.com.br"), pdf, xml));
 }
 
 // After an authorisation: an NFC-e of the simplified mode goes to its customer without a question; an NF-e asks,

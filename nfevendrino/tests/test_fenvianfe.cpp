@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,6 +112,47 @@ TEST_F(DialogoEmail, TheRecipientByTheInvoice) {
     f.BtnEmailClick(u("000050"));
   }
   EXPECT_TRUE(emailCliente().isEmpty());
+}
+
+// A missing attachment is told and may be replaced at once by a file chosen in the issuer folder; choosing another
+// file for a present attachment asks first.
+TEST_F(DialogoEmail, AMissingAttachmentMayBeReplacedByAnotherFile) {
+  ConfigEmail cfg;
+  cfg.servidor = u("127.0.0.1");
+  cfg.remetente = u("loja@exemplo.com.br");
+  GravaConfigEmail(pasta.path(), cfg);
+  QFile::remove(pdf);
+  const QString outro = pasta.write(u("Arquivos Emissor NFe/XML_PDF/outro.pdf"), "%PDF-1.4 outro");
+  TFEnviaNFe d(*emissor, u("000050"), u("c@exemplo.com.br"));
+  const QString xml = d.pnlPAnexoXML->text();
+  ASSERT_FALSE(xml.isEmpty());
+  {
+    sharedtest::ScriptedDialogs s;
+    aviso(s, u("Atenção!\rCaminho do Arquivo PDF não encontrado. Operação será Cancelada!"));
+    s->expect(u("VENDRINO"), u("Deseja substituir o arquivo existente?")).answer(vd::MsgDlgBtn::Yes);
+    s->expect(u("Selecione o arquivo PDF"), std::nullopt).act([&](QDialog& dlg) {
+      auto& f = static_cast<QFileDialog&>(dlg);
+      EXPECT_EQ(QDir(f.directory()).canonicalPath(),
+                QDir(pasta.filePath(u("Arquivos Emissor NFe/XML_PDF"))).canonicalPath());
+      f.selectFile(outro);
+      dlg.done(QDialog::Accepted);
+    });
+    s->expect(u("VENDRINO"), u("Tem certeza que deseja substituir o arquivo existente?")).answer(vd::MsgDlgBtn::Yes);
+    d.BitBtn1->click();
+  }
+  EXPECT_EQ(d.PArquivoAnexo->text(), outro);
+  EXPECT_TRUE(d.StatusBar1->text().isEmpty());
+  EXPECT_TRUE(d.BitBtn1->isEnabled());
+  EXPECT_TRUE(d.BitBtn2->isEnabled());
+  // Declined, the present XML stays.
+  sharedtest::ScriptedDialogs s;
+  s->expect(u("Selecione o arquivo XML"), std::nullopt).act([&](QDialog& dlg) {
+    static_cast<QFileDialog&>(dlg).selectFile(outro);
+    dlg.done(QDialog::Accepted);
+  });
+  s->expect(u("VENDRINO"), u("Tem certeza que deseja substituir o arquivo existente?")).answer(vd::MsgDlgBtn::No);
+  d.btnXMl->click();
+  EXPECT_EQ(d.pnlPAnexoXML->text(), xml);
 }
 
 }  // namespace

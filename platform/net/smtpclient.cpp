@@ -75,23 +75,21 @@ QByteArray SmtpClient::compose(const MailMessage& m, const QDateTime& date, cons
   return h;
 }
 
-SmtpResult SmtpClient::send(const SmtpSettings& s, const MailMessage& m) const {
-  SmtpResult r;
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    r.errorText = QStringLiteral("libcurl");
-    return r;
-  }
-  const QByteArray url = (s.security == SmtpSecurity::ImplicitTls ? QByteArray("smtps://") : QByteArray("smtp://")) +
-                         s.host.trimmed().toUtf8() + ':' + QByteArray::number(s.port);
-  const QByteArray user = s.user.toUtf8(), pass = s.password.toUtf8(), ca = s.caFile.toLocal8Bit();
-  const QByteArray from = '<' + m.fromAddress.trimmed().toUtf8() + '>';
-  curl_slist* rcpt = nullptr;
-  for (const QStringList* l : {&m.to, &m.cc, &m.bcc})
-    for (const QString& a : *l)
-      if (!a.trimmed().isEmpty()) rcpt = curl_slist_append(rcpt, ('<' + a.trimmed().toUtf8() + '>').constData());
-  Upload up{compose(m, QDateTime::currentDateTime(), "=_" + QUuid::createUuid().toByteArray(QUuid::Id128)), 0};
-  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+namespace {
+
+// The connection of both calls: address, time-outs, TLS with the server verified, the credentials. The byte
+// arrays hold what libcurl points at until the call ends.
+struct Conexao {
+  QByteArray url, user, pass, ca;
+};
+
+void configura(CURL* curl, const SmtpSettings& s, Conexao& c) {
+  c.url = (s.security == SmtpSecurity::ImplicitTls ? QByteArray("smtps://") : QByteArray("smtp://")) +
+          s.host.trimmed().toUtf8() + ':' + QByteArray::number(s.port);
+  c.user = s.user.toUtf8();
+  c.pass = s.password.toUtf8();
+  c.ca = s.caFile.toLocal8Bit();
+  curl_easy_setopt(curl, CURLOPT_URL, c.url.constData());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(s.timeoutMs > 0 ? s.timeoutMs : 30000));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(s.timeoutMs > 0 ? s.timeoutMs : 30000));
@@ -101,22 +99,61 @@ SmtpResult SmtpClient::send(const SmtpSettings& s, const MailMessage& m) const {
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    if (!c.ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, c.ca.constData());
   }
-  if (!user.isEmpty()) {
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
+  if (!c.user.isEmpty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, c.user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, c.pass.constData());
   }
+}
+
+SmtpResult resultado(CURLcode rc) {
+  SmtpResult r;
+  r.errorCode = int(rc);
+  r.sent = rc == CURLE_OK;
+  if (!r.sent) r.errorText = QString::fromUtf8(curl_easy_strerror(rc));
+  r.peerNotTrusted = rc == CURLE_PEER_FAILED_VERIFICATION;
+  return r;
+}
+
+}  // namespace
+
+SmtpResult SmtpClient::testConnection(const SmtpSettings& s) const {
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    SmtpResult r;
+    r.errorText = QStringLiteral("libcurl");
+    return r;
+  }
+  Conexao c;
+  configura(curl, s, c);
+  curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+  const SmtpResult r = resultado(curl_easy_perform(curl));
+  curl_easy_cleanup(curl);
+  return r;
+}
+
+SmtpResult SmtpClient::send(const SmtpSettings& s, const MailMessage& m) const {
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    SmtpResult r;
+    r.errorText = QStringLiteral("libcurl");
+    return r;
+  }
+  Conexao c;
+  configura(curl, s, c);
+  const QByteArray from = '<' + m.fromAddress.trimmed().toUtf8() + '>';
+  curl_slist* rcpt = nullptr;
+  for (const QStringList* l : {&m.to, &m.cc, &m.bcc})
+    for (const QString& a : *l)
+      if (!a.trimmed().isEmpty()) rcpt = curl_slist_append(rcpt, ('<' + a.trimmed().toUtf8() + '>').constData());
+  Upload up{compose(m, QDateTime::currentDateTime(), "=_" + QUuid::createUuid().toByteArray(QUuid::Id128)), 0};
   curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, readPayload);
   curl_easy_setopt(curl, CURLOPT_READDATA, &up);
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-  const CURLcode rc = curl_easy_perform(curl);
-  r.errorCode = int(rc);
-  r.sent = rc == CURLE_OK;
-  if (!r.sent) r.errorText = QString::fromUtf8(curl_easy_strerror(rc));
-  r.peerNotTrusted = rc == CURLE_PEER_FAILED_VERIFICATION;
+  const SmtpResult r = resultado(curl_easy_perform(curl));
   curl_slist_free_all(rcpt);
   curl_easy_cleanup(curl);
   return r;

@@ -48,6 +48,9 @@ struct SmtpResult {
 class SmtpClient {
  public:
   SmtpResult send(const SmtpSettings& settings, const MailMessage& message) const;
+  // Connects as send() would (greeting, TLS, authentication) and leaves again without a message; `sent` tells
+  // that the connection stood.
+  SmtpResult testConnection(const SmtpSettings& settings) const;
   // The message as it goes on the wire (CR LF lines, base64 attachments, UTF-8 headers encoded); blind copies
   // are recipients only and never appear in it.
   static QByteArray compose(const MailMessage& message, const QDateTime& date, const QByteArray& boundary);

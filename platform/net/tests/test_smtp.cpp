@@ -46,6 +46,11 @@ TEST(Smtp, EachSecurityModeDeliversTheMessage) {
     ASSERT_TRUE(srv.start());
     vd::SmtpSettings s{QStringLiteral("127.0.0.1"), srv.port(), caso.cliente, QStringLiteral("loja@exemplo.com.br"),
                        QStringLiteral("s3gredo"),   pki.caCert, 10000};
+    // The connection test goes as far as the authentication and delivers nothing.
+    const vd::SmtpResult t = vd::SmtpClient().testConnection(s);
+    EXPECT_TRUE(t.sent) << t.errorText.toStdString();
+    EXPECT_EQ(srv.authentications(), 1);
+    EXPECT_TRUE(srv.received().isEmpty());
     const vd::SmtpResult r = vd::SmtpClient().send(s, mensagem());
     EXPECT_TRUE(r.sent) << r.errorText.toStdString();
     const auto rec = srv.received();
@@ -97,6 +102,9 @@ TEST(Smtp, NothingIsDeliveredWhereTheConnectionCannotBeTrusted) {
                        caso.senha,
                        pki.caCert,
                        10000};
+    const vd::SmtpResult t = vd::SmtpClient().testConnection(s);
+    EXPECT_FALSE(t.sent);
+    EXPECT_FALSE(t.errorText.isEmpty());
     const vd::SmtpResult r = vd::SmtpClient().send(s, mensagem());
     EXPECT_FALSE(r.sent);
     EXPECT_FALSE(r.errorText.isEmpty());
@@ -104,4 +112,20 @@ TEST(Smtp, NothingIsDeliveredWhereTheConnectionCannotBeTrusted) {
     // No password travels in the clear when TLS was asked.
     if (caso.servidor == LoopbackSmtpServer::Mode::Plain) EXPECT_EQ(srv.authentications(), 0);
   }
+}
+
+// Nobody listening: both the test and the sending fail at once with libcurl's reason.
+TEST(Smtp, AServerThatIsNotThereFailsTheTestAndTheSending) {
+  quint16 porta = 0;
+  {
+    LoopbackSmtpServer srv(LoopbackSmtpServer::Mode::Plain);
+    ASSERT_TRUE(srv.start());
+    porta = srv.port();
+  }
+  const vd::SmtpSettings s{QStringLiteral("127.0.0.1"), porta, SmtpSecurity::None, {}, {}, {}, 10000};
+  const vd::SmtpResult t = vd::SmtpClient().testConnection(s);
+  EXPECT_FALSE(t.sent);
+  EXPECT_NE(t.errorCode, 0);
+  EXPECT_FALSE(t.errorText.isEmpty());
+  EXPECT_FALSE(vd::SmtpClient().send(s, mensagem()).sent);
 }
