@@ -232,6 +232,17 @@ std::optional<CartaCorrecaoNFe> CartaCorrecao::Enviar(int sequencia, const QStri
   return carta;
 }
 
+std::optional<QVariant> VariavelCartaCorrecao(const QString& nome, const QString& chaveAcesso, const QString& statusNFe,
+                                              bool homologacao) {
+  if (nome == u"CAMINHOXML") return chaveAcesso + QStringLiteral("-ProcEventoNFe.xml");
+  if (nome != u"AMBIENTE") return std::nullopt;
+  const QString status = statusNFe.trimmed();
+  if (status == u"C") return QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA CANCELADA");
+  if (status == u"I")
+    return homologacao ? QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA sem VALOR FISCAL - HOMOLOGAÇÃO") : QString();
+  return std::nullopt;
+}
+
 QList<std::pair<QString, QString>> CartaCorrecao::DadosImpressao(const CartaCorrecaoNFe& carta) const {
   auto& c = e_.conexao();
   const auto emp = c.select(QStringLiteral("SELECT EMP_SERIENF, EMP_ESTADO, EMP_DESCRICAO, EMP_ENDERECO, EMP_NUMERO, "
@@ -321,6 +332,25 @@ bool CartaCorrecao::Imprime(const CartaCorrecaoNFe& carta,
   tabela->addRow(valores);
   vd::report::ReportContext ctx;
   ctx.addDataset(QStringLiteral("CartaCorrecao"), tabela);
+  ctx.addDataset(QStringLiteral("FrxDBNFCartaCorrecao"), tabela);
+  // The company's row as the templates also read it.
+  auto& c = e_.conexao();
+  const auto empresa =
+      c.select(QStringLiteral("SELECT * FROM EMPRESA WHERE EMP_CODIGO = :E"), {{"E", e_.argumentos.Empresa}});
+  QStringList colunas;
+  for (const auto& coluna : empresa.columns) colunas << coluna.name;
+  auto tabelaEmpresa = std::make_shared<vd::report::TableData>(colunas);
+  for (const QVariantList& l : empresa.rows) tabelaEmpresa->addRow(l);
+  ctx.addDataset(QStringLiteral("frxDBDataset1"), tabelaEmpresa);
+  const QString status =
+      c.selectValue(QStringLiteral("SELECT NF_STATUSNFE FROM NFISCAL WHERE NF_EMPRESA = :E AND NF_NUMERO = :N AND "
+                                   "NF_TIPO = :T"),
+                    {{"E", e_.argumentos.Empresa}, {"N", numero_}, {"T", e_.argumentos.TipoNota}})
+          .toString();
+  const bool homologacao = !e_.opcoes.producao;
+  ctx.setVariableHandler([chave = carta.chaveAcesso, status, homologacao](const QString& nome) {
+    return VariavelCartaCorrecao(nome, chave, status, homologacao);
+  });
   try {
     const auto preparado = vd::report::prepare(vd::report::loadTemplate(modelo), ctx);
     if (mostra) {

@@ -27,6 +27,12 @@ struct CartaCorrecaoNFe {
 // The text cut into the four columns of 250 characters.
 QStringList PartesCorrecao(const QString& texto);
 
+// The variables the letter's template asks for: "CAMINHOXML", the letter's event file by its key, and "AMBIENTE",
+// the warning of an authorised or cancelled invoice's letter (a letter in homologation has no fiscal value);
+// nullopt leaves the template's own value.
+std::optional<QVariant> VariavelCartaCorrecao(const QString& nome, const QString& chaveAcesso, const QString& statusNFe,
+                                              bool homologacao);
+
 class CartaCorrecao {
  public:
   // `numeroNota`: NF_NUMERO of the invoice selected in the list.

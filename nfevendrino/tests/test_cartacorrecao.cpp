@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <optional>
 
 #include "nfevendrino/cartacorrecao.h"
 #include "nfevendrino/fcartacorrecaoeletronica.h"
@@ -171,6 +172,50 @@ TEST_F(CartaCorrecaoTeste, TheLetterIsPrintedThroughTheTemplateAndKeptAsPDF) {
 }  // namespace
 
 namespace {
+
+// The letter's warning by the invoice's status and the environment; a status without one leaves the template's.
+TEST(VariaveisCartaCorrecao, TheWarningFollowsTheStatusAndTheEnvironment) {
+  const struct {
+    const char* status;
+    bool homologacao;
+    std::optional<const char*> ambiente;
+  } casos[] = {
+      {"I", true, "CARTA DE CORREÇÃO ELETRÔNICA sem VALOR FISCAL - HOMOLOGAÇÃO"},
+      {"I", false, ""},
+      {"C", true, "CARTA DE CORREÇÃO ELETRÔNICA CANCELADA"},
+      {"C", false, "CARTA DE CORREÇÃO ELETRÔNICA CANCELADA"},
+      {"A", true, std::nullopt},
+      {"", false, std::nullopt},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.status) + (caso.homologacao ? " homologation" : " production"));
+    const auto v = VariavelCartaCorrecao(u("AMBIENTE"), u("3526"), u(caso.status), caso.homologacao);
+    ASSERT_EQ(v.has_value(), caso.ambiente.has_value());
+    if (v) EXPECT_EQ(v->toString(), u(*caso.ambiente));
+  }
+  EXPECT_EQ(VariavelCartaCorrecao(u("CAMINHOXML"), u("3526"), u("A"), false)->toString(), u("3526-ProcEventoNFe.xml"));
+  EXPECT_FALSE(VariavelCartaCorrecao(u("OUTRA"), u("3526"), u("I"), true));
+}
+
+// The template reads the letter under the print's dataset names, the company's row and the variables.
+TEST_F(CartaCorrecaoTeste, TheTemplateReadsTheLetterTheCompanyAndTheWarning) {
+  QDir().mkpath(pasta.filePath("Relatorios"));
+  pasta.write(u("Relatorios/CartaCorrecaoEletronica.fr3"),
+              "<report format=\"1\"><page width=\"210\" height=\"297\" left=\"10\" top=\"10\" right=\"10\" "
+              "bottom=\"10\"/><band kind=\"masterData\" height=\"10\" dataset=\"FrxDBNFCartaCorrecao\"><text "
+              "x=\"0\" y=\"0\" width=\"190\" height=\"10\">[FrxDBNFCartaCorrecao.CC_PROTOCOLO]|[frxDBDataset1."
+              "EMP_RAZAO]|[AMBIENTE]|[CAMINHOXML]</text></band></report>");
+  CartaCorrecao carta(*emissor, emissor->componente, u("000050"));
+  const CartaCorrecaoNFe cc{
+      2, QDate(2026, 12, 16), QTime(13, 0), u("Onde se lê X leia-se Y"), u("135260000000051"), chave, QString()};
+  QStringList textos;
+  sharedtest::ScriptedDialogs s;
+  ASSERT_TRUE(carta.Imprime(cc, [&](const vd::report::PreparedReport& p) { textos = p.texts(); }));
+  EXPECT_TRUE(textos.contains(u("135260000000051|Loja Ltda|CARTA DE CORREÇÃO ELETRÔNICA sem VALOR FISCAL - "
+                                "HOMOLOGAÇÃO|") +
+                              chave + u("-ProcEventoNFe.xml")))
+      << textos.join(u'\n').toStdString();
+}
 
 // "Consultar Carta de Correção" of the history asks SEFAZ for the situation of the letter's key, tells its answer
 // and shows the reply when asked; a letter without a key is not queried.
