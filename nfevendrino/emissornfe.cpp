@@ -5,6 +5,7 @@
 
 #include "nfevendrino/certificado.h"
 #include "nfevendrino/componentesefaz.h"
+#include "nfevendrino/comunsnfe.h"
 #include "nfevendrino/geracaoxml.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -169,7 +170,10 @@ bool EmissorNFe::GerarXML() {
   fluxo->modo = opcoes.modo;
   fluxo->PastaArquivos = pasta.filePath(QStringLiteral("XMLs"));
   try {
-    return fluxo->GerarXML(caminhoArquivoTXT, ContextoDaNota(*conexao_, argumentos, opcoes.decimais));
+    ContextoLeitura contexto = ContextoDaNota(*conexao_, argumentos, opcoes.decimais);
+    if (!opcoes.relatorioDANFE.trimmed().isEmpty())
+      contexto.tpImp = RetornaTipoDANFE(argumentos.TipoNota, opcoes.relatorioDANFE);
+    return fluxo->GerarXML(caminhoArquivoTXT, contexto);
   } catch (const ErroLeituraTXT& e) {
     funcoes::MensagemSistema(e.texto);
   } catch (const std::exception& e) {

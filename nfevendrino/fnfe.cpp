@@ -533,6 +533,7 @@ void TFNFe::BtnGerarxmlEnter() {
 }
 
 void TFNFe::BtnGerarxmlClick() {
+  e_.opcoes.relatorioDANFE = TCertificado->Danfe->cbTipoRelatorio->currentText();
   if (!e_.GerarXML()) {
     // The invoice is in transmission, authorised or cancelled: looked after on the operations page, or the end.
     const auto manutencao = e_.fluxo ? e_.fluxo->manutencao : FluxoNFe::Manutencao::Nenhuma;

@@ -14,7 +14,8 @@ namespace nfevendrino {
 bool PerguntaTotalNota(vd::Currency soma, vd::Currency total);
 
 // The reading context of the command line's invoice: its type, the totals check of parameter 4.18.376 with
-// its question, and the documents it refers to. The form adds the emission form and the DANFE kind.
+// its question, and the documents it refers to. The emission form and the DANFE kind of the chosen report are
+// added by the program.
 ContextoLeitura ContextoDaNota(vd::Connection& c, const Argumentos& a, int decimaisUnitario);
 
 struct XMLGerado {

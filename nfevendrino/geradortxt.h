@@ -23,6 +23,9 @@ struct OpcoesGeracao {
   bool producao = true;
   bool retrato = true;
   ModoEmissao modo = ModoEmissao::Normal;
+  // The DANFE report chosen on the settings page: the XML says the DANFE kind it prints (empty: the TXT's
+  // orientation).
+  QString relatorioDANFE;
 };
 
 // What the records after an item's ICMS group read of its taxation: the situations and rates of its CFOP,

@@ -157,8 +157,14 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   sharedtest::ScriptedDialogs s;
   s->expect(u("VENDRINO"), u("XML Criado Com Sucesso. Deseja Validar e Assinar o Arquivo Gerado?"))
       .answer(vd::MsgDlgBtn::Yes);
+  // The XML names the DANFE of the report chosen on the settings page.
+  QComboBox* relatorios = f.TCertificado->Danfe->cbTipoRelatorio;
+  relatorios->setCurrentIndex(relatorios->findText(u("DANFeNFCeA4")));
+  ASSERT_EQ(relatorios->currentText(), u("DANFeNFCeA4"));
   f.BtnGerarxml->click();
   ASSERT_TRUE(e.fluxo);
+  ASSERT_EQ(e.componente.NotasFiscais().Count(), 1);
+  EXPECT_EQ(e.componente.NotasFiscais()[0].NFe.Ide.tpImp, vd::nfe::tiNFCeA4);
   EXPECT_EQ(QFileInfo(e.fluxo->ArquivoXML).dir().path(), pasta.filePath(u("Arquivos Emissor NFCe/XMLs")));
   EXPECT_TRUE(QFile::exists(e.fluxo->ArquivoXML));
   EXPECT_TRUE(f.Merros->toPlainText().endsWith(e.fluxo->ArquivoXML));
