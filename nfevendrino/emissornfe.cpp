@@ -130,7 +130,8 @@ std::unique_ptr<GeradorTXT> EmissorNFe::GerarNFe() {
         QStringLiteral("Atenção!\rCaminho para geração dos arquivos incorreto.\rVerifique por favor!"));
     return nullptr;
   }
-  CarregaCertificado(*this, componente);
+  // The component speaks to the company's state, in the chosen environment, for the document's model.
+  PreparaComponente(*this, componente);
   // An invoice whose XML SEFAZ already holds authorised is not generated again.
   FluxoNFe situacao(*conexao_, argumentos, auditoria, componente);
   situacao.modo = opcoes.modo;

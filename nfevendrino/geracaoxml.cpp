@@ -37,6 +37,8 @@ XMLGerado GeraXML(vd::nfe::TOrbeNFe& componente, const QString& caminhoTXT, cons
   componente.Configuracoes().Geral().SetFormaEmissao(contexto.tpEmis);
   // Read whole before the component gets it: a bad line leaves no document behind.
   vd::nfe::TNFe nfe = LeArquivoTXT(caminhoTXT, contexto);
+  // The document goes to the environment it names.
+  componente.Configuracoes().WebServices().SetAmbiente(nfe.Ide.tpAmb);
   vd::nfe::NotaFiscal& nota = notas.Add();
   nota.NFe = std::move(nfe);
   // Named after the key the XML carries.

@@ -471,10 +471,15 @@ TEST_F(Fluxo, ACancelledJustificationMakesNoXML) {
   EXPECT_FALSE(QDir(f.PastaArquivos).exists() && !QDir(f.PastaArquivos).isEmpty());
 }
 
-// "Gerar XML" writes its audit row before it reads the file.
+// "Gerar XML" writes its audit row before it reads the file; the component takes the document's environment.
 TEST_F(Fluxo, MakingTheXMLIsAudited) {
   FluxoNFe f = fluxo();
+  auto& servicos = componente.Configuracoes().WebServices();
+  servicos.SetAmbiente(vd::nfe::taProducao);
   ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
+  ASSERT_EQ(componente.NotasFiscais().Count(), 1);
+  EXPECT_EQ(componente.NotasFiscais()[0].NFe.Ide.tpAmb, vd::nfe::taHomologacao);
+  EXPECT_EQ(servicos.Ambiente(), vd::nfe::taHomologacao);
   EXPECT_TRUE(auditorias().contains(u("Gerando Arquivo XML referente a NF-e: 88")));
   EXPECT_EQ(c->selectValue(u("SELECT LOG_CLIENTE FROM LOGOPERACAO WHERE LOG_OBSERVACAO STARTING WITH 'Gerando "
                              "Arquivo XML'"))

@@ -137,11 +137,21 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
   EXPECT_EQ(f.PNumNota->text(), u("000010"));
   EXPECT_EQ(f.NFe_caminho->text(), pastaTXT);
   configura();
+  // Whatever the component held, the generation speaks to the company's state, in the form's environment, for
+  // an NFC-e.
+  auto& servicos = e.componente.Configuracoes().WebServices();
+  servicos.SetUF(u("MG"));
+  servicos.SetAmbiente(vd::nfe::taHomologacao);
+  e.componente.Configuracoes().Geral().SetModeloDF(vd::nfe::moNFe);
   {
     sharedtest::ScriptedDialogs s;  // SEFAZ answers: nothing to tell
     f.BtnGerar->click();
   }
+  EXPECT_EQ(servicos.UF(), u("SP"));
+  EXPECT_EQ(servicos.Ambiente(), vd::nfe::taProducao);
+  EXPECT_EQ(e.componente.Configuracoes().Geral().ModeloDF(), vd::nfe::moNFCe);
   EXPECT_EQ(sefaz->chamadas(u("consStatServ")).size(), 1);
+  EXPECT_TRUE(sefaz->chamadas(u("consStatServ"))[0].mensagem.contains(u("<tpAmb>1</tpAmb>")));
   EXPECT_TRUE(f.Rdb_Eminormal->isChecked());
   EXPECT_EQ(f.Merros->toPlainText(),
             u("Nota Fiscal validada com sucesso!\nGerando arquivos da NFCe...\nProcesso concluído com sucesso!"));

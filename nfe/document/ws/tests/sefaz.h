@@ -100,14 +100,16 @@ class Sefaz {
                                "NfeConsultaProtocolo_3.10", "NfeInutilizacao_3.10",   "NfeConsultaCadastro_2.00",
                                "RecepcaoEvento_1.00",       "AdministrarCSCNFCe_1.00"};
     QStringList linhas;
-    for (const QString& modelo : {QStringLiteral("NFe"), QStringLiteral("NFCe")}) {
-      linhas << QStringLiteral("[%1_SP_H]").arg(modelo);
-      for (const QString& s : servicos)
-        linhas << s + u'=' + url(QStringLiteral("/ws/%1/%2.asmx").arg(modelo.toLower(), s.section(u'_', 0, 0)));
-      if (modelo == QLatin1String("NFCe"))
-        linhas << QStringLiteral(
-            "URL-QRCode=http://homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx");
-    }
+    // Both environments answer here: a program in production reaches the same loopback.
+    for (const QString& ambiente : {QStringLiteral("H"), QStringLiteral("P")})
+      for (const QString& modelo : {QStringLiteral("NFe"), QStringLiteral("NFCe")}) {
+        linhas << QStringLiteral("[%1_SP_%2]").arg(modelo, ambiente);
+        for (const QString& s : servicos)
+          linhas << s + u'=' + url(QStringLiteral("/ws/%1/%2.asmx").arg(modelo.toLower(), s.section(u'_', 0, 0)));
+        if (modelo == QLatin1String("NFCe"))
+          linhas << QStringLiteral(
+              "URL-QRCode=http://homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx");
+      }
     linhas << QStringLiteral("[NFe_AN_H]")
            << QStringLiteral("RecepcaoEvento_1.00=") + url(QStringLiteral("/ws/an/RecepcaoEvento.asmx"))
            << QStringLiteral("NFeDistribuicaoDFe_1.00=") + url(QStringLiteral("/ws/an/NFeDistribuicaoDFe.asmx"))
