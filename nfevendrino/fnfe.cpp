@@ -209,6 +209,7 @@ TFNFe::~TFNFe() {
 
 bool TFNFe::FormShow() {
   if (!e_.prepara()) return false;
+  geradoAoMostrar_ = false;
   PNumNota->setText(e_.argumentos.NumeroNota.trimmed());
   NFe_caminho->setText(e_.opcoes.pastaTXT);
   Edt_versao->setText(e_.opcoes.versao);
@@ -405,6 +406,8 @@ void TFNFe::PageControl1Change() {
 }
 
 void TFNFe::BtnGerarClick() {
+  // Its SEFAZ query lets events run: the folder edit getting the focus meanwhile starts nothing.
+  const QScopedValueRollback<bool> guarda(gerando_, true);
   e_.opcoes.pastaTXT = NFe_caminho->text();
   e_.opcoes.versao = Edt_versao->text();
   // Every issuing and management page may be reached once a generation starts (the report not for an NFC-e).
@@ -523,8 +526,10 @@ bool TFNFe::simplificado() const {
 }
 
 void TFNFe::NFe_caminhoEnter() {
-  if (gerando_ || e_.argumentos.TipoNota != u"NC" || !e_.argumentos.temNumeroNota() || !simplificado()) return;
-  const QScopedValueRollback<bool> guarda(gerando_, true);
+  if (gerando_ || geradoAoMostrar_ || e_.argumentos.TipoNota != u"NC" || !e_.argumentos.temNumeroNota() ||
+      !simplificado())
+    return;
+  geradoAoMostrar_ = true;
   BtnGerar->click();
 }
 

@@ -177,7 +177,10 @@ class TFNFe : public QWidget {
   bool temConfiguracaoEmail() const;
   bool montando_ = false;
   bool entrando_ = false;         // the inner page control's entry runs
-  bool gerando_ = false;          // the folder edit's entry is generating
+  bool gerando_ = false;          // "Gerar NFe" runs
+  // The folder edit's entry generated once since the form showed: the focus coming back to the edit while or after
+  // "Gerar NFe" runs (its SEFAZ query lets events run) does not start another generation.
+  bool geradoAoMostrar_ = false;
   QPointer<QWidget> ultimoFoco_;  // the form's control that had the focus last
   bool emTransmissao_ = false;    // the page handlers wait while a transmission runs
   EmissorNFe& e_;

@@ -187,6 +187,7 @@ TEST_F(Formulario, AnNFCeOpensTheGenerationPageAndGeneratesThroughItsButton) {
 // looks after it on the operations page, searching by its number, or the program ends with nothing kept.
 TEST_F(Formulario, GerarXMLOfAnNFCeInTransmissionLeadsToItsMaintenanceOrTheEnd) {
   configura();
+  param("4.18.462", "Não");  // the operator drives each step
   c->execSQL(u("INSERT INTO LOG (LOG_USUARIO, LOG_NIVEL) VALUES ('CAIXA01', '4.32.01.001')"));
   const QString pergunta =
       u("Nota Fiscal do Consumidor Eletrônica em Transmissão.\r\nNão foi possível transmitir devido à falha "
@@ -200,6 +201,9 @@ TEST_F(Formulario, GerarXMLOfAnNFCeInTransmissionLeadsToItsMaintenanceOrTheEnd) 
     f.show();
     {
       sharedtest::ScriptedDialogs s;
+      s->expect(std::nullopt, u("Tem certeza que deseja gerar a Nota Fiscal do Consumidor Eletrônica?"))
+          .answer(vd::MsgDlgBtn::Yes);
+      s->expect(std::nullopt, u("Geração do arquivo da NFe concluído com sucesso!")).press(u("OK"));
       f.BtnGerar->click();
     }
     ASSERT_TRUE(f.BtnGerarxml->isEnabled());
@@ -209,6 +213,9 @@ TEST_F(Formulario, GerarXMLOfAnNFCeInTransmissionLeadsToItsMaintenanceOrTheEnd) 
     {
       sharedtest::ScriptedDialogs s;
       s->expect(u("VENDRINO"), pergunta).answer(resposta);
+      if (resposta == vd::MsgDlgBtn::Yes)
+        // The operations page it leads to is entered: the invoice in transmission is told there.
+        s->expect(std::nullopt, u("Nota Fiscal do Consumidor Eletrônica já Transmitida!\r\r")).press(u("OK"));
       f.BtnGerarxml->click();
     }
     ASSERT_TRUE(e.fluxo);
@@ -525,6 +532,27 @@ TEST_F(Formulario, ASimplifiedNFCeIsGeneratedAsSoonAsTheFormShows) {
     EXPECT_EQ(f.PaginaAtiva(), caso.gera ? f.TabNFe : f.TGeracao);
     f.close();
   }
+}
+
+// "Gerar NFe" pressed before the folder edit had the focus: the focus reaching the edit while SEFAZ is asked
+// starts no second generation inside the first.
+TEST_F(Formulario, AGenerationUnderWayIsNotStartedAgainByTheFolderEdit) {
+  configura();
+  c->execSQL(u("UPDATE NFISCAL SET NF_TIPO = 'NC'"));
+  c->execSQL(u("UPDATE NFVENCS SET NFV_TIPO = 'NC'"));
+  funcoes::EsqueceParametros();
+  EmissorNFe& e = emissor({"01", "000010", "NC", "1", "CAIXA01", "2,50"});
+  TFNFe f(e);
+  ASSERT_TRUE(f.FormShow());
+  f.show();
+  const auto consultas = sefaz->chamadas(u("consStatServ")).size();
+  {
+    sharedtest::ScriptedDialogs s;
+    s->expect(std::nullopt, u("Operação Bloqueada")).press(u("OK"));
+    f.BtnGerar->click();
+  }
+  EXPECT_EQ(sefaz->chamadas(u("consStatServ")).size() - consultas, 1);
+  f.close();
 }
 
 // Coming into the outer page "Nota Fiscal Eletrônica" clears the management report's filter, its caption kept.
