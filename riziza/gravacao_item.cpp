@@ -13,6 +13,7 @@
 #include "shared/dialogos.h"
 #include "shared/parametros.h"
 #include "shared/pedidos.h"
+#include "shared/produtos.h"
 
 namespace riziza {
 
@@ -215,7 +216,8 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   const auto achado = db.selectFirst(
       QStringLiteral("PRO_CALCULAQV, PRO_MEDCONTROLADO, PRO_VALORVISTA, PRO_VENDAATAC, PRO_VALORCOMPRA, "
                      "PRO_SITTRIB, PRO_NATUREZAOPERACAO, PRO_NATUREZAFORAESTADO, PRO_LOCALIZACAO, PRO_REDBASECALCULO, "
-                     "PRO_ALIQUOTAIVAST, PRO_ICMSSUBSTITUICAO, PRO_CODIGOBARRA, PRO_NOMEREDUZIDO, DFIS_CODIGO, "
+                     "PRO_ALIQUOTAIVAST, PRO_ICMSSUBSTITUICAO, PRO_CODIGOBARRA, PRO_NOMEREDUZIDO, PRO_VALORPROMOCAO, "
+                     "PRO_DATAPROMOCAO, PRO_DATAFINAL, PRO_PROMOCAO, DFIS_CODIGO, "
                      "DFIS_ALIQUOTA, PEDV_NUMERO, PEDV_REPRESENTANTE, PEDV_COMISSAO, PEDV_COO, PEDV_CLIENTE, "
                      "PEDV_STATUS, PEDV_VLRDESCONTO, NEG_BAIXA, (SELECT COUNT(*) FROM PRISREF WHERE REF_EMPRESA = :E "
                      "AND REF_PRODUTO = :C) AS MATERIAS, (SELECT LOC_LIMITE FROM LOCAL WHERE LOC_CODIGO = "
@@ -241,7 +243,12 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   if (x.qtde == 0) recusa(v, QStringLiteral("Quantidade é igual a zero."));
   if (x.unit == 0) recusa(v, QStringLiteral("Valor Unitário é igual a zero."));
   if (x.total == 0) recusa(v, QStringLiteral("Valor Total é igual a zero."));
+  // The product rules run before the print: a refused item is neither on the coupon nor in the order.
+  if (!::funcoes::VerificaListaNegra(v.panel(10).left(6).trimmed(), codigoProduto))
+    recusa(v, QStringLiteral(
+                  "Atenção! Este produto não pode ser vendido para esse cliente, pois está na lista negra."));
   confereLimiteLocalizacao(v, pedido, produto, x.total);
+  ::funcoes::VerificaEstoqueLivre(empresa, codigoProduto, v.VPedvi_Produto, nullptr, x.qtde);
 
   const QString digitado = it.Produto.trimmed().left(13);
   const QString cliente = v.VPedv_Cliente->text().trimmed();
@@ -259,6 +266,22 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   const double vista = numero(produto, "PRO_VALORVISTA");
   const double desconto =
       it.DescontoItem > 0 && vista > x.unit ? TFVendaRiziza::Arredonda((vista - x.unit) * x.qtde, 2) : 0;
+
+  // A product on promotion today sells only within its promotion's quantity limit, asked quietly before the print;
+  // over it, the check asked again tells the operator (and ends a promotion with nothing left), and the item
+  // prints nothing and writes no row.
+  const QDate inicioPromocao = asDate(produto.value(QStringLiteral("PRO_DATAPROMOCAO")));
+  const QDate fimPromocao = asDate(produto.value(QStringLiteral("PRO_DATAFINAL")));
+  const bool emPromocao = numero(produto, "PRO_VALORPROMOCAO") > 0 && texto(produto, "PRO_PROMOCAO") == u"True" &&
+                          inicioPromocao.isValid() && fimPromocao.isValid() && inicioPromocao <= data &&
+                          data <= fimPromocao;
+  if (emPromocao && !::funcoes::VerificaLimitePromocao(codigoProduto, pedido, true, x.qtde)) {
+    ::funcoes::VerificaLimitePromocao(codigoProduto, pedido, false, x.qtde);
+    v.item.UltimoProduto = codigoProduto;
+    v.item.UltimaQtde = x.qtde;
+    v.VPedvi_Qtde->setFocus();
+    vd::abortSilently();
+  }
 
   // The item is printed after its checks and before its rows: a refused print records nothing, and rows the
   // database then refuses are taken off the coupon again, so printer and order never disagree.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <array>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "riziza/gravacao.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/tests/fixture.h"
+#include "riziza/tests/vendafiscal.h"
 #include "riziza/tests/vendagravada.h"
 #include "riziza/vendariziza.h"
 #include "shared/acesso.h"
@@ -695,5 +697,95 @@ TEST(Gravacao, AnOrderNumberedByItsNegotiation) {
     EXPECT_TRUE(v.inst.db().select("SELECT * FROM PEDIVEI").empty());
     const auto neg = v.inst.db().selectFirst("NEG_ULTIMOPEDIDO", "FROM NEGOCIA WHERE NEG_DESCRICAO = 'A VISTA'");
     EXPECT_EQ(s(*neg, "NEG_ULTIMOPEDIDO"), c.ultimo);
+  }
+}
+
+// The product rules of an item run before its print: a product on the customer's black list, one blocked beyond its
+// free stock and one past its promotion's quantity limit are refused with the printer's journal and the database as
+// they were; the same product on the passing side of each rule is printed and recorded.
+TEST(Gravacao, TheProductRulesRefuseAnItemBeforeItIsPrintedOrRecorded) {
+  const QString kListaNegra =
+      "Atenção! Este produto não pode ser vendido para esse cliente, pois está na lista negra.\r\r";
+  const QString kEstoque =
+      "Atenção!\n\nProduto 0000001 - ARROZ 5KG está parâmetrizado para Bloquear Venda sem Estoque Livre.\n\nA "
+      "Quantidade atual da Venda: 1,00 é maior que o estoque Livre do Produto: 0,50. A operação será Cancelada!\n";
+  const QString kPromocao =
+      "Atenção! Resta(m) apenas 0,5 unidade(s) deste item em promoção.\rAltere a quantidade na venda ou a quantidade "
+      "em promoção, para vendê-lo com valor promocional.\r\r";
+  auto listaNegra = [](const char* cliente) {
+    return [cliente](Database& db) {
+      db.exec(
+          "INSERT INTO LISTANEGRAPRODUTO (LNP_EMPRESA, LNP_CLIENTE, LNP_PRODUTO, LNP_PERMITECOMSENHA) VALUES ('01', "
+          ":C, '0000001', 'False')",
+          {{"C", cliente}});
+    };
+  };
+  auto estoqueLivre = [](double livre) {
+    return [livre](Database& db) {
+      db.exec("UPDATE PRODUTO SET PRO_BLOQVDASEMESTLIVRE = 'True', PRO_ESTOQUELIVRE = :L WHERE PRO_CODIGO = '0000001'",
+              {{"L", livre}});
+    };
+  };
+  // Rice on promotion today at 19,90 with its limit; another order of the day sold one at that price.
+  auto promocao = [](double limite) {
+    return [limite](Database& db) {
+      db.exec(
+          "UPDATE PRODUTO SET PRO_VALORPROMOCAO = 19.90, PRO_PROMOCAO = 'True', PRO_DATAPROMOCAO = :I, PRO_DATAFINAL = "
+          ":F, PRO_QTDEPROMOCAO = :L WHERE PRO_CODIGO = '0000001'",
+          {{"I", Instalacao::hoje().addDays(-1)}, {"F", Instalacao::hoje()}, {"L", limite}});
+      db.exec("INSERT INTO PEDIVE (PEDV_EMPRESA, PEDV_NUMERO, PEDV_DATA) VALUES ('01', '900001', :D)",
+              {{"D", Instalacao::hoje()}});
+      db.exec(
+          "INSERT INTO PEDIVEI (PEDVI_EMPRESA, PEDVI_NUMEROPED, PEDVI_PRODUTO, PEDVI_SEQUENCIA, PEDVI_QTDE, "
+          "PEDVI_PROMOCAO) VALUES ('01', '900001', '0000001', 1, 1, 'True')");
+    };
+  };
+  const struct {
+    const char* nome;
+    std::function<void(Database&)> prepara;
+    QString aviso;  // empty: the item sells
+  } casos[] = {
+      {"on the customer's black list", listaNegra("000002"), kListaNegra},
+      {"on another customer's black list", listaNegra("000001"), ""},
+      {"beyond its free stock", estoqueLivre(0.5), kEstoque},
+      {"within its free stock", estoqueLivre(1), ""},
+      {"past its promotion's limit", promocao(1.5), kPromocao},
+      {"within its promotion's limit", promocao(2), ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaFiscal v;
+    Database& db = v.inst.db();
+    v.produto("0000003", "7891000100301", "FEIJAO", 8.50);
+    db.exec("UPDATE PRODUTO SET PRO_DEPTOFIS = 'FF' WHERE PRO_CODIGO = '0000003'");
+    v.novaVenda("000002", "MARIA DA SILVA");
+    v.venda->setPanel(10, "000002 - MARIA DA SILVA");
+    v.vende("7891000100301");  // the coupon is open with one item
+    c.prepara(db);
+    auto retrato = [&] {
+      QStringList r = v.ecf->journalLines(v.ecf->counters().coo);
+      for (const char* t : {"PEDIVEI", "PEDIVMP", "TRANSACAO", "ATENDIM", "CONTAS", "LOGOPERACAO"})
+        r << QString("%1 %2").arg(t).arg(db.select(QString("SELECT * FROM %1").arg(t)).size());
+      for (const Row& p : db.select("SELECT PRO_PROMOCAO FROM PRODUTO WHERE PRO_CODIGO = '0000001'"))
+        r << s(p, "PRO_PROMOCAO");
+      return r;
+    };
+    const QStringList antes = retrato();
+    const size_t itens = v.ecf->coupon().items.size();
+    if (!c.aviso.isEmpty()) v.dialogos->expect(std::nullopt, c.aviso).press("OK");
+    v.vende("7891000100103");
+    v.dialogos->verifyDone();
+    const auto arroz = db.select("SELECT PEDVI_QTDE FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = "
+                                 "'0000001'",
+                                 {{"P", v.venda->sale.NumeroPedido}});
+    if (!c.aviso.isEmpty()) {
+      EXPECT_EQ(retrato(), antes);
+      EXPECT_EQ(v.ecf->coupon().items.size(), itens);
+      EXPECT_TRUE(arroz.empty());
+    } else {
+      EXPECT_EQ(v.ecf->coupon().items.size(), itens + 1);
+      ASSERT_EQ(arroz.size(), 1u);
+      EXPECT_EQ(n(arroz[0], "PEDVI_QTDE"), 1);
+    }
   }
 }
