@@ -245,8 +245,8 @@ ItemGravado GravacaoRiziza::Edit1Enter(TFVendaRiziza& v, const ItemEntregue& it)
   if (x.total == 0) recusa(v, QStringLiteral("Valor Total é igual a zero."));
   // The product rules run before the print: a refused item is neither on the coupon nor in the order.
   if (!::funcoes::VerificaListaNegra(v.panel(10).left(6).trimmed(), codigoProduto))
-    recusa(v, QStringLiteral(
-                  "Atenção! Este produto não pode ser vendido para esse cliente, pois está na lista negra."));
+    recusa(v,
+           QStringLiteral("Atenção! Este produto não pode ser vendido para esse cliente, pois está na lista negra."));
   confereLimiteLocalizacao(v, pedido, produto, x.total);
   ::funcoes::VerificaEstoqueLivre(empresa, codigoProduto, v.VPedvi_Produto, nullptr, x.qtde);
 

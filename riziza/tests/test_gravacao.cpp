@@ -775,9 +775,10 @@ TEST(Gravacao, TheProductRulesRefuseAnItemBeforeItIsPrintedOrRecorded) {
     if (!c.aviso.isEmpty()) v.dialogos->expect(std::nullopt, c.aviso).press("OK");
     v.vende("7891000100103");
     v.dialogos->verifyDone();
-    const auto arroz = db.select("SELECT PEDVI_QTDE FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = "
-                                 "'0000001'",
-                                 {{"P", v.venda->sale.NumeroPedido}});
+    const auto arroz = db.select(
+        "SELECT PEDVI_QTDE FROM PEDIVEI WHERE PEDVI_NUMEROPED = :P AND PEDVI_PRODUTO = "
+        "'0000001'",
+        {{"P", v.venda->sale.NumeroPedido}});
     if (!c.aviso.isEmpty()) {
       EXPECT_EQ(retrato(), antes);
       EXPECT_EQ(v.ecf->coupon().items.size(), itens);
