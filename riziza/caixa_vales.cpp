@@ -196,6 +196,16 @@ void ImprimeContraVale(const Database& db, bool modoSat, const QString& empresa,
   impressao::ImprimeTextoPosPrinter(l, cfg);
 }
 
+void ImprimeValesDocumento(const Database& db, bool modoSat, const QString& empresa, const QString& pedido, bool debito,
+                           bool contraVale) {
+  try {
+    if (debito) ImprimeComprovanteDebito(db, modoSat, empresa, pedido);
+    if (contraVale) ImprimeContraVale(db, modoSat, empresa, pedido);
+  } catch (const std::exception& e) {
+    ::funcoes::MensagemSistema(QString::fromUtf8(e.what()));
+  }
+}
+
 void AbreGavetaPosPrinter(bool modoSat) {
   try {
     bool gaveta = false;

@@ -21,6 +21,10 @@ QStringList LinhasContraVale(const Database& db, const QString& empresa, const Q
 void ImprimeComprovanteDebito(const Database& db, bool modoSat, const QString& empresa, const QString& pedido);
 // Prints the order's contra-vales twice, as two jobs. Printer errors reach the caller.
 void ImprimeContraVale(const Database& db, bool modoSat, const QString& empresa, const QString& pedido);
+// The vouchers that follow an issued CF-e or NFC-e: the debit vouchers when `debito`, then the contra-vales when
+// `contraVale`. A printer failure ends the prints; it is shown to the operator and does not stop the caller.
+void ImprimeValesDocumento(const Database& db, bool modoSat, const QString& empresa, const QString& pedido, bool debito,
+                           bool contraVale);
 // Opens the cash drawer through the receipt printer when the settings enable it ("Gaveta"); an error is shown
 // to the operator.
 void AbreGavetaPosPrinter(bool modoSat);

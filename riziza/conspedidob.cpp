@@ -554,12 +554,8 @@ void TFCons_PedidoB::BitBtn6Click() {
   }
   if (!::funcoes::CarregaBPL(::funcoes::kPacoteSat, numero, {}, {}, QStringLiteral("G"), false)) return;
   // The CF-e is out: a voucher the printer fails to print does not keep the drawer shut.
-  try {
-    if (venda_.db().isFirebird()) ImprimeComprovanteDebito(venda_.db(), true, empresa, numero);
-    if (venda_.sale.pagamento.EmiteContraVale) ImprimeContraVale(venda_.db(), true, empresa, numero);
-  } catch (const std::exception& e) {
-    ::funcoes::MensagemSistema(QString::fromUtf8(e.what()));
-  }
+  ImprimeValesDocumento(venda_.db(), true, empresa, numero, venda_.db().isFirebird(),
+                        venda_.sale.pagamento.EmiteContraVale);
   descargaOnline(numero);
   venda_.Panel8Click();
   recarrega();

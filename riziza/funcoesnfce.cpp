@@ -63,6 +63,14 @@ void CancelaNFCePedido(Database& db, const QString& empresa, const QString& pedi
   if (achou) db.exec(QStringLiteral("UPDATE NFISCAL SET NF_STATUS = 'C', NF_STATUSNFE = 'C'") + onde, chave);
 }
 
+bool StatusNFCePedido(const Database& db, const QString& empresa, const QString& pedido) {
+  const auto r = db.selectFirst(
+      QStringLiteral("NF_PROTOCOLOENVIO, NF_STATUSNFE"),
+      QStringLiteral("FROM NFISCAL WHERE NF_EMPRESA = :EMPRESA AND NF_PEDIDO = :PEDIDO AND NF_TIPO = 'NC'"),
+      {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("PEDIDO"), pedido}});
+  return r && !texto(*r, "NF_STATUSNFE").isEmpty() && !texto(*r, "NF_PROTOCOLOENVIO").isEmpty();
+}
+
 QString GerenciaNFCe(const Database& db, const QString& empresa, const QString& tipo, const QString& usuario) {
   ExigeEmissaoNFCe(db);
   // No invoice to process (a blank number): the program opens on its management.

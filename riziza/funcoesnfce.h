@@ -30,6 +30,10 @@ int ContaNFCePendentes(const Database& db, const QString& empresa, const QDate& 
 // caller's transaction.
 void CancelaNFCePedido(Database& db, const QString& empresa, const QString& pedido, const QString& usuario);
 
+// Whether the order's NFC-e (type "NC") reached the tax authority's answer: its row has both a status and a
+// transmission protocol. False without a row.
+bool StatusNFCePedido(const Database& db, const QString& empresa, const QString& pedido);
+
 // The NFC-e management of the NF-e program (NFeVendrino, or NFeOld where only that one is installed) for the
 // company, its NFC-e type and the user, waited for. An installation that does not issue NFC-e (4.18.519) gets
 // the error. The name of the program looked for when neither is installed, empty when one ran.

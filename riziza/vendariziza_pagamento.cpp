@@ -6,8 +6,10 @@
 #include "platform/ui/inputgate.h"
 #include "platform/ui/keys.h"
 #include "riziza/entradaitens_p.h"
+#include "riziza/fechamento_documento.h"
 #include "riziza/gravacao_p.h"
 #include "riziza/orbe_vinculados.h"
+#include "riziza/orbefuncoes.h"
 #include "riziza/parcelasecf.h"
 #include "riziza/printouts/impressaopedido.h"
 #include "riziza/tcentre_venda.h"
@@ -47,16 +49,21 @@ void TFVendaRiziza::VPedvv_CobrancaEnter() {
   if (gravacao::fiscal(*this) && estacao().ModeloImpressora.trimmed() == u"ORBE" &&
       sale.pagamento.PedidoFechado == sale.NumeroPedido)
     ImprimeParcelasECF(*this, sessao().Empresa, sale.NumeroPedido, panel(1));
-  // Without a fiscal printer the vouchers of the sale go to the receipt printer once its document is issued.
+  // Without a fiscal printer the vouchers of the sale go to the receipt printer: a CF-e's once the SAT issued it
+  // (below), an NFC-e's here.
   const QString modelo = estacao().ModeloImpressora.trimmed();
-  if (gravacao::fiscal(*this) && (modelo == u"SAT" || modelo == u"NFC-e") &&
-      sale.pagamento.PedidoFechado == sale.NumeroPedido) {
-    UOrbeFuncoes::ImprimeVinculados(*this, sessao().Empresa, sale.NumeroPedido);
+  const bool fechado = sale.pagamento.PedidoFechado == sale.NumeroPedido;
+  if (gravacao::fiscal(*this) && (modelo == u"SAT" || modelo == u"NFC-e") && fechado) {
+    if (modelo == u"NFC-e") UOrbeFuncoes::ImprimeVinculados(*this, sessao().Empresa, sale.NumeroPedido);
     UOrbeFuncoes::ImprimePendentesSiTEF(*this, pagamentosComCartao());
   }
   impressao::ImprimeFechamento(*this, sale.NumeroPedido);
+  if (fechado) EmiteDocumentoFechamento(*this);
   const auto paramp = db().selectFirst(QStringLiteral("PAR_EMITENF"), QStringLiteral("FROM PARAMP"));
-  if (!paramp || itens::texto(*paramp, "PAR_EMITENF") != u"True") Timer2->start();
+  if (!paramp || itens::texto(*paramp, "PAR_EMITENF") != u"True") {
+    UOrbeFuncoes::GravaLogOrbe(*this, QStringLiteral("Habilitou o Timer2 no VPedvv_CobrancaEnter"));
+    Timer2->start();
+  }
 }
 
 void TFVendaRiziza::mostraTotaisPagamento(const gravacao::TotaisPedido& t) {

@@ -11,6 +11,7 @@
 #include "platform/ui/guard.h"
 #include "riziza/clienteb.h"
 #include "riziza/conspedidob.h"
+#include "riziza/fechamento_documento.h"
 #include "riziza/funcoesnfce.h"
 #include "riziza/gravacao.h"
 #include "riziza/tests/vendateste.h"
@@ -437,6 +438,87 @@ TEST_F(EmissaoNfce, TheOrderListIssuesOrReissuesTheSelectedOrdersNfce) {
   EXPECT_EQ(conta("FROM NFVENCS"), 2);
   EXPECT_EQ(conta("FROM NFITENS"), 1);
   EXPECT_EQ(valor("EMP_NUMERONFCE", "FROM EMPRESA WHERE EMP_CODIGO = '01'"), "000123");
+}
+
+// The close of a fiscal sale on an NFC-e workstation issues the order's NFC-e with the sale's change, then prints its
+// debit vouchers on the receipt printer and opens the drawer; with the simple customer lookup (4.18.277) only once
+// the tax authority authorised it (here the issue's rows come back with a status and a protocol).
+TEST_F(EmissaoNfce, TheSalesCloseIssuesItsNfceThenItsDebitVouchersAndTheDrawer) {
+  const struct {
+    const char* nome;
+    const char* consulta;  // 4.18.277
+    bool autorizada;
+    bool vales;
+  } casos[] = {
+      {"simple lookup, not authorised", "Simples", false, false},
+      {"full lookup", "Completa", false, true},
+      {"simple lookup, authorised", "Simples", true, true},
+  };
+  // The authority's answer: while the switch table holds a row, the issue's rows come back authorised. Made before
+  // the first issue, which every later one's connection then knows.
+  db().exec("CREATE TABLE TESTE_AUTORIZACAO (LIGADA INTEGER)");
+  db().exec(
+      "CREATE TRIGGER TESTE_AUTORIZA FOR NFISCAL BEFORE INSERT OR UPDATE AS BEGIN IF (EXISTS (SELECT * FROM "
+      "TESTE_AUTORIZACAO)) THEN BEGIN NEW.NF_STATUSNFE = 'I'; NEW.NF_PROTOCOLOENVIO = '135260000000001'; END END");
+  instalaArmazem();
+  instalaProgramaNFe();
+  v.inst.parametro("4.18.107", "Sim");
+  db().exec("UPDATE COBRA SET COB_IMPRIMEVINCULADO = 'True' WHERE COB_DESCRICAO = 'CREDITO'");
+  if (db().exec("UPDATE REPRESE SET REP_NOME = 'LIA' WHERE REP_CODIGO = '0001'") == 0)
+    db().exec("INSERT INTO REPRESE (REP_CODIGO, REP_NOME) VALUES ('0001', 'LIA')");
+  const QString porta = v.inst.arquivo("recibos.prn");
+  v.inst.escreve("ParamNFCe.ini", "[NFCe]\r\nMarca=EPSON\r\nPorta=" + porta + "\r\n");
+  TFVendaRiziza& f = *v.venda;
+  f.estacao().ModeloImpressora = "NFC-e";
+  f.estacao().ImpressoraConectada = true;
+  int gavetas = 0;
+  for (const char* gaveta : {"GavetaPosPrinter", "GavetaImpressora"}) f.telas.registra(gaveta, [&] { ++gavetas; });
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    v.inst.parametro("4.18.277", c.consulta);
+    db().exec("DELETE FROM NFVENCS");
+    db().exec("DELETE FROM NFITENS");
+    db().exec("DELETE FROM NFISCAL");
+    db().exec("UPDATE PEDIVE SET PEDV_NOTAFISCAL = ''");
+    db().exec("UPDATE PEDIVEV SET PEDVV_NOTAFISCAL = ''");
+    db().exec("DELETE FROM TESTE_AUTORIZACAO");
+    if (c.autorizada) db().exec("INSERT INTO TESTE_AUTORIZACAO VALUES (1)");
+    QFile::remove(porta);
+    QFile::remove(v.inst.arquivo("recebido.txt"));
+    gavetas = 0;
+    f.sale.NumeroPedido = "000100";
+    f.sale.pagamento.ValorTroco = vd::Currency::fromDouble(2.5);
+    f.setPanel(1, "001");
+    f.PMsgEcfTef->setText("Mensagem ECF: anterior");
+    cartao("77", "MasterCard");
+    vd::runGuarded([&] { EmiteDocumentoFechamento(f); });
+    dialogos().verifyDone();
+    const QString numero = valor("PEDV_NOTAFISCAL", "FROM PEDIVE WHERE PEDV_NUMERO = '000100'");
+    EXPECT_FALSE(numero.isEmpty());
+    EXPECT_EQ(recebido(), QStringList({"01", numero, "NC", "1", "ANA", "2,50"}));
+    EXPECT_TRUE(f.PMsgEcfTef->text().isEmpty());
+    QFile impresso(porta);
+    const QByteArray recibo = impresso.open(QIODevice::ReadOnly) ? impresso.readAll() : QByteArray();
+    EXPECT_EQ(recibo.contains("COMPROVANTE DE DEBITO"), c.vales);
+    EXPECT_EQ(gavetas, c.vales ? 1 : 0);
+  }
+}
+
+// On the local engine the close issues no NFC-e: it says so and nothing else happens.
+TEST(EmissaoNfceLocal, TheLocalEngineIssuesNoNfceAtTheClose) {
+  Venda v(Motor::Local);
+  TFVendaRiziza& f = *v.venda;
+  f.estacao().ModeloImpressora = "NFC-e";
+  f.estacao().ImpressoraConectada = true;
+  f.sale.NumeroPedido = "000100";
+  int gavetas = 0;
+  for (const char* gaveta : {"GavetaPosPrinter", "GavetaImpressora"}) f.telas.registra(gaveta, [&] { ++gavetas; });
+  mensagem(*v.inst.dialogos,
+           "Atenção!\rOperação permitida apenas para versão VENDRINO FIREBIRD.\rOperação será cancelada!");
+  EXPECT_TRUE(vd::runGuarded([&] { EmiteDocumentoFechamento(f); }));
+  v.inst.dialogos->verifyDone();
+  EXPECT_EQ(gavetas, 0);
+  EXPECT_FALSE(QFile::exists(v.inst.arquivo("recebido.txt")));
 }
 
 }  // namespace

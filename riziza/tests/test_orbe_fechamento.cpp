@@ -421,7 +421,8 @@ TEST(ItensOrbe, ReducaoDeBaseNoIndiceDaAliquotaReduzida) {
 }
 
 // With [ECF] HabilitaLog the coupon's steps are traced, one line each, into the file of the hour beside the program
-// ("ORBE" + hour + ddmmyyyy + ".txt"); without it no trace is written. [GAV] AbreGaveta opens the drawer at the close.
+// ("ORBE" + hour + ddmmyyyy + ".txt"), the return timer's start last; without it no trace is written. [GAV] AbreGaveta
+// opens the drawer at the close.
 TEST(FechamentoOrbe, TracoDaHoraEGavetaNoFechamento) {
   for (const bool ligado : {true, false}) {
     SCOPED_TRACE(ligado);
@@ -449,7 +450,8 @@ TEST(FechamentoOrbe, TracoDaHoraEGavetaNoFechamento) {
                           QString::fromUtf8("Tempo após ler o produto e antes de vender o item: 000,000 segundos"),
                           "Inicio venda item: " + hora, "Fim venda item: " + hora,
                           "Tempo da Venda do item 7891000100103: 000,000 segundos", "Bloqueou 18",
-                          "Tempo de fechamento do cupom COO" + coo + " : 000,000 segundos"}));
+                          "Tempo de fechamento do cupom COO" + coo + " : 000,000 segundos",
+                          "Habilitou o Timer2 no VPedvv_CobrancaEnter"}));
   }
 }
 

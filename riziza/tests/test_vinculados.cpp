@@ -331,32 +331,49 @@ TEST(ImprimeVinculados, EachPendingVoucherOnTheReceiptPrinter) {
   }
 }
 
-// A CF-e SAT sale of a Transaction Centre agreement: once the order is closed its effect voucher is printed on the
-// workstation's receipt printer, under the company's header, in two copies.
-TEST(ImprimeVinculados, ASATSalePrintsTheEffectVoucherOnTheReceiptPrinter) {
-  Vinculados v("SAT");
-  v.inst.parametro("4.18.264", "CONVENIO");
-  // The SAT validator accepts the product.
-  QFile::copy(VD_STUB_SAT, v.inst.arquivo(::funcoes::kPacoteValidador));
-  qputenv("VD_STUB_MODO", "true");
-  v.novaVenda("000001", "CONSUMIDOR");
-  v.vende("7891000100103");
-  qunsetenv("VD_STUB_MODO");
-  v.venda->sale.CupomEfetivacaoTrn = QStringList{"TRANSACTION CENTRE", "EFETIVACAO NSU 4455"};
-  const QString pedido = v.venda->sale.NumeroPedido;
-  const int coo = v.ecf->counters().coo;
-  v.paga("DINHEIRO", "21,90", "VISTA");
-  const auto cab = v.inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}});
-  ASSERT_EQ(cab.size(), 1u);
-  EXPECT_EQ(s(cab[0], "PEDV_STATUS"), "F");
-  EXPECT_TRUE(v.venda->sale.CupomEfetivacaoTrn.isEmpty());
-  // What the virtual printer sent to the receipt printer reaches its port once it lets the port go.
-  v.venda->devices.orbe->Desativar();
-  QFile recibos(v.inst.arquivo("recibos.txt"));
-  ASSERT_TRUE(recibos.open(QIODevice::ReadOnly));
-  const QString texto = QString::fromUtf8(recibos.readAll());
-  EXPECT_EQ(texto.count("EFETIVACAO NSU 4455"), 2) << texto.toStdString();
-  EXPECT_GT(v.ecf->counters().coo, coo);
+// A CF-e SAT sale of a Transaction Centre agreement: once the order is closed and printed the SAT package issues its
+// CF-e (the order, operation "G"); then its effect voucher is printed on the workstation's receipt printer, under the
+// company's header, in two copies, and the drawer opens. A CF-e the SAT refuses gets neither.
+TEST(ImprimeVinculados, ASATSalePrintsTheEffectVoucherOnTheReceiptPrinterOnceTheSatIssuedItsCfe) {
+  for (const bool aceita : {true, false}) {
+    SCOPED_TRACE(aceita ? "issued" : "refused");
+    Vinculados v("SAT");
+    v.inst.parametro("4.18.264", "CONVENIO");
+    // The SAT validator accepts the product; the SAT package answers the CF-e as the case says.
+    QFile::copy(VD_STUB_SAT, v.inst.arquivo(::funcoes::kPacoteValidador));
+    QFile::copy(VD_STUB_SAT, v.inst.arquivo(::funcoes::kPacoteSat));
+    const QString log = v.inst.arquivo("sat.log");
+    qputenv("VD_STUB_LOG", QFile::encodeName(log));
+    qputenv("VD_STUB_MODO", "true");
+    int gavetas = 0;
+    v.venda->telas.registra("GavetaPosPrinter", [&] { ++gavetas; });
+    v.novaVenda("000001", "CONSUMIDOR");
+    v.vende("7891000100103");
+    qputenv("VD_STUB_MODO", aceita ? "true" : "false");
+    v.venda->sale.CupomEfetivacaoTrn = QStringList{"TRANSACTION CENTRE", "EFETIVACAO NSU 4455"};
+    const QString pedido = v.venda->sale.NumeroPedido;
+    const int coo = v.ecf->counters().coo;
+    v.paga("DINHEIRO", "21,90", "VISTA");
+    qunsetenv("VD_STUB_MODO");
+    qunsetenv("VD_STUB_LOG");
+    const auto cab = v.inst.db().select("SELECT PEDV_STATUS FROM PEDIVE WHERE PEDV_NUMERO = :P", {{"P", pedido}});
+    ASSERT_EQ(cab.size(), 1u);
+    EXPECT_EQ(s(cab[0], "PEDV_STATUS"), "F");
+    QFile chamadas(log);
+    ASSERT_TRUE(chamadas.open(QIODevice::ReadOnly));
+    QStringList sat;
+    for (const QString& l : QString::fromUtf8(chamadas.readAll()).split(u'\n', Qt::SkipEmptyParts))
+      if (l.startsWith("fncExecutaBPL|")) sat << l.section(u'|', 2, 2) + u':' + l.section(u'|', 7, 7);
+    EXPECT_EQ(sat, QStringList{pedido + ":G"});
+    EXPECT_EQ(v.venda->sale.CupomEfetivacaoTrn.isEmpty(), aceita);
+    EXPECT_EQ(gavetas, aceita ? 1 : 0);
+    // What the virtual printer sent to the receipt printer reaches its port once it lets the port go.
+    v.venda->devices.orbe->Desativar();
+    QFile recibos(v.inst.arquivo("recibos.txt"));
+    const QString texto = recibos.open(QIODevice::ReadOnly) ? QString::fromUtf8(recibos.readAll()) : QString();
+    EXPECT_EQ(texto.count("EFETIVACAO NSU 4455"), aceita ? 2 : 0) << texto.toStdString();
+    if (aceita) EXPECT_GT(v.ecf->counters().coo, coo);
+  }
 }
 
 }  // namespace
