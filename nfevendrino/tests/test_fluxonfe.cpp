@@ -137,6 +137,22 @@ class Fluxo : public nfetest::BancoNFe {
     f.PastaArquivos = pasta.filePath(u("Arquivos Emissor NFe"));
     return f;
   }
+  // SEFAZ takes the batch and authorises it at the receipt's query.
+  void autorizaNaSefaz() {
+    sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
+    fixtures::Sefaz* s = sefaz.get();
+    sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
+                     return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
+                   }});
+  }
+  // The invoice carries 5,25 of ICMS-ST, payable to SP's collector (due by the emission's date).
+  void comICMSST() {
+    c->execSQL(u("INSERT INTO FORNECE (FOR_CODIGO, FOR_RAZAO) VALUES ('000900', 'SECRETARIA DA FAZENDA SP')"));
+    c->execSQL(
+        u("UPDATE OR INSERT INTO ESTADOS (EST_SIGLA, EST_DESCRICAO, EST_FORNECEDORST, EST_PARAMDATA) VALUES "
+          "('SP', 'SAO PAULO', '000900', 'EMISSÃO') MATCHING (EST_SIGLA)"));
+    c->execSQL(u("UPDATE NFISCAL SET NF_ICMSSUBSTITUICAO = 5.25"));
+  }
 
   std::shared_ptr<vd::FixedClock> relogio;
   std::shared_ptr<vd::FakeSleeper> pausas;
@@ -164,11 +180,7 @@ TEST_F(Fluxo, AStoredNFeIsSignedTransmittedAndRecordedAuthorised) {
   EXPECT_EQ(n->s("NF_CAMINHONFE"), f.ArquivoXML);
   EXPECT_EQ(n->v("NF_DATAAUTORIZACAONFE").toDate(), QDate(2026, 12, 16));
 
-  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
-  fixtures::Sefaz* s = sefaz.get();
-  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
-                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
-                 }});
+  autorizaNaSefaz();
   ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
   // What reached SEFAZ was signed by the company's certificate and valid against the official schema.
   const auto envios = sefaz->chamadas(u("enviNFe"));
@@ -188,19 +200,11 @@ TEST_F(Fluxo, AStoredNFeIsSignedTransmittedAndRecordedAuthorised) {
 
 // After the authorisation: the totals as transmitted and, for an invoice with ICMS-ST, its payable.
 TEST_F(Fluxo, AnAuthorisationRecordsTheTotalsAndTheICMSSTPayable) {
-  c->execSQL(u("INSERT INTO FORNECE (FOR_CODIGO, FOR_RAZAO) VALUES ('000900', 'SECRETARIA DA FAZENDA SP')"));
-  c->execSQL(
-      u("UPDATE OR INSERT INTO ESTADOS (EST_SIGLA, EST_DESCRICAO, EST_FORNECEDORST, EST_PARAMDATA) VALUES "
-        "('SP', 'SAO PAULO', '000900', 'EMISSÃO') MATCHING (EST_SIGLA)"));
-  c->execSQL(u("UPDATE NFISCAL SET NF_ICMSSUBSTITUICAO = 5.25"));
+  comICMSST();
   FluxoNFe f = fluxo();
   ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
   f.ValidarAssinar();
-  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
-  fixtures::Sefaz* s = sefaz.get();
-  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
-                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
-                 }});
+  autorizaNaSefaz();
   QStringList andamento;
   f.Andamento = [&andamento](const QString& texto) { andamento << texto; };
   ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
@@ -227,20 +231,12 @@ TEST_F(Fluxo, AnAuthorisationRecordsTheTotalsAndTheICMSSTPayable) {
 
 // An installation on the local engine records the authorisation alone: neither the totals nor the payable.
 TEST_F(Fluxo, OnTheLocalEngineTheAuthorisationRecordsNoTotalsAndNoPayable) {
-  c->execSQL(u("INSERT INTO FORNECE (FOR_CODIGO, FOR_RAZAO) VALUES ('000900', 'SECRETARIA DA FAZENDA SP')"));
-  c->execSQL(
-      u("UPDATE OR INSERT INTO ESTADOS (EST_SIGLA, EST_DESCRICAO, EST_FORNECEDORST, EST_PARAMDATA) VALUES "
-        "('SP', 'SAO PAULO', '000900', 'EMISSÃO') MATCHING (EST_SIGLA)"));
-  c->execSQL(u("UPDATE NFISCAL SET NF_ICMSSUBSTITUICAO = 5.25"));
+  comICMSST();
   auditoria.firebird = false;
   FluxoNFe f = fluxo();
   ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
   f.ValidarAssinar();
-  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
-  fixtures::Sefaz* s = sefaz.get();
-  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
-                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
-                 }});
+  autorizaNaSefaz();
   QStringList andamento;
   f.Andamento = [&andamento](const QString& texto) { andamento << texto; };
   ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
@@ -271,11 +267,7 @@ TEST_F(Fluxo, TheAuthorisedInvoicesDANFEIsPrintedAndWrittenAsPDF) {
   ASSERT_TRUE(f.GerarXML(caminhoTXT, contexto));
   f.ValidarAssinar();
   EXPECT_EQ(impressos, 0);
-  sefaz->roteiro(u("enviNFe"), {[](const Chamada&) { return loteRecebido(); }});
-  fixtures::Sefaz* s = sefaz.get();
-  sefaz->roteiro(u("consReciNFe"), {[s](const Chamada&) {
-                   return recibo(s->chamadas(u("enviNFe")).value(0), 100, u("Autorizado o uso da NF-e"));
-                 }});
+  autorizaNaSefaz();
   ASSERT_TRUE(f.Transmitir()) << f.Mensagem.toStdString();
   EXPECT_TRUE(f.Mensagem.isEmpty()) << f.Mensagem.toStdString();
   EXPECT_EQ(impressos, 1);

@@ -77,13 +77,25 @@ QByteArray SmtpClient::compose(const MailMessage& m, const QDateTime& date, cons
 
 namespace {
 
-// The connection of both calls: address, time-outs, TLS with the server verified, the credentials. The byte
-// arrays hold what libcurl points at until the call ends.
+// The connection of both calls: the handle set with address, time-outs, TLS with the server verified and the
+// credentials, freed when the call ends. The byte arrays hold what libcurl points at until then.
 struct Conexao {
+  explicit Conexao(const SmtpSettings& s) : curl(curl_easy_init()) {
+    if (curl) configura(s);
+  }
+  ~Conexao() {
+    if (curl) curl_easy_cleanup(curl);
+  }
+  Conexao(const Conexao&) = delete;
+  Conexao& operator=(const Conexao&) = delete;
+  void configura(const SmtpSettings& s);
+
+  CURL* curl;
   QByteArray url, user, pass, ca;
 };
 
-void configura(CURL* curl, const SmtpSettings& s, Conexao& c) {
+void Conexao::configura(const SmtpSettings& s) {
+  Conexao& c = *this;
   c.url = (s.security == SmtpSecurity::ImplicitTls ? QByteArray("smtps://") : QByteArray("smtp://")) +
           s.host.trimmed().toUtf8() + ':' + QByteArray::number(s.port);
   c.user = s.user.toUtf8();
@@ -116,32 +128,25 @@ SmtpResult resultado(CURLcode rc) {
   return r;
 }
 
-}  // namespace
-
-SmtpResult SmtpClient::testConnection(const SmtpSettings& s) const {
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    SmtpResult r;
-    r.errorText = QStringLiteral("libcurl");
-    return r;
-  }
-  Conexao c;
-  configura(curl, s, c);
-  curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-  const SmtpResult r = resultado(curl_easy_perform(curl));
-  curl_easy_cleanup(curl);
+SmtpResult semLibcurl() {
+  SmtpResult r;
+  r.errorText = QStringLiteral("libcurl");
   return r;
 }
 
+}  // namespace
+
+SmtpResult SmtpClient::testConnection(const SmtpSettings& s) const {
+  Conexao c(s);
+  if (!c.curl) return semLibcurl();
+  curl_easy_setopt(c.curl, CURLOPT_CONNECT_ONLY, 1L);
+  return resultado(curl_easy_perform(c.curl));
+}
+
 SmtpResult SmtpClient::send(const SmtpSettings& s, const MailMessage& m) const {
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    SmtpResult r;
-    r.errorText = QStringLiteral("libcurl");
-    return r;
-  }
-  Conexao c;
-  configura(curl, s, c);
+  Conexao c(s);
+  if (!c.curl) return semLibcurl();
+  CURL* curl = c.curl;
   const QByteArray from = '<' + m.fromAddress.trimmed().toUtf8() + '>';
   curl_slist* rcpt = nullptr;
   for (const QStringList* l : {&m.to, &m.cc, &m.bcc})
@@ -155,7 +160,6 @@ SmtpResult SmtpClient::send(const SmtpSettings& s, const MailMessage& m) const {
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
   const SmtpResult r = resultado(curl_easy_perform(curl));
   curl_slist_free_all(rcpt);
-  curl_easy_cleanup(curl);
   return r;
 }
 
